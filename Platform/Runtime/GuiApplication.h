@@ -1,0 +1,13 @@
+#pragma once
+// The process's one Qt application object: windows, fonts, images and the
+// clipboard need it. Created once, before any window, and kept for the life of
+// the process.
+
+namespace platform {
+
+// Creates the application object unless one exists. `offscreen` forces Qt's
+// offscreen platform (tests, CI), whatever the environment says.
+void startGuiApplication(int& argc, char** argv, bool offscreen);
+bool guiApplicationStarted();
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#include "Platform/Time/Date.h"
+
+#include "Platform/Dispatch/Scheduler.h"
+
+namespace platform {
+
+Date Date::now() { return Date(detail::Scheduler::shared().dateNow()); }
+
+}  // namespace platform

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Dispatch/Timer.h"
+#include "Platform/Time/Date.h"
+#include "Tests/Support/TestSupport.h"
+
+using platform::DispatchQueue;
+using platform::Timer;
+using testsupport::runLoop;
+
+TEST(VirtualRunLoop, RunsBlocksByDueTimeThenFirstInFirstOut) {
+    std::vector<std::string> order;
+    auto& main = DispatchQueue::main();
+    main.asyncAfter(2.0, [&] { order.push_back("late"); });
+    main.asyncAfter(1.0, [&] { order.push_back("a"); });
+    main.asyncAfter(1.0, [&] { order.push_back("b"); });
+    main.async([&] { order.push_back("now"); });
+    main.asyncAfter(1.0, [&] {
+        order.push_back("c");
+        // Scheduled for "now" while running at t=1: runs before later blocks.
+        DispatchQueue::main().async([&] { order.push_back("c-follow-up"); });
+    });
+    EXPECT_TRUE(order.empty()) << "nothing runs until the loop is driven";
+    runLoop().runUntilIdle();
+    EXPECT_EQ(order, std::vector<std::string>{"now"});
+    runLoop().advance(0.999);
+    EXPECT_EQ(order.size(), 1u);
+    runLoop().advance(5);
+    EXPECT_EQ(order, (std::vector<std::string>{"now", "a", "b", "c", "c-follow-up", "late"}));
+}
+
+TEST(VirtualRunLoop, DateFollowsTheVirtualClock) {
+    auto start = platform::Date::now();
+    platform::Date seenInBlock;
+    DispatchQueue::main().asyncAfter(3.0, [&] { seenInBlock = platform::Date::now(); });
+    runLoop().advance(10);
+    EXPECT_DOUBLE_EQ(seenInBlock.timeIntervalSince(start), 3.0);
+    EXPECT_DOUBLE_EQ(platform::Date::now().timeIntervalSince(start), 10.0);
+    runLoop().setNow(platform::Date::fromTimeIntervalSince1970(1000));
+    EXPECT_DOUBLE_EQ(platform::Date::now().timeIntervalSince1970(), 1000);
+}
+
+TEST(VirtualRunLoop, RunUntilWaitsForPostsFromOtherThreads) {
+    bool delivered = false;
+    std::thread worker([&] { DispatchQueue::main().async([&] { delivered = true; }); });
+    EXPECT_TRUE(runLoop().runUntil([&] { return delivered; }, 5.0));
+    worker.join();
+    EXPECT_FALSE(runLoop().runUntil([] { return false; }, 0.05));
+}
+
+TEST(DispatchQueue, BackgroundQueuesRunWhenDrainedOnTheTestThread) {
+    auto serial = DispatchQueue::makeSerial("com.kestrova.test");
+    std::vector<int> order;
+    bool ranOffMain = false;
+    serial->async([&] {
+        order.push_back(1);
+        ranOffMain = !DispatchQueue::isMainThread() && serial->isCurrent();
+    });
+    DispatchQueue::global().async([&] { order.push_back(2); });
+    serial->asyncAfter(1.0, [&] { order.push_back(3); });
+    EXPECT_TRUE(order.empty());
+    runLoop().runUntilIdle();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(ranOffMain);
+    runLoop().advance(1.0);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    int value = 0;
+    serial->sync([&] { value = 42; });
+    EXPECT_EQ(value, 42);
+}
+
+TEST(DispatchQueue, CancelledWorkItemNeverRuns) {
+    int runs = 0;
+    auto first = platform::DispatchWorkItem::create([&] { ++runs; });
+    auto second = platform::DispatchWorkItem::create([&] { runs += 10; });
+    DispatchQueue::main().asyncAfter(10, first);
+    DispatchQueue::main().asyncAfter(10, second);
+    first->cancel();
+    runLoop().advance(10);
+    EXPECT_EQ(runs, 10);
+    EXPECT_TRUE(first->isCancelled());
+}
+
+TEST(Timer, OneShotFiresOnceAndRepeatingFiresUntilInvalidated) {
+    int oneShot = 0;
+    int repeating = 0;
+    auto once = Timer::scheduledTimer(1.5, false, [&](Timer&) { ++oneShot; });
+    auto every = Timer::scheduledTimer(1.0, true, [&](Timer& timer) {
+        if (++repeating == 4) timer.invalidate();
+    });
+    runLoop().advance(2.0);
+    EXPECT_EQ(oneShot, 1);
+    EXPECT_FALSE(once->isValid());
+    EXPECT_EQ(repeating, 2);
+    runLoop().advance(100);
+    EXPECT_EQ(repeating, 4);
+    EXPECT_FALSE(every->isValid());
+    EXPECT_FALSE(runLoop().hasPendingWork());
+}
+
+TEST(Timer, ScheduledTimerKeepsItsCapturesAliveUntilInvalidated) {
+    auto token = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = token;
+    std::weak_ptr<Timer> timerWatch;
+    {
+        auto timer = Timer::scheduledTimer(1.0, true, [token](Timer&) {});
+        timerWatch = timer;
+    }
+    token.reset();
+    runLoop().advance(3);
+    ASSERT_FALSE(watch.expired()) << "a repeating timer holds its block until invalidated";
+    timerWatch.lock()->invalidate();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(timerWatch.expired());
+}
+
+TEST(Timer, FireRunsNowAndInvalidateStopsAPendingFire) {
+    int count = 0;
+    auto timer = Timer::scheduledTimer(5, false, [&](Timer&) { ++count; });
+    timer->fire();
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(timer->isValid());
+    runLoop().advance(10);
+    EXPECT_EQ(count, 1);
+}

@@ -1,0 +1,44 @@
+// The one main of every test binary: Qt's offscreen platform and the
+// application object, created once, and the virtual-time run loop that every
+// test drives.
+
+#include <gtest/gtest.h>
+
+#include "Platform/Dispatch/VirtualRunLoop.h"
+#include "Platform/Runtime/GuiApplication.h"
+
+namespace {
+// Each test starts with an empty run loop so one test's leftovers never run in another.
+class RunLoopReset : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { platform::testing::VirtualRunLoop::shared().reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { platform::testing::VirtualRunLoop::shared().reset(); }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    platform::startGuiApplication(argc, argv, true);
+    platform::testing::VirtualRunLoop runLoop;
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RunLoopReset);
+    return RUN_ALL_TESTS();
+}
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Tests/Support/TestSupport.h"
+
+namespace testsupport {
+
+TemporaryFolder::TemporaryFolder() {
+    auto pattern = (std::filesystem::temp_directory_path() / "kestrova-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace testsupport
