@@ -19,10 +19,10 @@
 
 namespace platform {
 
-// A string table in the "key" = "value"; form: "/* */" and "//" comments, the escapes \" \\ \n \t \r and
-// \Uxxxx (UTF-16, surrogate pairs joined). A malformed entry is reported with the line where it began and
-// skipped, and reading resumes on the next line. When a key appears twice the later entry
-// wins, and the repeat is reported.
+// A string table in the "key" = "value"; form, read as UTF-8 (a byte-order mark is skipped): "/* */" and "//"
+// comments, the escapes \" \\ \n \t \r and \Uxxxx (UTF-16, surrogate pairs joined). A malformed entry is
+// reported with the line where it began and skipped, and reading resumes on the next line. When a key appears
+// twice the later entry wins, and the repeat is reported.
 struct StringsTable {
     std::unordered_map<std::string, std::string> entries;
     std::vector<std::string> problems;  // "line N: what was wrong"
