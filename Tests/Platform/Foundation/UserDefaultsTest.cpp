@@ -121,16 +121,19 @@ TEST_F(UserDefaultsTest, EachKindReadsBackOnlyAsItselfAcrossReopening) {
     EXPECT_FALSE(defaults->objectForKey("missing"));
 }
 
-TEST_F(UserDefaultsTest, NonFiniteDoublesSurviveTheFile) {
+TEST_F(UserDefaultsTest, ValuesPlainJsonLacksSurviveTheFile) {
+    const std::vector<UserDefaults::Data> data = {{}, {0xfb}, {0xfb, 0xff}, {0x00, 0x01, 0x02}, {1, 2, 3, 4}};
     {
         auto defaults = UserDefaults::create(file);
         defaults->set(std::numeric_limits<double>::quiet_NaN(), "nan");
         defaults->set(-std::numeric_limits<double>::infinity(), "negative");
+        for (std::size_t i = 0; i < data.size(); ++i) defaults->set(data[i], "data" + std::to_string(i));
     }
     platform::testing::ConsoleCapture console;
     auto defaults = UserDefaults::create(file);
     EXPECT_TRUE(std::isnan(defaults->doubleForKey("nan")));
     EXPECT_EQ(defaults->doubleForKey("negative"), -std::numeric_limits<double>::infinity());
+    for (std::size_t i = 0; i < data.size(); ++i) EXPECT_EQ(defaults->dataForKey("data" + std::to_string(i)), data[i]);
     EXPECT_TRUE(console.lines().empty());
 }
 
