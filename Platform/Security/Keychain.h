@@ -1,0 +1,78 @@
+#pragma once
+// The app's store for secrets and small session records (tokens, user names,
+// scan ids, counters, archived lists and dictionaries), by key under one
+// service name. Each value keeps its kind: reading a key as another kind gives
+// nothing. Values live in the Secret Service; where none answers, in memory
+// for the session, with a one-time console warning. Nothing here ever writes a
+// value to a file or a log line. Not for plain settings (that is UserDefaults).
+// Thread-safe.
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+namespace detail {
+class KeychainStore;
+}
+
+class Keychain final {
+public:
+    static constexpr const char* defaultServiceName = "Kestrova";
+
+    // The app's keychain under defaultServiceName, made on first use.
+    static Keychain& standard();
+    // The Secret Service for `serviceName`, or the in-memory store with a
+    // one-time warning when no Secret Service answers.
+    static std::shared_ptr<Keychain> create(const std::string& serviceName);
+    // Values in memory only, gone with the object (for tests).
+    static std::shared_ptr<Keychain> createInMemory(const std::string& serviceName = defaultServiceName);
+
+    Keychain(std::string serviceName, std::unique_ptr<detail::KeychainStore> store, bool secretService);
+    Keychain(const Keychain&) = delete;
+    Keychain& operator=(const Keychain&) = delete;
+    ~Keychain();
+
+    // Storing replaces whatever the key held, of any kind. False when the
+    // store refused (the reason is on the console, never the value).
+    bool set(const std::string& value, const std::string& key);
+    bool set(const char* value, const std::string& key);
+    bool set(int value, const std::string& key);
+    bool set(std::int64_t value, const std::string& key);
+    bool set(double value, const std::string& key);
+    bool set(bool value, const std::string& key);
+    // An archived object: any JSON (lists, dictionaries, nested, null kept),
+    // read back only by objectForKey.
+    bool set(const nlohmann::json& object, const std::string& key);
+
+    std::optional<std::string> stringForKey(const std::string& key) const;
+    std::optional<std::int64_t> integerForKey(const std::string& key) const;
+    std::optional<double> doubleForKey(const std::string& key) const;
+    std::optional<bool> boolForKey(const std::string& key) const;
+    std::optional<nlohmann::json> objectForKey(const std::string& key) const;
+
+    // Removing a missing key is harmless and succeeds.
+    bool removeObject(const std::string& key);
+
+    const std::string& serviceName() const { return serviceName_; }
+    bool usesSecretService() const { return secretService_; }
+
+private:
+    bool store(const std::string& kind, const nlohmann::json& value, const std::string& key);
+    std::optional<nlohmann::json> read(const std::string& kind, const std::string& key) const;
+
+    std::string serviceName_;
+    std::unique_ptr<detail::KeychainStore> store_;
+    bool secretService_;
+};
+
+namespace testing {
+// Makes Keychain::standard() answer with `keychain` (for the app's tests, an
+// in-memory one); nullptr goes back to the real keychain.
+void setStandardKeychain(std::shared_ptr<Keychain> keychain);
+}  // namespace testing
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+
+#include "Platform/Core/Console.h"
+#include "Platform/Security/Keychain.h"
+
+using nlohmann::json;
+using platform::Keychain;
+
+namespace {
+
+// A service name of this process alone, so parallel test processes never
+// share items in the one Secret Service.
+std::string testServiceName(const std::string& suffix = "") {
+    return "KestrovaTests-" + std::to_string(::getpid()) + suffix;
+}
+
+const char* const noSecretService =
+    "no Secret Service answers on the session bus; run the tests as scripts/test does, inside "
+    "dbus-run-session with scripts/with-keyring";
+
+// What each reader answers for one key.
+struct Reading {
+    std::optional<std::string> text;
+    std::optional<std::int64_t> integer;
+    std::optional<double> number;
+    std::optional<bool> boolean;
+    std::optional<json> object;
+    bool operator==(const Reading&) const = default;
+};
+
+Reading readAll(const Keychain& keychain, const std::string& key) {
+    return {keychain.stringForKey(key), keychain.integerForKey(key), keychain.doubleForKey(key),
+            keychain.boolForKey(key), keychain.objectForKey(key)};
+}
+
+// Every test runs on both backends; the Secret Service one cleans up its items.
+class KeychainBackends : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        keychain = GetParam() ? Keychain::create(testServiceName()) : Keychain::createInMemory(testServiceName());
+        if (GetParam() && !keychain->usesSecretService()) GTEST_SKIP() << noSecretService;
+    }
+    void TearDown() override {
+        for (const auto& key : {"accessToken", "numberOfAccouns", "QKUserEmailProviderDetails", "kind"})
+            keychain->removeObject(key);
+    }
+    std::shared_ptr<Keychain> keychain;
+};
+
+}  // namespace
+
+TEST_P(KeychainBackends, EveryKindRoundTripsAndReadsAsNoOtherKind) {
+    const json providers = {{"someone@example.com",
+                             json::array({{{"QKEmailProviderId", "a@b.c"},
+                                           {"QKUserEmailProvider", "gmail"},
+                                           {"QKUserEmailServerAuth", nullptr}}})}};
+    struct Case {
+        std::string name;
+        std::function<bool(Keychain&)> store;
+        Reading expected;
+    };
+    const Case cases[] = {
+        {"text", [](Keychain& k) { return k.set("eyJhbGciOi.token", "kind"); }, {"eyJhbGciOi.token", {}, {}, {}, {}}},
+        {"empty text", [](Keychain& k) { return k.set(std::string(), "kind"); }, {"", {}, {}, {}, {}}},
+        {"unicode text", [](Keychain& k) { return k.set("pässwörd 🔑 漢字 \"quoted\"\n", "kind"); },
+         {"pässwörd 🔑 漢字 \"quoted\"\n", {}, {}, {}, {}}},
+        {"integer", [](Keychain& k) { return k.set(42, "kind"); }, {{}, 42, {}, {}, {}}},
+        {"smallest integer", [](Keychain& k) { return k.set(std::numeric_limits<std::int64_t>::min(), "kind"); },
+         {{}, std::numeric_limits<std::int64_t>::min(), {}, {}, {}}},
+        {"whole double", [](Keychain& k) { return k.set(1700000000.0, "kind"); }, {{}, {}, 1700000000.0, {}, {}}},
+        {"infinite double", [](Keychain& k) { return k.set(-std::numeric_limits<double>::infinity(), "kind"); },
+         {{}, {}, -std::numeric_limits<double>::infinity(), {}, {}}},
+        {"false", [](Keychain& k) { return k.set(false, "kind"); }, {{}, {}, {}, false, {}}},
+        {"dictionary with nulls", [&](Keychain& k) { return k.set(providers, "kind"); }, {{}, {}, {}, {}, providers}},
+        {"list of texts", [](Keychain& k) { return k.set(json::array({"a", "B", "a"}), "kind"); },
+         {{}, {}, {}, {}, json::array({"a", "B", "a"})}},
+        {"archived null", [](Keychain& k) { return k.set(json(), "kind"); }, {{}, {}, {}, {}, json()}},
+        {"archived text", [](Keychain& k) { return k.set(json("text"), "kind"); }, {{}, {}, {}, {}, json("text")}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.store(*keychain)) << c.name;
+        EXPECT_EQ(readAll(*keychain, "kind"), c.expected) << c.name;
+    }
+    EXPECT_TRUE(keychain->set(std::numeric_limits<double>::quiet_NaN(), "kind"));
+    EXPECT_TRUE(std::isnan(keychain->doubleForKey("kind").value_or(0)));
+}
+
+TEST_P(KeychainBackends, RemovalLeavesNothingAndIsHarmlessWhenRepeated) {
+    keychain->set("token", "accessToken");
+    keychain->set(3, "numberOfAccouns");
+    EXPECT_TRUE(keychain->removeObject("accessToken"));
+    EXPECT_EQ(readAll(*keychain, "accessToken"), Reading{});
+    EXPECT_TRUE(keychain->removeObject("accessToken"));
+    EXPECT_EQ(keychain->integerForKey("numberOfAccouns"), 3) << "other keys stay";
+}
+
+TEST_P(KeychainBackends, StoringAnotherKindReplacesTheValue) {
+    keychain->set("3", "numberOfAccouns");
+    keychain->set(3, "numberOfAccouns");
+    EXPECT_EQ(readAll(*keychain, "numberOfAccouns"), (Reading{{}, 3, {}, {}, {}}));
+    keychain->set(json::array({"a"}), "numberOfAccouns");
+    EXPECT_EQ(readAll(*keychain, "numberOfAccouns"), (Reading{{}, {}, {}, {}, json::array({"a"})}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keychain, KeychainBackends, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SecretService" : "Memory"; });
+
+TEST(Keychain, SecretServiceItemsOutliveTheObjectAndStayWithinTheirService) {
+    auto first = Keychain::create(testServiceName("-first"));
+    if (!first->usesSecretService()) GTEST_SKIP() << noSecretService;
+    auto second = Keychain::create(testServiceName("-second"));
+    ASSERT_TRUE(first->set("first token", "refreshToken"));
+    ASSERT_TRUE(second->set("second token", "refreshToken"));
+    first.reset();
+
+    auto reopened = Keychain::create(testServiceName("-first"));
+    EXPECT_EQ(reopened->stringForKey("refreshToken"), "first token");
+    EXPECT_EQ(second->stringForKey("refreshToken"), "second token");
+    reopened->removeObject("refreshToken");
+    EXPECT_EQ(second->stringForKey("refreshToken"), "second token");
+    second->removeObject("refreshToken");
+    EXPECT_EQ(Keychain::create(testServiceName("-second"))->stringForKey("refreshToken"), std::nullopt);
+}
+
+// Runs in a fresh child process: the bus connection is made once per process,
+// so only a process that never reached the bus can be given a dead one.
+TEST(Keychain, WithoutSecretServiceKeepsItemsInMemoryAfterOneWarning) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestrova-bus", 1);
+            platform::testing::ConsoleCapture console;
+            auto keychain = Keychain::create(testServiceName());
+            auto another = Keychain::create(testServiceName());
+            const bool fellBack = !keychain->usesSecretService() && !another->usesSecretService();
+            const bool kept = keychain->set("secret-token", "accessToken") &&
+                              keychain->stringForKey("accessToken") == "secret-token" &&
+                              !another->stringForKey("accessToken");
+            const bool warnedOnce = console.lines().size() == 1 &&
+                                    console.lines()[0].find("in memory") != std::string::npos &&
+                                    console.lines()[0].find("secret-token") == std::string::npos;
+            std::cerr << "fell back " << fellBack << ", kept " << kept << ", warned once " << warnedOnce;
+            std::exit(fellBack && kept && warnedOnce ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "fell back 1, kept 1, warned once 1");
+}
