@@ -18,13 +18,13 @@ enum class CalendarIdentifier { gregorian, iso8601 };
 
 // Calendar fields; absent ones were not asked for. Months and days count from 1.
 struct DateComponents {
-    std::optional<int> year;
-    std::optional<int> month;
-    std::optional<int> weekOfYear;
-    std::optional<int> day;
-    std::optional<int> hour;
-    std::optional<int> minute;
-    std::optional<int> second;
+    std::optional<int> year = std::nullopt;
+    std::optional<int> month = std::nullopt;
+    std::optional<int> weekOfYear = std::nullopt;
+    std::optional<int> day = std::nullopt;
+    std::optional<int> hour = std::nullopt;
+    std::optional<int> minute = std::nullopt;
+    std::optional<int> second = std::nullopt;
     bool operator==(const DateComponents&) const = default;
 };
 
