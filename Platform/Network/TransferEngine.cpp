@@ -201,7 +201,7 @@ TransferEngine::~TransferEngine() { shutdown(); }
 void TransferEngine::start(std::shared_ptr<URLSessionDataTask> task, double idleTimeout) {
     std::lock_guard lock(impl_->mutex);
     if (impl_->stopping) {
-        task->claimCompletion();
+        task->drop();
         return;
     }
     impl_->commands.push_back({std::move(task), 0, idleTimeout});
@@ -226,11 +226,11 @@ void TransferEngine::shutdown() {
     // The thread is gone: what it left is this thread's to release.
     for (auto& [identifier, transfer] : impl_->transfers) {
         curl_multi_remove_handle(impl_->multi, transfer->easy);
-        transfer->task->claimCompletion();
+        transfer->task->drop();
     }
     impl_->transfers.clear();
     for (auto& command : impl_->commands)
-        if (command.task) command.task->claimCompletion();
+        if (command.task) command.task->drop();
     impl_->commands.clear();
     curl_multi_cleanup(impl_->multi);
     impl_->multi = nullptr;

@@ -22,7 +22,7 @@ void URLSessionDataTask::resume() {
     }
     auto engine = engine_.lock();
     if (!engine) {
-        claimCompletion();  // the session is gone: the task never completes
+        drop();
         return;
     }
     engine->start(strongSelf<URLSessionDataTask>(this), timeout_);
@@ -47,6 +47,11 @@ bool URLSessionDataTask::claimCompletion() {
     if (state_ == State::completed) return false;
     state_ = State::completed;
     return true;
+}
+
+void URLSessionDataTask::drop() {
+    // Once claimed here no delivery is pending, so nothing else touches the completion.
+    if (claimCompletion()) completion_ = nullptr;
 }
 
 void URLSessionDataTask::deliver(std::shared_ptr<URLSessionDataTask> task, std::string body,

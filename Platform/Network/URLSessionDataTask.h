@@ -51,6 +51,9 @@ private:
 
     // True for the one caller that moves the task to completed.
     bool claimCompletion();
+    // Completes the task without calling its completion, which is released
+    // now: the session that would have run it is gone.
+    void drop();
     // Hands the outcome to the main queue; the task (and with it the
     // completion's captures) is released there, never on the network thread.
     static void deliver(std::shared_ptr<URLSessionDataTask> task, std::string body,
