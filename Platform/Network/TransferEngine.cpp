@@ -22,6 +22,8 @@ using Clock = std::chrono::steady_clock;
 
 // Longest wait of the thread between checks of idle deadlines.
 constexpr long maximumPollMilliseconds = 100;
+// Longest idle time-out honoured; longer ones (or infinity) would overflow the clock.
+constexpr double maximumIdleTimeout = 365.0 * 24 * 3600;
 // Redirections followed before the request fails as too many.
 constexpr long maximumRedirects = 16;
 
@@ -296,7 +298,7 @@ void TransferEngine::Impl::add(std::shared_ptr<URLSessionDataTask> task, double 
         if (!isToken(name) || !isFieldValue(value)) return fail(URLErrorCode::Unknown);
 
     auto transfer = std::make_unique<Transfer>();
-    transfer->idleTimeout = idleTimeout;
+    transfer->idleTimeout = idleTimeout > 0 ? std::min(idleTimeout, maximumIdleTimeout) : maximumIdleTimeout;
     CURL* easy = curl_easy_init();
     if (!easy) return fail(URLErrorCode::Unknown);
     transfer->easy = easy;

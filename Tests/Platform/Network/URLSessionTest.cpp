@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -264,6 +265,16 @@ TEST_F(URLSessionTest, ASilentServerTimesOutAfterTheShorterTimeout) {
     EXPECT_EQ(byRequest->error->localizedDescription, "The request timed out.");
     EXPECT_FALSE(byRequest->response);
     EXPECT_TRUE(byRequest->body.empty());
+}
+
+TEST_F(URLSessionTest, AnUnboundedTimeoutNeverExpiresEarly) {
+    auto unbounded = URLSession::create(URLSessionConfiguration{std::numeric_limits<double>::infinity()});
+    URLRequest request(address("/echo"));
+    request.timeoutInterval = std::numeric_limits<double>::infinity();
+    auto outcome = send(*unbounded, request);
+    ASSERT_TRUE(waitFor(outcome));
+    EXPECT_FALSE(outcome->error);
+    EXPECT_EQ(outcome->response->statusCode(), 200);
 }
 
 TEST_F(URLSessionTest, TransportFailuresCarryThePlatformCodes) {
