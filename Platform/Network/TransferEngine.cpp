@@ -20,8 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Longest wait of the thread between checks of idle deadlines.
-constexpr long maximumPollMilliseconds = 100;
+// Longest sleep of the thread: new work and cancels wake it at once and curl
+// shortens the wait for its own timers, so this only bounds an idle thread.
+constexpr long maximumPollMilliseconds = 1000;
 // Longest idle time-out honoured; longer ones (or infinity) would overflow the clock.
 constexpr double maximumIdleTimeout = 365.0 * 24 * 3600;
 // Redirections followed before the request fails as too many.
