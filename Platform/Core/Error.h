@@ -27,7 +27,9 @@ inline constexpr int UnsupportedURL = -1002;
 inline constexpr int CannotFindHost = -1003;
 inline constexpr int CannotConnectToHost = -1004;
 inline constexpr int NetworkConnectionLost = -1005;
+inline constexpr int HTTPTooManyRedirects = -1007;
 inline constexpr int NotConnectedToInternet = -1009;
+inline constexpr int BadServerResponse = -1011;
 inline constexpr int SecureConnectionFailed = -1200;
 }  // namespace URLErrorCode
 

@@ -1,0 +1,401 @@
+#include "Platform/Network/TransferEngine.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Network/URLError.h"
+#include "Platform/Network/URLSessionDataTask.h"
+
+namespace platform::detail {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Longest sleep of the thread: new work and cancels wake it at once and curl
+// shortens the wait for its own timers, so this only bounds an idle thread.
+constexpr long maximumPollMilliseconds = 1000;
+// Longest idle time-out honoured; longer ones (or infinity) would overflow the clock.
+constexpr double maximumIdleTimeout = 365.0 * 24 * 3600;
+// Redirections followed before the request fails as too many.
+constexpr long maximumRedirects = 16;
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string lowercased(std::string text) {
+    for (auto& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+bool isToken(const std::string& text) {
+    if (text.empty()) return false;
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+    });
+}
+
+// A line break in a value would let outside text (a token, a user name) add
+// header fields of its own to the request.
+bool isFieldValue(const std::string& text) {
+    return std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+int urlErrorCode(CURLcode result, long osErrno, long httpStatus) {
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return URLErrorCode::CannotFindHost;
+    case CURLE_COULDNT_CONNECT:
+        if (osErrno == ENETUNREACH || osErrno == ENETDOWN) return URLErrorCode::NotConnectedToInternet;
+        if (osErrno == ETIMEDOUT) return URLErrorCode::TimedOut;
+        return URLErrorCode::CannotConnectToHost;
+    case CURLE_OPERATION_TIMEDOUT:
+        return URLErrorCode::TimedOut;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
+        return URLErrorCode::SecureConnectionFailed;
+    case CURLE_TOO_MANY_REDIRECTS:
+        return URLErrorCode::HTTPTooManyRedirects;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        // The request's own scheme was checked before sending: this is either a
+        // redirection to another scheme or a reply that is not HTTP at all.
+        return httpStatus >= 300 && httpStatus < 400 ? URLErrorCode::UnsupportedURL : URLErrorCode::BadServerResponse;
+    case CURLE_URL_MALFORMAT:
+        return URLErrorCode::BadURL;
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return URLErrorCode::NetworkConnectionLost;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return URLErrorCode::BadServerResponse;
+    default:
+        return URLErrorCode::Unknown;
+    }
+}
+
+// Never let a task die on the network thread: its completion may hold objects
+// that belong to the main thread.
+void releaseOnMainQueue(std::shared_ptr<URLSessionDataTask> task) {
+    DispatchQueue::main().async([task = std::move(task)] {});
+}
+
+struct Transfer {
+    std::shared_ptr<URLSessionDataTask> task;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::string requestBody;
+    std::string body;
+    HTTPHeaderFields headers;
+    double idleTimeout = 60;
+    Clock::time_point lastActivity = Clock::now();
+    curl_off_t downloaded = 0;
+    curl_off_t uploaded = 0;
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headerList) curl_slist_free_all(headerList);
+    }
+    Clock::time_point deadline() const {
+        return lastActivity + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(idleTimeout));
+    }
+};
+
+std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* context) {
+    auto* transfer = static_cast<Transfer*>(context);
+    transfer->body.append(data, size * count);
+    transfer->lastActivity = Clock::now();
+    return size * count;
+}
+
+std::size_t writeHeader(char* data, std::size_t size, std::size_t count, void* context) {
+    auto* transfer = static_cast<Transfer*>(context);
+    transfer->lastActivity = Clock::now();
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.substr(0, 5) == "HTTP/") {
+        // A new status line: an interim (1xx) or redirecting reply came before.
+        transfer->headers = {};
+        return size * count;
+    }
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return size * count;
+    auto trim = [](std::string_view text) {
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+        return text;
+    };
+    transfer->headers.addValue(trim(line.substr(colon + 1)), trim(line.substr(0, colon)));
+    return size * count;
+}
+
+int progress(void* context, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
+    auto* transfer = static_cast<Transfer*>(context);
+    if (downloaded != transfer->downloaded || uploaded != transfer->uploaded) {
+        transfer->downloaded = downloaded;
+        transfer->uploaded = uploaded;
+        transfer->lastActivity = Clock::now();
+    }
+    return 0;
+}
+
+}  // namespace
+
+struct TransferEngine::Impl {
+    struct Command {
+        std::shared_ptr<URLSessionDataTask> task;  // start when set, cancel otherwise
+        std::uint64_t taskIdentifier = 0;
+        double idleTimeout = 0;
+    };
+
+    CURLM* multi = nullptr;
+    std::thread thread;
+    std::mutex mutex;
+    std::vector<Command> commands;  // guarded by mutex
+    bool stopping = false;          // guarded by mutex
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;  // the thread's own
+
+    void run();
+    void add(std::shared_ptr<URLSessionDataTask> task, double idleTimeout);
+    void finish(std::uint64_t identifier, std::optional<HTTPURLResponse> response, std::optional<Error> error);
+    void complete(Transfer& transfer, CURLcode result);
+    long pollMilliseconds() const;
+};
+
+TransferEngine::TransferEngine() : impl_(std::make_unique<Impl>()) {
+    initialiseCurlOnce();
+    impl_->multi = curl_multi_init();
+    impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
+}
+
+TransferEngine::~TransferEngine() { shutdown(); }
+
+void TransferEngine::start(std::shared_ptr<URLSessionDataTask> task, double idleTimeout) {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->stopping) {
+        task->drop();
+        return;
+    }
+    impl_->commands.push_back({std::move(task), 0, idleTimeout});
+    curl_multi_wakeup(impl_->multi);
+}
+
+void TransferEngine::cancel(std::uint64_t taskIdentifier) {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->stopping) return;
+    impl_->commands.push_back({nullptr, taskIdentifier, 0});
+    curl_multi_wakeup(impl_->multi);
+}
+
+void TransferEngine::shutdown() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        if (impl_->stopping) return;
+        impl_->stopping = true;
+        curl_multi_wakeup(impl_->multi);
+    }
+    impl_->thread.join();
+    // The thread is gone: what it left is this thread's to release.
+    for (auto& [identifier, transfer] : impl_->transfers) {
+        curl_multi_remove_handle(impl_->multi, transfer->easy);
+        transfer->task->drop();
+    }
+    impl_->transfers.clear();
+    for (auto& command : impl_->commands)
+        if (command.task) command.task->drop();
+    impl_->commands.clear();
+    curl_multi_cleanup(impl_->multi);
+    impl_->multi = nullptr;
+}
+
+void TransferEngine::Impl::run() {
+    for (;;) {
+        std::vector<Command> taken;
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) return;
+            taken.swap(commands);
+        }
+        for (auto& command : taken) {
+            if (command.task) {
+                add(std::move(command.task), command.idleTimeout);
+            } else if (transfers.count(command.taskIdentifier)) {
+                finish(command.taskIdentifier, std::nullopt, makeURLError(URLErrorCode::Cancelled));
+            }
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            Transfer* transfer = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            if (transfer) complete(*transfer, message->data.result);
+        }
+        auto now = Clock::now();
+        std::vector<std::uint64_t> expired;
+        for (auto& [identifier, transfer] : transfers)
+            if (now >= transfer->deadline()) expired.push_back(identifier);
+        for (auto identifier : expired) finish(identifier, std::nullopt, makeURLError(URLErrorCode::TimedOut));
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(pollMilliseconds()), nullptr);
+    }
+}
+
+long TransferEngine::Impl::pollMilliseconds() const {
+    long wait = maximumPollMilliseconds;
+    auto now = Clock::now();
+    for (const auto& [identifier, transfer] : transfers) {
+        auto untilDeadline = std::chrono::duration_cast<std::chrono::milliseconds>(transfer->deadline() - now).count();
+        wait = std::min<long>(wait, std::max<long>(1, untilDeadline + 1));
+    }
+    return wait;
+}
+
+void TransferEngine::Impl::add(std::shared_ptr<URLSessionDataTask> task, double idleTimeout) {
+    const URLRequest& request = task->originalRequest();
+    auto fail = [&](int code) {
+        if (task->claimCompletion()) {
+            URLSessionDataTask::deliver(std::move(task), {}, std::nullopt, makeURLError(code));
+        } else {
+            releaseOnMainQueue(std::move(task));
+        }
+    };
+    auto scheme = lowercased(request.url.scheme().value_or(""));
+    if (scheme != "http" && scheme != "https") return fail(URLErrorCode::UnsupportedURL);
+    if (request.url.host().value_or("").empty()) return fail(URLErrorCode::BadURL);
+    if (!isToken(request.httpMethod)) return fail(URLErrorCode::Unknown);
+    for (const auto& [name, value] : request.allHTTPHeaderFields().fields())
+        if (!isToken(name) || !isFieldValue(value)) return fail(URLErrorCode::Unknown);
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->idleTimeout = idleTimeout > 0 ? std::min(idleTimeout, maximumIdleTimeout) : maximumIdleTimeout;
+    CURL* easy = curl_easy_init();
+    if (!easy) return fail(URLErrorCode::Unknown);
+    transfer->easy = easy;
+
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.absoluteString().c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, maximumRedirects);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+
+    const auto& method = request.httpMethod;
+    bool sendsBody = method != "GET" && method != "HEAD";
+    if (method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (method == "POST" || request.httpBody) {
+            transfer->requestBody = request.httpBody.value_or("");
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->requestBody.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.c_str());
+        }
+    }
+
+    for (const auto& [name, value] : request.allHTTPHeaderFields().fields()) {
+        // "Name:" alone tells curl to drop a header; "Name;" sends it empty.
+        auto line = value.empty() ? name + ";" : name + ": " + value;
+        transfer->headerList = curl_slist_append(transfer->headerList, line.c_str());
+    }
+    // curl would otherwise add a form content type to every body and wait for
+    // "100 Continue" before large ones; the request says what it sends.
+    if (sendsBody && !request.value("Content-Type"))
+        transfer->headerList = curl_slist_append(transfer->headerList, "Content-Type:");
+    if (!request.value("Expect")) transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+    transfer->task = std::move(task);
+    transfer->lastActivity = Clock::now();
+    auto identifier = transfer->task->taskIdentifier();
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        task = std::move(transfer->task);
+        return fail(URLErrorCode::Unknown);
+    }
+    transfers.emplace(identifier, std::move(transfer));
+}
+
+void TransferEngine::Impl::complete(Transfer& transfer, CURLcode result) {
+    auto identifier = transfer.task->taskIdentifier();
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (result != CURLE_OK) {
+        long osErrno = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_OS_ERRNO, &osErrno);
+        finish(identifier, std::nullopt, makeURLError(urlErrorCode(result, osErrno, status)));
+        return;
+    }
+    if (status < 100) {
+        finish(identifier, std::nullopt, makeURLError(URLErrorCode::BadServerResponse));
+        return;
+    }
+    const URL& requested = transfer.task->originalRequest().url;
+    char* effective = nullptr;
+    curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
+    auto answered = effective ? URL::fromString(effective) : std::nullopt;
+    finish(identifier, HTTPURLResponse(answered.value_or(requested), static_cast<int>(status), std::move(transfer.headers)),
+           std::nullopt);
+}
+
+void TransferEngine::Impl::finish(std::uint64_t identifier, std::optional<HTTPURLResponse> response,
+                                  std::optional<Error> error) {
+    auto found = transfers.find(identifier);
+    if (found == transfers.end()) return;
+    auto transfer = std::move(found->second);
+    transfers.erase(found);
+    curl_multi_remove_handle(multi, transfer->easy);
+    auto task = std::move(transfer->task);
+    std::string body = error ? std::string() : std::move(transfer->body);
+    transfer.reset();
+    if (task->claimCompletion()) {
+        URLSessionDataTask::deliver(std::move(task), std::move(body), std::move(response), std::move(error));
+    } else {
+        releaseOnMainQueue(std::move(task));
+    }
+}
+
+}  // namespace platform::detail

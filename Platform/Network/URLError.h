@@ -1,0 +1,12 @@
+#pragma once
+// Errors of the URL-loading domain with the platform's codes and texts, as
+// URLSession reports transport failures.
+
+#include "Platform/Core/Error.h"
+
+namespace platform {
+
+// An error of URLErrorDomain with the given URLErrorCode and its standard description.
+Error makeURLError(int code);
+
+}  // namespace platform
