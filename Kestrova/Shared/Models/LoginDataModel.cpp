@@ -1,6 +1,6 @@
 #include "Kestrova/Shared/Models/LoginDataModel.h"
 
-#include <cctype>
+#include "Platform/Text/Text.h"
 
 namespace {
 EmailProviderModel freshProviderModel(const std::string& emailId) {
@@ -17,15 +17,6 @@ std::optional<std::string> textIfPresent(const nlohmann::json& dictionary, const
     auto found = dictionary.find(key);
     if (found == dictionary.end() || !found->is_string()) return std::nullopt;
     return found->get<std::string>();
-}
-
-// Addresses are lower-cased by ASCII rules: the providers' own names are ASCII,
-// and the address is only compared, never shown in another case.
-std::string lowercased(std::string text) {
-    for (auto& character : text) {
-        character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    }
-    return text;
 }
 }  // namespace
 
@@ -76,7 +67,7 @@ void User::setupEmailProvider() {
 }
 
 ConnectedEmail::ConnectedEmail(const std::string& email)
-    : email(lowercased(email)), emailProviderModel(freshProviderModel(email)) {
+    : email(platform::text::lowercased(email)), emailProviderModel(freshProviderModel(email)) {
     emailProviderModel.emailProvider = getEmailProvider(email);
 }
 

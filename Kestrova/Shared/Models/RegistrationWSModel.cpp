@@ -1,6 +1,7 @@
 #include "Kestrova/Shared/Models/RegistrationWSModel.h"
 
 #include "Platform/Core/Console.h"
+#include "Platform/Text/Text.h"
 
 std::shared_ptr<RegistrationWSModel> RegistrationWSModel::create() {
     return std::shared_ptr<RegistrationWSModel>(new RegistrationWSModel());
@@ -20,9 +21,6 @@ void RegistrationWSModel::setGuid(std::optional<std::string> guid) {
 }
 
 std::string RegistrationWSModel::getFormattedMobileNumber(const std::string& phoneNumber) const {
-    std::string formatted = "+1";
-    for (char character : phoneNumber) {
-        if (character >= '0' && character <= '9') formatted += character;
-    }
-    return formatted;
+    // Digits of every script count and stay as typed, as the platform's digit set has it.
+    return "+1" + platform::text::keepingDecimalDigits(phoneNumber);
 }
