@@ -109,6 +109,7 @@ std::optional<RiskStatus> riskStatusFromRawValue(std::int64_t raw) {
 
 std::shared_ptr<AccountModel> AccountModel::create() { return std::shared_ptr<AccountModel>(new AccountModel()); }
 
+namespace {
 std::shared_ptr<AccountModel> readAccount(const nlohmann::json& json) {
     decoding::requireObject(json);
     auto account = AccountModel::create();
@@ -131,6 +132,7 @@ std::shared_ptr<AccountModel> readAccount(const nlohmann::json& json) {
     }
     return account;
 }
+}  // namespace
 
 Decoded<std::shared_ptr<AccountModel>> AccountModel::decode(const nlohmann::json& json) {
     return decoding::run([&] { return readAccount(json); });

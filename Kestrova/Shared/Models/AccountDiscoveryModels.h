@@ -112,7 +112,6 @@ public:
 
 private:
     AccountModel() = default;
-    friend std::shared_ptr<AccountModel> readAccount(const nlohmann::json& json);
 
     std::optional<std::int64_t> classification_;
     std::optional<std::vector<std::string>> domains_;

@@ -87,6 +87,8 @@ TEST(RegistrationWSModel, FormatsPhoneNumbersInInternationalForm) {
         {"+1 847 555 9999", "+118475559999"},
         {"", "+1"},
         {"no digits", "+1"},
+        // Digits of other scripts count and stay as typed.
+        {"\u0668\u0664\u0667-55", "+1\u0668\u0664\u066755"},
     };
     for (const auto& [typed, formatted] : cases) {
         EXPECT_EQ(model->getFormattedMobileNumber(typed), formatted) << typed;
