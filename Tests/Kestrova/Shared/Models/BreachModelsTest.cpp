@@ -156,6 +156,9 @@ TEST(BreachModel, RequiredMembersAndTheirKinds) {
         {"brandId", 17.0, false, true},
         {"brandId", 17.5, false, false},
         {"brandId", true, false, false},
+        {"brandId", 18446744073709551615ULL, false, false},
+        {"brandId", 1e20, false, false},
+        {"breachAlertId", -9223372036854775807LL - 1, false, true},
         {"dataClasses", json::object(), false, true},
         {"dataClasses", json{{"Contact", "email"}}, false, false},
         {"dataClasses", nullptr, true, false},
@@ -263,6 +266,11 @@ TEST(BreachDetection, ActivityRecordsAndTheUnseenQuestion) {
     EXPECT_EQ(breach->breachDateAddedToActivity, std::optional<std::string>("2024-06-01"));
     EXPECT_TRUE(breach->breachSeenStatus);
 
+    // A record without a name still writes an entry that reads back.
+    BreachModel::ActivityBreachModel unnamed;
+    EXPECT_EQ(unnamed.propertyListRepresentation().at("activityBreachName"), "");
+    EXPECT_TRUE(BreachModel::ActivityBreachModel::fromDictionary(unnamed.propertyListRepresentation()));
+
     auto readBack = BreachModel::ActivityBreachModel::fromDictionary(storage.activity->at("17"));
     ASSERT_TRUE(readBack);
     EXPECT_EQ(readBack->activityBreachReportedDate, std::optional<std::string>(""));
@@ -294,6 +302,7 @@ TEST(DerivedBreachState, LinksTheFirstAlertForTheDomainAtTheSameMailbox) {
     EXPECT_TRUE(account->hasBreach(store));
 
     auto bare = AccountModel::create();
+    EXPECT_EQ(bare->rawRiskStatus(), -1);
     bare->emailAccount = "b@gmail.com";
     bare->updateAccountModel(store);
     EXPECT_EQ(bare->riskStatus, RiskStatus::noBreachAndDigitalMe);

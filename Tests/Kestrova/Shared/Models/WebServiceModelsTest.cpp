@@ -69,6 +69,10 @@ TEST(ParentWSRequestModel, EnvironmentsAreRequiredAndLookedUpInOrder) {
     EXPECT_FALSE((*empty)->getEnvironmentDetails(EnvironmentTypes::QA));
 }
 
+TEST(ParentWSRequestModel, LookupWithoutAListFindsNothing) {
+    EXPECT_FALSE(ParentWSRequestModel::create()->getEnvironmentDetails(EnvironmentTypes::Prod));
+}
+
 TEST(ParentWSRequestModel, WritesOnlyTheEnvironments) {
     auto model = ParentWSRequestModel::create();
     model->headers = std::map<std::string, std::string>{{"Authorization", "Bearer token"}};
