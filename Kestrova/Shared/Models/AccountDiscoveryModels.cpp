@@ -1,0 +1,317 @@
+#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
+
+#include <array>
+#include <utility>
+
+#include "Kestrova/Shared/Models/ModelText.h"
+#include "Platform/Core/Console.h"
+#include "Platform/Text/Text.h"
+
+namespace {
+using InformationList = std::vector<std::map<std::string, std::string>>;
+
+InformationList readInformationList(const nlohmann::json& value, const std::string& key) {
+    if (!value.is_array()) {
+        decoding::fail(DecodingError::Kind::typeMismatch, key, std::string("expected an array, found ") +
+                                                                   value.type_name());
+    }
+    InformationList list;
+    list.reserve(value.size());
+    for (std::size_t index = 0; index < value.size(); ++index) {
+        const auto& element = value[index];
+        auto path = key + "[" + std::to_string(index) + "]";
+        decoding::requireObject(element, path);
+        std::map<std::string, std::string> entry;
+        for (const auto& [name, text] : element.items()) {
+            entry.emplace_hint(entry.end(), name, decoding::string(text, path + "." + name));
+        }
+        list.push_back(std::move(entry));
+    }
+    return list;
+}
+
+std::optional<InformationList> optionalInformationList(const nlohmann::json& object, const char* key) {
+    const auto* value = decoding::member(object, key);
+    if (!value) return std::nullopt;
+    return readInformationList(*value, key);
+}
+
+DomainValue readDomainValue(const nlohmann::json& json, const char* addressKey) {
+    decoding::requireObject(json);
+    DomainValue value;
+    value.domainURL = decoding::optionalString(json, addressKey);
+    value.collectedInformation = optionalInformationList(json, "collectedInformation");
+    value.sharedInformation = optionalInformationList(json, "sharedInformation");
+    return value;
+}
+
+Domains readDomains(const nlohmann::json& json) {
+    decoding::requireObject(json);
+    Domains domains;
+    for (const auto& [name, entry] : json.items()) {
+        domains.domains.emplace_hint(domains.domains.end(), name,
+                                     decoding::nested(name, [&] { return readDomainValue(entry, "domainUrl"); }));
+    }
+    return domains;
+}
+
+std::vector<Domains> readDomainsList(const nlohmann::json& value) {
+    if (!value.is_array()) {
+        decoding::fail(DecodingError::Kind::typeMismatch, "domains", std::string("expected an array, found ") +
+                                                                         value.type_name());
+    }
+    std::vector<Domains> list;
+    list.reserve(value.size());
+    for (std::size_t index = 0; index < value.size(); ++index) {
+        list.push_back(decoding::nested("domains[" + std::to_string(index) + "]", [&] { return readDomains(value[index]); }));
+    }
+    return list;
+}
+
+std::optional<bool> optionalFlagText(const nlohmann::json& object, const char* key) {
+    auto text = decoding::optionalString(object, key);
+    if (!text) return std::nullopt;
+    return modeltext::boolValue(*text);
+}
+
+constexpr std::array<std::pair<AccountDiscoveryProgressStatus, const char*>, 4> progressTexts = {{
+    {AccountDiscoveryProgressStatus::running, "Running"},
+    {AccountDiscoveryProgressStatus::completed, "Completed"},
+    {AccountDiscoveryProgressStatus::mlError, "MLError"},
+    {AccountDiscoveryProgressStatus::error, "Error"},
+}};
+}  // namespace
+
+std::map<std::string, std::vector<std::string>> DomainValue::retrievedCategoryValues() const {
+    std::map<std::string, std::vector<std::string>> values;
+    if (!collectedInformation) return values;
+    for (const auto& information : *collectedInformation) {
+        auto type = information.find("taxonomyType");
+        auto data = information.find("taxonomyData");
+        if (type == information.end() || data == information.end()) continue;
+        values[type->second].push_back(modeltext::capitalizeLowercasedWords(data->second));
+    }
+    return values;
+}
+
+Decoded<DomainValue> DomainValue::decode(const nlohmann::json& json) {
+    return decoding::run([&] { return readDomainValue(json, "domainURL"); });
+}
+
+Decoded<Domains> Domains::decode(const nlohmann::json& json) {
+    return decoding::run([&] { return readDomains(json); });
+}
+
+std::optional<RiskStatus> riskStatusFromRawValue(std::int64_t raw) {
+    if (raw < 0 || raw > 3) return std::nullopt;
+    return static_cast<RiskStatus>(raw);
+}
+
+std::shared_ptr<AccountModel> AccountModel::create() { return std::shared_ptr<AccountModel>(new AccountModel()); }
+
+namespace {
+std::shared_ptr<AccountModel> readAccount(const nlohmann::json& json) {
+    decoding::requireObject(json);
+    auto account = AccountModel::create();
+    account->friendlyName = decoding::requiredString(json, "brandName");
+    account->favoriteIconURLString = decoding::optionalString(json, "brandLogoUrl");
+    // A creation time that is no service date leaves the time absent; the account stays.
+    account->accountCreatedTime = modeltext::serviceDateSeconds(decoding::requiredString(json, "brandCreatedTime"));
+    account->emailAccount = decoding::requiredString(json, "emailAccount");
+    account->brandId = decoding::optionalInt64(json, "brandId");
+    account->isFavorite = optionalFlagText(json, "isFavorite");
+    account->subscriberAccountId = decoding::optionalInt64(json, "subscriberAccountId");
+    // The service omits these for some brands; the account is still worth showing,
+    // so a failure here ends only this stage.
+    try {
+        account->setIsNew(optionalFlagText(json, "newAccount"));
+        account->setClassification(decoding::requiredInt64(json, "classification"));
+        account->setDomainItems(readDomainsList(decoding::requiredMember(json, "domains")));
+    } catch (const decoding::DecodingFailure& failure) {
+        platform::consoleLine("Account details incomplete: " + failure.error().description());
+    }
+    return account;
+}
+}  // namespace
+
+Decoded<std::shared_ptr<AccountModel>> AccountModel::decode(const nlohmann::json& json) {
+    return decoding::run([&] { return readAccount(json); });
+}
+
+std::optional<std::string> AccountModel::lowerCaseFriendlyName() const {
+    if (!friendlyName) return std::nullopt;
+    return platform::text::lowercased(*friendlyName);
+}
+
+void AccountModel::setClassification(std::int64_t classification) { classification_ = classification; }
+
+void AccountModel::setDomainItems(std::optional<std::vector<Domains>> domainItems) {
+    domainItems_ = std::move(domainItems);
+    if (!domainItems_) {
+        domains_.reset();
+        return;
+    }
+    std::vector<std::string> names;
+    for (const auto& map : *domainItems_) {
+        for (const auto& [name, value] : map.domains) names.push_back(name);
+    }
+    domains_ = std::move(names);
+}
+
+std::int64_t AccountModel::rawRiskStatus() const {
+    return riskStatus ? static_cast<std::int64_t>(*riskStatus) : -1;
+}
+
+void AccountModel::setIsNew(std::optional<bool> isNew) {
+    isNew_ = isNew;
+    status_ = isNew_.value_or(false) ? StatusType::new_ : StatusType::standard;
+}
+
+const std::optional<std::vector<std::string>>& AccountModel::categories() const {
+    if (categories_ || !domainItems_) return categories_;
+    std::vector<std::string> names;
+    for (const auto& map : *domainItems_) {
+        for (const auto& [name, value] : map.domains) {
+            for (const auto& [category, fields] : value.retrievedCategoryValues()) names.push_back(category);
+        }
+    }
+    categories_ = std::move(names);
+    return categories_;
+}
+
+std::vector<std::string> AccountModel::getCollectedInformation(std::string_view category) const {
+    std::vector<std::string> fields;
+    if (!domainItems_) return fields;
+    for (const auto& map : *domainItems_) {
+        for (const auto& [name, value] : map.domains) {
+            if (!value.collectedInformation) continue;
+            for (const auto& information : *value.collectedInformation) {
+                auto data = information.find("taxonomyData");
+                auto type = information.find("taxonomyType");
+                if (data == information.end() || type == information.end()) continue;
+                if (modeltext::formatSelectedCategoryString(type->second) == category) {
+                    fields.push_back(modeltext::capitalizeLowercasedWords(data->second));
+                }
+            }
+        }
+    }
+    return fields;
+}
+
+std::shared_ptr<BreachModel> AccountModel::getAccountBreach(const BreachAlertSource& store) const {
+    auto alerts = store.getAllBreachedAccounts();
+    if (!alerts || !domains_) return nullptr;
+    for (const auto& alert : *alerts) {
+        if (!alert || !alert->domain) continue;
+        bool forThisDomain = false;
+        for (const auto& name : *domains_) {
+            if (name == *alert->domain) {
+                forThisDomain = true;
+                break;
+            }
+        }
+        if (!forThisDomain) continue;
+        // Only the first alert for the domain counts: the same brand breached at
+        // another mailbox does not stand in for this one.
+        return alert->emailAddress == emailAccount ? alert : nullptr;
+    }
+    return nullptr;
+}
+
+bool AccountModel::hasBreach(const BreachAlertSource& store) const {
+    auto alert = getAccountBreach(store);
+    return alert && alert->breachDisposition != BreachModel::BreachDisposition::addressed &&
+           alert->breachDisposition != BreachModel::BreachDisposition::notconcerned;
+}
+
+void AccountModel::updateAccountModel(const BreachAlertSource& store) {
+    associatedBreachAccountModel = getAccountBreach(store);
+    if (associatedBreachAccountModel) {
+        associatedBreachAccountModel->associatedAccount = platform::weakSelf(this);
+    }
+    bool personalData = isPrivacyPolicyModelThere(*this);
+    if (associatedBreachAccountModel) {
+        riskStatus = personalData ? RiskStatus::breachAndDigitalMe : RiskStatus::breachOnly;
+    } else {
+        riskStatus = personalData ? RiskStatus::digitalMeOnly : RiskStatus::noBreachAndDigitalMe;
+    }
+}
+
+bool isPrivacyPolicyModelThere(const AccountModel& account) {
+    if (!account.domainItems()) return false;
+    for (const auto& map : *account.domainItems()) {
+        for (const auto& [name, value] : map.domains) {
+            if (!value.retrievedCategoryValues().empty()) return true;
+        }
+    }
+    return false;
+}
+
+Decoded<AccountDiscoveryResponseModel> AccountDiscoveryResponseModel::decode(const nlohmann::json& json) {
+    return decoding::run([&] {
+        decoding::requireObject(json);
+        AccountDiscoveryResponseModel model;
+        const auto& details = decoding::requiredMember(json, "brandDetails");
+        if (!details.is_array()) {
+            decoding::fail(DecodingError::Kind::typeMismatch, "brandDetails",
+                           std::string("expected an array, found ") + details.type_name());
+        }
+        std::vector<std::shared_ptr<AccountModel>> accounts;
+        accounts.reserve(details.size());
+        for (std::size_t index = 0; index < details.size(); ++index) {
+            accounts.push_back(decoding::nested("brandDetails[" + std::to_string(index) + "]",
+                                                [&] { return readAccount(details[index]); }));
+        }
+        model.accountModelsArray = std::move(accounts);
+        if (auto lastLogin = decoding::optionalString(json, "lastLoginTime")) {
+            model.lastLoginTime = modeltext::serviceDateSeconds(*lastLogin);
+        }
+        return model;
+    });
+}
+
+void AccountDiscoveryRequestModel::setupScanId(std::optional<std::string> sessionScanId) {
+    scanId = std::move(sessionScanId);
+}
+
+Decoded<AccountDiscoveryRequestModel> AccountDiscoveryRequestModel::decode(const nlohmann::json& json) {
+    return decoding::run([&] {
+        decoding::requireObject(json);
+        return AccountDiscoveryRequestModel{decoding::optionalString(json, "scanId")};
+    });
+}
+
+void to_json(nlohmann::json& json, const AccountDiscoveryRequestModel& model) {
+    json = nlohmann::json::object();
+    if (model.scanId) json["scanId"] = *model.scanId;
+}
+
+std::string toString(AccountDiscoveryProgressStatus status) {
+    for (const auto& [value, text] : progressTexts) {
+        if (value == status) return text;
+    }
+    return {};
+}
+
+template <>
+std::optional<AccountDiscoveryProgressStatus> fromString<AccountDiscoveryProgressStatus>(std::string_view text) {
+    for (const auto& [value, name] : progressTexts) {
+        if (text == name) return value;
+    }
+    return std::nullopt;
+}
+
+Decoded<AccountDiscoveryProgressResponseModel> AccountDiscoveryProgressResponseModel::decode(
+    const nlohmann::json& json) {
+    return decoding::run([&] {
+        decoding::requireObject(json);
+        AccountDiscoveryProgressResponseModel model;
+        model.status = fromString<AccountDiscoveryProgressStatus>(decoding::requiredString(json, "Status"));
+        return model;
+    });
+}
+
+void to_json(nlohmann::json& json, const AccountDiscoveryProgressResponseModel& model) {
+    json = nlohmann::json::object();
+    if (model.status) json["Status"] = toString(*model.status);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The ingest-scan exchange: the request that hands the service one mailbox's
+// credential, and the reply naming the scan it started. The request's JSON is
+// the request body and so carries the credential; nothing here logs it.
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Kestrova/Shared/Models/JSONDecoding.h"
+#include "Kestrova/Shared/Models/LoginDataModel.h"
+#include "Kestrova/Shared/Models/WebServiceModels.h"
+
+struct ScanIdRetrievalRequestAWSModel {
+    std::optional<std::string> emailAddress;
+    std::optional<std::string> emailProvider;  // the provider's raw text
+    std::optional<std::string> authorizationCode;
+    std::optional<std::string> password;
+    std::optional<std::string> refreshToken;
+
+    // Overwrites every field from the sign-in record of the mailbox being
+    // scanned: the session user's own while signing up, otherwise the mailbox
+    // being connected. The flag alone picks the source; with no source every
+    // field becomes absent.
+    void setAllValues(bool isSignUpFlow, const std::optional<User>& user,
+                      const std::optional<ConnectedEmail>& connectedEmail);
+
+    static Decoded<ScanIdRetrievalRequestAWSModel> decode(const nlohmann::json& json);
+};
+
+void to_json(nlohmann::json& json, const ScanIdRetrievalRequestAWSModel& model);
+
+struct ScanIdRetrievalResponseModel {
+    std::optional<std::string> scanId;
+    std::optional<WSResponseModel> wsResponseModel;
+
+    static Decoded<ScanIdRetrievalResponseModel> decode(const nlohmann::json& json);
+};
+
+void to_json(nlohmann::json& json, const ScanIdRetrievalResponseModel& model);

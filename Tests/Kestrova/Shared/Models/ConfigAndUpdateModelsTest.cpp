@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "Kestrova/Shared/Models/CheckForUpdateModel.h"
+#include "Kestrova/Shared/Models/ConfigLocalModel.h"
+
+using nlohmann::json;
+
+TEST(ConfigLocalModel, ReadsProviderEntriesAndRejectsWrongKinds) {
+    auto model = ConfigLocalModel::fromPropertyListRoot(json::parse(R"({
+        "other": 1,
+        "emailProviders": {
+            "gmail": {"clientID": "client", "serverClientID": "server", "extra": true},
+            "outlook": {}}})"));
+    ASSERT_TRUE(model);
+    ASSERT_TRUE(model->emailProviderConfigs);
+    const auto& gmail = model->emailProviderConfigs->at("gmail");
+    EXPECT_EQ(gmail.clientID, std::optional<std::string>("client"));
+    EXPECT_EQ(gmail.serverClientID, std::optional<std::string>("server"));
+    EXPECT_FALSE(gmail.scopeAPI);
+
+    auto withoutTable = ConfigLocalModel::fromPropertyListRoot(json::object());
+    ASSERT_TRUE(withoutTable);
+    EXPECT_FALSE(withoutTable->emailProviderConfigs);
+
+    const char* unreadable[] = {
+        R"([{"emailProviders": {}}])",
+        R"({"emailProviders": []})",
+        R"({"emailProviders": {"gmail": "client"}})",
+        R"({"emailProviders": {"gmail": {"clientID": "a"}, "yahoo": {"clientID": 5}}})",
+    };
+    for (const char* root : unreadable) {
+        EXPECT_FALSE(ConfigLocalModel::fromPropertyListRoot(json::parse(root))) << root;
+    }
+}
+
+TEST(CheckForUpdateResponseModel, NeedsUrlAndVersionAsTexts) {
+    auto decoded = CheckForUpdateResponseModel::decode(json{{"url", ""}, {"version", "2.1"}, {"extra", 1}});
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->updateURL, std::optional<std::string>(""));
+    EXPECT_EQ(decoded->version, std::optional<std::string>("2.1"));
+    EXPECT_FALSE(decoded->isSuccess);
+    EXPECT_FALSE(decoded->wsResponseModel);
+
+    const std::pair<const char*, DecodingError::Kind> failures[] = {
+        {R"({"url": "https://x"})", DecodingError::Kind::keyNotFound},
+        {R"({"url": null, "version": "1"})", DecodingError::Kind::valueNotFound},
+        {R"({"url": "", "version": 2})", DecodingError::Kind::typeMismatch},
+        {R"("url")", DecodingError::Kind::typeMismatch},
+    };
+    for (const auto& [body, kind] : failures) {
+        auto failed = CheckForUpdateResponseModel::decode(json::parse(body));
+        ASSERT_FALSE(failed) << body;
+        EXPECT_EQ(failed.error().kind, kind) << body;
+    }
+}
+
+TEST(QKAppUpdate, UpdateIsRequiredExactlyForANonEmptyLink) {
+    testing::resetAppUpdate();
+    auto& state = QKAppUpdate::sharedInstance();
+    EXPECT_EQ(&state, &QKAppUpdate::sharedInstance());
+    EXPECT_FALSE(state.updateRequired);
+
+    state.setUpdateUrl("");
+    EXPECT_FALSE(state.updateRequired);
+    state.setUpdateUrl("not a link at all");
+    EXPECT_TRUE(state.updateRequired);
+    state.setUpdateUrl("not a link at all");
+    EXPECT_TRUE(state.updateRequired);
+    state.setUpdateUrl(std::nullopt);
+    EXPECT_FALSE(state.updateRequired);
+
+    // Writing the flag itself leaves the link alone.
+    state.updateRequired = true;
+    EXPECT_FALSE(state.updateUrl());
+    testing::resetAppUpdate();
+    EXPECT_FALSE(state.updateRequired);
+}
