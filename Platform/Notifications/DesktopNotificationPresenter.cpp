@@ -140,11 +140,31 @@ private:
                                              &hints, -1),
                                G_VARIANT_TYPE("(u)"));
         if (!reply) return;
+        // Clicks are believed only from the service that showed the
+        // notification; it may have been restarted since the last one.
+        owner_ = nameOwner();
         guint32 desktopId = 0;
         g_variant_get(reply, "(u)", &desktopId);
         g_variant_unref(reply);
         desktopIds_[request.identifier] = desktopId;
     }
+
+    std::string nameOwner() {
+        GVariant* reply = g_dbus_connection_call_sync(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", "GetNameOwner",
+                                                      g_variant_new("(s)", serviceName), G_VARIANT_TYPE("(s)"),
+                                                      G_DBUS_CALL_FLAGS_NONE, callTimeoutMs, nullptr, nullptr);
+        if (!reply) return {};
+        const gchar* owner = nullptr;
+        g_variant_get(reply, "(&s)", &owner);
+        std::string result = owner;
+        g_variant_unref(reply);
+        return result;
+    }
+
+    // Any client on the bus can send a signal naming the service's path and
+    // interface: only the service's own unique name counts.
+    bool fromService(const gchar* sender) const { return sender && !owner_.empty() && owner_ == sender; }
 
     const std::string* identifierFor(guint32 desktopId) const {
         for (const auto& [identifier, id] : desktopIds_)
@@ -152,25 +172,25 @@ private:
         return nullptr;
     }
 
-    static void onActionInvoked(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+    static void onActionInvoked(GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar*,
                                 GVariant* parameters, gpointer self) {
-        if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
+        auto* presenter = static_cast<DesktopNotificationPresenter*>(self);
+        if (!presenter->fromService(sender) || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) return;
         guint32 desktopId = 0;
         const gchar* action = nullptr;
         g_variant_get(parameters, "(u&s)", &desktopId, &action);
-        auto* presenter = static_cast<DesktopNotificationPresenter*>(self);
         // The service sends every application's signals: only our own ids count.
         if (const auto* identifier = presenter->identifierFor(desktopId);
             identifier && std::string(action) == "default")
             presenter->interacted(*identifier, Interaction::opened);
     }
 
-    static void onClosed(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+    static void onClosed(GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar*,
                          GVariant* parameters, gpointer self) {
-        if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) return;
+        auto* presenter = static_cast<DesktopNotificationPresenter*>(self);
+        if (!presenter->fromService(sender) || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) return;
         guint32 desktopId = 0, reason = 0;
         g_variant_get(parameters, "(uu)", &desktopId, &reason);
-        auto* presenter = static_cast<DesktopNotificationPresenter*>(self);
         const auto* identifier = presenter->identifierFor(desktopId);
         if (!identifier) return;
         // Only the user's own dismissal (reason 2) removes it: an expired
@@ -187,6 +207,7 @@ private:
     GDBusConnection* bus_ = nullptr;
     bool unavailable_ = false;
     bool warned_ = false;
+    std::string owner_;
     guint actionSubscription_ = 0;
     guint closedSubscription_ = 0;
     std::map<std::string, guint32> desktopIds_;
