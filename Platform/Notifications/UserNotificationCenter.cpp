@@ -71,9 +71,9 @@ std::shared_ptr<UserNotificationCenter> UserNotificationCenter::create(std::shar
 UserNotificationCenter::UserNotificationCenter(std::shared_ptr<NotificationPresenter> presenter)
     : presenter_(std::move(presenter)) {}
 
-UserNotificationCenter::~UserNotificationCenter() { presenter_->setInteractionHandler(nullptr); }
-
 void UserNotificationCenter::setup() {
+    // The handler holds the center weakly: a presenter that outlives its
+    // center reports to nobody rather than to freed memory.
     presenter_->setInteractionHandler(
         [weak = weakSelf(this)](const std::string& identifier, NotificationPresenter::Interaction interaction) {
             // The desktop reports clicks on a thread of its own.

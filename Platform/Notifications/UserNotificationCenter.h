@@ -8,6 +8,7 @@
 // NotificationCenter) nor for push notifications. Callbacks and delegate calls
 // run on the main queue. Thread-safe.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -124,7 +125,6 @@ public:
     static std::shared_ptr<UserNotificationCenter> create(std::shared_ptr<NotificationPresenter> presenter);
 
     explicit UserNotificationCenter(std::shared_ptr<NotificationPresenter> presenter);
-    ~UserNotificationCenter() override;
 
     // Held weakly, as the phone platform does.
     void setDelegate(std::weak_ptr<UserNotificationCenterDelegate> delegate);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Tests/Support/TestSupport.h"
