@@ -109,8 +109,9 @@ private:
             return nullptr;
         }
         GError* error = nullptr;
-        GVariant* reply = g_dbus_connection_call_sync(bus_, serviceName, servicePath, serviceName, method, parameters,
-                                                      replyType, G_DBUS_CALL_FLAGS_NONE, callTimeoutMs, nullptr, &error);
+        GVariant* reply =
+            g_dbus_connection_call_sync(bus_, serviceName, servicePath, serviceName, method, parameters, replyType,
+                                        G_DBUS_CALL_FLAGS_NONE, callTimeoutMs, nullptr, &error);
         if (!reply && !warned_) {
             warned_ = true;
             consoleLine(std::string("Desktop notifications are not shown: ") + (error ? error->message : "unknown"));

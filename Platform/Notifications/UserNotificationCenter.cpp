@@ -18,8 +18,8 @@ std::mutex currentMutex;
 std::shared_ptr<UserNotificationCenter> currentCenter;
 std::shared_ptr<UserNotificationCenter> currentOverride;
 
-constexpr unsigned showEverything = UNNotificationPresentationOptions::alert | UNNotificationPresentationOptions::sound |
-                                    UNNotificationPresentationOptions::badge;
+constexpr unsigned showEverything = UNNotificationPresentationOptions::alert |
+                                    UNNotificationPresentationOptions::sound | UNNotificationPresentationOptions::badge;
 
 Error invalidRequest(int code, const std::string& description) { return Error{UNErrorDomain, code, description}; }
 }  // namespace
@@ -62,7 +62,8 @@ UserNotificationCenter& UserNotificationCenter::current() {
     return *currentCenter;
 }
 
-std::shared_ptr<UserNotificationCenter> UserNotificationCenter::create(std::shared_ptr<NotificationPresenter> presenter) {
+std::shared_ptr<UserNotificationCenter> UserNotificationCenter::create(
+    std::shared_ptr<NotificationPresenter> presenter) {
     auto center = std::make_shared<UserNotificationCenter>(std::move(presenter));
     center->setup();
     return center;
@@ -173,7 +174,8 @@ void UserNotificationCenter::getPendingNotificationRequests(
         std::lock_guard lock(mutex_);
         for (const auto& [identifier, entry] : pending_) pending.push_back(entry);
     }
-    std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a->generation < b->generation; });
+    std::sort(pending.begin(), pending.end(),
+              [](const auto& a, const auto& b) { return a->generation < b->generation; });
     std::vector<NotificationRequest> requests;
     for (const auto& entry : pending) requests.push_back(entry->request);
     DispatchQueue::main().async([completionHandler, requests = std::move(requests)] { completionHandler(requests); });
@@ -189,13 +191,15 @@ void UserNotificationCenter::removeAllPendingNotificationRequests() {
     pending_.clear();
 }
 
-void UserNotificationCenter::getDeliveredNotifications(std::function<void(std::vector<Notification>)> completionHandler) {
+void UserNotificationCenter::getDeliveredNotifications(
+    std::function<void(std::vector<Notification>)> completionHandler) {
     std::vector<Notification> delivered;
     {
         std::lock_guard lock(mutex_);
         delivered = delivered_;
     }
-    DispatchQueue::main().async([completionHandler, delivered = std::move(delivered)] { completionHandler(delivered); });
+    DispatchQueue::main().async(
+        [completionHandler, delivered = std::move(delivered)] { completionHandler(delivered); });
 }
 
 void UserNotificationCenter::removeDeliveredNotifications(const std::vector<std::string>& identifiers) {

@@ -223,7 +223,9 @@ Error localAuthError(int code) {
     return Error{LAErrorDomain, code, description};
 }
 
-std::shared_ptr<LocalAuthContext> LocalAuthContext::create() { return std::make_shared<LocalAuthContext>(currentBackend()); }
+std::shared_ptr<LocalAuthContext> LocalAuthContext::create() {
+    return std::make_shared<LocalAuthContext>(currentBackend());
+}
 
 LocalAuthContext::LocalAuthContext(std::shared_ptr<LocalAuthBackend> backend) : backend_(std::move(backend)) {}
 
