@@ -1,0 +1,80 @@
+#include "Platform/Analytics/RecordSink.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include "Platform/Core/Console.h"
+#include "Platform/Dispatch/DispatchQueue.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool writeAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        done += std::size_t(written);
+    }
+    return true;
+}
+
+// A failing disk must not flood the console: only the first failure is reported.
+void appendLine(const fs::path& file, const std::string& line, std::atomic<bool>& warned) {
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
+    // One write of the whole line with O_APPEND keeps lines whole even if
+    // another process appends to the same file.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const bool written = fd >= 0 && writeAll(fd, line);
+    const int failure = errno;
+    if (fd >= 0) ::close(fd);
+    if (!written && !warned.exchange(true))
+        consoleLine("Cannot append to " + file.string() + ": " + std::strerror(failure));
+}
+
+}  // namespace
+
+std::shared_ptr<JsonLinesFileSink> JsonLinesFileSink::create(fs::path file) {
+    return std::make_shared<JsonLinesFileSink>(std::move(file));
+}
+
+JsonLinesFileSink::JsonLinesFileSink(fs::path file)
+    : file_(std::move(file)), queue_(DispatchQueue::makeSerial("JsonLinesFileSink")) {}
+
+JsonLinesFileSink::~JsonLinesFileSink() = default;
+
+void JsonLinesFileSink::append(const nlohmann::json& record) {
+    static std::atomic<bool> warned{false};
+    // Serialised here, so the queue's block owns plain text; text that is not
+    // UTF-8 gets replacement characters rather than losing the record.
+    auto line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    queue_->async([file = file_, line = std::move(line)] { appendLine(file, line, warned); });
+}
+
+namespace testing {
+
+void MemoryRecordSink::append(const nlohmann::json& record) {
+    std::lock_guard lock(mutex_);
+    records_.push_back(record);
+}
+
+std::vector<nlohmann::json> MemoryRecordSink::records() const {
+    std::lock_guard lock(mutex_);
+    return records_;
+}
+
+void MemoryRecordSink::clear() {
+    std::lock_guard lock(mutex_);
+    records_.clear();
+}
+
+}  // namespace testing
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// Where the analytics tracker and the crash reporter put their records: one
+// JSON object per record. In the app a JSON-lines file in the data folder,
+// appended from a serial queue of its own so callers never wait for the disk;
+// in tests a list in memory. Records hold only what callers hand over: the
+// sinks add nothing and filter nothing. Thread-safe.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+namespace platform {
+
+class DispatchQueue;
+
+class RecordSink {
+public:
+    RecordSink() = default;
+    RecordSink(const RecordSink&) = delete;
+    RecordSink& operator=(const RecordSink&) = delete;
+    virtual ~RecordSink() = default;
+    virtual void append(const nlohmann::json& record) = 0;
+};
+
+// Appends each record as one line to `file` (created with owner-only access,
+// its folder too when missing). Lines from many threads never interleave.
+class JsonLinesFileSink final : public RecordSink {
+public:
+    static std::shared_ptr<JsonLinesFileSink> create(std::filesystem::path file);
+    explicit JsonLinesFileSink(std::filesystem::path file);
+    ~JsonLinesFileSink() override;
+
+    void append(const nlohmann::json& record) override;
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    std::shared_ptr<DispatchQueue> queue_;
+};
+
+namespace testing {
+// Keeps the records in memory, in the order they arrived.
+class MemoryRecordSink final : public RecordSink {
+public:
+    void append(const nlohmann::json& record) override;
+    std::vector<nlohmann::json> records() const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<nlohmann::json> records_;
+};
+}  // namespace testing
+
+}  // namespace platform
