@@ -1,0 +1,43 @@
+#include "Platform/Text/Locale.h"
+
+#include <unicode/uloc.h>
+
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::mutex deviceLocaleMutex;
+std::optional<std::string> deviceLocaleOverride;
+
+std::string deviceLocaleIdentifier() {
+    std::lock_guard lock(deviceLocaleMutex);
+    if (deviceLocaleOverride) return *deviceLocaleOverride;
+    // ICU reads the environment (LC_ALL, LC_MESSAGES, LANG) once; "C" and
+    // "POSIX" give "en_US_POSIX".
+    return uloc_getDefault();
+}
+
+}  // namespace
+
+Locale Locale::current() { return Locale(deviceLocaleIdentifier()); }
+
+std::string Locale::identifier() const { return identifier_.empty() ? deviceLocaleIdentifier() : identifier_; }
+
+namespace testing {
+
+ScopedDeviceLocale::ScopedDeviceLocale(const std::string& identifier) {
+    std::lock_guard lock(deviceLocaleMutex);
+    previous_ = deviceLocaleOverride;
+    deviceLocaleOverride = identifier;
+}
+
+ScopedDeviceLocale::~ScopedDeviceLocale() {
+    std::lock_guard lock(deviceLocaleMutex);
+    deviceLocaleOverride = previous_;
+}
+
+}  // namespace testing
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+// A locale by its identifier ("en_US_POSIX", "de_DE"), as date formatting
+// reads it: month names, AM/PM symbols, zone names, default patterns. The
+// device's locale follows later changes of it when used as
+// autoupdatingCurrent().
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class Locale {
+public:
+    explicit Locale(std::string identifier) : identifier_(std::move(identifier)) {}
+    static Locale current();
+    static Locale autoupdatingCurrent() { return Locale(std::string()); }
+    // The fixed English locale for machine-readable texts.
+    static Locale posix() { return Locale("en_US_POSIX"); }
+
+    // The locale's identifier; for the autoupdating locale, the device's now.
+    std::string identifier() const;
+    bool isAutoupdating() const { return identifier_.empty(); }
+
+    bool operator==(const Locale&) const = default;
+
+private:
+    std::string identifier_;  // empty: the device's locale, read at each use
+};
+
+namespace testing {
+// Makes the device's locale `identifier` while the object lives.
+class ScopedDeviceLocale {
+public:
+    explicit ScopedDeviceLocale(const std::string& identifier);
+    ~ScopedDeviceLocale();
+    ScopedDeviceLocale(const ScopedDeviceLocale&) = delete;
+    ScopedDeviceLocale& operator=(const ScopedDeviceLocale&) = delete;
+
+private:
+    std::optional<std::string> previous_;
+};
+}  // namespace testing
+
+}  // namespace platform
