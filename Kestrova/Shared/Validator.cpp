@@ -59,13 +59,15 @@ bool Validator::checkUserNameIsAlphaNumeric(const std::string& text) {
     return pattern.matchesWhole(text);
 }
 
-bool Validator::validateName(const std::string& fieldText, platform::text::Range, const std::string& replacementString) {
+bool Validator::validateName(const std::string& fieldText, platform::text::Range,
+                             const std::string& replacementString) {
     const std::size_t count = platform::text::characterCount(fieldText);
     if (auto verdict = openingVerdict(fieldText, count, replacementString)) return *verdict;
     return isCharacterValidForName(replacementString) && count <= 39;
 }
 
-bool Validator::validateEmail(const std::string& fieldText, platform::text::Range, const std::string& replacementString) {
+bool Validator::validateEmail(const std::string& fieldText, platform::text::Range,
+                              const std::string& replacementString) {
     const std::size_t count = platform::text::characterCount(fieldText);
     if (auto verdict = openingVerdict(fieldText, count, replacementString)) return *verdict;
     return count <= 255;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -14,13 +15,21 @@
 #include "Platform/Core/Object.h"
 
 class ComplexityChecker : public platform::Object {
+protected:
+    // Only the engine and its rule sets can make a Key, so the public constructors below serve make_shared alone.
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
     using Rules = std::vector<std::shared_ptr<ComplexityCheckerRule>>;
 
     // A checker with the rules compiled, or the error of the first pattern that does not compile.
     static std::variant<std::shared_ptr<ComplexityChecker>, platform::Error> create(Rules rules);
 
-    // Evaluates every rule against the text; true when none failed. The failures replace `failedRules`.
+    // Evaluates every rule against the text; true when none failed. The failures replace `failedRules`. Where
+    // the engine gives up on a long or hostile text, a must-match rule counts as unmatched and a negated rule
+    // as matched: either way the rule fails.
     bool valid(const std::string& text);
 
     // The rules that failed the last evaluation, in evaluation order; empty before the first.
@@ -35,11 +44,9 @@ public:
     // Removes every rule carrying the tag; untagged rules always stay.
     void deleteRules(const std::string& tag);
 
-protected:
-    struct Key {
-        explicit Key() = default;
-    };
+    explicit ComplexityChecker(Key) {}
 
+protected:
     // A rule set's creator: the checker of type `Checker` holding the rules, or the compile error.
     template <typename Checker>
     static std::variant<std::shared_ptr<Checker>, platform::Error> makeWithRules(Rules rules) {
@@ -47,9 +54,6 @@ protected:
         if (auto error = checker->addRules(rules)) return *error;
         return checker;
     }
-
-public:
-    explicit ComplexityChecker(Key) {}
 
 private:
     static bool negatedRuleFails(const ComplexityCheckerRule& rule, const std::string& text);
