@@ -27,3 +27,12 @@ static void BM_IsoFormatterRoundTrip(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(formatter.date(formatter.string(date)));
 }
 BENCHMARK(BM_IsoFormatterRoundTrip);
+
+// How long the main thread stalls, at most, on a pattern that backtracks
+// without end: the matcher's time limit decides it.
+static void BM_RegexRunawayBacktrackingBound(benchmark::State& state) {
+    const auto regex = std::get<platform::Regex>(platform::Regex::create("(a+)+$"));
+    const std::string adversarial = std::string(64, 'a') + "b";
+    for (auto _ : state) benchmark::DoNotOptimize(regex.firstMatch(adversarial));
+}
+BENCHMARK(BM_RegexRunawayBacktrackingBound)->Unit(benchmark::kMillisecond);

@@ -8,13 +8,14 @@
 // operation may run on any thread at the same time as others, because each
 // call matches with a matcher of its own.
 //
-// Every match operation is bounded: a search that runs longer than about
-// `matchTimeLimitSteps` steps of the engine (each step some ten thousand
-// backtracking moves, of the order of a millisecond), or that needs more than
-// `matchStackLimitBytes` of backtracking memory, ends as "no match". The
-// engine keeps its backtracking stack on the heap, so long or adversarial
-// input cannot exhaust the thread's stack. A timed-out search is not an error
-// the caller sees: a text that defeats the engine simply does not match.
+// Every operation is bounded: one call may spend about `matchTimeLimitSteps`
+// steps of the engine (a step is some ten thousand backtracking moves; the
+// whole budget is a fifth of a second or so on a desktop processor) over all
+// the searches it makes, and `matchStackLimitBytes` of backtracking memory.
+// A search that exceeds either ends as "no match". The engine keeps its
+// backtracking stack on the heap, so long or adversarial input cannot exhaust
+// the thread's stack. Running out is not an error the caller sees: a text that
+// defeats the engine simply does not match.
 
 #include <cstddef>
 #include <cstdint>
@@ -65,8 +66,8 @@ public:
     // The first match anywhere in the text.
     std::optional<Match> firstMatch(std::string_view text) const;
     // How many non-overlapping matches the text holds, searched from its start
-    // to its end; an empty match counts too. A search that runs out of time
-    // ends the count.
+    // to its end; an empty match counts too. Running out of time or memory ends
+    // the count with the matches found so far.
     std::size_t numberOfMatches(std::string_view text) const;
     // True only when the pattern matches the entire text.
     bool matchesWhole(std::string_view text) const;

@@ -5,6 +5,7 @@
 // A Calendar is a small value; every operation is safe on any thread.
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Platform/Time/Date.h"

@@ -219,6 +219,8 @@ std::string DateFormatter::string(Date date) const {
 }
 
 std::optional<Date> DateFormatter::date(std::string_view text) const {
+    // An empty pattern would "match" the empty text and name an arbitrary moment.
+    if (text.empty()) return std::nullopt;
     std::lock_guard lock(state_->mutex);
     const auto* formatter = state_->current();
     if (!formatter) return std::nullopt;

@@ -11,7 +11,7 @@
 //
 // One formatter may be shared between threads: each use holds its lock, since
 // the underlying ICU formatter is not thread-safe. Copies carry the settings,
-// not the lock.
+// not the lock; a moved-from formatter may only be assigned to or destroyed.
 
 #include <memory>
 #include <optional>
@@ -50,7 +50,8 @@ public:
     void setCalendar(CalendarIdentifier calendar);
 
     std::string string(Date date) const;
-    // Absent when the text does not match the pattern as a whole.
+    // Absent when the text does not match the pattern as a whole, and for the
+    // empty text.
     std::optional<Date> date(std::string_view text) const;
 
     struct State;

@@ -83,6 +83,7 @@ TEST(DateFormatter, UnparsableTextGivesNoDate) {
         {"yyyy-MM-dd", "01-02-2024"},
         {"yyyy-MM-dd", "\xff\xfe"},
         {"MMM d, yyyy", "Foo 5, 2024"},
+        {"", ""},  // no pattern matches nothing
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(DateFormatter(c.pattern, Locale::posix(), TimeZone::gmt()).date(c.text)) << c.text;
