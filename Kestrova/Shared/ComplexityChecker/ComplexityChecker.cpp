@@ -7,9 +7,11 @@
 
 namespace {
 
-// The engine gives up on a search after matchTimeLimitSteps quanta of 10,000 backtracking moves each and then
-// reports "no match". Ten million moves take far longer than this, so a search that answers sooner ran to its
-// end and its "no match" can be trusted.
+// The engine gives up on a search after matchTimeLimitSteps quanta of 10,000 backtracking moves each (a fifth of
+// a second or so) and then reports "no match". Ten million moves take far longer than this, so a search that
+// answers sooner ran to its end and its "no match" can be trusted. The engine's other bound, on backtracking
+// memory, does not come into it for the rule sets: none of their negated patterns holds more than a few
+// backtracking states at a time, however long the text.
 constexpr auto searchTooQuickToHaveGivenUp = std::chrono::milliseconds(1);
 
 // Searches for a negated rule's pattern together with an alternative that only the end of the text matches,
