@@ -1,6 +1,7 @@
 #include "Kestrova/Shared/ComplexityChecker/PasswordComplexityChecker.h"
 
-#include <array>
+#include <string>
+#include <utility>
 
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 
@@ -27,9 +28,10 @@ std::string threeOfFourPattern() {
            upper + lower + digit + "|" + upper + lower + digit + symbol + ").{1,}$";
 }
 
-// Every ascending run of three: "abc" to "xyz", "ABC" to "XYZ", "012" to "789"; runs never wrap. The engine
-// tries the 56 alternatives one by one at every position, some eight times slower than the look-ahead in front,
-// which lets through only three characters of one kind that could start a run and so changes no verdict.
+// Every ascending run of three: "abc" to "xyz", "ABC" to "XYZ", "012" to "789"; runs never wrap. The engine tries
+// the 56 alternatives one by one at every position of the text. The look-ahead in front lets through only three
+// characters of one kind that could form a run, so it changes no verdict and makes the search some eight times
+// faster on a long text.
 std::string sequencePattern() {
     auto runs = [](char first, char last) {
         std::string list;
