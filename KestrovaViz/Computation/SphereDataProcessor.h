@@ -20,6 +20,7 @@ namespace viz {
 
 class RenderingStyleModel;
 
+// The layout interface the app programs against; its defaults give empty models.
 class DataProcessor {
 public:
     virtual ~DataProcessor() = default;

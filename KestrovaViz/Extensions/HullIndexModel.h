@@ -17,6 +17,8 @@ constexpr std::int64_t rawValue(RenderingOrder order) { return static_cast<std::
 
 class IndexLine;
 
+// A hull triangle by the indices of its three corner points, with the group of
+// each corner (-1: none) once the layout has filled them in.
 class IndexTriangle {
 public:
     enum class Status { unknown = 0, differentGroups = 1, sameGroup = 2 };
@@ -52,6 +54,7 @@ private:
     std::vector<std::uint16_t> points_;
 };
 
+// A hull edge by its two end-point indices and their groups.
 class IndexLine {
 public:
     IndexLine(std::vector<std::int64_t> points, std::vector<std::int64_t> groups)

@@ -33,11 +33,15 @@ public:
     virtual ~RenderingStateModel() = default;
 };
 
+// The state object used when a caller gives none.
 class DefaultRenderingStateModel final : public RenderingStateModel {
 public:
     static std::shared_ptr<DefaultRenderingStateModel> create() { return std::make_shared<DefaultRenderingStateModel>(); }
 };
 
+// One display group: its placed accounts in display order, the lines and facets
+// inside it, and the nodes the renderer made for it. It has no name: its
+// position among the display groups identifies it.
 class RenderingGroupModel {
 public:
     static std::shared_ptr<RenderingGroupModel> create() { return std::make_shared<RenderingGroupModel>(); }
@@ -55,6 +59,7 @@ public:
     virtual std::vector<IndexPath> paths() const;
 };
 
+// A personal-data category's position among the categories by size, and its name.
 struct PolicyKey {
     std::int64_t index = 0;
     std::string name;
