@@ -5,6 +5,9 @@
 #include <limits>
 #include <numbers>
 
+#include "KestrovaViz/Extensions/NodeExtensions.h"
+#include "Platform/Scene/Node.h"
+
 namespace viz {
 
 std::shared_ptr<SpherePointGenerator> SpherePointGenerator::create() {
@@ -164,25 +167,26 @@ std::vector<std::int64_t> SpherePointGenerator::nearestList(const NeighborMatrix
     return list;
 }
 
-HullGeometry SpherePointGenerator::quickHull(const std::vector<Vector3>& points) const {
+std::shared_ptr<scene::Node> SpherePointGenerator::quickHull(const std::vector<Vector3>& points) const {
+    return scene::Node::create(QuickHullBridge::sceneGeometry(hullGeometry(points)));
+}
+
+HullGeometry SpherePointGenerator::hullGeometry(const std::vector<Vector3>& points) const {
     return QuickHullBridge::quickHullOfPointList(points);
 }
 
-std::vector<Vector3Line> SpherePointGenerator::quickHullGeometry(const std::vector<Vector3>& points) const {
-    return generateLines(quickHull(points));
-}
+namespace {
 
-std::vector<Vector3Line> SpherePointGenerator::generateLines(const HullGeometry& hull) const {
+std::vector<Vector3Line> hullLines(const SpherePointGenerator& generator, const std::vector<Vector3>& vertices,
+                                   const std::vector<std::uint16_t>& indices) {
     DrawnEdges drawn;
     std::vector<Vector3Line> lines;
-    const auto& indices = hull.indices;
-    const auto& vertices = hull.vertices;
     for (std::size_t k = 0; k + 2 < indices.size(); k += 3) {
         const std::uint16_t a = indices[k], b = indices[k + 1], c = indices[k + 2];
         // All three are decided against the record as it was before this triangle.
-        const bool drawAB = needToDraw(a, b, drawn);
-        const bool drawAC = needToDraw(a, c, drawn);
-        const bool drawBC = needToDraw(b, c, drawn);
+        const bool drawAB = generator.needToDraw(a, b, drawn);
+        const bool drawAC = generator.needToDraw(a, c, drawn);
+        const bool drawBC = generator.needToDraw(b, c, drawn);
         auto emit = [&](std::uint16_t p, std::uint16_t q) {
             const auto lo = std::min(p, q), hi = std::max(p, q);
             drawn[lo].push_back(hi);
@@ -196,6 +200,18 @@ std::vector<Vector3Line> SpherePointGenerator::generateLines(const HullGeometry&
     return lines;
 }
 
+}  // namespace
+
+std::vector<Vector3Line> SpherePointGenerator::quickHullGeometry(const std::vector<Vector3>& points) const {
+    // The same lines as those of the hull node, read without building a node.
+    const auto hull = hullGeometry(points);
+    return hullLines(*this, hull.vertices, hull.indices);
+}
+
+std::vector<Vector3Line> SpherePointGenerator::generateLines(const scene::Node& hullNode) const {
+    return hullLines(*this, vertices(hullNode), indices(hullNode));
+}
+
 bool SpherePointGenerator::needToDraw(std::uint16_t a, std::uint16_t b, const DrawnEdges& previouslyDrawn) const {
     const auto lo = std::min(a, b), hi = std::max(a, b);
     auto found = previouslyDrawn.find(lo);
@@ -204,7 +220,7 @@ bool SpherePointGenerator::needToDraw(std::uint16_t a, std::uint16_t b, const Dr
 }
 
 HullIndices SpherePointGenerator::quickHullIndices(const std::vector<Vector3>& points) const {
-    auto hull = quickHull(points);
+    auto hull = hullGeometry(points);
     HullIndices result;
     QuickHullIndexTriangleSequence sequence(hull.indices);
     result.triangles = sequence.remaining();

@@ -18,6 +18,10 @@
 #include "KestrovaViz/Extensions/RandomSource.h"
 #include "KestrovaViz/Extensions/Vector3.h"
 
+namespace scene {
+class Node;
+}
+
 namespace viz {
 
 struct PointSpacing {
@@ -73,10 +77,14 @@ public:
     virtual std::vector<std::int64_t> nearestList(const NeighborMatrix& nearestNeighborMatrix, std::int64_t count,
                                                   std::int64_t total, UsedPointMap used) const;
 
-    HullGeometry quickHull(const std::vector<Vector3>& points) const;
+    // A new node carrying the hull as scene geometry. Nodes belong to the main
+    // thread, so the layout works on `hullGeometry` instead.
+    std::shared_ptr<scene::Node> quickHull(const std::vector<Vector3>& points) const;
+    HullGeometry hullGeometry(const std::vector<Vector3>& points) const;
     std::vector<Vector3Line> quickHullGeometry(const std::vector<Vector3>& points) const;
-    // Every edge of the hull once, from its lower to its higher vertex index.
-    std::vector<Vector3Line> generateLines(const HullGeometry& hull) const;
+    // Every edge of the hull carried by the node once, from its lower to its
+    // higher vertex index.
+    std::vector<Vector3Line> generateLines(const scene::Node& hullNode) const;
     bool needToDraw(std::uint16_t a, std::uint16_t b, const DrawnEdges& previouslyDrawn) const;
     HullIndices quickHullIndices(const std::vector<Vector3>& points) const;
 };

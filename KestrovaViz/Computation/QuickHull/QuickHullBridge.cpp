@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+
+#include "Platform/Scene/Geometry.h"
 
 extern "C" {
 #include <libqhull_r/qhull_ra.h>
@@ -132,6 +135,18 @@ HullGeometry QuickHullBridge::quickHullOfPointList(const std::vector<Vector3>& p
     indices.resize(static_cast<std::size_t>(written));
     geometry.indices = std::move(indices);
     return geometry;
+}
+
+std::shared_ptr<scene::Geometry> QuickHullBridge::sceneGeometry(const HullGeometry& hull) {
+    std::vector<std::uint8_t> bytes(12 * hull.vertices.size());
+    for (std::size_t i = 0; i < hull.vertices.size(); ++i) {
+        const float xyz[3] = {hull.vertices[i].x, hull.vertices[i].y, hull.vertices[i].z};
+        std::memcpy(bytes.data() + 12 * i, xyz, sizeof xyz);
+    }
+    auto source = scene::GeometrySource::create(std::move(bytes), scene::GeometrySource::Semantic::vertex,
+                                                static_cast<std::int64_t>(hull.vertices.size()), true, 3, 4, 0, 12);
+    auto element = scene::GeometryElement::create(hull.indices, scene::GeometryElement::PrimitiveType::triangles);
+    return scene::Geometry::create({source}, {element});
 }
 
 }  // namespace viz

@@ -4,9 +4,14 @@
 // per hull triangle, with a tolerance of 0.0001.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "KestrovaViz/Extensions/Vector3.h"
+
+namespace scene {
+class Geometry;
+}
 
 namespace viz {
 
@@ -24,6 +29,9 @@ public:
     // finite number. Indices past 65,535 cannot be expressed, so a larger
     // cloud gives no triangles either.
     static HullGeometry quickHullOfPointList(const std::vector<Vector3>& points);
+    // The hull as scene geometry: one vertex source of packed float triples in
+    // input order and one triangle element of 16-bit indices.
+    static std::shared_ptr<scene::Geometry> sceneGeometry(const HullGeometry& hull);
 };
 
 }  // namespace viz

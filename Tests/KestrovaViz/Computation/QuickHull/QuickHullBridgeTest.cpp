@@ -5,6 +5,7 @@
 
 #include "KestrovaViz/Computation/QuickHull/QuickHullBridge.h"
 #include "KestrovaViz/Computation/SpherePointGenerator.h"
+#include "Platform/Scene/Node.h"
 
 using viz::QuickHullBridge;
 using viz::SpherePointGenerator;
@@ -99,8 +100,12 @@ TEST(SpherePointGenerator, HullLinesListEachEdgeOnceFromLowerToHigherIndex) {
     }
 
     // A trailing incomplete triple is ignored.
-    viz::HullGeometry partial{kTetrahedron, {0, 1, 2, 3}};
-    EXPECT_EQ(generator->generateLines(partial).size(), 3u);
+    const auto partial = scene::Node::create(viz::QuickHullBridge::sceneGeometry({kTetrahedron, {0, 1, 2, 3}}));
+    EXPECT_EQ(generator->generateLines(*partial).size(), 3u);
+
+    // The hull node carries the same hull.
+    const auto node = generator->quickHull(kTetrahedron);
+    EXPECT_EQ(generator->generateLines(*node), lines);
 
     EXPECT_FALSE(generator->needToDraw(3, 1, {{1, {3}}}));
     EXPECT_FALSE(generator->needToDraw(1, 3, {{1, {3}}}));
