@@ -128,13 +128,12 @@ std::vector<PointConnection> SpherePointGenerator::connections(const std::vector
     std::vector<std::pair<double, std::size_t>> row;
     for (std::size_t i = 0; i < n; ++i) {
         row.clear();
-        for (std::size_t j = i + 1; j < n && j < matrix[i].size(); ++j) row.emplace_back(matrix[i][j], j);
-        // Stable, so equal distances keep index order and layouts repeat exactly.
+        // Only the pairs below the threshold survive the walk, so they alone are
+        // sorted; stable, so equal distances keep index order and layouts repeat.
+        for (std::size_t j = i + 1; j < n && j < matrix[i].size(); ++j)
+            if (matrix[i][j] < within) row.emplace_back(matrix[i][j], j);
         std::stable_sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [distance, j] : row) {
-            if (!(distance < within)) break;
-            result.emplace_back(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j));
-        }
+        for (const auto& [distance, j] : row) result.emplace_back(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j));
     }
     return result;
 }
