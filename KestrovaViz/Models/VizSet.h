@@ -137,28 +137,36 @@ private:
 
 namespace detail {
 
-// Named sets in order of first appearance of their names, found by name in
-// constant time.
+// Named sets in order of first appearance of their names. Names and members
+// are found through their hashes, so grouping stays linear in the number of
+// items; the result is the same as appending item by item with `appending`.
 template <typename T>
 class GroupBuilder {
 public:
     void add(const std::string& name, const T& item) {
+        const std::size_t hash = std::hash<T>{}(item);
         auto found = positions_.find(name);
         if (found == positions_.end()) {
             positions_.emplace(name, sets_.size());
             sets_.emplace_back(VizSet<T>(std::vector<T>{item}), name);
+            members_.emplace_back().emplace(hash, 0);
             return;
         }
         auto& named = sets_[found->second];
-        // Appending in place: the same result as `appending`, without copying
-        // the whole group for every item.
-        if (!named.contains(item)) named.append(item);
+        auto& members = members_[found->second];
+        auto [first, last] = members.equal_range(hash);
+        for (auto candidate = first; candidate != last; ++candidate)
+            if (named.set.items[candidate->second] == item) return;
+        members.emplace(hash, named.set.items.size());
+        named.append(item);
     }
     VizNamedSetCollection<T> finish() { return VizNamedSetCollection<T>(std::move(sets_)); }
 
 private:
     std::unordered_map<std::string, std::size_t> positions_;
     std::vector<VizNamedSet<T>> sets_;
+    // Per set: item hash to the item's position in the set.
+    std::vector<std::unordered_multimap<std::size_t, std::size_t>> members_;
 };
 
 }  // namespace detail
