@@ -15,6 +15,7 @@
 #include "KestrovaViz/Models/IndexPath.h"
 #include "KestrovaViz/Models/VizSet.h"
 #include "KestrovaViz/ViewModels/FacetViewModel.h"
+#include "KestrovaViz/ViewModels/VizUserAccountConnectionViewModel.h"
 #include "KestrovaViz/ViewModels/VizUserAccountViewModel.h"
 
 namespace scene {

@@ -27,20 +27,4 @@ bool operator==(const VizUserAccountViewModel& lhs, const VizUserAccountViewMode
     return lhs.account() == rhs.account();
 }
 
-std::shared_ptr<VizUserAccountConnectionViewModel> VizUserAccountConnectionViewModel::create() {
-    return std::make_shared<VizUserAccountConnectionViewModel>();
-}
-
-bool operator==(const VizUserAccountConnectionViewModel& lhs, const VizUserAccountConnectionViewModel& rhs) {
-    const auto la = lhs.accountA.lock(), lb = lhs.accountB.lock();
-    const auto ra = rhs.accountA.lock(), rb = rhs.accountB.lock();
-    if (!la || !lb || !ra || !rb) return false;
-    if (*la == *ra && *lb == *rb) return true;
-    return *la == *rb && *lb == *ra;
-}
-
-std::shared_ptr<VizCategoryViewModel> VizCategoryViewModel::create(std::string name, std::int64_t groupIndex) {
-    return std::make_shared<VizCategoryViewModel>(std::move(name), groupIndex);
-}
-
 }  // namespace viz

@@ -54,46 +54,4 @@ private:
 // Same account record (same `objectId`), or neither has a record.
 bool operator==(const VizUserAccountViewModel& lhs, const VizUserAccountViewModel& rhs);
 
-// A line between two placed accounts, undirected; it owns neither end.
-class VizUserAccountConnectionViewModel : public TouchableNodeObject {
-public:
-    static std::shared_ptr<VizUserAccountConnectionViewModel> create();
-    VizUserAccountConnectionViewModel() = default;
-    VizUserAccountConnectionViewModel(const VizUserAccountConnectionViewModel&) = delete;
-    VizUserAccountConnectionViewModel& operator=(const VizUserAccountConnectionViewModel&) = delete;
-
-    std::weak_ptr<VizUserAccountViewModel> accountA;
-    std::weak_ptr<VizUserAccountViewModel> accountB;
-
-    std::shared_ptr<scene::Node> node() const override { return node_.lock(); }
-    void setNode(const std::shared_ptr<scene::Node>& node) override { node_ = node; }
-
-private:
-    std::weak_ptr<scene::Node> node_;
-};
-
-// Both ends present and equal in either direction.
-bool operator==(const VizUserAccountConnectionViewModel& lhs, const VizUserAccountConnectionViewModel& rhs);
-
-// A named group label; it owns its node.
-class VizCategoryViewModel : public TouchableNodeObject {
-public:
-    static std::shared_ptr<VizCategoryViewModel> create(std::string name, std::int64_t groupIndex);
-    VizCategoryViewModel(std::string name, std::int64_t groupIndex)
-        : name_(std::move(name)), groupIndex_(groupIndex) {}
-    VizCategoryViewModel(const VizCategoryViewModel&) = delete;
-    VizCategoryViewModel& operator=(const VizCategoryViewModel&) = delete;
-
-    const std::string& name() const { return name_; }
-    std::int64_t groupIndex() const { return groupIndex_; }
-
-    std::shared_ptr<scene::Node> node() const override { return node_; }
-    void setNode(const std::shared_ptr<scene::Node>& node) override { node_ = node; }
-
-private:
-    std::string name_;
-    std::int64_t groupIndex_;
-    std::shared_ptr<scene::Node> node_;
-};
-
 }  // namespace viz

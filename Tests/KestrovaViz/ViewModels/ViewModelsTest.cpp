@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "KestrovaViz/ViewModels/FacetViewModel.h"
+#include "KestrovaViz/ViewModels/VizCategoryViewModel.h"
+#include "KestrovaViz/ViewModels/VizUserAccountConnectionViewModel.h"
 #include "KestrovaViz/ViewModels/VizUserAccountViewModel.h"
+#include "Platform/Scene/Node.h"
 #include "Tests/KestrovaViz/Support/AccountFactory.h"
 
 using viz::FacetViewModel;
@@ -98,4 +101,21 @@ TEST(FacetViewModel, CornersReadAbsentOnceReleased) {
     auto f = facet(a, b, placed("c"));
     EXPECT_FALSE(f->accountC.lock());
     EXPECT_TRUE(f->accountA.lock());
+}
+
+TEST(TouchableNodeObject, PlacedAccountsPointToTheirNodesWithoutOwningThem) {
+    auto model = placed("a");
+    viz::TouchableNodeObject& object = *model;
+    {
+        auto marker = scene::Node::create();
+        object.setNode(marker);
+        EXPECT_EQ(model->node(), marker);
+    }
+    EXPECT_FALSE(model->node());
+
+    auto category = viz::VizCategoryViewModel::create("Shopping", 2);
+    category->setNode(scene::Node::create());
+    EXPECT_TRUE(category->node());
+    EXPECT_EQ(category->groupIndex(), 2);
+    EXPECT_EQ(category->name(), "Shopping");
 }
