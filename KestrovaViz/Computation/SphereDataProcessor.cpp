@@ -40,7 +40,7 @@ namespace {
 using PositionMap = std::unordered_map<std::string, std::shared_ptr<VizUserAccountViewModel>>;
 
 std::shared_ptr<VizUserAccountViewModel> placedAt(const PositionMap& positions, const Vector3& point) {
-    auto found = positions.find(point.hashString());
+    auto found = positions.find(hashString(point));
     return found == positions.end() ? nullptr : found->second;
 }
 
@@ -100,7 +100,7 @@ std::shared_ptr<RenderingDataModel> SphereDataProcessor::generateDisplayData(
                                               static_cast<std::int64_t>(result->displayGroups.size()));
             auto placed = VizUserAccountViewModel::create(account, path);
             placed->position = point;
-            positions[point.hashString()] = placed;
+            positions[hashString(point)] = placed;
             groupModel->accounts.push_back(std::move(placed));
         }
 

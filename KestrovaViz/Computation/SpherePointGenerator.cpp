@@ -16,14 +16,14 @@ std::shared_ptr<SpherePointGenerator> SpherePointGenerator::create() {
 
 std::vector<Vector3> SpherePointGenerator::generatePoints(std::int64_t count, RandomSource& random) const {
     std::vector<Vector3> points;
-    for (std::int64_t i = 0; i < count; ++i) points.push_back(Vector3::randomSphereVector(random));
+    for (std::int64_t i = 0; i < count; ++i) points.push_back(randomSphereVector(random));
     return points;
 }
 
 double SpherePointGenerator::minDistance(const Vector3& point, const std::vector<Vector3>& fromPoints) const {
     if (fromPoints.empty()) return 0.0;
     double smallest = std::numeric_limits<double>::infinity();
-    for (double distance : point.greatArcDistances(fromPoints))
+    for (double distance : greatArcDistances(point, fromPoints))
         if (distance < smallest) smallest = distance;
     return smallest;
 }
@@ -61,7 +61,7 @@ NeighborMatrix SpherePointGenerator::nearestNeighbor(const std::vector<Vector3>&
         for (std::size_t m = k + 1; m < n; ++m) {
             const std::size_t j = order[m];
             if (bandUsable && static_cast<double>(points[j].y) - static_cast<double>(points[i].y) > band) break;
-            if (static_cast<double>(points[i].distance(points[j])) <= within) {
+            if (static_cast<double>(distance(points[i], points[j])) <= within) {
                 matrix[i].push_back(static_cast<std::int64_t>(j));
                 matrix[j].push_back(static_cast<std::int64_t>(i));
             }
@@ -76,9 +76,9 @@ std::vector<std::vector<double>> SpherePointGenerator::distanceMatrix(const std:
     std::vector<std::vector<double>> matrix(n, std::vector<double>(n, 0.0));
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i + 1; j < n; ++j) {
-            const double distance = points[i].distance(points[j]);
-            matrix[i][j] = distance;
-            matrix[j][i] = distance;
+            const double measured = distance(points[i], points[j]);
+            matrix[i][j] = measured;
+            matrix[j][i] = measured;
         }
     return matrix;
 }

@@ -9,7 +9,7 @@
 
 namespace viz {
 
-scene::Vector3 positionInWorld(const scene::Node& node) { return node.worldTransform().translationPart(); }
+Vector3 positionInWorld(const scene::Node& node) { return node.worldTransform().translationPart(); }
 
 std::vector<Vector3> vertices(const scene::Node& node) {
     std::vector<Vector3> points;
@@ -38,7 +38,7 @@ std::vector<std::uint16_t> indices(const scene::Node& node) {
 }
 
 std::shared_ptr<scene::Geometry> lineFrom(const Vector3& vector, const Vector3& toVector) {
-    auto source = scene::GeometrySource::createVertices({toSceneVector(vector), toSceneVector(toVector)});
+    auto source = scene::GeometrySource::createVertices({vector, toVector});
     auto element = scene::GeometryElement::create(std::vector<std::uint32_t>{0, 1},
                                                   scene::GeometryElement::PrimitiveType::line);
     return scene::Geometry::create({source}, {element});
@@ -57,9 +57,5 @@ void prettyPrint(const scene::Matrix4& matrix) {
     }
     platform::consoleLine(text);
 }
-
-scene::Vector3 toSceneVector(const Vector3& vector) { return {vector.x, vector.y, vector.z}; }
-
-Vector3 fromSceneVector(const scene::Vector3& vector) { return {vector.x, vector.y, vector.z}; }
 
 }  // namespace viz

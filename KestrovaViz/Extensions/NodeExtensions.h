@@ -17,7 +17,7 @@ class Node;
 
 namespace viz {
 
-scene::Vector3 positionInWorld(const scene::Node& node);
+Vector3 positionInWorld(const scene::Node& node);
 // Empty without a geometry or a vertex source. The source's data is read as
 // packed 12-byte points from its first byte, whatever it declares.
 std::vector<Vector3> vertices(const scene::Node& node);
@@ -28,8 +28,5 @@ std::vector<std::uint16_t> indices(const scene::Node& node);
 std::shared_ptr<scene::Geometry> lineFrom(const Vector3& vector, const Vector3& toVector);
 // The matrix's four rows on the console, one row per line.
 void prettyPrint(const scene::Matrix4& matrix);
-
-scene::Vector3 toSceneVector(const Vector3& vector);
-Vector3 fromSceneVector(const scene::Vector3& vector);
 
 }  // namespace viz

@@ -3,39 +3,42 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <string_view>
+
+namespace scene {
+
+Vector3 operator*(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vector3 operator/(const Vector3& a, const Vector3& b) { return {a.x / b.x, a.y / b.y, a.z / b.z}; }
+Vector3& operator*=(Vector3& a, const Vector3& b) { return a = a * b; }
+Vector3& operator/=(Vector3& a, const Vector3& b) { return a = a / b; }
+Vector3& operator/=(Vector3& a, float s) { return a = a / s; }
+
+}  // namespace scene
 
 namespace viz {
 
-Vector3 Vector3::fromAngles(double phi, double theta, double radius) {
+Vector3 vectorFromAngles(double phi, double theta, double radius) {
     if (theta < 0) theta += 2 * std::numbers::pi;
     const double ring = radius * std::sin(phi);
     return {static_cast<float>(ring * std::cos(theta)), static_cast<float>(ring * std::sin(theta)),
             static_cast<float>(radius * std::cos(phi))};
 }
 
-Vector3 Vector3::randomSphereVector(RandomSource& random) {
+Vector3 randomSphereVector(RandomSource& random) {
     const auto polar = randomSpherePolar(random);
-    return fromAngles(polar.polar, polar.azimuth, 1.0);
+    return vectorFromAngles(polar.polar, polar.azimuth, 1.0);
 }
 
-float Vector3::length() const { return std::sqrt((x * x + y * y) + z * z); }
+float distance(const Vector3& a, const Vector3& b) { return (a - b).length(); }
 
-float Vector3::distance(const Vector3& vector) const { return (*this - vector).length(); }
+Vector3 normalized(const Vector3& vector) { return vector / vector.length(); }
 
-float Vector3::dot(const Vector3& v) const { return (x * v.x + y * v.y) + z * v.z; }
-
-Vector3 Vector3::cross(const Vector3& v) const {
-    return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
+Vector3 normalize(Vector3& vector) {
+    vector = normalized(vector);
+    return vector;
 }
 
-Vector3 Vector3::normalized() const { return *this / length(); }
-
-Vector3 Vector3::normalize() {
-    *this = normalized();
-    return *this;
-}
-
-Vector3 Vector3::negate() const { return *this * -1.0f; }
+Vector3 negate(const Vector3& vector) { return vector * -1.0f; }
 
 namespace {
 
@@ -56,19 +59,19 @@ void appendComponent(std::string& out, float value) {
 
 }  // namespace
 
-std::string Vector3::hashString() const {
+std::string hashString(const Vector3& vector) {
     std::string text;
     text.reserve(40);
-    appendComponent(text, x);
+    appendComponent(text, vector.x);
     text += ';';
-    appendComponent(text, y);
+    appendComponent(text, vector.y);
     text += ';';
-    appendComponent(text, z);
+    appendComponent(text, vector.z);
     return text;
 }
 
-SphereCoordinate Vector3::unitSphereCoordinate() const {
-    const double dx = x, dy = y, dz = z;
+SphereCoordinate unitSphereCoordinate(const Vector3& vector) {
+    const double dx = vector.x, dy = vector.y, dz = vector.z;
     const double r = std::sqrt(std::pow(dx, 2) + std::pow(dy, 2) + std::pow(dz, 2));
     const double polar = std::acos(dz / r);
     const double a = std::atan(std::fabs(dy) / std::fabs(dx));
@@ -83,34 +86,19 @@ SphereCoordinate Vector3::unitSphereCoordinate() const {
     return {polar, azimuth, r};
 }
 
-double Vector3::greatArcDistance(const Vector3& vector, double radius) const {
-    const auto a = unitSphereCoordinate();
-    const auto b = vector.unitSphereCoordinate();
+double greatArcDistance(const Vector3& from, const Vector3& to, double radius) {
+    const auto a = unitSphereCoordinate(from);
+    const auto b = unitSphereCoordinate(to);
     return radius * std::acos(std::sin(a.azimuth) * std::sin(b.azimuth) +
                               std::cos(a.azimuth) * std::cos(b.azimuth) * std::cos(a.polar - b.polar));
 }
 
-std::vector<double> Vector3::greatArcDistances(const std::vector<Vector3>& vectors) const {
+std::vector<double> greatArcDistances(const Vector3& from, const std::vector<Vector3>& vectors) {
     std::vector<double> distances;
     distances.reserve(vectors.size());
-    for (const auto& vector : vectors) distances.push_back(greatArcDistance(vector, 1.0));
+    for (const auto& vector : vectors) distances.push_back(greatArcDistance(from, vector, 1.0));
     return distances;
 }
-
-Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector3 operator-(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 operator*(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-Vector3 operator*(const Vector3& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-Vector3 operator/(const Vector3& a, const Vector3& b) { return {a.x / b.x, a.y / b.y, a.z / b.z}; }
-Vector3 operator/(const Vector3& a, float s) { return {a.x / s, a.y / s, a.z / s}; }
-Vector3& operator+=(Vector3& a, const Vector3& b) { return a = a + b; }
-Vector3& operator-=(Vector3& a, const Vector3& b) { return a = a - b; }
-Vector3& operator*=(Vector3& a, const Vector3& b) { return a = a * b; }
-Vector3& operator/=(Vector3& a, const Vector3& b) { return a = a / b; }
-Vector3& operator*=(Vector3& a, float s) { return a = a * s; }
-Vector3& operator/=(Vector3& a, float s) { return a = a / s; }
-bool operator==(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-bool operator!=(const Vector3& a, const Vector3& b) { return !(a == b); }
 
 double randomUnitDouble(RandomSource& random) { return static_cast<double>(random.next()) / 4294967295.0; }
 

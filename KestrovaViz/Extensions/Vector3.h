@@ -1,14 +1,29 @@
 #pragma once
-// The library's three-component single-precision vector for points on the
-// sphere, with the arithmetic, the text key and the spherical coordinates the
-// layout and the renderers use, and the straight segment between two points.
+// The library's operations on the scene graph's single-precision vectors:
+// component-wise products and quotients, distances, a text key, spherical
+// coordinates and random directions, and the straight segment between two
+// points. The layout computes with these on any thread; they share no state.
 
 #include <string>
 #include <vector>
 
 #include "KestrovaViz/Extensions/RandomSource.h"
+#include "Platform/Scene/Math.h"
+
+namespace scene {
+
+// Component-wise, completing the scene vector's own arithmetic.
+Vector3 operator*(const Vector3& a, const Vector3& b);
+Vector3 operator/(const Vector3& a, const Vector3& b);
+Vector3& operator*=(Vector3& a, const Vector3& b);
+Vector3& operator/=(Vector3& a, const Vector3& b);
+Vector3& operator/=(Vector3& a, float s);
+
+}  // namespace scene
 
 namespace viz {
+
+using Vector3 = scene::Vector3;
 
 struct SphereCoordinate {
     double polar = 0;
@@ -16,49 +31,25 @@ struct SphereCoordinate {
     double radius = 0;
 };
 
-struct Vector3 {
-    float x = 0;
-    float y = 0;
-    float z = 0;
+// From a polar angle `phi` and an azimuth `theta`; a negative azimuth is first
+// turned by a full circle.
+Vector3 vectorFromAngles(double phi, double theta, double radius = 1.0);
+// A random point of the unit sphere (the library's own distribution, not a
+// uniform one).
+Vector3 randomSphereVector(RandomSource& random);
 
-    // From a polar angle `phi` and an azimuth `theta`; a negative azimuth is
-    // first turned by a full circle.
-    static Vector3 fromAngles(double phi, double theta, double radius = 1.0);
-    // A random point of the unit sphere (the library's own distribution, not a
-    // uniform one).
-    static Vector3 randomSphereVector(RandomSource& random);
-
-    float length() const;
-    float distance(const Vector3& vector) const;
-    float dot(const Vector3& vector) const;
-    Vector3 cross(const Vector3& vector) const;
-    // No guard against a zero length: the zero vector gives NaN components.
-    Vector3 normalized() const;
-    Vector3 normalize();
-    Vector3 negate() const;
-    // x, y and z joined by ";", each with six significant digits ("1.0;0.5;-2.0").
-    std::string hashString() const;
-    std::string key() const { return hashString(); }
-    SphereCoordinate unitSphereCoordinate() const;
-    double greatArcDistance(const Vector3& vector, double radius = 1.0) const;
-    std::vector<double> greatArcDistances(const std::vector<Vector3>& vectors) const;
-};
-
-Vector3 operator+(const Vector3& a, const Vector3& b);
-Vector3 operator-(const Vector3& a, const Vector3& b);
-Vector3 operator*(const Vector3& a, const Vector3& b);
-Vector3 operator*(const Vector3& a, float s);
-Vector3 operator/(const Vector3& a, const Vector3& b);
-Vector3 operator/(const Vector3& a, float s);
-Vector3& operator+=(Vector3& a, const Vector3& b);
-Vector3& operator-=(Vector3& a, const Vector3& b);
-Vector3& operator*=(Vector3& a, const Vector3& b);
-Vector3& operator/=(Vector3& a, const Vector3& b);
-Vector3& operator*=(Vector3& a, float s);
-Vector3& operator/=(Vector3& a, float s);
-// IEEE comparison per component: a NaN component makes a vector unequal to itself.
-bool operator==(const Vector3& a, const Vector3& b);
-bool operator!=(const Vector3& a, const Vector3& b);
+float distance(const Vector3& a, const Vector3& b);
+// Unlike the scene vector's own `normalized`, the zero vector gives NaN
+// components, as the layout's formulas expect.
+Vector3 normalized(const Vector3& vector);
+Vector3 normalize(Vector3& vector);
+Vector3 negate(const Vector3& vector);
+// x, y and z joined by ";", each with six significant digits ("1.0;0.5;-2.0").
+std::string hashString(const Vector3& vector);
+inline std::string key(const Vector3& vector) { return hashString(vector); }
+SphereCoordinate unitSphereCoordinate(const Vector3& vector);
+double greatArcDistance(const Vector3& from, const Vector3& to, double radius = 1.0);
+std::vector<double> greatArcDistances(const Vector3& from, const std::vector<Vector3>& vectors);
 
 // A uniform draw of a 32-bit value scaled to [0, 1], both ends included.
 double randomUnitDouble(RandomSource& random);

@@ -144,7 +144,7 @@ TEST(SphereDataProcessor, GroupConnectionsJoinCloseUnbreachedAccounts) {
         const auto a = line->accountA.lock(), b = line->accountB.lock();
         ASSERT_TRUE(a && b);
         EXPECT_FALSE(a->hasBreach() || b->hasBreach());
-        EXPECT_LT(a->position.distance(b->position), 5.0f);
+        EXPECT_LT(viz::distance(a->position, b->position), 5.0f);
     }
 
     processor->accountConnectionType = AccountConnectionType::none;

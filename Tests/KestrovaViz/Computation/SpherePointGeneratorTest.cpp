@@ -51,7 +51,7 @@ TEST(SpherePointGenerator, FibonacciPointsAreOnTheSphereEvenlySpacedAndRising) {
             EXPECT_FALSE(neighbours[i].empty()) << i;
             float nearest = INFINITY;
             for (std::size_t j = 0; j < points.size(); ++j)
-                if (j != i) nearest = std::min(nearest, points[i].distance(points[j]));
+                if (j != i) nearest = std::min(nearest, viz::distance(points[i], points[j]));
             EXPECT_GT(nearest, spacing * 0.25) << "count " << count << " point " << i;
         }
     }
@@ -155,7 +155,7 @@ TEST(SpherePointGenerator, ConnectionsAreStrictlyCloserPairsByDistance) {
     EXPECT_EQ(generator->connections({{0, 0, 0}, {3, 0, 0}, {1, 0, 0}}, 5),
               (std::vector<viz::PointConnection>{{0, 2}, {0, 1}, {1, 2}}));
     const std::vector<Vector3> triangle{{0, 0, 0}, {1, 0, 0}, {0.5f, std::sqrt(3.0f) / 2, 0}};
-    const double d = triangle[0].distance(triangle[1]);
+    const double d = viz::distance(triangle[0], triangle[1]);
     EXPECT_TRUE(generator->connections({triangle[0], triangle[1]}, d).empty());
     EXPECT_EQ(generator->connections(triangle, 1.001).size(), 3u);
 }
