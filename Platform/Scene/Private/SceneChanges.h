@@ -1,0 +1,21 @@
+#pragma once
+// Change counters shared by the scene graph's classes (main thread only).
+// Transform changes invalidate every cached world transform at once, which is
+// cheaper than walking subtrees on each change; content changes tell a scene
+// view that its last frame is out of date.
+
+#include <cstdint>
+
+namespace scene::detail {
+
+std::uint64_t transformGeneration();
+std::uint64_t contentGeneration();
+// Positions, orientations, scales, pivots, parents, constraints, cameras.
+void transformsChanged();
+// Anything else that is drawn: geometry, materials, opacity, hidden.
+void contentChanged();
+// Told (at most once per turn is up to it) that content changed; the scene
+// views use it to ask for a frame.
+void setContentObserver(void (*observer)());
+
+}  // namespace scene::detail

@@ -1,0 +1,512 @@
+#include "Platform/Scene/Private/SceneRenderer.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/Scene/Cylinder.h"
+#include "Platform/Scene/Material.h"
+#include "Platform/Scene/Node.h"
+#include "Platform/Scene/Private/NodeAccess.h"
+#include "Platform/Scene/Private/Viewport.h"
+#include "Platform/Scene/Scene.h"
+#include "Platform/Scene/Sphere.h"
+#include "Platform/Scene/Text.h"
+#include "Platform/UI/Private/QtSupport.h"
+
+namespace scene::detail {
+
+namespace {
+
+enum class ItemKind { sphere, disc, text, triangle, line };
+
+struct Item {
+    ItemKind kind = ItemKind::disc;
+    int order = 0;
+    float depth = 0;
+    std::size_t sequence = 0;
+    double alpha = 1;
+    // Disc and sphere: centre and the images of the unit axes, in device pixels.
+    QPointF centre;
+    QPointF axisU;
+    QPointF axisV;
+    const Material* material = nullptr;
+    const Text* text = nullptr;
+    double textScaleX = 0;  // device pixels per text unit
+    double textScaleY = 0;
+    QPointF corners[3];
+    QColor colour;
+};
+
+struct Occluder {
+    Vector3 centre;
+    float radius;
+    const Node* node;
+};
+
+// Image cache entries are checked against a weak reference, so a freed image
+// whose address is reused never shows up under the new image.
+struct ImageKey {
+    const void* image;
+    int width;
+    int height;
+    bool disc;
+    bool operator==(const ImageKey&) const = default;
+};
+struct ImageKeyHash {
+    std::size_t operator()(const ImageKey& k) const {
+        return std::hash<const void*>()(k.image) ^ (static_cast<std::size_t>(k.width) * 73856093u) ^
+               (static_cast<std::size_t>(k.height) * 19349663u) ^ (k.disc ? 0x9e3779b9u : 0u);
+    }
+};
+struct CachedImage {
+    std::weak_ptr<ui::Image> source;
+    QImage image;
+};
+
+struct TextKey {
+    std::string string;
+    std::string font;
+    double fontSize;
+    QRgb colour;
+    int pixelSize;  // quarter pixels
+    bool operator==(const TextKey&) const = default;
+};
+struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const {
+        return std::hash<std::string>()(k.string) ^ (std::hash<std::string>()(k.font) << 1) ^
+               (static_cast<std::size_t>(k.pixelSize) * 2654435761u) ^ k.colour;
+    }
+};
+
+constexpr std::size_t cacheLimit = 8192;
+
+QPointF toPoint(const Vector3& v) { return {v.x, v.y}; }
+
+bool sameish(double a, double b) { return std::fabs(a - b) < 0.01; }
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+    std::unordered_map<ImageKey, CachedImage, ImageKeyHash> images;
+    std::unordered_map<TextKey, QImage, TextKeyHash> texts;
+    std::vector<Item> items;
+    std::vector<Occluder> occluders;
+
+    const QImage* scaledImage(const std::shared_ptr<ui::Image>& image, int width, int height, bool disc) {
+        if (!image || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
+        ImageKey key{image.get(), width, height, disc};
+        auto found = images.find(key);
+        if (found != images.end() && found->second.source.lock() == image) return &found->second.image;
+        if (images.size() > cacheLimit) images.clear();
+        const QImage& source = image->data().image;
+        if (source.isNull()) return nullptr;
+        QImage scaled = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (disc) {
+            // Caps and spheres are round: the corners of square pictures fall away.
+            QImage masked(width, height, QImage::Format_ARGB32_Premultiplied);
+            masked.fill(Qt::transparent);
+            QPainter p(&masked);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            QPainterPath circle;
+            circle.addEllipse(QRectF(0, 0, width, height));
+            p.setClipPath(circle);
+            p.drawImage(0, 0, scaled);
+            p.end();
+            scaled = std::move(masked);
+        }
+        auto& entry = images[key];
+        entry.source = image;
+        entry.image = std::move(scaled);
+        return &entry.image;
+    }
+
+    const QImage* textImage(const Text& text, const QColor& colour, double pixelsPerUnit) {
+        const auto box = text.boundingBox();
+        const double fontPixels = text.font().pointSize() * pixelsPerUnit;
+        if (fontPixels < 0.5 || fontPixels > 2048) return nullptr;
+        const int quarter = static_cast<int>(std::lround(fontPixels * 4));
+        TextKey key{text.string(), text.font().fontName(), text.font().pointSize(), colour.rgba(), quarter};
+        auto found = texts.find(key);
+        if (found != texts.end()) return &found->second;
+        if (texts.size() > cacheLimit) texts.clear();
+        const double px = quarter / 4.0 / text.font().pointSize();
+        const int width = std::max(1, static_cast<int>(std::ceil((box.max.x - box.min.x) * px)) + 2);
+        const int height = std::max(1, static_cast<int>(std::ceil((box.max.y - box.min.y) * px)) + 2);
+        QImage image = ui::detail::makeCanvas(width, height);
+        QFont font = ui::detail::qt(text.font());
+        font.setPointSizeF(quarter / 4.0);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(font);
+        p.setPen(colour);
+        const double lineHeight = text.font().lineHeight() * px;
+        double baseline = box.max.y * px + 1;
+        std::istringstream lines(text.string());
+        std::string line;
+        while (std::getline(lines, line)) {
+            p.drawText(QPointF(1 - box.min.x * px, baseline), ui::detail::qs(line));
+            baseline += lineHeight;
+        }
+        p.end();
+        return &(texts[key] = std::move(image));
+    }
+
+    static QColor colourOf(const Material& material) {
+        if (auto* colour = std::get_if<ui::Color>(&material.diffuseContents())) return ui::detail::qt(*colour);
+        return Qt::white;
+    }
+
+    static double contentsAlpha(const Material& material) {
+        if (auto* colour = std::get_if<ui::Color>(&material.diffuseContents())) return std::clamp(colour->alpha, 0.0, 1.0);
+        if (std::holds_alternative<std::monostate>(material.diffuseContents())) return 0;
+        return 1;
+    }
+
+    bool occluded(const Vector3& point, const Vector3& camera, const Node* self) const {
+        const Vector3 toPoint = point - camera;
+        const float distance = toPoint.length();
+        if (distance <= 0) return false;
+        const Vector3 direction = toPoint / distance;
+        for (const auto& o : occluders) {
+            if (o.node == self) continue;
+            const Vector3 oc = camera - o.centre;
+            const float b = oc.dot(direction);
+            const float c = oc.dot(oc) - o.radius * o.radius;
+            const float disc = b * b - c;
+            if (disc <= 0) continue;
+            const float entry = -b - std::sqrt(disc);
+            // Things on the surface itself stay visible.
+            if (entry > 0 && entry < distance - 1e-3f * o.radius) return true;
+            if (c < 0) return true;  // the camera is inside a depth-writing sphere
+        }
+        return false;
+    }
+};
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_ptr<Node>& pointOfView,
+                           const RenderRequest& request) {
+    auto& impl = *impl_;
+    scene.update();
+    const Viewport viewport(pointOfView, request.width, request.height);
+
+    // Everything is drawn in device pixels, so pre-scaled images blit 1:1.
+    const QTransform toDevice = painter.combinedTransform();
+    const double deviceScale = std::sqrt(std::fabs(toDevice.determinant()));
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, request.antialiasing);
+    if (request.background) {
+        painter.fillRect(toDevice.mapRect(QRectF(0, 0, request.width, request.height)),
+                         ui::detail::qt(*request.background));
+    }
+    auto device = [&](const Vector3& viewPoint) { return toDevice.map(toPoint(viewPoint)); };
+
+    const double zNearDepth = 0;
+    impl.items.clear();
+    impl.occluders.clear();
+    const Vector3 camera = viewport.cameraPosition();
+
+    struct Pending {
+        const Node* node;
+        double opacity;
+        Matrix4 world;
+    };
+    std::vector<Pending> visible;
+    {
+        std::vector<std::pair<std::shared_ptr<Node>, double>> stack{{scene.rootNode(), 1.0}};
+        while (!stack.empty()) {
+            auto [node, inherited] = std::move(stack.back());
+            stack.pop_back();
+            if (node->isHidden()) continue;
+            const double opacity = inherited * std::clamp(NodeAccess::ownOpacity(*node), 0.0, 1.0);
+            const auto& children = node->childNodes();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, opacity);
+            if (!node->geometry()) continue;
+            const Matrix4 world = NodeAccess::world(*node);
+            if (auto* sphere = dynamic_cast<const Sphere*>(node->geometry().get())) {
+                auto material = sphere->firstMaterial();
+                if (!material || material->writesToDepthBuffer()) {
+                    const Vector3 s = world.scalePart();
+                    impl.occluders.push_back(
+                        {world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), node.get()});
+                }
+            }
+            visible.push_back({node.get(), opacity, world});
+        }
+    }
+
+    std::size_t sequence = 0;
+    auto addDisc = [&](const Node& node, double opacity, const Matrix4& world, const Vector3& centre,
+                       const Vector3& normal, const Vector3& u, const Vector3& v, const std::shared_ptr<Material>& m) {
+        if (!m) return;
+        const Vector3 c = world.transformPoint(centre);
+        const float depth = viewport.depthOf(c);
+        if (depth <= zNearDepth) return;
+        const Vector3 n = world.transformVector(normal);
+        const bool front = n.dot(camera - c) > 0;
+        const bool cullsFront = m->cullMode() == Material::CullMode::front;
+        if (!m->isDoubleSided() && (front == cullsFront)) return;
+        const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
+        if (alpha <= 0.001) return;
+        if (m->readsFromDepthBuffer() && impl.occluded(c, camera, &node)) return;
+        Item item;
+        item.kind = ItemKind::disc;
+        item.order = node.renderingOrder();
+        item.depth = depth;
+        item.sequence = sequence++;
+        item.alpha = alpha;
+        item.material = m.get();
+        const QPointF p0 = device(viewport.project(c));
+        item.centre = p0;
+        item.axisU = device(viewport.project(world.transformPoint(centre + u))) - p0;
+        item.axisV = device(viewport.project(world.transformPoint(centre + v))) - p0;
+        item.colour = Impl::colourOf(*m);
+        impl.items.push_back(item);
+    };
+
+    for (const auto& [node, opacity, world] : visible) {
+        const Geometry& geometry = *node->geometry();
+        if (auto* cylinder = dynamic_cast<const Cylinder*>(&geometry)) {
+            const float r = cylinder->radius(), h = cylinder->height() / 2;
+            // Material slots: side wall, top cap, bottom cap.
+            addDisc(*node, opacity, world, {0, h, 0}, {0, 1, 0}, {0, 0, r}, {-r, 0, 0}, geometry.materialAt(1));
+            addDisc(*node, opacity, world, {0, -h, 0}, {0, -1, 0}, {0, 0, -r}, {-r, 0, 0}, geometry.materialAt(2));
+        } else if (auto* sphere = dynamic_cast<const Sphere*>(&geometry)) {
+            auto m = geometry.firstMaterial();
+            if (!m) continue;
+            const Vector3 c = world.translationPart();
+            const float depth = viewport.depthOf(c);
+            const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
+            if (depth <= zNearDepth || alpha <= 0.001) continue;
+            const Vector3 s = world.scalePart();
+            const float r = sphere->radius() * std::max({s.x, s.y, s.z});
+            // Screen radius from a point beside the centre, across the line of sight.
+            const Matrix4 cameraWorld = viewport.viewTransform().inverted();
+            const Vector3 right = cameraWorld.transformVector({1, 0, 0}).normalized();
+            const Vector3 up = cameraWorld.transformVector({0, 1, 0}).normalized();
+            Item item;
+        item.kind = ItemKind::sphere;
+            item.order = node->renderingOrder();
+            item.depth = depth;
+            item.sequence = sequence++;
+            item.alpha = alpha;
+            item.material = m.get();
+            item.centre = device(viewport.project(c));
+            item.axisU = device(viewport.project(c + right * r)) - item.centre;
+            item.axisV = device(viewport.project(c - up * r)) - item.centre;
+            item.colour = Impl::colourOf(*m);
+            impl.items.push_back(item);
+        } else if (auto* text = dynamic_cast<const Text*>(&geometry)) {
+            auto m = geometry.firstMaterial();
+            if (!m || text->string().empty()) continue;
+            const Vector3 origin = world.translationPart();
+            const float depth = viewport.depthOf(origin);
+            const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
+            if (depth <= zNearDepth || alpha <= 0.001) continue;
+            if (m->readsFromDepthBuffer() && impl.occluded(origin, camera, node)) continue;
+            const QPointF p0 = device(viewport.project(origin));
+            const double sx = QLineF(p0, device(viewport.project(world.transformPoint({1, 0, 0})))).length();
+            const double sy = QLineF(p0, device(viewport.project(world.transformPoint({0, 1, 0})))).length();
+            if (sx < 1e-6 || sy < 1e-6) continue;
+            Item item;
+        item.kind = ItemKind::text;
+            item.order = node->renderingOrder();
+            item.depth = depth;
+            item.sequence = sequence++;
+            item.alpha = alpha;
+            item.text = text;
+            item.centre = p0;
+            item.textScaleX = sx;
+            item.textScaleY = sy;
+            item.colour = Impl::colourOf(*m);
+            item.colour.setAlpha(255);
+            impl.items.push_back(item);
+        } else {
+            auto vertices = geometry.source(GeometrySource::Semantic::vertex);
+            if (!vertices) continue;
+            const auto& points = vertices->vectors();
+            std::size_t elementIndex = 0;
+            for (const auto& element : geometry.elements()) {
+                auto m = geometry.materialAt(elementIndex++);
+                if (!element || !m) continue;
+                const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
+                if (alpha <= 0.001) continue;
+                const QColor base = Impl::colourOf(*m);
+                const auto& idx = element->indices();
+                auto inRange = [&](std::uint32_t i) { return i < points.size(); };
+                auto triangle = [&](std::uint32_t i, std::uint32_t j, std::uint32_t k) {
+                    if (!inRange(i) || !inRange(j) || !inRange(k)) return;
+                    const Vector3 a = world.transformPoint(points[i]);
+                    const Vector3 b = world.transformPoint(points[j]);
+                    const Vector3 c = world.transformPoint(points[k]);
+                    const Vector3 centroid = (a + b + c) / 3.0f;
+                    const float depth = viewport.depthOf(centroid);
+                    if (depth <= zNearDepth) return;
+                    const Vector3 normal = (b - a).cross(c - a);
+                    const bool front = normal.dot(camera - centroid) > 0;
+                    const bool cullsFront = m->cullMode() == Material::CullMode::front;
+                    if (!m->isDoubleSided() && front == cullsFront) return;
+                    if (m->readsFromDepthBuffer() && impl.occluded(centroid, camera, node)) return;
+                    // Flat shading under a light at the camera.
+                    const float facing = std::fabs(normal.normalized().dot((camera - centroid).normalized()));
+                    const double shade = request.defaultLighting ? 0.35 + 0.65 * facing : 1.0;
+                    Item item;
+        item.kind = ItemKind::triangle;
+                    item.order = node->renderingOrder();
+                    item.depth = depth;
+                    item.sequence = sequence++;
+                    item.alpha = alpha;
+                    item.corners[0] = device(viewport.project(a));
+                    item.corners[1] = device(viewport.project(b));
+                    item.corners[2] = device(viewport.project(c));
+                    item.colour = QColor::fromRgbF(base.redF() * shade, base.greenF() * shade, base.blueF() * shade);
+                    impl.items.push_back(item);
+                };
+                switch (element->primitiveType()) {
+                    case GeometryElement::PrimitiveType::triangles:
+                        for (std::size_t n = 0; n + 2 < idx.size(); n += 3) triangle(idx[n], idx[n + 1], idx[n + 2]);
+                        break;
+                    case GeometryElement::PrimitiveType::triangleStrip:
+                        for (std::size_t n = 0; n + 2 < idx.size(); ++n) {
+                            if (n % 2 == 0) {
+                                triangle(idx[n], idx[n + 1], idx[n + 2]);
+                            } else {
+                                triangle(idx[n + 1], idx[n], idx[n + 2]);
+                            }
+                        }
+                        break;
+                    case GeometryElement::PrimitiveType::line:
+                        for (std::size_t n = 0; n + 1 < idx.size(); n += 2) {
+                            if (!inRange(idx[n]) || !inRange(idx[n + 1])) continue;
+                            const Vector3 a = world.transformPoint(points[idx[n]]);
+                            const Vector3 b = world.transformPoint(points[idx[n + 1]]);
+                            const float depth = viewport.depthOf((a + b) * 0.5f);
+                            if (viewport.depthOf(a) <= zNearDepth || viewport.depthOf(b) <= zNearDepth) continue;
+                            if (m->readsFromDepthBuffer() && impl.occluded((a + b) * 0.5f, camera, node)) continue;
+                            Item item;
+        item.kind = ItemKind::line;
+                            item.order = node->renderingOrder();
+                            item.depth = depth;
+                            item.sequence = sequence++;
+                            item.alpha = alpha;
+                            item.corners[0] = device(viewport.project(a));
+                            item.corners[1] = device(viewport.project(b));
+                            item.colour = base;
+                            impl.items.push_back(item);
+                        }
+                        break;
+                    case GeometryElement::PrimitiveType::point: break;
+                }
+            }
+        }
+    }
+
+    std::sort(impl.items.begin(), impl.items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.sequence < b.sequence;
+    });
+
+    for (const Item& item : impl.items) {
+        painter.setOpacity(std::clamp(item.alpha, 0.0, 1.0));
+        switch (item.kind) {
+            case ItemKind::disc:
+            case ItemKind::sphere: {
+                const auto* image = std::get_if<std::shared_ptr<ui::Image>>(&item.material->diffuseContents());
+                const double w = std::hypot(item.axisU.x(), item.axisU.y());
+                const double h = std::hypot(item.axisV.x(), item.axisV.y());
+                const bool upright = std::fabs(item.axisU.y()) < 0.01 && std::fabs(item.axisV.x()) < 0.01 &&
+                                     item.axisU.x() > 0 && item.axisV.y() > 0;
+                if (image && *image) {
+                    if (upright) {
+                        // The usual case (markers facing the camera): a cached blit.
+                        const int pw = std::max(1, static_cast<int>(std::lround(2 * w)));
+                        const int ph = std::max(1, static_cast<int>(std::lround(2 * h)));
+                        if (const QImage* scaled = impl.scaledImage(*image, pw, ph, true)) {
+                            painter.drawImage(QPointF(std::round(item.centre.x() - pw / 2.0),
+                                                      std::round(item.centre.y() - ph / 2.0)),
+                                              *scaled);
+                        }
+                    } else {
+                        // Any other orientation: the unit square mapped onto the cap's axes.
+                        const int size = std::clamp(static_cast<int>(std::lround(2 * std::max(w, h))), 1, 2048);
+                        if (const QImage* scaled = impl.scaledImage(*image, size, size, true)) {
+                            painter.save();
+                            painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(),
+                                                            item.axisV.y(), item.centre.x(), item.centre.y()));
+                            painter.drawImage(QRectF(-1, -1, 2, 2), *scaled);
+                            painter.restore();
+                        }
+                    }
+                    break;
+                }
+                painter.save();
+                painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(), item.axisV.y(),
+                                                item.centre.x(), item.centre.y()));
+                painter.setPen(Qt::NoPen);
+                if (item.kind == ItemKind::sphere && request.defaultLighting) {
+                    // A light from the upper left, as the default lighting gives.
+                    QRadialGradient gradient(QPointF(0, 0), 1.0, QPointF(-0.4, -0.4));
+                    QColor base = item.colour;
+                    base.setAlpha(255);
+                    gradient.setColorAt(0, base.lighter(140));
+                    gradient.setColorAt(0.7, base);
+                    gradient.setColorAt(1, base.darker(160));
+                    painter.setBrush(gradient);
+                } else {
+                    QColor base = item.colour;
+                    base.setAlpha(255);
+                    painter.setBrush(base);
+                }
+                painter.drawEllipse(QRectF(-1, -1, 2, 2));
+                painter.restore();
+                break;
+            }
+            case ItemKind::text: {
+                const QImage* image = impl.textImage(*item.text, item.colour, item.textScaleY);
+                if (!image) break;
+                const auto box = item.text->boundingBox();
+                const double drawn = std::lround(item.text->font().pointSize() * item.textScaleY * 4) / 4.0 /
+                                     item.text->font().pointSize();
+                const double stretch = item.textScaleX / item.textScaleY;
+                const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - stretch,
+                                      item.centre.y() - box.max.y * item.textScaleY - 1);
+                if (sameish(stretch, 1.0) && sameish(drawn, item.textScaleY)) {
+                    painter.drawImage(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), *image);
+                } else {
+                    const double k = item.textScaleY / drawn;
+                    painter.drawImage(QRectF(topLeft.x(), topLeft.y(), image->width() * k * stretch,
+                                             image->height() * k),
+                                      *image);
+                }
+                break;
+            }
+            case ItemKind::triangle: {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(item.colour);
+                painter.drawPolygon(item.corners, 3);
+                break;
+            }
+            case ItemKind::line: {
+                painter.setPen(QPen(item.colour, std::max(1.0, deviceScale)));
+                painter.drawLine(item.corners[0], item.corners[1]);
+                break;
+            }
+        }
+    }
+    painter.restore();
+}
+
+}  // namespace scene::detail
