@@ -482,6 +482,14 @@ ActionEngine& ActionEngine::shared() {
     return engine;
 }
 
+bool ActionEngine::hasRunningActions() {
+    std::erase_if(nodes_, [](const std::weak_ptr<Node>& weak) {
+        auto node = weak.lock();
+        return !node || node->actions_.empty();
+    });
+    return !nodes_.empty();
+}
+
 double ActionEngine::now() const { return platform::detail::Scheduler::shared().clockNow(); }
 
 void ActionEngine::start(Node& node, std::shared_ptr<RunningAction> running) {

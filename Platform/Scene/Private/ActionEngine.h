@@ -50,7 +50,7 @@ public:
     void start(Node& node, std::shared_ptr<RunningAction> running);
     // Brings every running action up to the clock's present.
     void applyDue();
-    bool hasRunningActions() const { return !nodes_.empty(); }
+    bool hasRunningActions();
     double now() const;
 
 private:
