@@ -25,7 +25,7 @@ public:
     void setHeight(float height);
     BoundingBox boundingBox() const override;
 
-    Cylinder(float radius, float height) : radius_(radius), height_(height) {}
+    Cylinder(float radius, float height) : radius_(radius), height_(height) { shape_ = Shape::cylinder; }
 
 private:
     float radius_;

@@ -152,12 +152,16 @@ void Geometry::setMaterials(std::vector<std::shared_ptr<Material>> materials) {
     detail::contentChanged();
 }
 
-std::shared_ptr<Material> Geometry::firstMaterial() const {
-    return materials_.empty() ? nullptr : materials_.front();
+namespace {
+const std::shared_ptr<Material> noMaterial;
+}  // namespace
+
+const std::shared_ptr<Material>& Geometry::firstMaterial() const {
+    return materials_.empty() ? noMaterial : materials_.front();
 }
 
-std::shared_ptr<Material> Geometry::materialAt(std::size_t index) const {
-    return materials_.empty() ? nullptr : materials_[index % materials_.size()];
+const std::shared_ptr<Material>& Geometry::materialAt(std::size_t index) const {
+    return materials_.empty() ? noMaterial : materials_[index % materials_.size()];
 }
 
 std::shared_ptr<GeometrySource> Geometry::source(GeometrySource::Semantic semantic) const {

@@ -17,7 +17,7 @@ public:
     void setRadius(float radius);
     BoundingBox boundingBox() const override;
 
-    explicit Sphere(float radius) : radius_(radius) {}
+    explicit Sphere(float radius) : radius_(radius) { shape_ = Shape::sphere; }
 
 private:
     float radius_;

@@ -14,7 +14,9 @@ std::shared_ptr<Text> Text::create(std::string string, float extrusionDepth) {
 }
 
 Text::Text(std::string string, float extrusionDepth)
-    : string_(std::move(string)), extrusionDepth_(extrusionDepth), font_(ui::Font::systemFont(36)) {}
+    : string_(std::move(string)), extrusionDepth_(extrusionDepth), font_(ui::Font::systemFont(36)) {
+    shape_ = Shape::text;
+}
 
 void Text::setString(std::string string) {
     string_ = std::move(string);

@@ -14,6 +14,8 @@
 #include "Platform/Scene/Material.h"
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Private/NodeAccess.h"
+#include "Platform/Scene/Private/SceneChanges.h"
+#include "Platform/Scene/Private/SceneIndex.h"
 #include "Platform/Scene/Private/Viewport.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/Sphere.h"
@@ -70,19 +72,24 @@ struct CachedImage {
     QImage image;
 };
 
+// Keyed by the text geometry; the entry remembers what it was drawn from, so
+// a changed or freed-and-reused geometry is drawn anew.
 struct TextKey {
-    std::string string;
-    std::string font;
-    double fontSize;
+    const void* text;
     QRgb colour;
-    int pixelSize;  // quarter pixels
+    int step;  // the size step it was rasterised at
     bool operator==(const TextKey&) const = default;
 };
 struct TextKeyHash {
     std::size_t operator()(const TextKey& k) const {
-        return std::hash<std::string>()(k.string) ^ (std::hash<std::string>()(k.font) << 1) ^
-               (static_cast<std::size_t>(k.pixelSize) * 2654435761u) ^ k.colour;
+        return std::hash<const void*>()(k.text) ^ (static_cast<std::size_t>(k.step) * 2654435761u) ^ k.colour;
     }
+};
+struct CachedText {
+    std::string string;
+    std::string font;
+    double fontSize;
+    QImage image;
 };
 
 constexpr std::size_t cacheLimit = 8192;
@@ -95,9 +102,10 @@ bool sameish(double a, double b) { return std::fabs(a - b) < 0.01; }
 
 struct SceneRenderer::Impl {
     std::unordered_map<ImageKey, CachedImage, ImageKeyHash> images;
-    std::unordered_map<TextKey, QImage, TextKeyHash> texts;
+    std::unordered_map<TextKey, CachedText, TextKeyHash> texts;
     std::vector<Item> items;
     std::vector<Occluder> occluders;
+    std::vector<Drawable> drawables;
 
     const QImage* scaledImage(const std::shared_ptr<ui::Image>& image, int width, int height, bool disc) {
         if (!image || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
@@ -128,21 +136,33 @@ struct SceneRenderer::Impl {
         return &entry.image;
     }
 
-    const QImage* textImage(const Text& text, const QColor& colour, double pixelsPerUnit) {
-        const auto box = text.boundingBox();
+    // Text is rasterised at sizes 6% apart and blitted: labels change size a
+    // little with every turn of the globe, and rasterising them anew each
+    // frame would cost more than the whole rest of the frame.
+    static constexpr double textStep = 1.06;
+
+    static double rasterPixelsPerUnit(const Text& text, double pixelsPerUnit) {
         const double fontPixels = text.font().pointSize() * pixelsPerUnit;
+        const double bucket = std::round(std::log(std::max(fontPixels, 1e-3)) / std::log(textStep));
+        return std::pow(textStep, bucket) / text.font().pointSize();
+    }
+
+    const QImage* textImage(const Text& text, const QColor& colour, double px) {
+        const auto box = text.boundingBox();
+        const double fontPixels = text.font().pointSize() * px;
         if (fontPixels < 0.5 || fontPixels > 2048) return nullptr;
-        const int quarter = static_cast<int>(std::lround(fontPixels * 4));
-        TextKey key{text.string(), text.font().fontName(), text.font().pointSize(), colour.rgba(), quarter};
+        TextKey key{&text, colour.rgba(), static_cast<int>(std::lround(std::log(fontPixels) / std::log(textStep)))};
         auto found = texts.find(key);
-        if (found != texts.end()) return &found->second;
+        if (found != texts.end() && found->second.string == text.string() &&
+            found->second.font == text.font().fontName() && found->second.fontSize == text.font().pointSize()) {
+            return &found->second.image;
+        }
         if (texts.size() > cacheLimit) texts.clear();
-        const double px = quarter / 4.0 / text.font().pointSize();
         const int width = std::max(1, static_cast<int>(std::ceil((box.max.x - box.min.x) * px)) + 2);
         const int height = std::max(1, static_cast<int>(std::ceil((box.max.y - box.min.y) * px)) + 2);
         QImage image = ui::detail::makeCanvas(width, height);
         QFont font = ui::detail::qt(text.font());
-        font.setPointSizeF(quarter / 4.0);
+        font.setPointSizeF(fontPixels);
         QPainter p(&image);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setFont(font);
@@ -156,7 +176,9 @@ struct SceneRenderer::Impl {
             baseline += lineHeight;
         }
         p.end();
-        return &(texts[key] = std::move(image));
+        auto& entry = texts[key];
+        entry = {text.string(), text.font().fontName(), text.font().pointSize(), std::move(image)};
+        return &entry.image;
     }
 
     static QColor colourOf(const Material& material) {
@@ -197,7 +219,10 @@ SceneRenderer::~SceneRenderer() = default;
 void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_ptr<Node>& pointOfView,
                            const RenderRequest& request) {
     auto& impl = *impl_;
-    scene.update();
+    // The drawables are plain pointers: nodes that constraint blocks detach
+    // stay alive until the frame is painted.
+    beginEvaluation();
+    SceneIndexAccess::update(scene, impl.drawables);
     const Viewport viewport(pointOfView, request.width, request.height);
 
     // Everything is drawn in device pixels, so pre-scaled images blit 1:1.
@@ -218,32 +243,16 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     impl.occluders.clear();
     const Vector3 camera = viewport.cameraPosition();
 
-    struct Pending {
-        const Node* node;
-        double opacity;
-        Matrix4 world;
-    };
-    std::vector<Pending> visible;
-    {
-        std::vector<std::pair<std::shared_ptr<Node>, double>> stack{{scene.rootNode(), 1.0}};
-        while (!stack.empty()) {
-            auto [node, inherited] = std::move(stack.back());
-            stack.pop_back();
-            if (node->isHidden()) continue;
-            const double opacity = inherited * std::clamp(NodeAccess::ownOpacity(*node), 0.0, 1.0);
-            const auto& children = node->childNodes();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, opacity);
-            if (!node->geometry()) continue;
-            const Matrix4 world = NodeAccess::world(*node);
-            if (auto* sphere = dynamic_cast<const Sphere*>(node->geometry().get())) {
-                auto material = sphere->firstMaterial();
-                if (!material || material->writesToDepthBuffer()) {
-                    const Vector3 s = world.scalePart();
-                    impl.occluders.push_back(
-                        {world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), node.get()});
-                }
+    for (const auto& drawable : impl.drawables) {
+        const Geometry& geometry = *drawable.node->geometry();
+        if (geometry.shape_ == Geometry::Shape::sphere) {
+            const auto* sphere = static_cast<const Sphere*>(&geometry);
+            const auto& material = sphere->firstMaterial();
+            if (!material || material->writesToDepthBuffer()) {
+                const Vector3 s = drawable.world.scalePart();
+                impl.occluders.push_back({drawable.world.translationPart(),
+                                          sphere->radius() * std::max({s.x, s.y, s.z}), drawable.node});
             }
-            visible.push_back({node.get(), opacity, world});
         }
     }
 
@@ -276,15 +285,17 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         impl.items.push_back(item);
     };
 
-    for (const auto& [node, opacity, world] : visible) {
+    for (const auto& [node, opacity, world] : impl.drawables) {
         const Geometry& geometry = *node->geometry();
-        if (auto* cylinder = dynamic_cast<const Cylinder*>(&geometry)) {
+        if (geometry.shape_ == Geometry::Shape::cylinder) {
+            const auto* cylinder = static_cast<const Cylinder*>(&geometry);
             const float r = cylinder->radius(), h = cylinder->height() / 2;
             // Material slots: side wall, top cap, bottom cap.
             addDisc(*node, opacity, world, {0, h, 0}, {0, 1, 0}, {0, 0, r}, {-r, 0, 0}, geometry.materialAt(1));
             addDisc(*node, opacity, world, {0, -h, 0}, {0, -1, 0}, {0, 0, -r}, {-r, 0, 0}, geometry.materialAt(2));
-        } else if (auto* sphere = dynamic_cast<const Sphere*>(&geometry)) {
-            auto m = geometry.firstMaterial();
+        } else if (geometry.shape_ == Geometry::Shape::sphere) {
+            const auto* sphere = static_cast<const Sphere*>(&geometry);
+            const auto& m = geometry.firstMaterial();
             if (!m) continue;
             const Vector3 c = world.translationPart();
             const float depth = viewport.depthOf(c);
@@ -308,8 +319,9 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             item.axisV = device(viewport.project(c - up * r)) - item.centre;
             item.colour = Impl::colourOf(*m);
             impl.items.push_back(item);
-        } else if (auto* text = dynamic_cast<const Text*>(&geometry)) {
-            auto m = geometry.firstMaterial();
+        } else if (geometry.shape_ == Geometry::Shape::text) {
+            const auto* text = static_cast<const Text*>(&geometry);
+            const auto& m = geometry.firstMaterial();
             if (!m || text->string().empty()) continue;
             const Vector3 origin = world.translationPart();
             const float depth = viewport.depthOf(origin);
@@ -339,7 +351,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             const auto& points = vertices->vectors();
             std::size_t elementIndex = 0;
             for (const auto& element : geometry.elements()) {
-                auto m = geometry.materialAt(elementIndex++);
+                const auto& m = geometry.materialAt(elementIndex++);
                 if (!element || !m) continue;
                 const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
                 if (alpha <= 0.001) continue;
@@ -475,18 +487,17 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                 break;
             }
             case ItemKind::text: {
-                const QImage* image = impl.textImage(*item.text, item.colour, item.textScaleY);
+                const double raster = Impl::rasterPixelsPerUnit(*item.text, item.textScaleY);
+                const QImage* image = impl.textImage(*item.text, item.colour, raster);
                 if (!image) break;
                 const auto box = item.text->boundingBox();
-                const double drawn = std::lround(item.text->font().pointSize() * item.textScaleY * 4) / 4.0 /
-                                     item.text->font().pointSize();
                 const double stretch = item.textScaleX / item.textScaleY;
-                const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - stretch,
-                                      item.centre.y() - box.max.y * item.textScaleY - 1);
-                if (sameish(stretch, 1.0) && sameish(drawn, item.textScaleY)) {
+                const double k = item.textScaleY / raster;
+                const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
+                                      item.centre.y() - box.max.y * item.textScaleY - k);
+                if (sameish(stretch, 1.0)) {
                     painter.drawImage(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), *image);
                 } else {
-                    const double k = item.textScaleY / drawn;
                     painter.drawImage(QRectF(topLeft.x(), topLeft.y(), image->width() * k * stretch,
                                              image->height() * k),
                                       *image);
@@ -507,6 +518,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         }
     }
     painter.restore();
+    endEvaluation();
 }
 
 }  // namespace scene::detail

@@ -361,3 +361,21 @@ TEST(SceneView, UpdateCallbackRunsBeforeEachFrameAndPrepareCompletesLater) {
     testsupport::runLoop().runUntilIdle();
     EXPECT_TRUE(prepared);
 }
+
+TEST(SceneView, ConstraintBlocksMayTakeNodesOutOfTheTreeWhileAFrameIsDrawn) {
+    Stage stage;
+    auto remover = stage.add(scene::Sphere::create(0.5f), {-2, 0, 0});
+    // Only the tree holds these: taking them out frees them unless the walk keeps them.
+    stage.add(scene::Sphere::create(0.5f), {0, 0, 0});
+    stage.disc(0.5f, {2, 0, 0}, Color::redColor());
+    std::weak_ptr<Node> watched = stage.world->rootNode()->childNodes().back();
+    remover->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([&stage](Node&, const Matrix4& m) {
+        auto& children = stage.world->rootNode()->childNodes();
+        if (children.size() > 2) children.back()->removeFromParentNode();
+        return m;
+    })});
+    auto image = stage.view->snapshot();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(stage.world->rootNode()->childNodes().size(), 3u);
+}
