@@ -60,6 +60,8 @@ private:
     std::shared_ptr<platform::DispatchWorkItem> wake_;
     double wakeAt_ = -1;
     bool applying_ = false;
+    bool startPending_ = false;
+    double lastApplied_ = -1;
 };
 
 }  // namespace scene::detail
