@@ -32,7 +32,6 @@ struct Item {
     ItemKind kind = ItemKind::disc;
     int order = 0;
     float depth = 0;
-    std::size_t sequence = 0;
     double alpha = 1;
     // Disc and sphere: centre and the images of the unit axes, in device pixels.
     QPointF centre;
@@ -44,6 +43,16 @@ struct Item {
     double textScaleY = 0;
     QPointF corners[3];
     QColor colour;
+    // Depth test, done once every depth-writing sphere is known.
+    bool readsDepth = false;
+    Vector3 anchor;
+    const Node* node = nullptr;
+};
+
+struct SortKey {
+    int order;
+    float depth;
+    std::uint32_t index;
 };
 
 struct Occluder {
@@ -106,6 +115,7 @@ struct SceneRenderer::Impl {
     std::vector<Item> items;
     std::vector<Occluder> occluders;
     std::vector<Drawable> drawables;
+    std::vector<SortKey> keys;
 
     const QImage* scaledImage(const std::shared_ptr<ui::Image>& image, int width, int height, bool disc) {
         if (!image || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
@@ -243,20 +253,6 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     impl.occluders.clear();
     const Vector3 camera = viewport.cameraPosition();
 
-    for (const auto& drawable : impl.drawables) {
-        const Geometry& geometry = *drawable.node->geometry();
-        if (geometry.shape_ == Geometry::Shape::sphere) {
-            const auto* sphere = static_cast<const Sphere*>(&geometry);
-            const auto& material = sphere->firstMaterial();
-            if (!material || material->writesToDepthBuffer()) {
-                const Vector3 s = drawable.world.scalePart();
-                impl.occluders.push_back({drawable.world.translationPart(),
-                                          sphere->radius() * std::max({s.x, s.y, s.z}), drawable.node});
-            }
-        }
-    }
-
-    std::size_t sequence = 0;
     auto addDisc = [&](const Node& node, double opacity, const Matrix4& world, const Vector3& centre,
                        const Vector3& normal, const Vector3& u, const Vector3& v, const std::shared_ptr<Material>& m) {
         if (!m) return;
@@ -269,12 +265,10 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         if (!m->isDoubleSided() && (front == cullsFront)) return;
         const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
         if (alpha <= 0.001) return;
-        if (m->readsFromDepthBuffer() && impl.occluded(c, camera, &node)) return;
         Item item;
         item.kind = ItemKind::disc;
         item.order = node.renderingOrder();
         item.depth = depth;
-        item.sequence = sequence++;
         item.alpha = alpha;
         item.material = m.get();
         const QPointF p0 = device(viewport.project(c));
@@ -282,6 +276,9 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         item.axisU = device(viewport.project(world.transformPoint(centre + u))) - p0;
         item.axisV = device(viewport.project(world.transformPoint(centre + v))) - p0;
         item.colour = Impl::colourOf(*m);
+        item.readsDepth = m->readsFromDepthBuffer();
+        item.anchor = c;
+        item.node = &node;
         impl.items.push_back(item);
     };
 
@@ -296,6 +293,10 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         } else if (geometry.shape_ == Geometry::Shape::sphere) {
             const auto* sphere = static_cast<const Sphere*>(&geometry);
             const auto& m = geometry.firstMaterial();
+            if (!m || m->writesToDepthBuffer()) {
+                const Vector3 s = world.scalePart();
+                impl.occluders.push_back({world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), node});
+            }
             if (!m) continue;
             const Vector3 c = world.translationPart();
             const float depth = viewport.depthOf(c);
@@ -311,7 +312,6 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         item.kind = ItemKind::sphere;
             item.order = node->renderingOrder();
             item.depth = depth;
-            item.sequence = sequence++;
             item.alpha = alpha;
             item.material = m.get();
             item.centre = device(viewport.project(c));
@@ -323,11 +323,15 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             const auto* text = static_cast<const Text*>(&geometry);
             const auto& m = geometry.firstMaterial();
             if (!m || text->string().empty()) continue;
+            // Labels folded to nothing (zero scale) are skipped before any projection.
+            if ((world.m11 == 0 && world.m12 == 0 && world.m13 == 0) ||
+                (world.m21 == 0 && world.m22 == 0 && world.m23 == 0)) {
+                continue;
+            }
             const Vector3 origin = world.translationPart();
             const float depth = viewport.depthOf(origin);
             const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
             if (depth <= zNearDepth || alpha <= 0.001) continue;
-            if (m->readsFromDepthBuffer() && impl.occluded(origin, camera, node)) continue;
             const QPointF p0 = device(viewport.project(origin));
             const double sx = QLineF(p0, device(viewport.project(world.transformPoint({1, 0, 0})))).length();
             const double sy = QLineF(p0, device(viewport.project(world.transformPoint({0, 1, 0})))).length();
@@ -336,7 +340,6 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         item.kind = ItemKind::text;
             item.order = node->renderingOrder();
             item.depth = depth;
-            item.sequence = sequence++;
             item.alpha = alpha;
             item.text = text;
             item.centre = p0;
@@ -344,6 +347,9 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             item.textScaleY = sy;
             item.colour = Impl::colourOf(*m);
             item.colour.setAlpha(255);
+            item.readsDepth = m->readsFromDepthBuffer();
+            item.anchor = origin;
+            item.node = node;
             impl.items.push_back(item);
         } else {
             auto vertices = geometry.source(GeometrySource::Semantic::vertex);
@@ -370,7 +376,6 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                     const bool front = normal.dot(camera - centroid) > 0;
                     const bool cullsFront = m->cullMode() == Material::CullMode::front;
                     if (!m->isDoubleSided() && front == cullsFront) return;
-                    if (m->readsFromDepthBuffer() && impl.occluded(centroid, camera, node)) return;
                     // Flat shading under a light at the camera.
                     const float facing = std::fabs(normal.normalized().dot((camera - centroid).normalized()));
                     const double shade = request.defaultLighting ? 0.35 + 0.65 * facing : 1.0;
@@ -378,12 +383,14 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         item.kind = ItemKind::triangle;
                     item.order = node->renderingOrder();
                     item.depth = depth;
-                    item.sequence = sequence++;
                     item.alpha = alpha;
                     item.corners[0] = device(viewport.project(a));
                     item.corners[1] = device(viewport.project(b));
                     item.corners[2] = device(viewport.project(c));
                     item.colour = QColor::fromRgbF(base.redF() * shade, base.greenF() * shade, base.blueF() * shade);
+                    item.readsDepth = m->readsFromDepthBuffer();
+                    item.anchor = centroid;
+                    item.node = node;
                     impl.items.push_back(item);
                 };
                 switch (element->primitiveType()) {
@@ -406,16 +413,17 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                             const Vector3 b = world.transformPoint(points[idx[n + 1]]);
                             const float depth = viewport.depthOf((a + b) * 0.5f);
                             if (viewport.depthOf(a) <= zNearDepth || viewport.depthOf(b) <= zNearDepth) continue;
-                            if (m->readsFromDepthBuffer() && impl.occluded((a + b) * 0.5f, camera, node)) continue;
                             Item item;
         item.kind = ItemKind::line;
                             item.order = node->renderingOrder();
                             item.depth = depth;
-                            item.sequence = sequence++;
                             item.alpha = alpha;
                             item.corners[0] = device(viewport.project(a));
                             item.corners[1] = device(viewport.project(b));
                             item.colour = base;
+                            item.readsDepth = m->readsFromDepthBuffer();
+                            item.anchor = (a + b) * 0.5f;
+                            item.node = node;
                             impl.items.push_back(item);
                         }
                         break;
@@ -425,13 +433,21 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         }
     }
 
-    std::sort(impl.items.begin(), impl.items.end(), [](const Item& a, const Item& b) {
+    impl.keys.clear();
+    for (std::size_t i = 0; i < impl.items.size(); ++i) {
+        const Item& item = impl.items[i];
+        if (item.readsDepth && impl.occluded(item.anchor, camera, item.node)) continue;
+        impl.keys.push_back({item.order, item.depth, static_cast<std::uint32_t>(i)});
+    }
+    // Rendering order first, then far to near; ties keep the tree order.
+    std::sort(impl.keys.begin(), impl.keys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
-        return a.sequence < b.sequence;
+        return a.index < b.index;
     });
 
-    for (const Item& item : impl.items) {
+    for (const SortKey& key : impl.keys) {
+        const Item& item = impl.items[key.index];
         painter.setOpacity(std::clamp(item.alpha, 0.0, 1.0));
         switch (item.kind) {
             case ItemKind::disc:
