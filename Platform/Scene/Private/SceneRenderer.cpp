@@ -377,7 +377,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                     const bool cullsFront = m->cullMode() == Material::CullMode::front;
                     if (!m->isDoubleSided() && front == cullsFront) return;
                     // Flat shading under a light at the camera.
-                    const float facing = std::fabs(normal.normalized().dot((camera - centroid).normalized()));
+                    const float facing = std::fabs(normal.normalizedOrZero().dot((camera - centroid).normalizedOrZero()));
                     const double shade = request.defaultLighting ? 0.35 + 0.65 * facing : 1.0;
                     Item item;
         item.kind = ItemKind::triangle;

@@ -124,7 +124,7 @@ LocalHit hitTriangle(const Ray& ray, const Vector3& a, const Vector3& b, const V
     if (v < 0 || u + v > 1) return {};
     const float t = e2.dot(q) * inv;
     if (t < 0) return {};
-    return {t, normal.normalized()};
+    return {t, normal.normalizedOrZero()};
 }
 
 LocalHit hitCustom(const Ray& ray, const Geometry& geometry, bool cullBack) {
@@ -225,7 +225,7 @@ std::vector<HitTestResult> Viewport::hitTest(const Scene& scene, double x, doubl
     std::vector<Found> found;
     const Vector3 nearPoint = unproject({static_cast<float>(x), static_cast<float>(y), 0});
     const Vector3 farPoint = unproject({static_cast<float>(x), static_cast<float>(y), 1});
-    const Vector3 direction = (farPoint - nearPoint).normalized();
+    const Vector3 direction = (farPoint - nearPoint).normalizedOrZero();
     if (direction == Vector3{}) return {};
 
     const Node* root = options.rootNode ? options.rootNode.get() : scene.rootNode().get();
@@ -281,7 +281,7 @@ std::vector<HitTestResult> Viewport::hitTest(const Scene& scene, double x, doubl
         const Vector3 worldNormal = Vector3{inverse.m11 * n.x + inverse.m12 * n.y + inverse.m13 * n.z,
                                             inverse.m21 * n.x + inverse.m22 * n.y + inverse.m23 * n.z,
                                             inverse.m31 * n.x + inverse.m32 * n.y + inverse.m33 * n.z}
-                                        .normalized();
+                                        .normalizedOrZero();
         auto shared = std::static_pointer_cast<Node>(const_cast<Node*>(node)->weak_from_this().lock());
         if (!shared) continue;
         found.push_back({(worldPoint - nearPoint).length(), {shared, worldPoint, localPoint, worldNormal}});
