@@ -38,6 +38,8 @@ public:
     virtual bool becomeFirstResponder();
     virtual bool resignFirstResponder();
     bool isFirstResponder() const;
+    // Text inputs bring up the virtual keyboard while they are first responder.
+    virtual bool wantsKeyboard() const { return false; }
 
     // Default: hand the touches to the next responder.
     virtual void touchesBegan(const std::vector<Touch>& touches);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/Private/AnimationState.h"
 #include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 
 namespace ui {
@@ -32,19 +35,17 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& frame) {
-    Rect old = this->frame();
     if (transform_.isIdentity()) {
-        bool resized = frame.size != bounds_.size;
-        center_ = frame.center();
-        bounds_.size = frame.size;
-        if (resized) setNeedsLayout();
+        setCenter(frame.center());
+        if (frame.size != bounds_.size) setBounds({bounds_.origin, frame.size});
     } else {
-        center_ = frame.center();
+        setCenter(frame.center());
     }
-    if (!(old == this->frame())) invalidate();
 }
 
 void View::setBounds(const Rect& bounds) {
+    if (bounds == bounds_) return;
+    detail::recordChange(*this, detail::AnimatedProperty::bounds, bounds_, bounds);
     bool resized = bounds.size != bounds_.size;
     bounds_ = bounds;
     if (resized) setNeedsLayout();
@@ -52,11 +53,15 @@ void View::setBounds(const Rect& bounds) {
 }
 
 void View::setCenter(Point center) {
+    if (center == center_) return;
+    detail::recordChange(*this, detail::AnimatedProperty::center, center_, center);
     center_ = center;
     invalidate();
 }
 
 void View::setTransform(const AffineTransform& transform) {
+    if (transform == transform_) return;
+    detail::recordChange(*this, detail::AnimatedProperty::transform, transform_, transform);
     transform_ = transform;
     invalidate();
 }
@@ -188,11 +193,15 @@ void View::setHidden(bool hidden) {
 }
 
 void View::setAlpha(double alpha) {
+    if (alpha == alpha_) return;
+    detail::recordChange(*this, detail::AnimatedProperty::alpha, alpha_, alpha);
     alpha_ = alpha;
     invalidate();
 }
 
 void View::setBackgroundColor(std::optional<Color> color) {
+    if (color == backgroundColor_) return;
+    detail::recordChange(*this, detail::AnimatedProperty::backgroundColor, backgroundColor_, color);
     backgroundColor_ = std::move(color);
     invalidate();
 }
@@ -218,6 +227,22 @@ void View::setContentMode(ContentMode mode) {
     invalidate();
 }
 
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+    if (!recognizer) return;
+    if (auto old = recognizer->view_.lock(); old && old.get() != this) old->removeGestureRecognizer(*recognizer);
+    if (std::find(gestureRecognizers_.begin(), gestureRecognizers_.end(), recognizer) != gestureRecognizers_.end()) return;
+    recognizer->view_ = std::static_pointer_cast<View>(platform::strongSelf(this));
+    gestureRecognizers_.push_back(recognizer);
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer& recognizer) {
+    std::erase_if(gestureRecognizers_, [&](auto& r) {
+        if (r.get() != &recognizer) return false;
+        r->view_.reset();
+        return true;
+    });
+}
+
 void View::setNeedsLayout() {
     needsLayout_ = true;
     invalidate();
@@ -227,7 +252,10 @@ void View::layoutIfNeeded() {
     auto keep = platform::strongSelf(this);
     if (needsLayout_) {
         needsLayout_ = false;
+        auto controller = std::dynamic_pointer_cast<ViewController>(owningController_.lock());
+        if (controller) controller->viewWillLayoutSubviews();
         layoutSubviews();
+        if (controller) controller->viewDidLayoutSubviews();
     }
     for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutIfNeeded();
 }
@@ -243,6 +271,11 @@ void View::sizeToFit() {
 }
 
 void View::setNeedsDisplay() { invalidate(); }
+
+void View::invalidateIntrinsicContentSize() {
+    if (auto parent = superview()) parent->setNeedsLayout();
+    setNeedsLayout();
+}
 
 void View::invalidate() {
     if (auto w = window_.lock()) w->setNeedsDisplay();
@@ -312,22 +345,40 @@ std::shared_ptr<Responder> View::nextResponder() const {
 }
 
 void View::render(GraphicsContext& context) {
-    if (hidden_ || alpha_ <= 0) return;
-    context.save();
-    context.concatenate(transformToSuperview());
-    context.setAlpha(context.alpha() * alpha_);
-    layer_->drawShadow(context, bounds_);
-    context.save();
-    if (layer_->masksToBounds) context.clip(BezierPath::roundedRect(bounds_, layer_->cornerRadius));
-    if (backgroundColor_ && backgroundColor_->alpha > 0) {
-        if (layer_->cornerRadius > 0) context.fill(BezierPath::roundedRect(bounds_, layer_->cornerRadius), *backgroundColor_);
-        else context.fill(bounds_, *backgroundColor_);
+    if (hidden_) return;
+    bool animating = hasAnimations();
+    double alpha = animating ? presentationAlpha() : alpha_;
+    if (alpha <= 0) return;
+    Rect bounds = bounds_;
+    AffineTransform toSuperview = transformToSuperview();
+    std::optional<Color> background = backgroundColor_;
+    if (animating) {
+        // What the animations show now, not the model values they head for.
+        Rect frame = presentationFrame();
+        AffineTransform transform = presentationTransform();
+        Rect presented = std::get<Rect>(AnimationAccess::presentation(*this, detail::AnimatedProperty::bounds));
+        Point center{frame.midX(), frame.midY()};
+        bounds = presented;
+        toSuperview = AffineTransform::translation(-bounds.x() - bounds.width() / 2, -bounds.y() - bounds.height() / 2)
+                          .concatenating(transform)
+                          .concatenating(AffineTransform::translation(center.x, center.y));
+        background = presentationBackgroundColor();
     }
-    layer_->drawTree(context, bounds_);
-    draw(context, bounds_);
+    context.save();
+    context.concatenate(toSuperview);
+    context.setAlpha(context.alpha() * alpha);
+    layer_->drawShadow(context, bounds);
+    context.save();
+    if (layer_->masksToBounds) context.clip(BezierPath::roundedRect(bounds, layer_->cornerRadius));
+    if (background && background->alpha > 0) {
+        if (layer_->cornerRadius > 0) context.fill(BezierPath::roundedRect(bounds, layer_->cornerRadius), *background);
+        else context.fill(bounds, *background);
+    }
+    layer_->drawTree(context, bounds);
+    draw(context, bounds);
     for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->render(context);
     context.restore();
-    layer_->drawBorder(context, bounds_);
+    layer_->drawBorder(context, bounds);
     context.restore();
 }
 

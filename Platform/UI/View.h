@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Geometry.h"
 #include "Platform/UI/Layer.h"
@@ -18,12 +19,16 @@
 
 namespace ui {
 
+class GestureRecognizer;
 class GraphicsContext;
 class Window;
 class ViewController;
 
 enum class ContentMode { scaleToFill, scaleAspectFit, scaleAspectFill, redraw, center, top, bottom, left, right,
                          topLeft, topRight, bottomLeft, bottomRight };
+
+// The size a view without an intrinsic size reports in that dimension.
+inline constexpr double ViewNoIntrinsicMetric = -1;
 
 class View : public Responder {
 public:
@@ -81,6 +86,11 @@ public:
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
 
+    // Gesture recognisers see this view's touches (and its subviews') first.
+    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const GestureRecognizer& recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
+
     // Layout.
     void setNeedsLayout();
     bool needsLayout() const { return needsLayout_; }
@@ -89,6 +99,10 @@ public:
     virtual void layoutSubviews();
     virtual Size sizeThatFits(Size size) const;
     void sizeToFit();
+    // The size the content needs (labels, buttons, images); ViewNoIntrinsicMetric where it has none.
+    virtual Size intrinsicContentSize() const { return {ViewNoIntrinsicMetric, ViewNoIntrinsicMetric}; }
+    // Content changed its natural size: constraints are solved again.
+    void invalidateIntrinsicContentSize();
 
     // Drawing.
     void setNeedsDisplay();
@@ -96,6 +110,31 @@ public:
     virtual void draw(GraphicsContext& context, const Rect& rect);
     // Draws this view and its subtree; `context` is in the superview's coordinates.
     void render(GraphicsContext& context);
+
+    // Animation. Changes made inside `animations` to frame, bounds, centre,
+    // transform, alpha or background colour take effect in the model at once and
+    // show over `duration`; `completion` runs after it with finished = false
+    // when a newer animation of the same property cut it short.
+    using Completion = std::function<void(bool finished)>;
+    static void animate(double duration, const std::function<void()>& animations, Completion completion = {});
+    static void animate(double duration, double delay, AnimationOptions options, const std::function<void()>& animations,
+                        Completion completion = {});
+    static void animateWithSpring(double duration, double delay, double dampingRatio, double initialVelocity,
+                                  AnimationOptions options, const std::function<void()>& animations,
+                                  Completion completion = {});
+    static void performWithoutAnimation(const std::function<void()>& changes);
+    // What is on screen now, mid-animation.
+    Rect presentationFrame() const;
+    double presentationAlpha() const;
+    AffineTransform presentationTransform() const;
+    std::optional<Color> presentationBackgroundColor() const;
+    bool hasAnimations() const;
+    // Stops this view's animations at their final values (completions get finished = false).
+    void removeAllAnimations();
+    // Layer animations by key, such as a spinner's endless rotation.
+    void addLayerAnimation(const std::string& key, const LayerAnimation& animation);
+    void removeLayerAnimation(const std::string& key);
+    std::vector<std::string> layerAnimationKeys() const;
 
     // Hit testing. `point` is in this view's coordinates.
     virtual std::shared_ptr<View> hitTest(Point point);
@@ -126,8 +165,12 @@ protected:
     // Asks the window for a new frame to be painted.
     void invalidate();
 
+public:
+    struct AnimationState;
+
 private:
     friend class ViewController;
+    friend struct AnimationAccess;
     friend class Window;
     void setWindowRecursively(const std::shared_ptr<Window>& window);
     void detachFromSuperview();
@@ -141,6 +184,7 @@ private:
     // The controller whose main view this is; next in the responder chain.
     std::weak_ptr<Responder> owningController_;
     std::shared_ptr<Layer> layer_;
+    std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
     bool hidden_ = false;
     double alpha_ = 1.0;
     std::optional<Color> backgroundColor_;
@@ -150,6 +194,7 @@ private:
     std::string accessibilityIdentifier_;
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = true;
+    std::unique_ptr<AnimationState> animations_;
 };
 
 }  // namespace ui
