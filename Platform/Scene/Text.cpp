@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "Platform/Scene/Material.h"
 #include "Platform/Scene/Private/SceneChanges.h"
 
 namespace scene {
@@ -10,6 +11,16 @@ namespace scene {
 std::shared_ptr<Text> Text::create(std::string string, float extrusionDepth) {
     auto text = std::make_shared<Text>(std::move(string), extrusionDepth);
     text->addDefaultMaterial();
+    return text;
+}
+
+std::shared_ptr<Text> Text::create(const ui::AttributedString& string, float extrusionDepth) {
+    auto text = create(string.string(), extrusionDepth);
+    if (!string.runs().empty()) {
+        const auto& attributes = string.runs().front().attributes;
+        if (attributes.font) text->setFont(*attributes.font);
+        if (attributes.foregroundColor) text->firstMaterial()->setDiffuseContents(*attributes.foregroundColor);
+    }
     return text;
 }
 

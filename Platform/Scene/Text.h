@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform/Scene/Geometry.h"
+#include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Font.h"
 
 namespace scene {
@@ -16,6 +17,10 @@ class Text final : public Geometry {
 public:
     // Lines are separated by "\n".
     static std::shared_ptr<Text> create(std::string string, float extrusionDepth);
+    // The attributed string's text; its first run's font and foreground
+    // colour (where set) become the text's font and its material's colour.
+    // Text is drawn in one font and colour.
+    static std::shared_ptr<Text> create(const ui::AttributedString& string, float extrusionDepth);
 
     const std::string& string() const { return string_; }
     void setString(std::string string);
