@@ -14,8 +14,10 @@
 #include "Platform/Scene/SceneView.h"
 #include "Platform/Scene/Sphere.h"
 #include "Platform/Scene/Text.h"
+#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/Window.h"
 #include "Tests/Support/TestSupport.h"
 
 using scene::HitTestOptions;
@@ -378,4 +380,28 @@ TEST(SceneView, ConstraintBlocksMayTakeNodesOutOfTheTreeWhileAFrameIsDrawn) {
     ASSERT_TRUE(image);
     EXPECT_TRUE(watched.expired());
     EXPECT_EQ(stage.world->rootNode()->childNodes().size(), 3u);
+}
+
+TEST(SceneView, TapsReachItsGestureRecognisersAndHitTestAtTheirLocation) {
+    Stage stage;
+    auto window = ui::Window::create({0, 0, 400, 400});
+    stage.view->setFrame({50, 50, 300, 300});
+    window->addSubview(stage.view);
+    auto ball = stage.add(scene::Sphere::create(1), {0, 0, 0});
+    ball->geometry()->firstMaterial()->setDiffuseContents(Color::redColor());
+    std::shared_ptr<Node> tapped;
+    auto tap = ui::TapGestureRecognizer::create([&](ui::GestureRecognizer& recognizer) {
+        auto hits = stage.view->hitTestNodes(recognizer.locationIn(stage.view.get()));
+        if (!hits.empty()) tapped = hits[0].node;
+    });
+    stage.view->addGestureRecognizer(tap);
+    window->sendTouch(ui::Touch::Phase::began, {200, 200});
+    window->sendTouch(ui::Touch::Phase::ended, {200, 200});
+    testsupport::runLoop().advance(1);
+    EXPECT_EQ(tapped, ball);
+
+    // Drawn inside the window at the view's place.
+    auto image = window->snapshot();
+    EXPECT_TRUE(near(image->pixelColor(200, 200), Color::redColor()));
+    EXPECT_TRUE(near(image->pixelColor(60, 60), Color::whiteColor()));
 }
