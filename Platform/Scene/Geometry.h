@@ -35,7 +35,7 @@ public:
     static std::shared_ptr<GeometrySource> createNormals(const std::vector<Vector3>& normals);
     // Raw form: `vectorCount` vectors of `componentsPerVector` components of
     // `bytesPerComponent` bytes, the first at `dataOffset`, `dataStride` bytes
-    // apart. Only 4-byte float components are read back as points.
+    // apart (0: packed). Only 4-byte float components are read back as points.
     static std::shared_ptr<GeometrySource> create(std::vector<std::uint8_t> data, Semantic semantic,
                                                   std::int64_t vectorCount, bool floatComponents,
                                                   std::int64_t componentsPerVector, std::int64_t bytesPerComponent,

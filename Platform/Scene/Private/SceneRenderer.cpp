@@ -168,8 +168,12 @@ struct SceneRenderer::Impl {
             return &found->second.image;
         }
         if (texts.size() > cacheLimit) texts.clear();
-        const int width = std::max(1, static_cast<int>(std::ceil((box.max.x - box.min.x) * px)) + 2);
-        const int height = std::max(1, static_cast<int>(std::ceil((box.max.y - box.min.y) * px)) + 2);
+        const double w = std::ceil((box.max.x - box.min.x) * px) + 2;
+        const double h = std::ceil((box.max.y - box.min.y) * px) + 2;
+        // Text larger than any screen is not drawn rather than allocated.
+        if (!(w * h < 16e6)) return nullptr;
+        const int width = std::max(1, static_cast<int>(w));
+        const int height = std::max(1, static_cast<int>(h));
         QImage image = ui::detail::makeCanvas(width, height);
         QFont font = ui::detail::qt(text.font());
         font.setPointSizeF(fontPixels);

@@ -326,6 +326,15 @@ TEST(GeometrySource, RawDataIsReadBackAndShortBuffersReadLess) {
                                                0, 12);
     ASSERT_EQ(lying->vectors().size(), 2u);
     EXPECT_EQ(lying->vectors()[1], (Vector3{4, 5, 6}));
+    // Stride 0 reads packed vectors; a wider stride skips interleaved data.
+    auto packed = scene::GeometrySource::create(source->data(), scene::GeometrySource::Semantic::vertex, 2, true, 3, 4,
+                                                0, 0);
+    ASSERT_EQ(packed->vectors().size(), 2u);
+    EXPECT_EQ(packed->vectors()[1], (Vector3{4, 5, 6}));
+    auto interleaved = scene::GeometrySource::create(source->data(), scene::GeometrySource::Semantic::normal, 2, true, 3,
+                                                     4, 12, 24);
+    ASSERT_EQ(interleaved->vectors().size(), 1u);
+    EXPECT_EQ(interleaved->vectors()[0], (Vector3{4, 5, 6}));
     auto element = scene::GeometryElement::create(std::vector<std::uint8_t>{1, 0, 2, 0, 3, 0, 4},
                                                   scene::GeometryElement::PrimitiveType::triangles, 5, 2);
     EXPECT_EQ(element->indices(), (std::vector<std::uint32_t>{1, 2, 3}));
