@@ -8,6 +8,7 @@
 // Cap images: on the top cap the image's rightward direction runs along +z
 // and its downward direction along −x; on the bottom cap rightward runs along
 // −z and downward along −x, so each reads the right way round from its own side.
+// Not for solid columns: without a drawn wall it reads as two discs.
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // the tree up to the present: actions that are due, then every node's
 // constraints, parents before children. Views call it before each frame,
 // hit test and projection; code that reads world transforms directly does not
-// need to.
+// need to. Not a view: SceneView draws a scene.
 
 #include <cstdint>
 #include <memory>

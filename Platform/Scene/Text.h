@@ -3,6 +3,7 @@
 // runs along +x from the origin and further lines go down (−y). One unit is
 // one point of the font, so text is usually scaled down by its node. The
 // renderer draws it screen-aligned, as crisp text at the size it appears.
+// Not for rich text: one font and one colour per text.
 
 #include <memory>
 #include <string>
