@@ -414,3 +414,30 @@ TEST(SceneView, TapsReachItsGestureRecognisersAndHitTestAtTheirLocation) {
     EXPECT_TRUE(near(image->pixelColor(200, 200), Color::redColor()));
     EXPECT_TRUE(near(image->pixelColor(60, 60), Color::whiteColor()));
 }
+
+TEST(SceneView, ChangesAskItsWindowForAFrameOnlyWhenTheyHappen) {
+    Stage stage;
+    auto window = ui::Window::create({0, 0, 300, 300});
+    window->addSubview(stage.view);
+    window->makeKeyAndVisible();
+    auto ball = stage.add(scene::Sphere::create(1), {0, 0, 0});
+    int frames = 0;
+    stage.view->setUpdateCallback([&](scene::SceneView&, double) { ++frames; });
+    testsupport::runLoop().runUntilIdle();
+    const int first = frames;
+    EXPECT_GE(first, 1);
+    testsupport::runLoop().advance(60);
+    EXPECT_EQ(frames, first);
+
+    ball->geometry()->firstMaterial()->setDiffuseContents(Color::blueColor());
+    testsupport::runLoop().runUntilIdle();
+    EXPECT_EQ(frames, first + 1);
+    EXPECT_FALSE(stage.view->needsFrame());
+
+    // A running action asks for frames at its events on the virtual clock,
+    // not sixty times a second.
+    ball->runAction(scene::Action::moveBy({1, 0, 0}, 10));
+    testsupport::runLoop().advance(20);
+    EXPECT_LE(frames, first + 4);
+    EXPECT_GT(frames, first + 1);
+}
