@@ -216,12 +216,13 @@ struct SceneRenderer::Impl {
             const Vector3 oc = camera - o.centre;
             const float b = oc.dot(direction);
             const float c = oc.dot(oc) - o.radius * o.radius;
+            // From inside, a sphere shows only culled back faces, which write no depth.
+            if (c < 0) continue;
             const float disc = b * b - c;
             if (disc <= 0) continue;
             const float entry = -b - std::sqrt(disc);
             // Things on the surface itself stay visible.
             if (entry > 0 && entry < distance - 1e-3f * o.radius) return true;
-            if (c < 0) return true;  // the camera is inside a depth-writing sphere
         }
         return false;
     }
