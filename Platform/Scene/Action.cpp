@@ -14,9 +14,10 @@ namespace scene {
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
-// Wake-ups land on exactly the due instant, but sums of durations do not add
-// up exactly in binary: an event this close counts as reached.
-constexpr double epsilon = 1e-9;
+// Wake-ups land on the due instant, but sums of durations and differences of
+// large clock readings are not exact in binary: an event within a
+// microsecond counts as reached.
+constexpr double epsilon = 1e-6;
 
 double ease(Action::TimingMode mode, double p) {
     p = std::clamp(p, 0.0, 1.0);
