@@ -239,7 +239,7 @@ public:
         } else if (outer_ <= 0) {
             tau = natural_;
         } else {
-            tau = natural_ * ease(mode_, (t + epsilon) / outer_);
+            tau = natural_ * ease(mode_, t / outer_);
             if (t + epsilon >= outer_) tau = natural_;
         }
         finished_ = step(node, tau);
