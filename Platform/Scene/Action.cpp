@@ -281,8 +281,9 @@ protected:
     bool step(Node& node, double tau) override {
         const Action& a = action();
         const double n = natural();
-        const double p = n > 0 ? std::clamp(tau / n, 0.0, 1.0) : 1.0;
         const bool done = tau + epsilon >= n;
+        // A finished action lands exactly on its end value.
+        const double p = done || n <= 0 ? 1.0 : std::clamp(tau / n, 0.0, 1.0);
         if (!started_) {
             started_ = true;
             startVector_ = a.kind() == Action::Kind::moveTo ? node.position() : node.scale();
@@ -321,7 +322,7 @@ protected:
                 node.setOpacity(startOpacity_ + (ActionRunFactory::scalar(a) - startOpacity_) * p);
                 break;
             case Action::Kind::custom:
-                if (const auto& block = ActionRunFactory::customBlock(a)) block(node, std::min(tau, n));
+                if (const auto& block = ActionRunFactory::customBlock(a)) block(node, done ? n : std::min(tau, n));
                 break;
             case Action::Kind::block:
                 if (!fired_) {
