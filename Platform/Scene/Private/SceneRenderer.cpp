@@ -86,18 +86,16 @@ struct CachedImage {
 struct TextKey {
     const void* text;
     QRgb colour;
-    int step;  // the size step it was rasterised at
     bool operator==(const TextKey&) const = default;
 };
 struct TextKeyHash {
-    std::size_t operator()(const TextKey& k) const {
-        return std::hash<const void*>()(k.text) ^ (static_cast<std::size_t>(k.step) * 2654435761u) ^ k.colour;
-    }
+    std::size_t operator()(const TextKey& k) const { return std::hash<const void*>()(k.text) ^ k.colour; }
 };
 struct CachedText {
     std::string string;
     std::string font;
     double fontSize;
+    double pixelsPerUnit;  // the scale it was rasterised at
     QImage image;
 };
 
@@ -146,26 +144,23 @@ struct SceneRenderer::Impl {
         return &entry.image;
     }
 
-    // Text is rasterised at sizes 6% apart and blitted: labels change size a
-    // little with every turn of the globe, and rasterising them anew each
-    // frame would cost more than the whole rest of the frame.
-    static constexpr double textStep = 1.06;
-
-    static double rasterPixelsPerUnit(const Text& text, double pixelsPerUnit) {
-        const double fontPixels = text.font().pointSize() * pixelsPerUnit;
-        const double bucket = std::round(std::log(std::max(fontPixels, 1e-3)) / std::log(textStep));
-        return std::pow(textStep, bucket) / text.font().pointSize();
-    }
-
-    const QImage* textImage(const Text& text, const QColor& colour, double px) {
+    // Labels change size a little with every turn of the globe; rasterising
+    // them anew each frame would cost more than the rest of the frame. A
+    // raster is reused, scaled when it is more than 3% off, until the size
+    // has moved by a quarter.
+    const CachedText* textImage(const Text& text, const QColor& colour, double px) {
         const auto box = text.boundingBox();
         const double fontPixels = text.font().pointSize() * px;
         if (fontPixels < 0.5 || fontPixels > 2048) return nullptr;
-        TextKey key{&text, colour.rgba(), static_cast<int>(std::lround(std::log(fontPixels) / std::log(textStep)))};
+        TextKey key{&text, colour.rgba()};
         auto found = texts.find(key);
-        if (found != texts.end() && found->second.string == text.string() &&
-            found->second.font == text.font().fontName() && found->second.fontSize == text.font().pointSize()) {
-            return &found->second.image;
+        if (found != texts.end()) {
+            const CachedText& entry = found->second;
+            const double ratio = px / entry.pixelsPerUnit;
+            if (ratio >= 0.8 && ratio <= 1.25 && entry.string == text.string() &&
+                entry.font == text.font().fontName() && entry.fontSize == text.font().pointSize()) {
+                return &entry;
+            }
         }
         if (texts.size() > cacheLimit) texts.clear();
         const double w = std::ceil((box.max.x - box.min.x) * px) + 2;
@@ -191,8 +186,8 @@ struct SceneRenderer::Impl {
         }
         p.end();
         auto& entry = texts[key];
-        entry = {text.string(), text.font().fontName(), text.font().pointSize(), std::move(image)};
-        return &entry.image;
+        entry = {text.string(), text.font().fontName(), text.font().pointSize(), px, std::move(image)};
+        return &entry;
     }
 
     static QColor colourOf(const Material& material) {
@@ -508,20 +503,20 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                 break;
             }
             case ItemKind::text: {
-                const double raster = Impl::rasterPixelsPerUnit(*item.text, item.textScaleY);
-                const QImage* image = impl.textImage(*item.text, item.colour, raster);
-                if (!image) break;
+                const CachedText* cached = impl.textImage(*item.text, item.colour, item.textScaleY);
+                if (!cached) break;
+                const QImage& image = cached->image;
                 const auto box = item.text->boundingBox();
                 const double stretch = item.textScaleX / item.textScaleY;
-                const double k = item.textScaleY / raster;
+                // Raster pixels to device pixels; the raster has one pixel of margin.
+                const double k = item.textScaleY / cached->pixelsPerUnit;
                 const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
                                       item.centre.y() - box.max.y * item.textScaleY - k);
-                if (sameish(stretch, 1.0)) {
-                    painter.drawImage(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), *image);
+                if (std::fabs(k - 1) <= 0.03 && sameish(stretch, 1.0)) {
+                    painter.drawImage(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), image);
                 } else {
-                    painter.drawImage(QRectF(topLeft.x(), topLeft.y(), image->width() * k * stretch,
-                                             image->height() * k),
-                                      *image);
+                    painter.drawImage(QRectF(topLeft.x(), topLeft.y(), image.width() * k * stretch, image.height() * k),
+                                      image);
                 }
                 break;
             }
