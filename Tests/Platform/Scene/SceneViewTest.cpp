@@ -441,3 +441,31 @@ TEST(SceneView, ChangesAskItsWindowForAFrameOnlyWhenTheyHappen) {
     EXPECT_LE(frames, first + 4);
     EXPECT_GT(frames, first + 1);
 }
+
+TEST(SceneView, TextIsDrawnAtTheSizeItsNodeGivesIt) {
+    Stage stage;
+    auto text = scene::Text::create("HHHH", 0);
+    text->setFont(ui::Font::boldSystemFont(100));
+    text->firstMaterial()->setDiffuseContents(Color::blackColor());
+    auto label = stage.add(text, {-1.5f, 0, 0});
+    // The second size reuses the first raster, scaled; the third is rasterised anew.
+    for (float scale : {0.01f, 0.011f, 0.013f}) {
+        label->setScale({scale, scale, scale});
+        const auto box = text->boundingBox();
+        const Vector3 left = stage.view->projectPoint(label->worldTransform().transformPoint({box.min.x, 0, 0}));
+        const Vector3 right = stage.view->projectPoint(label->worldTransform().transformPoint({box.max.x, 0, 0}));
+        const float capMiddle = static_cast<float>(text->font().capHeight() / 2);
+        const double y = stage.view->projectPoint(label->worldTransform().transformPoint({0, capMiddle, 0})).y;
+        auto image = stage.view->snapshot();
+        double inkLeft = -1, inkRight = -1;
+        for (int x = 0; x < 300; ++x) {
+            if (stage.pixelAt(*image, x, y).red < 0.5) {
+                if (inkLeft < 0) inkLeft = x;
+                inkRight = x;
+            }
+        }
+        const double width = right.x - left.x;
+        EXPECT_NEAR(inkLeft, left.x, width * 0.08) << scale;
+        EXPECT_NEAR(inkRight, right.x, width * 0.08) << scale;
+    }
+}
