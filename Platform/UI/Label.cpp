@@ -14,7 +14,12 @@ std::shared_ptr<Label> Label::create(const std::string& text) {
     return label;
 }
 
-Label::Label(const Rect& frame) : View(frame), font_(Font::systemFont(17)) { setUserInteractionEnabled(false); }
+Label::Label(const Rect& frame) : View(frame), font_(Font::systemFont(17)) {
+    setUserInteractionEnabled(false);
+    // Labels hug their text a little harder than plain views, as on the phone platform.
+    setContentHuggingPriority(251, LayoutAxis::horizontal);
+    setContentHuggingPriority(251, LayoutAxis::vertical);
+}
 
 void Label::setText(const std::string& text) {
     text_ = text;
@@ -79,6 +84,19 @@ Size Label::intrinsicContentSize() const {
     double width = numberOfLines_ != 1 ? (preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : bounds().width()) : 0;
     detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, true), width);
     return box.size();
+}
+
+Size Label::intrinsicContentSizeForWidth(double width) const {
+    if (text_.empty()) return {0, 0};
+    if (numberOfLines_ == 1) return intrinsicContentSize();
+    double wrap = preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : width;
+    detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, true), wrap);
+    return box.size();
+}
+
+std::optional<std::pair<double, double>> Label::baselineOffsetsFromCenter() const {
+    double height = text_.empty() ? std::ceil(font_.lineHeight()) : intrinsicContentSizeForWidth(bounds().width()).height;
+    return std::pair{-height / 2 + font_.ascender(), height / 2 + font_.descender()};
 }
 
 int Label::characterIndexAt(Point point) const {

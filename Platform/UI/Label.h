@@ -47,6 +47,8 @@ public:
 
     Size sizeThatFits(Size size) const override;
     Size intrinsicContentSize() const override;
+    Size intrinsicContentSizeForWidth(double width) const override;
+    std::optional<std::pair<double, double>> baselineOffsetsFromCenter() const override;
     void draw(GraphicsContext& context, const Rect& rect) override;
     std::string className() const override { return "Label"; }
 
