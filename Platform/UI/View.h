@@ -141,6 +141,7 @@ public:
     virtual void updateConstraints() {}
     // The intrinsic size when laid out at `width` (multi-line text wraps there).
     virtual Size intrinsicContentSizeForWidth(double width) const { return intrinsicContentSize(); }
+    virtual bool intrinsicSizeDependsOnWidth() const { return false; }
     // Offsets of the first and last baselines from the view's vertical centre; none for views without text.
     virtual std::optional<std::pair<double, double>> baselineOffsetsFromCenter() const { return std::nullopt; }
 

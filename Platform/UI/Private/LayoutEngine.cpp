@@ -157,7 +157,7 @@ void LayoutEngine::rebuild(View& root) {
         if (c->secondAttribute() != LayoutAttribute::notAnAttribute) ensureItem(c->secondItem(), root);
     }
     refreshPins(root);
-    refreshIntrinsic();
+    refreshIntrinsic(true);
     for (auto& c : active) install(*c);
 }
 
@@ -206,7 +206,7 @@ bool LayoutEngine::refreshPins(View& root) {
     return changed;
 }
 
-bool LayoutEngine::refreshIntrinsic() {
+bool LayoutEngine::refreshIntrinsic(bool all) {
     bool changed = false;
     for (auto* key : order_) {
         auto& item = items_.at(key);
@@ -214,6 +214,9 @@ bool LayoutEngine::refreshIntrinsic() {
         if (!view || item.pinned) continue;
         // Wrapping text measures at the width the solver gave it last.
         double width = item.width.value() > 0 ? item.width.value() : view->bounds().width();
+        bool wraps = view->intrinsicSizeDependsOnWidth();
+        if (!all && !(wraps && width != item.measuredWidth)) continue;
+        item.measuredWidth = width;
         Size size = view->intrinsicContentSizeForWidth(width);
         float priorities[4] = {view->contentHuggingPriority(LayoutAxis::horizontal),
                                view->contentCompressionResistancePriority(LayoutAxis::horizontal),
@@ -270,12 +273,12 @@ void LayoutEngine::solve(View& root) {
         refreshPins(root);
         if (inputs_ != inputsGeneration()) {
             inputs_ = inputsGeneration();
-            refreshIntrinsic();
+            refreshIntrinsic(true);
         }
     }
     solver_.updateVariables();
     // Wrapped text may need another round once its width is known.
-    for (int round = 0; round < 2 && refreshIntrinsic(); ++round) solver_.updateVariables();
+    for (int round = 0; round < 2 && refreshIntrinsic(false); ++round) solver_.updateVariables();
     for (auto* key : order_) {
         auto& item = items_.at(key);
         if (auto guide = std::dynamic_pointer_cast<LayoutGuide>(item.object.lock())) {

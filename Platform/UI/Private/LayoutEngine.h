@@ -43,12 +43,14 @@ private:
         const platform::Object* pinBase = nullptr;
         std::vector<cassowary::Constraint> intrinsic;
         Size intrinsicSize{-2, -2};
+        double measuredWidth = -1;
         float priorities[4] = {0, 0, 0, 0};
     };
     Item& ensureItem(const std::shared_ptr<platform::Object>& object, View& root);
     void rebuild(View& root);
     bool refreshPins(View& root);
-    bool refreshIntrinsic();
+    // Re-measures intrinsic sizes: all of them, or only those that wrap at a width that changed.
+    bool refreshIntrinsic(bool all);
     cassowary::Expression expressionFor(const platform::Object* object, LayoutAttribute attribute);
     std::optional<cassowary::Constraint> makeConstraint(const LayoutConstraint& constraint);
     void install(const LayoutConstraint& constraint);
