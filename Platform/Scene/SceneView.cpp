@@ -1,8 +1,6 @@
 #include "Platform/Scene/SceneView.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +12,7 @@
 #include "Platform/Scene/Private/SceneRenderer.h"
 #include "Platform/Scene/Private/Viewport.h"
 #include "Platform/Scene/Scene.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Private/QtSupport.h"
@@ -70,11 +69,8 @@ void contentObserver() {
     if (quietDepth == 0 && !liveViews().empty()) schedulePoll(0);
 }
 
-double screenScale() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || !QGuiApplication::primaryScreen()) return 1.0;
-    return std::max(1.0, QGuiApplication::primaryScreen()->devicePixelRatio());
-}
+// The device's pixels per point, as the phone's screen has them.
+double screenScale() { return std::max(1.0, ui::Application::shared().deviceProfile().scale); }
 
 }  // namespace
 
