@@ -14,9 +14,10 @@ namespace scene {
 namespace {
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
-// Wake-ups land on exactly the due instant, but sums of durations do not add
-// up exactly in binary: an event this close counts as reached.
-constexpr double epsilon = 1e-9;
+// Wake-ups land on the due instant, but sums of durations and differences of
+// large clock readings are not exact in binary: an event within a
+// microsecond counts as reached.
+constexpr double epsilon = 1e-6;
 
 double ease(Action::TimingMode mode, double p) {
     p = std::clamp(p, 0.0, 1.0);
@@ -238,7 +239,7 @@ public:
         } else if (outer_ <= 0) {
             tau = natural_;
         } else {
-            tau = natural_ * ease(mode_, (t + epsilon) / outer_);
+            tau = natural_ * ease(mode_, t / outer_);
             if (t + epsilon >= outer_) tau = natural_;
         }
         finished_ = step(node, tau);
@@ -280,8 +281,9 @@ protected:
     bool step(Node& node, double tau) override {
         const Action& a = action();
         const double n = natural();
-        const double p = n > 0 ? std::clamp(tau / n, 0.0, 1.0) : 1.0;
         const bool done = tau + epsilon >= n;
+        // A finished action lands exactly on its end value.
+        const double p = done || n <= 0 ? 1.0 : std::clamp(tau / n, 0.0, 1.0);
         if (!started_) {
             started_ = true;
             startVector_ = a.kind() == Action::Kind::moveTo ? node.position() : node.scale();
@@ -320,7 +322,7 @@ protected:
                 node.setOpacity(startOpacity_ + (ActionRunFactory::scalar(a) - startOpacity_) * p);
                 break;
             case Action::Kind::custom:
-                if (const auto& block = ActionRunFactory::customBlock(a)) block(node, std::min(tau, n));
+                if (const auto& block = ActionRunFactory::customBlock(a)) block(node, done ? n : std::min(tau, n));
                 break;
             case Action::Kind::block:
                 if (!fired_) {
@@ -333,7 +335,7 @@ protected:
                     fired_ = true;
                     auto block = ActionRunFactory::block(a);
                     auto* queue = ActionRunFactory::queue(a);
-                    auto weak = std::weak_ptr<Node>(std::static_pointer_cast<Node>(node.shared_from_this()));
+                    auto weak = std::weak_ptr<Node>(std::static_pointer_cast<Node>(node.weak_from_this().lock()));
                     if (block && queue) {
                         queue->async([block, weak] {
                             if (auto strong = weak.lock()) block(*strong);
@@ -482,10 +484,20 @@ ActionEngine& ActionEngine::shared() {
     return engine;
 }
 
+bool ActionEngine::hasRunningActions() {
+    std::erase_if(nodes_, [](const std::weak_ptr<Node>& weak) {
+        auto node = weak.lock();
+        return !node || node->actions_.empty();
+    });
+    return !nodes_.empty();
+}
+
 double ActionEngine::now() const { return platform::detail::Scheduler::shared().clockNow(); }
 
 void ActionEngine::start(Node& node, std::shared_ptr<RunningAction> running) {
-    auto self = std::static_pointer_cast<Node>(node.shared_from_this());
+    // Only nodes made by Node::create (owned by a shared pointer) run actions.
+    auto self = std::static_pointer_cast<Node>(node.weak_from_this().lock());
+    if (!self) return;
     running->start = now();
     running->run = ActionRun::make(running->action);
     bool known = false;
@@ -494,6 +506,7 @@ void ActionEngine::start(Node& node, std::shared_ptr<RunningAction> running) {
     }
     if (!known) nodes_.push_back(self);
     node.actions_.push_back(std::move(running));
+    startPending_ = true;
     detail::contentChanged();
     // The first step happens on a later turn of the run loop, never inside runAction.
     if (!applying_) scheduleWake();
@@ -501,8 +514,12 @@ void ActionEngine::start(Node& node, std::shared_ptr<RunningAction> running) {
 
 void ActionEngine::applyDue() {
     if (applying_ || nodes_.empty()) return;
-    applying_ = true;
     const double t = now();
+    // Readers call this often; within one instant there is nothing new to do.
+    if (t == lastApplied_ && !startPending_) return;
+    lastApplied_ = t;
+    startPending_ = false;
+    applying_ = true;
     std::vector<std::function<void()>> completions;
     auto nodes = nodes_;
     for (const auto& weak : nodes) {

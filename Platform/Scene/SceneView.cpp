@@ -1,8 +1,6 @@
 #include "Platform/Scene/SceneView.h"
 
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +12,7 @@
 #include "Platform/Scene/Private/SceneRenderer.h"
 #include "Platform/Scene/Private/Viewport.h"
 #include "Platform/Scene/Scene.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Private/QtSupport.h"
@@ -28,7 +27,8 @@ std::vector<std::weak_ptr<SceneView>>& liveViews() {
     return views;
 }
 
-bool pollScheduled = false;
+// The pending poll; it expires when run or when a test's run loop drops it.
+std::weak_ptr<platform::DispatchWorkItem> pendingPoll;
 // Changes made while a frame is drawn or a hit test evaluates the scene
 // belong to that frame and must not ask for another one.
 int quietDepth = 0;
@@ -41,17 +41,14 @@ struct Quiet {
 void pollViews();
 
 void schedulePoll(double delay) {
-    if (pollScheduled) return;
-    pollScheduled = true;
-    if (delay > 0) {
-        platform::DispatchQueue::main().asyncAfter(delay, pollViews);
-    } else {
-        platform::DispatchQueue::main().async(pollViews);
-    }
+    if (!pendingPoll.expired()) return;
+    auto item = platform::DispatchWorkItem::create(pollViews);
+    pendingPoll = item;
+    platform::DispatchQueue::main().asyncAfter(delay, item);
 }
 
 void pollViews() {
-    pollScheduled = false;
+    pendingPoll.reset();
     auto& views = liveViews();
     std::erase_if(views, [](const std::weak_ptr<SceneView>& weak) { return weak.expired(); });
     bool animatingOnScreen = false;
@@ -72,11 +69,8 @@ void contentObserver() {
     if (quietDepth == 0 && !liveViews().empty()) schedulePoll(0);
 }
 
-double screenScale() {
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || !QGuiApplication::primaryScreen()) return 1.0;
-    return std::max(1.0, QGuiApplication::primaryScreen()->devicePixelRatio());
-}
+// The device's pixels per point, as the phone's screen has them.
+double screenScale() { return std::max(1.0, ui::Application::shared().deviceProfile().scale); }
 
 }  // namespace
 

@@ -66,8 +66,8 @@ public:
     // The inverse of projectPoint.
     Vector3 unprojectPoint(const Vector3& viewPoint);
 
-    // The current frame as an image at the screen's pixel density (the view's
-    // background, then the scene).
+    // The current frame as an image at the device's pixels per point (the
+    // view's background, then the scene).
     std::shared_ptr<ui::Image> snapshot();
 
     void draw(ui::GraphicsContext& context, const ui::Rect& rect) override;
