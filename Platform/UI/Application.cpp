@@ -168,19 +168,23 @@ void Application::reportTouch(const Touch& touch) {
 
 Rect Application::keyboardFrame() const {
     Size screen = profile_.screenSize;
-    double y = keyboardVisible_ ? screen.height - profile_.keyboardHeight : screen.height;
-    return {0, y, screen.width, profile_.keyboardHeight};
+    double height = profile_.keyboardHeight + accessoryHeight_;
+    double y = keyboardVisible_ ? screen.height - height : screen.height;
+    return {0, y, screen.width, height};
 }
 
-void Application::updateKeyboard(bool wantsKeyboard) {
-    if (wantsKeyboard == keyboardVisible_) return;
+void Application::updateKeyboard(bool wantsKeyboard, double accessoryHeight) {
+    if (wantsKeyboard == keyboardVisible_ && (!wantsKeyboard || accessoryHeight == accessoryHeight_)) return;
     Rect begin = keyboardFrame();
+    bool changedVisibility = wantsKeyboard != keyboardVisible_;
     keyboardVisible_ = wantsKeyboard;
+    if (wantsKeyboard) accessoryHeight_ = accessoryHeight;
     Rect end = keyboardFrame();
     nlohmann::json info = {{KeyboardFrameBeginUserInfoKey, toJson(begin)},
                            {KeyboardFrameEndUserInfoKey, toJson(end)},
                            {KeyboardAnimationDurationUserInfoKey, 0.25}};
     post(KeyboardWillChangeFrameNotification, info);
+    if (!changedVisibility) return;
     post(wantsKeyboard ? KeyboardWillShowNotification : KeyboardWillHideNotification, info);
     post(wantsKeyboard ? KeyboardDidShowNotification : KeyboardDidHideNotification, info);
 }
@@ -197,6 +201,7 @@ void resetApplication() {
     app.statusBarView_.reset();
     app.touchObservers_.clear();
     app.keyboardVisible_ = false;
+    app.accessoryHeight_ = 0;
     app.keyWindow_.reset();
     app.windows_.clear();
     app.state_ = Application::State::inactive;

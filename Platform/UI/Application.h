@@ -107,8 +107,9 @@ public:
     // The virtual keyboard.
     bool isKeyboardVisible() const { return keyboardVisible_; }
     Rect keyboardFrame() const;
-    // Shows or hides the keyboard to match whether a text input is first responder.
-    void updateKeyboard(bool wantsKeyboard);
+    // Shows or hides the keyboard to match whether a text input is first
+    // responder; the reported frame includes the accessory bar riding on it.
+    void updateKeyboard(bool wantsKeyboard, double accessoryHeight = 0);
 
     // Internal: windows register when made key and leave when destroyed.
     void registerWindow(const std::shared_ptr<Window>& window, bool makeKey);
@@ -127,6 +128,7 @@ private:
     std::vector<std::pair<std::uint64_t, TouchObserver>> touchObservers_;
     std::uint64_t nextObserverId_ = 1;
     bool keyboardVisible_ = false;
+    double accessoryHeight_ = 0;
 };
 
 namespace testing {

@@ -23,6 +23,11 @@ bool Responder::isFirstResponder() const {
     return window && window->firstResponder().get() == this;
 }
 
+void Responder::reloadInputViews() {
+    if (!isFirstResponder()) return;
+    if (auto window = responderWindow()) window->updateInputViews();
+}
+
 void Responder::touchesBegan(const std::vector<Touch>& touches) {
     if (auto next = nextResponder()) next->touchesBegan(touches);
 }

@@ -40,6 +40,11 @@ public:
     bool isFirstResponder() const;
     // Text inputs bring up the virtual keyboard while they are first responder.
     virtual bool wantsKeyboard() const { return false; }
+    // A bar shown while this object is first responder: on top of the keyboard
+    // for text inputs, docked at the bottom of the window otherwise.
+    virtual std::shared_ptr<View> inputAccessoryView() const { return nullptr; }
+    // Asks the window to show this first responder's accessory view afresh.
+    void reloadInputViews();
 
     // Default: hand the touches to the next responder.
     virtual void touchesBegan(const std::vector<Touch>& touches);

@@ -6,34 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/Button.h"
+#include "Platform/UI/TabBar.h"
 #include "Platform/UI/ViewController.h"
 
 namespace ui {
-
-class TabBar final : public View {
-public:
-    static constexpr double height = 49;
-    static std::shared_ptr<TabBar> create() { return std::make_shared<TabBar>(); }
-
-    std::optional<Color> barTintColor;
-    std::optional<Color> unselectedItemTintColor;
-    bool isTranslucent = true;
-    std::shared_ptr<Image> backgroundImage;
-    std::shared_ptr<Image> shadowImage;
-
-    void setItems(const std::vector<std::shared_ptr<TabBarItem>>& items, std::size_t selected,
-                  std::function<void(std::size_t)> onTap);
-    const std::vector<std::shared_ptr<Button>>& buttons() const { return buttons_; }
-
-    void layoutSubviews() override;
-    void draw(GraphicsContext& context, const Rect& rect) override;
-    std::string className() const override { return "TabBar"; }
-
-private:
-    std::vector<std::shared_ptr<Button>> buttons_;
-};
 
 class TabBarController : public ViewController {
 public:

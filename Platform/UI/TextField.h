@@ -64,7 +64,8 @@ public:
     ReturnKeyType returnKeyType = ReturnKeyType::defaultKey;
     ViewMode clearButtonMode = ViewMode::never;
     bool clearsOnBeginEditing = false;
-    std::shared_ptr<View> inputAccessoryView;
+    std::shared_ptr<View> inputAccessoryView() const override { return accessory_; }
+    void setInputAccessoryView(std::shared_ptr<View> view) { accessory_ = std::move(view); }
     std::shared_ptr<View> leftView;
     ViewMode leftViewMode = ViewMode::never;
     std::shared_ptr<View> rightView;
@@ -126,6 +127,7 @@ private:
     bool editing_ = false;
     bool clearOnNextEdit_ = false;
     TextRange selection_;
+    std::shared_ptr<View> accessory_;
 };
 
 }  // namespace ui

@@ -144,7 +144,12 @@ void ViewController::endAppearanceTransition() {
 }
 
 namespace {
-std::string describe(const ViewController& c) { return "<" + c.className() + ">"; }
+std::string describe(const ViewController& c) {
+    std::string out("<");
+    out.append(c.className());
+    out.push_back('>');
+    return out;
+}
 }  // namespace
 
 void ViewController::present(const std::shared_ptr<ViewController>& controller, bool animated,

@@ -112,9 +112,27 @@ bool Window::makeFirstResponder(const std::shared_ptr<Responder>& responder) {
         firstResponder_ = responder;
         responder->didBecomeFirstResponder();
     }
-    auto now = firstResponder_.lock();
-    Application::shared().updateKeyboard(now && now->wantsKeyboard());
+    updateInputViews();
     return true;
+}
+
+void Window::updateInputViews() {
+    auto keep = platform::strongSelf(this);
+    auto first = firstResponder_.lock();
+    auto accessory = first ? first->inputAccessoryView() : nullptr;
+    bool keyboard = first && first->wantsKeyboard();
+    if (accessory_ && accessory_ != accessory && accessory_->superview().get() == this) accessory_->removeFromSuperview();
+    accessory_ = accessory;
+    double accessoryHeight = accessory ? accessory->bounds().height() : 0;
+    auto& app = Application::shared();
+    if (accessory) {
+        if (accessory->superview().get() != this) addSubview(accessory);
+        else bringSubviewToFront(*accessory);
+        double bottom = keyboard ? bounds().height() - app.deviceProfile().keyboardHeight
+                                 : bounds().height() - app.deviceProfile().safeAreaInsets.bottom;
+        accessory->setFrame({0, bottom - accessoryHeight, bounds().width(), accessoryHeight});
+    }
+    app.updateKeyboard(keyboard, keyboard ? accessoryHeight : 0);
 }
 
 bool Window::endEditing(bool force) {
@@ -123,7 +141,7 @@ bool Window::endEditing(bool force) {
     if (!force && !current->canResignFirstResponder()) return false;
     firstResponder_.reset();
     current->didResignFirstResponder();
-    Application::shared().updateKeyboard(false);
+    updateInputViews();
     return true;
 }
 

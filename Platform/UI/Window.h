@@ -40,6 +40,11 @@ public:
     // Resigns the first responder if it allows it (`force` ignores a refusal).
     bool endEditing(bool force);
 
+    // Shows the first responder's accessory view where it belongs (above the
+    // keyboard or docked at the bottom) and takes down any other.
+    void updateInputViews();
+    const std::shared_ptr<View>& shownAccessoryView() const { return accessory_; }
+
     // Raw input, in window coordinates, as the platform's event system delivers it.
     void sendTouch(Touch::Phase phase, Point location);
     // Keyboard input for the first responder when it is a text input.
@@ -73,6 +78,7 @@ private:
     std::shared_ptr<View> touchView_;
     std::vector<std::shared_ptr<GestureRecognizer>> touchRecognizers_;
     Point lastTouchLocation_;
+    std::shared_ptr<View> accessory_;
 };
 
 }  // namespace ui

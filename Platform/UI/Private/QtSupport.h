@@ -1,5 +1,5 @@
 #pragma once
-// Conversions between the UI layer's values and Qt's, and the shared pieces of
+// Conversions between the UI layer's values and Qt's, and the shared parts of
 // text layout. Private to Platform/UI: nothing outside the platform includes it.
 
 #include <QColor>

@@ -81,7 +81,9 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
                       style.lineBreakMode == LineBreakMode::byTruncatingMiddle;
     double maxWidth = 0, height = 0;
     for (std::size_t i = 0; i < shown; ++i) {
-        Line l{all[i], all[i].y()};
+        Line l;
+        l.line = all[i];
+        l.y = all[i].y();
         bool last = i + 1 == shown;
         double natural = all[i].naturalTextWidth();
         bool overflowsWidth = !unbounded && natural > width + 0.01;

@@ -74,3 +74,29 @@ TEST(Application, KeyboardNotificationsCarryFramesInWindowCoordinates) {
     EXPECT_EQ(shown->userInfo[KeyboardAnimationDurationUserInfoKey], 0.25);
     EXPECT_TRUE(Application::shared().isKeyboardVisible());
 }
+
+TEST(Application, AccessoryBarDocksAtTheBottomAndRidesOnTheKeyboard) {
+    struct Host : ViewController {
+        std::shared_ptr<View> bar = View::create({0, 0, 375, 50});
+        bool canBecomeFirstResponder() const override { return true; }
+        std::shared_ptr<View> inputAccessoryView() const override { return bar; }
+    };
+    auto host = std::make_shared<Host>();
+    auto field = TextField::create({20, 100, 200, 40});
+    field->setInputAccessoryView(host->bar);
+    host->view()->addSubview(field);
+    std::optional<Rect> keyboardEnd;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(KeyboardWillShowNotification, [&](const platform::Notification& n) {
+        keyboardEnd = rectFromJson(n.userInfo[KeyboardFrameEndUserInfoKey]);
+    });
+    auto driver = ui::testing::UITestDriver::show(host);
+    ASSERT_TRUE(host->becomeFirstResponder());
+    EXPECT_EQ(host->bar->frame(), Rect(0, 667 - 50, 375, 50));  // docked, no keyboard
+    EXPECT_FALSE(keyboardEnd);
+    driver.tap(field);
+    EXPECT_EQ(host->bar->frame(), Rect(0, 667 - 216 - 50, 375, 50));  // on top of the keyboard
+    EXPECT_EQ(keyboardEnd, Rect(0, 667 - 266, 375, 266));              // the reported frame includes the bar
+    driver.window()->endEditing(true);
+    EXPECT_EQ(host->bar->superview(), nullptr);
+    EXPECT_FALSE(Application::shared().isKeyboardVisible());
+}

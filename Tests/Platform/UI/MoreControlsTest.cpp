@@ -4,6 +4,8 @@
 #include "Platform/UI/AttributedString.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/ActivityIndicator.h"
+#include "Platform/UI/PageControl.h"
 #include "Platform/UI/Switch.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Platform/UI/TextView.h"
