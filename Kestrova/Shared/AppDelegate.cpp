@@ -9,6 +9,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Storyboard.h"
 
 namespace {
 std::weak_ptr<AppDelegate>& runningDelegate() {
@@ -16,8 +17,10 @@ std::weak_ptr<AppDelegate>& runningDelegate() {
     return delegate;
 }
 
+// The registered screen, or null: a launch URL is outside input, so an unknown name is no configuration error.
 std::shared_ptr<ui::ViewController> screen(const std::string& storyboard, const std::string& identifier) {
-    return AppDelegate::instantiateScreen ? AppDelegate::instantiateScreen(storyboard, identifier) : nullptr;
+    if (!ui::Storyboard::contains(storyboard, identifier)) return nullptr;
+    return ui::Storyboard::named(storyboard)->instantiateViewController(identifier);
 }
 }  // namespace
 

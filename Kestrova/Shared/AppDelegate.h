@@ -4,7 +4,6 @@
 // touch to the idle timer, and covers the window with the launch screen while the app is not active unless
 // an alert or system prompt is showing. Main thread only.
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,12 +18,6 @@
 
 class AppDelegate final : public platform::Object {
 public:
-    // A screen by storyboard name and identifier, or null when none is registered under them.
-    using ScreenFactory =
-        std::function<std::shared_ptr<ui::ViewController>(const std::string& storyboard, const std::string& identifier)>;
-    // Where screens come from; the scenes register theirs with it.
-    static inline ScreenFactory instantiateScreen;
-
     static constexpr double backgroundFetchInterval = 3600;
     // The accessibility identifier of the privacy cover, so tests and the cover's removal can find it.
     static constexpr const char* privacyCoverIdentifier = "LaunchScreenPrivacyCover";

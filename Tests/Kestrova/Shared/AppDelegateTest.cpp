@@ -17,6 +17,7 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Storyboard.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
 #include "Tests/Support/TestSupport.h"
@@ -39,15 +40,11 @@ protected:
         testing::resetAppTimer();
         GlobalVariables::isUserPromptPresent = false;
         GlobalVariables::isAlertViewPresent = false;
-        AppDelegate::instantiateScreen = [this](const std::string& storyboard, const std::string& identifier) {
-            requested_.emplace_back(storyboard, identifier);
-            std::shared_ptr<ui::ViewController> screen;
-            if (storyboard == "Login" && identifier == "LoginViewController") screen = std::make_shared<TestScreen>();
-            return screen;
-        };
+        ui::Storyboard::registerViewController("Login", "LoginViewController",
+                                               [] { return std::make_shared<TestScreen>(); });
     }
     void TearDown() override {
-        AppDelegate::instantiateScreen = nullptr;
+        ui::testing::resetStoryboards();
         testing::resetAppTimer();
         testing::resetMessaging();
         platform::testing::setStandardUserDefaults(nullptr);
@@ -64,7 +61,6 @@ protected:
 
     testsupport::TemporaryFolder folder_;
     std::shared_ptr<platform::UserDefaults> defaults_;
-    std::vector<std::pair<std::string, std::string>> requested_;
 };
 
 TEST_F(AppDelegateTest, PlainLaunchShowsTheFirstScreenOnARealBackEnd) {
@@ -73,8 +69,15 @@ TEST_F(AppDelegateTest, PlainLaunchShowsTheFirstScreenOnARealBackEnd) {
     EXPECT_EQ(root->viewControllers().size(), 1u);
     EXPECT_FALSE(AppDelegate::shared()->launchUrl);
     EXPECT_FALSE(Messaging::isMockMode());
-    EXPECT_EQ(requested_, (std::vector<std::pair<std::string, std::string>>{{"Welcome", "WelcomeViewControllerID"}}));
     EXPECT_EQ(ui::Application::shared().applicationState(), ui::Application::State::active);
+}
+
+TEST_F(AppDelegateTest, TheFirstScreenIsTheWelcomeScreenOnceItIsRegistered) {
+    auto welcome = std::make_shared<TestScreen>();
+    ui::Storyboard::registerViewController("Welcome", "WelcomeViewControllerID", [welcome] { return welcome; });
+    auto root = std::dynamic_pointer_cast<ui::NavigationController>(launch({"Kestrova"}));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{welcome}));
 }
 
 TEST_F(AppDelegateTest, ALaunchUrlOpensTheNamedScreenInMockMode) {
