@@ -18,7 +18,6 @@
 
 class AppDelegate final : public platform::Object {
 public:
-    static constexpr double backgroundFetchInterval = 3600;
     // The accessibility identifier of the privacy cover, so tests and the cover's removal can find it.
     static constexpr const char* privacyCoverIdentifier = "LaunchScreenPrivacyCover";
 
