@@ -6,12 +6,20 @@
 
 #include "Platform/Dispatch/VirtualRunLoop.h"
 #include "Platform/Runtime/GuiApplication.h"
+#include "Platform/UI/Application.h"
 
 namespace {
-// Each test starts with an empty run loop so one test's leftovers never run in another.
+// Each test starts with an empty run loop and a fresh application object, so
+// one test's leftovers never run in another.
 class RunLoopReset : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { platform::testing::VirtualRunLoop::shared().reset(); }
-    void OnTestEnd(const ::testing::TestInfo&) override { platform::testing::VirtualRunLoop::shared().reset(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        platform::testing::VirtualRunLoop::shared().reset();
+        ui::testing::resetApplication();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        platform::testing::VirtualRunLoop::shared().reset();
+        ui::testing::resetApplication();
+    }
 };
 }  // namespace
 

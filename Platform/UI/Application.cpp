@@ -1,0 +1,200 @@
+#include "Platform/UI/Application.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <algorithm>
+
+#include "Platform/Core/Console.h"
+#include "Platform/Dispatch/RunLoop.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Private/AnimationState.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+
+namespace ui {
+
+DeviceProfile DeviceProfile::forScreenClass(ScreenClass screenClass) {
+    DeviceProfile p;
+    p.screenClass = screenClass;
+    switch (screenClass) {
+    case ScreenClass::fourInch:
+        p.screenSize = {320, 568}, p.scale = 2, p.nativeHeight = 1136, p.keyboardHeight = 216;
+        break;
+    case ScreenClass::fourPointSevenInch:
+        p.screenSize = {375, 667}, p.scale = 2, p.nativeHeight = 1334, p.keyboardHeight = 216;
+        break;
+    case ScreenClass::plus:
+        p.screenSize = {414, 736}, p.scale = 3, p.nativeHeight = 2208, p.keyboardHeight = 226;
+        break;
+    case ScreenClass::notched:
+        p.screenSize = {375, 812}, p.scale = 3, p.nativeHeight = 2436, p.keyboardHeight = 291;
+        p.safeAreaInsets = {44, 0, 34, 0};
+        p.statusBarHeight = 44;
+        break;
+    }
+    return p;
+}
+
+std::optional<DeviceProfile> DeviceProfile::forNativeHeight(int nativeHeight) {
+    for (auto c : {ScreenClass::fourInch, ScreenClass::fourPointSevenInch, ScreenClass::plus, ScreenClass::notched})
+        if (forScreenClass(c).nativeHeight == nativeHeight) return forScreenClass(c);
+    return std::nullopt;
+}
+
+nlohmann::json toJson(const Rect& r) {
+    return {{"x", r.x()}, {"y", r.y()}, {"width", r.width()}, {"height", r.height()}};
+}
+
+std::optional<Rect> rectFromJson(const nlohmann::json& v) {
+    if (!v.is_object()) return std::nullopt;
+    for (auto key : {"x", "y", "width", "height"})
+        if (!v.contains(key) || !v[key].is_number()) return std::nullopt;
+    return Rect{v["x"].get<double>(), v["y"].get<double>(), v["width"].get<double>(), v["height"].get<double>()};
+}
+
+Application& Application::shared() {
+    static Application* application = new Application();  // outlives every window
+    return *application;
+}
+
+std::vector<std::shared_ptr<Window>> Application::windows() const {
+    std::vector<std::shared_ptr<Window>> out;
+    for (auto& w : windows_)
+        if (auto window = w.lock()) out.push_back(window);
+    return out;
+}
+
+void Application::registerWindow(const std::shared_ptr<Window>& window, bool makeKey) {
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](auto& w) { return w.lock() == window; });
+    if (it == windows_.end()) windows_.push_back(window);
+    if (makeKey) keyWindow_ = window;
+}
+
+void Application::unregisterWindow(const Window* window) {
+    std::erase_if(windows_, [&](auto& w) {
+        auto locked = w.lock();
+        return !locked || locked.get() == window;
+    });
+}
+
+namespace {
+void post(const char* name, nlohmann::json info = nlohmann::json::object()) {
+    platform::NotificationCenter::defaultCenter().post(name, std::move(info));
+}
+}  // namespace
+
+void Application::finishLaunching(const nlohmann::json& options) {
+    post(ApplicationDidFinishLaunchingNotification, options.is_object() ? options : nlohmann::json::object());
+    becomeActive();
+}
+
+void Application::resignActive() {
+    if (state_ != State::active) return;
+    state_ = State::inactive;
+    post(ApplicationWillResignActiveNotification);
+}
+
+void Application::becomeActive() {
+    if (state_ == State::active) return;
+    if (state_ == State::background) enterForeground();
+    state_ = State::active;
+    post(ApplicationDidBecomeActiveNotification);
+}
+
+void Application::enterBackground() {
+    if (state_ == State::background) return;
+    resignActive();
+    state_ = State::background;
+    post(ApplicationDidEnterBackgroundNotification);
+}
+
+void Application::enterForeground() {
+    if (state_ != State::background) return;
+    state_ = State::inactive;
+    post(ApplicationWillEnterForegroundNotification);
+}
+
+void Application::terminate() {
+    post(ApplicationWillTerminateNotification);
+    if (auto loop = platform::RunLoop::current()) loop->quit(0);
+}
+
+bool Application::canOpenURL(const std::string& url) const {
+    QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.scheme().isEmpty()) return false;
+    static const QStringList schemes = {"http", "https", "mailto", "tel", "telprompt", "sms"};
+    return schemes.contains(parsed.scheme().toLower());
+}
+
+bool Application::openURL(const std::string& url) {
+    if (!canOpenURL(url)) return false;
+    openedURLs_.push_back(url);
+    if (opener_) return opener_(url);
+    auto loop = platform::RunLoop::current();
+    if (loop && loop->isVirtual()) return true;
+    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+std::shared_ptr<View> Application::statusBarView() {
+    if (!statusBarView_) {
+        statusBarView_ = View::create({0, 0, profile_.screenSize.width, profile_.statusBarHeight});
+        statusBarView_->setUserInteractionEnabled(false);
+    }
+    return statusBarView_;
+}
+
+std::uint64_t Application::addTouchObserver(TouchObserver observer) {
+    auto id = nextObserverId_++;
+    touchObservers_.emplace_back(id, std::move(observer));
+    return id;
+}
+
+void Application::removeTouchObserver(std::uint64_t id) {
+    std::erase_if(touchObservers_, [&](auto& o) { return o.first == id; });
+}
+
+void Application::reportTouch(const Touch& touch) {
+    for (auto& [id, observer] : std::vector(touchObservers_)) observer(touch);
+}
+
+Rect Application::keyboardFrame() const {
+    Size screen = profile_.screenSize;
+    double y = keyboardVisible_ ? screen.height - profile_.keyboardHeight : screen.height;
+    return {0, y, screen.width, profile_.keyboardHeight};
+}
+
+void Application::updateKeyboard(bool wantsKeyboard) {
+    if (wantsKeyboard == keyboardVisible_) return;
+    Rect begin = keyboardFrame();
+    keyboardVisible_ = wantsKeyboard;
+    Rect end = keyboardFrame();
+    nlohmann::json info = {{KeyboardFrameBeginUserInfoKey, toJson(begin)},
+                           {KeyboardFrameEndUserInfoKey, toJson(end)},
+                           {KeyboardAnimationDurationUserInfoKey, 0.25}};
+    post(KeyboardWillChangeFrameNotification, info);
+    post(wantsKeyboard ? KeyboardWillShowNotification : KeyboardWillHideNotification, info);
+    post(wantsKeyboard ? KeyboardDidShowNotification : KeyboardDidHideNotification, info);
+}
+
+namespace testing {
+void resetApplication() {
+    auto& app = Application::shared();
+    app.profile_ = DeviceProfile{};
+    app.opener_ = nullptr;
+    app.openedURLs_.clear();
+    app.applicationIconBadgeNumber = 0;
+    app.isIdleTimerDisabled = false;
+    app.statusBarStyle = StatusBarStyle::defaultStyle;
+    app.statusBarView_.reset();
+    app.touchObservers_.clear();
+    app.keyboardVisible_ = false;
+    app.keyWindow_.reset();
+    app.windows_.clear();
+    app.state_ = Application::State::inactive;
+    detail::resetAnimations();
+    ViewController::clearAppearanceHooks();
+}
+}  // namespace testing
+
+}  // namespace ui

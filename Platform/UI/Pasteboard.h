@@ -1,0 +1,15 @@
+#pragma once
+// The general pasteboard (the desktop clipboard's text).
+
+#include <optional>
+#include <string>
+
+namespace ui {
+
+class Pasteboard final {
+public:
+    static std::optional<std::string> string();
+    static void setString(const std::string& text);
+};
+
+}  // namespace ui

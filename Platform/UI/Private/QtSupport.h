@@ -1,0 +1,82 @@
+#pragma once
+// Conversions between the UI layer's values and Qt's, and the shared pieces of
+// text layout. Private to Platform/UI: nothing outside the platform includes it.
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainterPath>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+#include <string>
+#include <vector>
+
+#include "Platform/UI/BezierPath.h"
+#include "Platform/UI/Color.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/Geometry.h"
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Image.h"
+
+class QPainter;
+class QPaintDevice;
+
+namespace ui::detail {
+
+struct ImageData {
+    QImage image;
+    double scale = 1.0;
+    Image::RenderingMode mode = Image::RenderingMode::automatic;
+    std::vector<std::shared_ptr<Image>> frames;
+    double duration = 0;
+};
+
+inline QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::string ss(const QString& s) { return s.toStdString(); }
+inline QPointF qt(Point p) { return {p.x, p.y}; }
+inline QSizeF qt(Size s) { return {s.width, s.height}; }
+inline QRectF qt(const Rect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+inline QTransform qt(const AffineTransform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
+inline AffineTransform fromQt(const QTransform& t) { return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}; }
+QColor qt(const Color& color);
+QPainterPath qt(const BezierPath& path);
+QFont qt(const Font& font);
+
+// Pixels per inch of every image we paint on: 72, so a font's point size is its
+// size in our points, whatever the screen's DPI.
+QImage makeCanvas(int width, int height, bool opaque = false);
+// The device text is measured against (72 dpi, like the canvases).
+QPaintDevice* measuringDevice();
+
+// Lines of text after wrapping, truncation and alignment, in points from the
+// top-left of the text box.
+struct LaidOutLine {
+    QString text;
+    int start = 0;   // UTF-16 offset of the line's first code unit in the source text
+    int length = 0;  // UTF-16 code units of the source it shows
+    double x = 0;
+    double y = 0;  // top of the line
+    double width = 0;
+    double ascent = 0;
+    double height = 0;
+};
+struct LaidOutText {
+    std::vector<LaidOutLine> lines;
+    Size size;
+};
+LaidOutText layoutText(const QString& text, const QFont& font, double width, int numberOfLines,
+                       LineBreakMode lineBreakMode, TextAlignment alignment);
+void drawLaidOutText(QPainter& painter, const LaidOutText& text, const QFont& font, const QColor& color,
+                     Point origin);
+
+// Registers the fonts in the resource folder's "Fonts" once per process.
+void registerBundledFonts();
+
+}  // namespace ui::detail
+
+namespace ui {
+struct GraphicsContext::Impl {
+    QPainter* painter = nullptr;
+};
+}  // namespace ui

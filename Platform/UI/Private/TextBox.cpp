@@ -1,0 +1,143 @@
+#include "Platform/UI/Private/TextBox.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextCharFormat>
+#include <cmath>
+#include <limits>
+
+#include "Platform/UI/Private/QtSupport.h"
+
+namespace ui::detail {
+
+namespace {
+
+QTextCharFormat formatFor(const TextAttributes& a, const TextBoxStyle& style) {
+    QTextCharFormat f;
+    QFont font = qt(a.font ? *a.font : style.font);
+    if (a.kern) font.setLetterSpacing(QFont::AbsoluteSpacing, *a.kern);
+    f.setFont(font, QTextCharFormat::FontPropertiesAll);
+    f.setForeground(qt(a.foregroundColor ? *a.foregroundColor : style.color));
+    if (a.backgroundColor) f.setBackground(qt(*a.backgroundColor));
+    if (a.underlineStyle && *a.underlineStyle != 0) f.setFontUnderline(true);
+    return f;
+}
+
+Qt::Alignment qtAlignment(TextAlignment a) {
+    switch (a) {
+    case TextAlignment::center: return Qt::AlignHCenter;
+    case TextAlignment::right: return Qt::AlignRight;
+    case TextAlignment::justified: return Qt::AlignJustify;
+    default: return Qt::AlignLeft;
+    }
+}
+
+}  // namespace
+
+TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double width) {
+    bool unbounded = !(width > 0) || std::isinf(width);
+    width_ = unbounded ? 0 : width;
+    QString source = qs(text.string());
+    // Attachments draw as blanks of their width; the replacement character stays.
+    layout_ = std::make_unique<QTextLayout>(source, qt(style.font), measuringDevice());
+    QList<QTextLayout::FormatRange> formats;
+    TextAlignment alignment = style.alignment;
+    double lineSpacing = 0;
+    for (auto& run : text.runs()) {
+        formats.append({run.range.location, run.range.length, formatFor(run.attributes, style)});
+        if (run.attributes.paragraphStyle) {
+            if (run.attributes.paragraphStyle->alignment != TextAlignment::natural)
+                alignment = run.attributes.paragraphStyle->alignment;
+            lineSpacing = run.attributes.paragraphStyle->lineSpacing;
+        }
+    }
+    layout_->setFormats(formats);
+    QTextOption option(unbounded ? Qt::AlignLeft : qtAlignment(alignment));
+    bool singleLine = style.numberOfLines == 1;
+    option.setWrapMode(unbounded || singleLine ? QTextOption::ManualWrap
+                       : style.lineBreakMode == LineBreakMode::byCharWrapping ? QTextOption::WrapAnywhere
+                                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setUseDesignMetrics(true);
+    layout_->setTextOption(option);
+    layout_->setCacheEnabled(true);
+    layout_->beginLayout();
+    double y = 0;
+    std::vector<QTextLine> all;
+    while (true) {
+        QTextLine line = layout_->createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(unbounded || singleLine ? std::numeric_limits<float>::max() / 4 : width);
+        line.setPosition(QPointF(0, y));
+        y += line.height() + lineSpacing;
+        all.push_back(line);
+    }
+    layout_->endLayout();
+    if (source.isEmpty()) return;
+
+    std::size_t shown = all.size();
+    if (style.numberOfLines > 0 && shown > static_cast<std::size_t>(style.numberOfLines)) shown = style.numberOfLines;
+    bool truncating = style.lineBreakMode == LineBreakMode::byTruncatingTail ||
+                      style.lineBreakMode == LineBreakMode::byTruncatingHead ||
+                      style.lineBreakMode == LineBreakMode::byTruncatingMiddle;
+    double maxWidth = 0, height = 0;
+    for (std::size_t i = 0; i < shown; ++i) {
+        Line l{all[i], all[i].y()};
+        bool last = i + 1 == shown;
+        double natural = all[i].naturalTextWidth();
+        bool overflowsWidth = !unbounded && natural > width + 0.01;
+        if (last && truncating && (shown < all.size() || overflowsWidth) && !unbounded) {
+            // The last allowed line carries the rest of the text, elided to fit.
+            int start = all[i].textStart();
+            QString rest = source.mid(start).replace(QChar('\n'), QChar(' '));
+            TextAttributes at = text.attributesAt(start);
+            QTextCharFormat f = formatFor(at, style);
+            QFontMetricsF metrics(f.font(), measuringDevice());
+            Qt::TextElideMode mode = style.lineBreakMode == LineBreakMode::byTruncatingHead     ? Qt::ElideLeft
+                                     : style.lineBreakMode == LineBreakMode::byTruncatingMiddle ? Qt::ElideMiddle
+                                                                                                 : Qt::ElideRight;
+            l.elided = true;
+            l.elidedText = metrics.elidedText(rest, mode, width);
+            l.elidedFont = f.font();
+            l.elidedColor = f.foreground().color();
+            double w = metrics.horizontalAdvance(l.elidedText);
+            l.elidedX = alignment == TextAlignment::center ? (width - w) / 2 : alignment == TextAlignment::right ? width - w : 0;
+            natural = w;
+        }
+        maxWidth = std::max(maxWidth, std::min(natural, unbounded ? natural : width));
+        height = l.y + all[i].height();
+        lines_.push_back(l);
+    }
+    size_ = {std::ceil(maxWidth), std::ceil(height)};
+}
+
+void TextBox::draw(QPainter& painter, Point origin) const {
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (auto& l : lines_) {
+        if (l.elided) {
+            painter.setFont(l.elidedFont);
+            painter.setPen(l.elidedColor);
+            painter.drawText(QPointF(origin.x + l.elidedX, origin.y + l.y + l.line.ascent()), l.elidedText);
+        } else {
+            // Unbounded lines are laid out on a huge width; draw them from the left.
+            l.line.draw(&painter, QPointF(origin.x, origin.y));
+        }
+    }
+    painter.restore();
+}
+
+int TextBox::characterIndexAt(Point point) const {
+    for (auto& l : lines_) {
+        if (point.y < l.y || point.y >= l.y + l.line.height()) continue;
+        QRectF r = l.line.naturalTextRect();
+        if (point.x < r.left() || point.x >= r.right()) return -1;
+        // The character whose box contains x, not the nearest caret position.
+        int cursor = l.line.xToCursor(point.x, QTextLine::CursorOnCharacter);
+        int end = l.line.textStart() + l.line.textLength();
+        if (cursor >= end) cursor = end - 1;
+        return cursor < l.line.textStart() ? -1 : cursor;
+    }
+    return -1;
+}
+
+}  // namespace ui::detail

@@ -1,0 +1,50 @@
+#pragma once
+// Attributed text laid out for a width: wrapping, line limit, truncation and
+// alignment, drawing and the character index under a point. Private to the
+// UI layer (labels, buttons, text fields, text views).
+
+#include <QTextLayout>
+#include <memory>
+#include <vector>
+
+#include "Platform/UI/AttributedString.h"
+#include "Platform/UI/Geometry.h"
+
+class QPainter;
+
+namespace ui::detail {
+
+struct TextBoxStyle {
+    Font font;
+    Color color;
+    TextAlignment alignment = TextAlignment::natural;
+    int numberOfLines = 0;  // 0: no limit
+    LineBreakMode lineBreakMode = LineBreakMode::byTruncatingTail;
+};
+
+class TextBox {
+public:
+    // `width` <= 0 or infinite: one line per paragraph, as wide as it needs.
+    TextBox(const AttributedString& text, const TextBoxStyle& style, double width);
+    Size size() const { return size_; }
+    void draw(QPainter& painter, Point origin) const;
+    // The UTF-16 index of the character under `point` (box coordinates), or -1.
+    int characterIndexAt(Point point) const;
+
+private:
+    struct Line {
+        QTextLine line;
+        double y = 0;
+        bool elided = false;
+        QString elidedText;
+        QFont elidedFont;
+        QColor elidedColor;
+        double elidedX = 0;
+    };
+    std::unique_ptr<QTextLayout> layout_;
+    std::vector<Line> lines_;
+    Size size_;
+    double width_ = 0;
+};
+
+}  // namespace ui::detail

@@ -1,0 +1,92 @@
+#pragma once
+// Drives the UI the way a person would, for tests: finds views by
+// accessibility identifier, text or class; taps, long-presses, swipes and
+// pans through the window's touch delivery; types into the focused field;
+// reads labels, fields, buttons, the navigation stack, presented controllers
+// and alerts; advances virtual time; grabs the window or a view to a PNG.
+// Runs on the virtual run loop; not for product code.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/View.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+
+namespace ui::testing {
+
+class UITestDriver {
+public:
+    enum class Direction { left, right, up, down };
+
+    // Drives `window` (the key window when null).
+    explicit UITestDriver(std::shared_ptr<Window> window = nullptr);
+    // Makes a visible key window showing `root`, lets it settle and drives it.
+    static UITestDriver show(const std::shared_ptr<ViewController>& root);
+
+    const std::shared_ptr<Window>& window() const { return window_; }
+
+    // Finding views that are on screen (in the window, not hidden, not transparent).
+    std::shared_ptr<View> find(const std::string& accessibilityIdentifier) const;
+    // A label, button or field showing exactly `text` (a field by its text or placeholder).
+    std::shared_ptr<View> findText(const std::string& text) const;
+    std::vector<std::shared_ptr<View>> findAll(const std::function<bool(const View&)>& predicate) const;
+    template <typename T>
+    std::vector<std::shared_ptr<T>> findAllOf() const {
+        std::vector<std::shared_ptr<T>> out;
+        for (auto& v : findAll([](const View& v) { return dynamic_cast<const T*>(&v) != nullptr; }))
+            out.push_back(std::static_pointer_cast<T>(v));
+        return out;
+    }
+    // Every text on screen (labels, button titles, field texts), top to bottom, left to right.
+    std::vector<std::string> visibleTexts() const;
+
+    // Touches at a view's centre; false (with nothing sent) when the view is off
+    // screen or covered by another view there.
+    bool tap(const std::shared_ptr<View>& view);
+    bool tap(const std::string& accessibilityIdentifier);
+    bool tapText(const std::string& text);
+    bool tapAt(Point windowPoint);
+    bool longPress(const std::shared_ptr<View>& view, double seconds = 1.0);
+    bool swipe(const std::shared_ptr<View>& view, Direction direction, double distance = 200);
+    bool pan(Point from, Point to, int steps = 10, double seconds = 0.3);
+
+    // Keyboard: into the window's first responder.
+    void type(const std::string& text);
+    void pressReturn();
+    void pressBackspace(int times = 1);
+
+    // Reading.
+    static std::string textOf(const View& view);
+    std::string text(const std::string& accessibilityIdentifier) const;
+    std::shared_ptr<ViewController> topViewController() const;
+    std::shared_ptr<NavigationController> navigationController() const;
+    std::vector<std::shared_ptr<ViewController>> navigationStack() const;
+    std::shared_ptr<ViewController> presentedViewController() const;
+    std::shared_ptr<AlertController> alert() const;
+    // Taps the alert's button showing `title`, then lets the alert close.
+    bool tapAlertAction(const std::string& title);
+    std::shared_ptr<Responder> firstResponder() const { return window_->firstResponder(); }
+
+    // Time: runs what is due, then advances the virtual clock.
+    void runUntilIdle();
+    void advance(double seconds);
+    // Long enough for any transition or presentation to finish.
+    void settle() { advance(1.0); }
+
+    // PNG of the window or a view; false when it could not be written.
+    bool grab(const std::filesystem::path& path, double scale = 2.0);
+    bool grab(View& view, const std::filesystem::path& path, double scale = 2.0);
+
+private:
+    bool onScreen(const View& view) const;
+    std::shared_ptr<Window> window_;
+};
+
+}  // namespace ui::testing

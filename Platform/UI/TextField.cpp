@@ -1,0 +1,326 @@
+#include "Platform/UI/TextField.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Pasteboard.h"
+#include "Platform/UI/Private/QtSupport.h"
+#include "Platform/UI/Private/TextBox.h"
+#include "Platform/UI/Window.h"
+
+namespace ui {
+
+namespace {
+constexpr double clearButtonSize = 14;
+constexpr double clearButtonMargin = 6;
+}  // namespace
+
+std::shared_ptr<TextField> TextField::create(const Rect& frame) { return std::make_shared<TextField>(frame); }
+
+TextField::TextField(const Rect& frame) : Control(frame), font_(Font::systemFont(17)) {}
+
+void TextField::setText(const std::string& text) {
+    text_ = text;
+    attributedText_.reset();
+    selection_ = {text16::length(text_), 0};
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+}
+
+std::optional<AttributedString> TextField::attributedText() const {
+    if (attributedText_) return attributedText_;
+    TextAttributes attributes;
+    attributes.font = font_;
+    attributes.foregroundColor = textColor_;
+    return AttributedString(text_, attributes);
+}
+
+void TextField::setAttributedText(std::optional<AttributedString> text) {
+    setText(text ? text->string() : std::string());
+    attributedText_ = std::move(text);
+}
+
+void TextField::setPlaceholder(const std::string& placeholder) {
+    placeholder_ = placeholder;
+    attributedPlaceholder_.reset();
+    invalidateIntrinsicContentSize();
+}
+
+void TextField::setAttributedPlaceholder(std::optional<AttributedString> placeholder) {
+    placeholder_ = placeholder ? placeholder->string() : std::string();
+    attributedPlaceholder_ = std::move(placeholder);
+    invalidateIntrinsicContentSize();
+}
+
+void TextField::setFont(const Font& font) {
+    font_ = font;
+    invalidateIntrinsicContentSize();
+}
+void TextField::setTextColor(const Color& color) {
+    textColor_ = color;
+    setNeedsDisplay();
+}
+void TextField::setTextAlignment(TextAlignment alignment) {
+    alignment_ = alignment;
+    setNeedsDisplay();
+}
+void TextField::setSecureTextEntry(bool secure) {
+    secure_ = secure;
+    setNeedsDisplay();
+}
+
+void TextField::setSelectedRange(TextRange range) {
+    int length = text16::length(text_);
+    int location = std::clamp(range.location, 0, length);
+    selection_ = {location, std::clamp(range.length, 0, length - location)};
+    setNeedsDisplay();
+}
+
+bool TextField::canBecomeFirstResponder() const { return isEnabled() && window() != nullptr; }
+
+bool TextField::becomeFirstResponder() {
+    if (isFirstResponder()) return true;
+    if (!canBecomeFirstResponder()) return false;
+    if (auto d = delegate.lock(); d && !d->textFieldShouldBeginEditing(*this)) return false;
+    return Control::becomeFirstResponder();
+}
+
+bool TextField::canResignFirstResponder() const {
+    auto d = delegate.lock();
+    return !d || d->textFieldShouldEndEditing(const_cast<TextField&>(*this));
+}
+
+bool TextField::resignFirstResponder() { return Control::resignFirstResponder(); }
+
+void TextField::didBecomeFirstResponder() {
+    auto keep = platform::strongSelf(this);
+    editing_ = true;
+    if (clearsOnBeginEditing) setText("");
+    // The phone wipes a secure field's old text at the first keystroke after focus returns.
+    clearOnNextEdit_ = secure_ && !text_.empty();
+    selection_ = {text16::length(text_), 0};
+    if (auto d = delegate.lock()) d->textFieldDidBeginEditing(*this);
+    sendActions(ControlEvent::editingDidBegin);
+    setNeedsLayout();
+}
+
+void TextField::didResignFirstResponder() {
+    auto keep = platform::strongSelf(this);
+    editing_ = false;
+    clearOnNextEdit_ = false;
+    if (auto d = delegate.lock()) d->textFieldDidEndEditing(*this);
+    sendActions(ControlEvent::editingDidEnd);
+    setNeedsLayout();
+}
+
+bool TextField::userEdit(TextRange range, const std::string& replacement) {
+    auto keep = platform::strongSelf(this);
+    if (auto d = delegate.lock(); d && !d->textFieldShouldChangeCharactersIn(*this, range, replacement)) return false;
+    text_ = text16::replacing(text_, range, replacement);
+    attributedText_.reset();
+    selection_ = {std::min(range.location, text16::length(text_)) + text16::length(replacement), 0};
+    selection_.location = std::min(selection_.location, text16::length(text_));
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+    sendActions(ControlEvent::editingChanged);
+    return true;
+}
+
+void TextField::insertText(const std::string& text) {
+    if (!editing_ || text.empty()) return;
+    if (text == "\n") return pressReturn();
+    if (clearOnNextEdit_) {
+        clearOnNextEdit_ = false;
+        userEdit({0, text16::length(text_)}, text);
+        return;
+    }
+    userEdit(selection_, text);
+}
+
+void TextField::deleteBackward() {
+    if (!editing_ || text_.empty()) return;  // an empty field changes nothing and asks nobody
+    if (clearOnNextEdit_) {
+        clearOnNextEdit_ = false;
+        userEdit({0, text16::length(text_)}, "");
+        return;
+    }
+    TextRange range = selection_.length > 0 ? selection_ : text16::previousCharacter(text_, selection_.location);
+    if (range.length == 0) return;
+    userEdit(range, "");
+}
+
+void TextField::pressReturn() {
+    if (!editing_) return;
+    auto keep = platform::strongSelf(this);
+    auto d = delegate.lock();
+    if (d && !d->textFieldShouldReturn(*this)) return;
+    if (hasActions(ControlEvent::editingDidEndOnExit)) {
+        resignFirstResponder();
+        sendActions(ControlEvent::editingDidEndOnExit);
+    }
+}
+
+void TextField::tapClearButton() {
+    auto keep = platform::strongSelf(this);
+    if (auto d = delegate.lock(); d && !d->textFieldShouldClear(*this)) return;
+    if (!isFirstResponder()) becomeFirstResponder();
+    if (text_.empty()) return;
+    text_.clear();
+    attributedText_.reset();
+    selection_ = {0, 0};
+    clearOnNextEdit_ = false;
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+    sendActions(ControlEvent::editingChanged);
+}
+
+bool TextField::paste() {
+    if (!editing_) return false;
+    std::string pasted = Pasteboard::string().value_or("");
+    if (pasted.empty()) return false;
+    if (clearOnNextEdit_) {
+        clearOnNextEdit_ = false;
+        return userEdit({0, text16::length(text_)}, pasted);
+    }
+    return userEdit(selection_, pasted);
+}
+
+bool TextField::copy() {
+    if (secure_ || selection_.length == 0) return false;
+    Pasteboard::setString(text16::substring(text_, selection_));
+    return true;
+}
+
+bool TextField::cut() {
+    if (secure_ || !editing_ || selection_.length == 0) return false;
+    std::string selected = text16::substring(text_, selection_);
+    if (!userEdit(selection_, "")) return false;
+    Pasteboard::setString(selected);
+    return true;
+}
+
+void TextField::replace(TextRange range, const std::string& text) {
+    text_ = text16::replacing(text_, range, text);
+    attributedText_.reset();
+    selection_ = {std::min(range.location + text16::length(text), text16::length(text_)), 0};
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+}
+
+void TextField::clearAndSecure() {
+    setText("");
+    setSecureTextEntry(true);
+}
+
+bool TextField::showsMode(ViewMode mode) const {
+    switch (mode) {
+    case ViewMode::never: return false;
+    case ViewMode::always: return true;
+    case ViewMode::whileEditing: return editing_;
+    case ViewMode::unlessEditing: return !editing_;
+    }
+    return false;
+}
+
+Rect TextField::clearButtonRect() const {
+    if (!showsMode(clearButtonMode) || text_.empty()) return {};
+    Rect b = bounds();
+    double right = b.maxX() - (rightView && showsMode(rightViewMode) ? rightView->bounds().width() : 0);
+    return {right - clearButtonSize - clearButtonMargin, b.midY() - clearButtonSize / 2, clearButtonSize, clearButtonSize};
+}
+
+Size TextField::intrinsicContentSize() const {
+    std::string shown = text_.empty() ? placeholder_ : displayText();
+    double width = font_.widthOfText(shown);
+    if (leftView && showsMode(leftViewMode)) width += leftView->bounds().width();
+    if (rightView && showsMode(rightViewMode)) width += rightView->bounds().width();
+    return {std::ceil(width), std::ceil(font_.lineHeight())};
+}
+
+std::optional<std::pair<double, double>> TextField::baselineOffsetsFromCenter() const {
+    double height = std::round(font_.lineHeight());
+    return std::pair{-height / 2 + font_.ascender(), -height / 2 + font_.ascender()};
+}
+
+void TextField::layoutSubviews() {
+    Rect b = bounds();
+    for (auto& [view, mode, left] : {std::tuple{leftView, leftViewMode, true}, std::tuple{rightView, rightViewMode, false}}) {
+        if (!view) continue;
+        bool shown = showsMode(mode);
+        if (shown && view->superview().get() != this) addSubview(view);
+        view->setHidden(!shown);
+        Size s = view->bounds().size;
+        view->setFrame({left ? b.x() : b.maxX() - s.width, b.midY() - s.height / 2, s.width, s.height});
+    }
+}
+
+std::string TextField::displayText() const {
+    if (!secure_) return text_;
+    std::string dots;
+    for (int i = 0, n = text16::length(text_); i < n; ++i) dots += "\xE2\x80\xA2";
+    return dots;
+}
+
+void TextField::draw(GraphicsContext& context, const Rect& rect) {
+    Rect area = rect;
+    if (leftView && showsMode(leftViewMode)) area = area.inset({0, leftView->bounds().width(), 0, 0});
+    if (rightView && showsMode(rightViewMode)) area = area.inset({0, 0, 0, rightView->bounds().width()});
+    Rect clear = clearButtonRect();
+    if (!clear.isEmpty()) area.size.width = clear.minX() - area.x() - 2;
+    QPainter& painter = *context.impl().painter;
+    painter.save();
+    painter.setClipRect(detail::qt(area), Qt::IntersectClip);
+    double caretX = area.x();
+    if (text_.empty()) {
+        if (!placeholder_.empty()) {
+            AttributedString shown = attributedPlaceholder_ ? *attributedPlaceholder_ : AttributedString(placeholder_);
+            detail::TextBox box(shown, {font_, Color::placeholderText(), alignment_, 1, LineBreakMode::byTruncatingTail}, area.width());
+            box.draw(painter, {area.x(), area.y() + std::round((area.height() - box.size().height) / 2)});
+        }
+        if (alignment_ == TextAlignment::center) caretX = area.midX();
+        else if (alignment_ == TextAlignment::right) caretX = area.maxX() - 1;
+    } else {
+        AttributedString shown = attributedText_ && !secure_ ? *attributedText_ : AttributedString(displayText());
+        detail::TextBox box(shown, {font_, textColor_, alignment_, 1, LineBreakMode::byClipping}, area.width());
+        Point origin{area.x(), area.y() + std::round((area.height() - box.size().height) / 2)};
+        box.draw(painter, origin);
+        std::string before = secure_ ? std::string() : text16::substring(text_, {0, selection_.location});
+        if (secure_)
+            for (int i = 0; i < selection_.location; ++i) before += "\xE2\x80\xA2";
+        double textWidth = font_.widthOfText(displayText());
+        double start = alignment_ == TextAlignment::center  ? area.x() + (area.width() - textWidth) / 2
+                       : alignment_ == TextAlignment::right ? area.maxX() - textWidth
+                                                            : area.x();
+        caretX = start + font_.widthOfText(before);
+    }
+    if (editing_) {
+        double h = font_.lineHeight();
+        painter.fillRect(QRectF(caretX, area.midY() - h / 2, 2, h), detail::qt(tintColor()));
+    }
+    painter.restore();
+    if (!clear.isEmpty()) {
+        context.fillEllipse(clear, Color::rgba(0.55, 0.55, 0.58));
+        BezierPath cross;
+        Rect inner = clear.insetBy(4, 4);
+        cross.moveTo({inner.minX(), inner.minY()});
+        cross.lineTo({inner.maxX(), inner.maxY()});
+        cross.moveTo({inner.maxX(), inner.minY()});
+        cross.lineTo({inner.minX(), inner.maxY()});
+        context.stroke(cross, Color::whiteColor(), 1.5);
+    }
+}
+
+void TextField::touchesEnded(const std::vector<Touch>& touches) {
+    auto keep = platform::strongSelf(this);
+    bool wasEnabled = isEnabled();
+    Control::touchesEnded(touches);
+    if (!wasEnabled || touches.empty()) return;
+    Point p = touches.front().location(this);
+    if (!bounds().contains(p)) return;
+    Rect clear = clearButtonRect();
+    if (!clear.isEmpty() && clear.insetBy(-8, -8).contains(p)) return tapClearButton();
+    if (!isFirstResponder()) becomeFirstResponder();
+}
+
+}  // namespace ui

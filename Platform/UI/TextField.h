@@ -1,0 +1,131 @@
+#pragma once
+// A one-line text input of our own: caret and selection, typing, backspace,
+// paste, return and a clear button. Every user edit asks the delegate's
+// should-change-characters with the UTF-16 range and the replacement first;
+// text set by code asks nothing and fires no event. A secure field shows dots,
+// refuses copy and cut, and is cleared by the first keystroke after it
+// regains focus.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Platform/UI/AttributedString.h"
+#include "Platform/UI/Control.h"
+#include "Platform/UI/Image.h"
+
+namespace ui {
+
+class TextField;
+
+// The delegate's calls, each with the platform's default answer.
+class TextFieldDelegate {
+public:
+    virtual ~TextFieldDelegate() = default;
+    virtual bool textFieldShouldBeginEditing(TextField&) { return true; }
+    virtual void textFieldDidBeginEditing(TextField&) {}
+    virtual bool textFieldShouldEndEditing(TextField&) { return true; }
+    virtual void textFieldDidEndEditing(TextField&) {}
+    virtual bool textFieldShouldChangeCharactersIn(TextField&, TextRange range, const std::string& replacement) {
+        return true;
+    }
+    virtual bool textFieldShouldClear(TextField&) { return true; }
+    virtual bool textFieldShouldReturn(TextField&) { return true; }
+};
+
+enum class KeyboardType { defaultType, asciiCapable, numbersAndPunctuation, url, numberPad, phonePad, emailAddress,
+                          decimalPad };
+enum class ReturnKeyType { defaultKey, go, next, done, send, search, join };
+enum class ViewMode { never, whileEditing, unlessEditing, always };
+
+class TextField : public Control {
+public:
+    static std::shared_ptr<TextField> create(const Rect& frame = {});
+    explicit TextField(const Rect& frame = {});
+
+    const std::string& text() const { return text_; }
+    // By code: no delegate call, no editing-changed event; the caret goes to the end.
+    void setText(const std::string& text);
+    std::optional<AttributedString> attributedText() const;
+    void setAttributedText(std::optional<AttributedString> text);
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(const std::string& placeholder);
+    const std::optional<AttributedString>& attributedPlaceholder() const { return attributedPlaceholder_; }
+    void setAttributedPlaceholder(std::optional<AttributedString> placeholder);
+    const Font& font() const { return font_; }
+    void setFont(const Font& font);
+    const Color& textColor() const { return textColor_; }
+    void setTextColor(const Color& color);
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment alignment);
+    bool isSecureTextEntry() const { return secure_; }
+    void setSecureTextEntry(bool secure);
+    KeyboardType keyboardType = KeyboardType::defaultType;
+    ReturnKeyType returnKeyType = ReturnKeyType::defaultKey;
+    ViewMode clearButtonMode = ViewMode::never;
+    bool clearsOnBeginEditing = false;
+    std::shared_ptr<View> inputAccessoryView;
+    std::shared_ptr<View> leftView;
+    ViewMode leftViewMode = ViewMode::never;
+    std::shared_ptr<View> rightView;
+    ViewMode rightViewMode = ViewMode::never;
+
+    std::weak_ptr<TextFieldDelegate> delegate;
+
+    bool isEditing() const { return editing_; }
+    TextRange selectedRange() const { return selection_; }
+    void setSelectedRange(TextRange range);
+
+    // The keyboard's entries: user edits, with the delegate's consent.
+    void insertText(const std::string& text);
+    void deleteBackward();
+    bool hasText() const { return !text_.empty(); }
+    void pressReturn();
+    void tapClearButton();
+    // Clipboard: paste asks the delegate like typing; copy and cut are refused on secure fields.
+    bool paste();
+    bool copy();
+    bool cut();
+    // Replaces a range by code (no delegate call, no event).
+    void replace(TextRange range, const std::string& text);
+
+    // Convenience: clears the text and turns secure entry on.
+    void clearAndSecure();
+
+    bool canBecomeFirstResponder() const override;
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool canResignFirstResponder() const override;
+    bool wantsKeyboard() const override { return true; }
+
+    Rect clearButtonRect() const;
+    Size intrinsicContentSize() const override;
+    std::optional<std::pair<double, double>> baselineOffsetsFromCenter() const override;
+    void layoutSubviews() override;
+    void draw(GraphicsContext& context, const Rect& rect) override;
+    void touchesEnded(const std::vector<Touch>& touches) override;
+    std::string className() const override { return "TextField"; }
+
+protected:
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
+
+private:
+    // Applies a user edit of `range` if the delegate agrees; true when the text changed.
+    bool userEdit(TextRange range, const std::string& replacement);
+    bool showsMode(ViewMode mode) const;
+    std::string displayText() const;
+    std::string text_;
+    std::optional<AttributedString> attributedText_;
+    std::string placeholder_;
+    std::optional<AttributedString> attributedPlaceholder_;
+    Font font_;
+    Color textColor_ = Color::blackColor();
+    TextAlignment alignment_ = TextAlignment::natural;
+    bool secure_ = false;
+    bool editing_ = false;
+    bool clearOnNextEdit_ = false;
+    TextRange selection_;
+};
+
+}  // namespace ui

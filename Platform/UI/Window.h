@@ -1,0 +1,78 @@
+#pragma once
+// The root of a view tree shown on screen: the root view controller and what
+// it presents, the first responder, touch and key delivery, and painting. Each
+// visible window is one Qt widget whose canvas the tree paints on (offscreen
+// in tests); layout and painting run on the main queue after changes.
+
+#include <memory>
+#include <string>
+
+#include "Platform/UI/View.h"
+
+namespace ui {
+
+class GestureRecognizer;
+class Image;
+class ViewController;
+
+class Window : public View {
+public:
+    static std::shared_ptr<Window> create(const Rect& frame);
+    // A window the size of the device profile's screen.
+    static std::shared_ptr<Window> create();
+    explicit Window(const Rect& frame);
+    ~Window() override;
+
+    std::shared_ptr<ViewController> rootViewController() const { return rootViewController_; }
+    // The root's view fills the window; the root appears when the window is visible.
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+    // Shows the window (its Qt widget) and makes it the application's key window.
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+    bool isVisible() const { return visible_; }
+    // The controller on top: the root's visible controller, following presentations.
+    std::shared_ptr<ViewController> topViewController() const;
+
+    std::shared_ptr<Responder> firstResponder() const { return firstResponder_.lock(); }
+    // Asks the current first responder to resign, then makes `responder` first.
+    // False when the current one refuses.
+    bool makeFirstResponder(const std::shared_ptr<Responder>& responder);
+    // Resigns the first responder if it allows it (`force` ignores a refusal).
+    bool endEditing(bool force);
+
+    // Raw input, in window coordinates, as the platform's event system delivers it.
+    void sendTouch(Touch::Phase phase, Point location);
+    // Keyboard input for the first responder when it is a text input.
+    void sendText(const std::string& text);
+    void sendBackspace();
+    void sendReturn();
+
+    bool needsDisplay() const { return needsDisplay_; }
+    virtual void setNeedsDisplay();
+    // Runs the pending layout pass and paints the canvas now.
+    void displayIfNeeded();
+    // The window, or one view of it, drawn now at `scale` pixels per point.
+    std::shared_ptr<Image> snapshot(double scale = 1.0);
+    std::shared_ptr<Image> snapshotOfView(View& view, double scale = 1.0);
+
+    std::string className() const override { return "Window"; }
+
+protected:
+    std::shared_ptr<Window> responderWindow() const override;
+
+private:
+    friend class Responder;
+    struct Host;
+    std::weak_ptr<Responder> firstResponder_;
+    std::shared_ptr<ViewController> rootViewController_;
+    bool needsDisplay_ = true;
+    bool displayScheduled_ = false;
+    bool visible_ = false;
+    std::unique_ptr<Host> host_;
+    // The touch being delivered: its view and the recognisers that see it.
+    std::shared_ptr<View> touchView_;
+    std::vector<std::shared_ptr<GestureRecognizer>> touchRecognizers_;
+    Point lastTouchLocation_;
+};
+
+}  // namespace ui

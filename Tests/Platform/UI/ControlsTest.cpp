@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "Platform/UI/Button.h"
+#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+
+using namespace ui;
+
+TEST(Label, IntrinsicSizeFollowsTextFontAndLineLimit) {
+    auto label = Label::create("Exposure");
+    Size one = label->intrinsicContentSize();
+    EXPECT_GT(one.width, 40);
+    EXPECT_NEAR(one.height, std::ceil(label->font().lineHeight()), 1);
+    label->setFont(Font::systemFont(34));
+    EXPECT_GT(label->intrinsicContentSize().width, one.width * 1.8);
+    auto para = Label::create("one two three four five six seven eight nine ten");
+    para->setNumberOfLines(0);
+    Size wrapped = para->sizeThatFits({100, 0});
+    EXPECT_LE(wrapped.width, 100);
+    EXPECT_GT(wrapped.height, 3 * para->font().lineHeight() - 1);
+    para->setNumberOfLines(2);
+    EXPECT_NEAR(para->sizeThatFits({100, 0}).height, std::ceil(2 * para->font().lineHeight()), 1);
+    EXPECT_EQ(Label::create("")->intrinsicContentSize(), (Size{0, 0}));
+}
+
+TEST(Label, CharacterIndexAtPointCountsUtf16) {
+    auto label = Label::create("😀 Terms");
+    label->setFrame({0, 0, 300, 40});
+    EXPECT_EQ(label->characterIndexAt({2, 20}), 0);
+    double before = label->font().widthOfText("😀 ");
+    EXPECT_EQ(label->characterIndexAt({before + 1, 20}), 3);  // the emoji takes two code units
+    EXPECT_EQ(label->characterIndexAt({290, 20}), -1);
+}
+
+TEST(Button, PerStateValuesFallBackToNormal) {
+    auto button = Button::create();
+    button->setTitle("Go");
+    button->setTitle("Going", ControlState::highlighted);
+    EXPECT_EQ(button->title(ControlState::selected), "Go");
+    EXPECT_EQ(button->title(ControlState::highlighted), "Going");
+    button->setHighlighted(true);
+    EXPECT_EQ(button->currentTitle(), "Going");
+    EXPECT_EQ(button->titleLabel()->text(), "Going");
+}
+
+TEST(Button, TouchEventsAndTapsAboveDoNotStealIt) {
+    auto screen = ViewController::create();
+    auto button = Button::create();
+    button->setTitle("Continue");
+    button->setFrame({100, 300, 120, 44});
+    screen->view()->addSubview(button);
+    std::vector<std::string> events;
+    for (auto [event, name] : {std::pair{ControlEvent::touchDown, "down"}, {ControlEvent::touchUpInside, "inside"},
+                               {ControlEvent::touchUpOutside, "outside"}})
+        button->addAction(event, [&events, name = std::string(name)](Control&) { events.push_back(name); });
+    int backgroundTaps = 0;
+    screen->view()->addGestureRecognizer(TapGestureRecognizer::create([&](GestureRecognizer&) { ++backgroundTaps; }));
+    auto driver = ui::testing::UITestDriver::show(screen);
+    ASSERT_TRUE(driver.tapText("Continue"));
+    EXPECT_EQ(events, (std::vector<std::string>{"down", "inside"}));
+    EXPECT_EQ(backgroundTaps, 0);
+    driver.pan({160, 322}, {160, 600});  // dragged far away and released
+    EXPECT_EQ(events.back(), "outside");
+    button->setEnabled(false);
+    events.clear();
+    driver.tap(button);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(backgroundTaps, 1);  // a disabled control passes the tap on
+    driver.tapAt({20, 600});
+    EXPECT_EQ(backgroundTaps, 2);
+}
+
+TEST(TapGestureRecognizer, SingleTapWaitsUntilTheDoubleTapCanNoLongerHappen) {
+    auto screen = ViewController::create();
+    std::vector<std::string> fired;
+    auto single = TapGestureRecognizer::create([&](GestureRecognizer&) { fired.push_back("single"); });
+    auto twice = TapGestureRecognizer::create([&](GestureRecognizer&) { fired.push_back("double"); });
+    twice->numberOfTapsRequired = 2;
+    single->requireToFail(twice);
+    screen->view()->addGestureRecognizer(single);
+    screen->view()->addGestureRecognizer(twice);
+    auto driver = ui::testing::UITestDriver::show(screen);
+    driver.tapAt({100, 100});
+    EXPECT_TRUE(fired.empty());
+    driver.advance(0.31);
+    EXPECT_EQ(fired, std::vector<std::string>{"single"});
+    fired.clear();
+    driver.tapAt({100, 100});
+    driver.advance(0.1);
+    driver.tapAt({100, 100});
+    driver.advance(1);
+    EXPECT_EQ(fired, std::vector<std::string>{"double"});
+}

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Core/Console.h"
+#include "Platform/UI/Font.h"
+#include "Tests/Support/TestSupport.h"
+
+using ui::Font;
+
+TEST(Font, BundledFacesAnswerToTheirFileNames) {
+    auto regular = Font::named("CorvaneObjektivApp-Regular", 17);
+    auto bold = Font::named("CorvaneObjektivApp-XBold", 17);
+    ASSERT_TRUE(regular);
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(regular->familyName(), "Inter");
+    EXPECT_GT(bold->weightValue(), regular->weightValue());
+    EXPECT_TRUE(Font::named("CorvaneObjektivApp-MediumItalic", 12)->isItalic());
+    EXPECT_FALSE(Font::named("NoSuchFace-Regular", 17));
+    EXPECT_GT(bold->widthOfText("Exposure"), regular->widthOfText("Exposure"));
+}
+
+TEST(Font, MetricsScaleWithTheSizeAndDoNotDependOnTheScreen) {
+    auto small = Font::systemFont(10), large = Font::systemFont(20);
+    EXPECT_EQ(small.familyName(), "Inter");
+    EXPECT_NEAR(large.lineHeight(), 2 * small.lineHeight(), 0.1);
+    EXPECT_NEAR(large.widthOfText("Hello"), 2 * small.widthOfText("Hello"), 0.1);
+    EXPECT_GT(small.ascender(), 0);
+    EXPECT_LT(small.descender(), 0);
+    // Inter's design: an ascender near 0.97 em at any size.
+    EXPECT_NEAR(large.ascender() / 20, 0.97, 0.05);
+}
+
+TEST(Font, RegisteringBadFilesFailsWithAConsoleLine) {
+    testsupport::TemporaryFolder folder;
+    auto path = folder.path() / "Broken-Regular.ttf";
+    FILE* f = fopen(path.c_str(), "w");
+    fputs("not a font", f);
+    fclose(f);
+    platform::testing::ConsoleCapture capture;
+    EXPECT_FALSE(Font::registerFontFile(path));
+    EXPECT_FALSE(Font::registerFontFile(folder.path() / "Missing.ttf"));
+    EXPECT_FALSE(Font::registerFontData({}));
+    EXPECT_EQ(capture.lines().size(), 3u);
+    EXPECT_FALSE(Font::isRegistered("Broken-Regular"));
+}
+
+TEST(Font, DataRegistersUnderItsAlias) {
+    FILE* f = fopen("Resources/Fonts/Inter-Bold.otf", "rb");
+    ASSERT_TRUE(f);
+    std::vector<std::uint8_t> bytes;
+    int ch;
+    while ((ch = fgetc(f)) != EOF) bytes.push_back(static_cast<std::uint8_t>(ch));
+    fclose(f);
+    EXPECT_TRUE(Font::registerFontData(bytes, "TestAlias-Bold"));
+    auto font = Font::named("TestAlias-Bold", 14);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->weightValue(), 700);
+}
+
+TEST(Font, PreferredSizesFollowTheUsersTextSize) {
+    EXPECT_EQ(Font::preferredPointSize(Font::TextStyle::body), 17);
+    Font::setContentSizeStep(3);
+    EXPECT_EQ(Font::preferredPointSize(Font::TextStyle::body), 23);
+    EXPECT_EQ(Font::preferredFont(Font::TextStyle::largeTitle).pointSize(), 46);
+    Font::setContentSizeStep(0);
+}

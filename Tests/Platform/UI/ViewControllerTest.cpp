@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Core/Console.h"
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+
+using namespace ui;
+using Log = std::vector<std::string>;
+
+namespace {
+// Records its life-cycle calls into a shared log, prefixed by its name.
+class Screen : public ViewController {
+public:
+    Screen(std::string name, std::shared_ptr<Log> log) : name_(std::move(name)), log_(std::move(log)) { setTitle(name_); }
+    static std::shared_ptr<Screen> create(const std::string& name, const std::shared_ptr<Log>& log) {
+        return std::make_shared<Screen>(name, log);
+    }
+    void viewDidLoad() override {
+        log_->push_back(name_ + ".load");
+        if (onLoad) onLoad(*this);
+    }
+    void viewWillAppear(bool animated) override {
+        ViewController::viewWillAppear(animated);
+        log_->push_back(name_ + ".willAppear" + (animated ? "+" : ""));
+    }
+    void viewDidAppear(bool animated) override {
+        ViewController::viewDidAppear(animated);
+        log_->push_back(name_ + ".didAppear");
+    }
+    void viewWillDisappear(bool animated) override {
+        ViewController::viewWillDisappear(animated);
+        log_->push_back(name_ + ".willDisappear");
+    }
+    void viewDidDisappear(bool animated) override {
+        ViewController::viewDidDisappear(animated);
+        log_->push_back(name_ + ".didDisappear");
+    }
+    std::function<void(Screen&)> onLoad;
+
+private:
+    std::string name_;
+    std::shared_ptr<Log> log_;
+};
+
+struct Stack {
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+    std::shared_ptr<Screen> root = Screen::create("root", log);
+    std::shared_ptr<NavigationController> nav = NavigationController::create(root);
+    ui::testing::UITestDriver driver = ui::testing::UITestDriver::show(nav);
+    Stack() { log->clear(); }
+};
+}  // namespace
+
+TEST(ViewController, ViewLoadsLazilyAndOnce) {
+    auto log = std::make_shared<Log>();
+    auto screen = Screen::create("a", log);
+    EXPECT_FALSE(screen->isViewLoaded());
+    auto view = screen->view();
+    EXPECT_EQ(screen->view(), view);
+    EXPECT_EQ(*log, Log{"a.load"});
+    EXPECT_EQ(view->nextResponder(), screen);
+}
+
+TEST(NavigationController, AnimatedPushLoadsTheNewScreenBeforeTheOldOneDisappears) {
+    Stack s;
+    auto next = Screen::create("next", s.log);
+    s.nav->pushViewController(next, true);
+    EXPECT_EQ(*s.log, (Log{"next.load", "root.willDisappear", "next.willAppear+"}));
+    s.driver.advance(NavigationController::transitionDuration);
+    EXPECT_EQ(*s.log, (Log{"next.load", "root.willDisappear", "next.willAppear+", "root.didDisappear", "next.didAppear"}));
+    EXPECT_EQ(s.driver.topViewController(), next);
+    EXPECT_EQ(next->navigationController(), s.nav);
+    ASSERT_TRUE(s.nav->navigationBar()->backButton());
+    EXPECT_EQ(s.nav->navigationBar()->backButton()->currentTitle(), "root");
+}
+
+TEST(NavigationController, PopRunsAppearanceOrderAndReleasesThePoppedScreen) {
+    Stack s;
+    auto next = Screen::create("next", s.log);
+    s.nav->pushViewController(next, false);
+    std::weak_ptr<Screen> weak = next;
+    next.reset();
+    s.log->clear();
+    ASSERT_TRUE(s.driver.tap("BackButton"));  // the bar's back button pops, animated
+    s.driver.settle();
+    EXPECT_EQ(*s.log, (Log{"next.willDisappear", "root.willAppear+", "next.didDisappear", "root.didAppear"}));
+    EXPECT_EQ(s.nav->viewControllers().size(), 1u);
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST(NavigationController, ReplacingTheStackGivesAppearanceCallsToTheNewTopOnly) {
+    Stack s;
+    auto a = Screen::create("a", s.log), b = Screen::create("b", s.log);
+    s.nav->setViewControllers({s.root, a, b}, false);
+    EXPECT_EQ(*s.log, (Log{"b.load", "root.willDisappear", "b.willAppear", "root.didDisappear", "b.didAppear"}));
+    EXPECT_FALSE(a->isViewLoaded());
+    s.log->clear();
+    auto popped = s.nav->popToRootViewController(false);
+    EXPECT_EQ(popped, (std::vector<std::shared_ptr<ViewController>>{a, b}));
+    EXPECT_EQ(*s.log, (Log{"b.willDisappear", "root.willAppear", "b.didDisappear", "root.didAppear"}));
+}
+
+TEST(NavigationController, AScreenMayRebuildTheStackInItsOwnViewDidLoad) {
+    Stack s;
+    auto middle = Screen::create("middle", s.log);
+    s.nav->pushViewController(middle, false);
+    auto last = Screen::create("last", s.log);
+    // The new screen drops the one before it while it loads, as flows that cannot go back do.
+    last->onLoad = [&](Screen& screen) {
+        screen.navigationController()->setViewControllers({s.root, last}, false);
+    };
+    s.log->clear();
+    s.nav->pushViewController(last, true);
+    s.driver.settle();
+    EXPECT_EQ(s.nav->viewControllers(), (std::vector<std::shared_ptr<ViewController>>{s.root, last}));
+    EXPECT_EQ(*s.log, (Log{"last.load", "middle.willDisappear", "last.willAppear", "middle.didDisappear", "last.didAppear"}));
+    EXPECT_EQ(middle->parent(), nullptr);
+}
+
+TEST(ViewController, FullScreenPresentationHidesThePresenterUntilDismissed) {
+    Stack s;
+    auto modal = Screen::create("modal", s.log);
+    bool presented = false;
+    s.root->present(modal, true, [&] { presented = true; });
+    EXPECT_EQ(*s.log, (Log{"modal.load", "root.willDisappear", "modal.willAppear+"}));
+    s.driver.settle();
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(s.nav->presentedViewController(), modal);  // presentations go to the outermost container
+    EXPECT_EQ(modal->presentingViewController(), s.nav);
+    EXPECT_EQ(s.root->view()->window(), nullptr);
+    s.log->clear();
+    modal->dismiss(false);
+    EXPECT_EQ(*s.log, (Log{"modal.willDisappear", "root.willAppear", "modal.didDisappear", "root.didAppear"}));
+    EXPECT_EQ(s.nav->presentedViewController(), nullptr);
+    EXPECT_EQ(s.root->view()->window(), s.driver.window());
+}
+
+TEST(ViewController, PresentationIsRefusedWhileAlreadyPresentingOrOffScreen) {
+    Stack s;
+    auto first = Screen::create("first", s.log), second = Screen::create("second", s.log);
+    s.root->present(first, false);
+    platform::testing::ConsoleCapture capture;
+    s.root->present(second, false);
+    EXPECT_EQ(s.nav->presentedViewController(), first);
+    EXPECT_FALSE(second->isViewLoaded());
+    auto loose = Screen::create("loose", s.log);
+    loose->present(Screen::create("never", s.log), false);
+    EXPECT_EQ(loose->presentedViewController(), nullptr);
+    EXPECT_EQ(capture.lines().size(), 2u);
+    // Dismissing the presenter takes down everything above it.
+    first->present(second, false);
+    s.nav->dismiss(false);
+    EXPECT_EQ(s.nav->presentedViewController(), nullptr);
+    EXPECT_EQ(first->presentedViewController(), nullptr);
+}
+
+TEST(AlertController, PresenterStaysAndHandlerRunsAfterTheAlertCloses) {
+    Stack s;
+    auto alert = AlertController::create("Title", "Message", AlertController::Style::alert);
+    std::vector<std::string> events;
+    alert->addAction(AlertAction::create("OK", AlertAction::Style::defaultStyle, [&](AlertAction&) {
+        events.push_back(s.driver.alert() ? "handler while shown" : "handler after close");
+    }));
+    alert->addAction(AlertAction::create("Cancel", AlertAction::Style::cancel));
+    s.root->present(alert, true);
+    s.driver.settle();
+    EXPECT_EQ(*s.log, Log{});  // an alert does not make its presenter disappear
+    EXPECT_EQ(s.driver.alert(), alert);
+    EXPECT_EQ(alert->displayOrder(), (std::vector<std::size_t>{1, 0}));  // cancel on the left
+    EXPECT_LT(alert->buttonForAction(1)->frame().x(), alert->buttonForAction(0)->frame().x());
+    EXPECT_TRUE(s.driver.tapAlertAction("OK"));
+    EXPECT_EQ(events, std::vector<std::string>{"handler after close"});
+    EXPECT_EQ(s.driver.alert(), nullptr);
+}
+
+TEST(AlertController, ActionSheetPutsCancelApartAtTheBottom) {
+    Stack s;
+    auto sheet = AlertController::create(std::nullopt, std::nullopt, AlertController::Style::actionSheet);
+    for (auto [title, style] : {std::pair{"Cancel", AlertAction::Style::cancel}, {"Delete", AlertAction::Style::destructive},
+                                {"Share", AlertAction::Style::defaultStyle}})
+        sheet->addAction(AlertAction::create(title, style));
+    s.root->present(sheet, false);
+    s.driver.settle();
+    EXPECT_EQ(sheet->displayOrder(), (std::vector<std::size_t>{1, 2, 0}));
+    auto cancel = sheet->buttonForAction(0)->convertRectTo(sheet->buttonForAction(0)->bounds(), nullptr);
+    auto share = sheet->buttonForAction(2)->convertRectTo(sheet->buttonForAction(2)->bounds(), nullptr);
+    EXPECT_GT(cancel.y(), share.maxY());
+    EXPECT_EQ(s.driver.visibleTexts(), (std::vector<std::string>{"root", "Delete", "Share", "Cancel"}));
+}
+
+TEST(ViewController, AppearanceHooksRunForEveryControllerThatReachesTheBaseSteps) {
+    Stack s;
+    std::vector<std::string> seen;
+    ViewController::setAppearanceHook(ViewController::AppearanceStep::willAppear,
+                                      [&](ViewController& c, bool) { seen.push_back(c.className()); });
+    auto alert = AlertController::create("t", std::nullopt, AlertController::Style::alert);
+    s.root->present(alert, false);
+    s.nav->pushViewController(Screen::create("x", s.log), false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"AlertController", "ViewController"}));
+}
+
+TEST(TabBarController, SwitchingTabsGivesAppearanceCallsAndAsksBeforeUserTaps) {
+    auto log = std::make_shared<Log>();
+    auto first = Screen::create("first", log), second = Screen::create("second", log);
+    auto tabs = TabBarController::create();
+    tabs->setViewControllers({first, second});
+    int asked = 0;
+    tabs->shouldSelect = [&](TabBarController&, ViewController&) { return ++asked > 1; };
+    auto driver = ui::testing::UITestDriver::show(tabs);
+    log->clear();
+    ASSERT_TRUE(driver.tap("Tab1"));
+    EXPECT_EQ(tabs->selectedIndex(), 0u);  // refused the first time
+    ASSERT_TRUE(driver.tap("Tab1"));
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    EXPECT_EQ(*log, (Log{"second.load", "first.willDisappear", "second.willAppear", "first.didDisappear", "second.didAppear"}));
+    EXPECT_EQ(second->tabBarController(), tabs);
+    EXPECT_EQ(second->safeAreaInsets().bottom, TabBar::height);
+}
