@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "Kestrova/Shared/Constants.h"
 #include "Platform/Security/Keychain.h"
 #include "Platform/Text/Text.h"
 

@@ -18,12 +18,6 @@
 
 class UserKeychainStorageWorker {
 public:
-    static constexpr const char* ACCESS_TOKEN = "accessToken";
-    static constexpr const char* REFRESH_TOKEN = "refreshToken";
-    static constexpr const char* BIOMETRIC_USER_NAME = "biometricUserName";
-    static constexpr const char* LOGGED_IN_USERNAME = "loggedInUsername";
-    static constexpr const char* TOKENS = "tokens";
-    static constexpr const char* USER_EMAIL_PROVIDER_DETAILS = "QKUserEmailProviderDetails";
     static constexpr const char* accountDiscoveryScanId = "accountDiscoveryScanID";
     // The key's spelling is what earlier installs stored the counter under.
     static constexpr const char* numberOfAccounts = "numberOfAccouns";
