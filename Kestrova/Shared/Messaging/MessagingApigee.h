@@ -137,10 +137,11 @@ protected:
     MessagingApigee() = default;
 
 private:
-    // One identity call: the body and headers as built, the reply read by
-    // `onStatus200`, any other status through the error table, and a transport
-    // failure through the default mapping. A transaction name times the call.
-    struct IdentityCall {
+    // One call that goes to the HTTP layer directly (the identity operations and
+    // the update-user operation): the body and headers as built, the reply read
+    // by `onStatus200`, any other status through the error table, and a
+    // transport failure through the default mapping. A transaction name times it.
+    struct DirectCall {
         std::string path;
         // A whole address in place of the identity service's base and path.
         std::optional<std::string> address;
@@ -160,7 +161,7 @@ private:
         // Runs first for every reply, whatever its status.
         std::function<void()> beforeReply;
     };
-    void sendIdentityCall(IdentityCall call, MessagingSuccessCompletion successCompletion,
+    void sendDirectCall(DirectCall call, MessagingSuccessCompletion successCompletion,
                           MessagingErrorCompletion errorCompletion,
                           std::optional<std::string> transactionIdentifier = std::nullopt);
     void scheduleRepeat(const std::string& endPointName, const std::optional<MessagingRest::Headers>& headers,

@@ -67,7 +67,7 @@ std::string bearer(const std::string& token) { return "Bearer " + token; }
 
 }  // namespace
 
-void MessagingApigee::sendIdentityCall(IdentityCall call, MessagingSuccessCompletion successCompletion,
+void MessagingApigee::sendDirectCall(DirectCall call, MessagingSuccessCompletion successCompletion,
                                        MessagingErrorCompletion errorCompletion,
                                        std::optional<std::string> transactionIdentifier) {
     auto transactions = CrashReporterTransactions::shared();
@@ -117,7 +117,7 @@ void MessagingApigee::updateUserPost(const UpdateUserRequestModel& request,
     }
     // The one data-service operation outside the pipeline: no wrapper, no
     // expired-token prompt, no repeat; the service's own address form.
-    IdentityCall call;
+    DirectCall call;
     call.address = dataServiceAddress("UpdateUser");
     call.body = nlohmann::json{{"state", *request.state}, {"zipCode", *request.zipCode},
                                {"phoneNumber", *request.phoneNumber}};
@@ -135,32 +135,32 @@ void MessagingApigee::updateUserPost(const UpdateUserRequestModel& request,
         callSuccessCompletionOnMainThread(MessagingReply::record(std::move(result)), success);
         return true;
     };
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::checkUsernameAvailability(const CheckUsernameAvailabilityRequest& request,
                                                 MessagingSuccessCompletion successCompletion,
                                                 MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/usernamecheck";
     call.body = nlohmann::json{{"username", request.userName}};
     call.functionName = "checkUsernameAvailability(request:successCompletion:errorCompletion:)";
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::checkEmailAvailabilty(const CheckEmailAvailabilityRequest& request,
                                             MessagingSuccessCompletion successCompletion,
                                             MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/emailcheck";
     call.body = nlohmann::json{{"email", request.email}};
     call.functionName = "checkEmailAvailabilty(request:successCompletion:errorCompletion:)";
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::signUp(const SignUpRequest& request, MessagingSuccessCompletion successCompletion,
                              MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/signup";
     call.body = nlohmann::json{{"email", request.email},
                                {"username", request.userName},
@@ -168,12 +168,12 @@ void MessagingApigee::signUp(const SignUpRequest& request, MessagingSuccessCompl
                                {"user_metadata", {{"firstname", request.firstName}, {"lastname", request.lastName}}}};
     call.functionName = "signUp(request:successCompletion:errorCompletion:)";
     call.transactionName = "Sign Up";
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::enrollPhone(const EnrollPhoneRequest& request, MessagingSuccessCompletion successCompletion,
                                   MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/enrollphone";
     call.body = nlohmann::json{{"username", request.userName}, {"phone_number", request.phoneNumber}};
     call.functionName = "enrollPhone(request:successCompletion:errorCompletion:)";
@@ -187,18 +187,18 @@ void MessagingApigee::enrollPhone(const EnrollPhoneRequest& request, MessagingSu
         }
         callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), success);
     };
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::verifyOtp(const VerifyOtpRequest& request, MessagingSuccessCompletion successCompletion,
                                 MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/verifyotp";
     call.headers = MessagingRest::Headers{{"Authorization", bearer(request.transactionToken)}};
     call.body = nlohmann::json{
         {"username", request.userName}, {"code", request.code}, {"zip", request.zipCode}, {"state", request.state}};
     call.functionName = "verifyOtp(request:successCompletion:errorCompletion:)";
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::login(const LoginRequest& request, MessagingSuccessCompletion successCompletion,
@@ -214,7 +214,7 @@ void MessagingApigee::login(const LoginRequest& request, MessagingSuccessComplet
         callErrorCompletionOnMainThread(std::move(fatal), std::move(errorCompletion));
         return;
     }
-    IdentityCall call;
+    DirectCall call;
     call.path = endpointSuffix(request.grantType);
     call.body = std::move(body);
     call.functionName = "login(request:successCompletion:errorCompletion:)";
@@ -233,7 +233,7 @@ void MessagingApigee::login(const LoginRequest& request, MessagingSuccessComplet
         if (refreshToken && username) UserKeychainStorageWorker::storeRefreshToken(*refreshToken, *username);
         callSuccessCompletionOnMainThread(std::nullopt, success);
     };
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion), transaction);
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion), transaction);
 }
 
 void MessagingApigee::renewAccessToken(MessagingSuccessCompletion successCompletion,
@@ -245,7 +245,7 @@ void MessagingApigee::renewAccessToken(MessagingSuccessCompletion successComplet
                                         std::move(errorCompletion));
         return;
     }
-    IdentityCall call;
+    DirectCall call;
     call.path = "/renew";
     call.body = nlohmann::json{{"refresh_token", *refreshToken}};
     call.functionName = "renewAccessToken(successCompletion:errorCompletion:)";
@@ -259,7 +259,7 @@ void MessagingApigee::renewAccessToken(MessagingSuccessCompletion successComplet
         UserKeychainStorageWorker::storeAccessToken(*accessToken);
         callSuccessCompletionOnMainThread(std::nullopt, success);
     };
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::confirmOldPassword(const ConfirmOldPasswordRequest& request,
@@ -269,7 +269,7 @@ void MessagingApigee::confirmOldPassword(const ConfirmOldPasswordRequest& reques
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
         return;
     }
-    IdentityCall call;
+    DirectCall call;
     call.path = "/confirmoldpassword";
     call.body = nlohmann::json{{"username", *request.username}, {"password", *request.password}};
     call.functionName = "confirmOldPassword(request:successCompletion:errorCompletion:)";
@@ -283,13 +283,13 @@ void MessagingApigee::confirmOldPassword(const ConfirmOldPasswordRequest& reques
         UserKeychainStorageWorker::storeAccessToken(*accessToken);
         callSuccessCompletionOnMainThread(MessagingReply::record(ConfirmOldPasswordResponse{accessToken}), success);
     };
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::updatePassword(const UpdatePasswordRequest& request,
                                      MessagingSuccessCompletion successCompletion,
                                      MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/changepassword";
     call.method = MessagingRestHttpMethod::patch;
     call.headers = MessagingRest::Headers{{"Authorization", bearer(request.accessToken)}};
@@ -304,13 +304,13 @@ void MessagingApigee::updatePassword(const UpdatePasswordRequest& request,
         UpdatePasswordResponse response{textMember(*reply, "code"), textMember(*reply, "description")};
         callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), success);
     };
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::forgotUserName(const ForgotUsernameRequest& request,
                                      MessagingSuccessCompletion successCompletion,
                                      MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/forgotusername";
     call.body = nlohmann::json{{"phone_number", request.phoneNumber}};
     call.functionName = "forgotUserName(request:successCompletion:errorCompletion:)";
@@ -327,13 +327,13 @@ void MessagingApigee::forgotUserName(const ForgotUsernameRequest& request,
         callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), success);
         return true;
     };
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::retrieveUserName(const RetrieveUserNameRequest& request,
                                        MessagingSuccessCompletion successCompletion,
                                        MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/retrieveusername";
     call.body = nlohmann::json{{"phone_number", request.phoneNumber}, {"code", request.otpCode}};
     call.functionName = "retrieveUserName(request:successCompletion:errorCompletion:)";
@@ -346,13 +346,13 @@ void MessagingApigee::retrieveUserName(const RetrieveUserNameRequest& request,
         RetrieveUserNameResponse response{textMember(*reply, "code"), textListMember(*reply, "description")};
         callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), success);
     };
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::forgotPassword(const ForgotPasswordRequest& request,
                                      MessagingSuccessCompletion successCompletion,
                                      MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/forgotpassword";
     call.body = nlohmann::json{{"username", request.userName}};
     call.functionName = "forgotPassword(request:successCompletion:errorCompletion:)";
@@ -361,24 +361,24 @@ void MessagingApigee::forgotPassword(const ForgotPasswordRequest& request,
                           const MessagingErrorCompletion&) {
         callSuccessCompletionOnMainThread(reply ? std::optional<MessagingReply>(*reply) : std::nullopt, success);
     };
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::resetPassword(const ResetPasswordRequest& request, MessagingSuccessCompletion successCompletion,
                                     MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/resetpassword";
     call.method = MessagingRestHttpMethod::patch;
     call.body = nlohmann::json{{"username", request.userName}, {"code", request.otpCode}, {"password", request.password}};
     call.functionName = "resetPassword(request:successCompletion:errorCompletion:)";
     call.transactionName = "Reset Password";
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::updateUserMetadata(const UpdateUserMetadataRequest& request,
                                          MessagingSuccessCompletion successCompletion,
                                          MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/updatefnln";
     call.method = MessagingRestHttpMethod::patch;
     call.headers = MessagingRest::Headers{{"Authorization", bearer(request.accessToken)}};
@@ -390,13 +390,13 @@ void MessagingApigee::updateUserMetadata(const UpdateUserMetadataRequest& reques
         if (reply && reply->is_object()) response.code = textMember(*reply, "code");
         callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), success);
     };
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::changePhoneNumber(const ChangePhoneNumberRequest& request,
                                         MessagingSuccessCompletion successCompletion,
                                         MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/updatephone";
     call.method = MessagingRestHttpMethod::patch;
     call.body = nlohmann::json{{"phone_number", request.phoneNumber}};
@@ -411,32 +411,32 @@ void MessagingApigee::changePhoneNumber(const ChangePhoneNumberRequest& request,
         }
         callSuccessCompletionOnMainThread(MessagingReply::record(ChangePhoneNumberResponse{std::move(token)}), success);
     };
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::deleteUser(const DeleteUserRequest& request, MessagingSuccessCompletion successCompletion,
                                  MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/deleteuser";
     call.method = MessagingRestHttpMethod::get;
     call.params = MessagingRest::Params{{"username", request.userName}};
     call.functionName = "deleteUser(request:successCompletion:errorCompletion:)";
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::deleteUserByPhoneNumber(const DeleteUserByPhoneNumberRequest& request,
                                               MessagingSuccessCompletion successCompletion,
                                               MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/deleteuser-by-phone";
     call.body = nlohmann::json{{"phone_number", request.phoneNumber}};
     call.functionName = "deleteUserByPhoneNumber(request:successCompletion:errorCompletion:)";
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
 
 void MessagingApigee::userInfoGet(MessagingSuccessCompletion successCompletion,
                                   MessagingErrorCompletion errorCompletion) {
-    IdentityCall call;
+    DirectCall call;
     call.path = "/userinfo";
     call.method = MessagingRestHttpMethod::get;
     call.functionName = "userInfoGet(successCompletion:errorCompletion:)";
@@ -458,5 +458,5 @@ void MessagingApigee::userInfoGet(MessagingSuccessCompletion successCompletion,
         }
         callSuccessCompletionOnMainThread(MessagingReply(*profile), success);
     };
-    sendIdentityCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }

@@ -918,6 +918,27 @@ TEST_F(MessagingApigeeTest, SecretsStayOutOfLogLinesAndCrashReports) {
     }
 }
 
+TEST_F(MessagingApigeeTest, TextThatIsNotUTF8NeverReachesTheWire) {
+    // An identity body is refused, with its transaction closed.
+    auto refused = outcome();
+    client_->signUp({"ann@gmail.com", "ann", "pa\xffss", "Ann", "Lee"}, onSuccess(refused), onError(refused));
+    settle(refused);
+    EXPECT_EQ(refused->errorCode(), 666);
+    EXPECT_EQ(server_.requestCount(), 0u);
+    ASSERT_EQ(transactions_->transactions.size(), 1u);
+    EXPECT_EQ(transactions_->transactions[0].stops, 1);
+
+    // A data-service record that cannot be written goes without a body.
+    LastLoginDateRequestModel body;
+    body.deviceId = "device-\xc3";
+    server_.script("/data/LastLogin", {ScriptedReply::json(200, {})});
+    auto sent = outcome();
+    client_->lastLoginPost(body, onSuccess(sent), onError(sent));
+    settle(sent);
+    EXPECT_EQ(sent->successes, 1);
+    EXPECT_TRUE(lastRequest().body.empty());
+}
+
 TEST_F(MessagingApigeeTest, OverlappingCallsEachGetTheirOwnReply) {
     server_.script("/auth/enrollphone", {ScriptedReply::json(200, {{"transaction_token", "first"}}),
                                          ScriptedReply::json(200, {{"transaction_token", "second"}})});
