@@ -56,18 +56,29 @@ static void BM_UIFormSolveAndDraw(benchmark::State& state) {
     std::shared_ptr<ui::LayoutConstraint> top;
     auto window = ui::Window::create({0, 0, 375, 667});
     window->setRootViewController(makeForm(top));
-    window->layoutIfNeeded();
+    window->makeKeyAndVisible();
+    window->displayIfNeeded();
     double constant = 20;
     for (auto _ : state) {
         // Each frame moves the form, so the solver and every view's frame change.
         constant = constant == 20 ? 21 : 20;
         top->setConstant(constant);
-        auto frame = window->snapshot(2.0);
-        benchmark::DoNotOptimize(frame);
+        window->displayIfNeeded();
     }
-    state.SetLabel("per frame: solve + layout + draw, 375x667 @2x, 40 views");
+    state.SetLabel("per frame: solve, layout and paint of the window's canvas, 40 views");
 }
 BENCHMARK(BM_UIFormSolveAndDraw)->Unit(benchmark::kMillisecond);
+
+static void BM_UIFormScreenshot(benchmark::State& state) {
+    startQt();
+    std::shared_ptr<ui::LayoutConstraint> top;
+    auto window = ui::Window::create({0, 0, 375, 667});
+    window->setRootViewController(makeForm(top));
+    window->layoutIfNeeded();
+    for (auto _ : state) benchmark::DoNotOptimize(window->snapshot(2.0));
+    state.SetLabel("a 750x1334 grab of the same form");
+}
+BENCHMARK(BM_UIFormScreenshot)->Unit(benchmark::kMillisecond);
 
 static void BM_UIFormSolveOnly(benchmark::State& state) {
     startQt();

@@ -49,6 +49,12 @@ public:
     // The package's short version, or the localized "QK_No_App_Version" when it has none.
     static std::string getAppVersion();
 
+    // Places a call to a telephone link ("tel:..."): when it parses and the application can open it, marks
+    // the system prompt (so no privacy cover hides the call prompt) and opens it. Anything else does nothing.
+    // Main thread.
+    static void callFraudSpecialist(const std::string& supportNumber,
+                                    const std::optional<std::string>& taggingScreenName = std::nullopt);
+
     // True as soon as one domain entry of the account holds retrieved categories.
     static bool isPrivacyPolicyModelThere(const AccountModel& account);
 };

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <algorithm>
+#include <cstdlib>
 
 #include "Platform/Core/Console.h"
 #include "Platform/Dispatch/RunLoop.h"
@@ -54,7 +55,14 @@ std::optional<Rect> rectFromJson(const nlohmann::json& v) {
 }
 
 Application& Application::shared() {
-    static Application* application = new Application();  // outlives every window
+    static Application* application = [] {
+        auto* app = new Application();  // outlives every window
+        // The screen class the desktop window imitates: KESTROVA_DEVICE_HEIGHT=1136|1334|2208|2436.
+        if (const char* height = std::getenv("KESTROVA_DEVICE_HEIGHT"))
+            if (auto profile = DeviceProfile::forNativeHeight(std::atoi(height))) app->profile_ = *profile;
+        if (const char* version = std::getenv("KESTROVA_SYSTEM_VERSION")) app->profile_.systemVersion = version;
+        return app;
+    }();
     return *application;
 }
 

@@ -148,7 +148,8 @@ ImageRenderer::ImageRenderer(Size size, double scale, bool opaque) : size_(size)
 
 std::shared_ptr<Image> ImageRenderer::image(const std::function<void(GraphicsContext&)>& actions) const {
     QImage canvas = detail::makeCanvas(static_cast<int>(std::ceil(size_.width * scale_)),
-                                       static_cast<int>(std::ceil(size_.height * scale_)), opaque_);
+                                       static_cast<int>(std::ceil(size_.height * scale_)));
+    if (opaque_) canvas.fill(Qt::white);
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -159,7 +160,7 @@ std::shared_ptr<Image> ImageRenderer::image(const std::function<void(GraphicsCon
         if (actions) actions(context);
     }
     auto data = std::make_shared<detail::ImageData>();
-    data->image = canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    data->image = std::move(canvas);
     data->scale = scale_;
     return std::make_shared<Image>(std::move(data));
 }

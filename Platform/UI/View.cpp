@@ -234,6 +234,15 @@ void View::setContentMode(ContentMode mode) {
     invalidate();
 }
 
+bool View::endEditing(bool force) {
+    auto w = window();
+    if (!w) return true;
+    auto first = std::dynamic_pointer_cast<View>(w->firstResponder());
+    if (!first || (first.get() != this && !first->isDescendantOf(*this))) return true;
+    if (force) return w->endEditing(true);
+    return first->resignFirstResponder();
+}
+
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
     if (!recognizer) return;
     if (auto old = recognizer->view_.lock(); old && old.get() != this) old->removeGestureRecognizer(*recognizer);

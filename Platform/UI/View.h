@@ -87,6 +87,9 @@ public:
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
 
+    // Ends editing of the first responder inside this view (`force` ignores a refusal).
+    bool endEditing(bool force);
+
     // Gesture recognisers see this view's touches (and its subviews') first.
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     void removeGestureRecognizer(const GestureRecognizer& recognizer);

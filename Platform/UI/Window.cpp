@@ -227,8 +227,10 @@ void Window::displayIfNeeded() {
     layoutIfNeeded();
     if (!needsDisplay_ || !host_) return;
     needsDisplay_ = false;
-    QImage canvas = detail::makeCanvas(static_cast<int>(std::ceil(bounds().width())),
-                                       static_cast<int>(std::ceil(bounds().height())), true);
+    // The canvas is kept from frame to frame; a fresh one each time costs more than the painting.
+    QImage& canvas = host_->widget->canvas;
+    int width = static_cast<int>(std::ceil(bounds().width())), height = static_cast<int>(std::ceil(bounds().height()));
+    if (canvas.width() != width || canvas.height() != height) canvas = detail::makeCanvas(width, height, true);
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -237,7 +239,6 @@ void Window::displayIfNeeded() {
         GraphicsContext context(std::move(impl));
         paintTree(*this, context);
     }
-    host_->widget->canvas = std::move(canvas);
     host_->widget->update();
 }
 

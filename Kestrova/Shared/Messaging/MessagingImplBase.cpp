@@ -8,6 +8,7 @@
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Foundation/StringFormat.h"
+#include "Platform/UI/Application.h"
 
 namespace {
 
@@ -143,5 +144,16 @@ void MessagingImplBase::callErrorCompletionOnMainThread(std::optional<platform::
                                                         MessagingErrorCompletion completion) {
     platform::DispatchQueue::main().async([error = std::move(error), completion = std::move(completion)] {
         if (completion) completion(error);
+    });
+}
+
+void MessagingImplBase::callSuccessCompletionOnMainThreadWithDelay(std::optional<MessagingReply> json,
+                                                                   MessagingSuccessCompletion completion) const {
+    if (ui::Application::shared().applicationState() != ui::Application::State::active) {
+        if (completion) completion(std::move(json));
+        return;
+    }
+    platform::DispatchQueue::main().asyncAfter(delay, [json = std::move(json), completion = std::move(completion)] {
+        if (completion) completion(json);
     });
 }

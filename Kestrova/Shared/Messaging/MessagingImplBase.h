@@ -68,6 +68,10 @@ public:
                                                   MessagingSuccessCompletion completion);
     static void callErrorCompletionOnMainThread(std::optional<platform::Error> error,
                                                 MessagingErrorCompletion completion);
+    // While the application is active, queues the callback on the main queue to run `delay` seconds from
+    // now; in any other state (a background fetch) calls it at once, on the calling thread.
+    void callSuccessCompletionOnMainThreadWithDelay(std::optional<MessagingReply> json,
+                                                    MessagingSuccessCompletion completion) const;
 
 protected:
     // Sets the defaults, then configureApigee().

@@ -8,6 +8,8 @@
 
 #include "Kestrova/Shared/DeeplinkUrl.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/GlobalVariables.h"
+#include "Platform/UI/Application.h"
 #include "Kestrova/Shared/LearnMoreAction.h"
 #include "Kestrova/Shared/Utils.h"
 #include "Platform/Core/Console.h"
@@ -87,4 +89,16 @@ TEST(LearnMoreAction, RawValuesAndTitles) {
     EXPECT_EQ(learnMoreActionFromRawValue(3), std::nullopt);
     EXPECT_EQ(learnMoreActionFromRawValue(-1), std::nullopt);
     EXPECT_EQ(getLocalizedStringValue(LearnMoreAction::purgeData), localizedString("QK_Account_Learn_Common_Question_2"));
+}
+
+TEST(Utils, CallingTheSpecialistOpensTheTelephoneLinkAndMarksThePrompt) {
+    GlobalVariables::isUserPromptPresent = false;
+    for (const std::string link : {"not a link", "ftp://example.com/x", ""}) Utils::callFraudSpecialist(link);
+    EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+    EXPECT_FALSE(GlobalVariables::isUserPromptPresent);
+
+    Utils::callFraudSpecialist("tel:5551234567", "/Kestrova/App/Premium");
+    EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"tel:5551234567"});
+    EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+    GlobalVariables::isUserPromptPresent = false;
 }

@@ -11,6 +11,7 @@
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/Messaging/MessagingImplBase.h"
 #include "Platform/Core/Error.h"
+#include "Platform/UI/Application.h"
 #include "Tests/Support/TestSupport.h"
 
 using nlohmann::json;
@@ -178,4 +179,24 @@ TEST(BuildConfiguration, MissingPiecesGiveNoSettings) {
     EXPECT_EQ(BuildConfiguration::apigeeSettings("ConfigApigee", bundle()), (ApigeeSettings{"", "https://d/%@", ""}));
 }
 
+}  // namespace
+
+namespace {
+TEST(MessagingImplBase, DelayedRepliesWaitOnlyWhileTheAppIsActive) {
+    struct Probe : MessagingImplBase {};
+    auto probe = std::make_shared<Probe>();
+    int calls = 0;
+    auto count = [&](std::optional<MessagingReply>) { ++calls; };
+
+    ui::Application::shared().becomeActive();
+    probe->callSuccessCompletionOnMainThreadWithDelay(MessagingReply(json(1)), count);
+    testsupport::runLoop().advance(0.4);
+    EXPECT_EQ(calls, 0);
+    testsupport::runLoop().advance(0.1);
+    EXPECT_EQ(calls, 1);
+
+    ui::Application::shared().resignActive();
+    probe->callSuccessCompletionOnMainThreadWithDelay(std::nullopt, count);
+    EXPECT_EQ(calls, 2) << "called at once outside the active state";
+}
 }  // namespace
