@@ -1,5 +1,28 @@
 #pragma once
-// The sphere visualization library's programming interface to the app.
+// The sphere visualization library's programming interface to the app: one
+// include for the account records and sets, the layout step and its
+// render-ready model, the style models, the delegate and the helpers the app
+// uses.
+
+#include "KestrovaViz/Computation/SphereDataProcessor.h"
+#include "KestrovaViz/Computation/SpherePointGenerator.h"
+#include "KestrovaViz/Extensions/BundleExtensions.h"
+#include "KestrovaViz/Extensions/HullIndexModel.h"
+#include "KestrovaViz/Extensions/NodeExtensions.h"
+#include "KestrovaViz/Extensions/Shuffle.h"
+#include "KestrovaViz/Extensions/Vector3.h"
+#include "KestrovaViz/Models/RenderingDataModel.h"
+#include "KestrovaViz/Models/RenderingStyleModel.h"
+#include "KestrovaViz/Models/RotationalSpeedSample.h"
+#include "KestrovaViz/Models/SceneLabel.h"
+#include "KestrovaViz/Models/SphereAction.h"
+#include "KestrovaViz/Models/VizSet.h"
+#include "KestrovaViz/Models/VizUserAccount.h"
+#include "KestrovaViz/ViewModels/FacetViewModel.h"
+#include "KestrovaViz/ViewModels/VizCategoryViewModel.h"
+#include "KestrovaViz/ViewModels/VizUserAccountConnectionViewModel.h"
+#include "KestrovaViz/ViewModels/VizUserAccountViewModel.h"
+#include "KestrovaViz/VizDelegate.h"
 
 namespace viz {
 

@@ -61,17 +61,21 @@ std::variant<Regex, Error> Regex::create(std::string_view pattern, Options optio
     return Regex(std::make_shared<const Compiled>(Compiled{std::string(pattern), options, std::move(compiled)}));
 }
 
-std::optional<Regex::Match> Regex::firstMatch(std::string_view text) const {
+std::optional<Regex::Match> Regex::firstMatch(std::string_view text) const { return search(text).match; }
+
+Regex::Search Regex::search(std::string_view text) const {
     const auto input = toUnicode(text);
     auto matcher = makeMatcher(*compiled_->compiled, input);
-    if (!matcher) return std::nullopt;
+    if (!matcher) return {std::nullopt, true};
     UErrorCode status = U_ZERO_ERROR;
-    if (!matcher->find(status) || U_FAILURE(status)) return std::nullopt;
+    const bool found = matcher->find(status);
+    if (U_FAILURE(status)) return {std::nullopt, true};
+    if (!found) return {};
     Match match;
     const int32_t groups = matcher->groupCount();
     match.ranges.reserve(static_cast<std::size_t>(groups) + 1);
     for (int32_t group = 0; group <= groups; ++group) match.ranges.push_back(rangeOfGroup(*matcher, group));
-    return match;
+    return {std::move(match), false};
 }
 
 std::size_t Regex::numberOfMatches(std::string_view text) const {

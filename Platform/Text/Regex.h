@@ -63,8 +63,17 @@ public:
     // description names the fault and its place in the pattern.
     static std::variant<Regex, Error> create(std::string_view pattern, Options options = {});
 
+    // The outcome of a search that says whether the engine gave up (out of
+    // time or backtracking memory) rather than finding nothing: callers whose
+    // safe answer for a prohibition is "found" need to tell the two apart.
+    struct Search {
+        std::optional<Match> match;
+        bool gaveUp = false;
+    };
+
     // The first match anywhere in the text.
     std::optional<Match> firstMatch(std::string_view text) const;
+    Search search(std::string_view text) const;
     // How many non-overlapping matches the text holds, searched from its start
     // to its end; an empty match counts too. Running out of time or memory ends
     // the count with the matches found so far.

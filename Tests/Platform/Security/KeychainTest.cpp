@@ -24,6 +24,14 @@ const char* const noSecretService =
     "no Secret Service answers on the session bus; run the tests as scripts/test does, inside "
     "dbus-run-session with scripts/with-keyring";
 
+// Under scripts/with-keyring a Secret Service is promised, so its absence is a
+// failure there, not a quiet skip.
+#define skipOrFailWithoutSecretService()                                          \
+    do {                                                                          \
+        if (std::getenv("KESTROVA_SECRET_SERVICE_EXPECTED")) FAIL() << noSecretService; \
+        GTEST_SKIP() << noSecretService;                                          \
+    } while (false)
+
 // What each reader answers for one key.
 struct Reading {
     std::optional<std::string> text;
@@ -44,7 +52,7 @@ class KeychainBackends : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         keychain = GetParam() ? Keychain::create(testServiceName()) : Keychain::createInMemory(testServiceName());
-        if (GetParam() && !keychain->usesSecretService()) GTEST_SKIP() << noSecretService;
+        if (GetParam() && !keychain->usesSecretService()) skipOrFailWithoutSecretService();
     }
     void TearDown() override {
         for (const auto& key : {"accessToken", "numberOfAccouns", "QKUserEmailProviderDetails", "kind"})
@@ -113,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(Keychain, KeychainBackends, ::testing::Values(false, tr
 
 TEST(Keychain, SecretServiceItemsOutliveTheObjectAndStayWithinTheirService) {
     auto first = Keychain::create(testServiceName("-first"));
-    if (!first->usesSecretService()) GTEST_SKIP() << noSecretService;
+    if (!first->usesSecretService()) {
+        skipOrFailWithoutSecretService();
+        return;
+    }
     auto second = Keychain::create(testServiceName("-second"));
     ASSERT_TRUE(first->set("first token", "refreshToken"));
     ASSERT_TRUE(second->set("second token", "refreshToken"));

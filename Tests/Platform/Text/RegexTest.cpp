@@ -136,6 +136,10 @@ TEST(Regex, RunawayBacktrackingEndsAsNoMatch) {
     const auto regex = compile("(a+)+$");
     const std::string adversarial = std::string(5000, 'a') + "b";
     EXPECT_FALSE(regex.firstMatch(adversarial));
+    const auto outcome = regex.search(adversarial);
+    EXPECT_FALSE(outcome.match);
+    EXPECT_TRUE(outcome.gaveUp) << "a caller must be able to tell giving up from finding nothing";
+    EXPECT_FALSE(regex.search("aab").gaveUp);
     EXPECT_EQ(regex.numberOfMatches(adversarial), 0u);
     EXPECT_FALSE(compile("(a|aa)+c").matchesWhole(std::string(5000, 'a')));
     // The same expression still answers ordinary input afterwards.
@@ -147,6 +151,7 @@ TEST(Regex, LongInputDoesNotExhaustTheStack) {
     // Each repetition of a group keeps a backtracking frame: that memory is
     // bounded, so a text too long for it gives no match instead of a crash.
     EXPECT_FALSE(compile("(a|b)*c").matchesWhole(million + "c"));
+    EXPECT_TRUE(compile("(a|b)*c").search(million + "c").gaveUp);
     EXPECT_TRUE(compile("[a-z]+c").matchesWhole(million + "c"));
     EXPECT_EQ(compile("a{3}").numberOfMatches(million), 333'333u);
 }

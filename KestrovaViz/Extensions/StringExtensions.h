@@ -1,0 +1,14 @@
+#pragma once
+// The library's Unicode text rules: the one normal form in which raw category
+// texts are compared and hashed (canonically equivalent texts count as one),
+// and the first user-perceived character of a text.
+
+#include <string>
+
+namespace viz {
+
+std::string canonicalText(const std::string& text);
+// The first extended grapheme cluster, whole; "" for an empty text.
+std::string firstCharacter(const std::string& text);
+
+}  // namespace viz

@@ -1,0 +1,22 @@
+#include "KestrovaViz/Models/DataCategory.h"
+
+#include "KestrovaViz/Extensions/StringExtensions.h"
+
+namespace viz {
+
+bool operator==(const DataCategory& lhs, const DataCategory& rhs) {
+    return canonicalText(lhs.rawValue()) == canonicalText(rhs.rawValue());
+}
+
+const char* toString(DefaultDataCategory) { return "none"; }
+
+std::optional<DefaultDataCategory> defaultDataCategoryFromString(const std::string& text) {
+    // "none" is plain ASCII, so its canonical form is itself: an exact match
+    // after normalising the argument is the canonical comparison.
+    if (canonicalText(text) == "none") return DefaultDataCategory::none;
+    return std::nullopt;
+}
+
+DataCategoryRef makeDataCategory(DefaultDataCategory value) { return EnumDataCategory<DefaultDataCategory>::make(value); }
+
+}  // namespace viz

@@ -1,0 +1,26 @@
+#pragma once
+// A selectable text node built from a scene label: it keeps the label it was
+// built from, whether a hit on the near side selects it, and the object it
+// stands for. A data carrier only: it does not react to touches itself.
+
+#include <memory>
+
+#include "KestrovaViz/Models/SceneLabel.h"
+#include "KestrovaViz/Nodes/TouchableNodeObject.h"
+#include "Platform/Scene/Node.h"
+
+namespace viz {
+
+class TouchableSceneLabelNode : public scene::Node {
+public:
+    static std::shared_ptr<TouchableSceneLabelNode> create(std::shared_ptr<scene::Geometry> geometry,
+                                                           std::shared_ptr<SceneLabel> sceneLabel,
+                                                           std::shared_ptr<TouchableNodeObject> object = nullptr,
+                                                           bool selectable = false);
+
+    bool isSelectable = false;
+    std::shared_ptr<TouchableNodeObject> object;
+    std::shared_ptr<SceneLabel> sceneLabel;
+};
+
+}  // namespace viz

@@ -1,0 +1,58 @@
+#include "Platform/Scene/Constraint.h"
+
+#include <cmath>
+
+#include "Platform/Scene/Node.h"
+#include "Platform/Scene/Private/SceneChanges.h"
+
+namespace scene {
+
+std::shared_ptr<LookAtConstraint> LookAtConstraint::create(const std::shared_ptr<Node>& target) {
+    auto constraint = std::make_shared<LookAtConstraint>();
+    constraint->target_ = target;
+    return constraint;
+}
+
+void LookAtConstraint::setTarget(const std::shared_ptr<Node>& target) {
+    target_ = target;
+    detail::transformsChanged();
+}
+
+Matrix4 LookAtConstraint::apply(Node& node, const Matrix4& proposed) {
+    auto target = target_.lock();
+    if (!target) return proposed;
+    const Vector3 position = proposed.translationPart();
+    const Vector3 toward = target->worldTransform().translationPart() - position;
+    if (toward.length() == 0) return proposed;
+    // The node's +z points away from the target, so its −z looks at it.
+    const Vector3 z = (-toward).normalized();
+    Vector3 up{0, 1, 0};
+    if (std::fabs(z.dot(up)) > 0.9999f) up = {0, 0, z.y > 0 ? -1.0f : 1.0f};
+    const Vector3 x = up.cross(z).normalizedOrZero();
+    const Vector3 y = z.cross(x);
+    const Vector3 s = proposed.scalePart();
+    Matrix4 m;
+    m.m11 = x.x * s.x;
+    m.m12 = x.y * s.x;
+    m.m13 = x.z * s.x;
+    m.m21 = y.x * s.y;
+    m.m22 = y.y * s.y;
+    m.m23 = y.z * s.y;
+    m.m31 = z.x * s.z;
+    m.m32 = z.y * s.z;
+    m.m33 = z.z * s.z;
+    m.m41 = position.x;
+    m.m42 = position.y;
+    m.m43 = position.z;
+    return m;
+}
+
+std::shared_ptr<TransformConstraint> TransformConstraint::create(Block block) {
+    return std::make_shared<TransformConstraint>(std::move(block));
+}
+
+Matrix4 TransformConstraint::apply(Node& node, const Matrix4& proposed) {
+    return block_ ? block_(node, proposed) : proposed;
+}
+
+}  // namespace scene

@@ -1,0 +1,56 @@
+#pragma once
+// Constraints adjust a node's world transform on every frame, after actions
+// and before drawing, in the order of the node's list; each one receives what
+// the ones before it produced. A parent's constraints run before its
+// children's, so a child sees its parent's constrained transform. The result
+// lasts for that frame only: the node's own position, orientation and scale
+// are not changed. Not for physics or layout: constraints see only the node
+// and the transform proposed for it.
+
+#include <functional>
+#include <memory>
+
+#include "Platform/Core/Object.h"
+#include "Platform/Scene/Math.h"
+
+namespace scene {
+
+class Node;
+
+class Constraint : public platform::Object {
+public:
+    // The node's world transform after this constraint, given the proposed one.
+    virtual Matrix4 apply(Node& node, const Matrix4& proposedWorldTransform) = 0;
+};
+
+// Turns the node so that its −z axis points at the target node, keeping its
+// world position and scale, with +y kept as close to world up as possible.
+class LookAtConstraint final : public Constraint {
+public:
+    static std::shared_ptr<LookAtConstraint> create(const std::shared_ptr<Node>& target);
+
+    std::shared_ptr<Node> target() const { return target_.lock(); }
+    void setTarget(const std::shared_ptr<Node>& target);
+    Matrix4 apply(Node& node, const Matrix4& proposedWorldTransform) override;
+
+private:
+    std::weak_ptr<Node> target_;
+};
+
+// A world-space constraint given as a block: (node, proposed world transform)
+// → the world transform to use. The block may change materials and opacity
+// while it runs (they take effect in the same frame).
+class TransformConstraint final : public Constraint {
+public:
+    using Block = std::function<Matrix4(Node& node, const Matrix4& proposedWorldTransform)>;
+    static std::shared_ptr<TransformConstraint> create(Block block);
+
+    Matrix4 apply(Node& node, const Matrix4& proposedWorldTransform) override;
+
+    explicit TransformConstraint(Block block) : block_(std::move(block)) {}
+
+private:
+    Block block_;
+};
+
+}  // namespace scene

@@ -1,0 +1,540 @@
+#include "Platform/Scene/Private/SceneRenderer.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/Scene/Cylinder.h"
+#include "Platform/Scene/Material.h"
+#include "Platform/Scene/Node.h"
+#include "Platform/Scene/Private/NodeAccess.h"
+#include "Platform/Scene/Private/SceneChanges.h"
+#include "Platform/Scene/Private/SceneIndex.h"
+#include "Platform/Scene/Private/Viewport.h"
+#include "Platform/Scene/Scene.h"
+#include "Platform/Scene/Sphere.h"
+#include "Platform/Scene/Text.h"
+#include "Platform/UI/Private/QtSupport.h"
+
+namespace scene::detail {
+
+namespace {
+
+enum class ItemKind { sphere, disc, text, triangle, line };
+
+struct Item {
+    ItemKind kind = ItemKind::disc;
+    int order = 0;
+    float depth = 0;
+    double alpha = 1;
+    // Disc and sphere: centre and the images of the unit axes, in device pixels.
+    QPointF centre;
+    QPointF axisU;
+    QPointF axisV;
+    const Material* material = nullptr;
+    const Text* text = nullptr;
+    double textScaleX = 0;  // device pixels per text unit
+    double textScaleY = 0;
+    QPointF corners[3];
+    QColor colour;
+    // Depth test, done once every depth-writing sphere is known.
+    bool readsDepth = false;
+    Vector3 anchor;
+    const Node* node = nullptr;
+};
+
+struct SortKey {
+    int order;
+    float depth;
+    std::uint32_t index;
+};
+
+struct Occluder {
+    Vector3 centre;
+    float radius;
+    const Node* node;
+};
+
+// Image cache entries are checked against a weak reference, so a freed image
+// whose address is reused never shows up under the new image.
+struct ImageKey {
+    const void* image;
+    int width;
+    int height;
+    bool disc;
+    bool operator==(const ImageKey&) const = default;
+};
+struct ImageKeyHash {
+    std::size_t operator()(const ImageKey& k) const {
+        return std::hash<const void*>()(k.image) ^ (static_cast<std::size_t>(k.width) * 73856093u) ^
+               (static_cast<std::size_t>(k.height) * 19349663u) ^ (k.disc ? 0x9e3779b9u : 0u);
+    }
+};
+struct CachedImage {
+    std::weak_ptr<ui::Image> source;
+    QImage image;
+};
+
+// Keyed by the text geometry; the entry remembers what it was drawn from, so
+// a changed or freed-and-reused geometry is drawn anew.
+struct TextKey {
+    const void* text;
+    QRgb colour;
+    bool operator==(const TextKey&) const = default;
+};
+struct TextKeyHash {
+    std::size_t operator()(const TextKey& k) const { return std::hash<const void*>()(k.text) ^ k.colour; }
+};
+struct CachedText {
+    std::string string;
+    std::string font;
+    double fontSize;
+    double pixelsPerUnit;  // the scale it was rasterised at
+    QImage image;
+};
+
+constexpr std::size_t cacheLimit = 8192;
+
+QPointF toPoint(const Vector3& v) { return {v.x, v.y}; }
+
+bool sameish(double a, double b) { return std::fabs(a - b) < 0.01; }
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+    std::unordered_map<ImageKey, CachedImage, ImageKeyHash> images;
+    std::unordered_map<TextKey, CachedText, TextKeyHash> texts;
+    std::vector<Item> items;
+    std::vector<Occluder> occluders;
+    std::vector<Drawable> drawables;
+    std::vector<SortKey> keys;
+
+    const QImage* scaledImage(const std::shared_ptr<ui::Image>& image, int width, int height, bool disc) {
+        if (!image || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
+        ImageKey key{image.get(), width, height, disc};
+        auto found = images.find(key);
+        if (found != images.end() && found->second.source.lock() == image) return &found->second.image;
+        if (images.size() > cacheLimit) images.clear();
+        const QImage& source = image->data().image;
+        if (source.isNull()) return nullptr;
+        QImage scaled = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (disc) {
+            // Caps and spheres are round: the corners of square pictures fall away.
+            QImage masked(width, height, QImage::Format_ARGB32_Premultiplied);
+            masked.fill(Qt::transparent);
+            QPainter p(&masked);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            QPainterPath circle;
+            circle.addEllipse(QRectF(0, 0, width, height));
+            p.setClipPath(circle);
+            p.drawImage(0, 0, scaled);
+            p.end();
+            scaled = std::move(masked);
+        }
+        auto& entry = images[key];
+        entry.source = image;
+        entry.image = std::move(scaled);
+        return &entry.image;
+    }
+
+    // Labels change size a little with every turn of the globe; rasterising
+    // them anew each frame would cost more than the rest of the frame. A
+    // raster is reused, scaled when it is more than 3% off, until the size
+    // has moved by a quarter.
+    const CachedText* textImage(const Text& text, const QColor& colour, double px) {
+        const auto box = text.boundingBox();
+        const double fontPixels = text.font().pointSize() * px;
+        if (fontPixels < 0.5 || fontPixels > 2048) return nullptr;
+        TextKey key{&text, colour.rgba()};
+        auto found = texts.find(key);
+        if (found != texts.end()) {
+            const CachedText& entry = found->second;
+            const double ratio = px / entry.pixelsPerUnit;
+            if (ratio >= 0.8 && ratio <= 1.25 && entry.string == text.string() &&
+                entry.font == text.font().fontName() && entry.fontSize == text.font().pointSize()) {
+                return &entry;
+            }
+        }
+        if (texts.size() > cacheLimit) texts.clear();
+        const double w = std::ceil((box.max.x - box.min.x) * px) + 2;
+        const double h = std::ceil((box.max.y - box.min.y) * px) + 2;
+        // Text larger than any screen is not drawn rather than allocated.
+        if (!(w * h < 16e6)) return nullptr;
+        const int width = std::max(1, static_cast<int>(w));
+        const int height = std::max(1, static_cast<int>(h));
+        QImage image = ui::detail::makeCanvas(width, height);
+        QFont font = ui::detail::qt(text.font());
+        font.setPointSizeF(fontPixels);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(font);
+        p.setPen(colour);
+        const double lineHeight = text.font().lineHeight() * px;
+        double baseline = box.max.y * px + 1;
+        std::istringstream lines(text.string());
+        std::string line;
+        while (std::getline(lines, line)) {
+            p.drawText(QPointF(1 - box.min.x * px, baseline), ui::detail::qs(line));
+            baseline += lineHeight;
+        }
+        p.end();
+        auto& entry = texts[key];
+        entry = {text.string(), text.font().fontName(), text.font().pointSize(), px, std::move(image)};
+        return &entry;
+    }
+
+    static QColor colourOf(const Material& material) {
+        if (auto* colour = std::get_if<ui::Color>(&material.diffuseContents())) return ui::detail::qt(*colour);
+        return Qt::white;
+    }
+
+    static double contentsAlpha(const Material& material) {
+        if (auto* colour = std::get_if<ui::Color>(&material.diffuseContents())) return std::clamp(colour->alpha, 0.0, 1.0);
+        if (std::holds_alternative<std::monostate>(material.diffuseContents())) return 0;
+        return 1;
+    }
+
+    bool occluded(const Vector3& point, const Vector3& camera, const Node* self) const {
+        const Vector3 toPoint = point - camera;
+        const float distance = toPoint.length();
+        if (distance <= 0) return false;
+        const Vector3 direction = toPoint / distance;
+        for (const auto& o : occluders) {
+            if (o.node == self) continue;
+            const Vector3 oc = camera - o.centre;
+            const float b = oc.dot(direction);
+            const float c = oc.dot(oc) - o.radius * o.radius;
+            // From inside, a sphere shows only culled back faces, which write no depth.
+            if (c < 0) continue;
+            const float disc = b * b - c;
+            if (disc <= 0) continue;
+            const float entry = -b - std::sqrt(disc);
+            // Things on the surface itself stay visible.
+            if (entry > 0 && entry < distance - 1e-3f * o.radius) return true;
+        }
+        return false;
+    }
+};
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_ptr<Node>& pointOfView,
+                           const RenderRequest& request) {
+    auto& impl = *impl_;
+    // The drawables are plain pointers: nodes that constraint blocks detach
+    // stay alive until the frame is painted.
+    beginEvaluation();
+    SceneIndexAccess::update(scene, impl.drawables);
+    const Viewport viewport(pointOfView, request.width, request.height);
+
+    // Everything is drawn in device pixels, so pre-scaled images blit 1:1.
+    const QTransform toDevice = painter.combinedTransform();
+    const double deviceScale = std::sqrt(std::fabs(toDevice.determinant()));
+    painter.save();
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, request.antialiasing);
+    if (request.background) {
+        painter.fillRect(toDevice.mapRect(QRectF(0, 0, request.width, request.height)),
+                         ui::detail::qt(*request.background));
+    }
+    auto device = [&](const Vector3& viewPoint) { return toDevice.map(toPoint(viewPoint)); };
+
+    const double zNearDepth = 0;
+    impl.items.clear();
+    impl.occluders.clear();
+    const Vector3 camera = viewport.cameraPosition();
+
+    auto addDisc = [&](const Node& node, double opacity, const Matrix4& world, const Vector3& centre,
+                       const Vector3& normal, const Vector3& u, const Vector3& v, const std::shared_ptr<Material>& m) {
+        if (!m) return;
+        const Vector3 c = world.transformPoint(centre);
+        const float depth = viewport.depthOf(c);
+        if (depth <= zNearDepth) return;
+        const Vector3 n = world.transformVector(normal);
+        const bool front = n.dot(camera - c) > 0;
+        const bool cullsFront = m->cullMode() == Material::CullMode::front;
+        if (!m->isDoubleSided() && (front == cullsFront)) return;
+        const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
+        if (alpha <= 0.001) return;
+        Item item;
+        item.kind = ItemKind::disc;
+        item.order = node.renderingOrder();
+        item.depth = depth;
+        item.alpha = alpha;
+        item.material = m.get();
+        const QPointF p0 = device(viewport.project(c));
+        item.centre = p0;
+        item.axisU = device(viewport.project(world.transformPoint(centre + u))) - p0;
+        item.axisV = device(viewport.project(world.transformPoint(centre + v))) - p0;
+        item.colour = Impl::colourOf(*m);
+        item.readsDepth = m->readsFromDepthBuffer();
+        item.anchor = c;
+        item.node = &node;
+        impl.items.push_back(item);
+    };
+
+    for (const auto& [node, opacity, world] : impl.drawables) {
+        const Geometry& geometry = *node->geometry();
+        if (geometry.shape_ == Geometry::Shape::cylinder) {
+            const auto* cylinder = static_cast<const Cylinder*>(&geometry);
+            const float r = cylinder->radius(), h = cylinder->height() / 2;
+            // Material slots: side wall, top cap, bottom cap.
+            addDisc(*node, opacity, world, {0, h, 0}, {0, 1, 0}, {0, 0, r}, {-r, 0, 0}, geometry.materialAt(1));
+            addDisc(*node, opacity, world, {0, -h, 0}, {0, -1, 0}, {0, 0, -r}, {-r, 0, 0}, geometry.materialAt(2));
+        } else if (geometry.shape_ == Geometry::Shape::sphere) {
+            const auto* sphere = static_cast<const Sphere*>(&geometry);
+            const auto& m = geometry.firstMaterial();
+            if (!m || m->writesToDepthBuffer()) {
+                const Vector3 s = world.scalePart();
+                impl.occluders.push_back({world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), node});
+            }
+            if (!m) continue;
+            const Vector3 c = world.translationPart();
+            const float depth = viewport.depthOf(c);
+            const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
+            if (depth <= zNearDepth || alpha <= 0.001) continue;
+            const Vector3 s = world.scalePart();
+            const float r = sphere->radius() * std::max({s.x, s.y, s.z});
+            // Screen radius from a point beside the centre, across the line of sight.
+            const Matrix4 cameraWorld = viewport.viewTransform().inverted();
+            const Vector3 right = cameraWorld.transformVector({1, 0, 0}).normalized();
+            const Vector3 up = cameraWorld.transformVector({0, 1, 0}).normalized();
+            Item item;
+        item.kind = ItemKind::sphere;
+            item.order = node->renderingOrder();
+            item.depth = depth;
+            item.alpha = alpha;
+            item.material = m.get();
+            item.centre = device(viewport.project(c));
+            item.axisU = device(viewport.project(c + right * r)) - item.centre;
+            item.axisV = device(viewport.project(c - up * r)) - item.centre;
+            item.colour = Impl::colourOf(*m);
+            impl.items.push_back(item);
+        } else if (geometry.shape_ == Geometry::Shape::text) {
+            const auto* text = static_cast<const Text*>(&geometry);
+            const auto& m = geometry.firstMaterial();
+            if (!m || text->string().empty()) continue;
+            // Labels folded to nothing (zero scale) are skipped before any projection.
+            if ((world.m11 == 0 && world.m12 == 0 && world.m13 == 0) ||
+                (world.m21 == 0 && world.m22 == 0 && world.m23 == 0)) {
+                continue;
+            }
+            const Vector3 origin = world.translationPart();
+            const float depth = viewport.depthOf(origin);
+            const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
+            if (depth <= zNearDepth || alpha <= 0.001) continue;
+            const QPointF p0 = device(viewport.project(origin));
+            const double sx = QLineF(p0, device(viewport.project(world.transformPoint({1, 0, 0})))).length();
+            const double sy = QLineF(p0, device(viewport.project(world.transformPoint({0, 1, 0})))).length();
+            if (sx < 1e-6 || sy < 1e-6) continue;
+            Item item;
+        item.kind = ItemKind::text;
+            item.order = node->renderingOrder();
+            item.depth = depth;
+            item.alpha = alpha;
+            item.text = text;
+            item.centre = p0;
+            item.textScaleX = sx;
+            item.textScaleY = sy;
+            item.colour = Impl::colourOf(*m);
+            item.colour.setAlpha(255);
+            item.readsDepth = m->readsFromDepthBuffer();
+            item.anchor = origin;
+            item.node = node;
+            impl.items.push_back(item);
+        } else {
+            auto vertices = geometry.source(GeometrySource::Semantic::vertex);
+            if (!vertices) continue;
+            const auto& points = vertices->vectors();
+            std::size_t elementIndex = 0;
+            for (const auto& element : geometry.elements()) {
+                const auto& m = geometry.materialAt(elementIndex++);
+                if (!element || !m) continue;
+                const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
+                if (alpha <= 0.001) continue;
+                const QColor base = Impl::colourOf(*m);
+                const auto& idx = element->indices();
+                auto inRange = [&](std::uint32_t i) { return i < points.size(); };
+                auto triangle = [&](std::uint32_t i, std::uint32_t j, std::uint32_t k) {
+                    if (!inRange(i) || !inRange(j) || !inRange(k)) return;
+                    const Vector3 a = world.transformPoint(points[i]);
+                    const Vector3 b = world.transformPoint(points[j]);
+                    const Vector3 c = world.transformPoint(points[k]);
+                    const Vector3 centroid = (a + b + c) / 3.0f;
+                    const float depth = viewport.depthOf(centroid);
+                    if (depth <= zNearDepth) return;
+                    const Vector3 normal = (b - a).cross(c - a);
+                    const bool front = normal.dot(camera - centroid) > 0;
+                    const bool cullsFront = m->cullMode() == Material::CullMode::front;
+                    if (!m->isDoubleSided() && front == cullsFront) return;
+                    // Flat shading under a light at the camera.
+                    const float facing = std::fabs(normal.normalizedOrZero().dot((camera - centroid).normalizedOrZero()));
+                    const double shade = request.defaultLighting ? 0.35 + 0.65 * facing : 1.0;
+                    Item item;
+        item.kind = ItemKind::triangle;
+                    item.order = node->renderingOrder();
+                    item.depth = depth;
+                    item.alpha = alpha;
+                    item.corners[0] = device(viewport.project(a));
+                    item.corners[1] = device(viewport.project(b));
+                    item.corners[2] = device(viewport.project(c));
+                    item.colour = QColor::fromRgbF(base.redF() * shade, base.greenF() * shade, base.blueF() * shade);
+                    item.readsDepth = m->readsFromDepthBuffer();
+                    item.anchor = centroid;
+                    item.node = node;
+                    impl.items.push_back(item);
+                };
+                switch (element->primitiveType()) {
+                    case GeometryElement::PrimitiveType::triangles:
+                        for (std::size_t n = 0; n + 2 < idx.size(); n += 3) triangle(idx[n], idx[n + 1], idx[n + 2]);
+                        break;
+                    case GeometryElement::PrimitiveType::triangleStrip:
+                        for (std::size_t n = 0; n + 2 < idx.size(); ++n) {
+                            if (n % 2 == 0) {
+                                triangle(idx[n], idx[n + 1], idx[n + 2]);
+                            } else {
+                                triangle(idx[n + 1], idx[n], idx[n + 2]);
+                            }
+                        }
+                        break;
+                    case GeometryElement::PrimitiveType::line:
+                        for (std::size_t n = 0; n + 1 < idx.size(); n += 2) {
+                            if (!inRange(idx[n]) || !inRange(idx[n + 1])) continue;
+                            const Vector3 a = world.transformPoint(points[idx[n]]);
+                            const Vector3 b = world.transformPoint(points[idx[n + 1]]);
+                            const float depth = viewport.depthOf((a + b) * 0.5f);
+                            if (viewport.depthOf(a) <= zNearDepth || viewport.depthOf(b) <= zNearDepth) continue;
+                            Item item;
+        item.kind = ItemKind::line;
+                            item.order = node->renderingOrder();
+                            item.depth = depth;
+                            item.alpha = alpha;
+                            item.corners[0] = device(viewport.project(a));
+                            item.corners[1] = device(viewport.project(b));
+                            item.colour = base;
+                            item.readsDepth = m->readsFromDepthBuffer();
+                            item.anchor = (a + b) * 0.5f;
+                            item.node = node;
+                            impl.items.push_back(item);
+                        }
+                        break;
+                    case GeometryElement::PrimitiveType::point: break;
+                }
+            }
+        }
+    }
+
+    impl.keys.clear();
+    for (std::size_t i = 0; i < impl.items.size(); ++i) {
+        const Item& item = impl.items[i];
+        if (item.readsDepth && impl.occluded(item.anchor, camera, item.node)) continue;
+        impl.keys.push_back({item.order, item.depth, static_cast<std::uint32_t>(i)});
+    }
+    // Rendering order first, then far to near; ties keep the tree order.
+    std::sort(impl.keys.begin(), impl.keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.index < b.index;
+    });
+
+    for (const SortKey& key : impl.keys) {
+        const Item& item = impl.items[key.index];
+        painter.setOpacity(std::clamp(item.alpha, 0.0, 1.0));
+        switch (item.kind) {
+            case ItemKind::disc:
+            case ItemKind::sphere: {
+                const auto* image = std::get_if<std::shared_ptr<ui::Image>>(&item.material->diffuseContents());
+                const double w = std::hypot(item.axisU.x(), item.axisU.y());
+                const double h = std::hypot(item.axisV.x(), item.axisV.y());
+                const bool upright = std::fabs(item.axisU.y()) < 0.01 && std::fabs(item.axisV.x()) < 0.01 &&
+                                     item.axisU.x() > 0 && item.axisV.y() > 0;
+                if (image && *image) {
+                    if (upright) {
+                        // The usual case (markers facing the camera): a cached blit.
+                        const int pw = std::max(1, static_cast<int>(std::lround(2 * w)));
+                        const int ph = std::max(1, static_cast<int>(std::lround(2 * h)));
+                        if (const QImage* scaled = impl.scaledImage(*image, pw, ph, true)) {
+                            painter.drawImage(QPointF(std::round(item.centre.x() - pw / 2.0),
+                                                      std::round(item.centre.y() - ph / 2.0)),
+                                              *scaled);
+                        }
+                    } else {
+                        // Any other orientation: the unit square mapped onto the cap's axes.
+                        const int size = std::clamp(static_cast<int>(std::lround(2 * std::max(w, h))), 1, 2048);
+                        if (const QImage* scaled = impl.scaledImage(*image, size, size, true)) {
+                            painter.save();
+                            painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(),
+                                                            item.axisV.y(), item.centre.x(), item.centre.y()));
+                            painter.drawImage(QRectF(-1, -1, 2, 2), *scaled);
+                            painter.restore();
+                        }
+                    }
+                    break;
+                }
+                painter.save();
+                painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(), item.axisV.y(),
+                                                item.centre.x(), item.centre.y()));
+                painter.setPen(Qt::NoPen);
+                if (item.kind == ItemKind::sphere && request.defaultLighting) {
+                    // A light from the upper left, as the default lighting gives.
+                    QRadialGradient gradient(QPointF(0, 0), 1.0, QPointF(-0.4, -0.4));
+                    QColor base = item.colour;
+                    base.setAlpha(255);
+                    gradient.setColorAt(0, base.lighter(140));
+                    gradient.setColorAt(0.7, base);
+                    gradient.setColorAt(1, base.darker(160));
+                    painter.setBrush(gradient);
+                } else {
+                    QColor base = item.colour;
+                    base.setAlpha(255);
+                    painter.setBrush(base);
+                }
+                painter.drawEllipse(QRectF(-1, -1, 2, 2));
+                painter.restore();
+                break;
+            }
+            case ItemKind::text: {
+                const CachedText* cached = impl.textImage(*item.text, item.colour, item.textScaleY);
+                if (!cached) break;
+                const QImage& image = cached->image;
+                const auto box = item.text->boundingBox();
+                const double stretch = item.textScaleX / item.textScaleY;
+                // Raster pixels to device pixels; the raster has one pixel of margin.
+                const double k = item.textScaleY / cached->pixelsPerUnit;
+                const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
+                                      item.centre.y() - box.max.y * item.textScaleY - k);
+                if (std::fabs(k - 1) <= 0.03 && sameish(stretch, 1.0)) {
+                    painter.drawImage(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), image);
+                } else {
+                    painter.drawImage(QRectF(topLeft.x(), topLeft.y(), image.width() * k * stretch, image.height() * k),
+                                      image);
+                }
+                break;
+            }
+            case ItemKind::triangle: {
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(item.colour);
+                painter.drawPolygon(item.corners, 3);
+                break;
+            }
+            case ItemKind::line: {
+                painter.setPen(QPen(item.colour, std::max(1.0, deviceScale)));
+                painter.drawLine(item.corners[0], item.corners[1]);
+                break;
+            }
+        }
+    }
+    painter.restore();
+    endEvaluation();
+}
+
+}  // namespace scene::detail

@@ -1,0 +1,74 @@
+#include "Platform/Scene/Text.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "Platform/Scene/Material.h"
+#include "Platform/Scene/Private/SceneChanges.h"
+
+namespace scene {
+
+std::shared_ptr<Text> Text::create(std::string string, float extrusionDepth) {
+    auto text = std::make_shared<Text>(std::move(string), extrusionDepth);
+    text->addDefaultMaterial();
+    return text;
+}
+
+std::shared_ptr<Text> Text::create(const ui::AttributedString& string, float extrusionDepth) {
+    auto text = create(string.string(), extrusionDepth);
+    if (!string.runs().empty()) {
+        const auto& attributes = string.runs().front().attributes;
+        if (attributes.font) text->setFont(*attributes.font);
+        if (attributes.foregroundColor) text->firstMaterial()->setDiffuseContents(*attributes.foregroundColor);
+    }
+    return text;
+}
+
+Text::Text(std::string string, float extrusionDepth)
+    : string_(std::move(string)), extrusionDepth_(extrusionDepth), font_(ui::Font::systemFont(36)) {
+    shape_ = Shape::text;
+}
+
+void Text::setString(std::string string) {
+    string_ = std::move(string);
+    measured_ = false;
+    detail::transformsChanged();
+}
+
+void Text::setExtrusionDepth(float depth) {
+    extrusionDepth_ = depth;
+    measured_ = false;
+    detail::transformsChanged();
+}
+
+void Text::setFont(const ui::Font& font) {
+    font_ = font;
+    measured_ = false;
+    detail::transformsChanged();
+}
+
+BoundingBox Text::boundingBox() const {
+    if (measured_) return box_;
+    measured_ = true;
+    if (string_.empty()) {
+        box_ = {};
+        return box_;
+    }
+    std::istringstream lines(string_);
+    std::string line;
+    double width = 0;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        width = std::max(width, font_.widthOfText(line));
+        ++count;
+    }
+    count = std::max(count, 1);
+    const double ascent = font_.ascender();
+    const double descent = -font_.descender();
+    const double below = descent + (count - 1) * font_.lineHeight();
+    box_ = {{0, static_cast<float>(-below), 0},
+            {static_cast<float>(width), static_cast<float>(ascent), std::max(0.0f, extrusionDepth_)}};
+    return box_;
+}
+
+}  // namespace scene

@@ -1,0 +1,48 @@
+#pragma once
+// Flat or extruded text in the node's x-y plane: the first line's baseline
+// runs along +x from the origin and further lines go down (−y). One unit is
+// one point of the font, so text is usually scaled down by its node. The
+// renderer draws it screen-aligned, as crisp text at the size it appears.
+// Not for rich text: one font and one colour per text.
+
+#include <memory>
+#include <string>
+
+#include "Platform/Scene/Geometry.h"
+#include "Platform/UI/AttributedString.h"
+#include "Platform/UI/Font.h"
+
+namespace scene {
+
+class Text final : public Geometry {
+public:
+    // Lines are separated by "\n".
+    static std::shared_ptr<Text> create(std::string string, float extrusionDepth);
+    // The attributed string's text; its first run's font and foreground
+    // colour (where set) become the text's font and its material's colour.
+    // Text is drawn in one font and colour.
+    static std::shared_ptr<Text> create(const ui::AttributedString& string, float extrusionDepth);
+
+    const std::string& string() const { return string_; }
+    void setString(std::string string);
+    float extrusionDepth() const { return extrusionDepth_; }
+    void setExtrusionDepth(float depth);
+    // The system font at 36 points unless set.
+    const ui::Font& font() const { return font_; }
+    void setFont(const ui::Font& font);
+
+    // From the font's measures: x from 0 to the longest line's width, y from
+    // the last line's descent to the first line's ascent, z over the extrusion.
+    BoundingBox boundingBox() const override;
+
+    Text(std::string string, float extrusionDepth);
+
+private:
+    std::string string_;
+    float extrusionDepth_;
+    ui::Font font_;
+    mutable bool measured_ = false;
+    mutable BoundingBox box_;
+};
+
+}  // namespace scene

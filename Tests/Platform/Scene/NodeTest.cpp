@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "Platform/Scene/Constraint.h"
+#include "Platform/Scene/Cylinder.h"
+#include "Platform/Scene/Node.h"
+#include "Platform/Scene/Scene.h"
+#include "Platform/Scene/Material.h"
+#include "Platform/Scene/Sphere.h"
+#include "Platform/Scene/Text.h"
+
+using scene::Matrix4;
+using scene::Node;
+using scene::Vector3;
+
+namespace {
+
+constexpr float halfPi = std::numbers::pi_v<float> / 2;
+
+void expectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-5f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+}  // namespace
+
+TEST(Node, WorldTransformComposesThroughTheParentChain) {
+    auto scene = scene::Scene::create();
+    auto globe = Node::create();
+    globe->setScale({2, 2, 2});
+    globe->setOrientation(scene::Quaternion::fromAxisAngle({0, 1, 0}, halfPi));
+    globe->setPosition({10, 0, 0});
+    auto marker = Node::create();
+    marker->setPosition({0, 0, 1});
+    auto label = Node::create();
+    label->setPosition({0, -1, 0});
+    scene->rootNode()->addChildNode(globe);
+    globe->addChildNode(marker);
+    marker->addChildNode(label);
+
+    // (0,0,1) scaled by 2, turned a quarter about y onto +x, moved by 10.
+    expectNear(marker->worldPosition(), {12, 0, 0});
+    expectNear(label->worldPosition(), {12, -2, 0});
+    expectNear(label->worldTransform().transformPoint({0, 0, 1}), {14, -2, 0});
+
+    // Moving an ancestor moves the descendants' cached world transforms too.
+    globe->setPosition({0, 5, 0});
+    expectNear(label->worldPosition(), {2, 3, 0});
+}
+
+TEST(Node, TransformRoundTripsThroughPositionOrientationScaleAndPivot) {
+    auto node = Node::create();
+    Matrix4 m = Matrix4::scaling({1, 2, 3}) * Matrix4::rotation(0.5f, {1, 0, 1}) * Matrix4::translation({4, 5, 6});
+    node->setTransform(m);
+    expectNear(node->position(), {4, 5, 6});
+    expectNear(node->scale(), {1, 2, 3});
+    const Matrix4 back = node->transform();
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(back.at(i / 4, i % 4), m.at(i / 4, i % 4), 1e-5f);
+
+    // The pivot is the origin of rotation and scale: the pivot point stays put.
+    auto pivoted = Node::create();
+    pivoted->setPivot(Matrix4::translation({1, 0, 0}));
+    pivoted->setEulerAngles({0, 0, halfPi});
+    expectNear(pivoted->worldTransform().transformPoint({1, 0, 0}), {0, 0, 0});
+    expectNear(pivoted->worldTransform().transformPoint({2, 0, 0}), {0, 1, 0});
+}
+
+TEST(Node, ChildrenMoveBetweenParentsAndCyclesAreRefused) {
+    auto a = Node::create();
+    auto b = Node::create();
+    auto child = Node::create();
+    a->addChildNode(child);
+    b->addChildNode(child);
+    EXPECT_TRUE(a->childNodes().empty());
+    ASSERT_EQ(b->childNodes().size(), 1u);
+    EXPECT_EQ(child->parent(), b);
+
+    child->addChildNode(b);  // b is child's ancestor
+    EXPECT_EQ(b->parent(), nullptr);
+    EXPECT_TRUE(child->childNodes().empty());
+
+    auto first = Node::create();
+    b->insertChildNode(first, 0);
+    EXPECT_EQ(b->childNodes().front(), first);
+    child->removeFromParentNode();
+    EXPECT_EQ(child->parent(), nullptr);
+    EXPECT_EQ(b->childNodes().size(), 1u);
+}
+
+TEST(Node, SceneIsFoundFromAnyDescendantOfItsRoot) {
+    auto scene = scene::Scene::create();
+    auto node = Node::create();
+    auto inner = Node::create();
+    node->addChildNode(inner);
+    EXPECT_EQ(inner->scene(), nullptr);
+    scene->rootNode()->addChildNode(node);
+    EXPECT_EQ(inner->scene(), scene);
+    inner->setName("inner");
+    EXPECT_EQ(scene->rootNode()->childNodeWithName("inner"), inner);
+    EXPECT_EQ(scene->rootNode()->childNodeWithName("inner", false), nullptr);
+}
+
+TEST(Node, BoundingBoxCoversGeometryAndMovedChildren) {
+    auto node = Node::create(scene::Sphere::create(1));
+    auto child = Node::create(scene::Cylinder::create(0.5f, 2));
+    child->setPosition({3, 0, 0});
+    node->addChildNode(child);
+    auto box = node->boundingBox();
+    expectNear(box.min, {-1, -1, -1});
+    expectNear(box.max, {3.5f, 1, 1});
+    EXPECT_EQ(Node::create()->boundingBox(), scene::BoundingBox{});
+}
+
+TEST(Constraint, RunInListOrderParentsFirstAndReplaceTheWorldTransform) {
+    auto scene = scene::Scene::create();
+    auto parent = Node::create();
+    auto child = Node::create();
+    child->setPosition({0, 1, 0});
+    scene->rootNode()->addChildNode(parent);
+    parent->addChildNode(child);
+    std::vector<std::string> order;
+    auto record = [&order](std::string name, Vector3 move) {
+        return scene::TransformConstraint::create([&order, name, move](Node&, const Matrix4& proposed) {
+            order.push_back(name);
+            return proposed * Matrix4::translation(move);
+        });
+    };
+    child->setConstraints(Node::ConstraintList{record("child 1", {0, 0, 1}), record("child 2", {0, 0, 1})});
+    parent->setConstraints(Node::ConstraintList{record("parent", {10, 0, 0})});
+
+    scene->update();
+    EXPECT_EQ(order, (std::vector<std::string>{"parent", "child 1", "child 2"}));
+    // Each constraint received its predecessor's result; the child sits on
+    // its parent's constrained transform; model values are untouched.
+    expectNear(child->worldPosition(), {10, 1, 2});
+    expectNear(parent->worldPosition(), {10, 0, 0});
+    expectNear(child->position(), {0, 1, 0});
+
+    // Every frame runs them again.
+    order.clear();
+    scene->update();
+    EXPECT_EQ(order.size(), 3u);
+}
+
+TEST(Constraint, ListMayBeAbsentEmptyOrCleared) {
+    auto node = Node::create();
+    EXPECT_FALSE(node->constraints().has_value());
+    node->setConstraints(Node::ConstraintList{});
+    ASSERT_TRUE(node->constraints().has_value());
+    EXPECT_TRUE(node->constraints()->empty());
+    node->setConstraints(std::nullopt);
+    EXPECT_FALSE(node->constraints().has_value());
+}
+
+TEST(Constraint, LookAtTurnsMinusZTowardTheTargetKeepingPositionAndScale) {
+    auto scene = scene::Scene::create();
+    auto centre = Node::create();
+    auto marker = Node::create();
+    marker->setPosition({0, 0, 5});
+    marker->setScale({2, 2, 2});
+    scene->rootNode()->addChildNode(centre);
+    scene->rootNode()->addChildNode(marker);
+    marker->setConstraints(Node::ConstraintList{scene::LookAtConstraint::create(centre)});
+
+    auto world = marker->worldTransform();
+    expectNear(world.translationPart(), {0, 0, 5});
+    expectNear(world.scalePart(), {2, 2, 2});
+    expectNear(world.transformVector({0, 0, -1}).normalized(), {0, 0, -1});
+
+    marker->setPosition({5, 0, 0});
+    world = marker->worldTransform();
+    expectNear(world.transformVector({0, 0, -1}).normalized(), {-1, 0, 0});
+    expectNear(world.transformVector({0, 1, 0}).normalized(), {0, 1, 0});
+}
+
+TEST(Constraint, BlockMayReadItsOwnNodesWorldTransformWithoutRecursing) {
+    auto node = Node::create();
+    node->setPosition({1, 2, 3});
+    Vector3 seen;
+    node->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([&seen](Node& n, const Matrix4& m) {
+        seen = n.worldPosition();
+        return Matrix4::identity();
+    })});
+    expectNear(node->worldPosition(), {0, 0, 0});
+    expectNear(seen, {1, 2, 3});
+}
+
+TEST(Text, MeasuresItsLinesInFontUnitsAndTakesAttributedFontAndColour) {
+    ui::TextAttributes attributes;
+    attributes.font = ui::Font::systemFont(100);
+    attributes.foregroundColor = ui::Color::redColor();
+    auto text = scene::Text::create(ui::AttributedString("Wide line\nx", attributes), 0);
+    EXPECT_EQ(text->font(), *attributes.font);
+    EXPECT_EQ(std::get<ui::Color>(text->firstMaterial()->diffuseContents()), ui::Color::redColor());
+    auto box = text->boundingBox();
+    EXPECT_FLOAT_EQ(box.min.x, 0);
+    EXPECT_NEAR(box.max.x, attributes.font->widthOfText("Wide line"), 1e-3);
+    EXPECT_NEAR(box.max.y, attributes.font->ascender(), 1e-3);
+    // The second line hangs below the first.
+    EXPECT_NEAR(box.min.y, attributes.font->descender() - attributes.font->lineHeight(), 1e-3);
+    EXPECT_FLOAT_EQ(box.max.z, 0);
+
+    text->setString("Wide line, longer");
+    EXPECT_GT(text->boundingBox().max.x, box.max.x);
+    EXPECT_EQ(scene::Text::create("", 0)->boundingBox(), scene::BoundingBox{});
+}
