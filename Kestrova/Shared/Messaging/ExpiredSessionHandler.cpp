@@ -1,0 +1,15 @@
+#include "Kestrova/Shared/Messaging/ExpiredSessionHandler.h"
+
+namespace {
+// Main thread only, like everything that reaches it.
+std::shared_ptr<ExpiredSessionHandler>& registered() {
+    static std::shared_ptr<ExpiredSessionHandler> handler;
+    return handler;
+}
+}  // namespace
+
+std::shared_ptr<ExpiredSessionHandler> ExpiredSessionHandler::shared() { return registered(); }
+
+void ExpiredSessionHandler::setShared(std::shared_ptr<ExpiredSessionHandler> handler) {
+    registered() = std::move(handler);
+}
