@@ -5,6 +5,7 @@
 
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Logging.h"
+#include "Kestrova/Shared/Messaging/MessagingApigee.h"
 #include "Kestrova/Shared/Messaging/MessagingUnavailable.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -24,7 +25,10 @@ State& state() {
 
 // The back-end of each mode. This build carries neither the mock nor the real client, so both modes get
 // the one that reports the fatal error.
-std::shared_ptr<MessagingInstance> makeBackEnd(bool /*mockMode*/) { return MessagingUnavailable::create(); }
+std::shared_ptr<MessagingInstance> makeBackEnd(bool mockMode) {
+    if (mockMode) return MessagingUnavailable::create();
+    return MessagingApigee::create();
+}
 
 }  // namespace
 

@@ -135,8 +135,9 @@ std::optional<MessagingError> MessagingImplBase::messagingErrorForServiceCode(co
 
 void MessagingImplBase::callSuccessCompletionOnMainThread(std::optional<MessagingReply> response,
                                                           MessagingSuccessCompletion completion) {
-    platform::DispatchQueue::main().async([response = std::move(response), completion = std::move(completion)] {
-        if (completion) completion(response);
+    // Moved, not copied: a reply can be megabytes of accounts.
+    platform::DispatchQueue::main().async([response = std::move(response), completion = std::move(completion)]() mutable {
+        if (completion) completion(std::move(response));
     });
 }
 
@@ -153,7 +154,7 @@ void MessagingImplBase::callSuccessCompletionOnMainThreadWithDelay(std::optional
         if (completion) completion(std::move(json));
         return;
     }
-    platform::DispatchQueue::main().asyncAfter(delay, [json = std::move(json), completion = std::move(completion)] {
-        if (completion) completion(json);
+    platform::DispatchQueue::main().asyncAfter(delay, [json = std::move(json), completion = std::move(completion)]() mutable {
+        if (completion) completion(std::move(json));
     });
 }

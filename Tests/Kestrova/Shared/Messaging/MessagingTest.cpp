@@ -7,6 +7,7 @@
 
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/Messaging/MessagingApigee.h"
 #include "Kestrova/Shared/Messaging/MessagingUnavailable.h"
 #include "Kestrova/Shared/Messaging/PayloadRequest.h"
 #include "Platform/Core/Console.h"
@@ -54,6 +55,7 @@ TEST_F(MessagingTest, TheBackEndIsKeptUntilTheSwitchChanges) {
     auto real = Messaging::instance();
     EXPECT_NE(real, mock);
     EXPECT_NE(real, first);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MessagingApigee>(real)) << "the real client serves while the switch is off";
 }
 
 TEST_F(MessagingTest, AMissingBackEndAnswersEveryCallWithTheFatalErrorOnce) {
