@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/KestrovaManager.h"
 #include "Platform/Security/Keychain.h"
 #include "Platform/Text/Text.h"
 
@@ -211,4 +212,17 @@ std::optional<std::vector<EmailProviderModel>> UserKeychainStorageWorker::getEma
 
 void UserKeychainStorageWorker::removeEmailProviderDetails() {
     if (keychain().objectForKey(USER_EMAIL_PROVIDER_DETAILS)) keychain().removeObject(USER_EMAIL_PROVIDER_DETAILS);
+}
+
+void UserKeychainStorageWorker::removeEmailProviderModelFromList(const std::string& connectedEmail) {
+    if (!KestrovaManager::user) return;
+    auto key = KestrovaManager::user->email();
+    auto models = getEmailProviderModelList(key);
+    if (!models) return;
+    auto records = nlohmann::json::array();
+    for (const auto& model : *models) {
+        if (model.emailId == connectedEmail) continue;
+        records.push_back(providerRecord(model));
+    }
+    saveEmailProviderDetails(key, records);
 }

@@ -70,6 +70,9 @@ public:
     virtual std::optional<EmailProviderModel> getEmailProviderModel(const std::string& key) const;
     virtual std::optional<std::vector<EmailProviderModel>> getEmailProviderModelList(const std::string& key) const;
     virtual void removeEmailProviderDetails();
+    // Drops the records of one mailbox from the session user's list (kept under the user's e-mail address);
+    // records that do not read as sign-ins go too. Nothing without a session user or a list.
+    virtual void removeEmailProviderModelFromList(const std::string& connectedEmail);
 
     const std::string usersWithFirstScanCompleted = "QKUsersWithFirstScanCompleted";
     const std::string usersIngestEmailResetPassword = "QKUserIngestEmailPassword";
