@@ -3,15 +3,17 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QByteArray>
+#include <QCryptographicHash>
 
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "Platform/UI/Image.h"
+#include "Platform/UI/Private/QtSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,22 @@ fs::path homeFolder() {
 std::string hashedName(const std::string& key) {
     const auto digest = QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256);
     return digest.toHex().toStdString();
+}
+
+// The CRC-32 that PNG chunks end with.
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> entries{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
 }
 
 std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path) {
@@ -51,6 +69,47 @@ fs::path ImageCache::defaultFolder() {
 }
 
 ImageCache::ImageCache(fs::path diskFolder) : folder_(std::move(diskFolder)) {}
+
+std::vector<std::uint8_t> ImageCache::pngData(const ui::Image& image) {
+    // Written here rather than by the PNG library, whose adaptive row filters
+    // cost more than the whole drawing of a marker image: rows go unfiltered
+    // into the lightest zlib level, which still packs these flat shapes well.
+    const QImage rgba = image.data().image.convertToFormat(QImage::Format_RGBA8888);
+    if (rgba.isNull()) return {};
+    const auto width = static_cast<std::uint32_t>(rgba.width());
+    const auto height = static_cast<std::uint32_t>(rgba.height());
+    QByteArray rows;
+    rows.reserve(static_cast<qsizetype>((width * 4 + 1) * height));
+    for (std::uint32_t y = 0; y < height; ++y) {
+        rows.append('\0');
+        rows.append(reinterpret_cast<const char*>(rgba.constScanLine(static_cast<int>(y))),
+                    static_cast<qsizetype>(width * 4));
+    }
+    // qCompress gives a zlib stream behind a four-byte length of its own.
+    const QByteArray compressed = qCompress(rows, 1);
+    if (compressed.size() <= 4) return {};
+
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    };
+    auto chunk = [&](const char* type, const std::uint8_t* data, std::size_t size) {
+        put32(png, static_cast<std::uint32_t>(size));
+        const std::size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data, data + size);
+        put32(png, crc32(png.data() + start, png.size() - start));
+    };
+    std::vector<std::uint8_t> header;
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, no filter method, no interlace
+    chunk("IHDR", header.data(), header.size());
+    chunk("IDAT", reinterpret_cast<const std::uint8_t*>(compressed.constData()) + 4,
+          static_cast<std::size_t>(compressed.size() - 4));
+    chunk("IEND", nullptr, 0);
+    return png;
+}
 
 fs::path ImageCache::diskFolder() const {
     std::lock_guard lock(mutex_);

@@ -47,6 +47,11 @@ public:
     // Removes every entry file, then calls `completion`.
     void clearDisk(const std::function<void()>& completion = {});
 
+    // PNG bytes of the image (8-bit RGBA) made for speed over size: cached
+    // images are many small flat drawings encoded on the drawing queue. Empty
+    // when the image has no pixels.
+    static std::vector<std::uint8_t> pngData(const ui::Image& image);
+
     std::filesystem::path diskFolder() const;
     // The file an entry of `key` is kept in.
     std::filesystem::path diskPath(const std::string& key) const;

@@ -35,7 +35,7 @@ std::shared_ptr<ui::Image> VizImageCacheManager::imageFor(const std::string& key
 
 void VizImageCacheManager::storeImage(const VizImage& image) {
     if (!image.image) return;
-    auto png = image.image->pngData();
+    auto png = platform::ImageCache::pngData(*image.image);
     std::optional<std::vector<std::uint8_t>> data;
     if (!png.empty()) data = std::move(png);
     platform::ImageCache::shared().store(image.image, data, image.options.key(), true);

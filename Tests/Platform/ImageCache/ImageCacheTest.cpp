@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Platform/ImageCache/ImageCache.h"
+#include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Tests/Support/TestSupport.h"
 
@@ -90,4 +91,27 @@ TEST(ImageCache, SeveralThreadsStoreAndReadAtOnce) {
     }
     for (auto& thread : threads) thread.join();
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(cache.isCached("k" + std::to_string(i)));
+}
+
+TEST(ImageCache, OwnPngEncodingDecodesToTheSamePixels) {
+    auto image = ui::ImageRenderer({5, 4}).image([](ui::GraphicsContext& context) {
+        context.fill(ui::Rect(0, 0, 2, 4), ui::Color::rgb(0x94D60A));
+        context.fill(ui::Rect(2, 0, 3, 2), ui::Color::rgb(0x121154, 0.2));
+    });
+    const auto png = platform::ImageCache::pngData(*image);
+    auto decoded = ui::Image::fromData(png);
+    ASSERT_NE(decoded, nullptr);
+    ASSERT_EQ(decoded->pixelWidth(), 5);
+    ASSERT_EQ(decoded->pixelHeight(), 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            const auto expected = image->pixelColor(x, y);
+            const auto actual = decoded->pixelColor(x, y);
+            EXPECT_NEAR(actual.alpha, expected.alpha, 1.0 / 255) << x << "," << y;
+            if (expected.alpha > 0) {
+                EXPECT_NEAR(actual.red, expected.red, 3.0 / 255) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(decoded->pixelColor(4, 3).alpha, 0);
 }
