@@ -88,10 +88,10 @@ TEST(CorvanePersonalDataCategory, NamesAndImageNames) {
 TEST(CorvanePersonalDataFieldCategory, PredicatesMatchWholeLowerCasedFields) {
     using F = CorvanePersonalDataFieldCategory;
     auto withFields = [](std::vector<std::string> fields, bool shared = false) {
-        viztest::AccountSpec spec;
-        spec.personalData.emplace_back(viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::other)),
+        viztest::AccountOptions given;
+        given.personalData.emplace_back(viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::other)),
                                        std::move(fields), shared);
-        return viztest::account(spec);
+        return viztest::account(given);
     };
     const auto bare = viztest::account({});
     for (auto field : {F::ssn, F::location, F::creditCard, F::sharingYourData}) {
@@ -109,13 +109,13 @@ TEST(CorvanePersonalDataFieldCategory, PredicatesMatchWholeLowerCasedFields) {
 }
 
 TEST(CorvanePersonalDataCategory, PredicateLooksAtTheCarriedCategoryOnly) {
-    viztest::AccountSpec spec;
-    spec.personalData.emplace_back(
+    viztest::AccountOptions given;
+    given.personalData.emplace_back(
         viz::LensType::domain(makeDataCategory(CorvanePersonalDataCategory::medical)), std::vector<std::string>{});
     // Same raw text, different type: not an app personal-data category.
-    spec.personalData.emplace_back(viz::LensType::personalData(makeDataCategory(CorvaneDomainCategory::social)),
+    given.personalData.emplace_back(viz::LensType::personalData(makeDataCategory(CorvaneDomainCategory::social)),
                                    std::vector<std::string>{});
-    const auto account = viztest::account(spec);
+    const auto account = viztest::account(given);
     EXPECT_TRUE(filteringMethod(CorvanePersonalDataCategory::medical)(account));
     EXPECT_FALSE(filteringMethod(CorvanePersonalDataCategory::social)(account));
 }
@@ -149,9 +149,9 @@ TEST(CorvaneStatusCategory, PredicatesOverlapAsTheFlagsDo) {
                           {S::oldBreach, {S::oldBreach}},
                           {S::safe, {S::safe}}};
     for (const auto& c : cases) {
-        viztest::AccountSpec spec;
-        spec.state = c.accountState;
-        const auto account = viztest::account(spec);
+        viztest::AccountOptions given;
+        given.state = c.accountState;
+        const auto account = viztest::account(given);
         for (auto predicate : {S::safe, S::new_, S::oldBreach, S::newBreach}) {
             const bool expected = std::count(c.matching.begin(), c.matching.end(), predicate) > 0;
             EXPECT_EQ(filteringMethod(predicate)(account), expected)

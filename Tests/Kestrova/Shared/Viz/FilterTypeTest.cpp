@@ -61,10 +61,10 @@ TEST(FilterType, EqualityByTitle) {
 }
 
 TEST(FilterType, PredicatesOnASafeFinancesAccountWithASocialSecurityNumber) {
-    viztest::AccountSpec spec;
-    spec.personalData.emplace_back(viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::personal)),
+    viztest::AccountOptions given;
+    given.personalData.emplace_back(viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::personal)),
                                    std::vector<std::string>{"name", "social security number"});
-    const auto account = viztest::account(spec);
+    const auto account = viztest::account(given);
     EXPECT_TRUE(FilterType::all().filterMethod()(account));
     EXPECT_TRUE(FilterType::category(C::finances).filterMethod()(account));
     EXPECT_TRUE(FilterType::personalData(F::ssn).filterMethod()(account));
@@ -73,9 +73,9 @@ TEST(FilterType, PredicatesOnASafeFinancesAccountWithASocialSecurityNumber) {
     EXPECT_FALSE(FilterType::favorite().filterMethod()(account));
     EXPECT_FALSE(FilterType::category(C::health).filterMethod()(account));
 
-    spec.state = CorvaneStatusCategory::newBreach;
-    spec.favorite = true;
-    const auto flagged = viztest::account(spec);
+    given.state = CorvaneStatusCategory::newBreach;
+    given.favorite = true;
+    const auto flagged = viztest::account(given);
     EXPECT_TRUE(FilterType::new_().filterMethod()(flagged));
     EXPECT_TRUE(FilterType::breached().filterMethod()(flagged));
     EXPECT_TRUE(FilterType::favorite().filterMethod()(flagged));

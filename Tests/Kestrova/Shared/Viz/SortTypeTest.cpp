@@ -6,13 +6,13 @@
 
 namespace {
 
-using viztest::AccountSpec;
+using viztest::AccountOptions;
 
 viz::VizUserAccount withCategory(CorvaneDomainCategory category, std::string name = "x") {
-    AccountSpec spec;
-    spec.category = category;
-    spec.name = std::move(name);
-    return viztest::account(spec);
+    AccountOptions given;
+    given.category = category;
+    given.name = std::move(name);
+    return viztest::account(given);
 }
 
 // A wall time of the device's zone, the zone the day texts are made in.
@@ -26,20 +26,20 @@ platform::Date day(int year, int month, int dayOfMonth, int hour = 12) {
 }
 
 viz::VizUserAccount created(std::optional<platform::Date> date, std::string name = "x") {
-    AccountSpec spec;
-    spec.created = date;
-    spec.name = std::move(name);
-    return viztest::account(spec);
+    AccountOptions given;
+    given.created = date;
+    given.name = std::move(name);
+    return viztest::account(given);
 }
 
 viz::VizUserAccount withPersonalData(bool has, std::string name = "x") {
-    AccountSpec spec;
-    spec.name = std::move(name);
+    AccountOptions given;
+    given.name = std::move(name);
     if (has) {
-        spec.personalData.emplace_back(
+        given.personalData.emplace_back(
             viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::other)), std::vector<std::string>{});
     }
-    return viztest::account(spec);
+    return viztest::account(given);
 }
 
 std::vector<std::size_t> sizes(const IndexPathGroups& groups) {

@@ -15,14 +15,14 @@ const viz::IndexPath p5{0, 5};
 FilterSelection selection(FilterType type) { return FilterSelection::any(type, SortType::az); }
 
 viz::VizUserAccount sample(C category, S state = S::safe, std::vector<std::string> fields = {}) {
-    viztest::AccountSpec spec;
-    spec.category = category;
-    spec.state = state;
+    viztest::AccountOptions given;
+    given.category = category;
+    given.state = state;
     if (!fields.empty()) {
-        spec.personalData.emplace_back(
+        given.personalData.emplace_back(
             viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::contact)), std::move(fields));
     }
-    return viztest::account(spec);
+    return viztest::account(given);
 }
 
 // Ten accounts in four display groups, laid out as the library would.

@@ -76,7 +76,7 @@ protected:
         IsolatedImageCache::SetUp();
         creator->createAllBasicImages(nullptr);
         const auto a = viztest::account({});
-        viztest::AccountSpec social;
+        viztest::AccountOptions social;
         social.category = C::social;
         model = viztest::model({{a, a, a}, {viztest::account(social)}}, state);
         style->setDataModel(model);

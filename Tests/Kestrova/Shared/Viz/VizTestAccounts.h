@@ -15,7 +15,7 @@
 
 namespace viztest {
 
-struct AccountSpec {
+struct AccountOptions {
     std::optional<std::string> name = "account";
     CorvaneDomainCategory category = CorvaneDomainCategory::finances;
     CorvaneStatusCategory state = CorvaneStatusCategory::safe;
@@ -24,18 +24,18 @@ struct AccountSpec {
     std::optional<platform::Date> created;
 };
 
-inline viz::VizUserAccount account(const AccountSpec& spec, const std::string& objectId = "1") {
-    viz::VizUserAccount result(objectId, spec.name, CorvaneStatusDataCategory::make(spec.state), {"example.com"},
-                               makeDataCategory(spec.category), spec.personalData, "me@example.com",
-                               CorvaneEmailCategory::email(0, "me@example.com").makeDataCategory(), spec.favorite);
-    result.setCreatedDate(spec.created);
+inline viz::VizUserAccount account(const AccountOptions& given, const std::string& objectId = "1") {
+    viz::VizUserAccount result(objectId, given.name, CorvaneStatusDataCategory::make(given.state), {"example.com"},
+                               makeDataCategory(given.category), given.personalData, "me@example.com",
+                               CorvaneEmailCategory::email(0, "me@example.com").makeDataCategory(), given.favorite);
+    result.setCreatedDate(given.created);
     return result;
 }
 
 inline viz::VizUserAccount named(const std::optional<std::string>& name) {
-    AccountSpec spec;
-    spec.name = name;
-    return account(spec);
+    AccountOptions given;
+    given.name = name;
+    return account(given);
 }
 
 // One display group per inner list, in order, with paths set as the layout sets them.

@@ -45,10 +45,10 @@ TEST(VizUserAccountExtensions, LensesCastBackOnlyForTheAppsOwnCategories) {
 }
 
 TEST(VizUserAccountExtensions, PersonalDataPerCategoryAndSharing) {
-    viztest::AccountSpec spec;
-    spec.personalData = {item(CorvanePersonalDataCategory::financial, {"credit card"}),
+    viztest::AccountOptions given;
+    given.personalData = {item(CorvanePersonalDataCategory::financial, {"credit card"}),
                          item(CorvanePersonalDataCategory::other, {"address"})};
-    const auto account = viztest::account(spec);
+    const auto account = viztest::account(given);
     for (auto category : allPersonalDataCategories()) {
         const bool expected =
             category == CorvanePersonalDataCategory::financial || category == CorvanePersonalDataCategory::other;
@@ -56,8 +56,8 @@ TEST(VizUserAccountExtensions, PersonalDataPerCategoryAndSharing) {
         EXPECT_FALSE(hasPersonalData(viztest::account({}), category));
     }
     EXPECT_FALSE(hasSharedPersonalData(account));
-    spec.personalData.push_back(item(CorvanePersonalDataCategory::medical, {}, true));
-    EXPECT_TRUE(hasSharedPersonalData(viztest::account(spec)));
+    given.personalData.push_back(item(CorvanePersonalDataCategory::medical, {}, true));
+    EXPECT_TRUE(hasSharedPersonalData(viztest::account(given)));
 }
 
 TEST(VizUserAccountExtensions, InitialAndLogoKey) {
