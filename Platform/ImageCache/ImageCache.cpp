@@ -1,0 +1,195 @@
+#include "Platform/ImageCache/ImageCache.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Private/QtSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+fs::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return fs::current_path();
+}
+
+std::string hashedName(const std::string& key) {
+    const auto digest = QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256);
+    return digest.toHex().toStdString();
+}
+
+// The CRC-32 that PNG chunks end with.
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> entries{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+ImageCache& ImageCache::shared() {
+    static ImageCache cache(defaultFolder());
+    return cache;
+}
+
+fs::path ImageCache::defaultFolder() {
+    // A relative XDG folder is invalid by the XDG rules and is ignored.
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && fs::path(cache).is_absolute())
+        return fs::path(cache) / "Kestrova" / "ImageCache";
+    return homeFolder() / ".cache" / "Kestrova" / "ImageCache";
+}
+
+ImageCache::ImageCache(fs::path diskFolder) : folder_(std::move(diskFolder)) {}
+
+std::vector<std::uint8_t> ImageCache::pngData(const ui::Image& image) {
+    // Written here rather than by the PNG library, whose adaptive row filters
+    // cost more than the whole drawing of a marker image: rows go unfiltered
+    // into the lightest zlib level, which still packs these flat shapes well.
+    const QImage rgba = image.data().image.convertToFormat(QImage::Format_RGBA8888);
+    if (rgba.isNull()) return {};
+    const auto width = static_cast<std::uint32_t>(rgba.width());
+    const auto height = static_cast<std::uint32_t>(rgba.height());
+    QByteArray rows;
+    rows.reserve(static_cast<qsizetype>((width * 4 + 1) * height));
+    for (std::uint32_t y = 0; y < height; ++y) {
+        rows.append('\0');
+        rows.append(reinterpret_cast<const char*>(rgba.constScanLine(static_cast<int>(y))),
+                    static_cast<qsizetype>(width * 4));
+    }
+    // qCompress gives a zlib stream behind a four-byte length of its own.
+    const QByteArray compressed = qCompress(rows, 1);
+    if (compressed.size() <= 4) return {};
+
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    };
+    auto chunk = [&](const char* type, const std::uint8_t* data, std::size_t size) {
+        put32(png, static_cast<std::uint32_t>(size));
+        const std::size_t start = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data, data + size);
+        put32(png, crc32(png.data() + start, png.size() - start));
+    };
+    std::vector<std::uint8_t> header;
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, deflate, no filter method, no interlace
+    chunk("IHDR", header.data(), header.size());
+    chunk("IDAT", reinterpret_cast<const std::uint8_t*>(compressed.constData()) + 4,
+          static_cast<std::size_t>(compressed.size() - 4));
+    chunk("IEND", nullptr, 0);
+    return png;
+}
+
+fs::path ImageCache::diskFolder() const {
+    std::lock_guard lock(mutex_);
+    return folder_;
+}
+
+fs::path ImageCache::diskPath(const std::string& key) const { return diskFolder() / (hashedName(key) + ".png"); }
+
+void ImageCache::setDiskFolder(fs::path folder) {
+    std::lock_guard lock(mutex_);
+    folder_ = std::move(folder);
+    memory_.clear();
+}
+
+void ImageCache::store(const std::shared_ptr<ui::Image>& image, const std::optional<std::vector<std::uint8_t>>& data,
+                       const std::string& key, bool toDisk, const std::function<void()>& completion) {
+    if (image) {
+        std::lock_guard lock(mutex_);
+        memory_[key] = image;
+    }
+    if (toDisk && data && !data->empty()) {
+        const auto target = diskPath(key);
+        std::error_code error;
+        fs::create_directories(target.parent_path(), error);
+        // A private temporary name, then a rename: a reader on another queue
+        // sees the old file or the whole new one, never half of it.
+        static std::atomic<std::uint64_t> counter{0};
+        auto temporary = target;
+        temporary += ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(data->data()), static_cast<std::streamsize>(data->size()));
+            out.close();
+            if (!out) {
+                fs::remove(temporary, error);
+                if (completion) completion();
+                return;
+            }
+        }
+        fs::rename(temporary, target, error);
+        if (error) fs::remove(temporary, error);
+    }
+    if (completion) completion();
+}
+
+std::shared_ptr<ui::Image> ImageCache::imageFromMemoryCache(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto found = memory_.find(key);
+    return found == memory_.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<ui::Image> ImageCache::imageFromDiskCache(const std::string& key) {
+    auto bytes = readFile(diskPath(key));
+    if (!bytes) return nullptr;
+    auto image = ui::Image::fromData(*bytes);
+    if (!image) return nullptr;
+    std::lock_guard lock(mutex_);
+    memory_[key] = image;
+    return image;
+}
+
+bool ImageCache::isCached(const std::string& key) const {
+    if (imageFromMemoryCache(key)) return true;
+    std::error_code error;
+    return fs::is_regular_file(diskPath(key), error);
+}
+
+void ImageCache::clearMemory() {
+    std::lock_guard lock(mutex_);
+    memory_.clear();
+}
+
+void ImageCache::clearDisk(const std::function<void()>& completion) {
+    const auto folder = diskFolder();
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored)) fs::remove(entry->path(), ignored);
+    }
+    if (completion) completion();
+}
+
+}  // namespace platform

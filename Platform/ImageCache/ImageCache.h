@@ -1,0 +1,69 @@
+#pragma once
+// A memory-and-disk cache of images keyed by text. Images stay in memory until
+// cleared; on disk each entry is one file of the caller's encoded bytes, named
+// by the SHA-256 of its key, so a key never reaches the file system and any
+// text is a safe key. Safe to use from several queues at once. Not a
+// downloader: callers bring the images.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ui {
+class Image;
+}
+
+namespace platform {
+
+class ImageCache final {
+public:
+    // The process's default cache, kept in $XDG_CACHE_HOME/Kestrova/ImageCache,
+    // else ~/.cache/Kestrova/ImageCache.
+    static ImageCache& shared();
+    static std::filesystem::path defaultFolder();
+
+    explicit ImageCache(std::filesystem::path diskFolder);
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    // Into memory at once; with `toDisk` and data, written to disk before the
+    // call returns (whole or not at all), then `completion` runs. Without data
+    // nothing is written to disk.
+    void store(const std::shared_ptr<ui::Image>& image, const std::optional<std::vector<std::uint8_t>>& data,
+               const std::string& key, bool toDisk = true, const std::function<void()>& completion = {});
+    std::shared_ptr<ui::Image> imageFromMemoryCache(const std::string& key) const;
+    // Decoded from the disk file, and kept in memory for the next call; null
+    // when there is no file or it is no image.
+    std::shared_ptr<ui::Image> imageFromDiskCache(const std::string& key);
+    // In memory or on disk.
+    bool isCached(const std::string& key) const;
+    void clearMemory();
+    // Removes every entry file, then calls `completion`.
+    void clearDisk(const std::function<void()>& completion = {});
+
+    // PNG bytes of the image (8-bit RGBA) made for speed over size: cached
+    // images are many small flat drawings encoded on the drawing queue. Empty
+    // when the image has no pixels.
+    static std::vector<std::uint8_t> pngData(const ui::Image& image);
+
+    std::filesystem::path diskFolder() const;
+    // The file an entry of `key` is kept in.
+    std::filesystem::path diskPath(const std::string& key) const;
+
+    // Points the cache at another folder and empties its memory (tests and a
+    // relocated cache).
+    void setDiskFolder(std::filesystem::path folder);
+
+private:
+    mutable std::mutex mutex_;
+    std::filesystem::path folder_;
+    std::unordered_map<std::string, std::shared_ptr<ui::Image>> memory_;
+};
+
+}  // namespace platform
