@@ -333,7 +333,7 @@ protected:
                     fired_ = true;
                     auto block = ActionRunFactory::block(a);
                     auto* queue = ActionRunFactory::queue(a);
-                    auto weak = std::weak_ptr<Node>(std::static_pointer_cast<Node>(node.shared_from_this()));
+                    auto weak = std::weak_ptr<Node>(std::static_pointer_cast<Node>(node.weak_from_this().lock()));
                     if (block && queue) {
                         queue->async([block, weak] {
                             if (auto strong = weak.lock()) block(*strong);
@@ -482,10 +482,20 @@ ActionEngine& ActionEngine::shared() {
     return engine;
 }
 
+bool ActionEngine::hasRunningActions() {
+    std::erase_if(nodes_, [](const std::weak_ptr<Node>& weak) {
+        auto node = weak.lock();
+        return !node || node->actions_.empty();
+    });
+    return !nodes_.empty();
+}
+
 double ActionEngine::now() const { return platform::detail::Scheduler::shared().clockNow(); }
 
 void ActionEngine::start(Node& node, std::shared_ptr<RunningAction> running) {
-    auto self = std::static_pointer_cast<Node>(node.shared_from_this());
+    // Only nodes made by Node::create (owned by a shared pointer) run actions.
+    auto self = std::static_pointer_cast<Node>(node.weak_from_this().lock());
+    if (!self) return;
     running->start = now();
     running->run = ActionRun::make(running->action);
     bool known = false;
@@ -494,6 +504,7 @@ void ActionEngine::start(Node& node, std::shared_ptr<RunningAction> running) {
     }
     if (!known) nodes_.push_back(self);
     node.actions_.push_back(std::move(running));
+    startPending_ = true;
     detail::contentChanged();
     // The first step happens on a later turn of the run loop, never inside runAction.
     if (!applying_) scheduleWake();
@@ -501,8 +512,12 @@ void ActionEngine::start(Node& node, std::shared_ptr<RunningAction> running) {
 
 void ActionEngine::applyDue() {
     if (applying_ || nodes_.empty()) return;
-    applying_ = true;
     const double t = now();
+    // Readers call this often; within one instant there is nothing new to do.
+    if (t == lastApplied_ && !startPending_) return;
+    lastApplied_ = t;
+    startPending_ = false;
+    applying_ = true;
     std::vector<std::function<void()>> completions;
     auto nodes = nodes_;
     for (const auto& weak : nodes) {

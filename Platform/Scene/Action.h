@@ -4,7 +4,8 @@
 // drive it in virtual time. Actions are descriptions: one action may run on
 // many nodes at once, each run keeping its own progress. Relative actions
 // (move by, rotate by, scale by) running together on one node add up; absolute
-// ones (move to, scale to, fades) start from the value they find.
+// ones (move to, scale to, fades) start from the value they find. Not for UI
+// views: those animate through ui::View.
 
 #include <functional>
 #include <limits>

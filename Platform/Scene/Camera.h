@@ -1,6 +1,7 @@
 #pragma once
 // A perspective camera, attached to the node it looks from (along that node's
-// −z axis). The field of view is vertical, in degrees.
+// −z axis). The field of view is vertical, in degrees. Perspective only: no
+// orthographic projection.
 
 #include <memory>
 

@@ -28,7 +28,7 @@ Matrix4 LookAtConstraint::apply(Node& node, const Matrix4& proposed) {
     const Vector3 z = (-toward).normalized();
     Vector3 up{0, 1, 0};
     if (std::fabs(z.dot(up)) > 0.9999f) up = {0, 0, z.y > 0 ? -1.0f : 1.0f};
-    const Vector3 x = up.cross(z).normalized();
+    const Vector3 x = up.cross(z).normalizedOrZero();
     const Vector3 y = z.cross(x);
     const Vector3 s = proposed.scalePart();
     Matrix4 m;

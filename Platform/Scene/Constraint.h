@@ -4,7 +4,8 @@
 // the ones before it produced. A parent's constraints run before its
 // children's, so a child sees its parent's constrained transform. The result
 // lasts for that frame only: the node's own position, orientation and scale
-// are not changed.
+// are not changed. Not for physics or layout: constraints see only the node
+// and the transform proposed for it.
 
 #include <functional>
 #include <memory>

@@ -8,6 +8,7 @@
 // Cap images: on the top cap the image's rightward direction runs along +z
 // and its downward direction along −x; on the bottom cap rightward runs along
 // −z and downward along −x, so each reads the right way round from its own side.
+// Not for solid columns: without a drawn wall it reads as two discs.
 
 #include <memory>
 
@@ -25,7 +26,7 @@ public:
     void setHeight(float height);
     BoundingBox boundingBox() const override;
 
-    Cylinder(float radius, float height) : radius_(radius), height_(height) {}
+    Cylinder(float radius, float height) : radius_(radius), height_(height) { shape_ = Shape::cylinder; }
 
 private:
     float radius_;

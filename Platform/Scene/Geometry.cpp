@@ -87,13 +87,14 @@ GeometrySource::GeometrySource(std::vector<std::uint8_t> data, Semantic semantic
     }
     const std::int64_t size = static_cast<std::int64_t>(data_.size());
     const std::int64_t used = std::min<std::int64_t>(componentsPerVector_, 3) * 4;
+    // A stride of 0 means tightly packed vectors.
+    const std::int64_t stride = dataStride_ > 0 ? dataStride_ : componentsPerVector_ * 4;
     for (std::int64_t i = 0; i < vectorCount_; ++i) {
-        std::int64_t at = dataOffset_ + i * dataStride_;
+        std::int64_t at = dataOffset_ + i * stride;
         if (at + used > size) break;
         float values[3] = {0, 0, 0};
         std::memcpy(values, data_.data() + at, static_cast<std::size_t>(used));
         vectors_.push_back({values[0], values[1], values[2]});
-        if (dataStride_ == 0 && i > 0) break;
     }
 }
 
@@ -152,12 +153,16 @@ void Geometry::setMaterials(std::vector<std::shared_ptr<Material>> materials) {
     detail::contentChanged();
 }
 
-std::shared_ptr<Material> Geometry::firstMaterial() const {
-    return materials_.empty() ? nullptr : materials_.front();
+namespace {
+const std::shared_ptr<Material> noMaterial;
+}  // namespace
+
+const std::shared_ptr<Material>& Geometry::firstMaterial() const {
+    return materials_.empty() ? noMaterial : materials_.front();
 }
 
-std::shared_ptr<Material> Geometry::materialAt(std::size_t index) const {
-    return materials_.empty() ? nullptr : materials_[index % materials_.size()];
+const std::shared_ptr<Material>& Geometry::materialAt(std::size_t index) const {
+    return materials_.empty() ? noMaterial : materials_[index % materials_.size()];
 }
 
 std::shared_ptr<GeometrySource> Geometry::source(GeometrySource::Semantic semantic) const {

@@ -16,6 +16,10 @@ namespace scene {
 
 class Material;
 
+namespace detail {
+class SceneRenderer;
+}  // namespace detail
+
 struct BoundingBox {
     Vector3 min;
     Vector3 max;
@@ -31,7 +35,7 @@ public:
     static std::shared_ptr<GeometrySource> createNormals(const std::vector<Vector3>& normals);
     // Raw form: `vectorCount` vectors of `componentsPerVector` components of
     // `bytesPerComponent` bytes, the first at `dataOffset`, `dataStride` bytes
-    // apart. Only 4-byte float components are read back as points.
+    // apart (0: packed). Only 4-byte float components are read back as points.
     static std::shared_ptr<GeometrySource> create(std::vector<std::uint8_t> data, Semantic semantic,
                                                   std::int64_t vectorCount, bool floatComponents,
                                                   std::int64_t componentsPerVector, std::int64_t bytesPerComponent,
@@ -104,9 +108,9 @@ public:
     const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
     void setMaterials(std::vector<std::shared_ptr<Material>> materials);
     // The first material, or null when there is none.
-    std::shared_ptr<Material> firstMaterial() const;
+    const std::shared_ptr<Material>& firstMaterial() const;
     // The material that draws element or face `index`, cycling through the list.
-    std::shared_ptr<Material> materialAt(std::size_t index) const;
+    const std::shared_ptr<Material>& materialAt(std::size_t index) const;
 
     const std::vector<std::shared_ptr<GeometrySource>>& sources() const { return sources_; }
     const std::vector<std::shared_ptr<GeometryElement>>& elements() const { return elements_; }
@@ -121,6 +125,11 @@ public:
 protected:
     // Built-in shapes start with one fresh material, as on the phone platform.
     void addDefaultMaterial();
+
+    // Lets the renderer tell shapes apart without a cast per node.
+    enum class Shape { custom, sphere, cylinder, text };
+    Shape shape_ = Shape::custom;
+    friend class detail::SceneRenderer;
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;

@@ -1,7 +1,8 @@
 #pragma once
 // Hit testing of a scene view: what a ray from the camera through a point of
 // the view meets. Hits come nearest first; a node with opacity 0 or a fully
-// transparent material still hits unless it is hidden.
+// transparent material still hits unless it is hidden. Not the UI's hit
+// testing of views: SceneView::hitTestNodes answers nodes.
 
 #include <memory>
 

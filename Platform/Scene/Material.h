@@ -2,7 +2,8 @@
 // How a geometry's surface looks: diffuse contents (a colour or an image),
 // transparency and how it blends, which faces are culled, and whether the
 // surface takes part in depth testing. Shared by reference: changing a
-// material changes every geometry that uses it.
+// material changes every geometry that uses it. Not a lighting model: the
+// renderer's only light is the scene view's default one.
 
 #include <memory>
 #include <variant>

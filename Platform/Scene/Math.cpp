@@ -163,7 +163,7 @@ std::string Matrix4::description() const {
 }
 
 Quaternion Quaternion::fromAxisAngle(const Vector3& axis, float angle) {
-    Vector3 a = axis.normalized();
+    Vector3 a = axis.normalizedOrZero();
     if (a == Vector3{}) return {};
     float s = std::sin(angle / 2);
     return {a.x * s, a.y * s, a.z * s, std::cos(angle / 2)};

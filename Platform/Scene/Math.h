@@ -34,8 +34,10 @@ struct Vector3 {
         return {y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x};
     }
     float length() const { return std::sqrt(dot(*this)); }
-    // The zero vector stays zero instead of turning into NaN.
-    Vector3 normalized() const {
+    // Plain division by the length: the zero vector gives NaN components.
+    Vector3 normalized() const { return *this / length(); }
+    // As normalized, but the zero vector stays zero.
+    Vector3 normalizedOrZero() const {
         float l = length();
         return l > 0 ? *this / l : Vector3{};
     }

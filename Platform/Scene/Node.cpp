@@ -33,6 +33,24 @@ void contentChanged() {
 }
 void setContentObserver(void (*observer)()) { contentObserver = observer; }
 
+namespace {
+int evaluationDepth = 0;
+std::vector<std::shared_ptr<Node>>& graveyard() {
+    static std::vector<std::shared_ptr<Node>> nodes;
+    return nodes;
+}
+}  // namespace
+
+bool evaluating() { return evaluationDepth > 0; }
+void keepUntilEvaluated(std::shared_ptr<Node> node) { graveyard().push_back(std::move(node)); }
+void beginEvaluation() { ++evaluationDepth; }
+void endEvaluation() {
+    if (--evaluationDepth == 0) {
+        auto released = std::move(graveyard());
+        graveyard().clear();
+    }
+}
+
 }  // namespace detail
 
 std::shared_ptr<Node> Node::create(std::shared_ptr<Geometry> geometry) {
@@ -45,6 +63,11 @@ Node::Node() = default;
 
 Node::~Node() {
     for (auto& running : actions_) running->removed = true;
+    for (auto& child : children_) child->parent_ = nullptr;
+}
+
+std::shared_ptr<Node> Node::parent() const {
+    return parent_ ? std::static_pointer_cast<Node>(parent_->weak_from_this().lock()) : nullptr;
 }
 
 void Node::applyDueActions() const {
@@ -58,6 +81,7 @@ Vector3 Node::position() const {
 
 void Node::setPosition(const Vector3& position) {
     position_ = position;
+    localValid_ = false;
     detail::transformsChanged();
 }
 
@@ -68,6 +92,7 @@ Quaternion Node::orientation() const {
 
 void Node::setOrientation(const Quaternion& orientation) {
     orientation_ = orientation;
+    localValid_ = false;
     detail::transformsChanged();
 }
 
@@ -82,15 +107,18 @@ Vector3 Node::scale() const {
 
 void Node::setScale(const Vector3& scale) {
     scale_ = scale;
+    localValid_ = false;
     detail::transformsChanged();
 }
 
 void Node::setPivot(const Matrix4& pivot) {
     pivot_ = pivot;
+    localValid_ = false;
     detail::transformsChanged();
 }
 
 Matrix4 Node::localTransform() const {
+    if (localValid_) return local_;
     Matrix4 m = Matrix4::fromQuaternion(orientation_);
     // Scale then rotate then translate, written out to skip two full products.
     m.m11 *= scale_.x;
@@ -106,6 +134,8 @@ Matrix4 Node::localTransform() const {
     m.m42 = position_.y;
     m.m43 = position_.z;
     if (!pivot_.isIdentity()) m = pivot_.inverted() * m;
+    local_ = m;
+    localValid_ = true;
     return m;
 }
 
@@ -119,6 +149,7 @@ void Node::setTransform(const Matrix4& transform) {
     position_ = m.translationPart();
     scale_ = m.scalePart();
     orientation_ = m.rotationPart();
+    localValid_ = false;
     detail::transformsChanged();
 }
 
@@ -132,10 +163,10 @@ Matrix4 Node::computeWorld(bool forceConstraints) const {
     if (evaluating_) return world_;
     const auto generation = detail::transformGeneration();
     if (!forceConstraints && worldGeneration_ == generation) return world_;
-    auto parent = parent_.lock();
-    Matrix4 proposed = parent ? localTransform() * parent->computeWorld(false) : localTransform();
+    Matrix4 proposed = parent_ ? localTransform() * parent_->computeWorld(false) : localTransform();
     world_ = proposed;
     worldGeneration_ = generation;
+    if (forceConstraints) boundsGeneration_ = 0;
     if (constraints_ && !constraints_->empty()) {
         evaluating_ = true;
         // A copy: a block may replace the node's list while it runs.
@@ -154,27 +185,31 @@ void Node::addChildNode(const std::shared_ptr<Node>& child) { insertChildNode(ch
 void Node::insertChildNode(const std::shared_ptr<Node>& child, std::size_t index) {
     if (!child || child.get() == this) return;
     // A node cannot hang under its own descendant.
-    for (auto up = parent_.lock(); up; up = up->parent_.lock()) {
-        if (up == child) return;
+    for (const Node* up = parent_; up; up = up->parent_) {
+        if (up == child.get()) return;
     }
     auto keep = child;
     keep->removeFromParentNode();
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
-    keep->parent_ = std::static_pointer_cast<Node>(weak_from_this().lock());
+    keep->parent_ = this;
     detail::transformsChanged();
 }
 
 void Node::removeFromParentNode() {
-    auto parent = parent_.lock();
-    parent_.reset();
+    Node* parent = parent_;
+    parent_ = nullptr;
     if (parent) parent->detachChild(this);
     detail::transformsChanged();
 }
 
 void Node::detachChild(Node* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
-    if (it != children_.end()) children_.erase(it);
+    if (it == children_.end()) return;
+    // While a scene is evaluated its walk holds plain pointers: a node taken
+    // out by a constraint block lives on until the walk is over.
+    if (detail::evaluating()) detail::keepUntilEvaluated(std::move(*it));
+    children_.erase(it);
 }
 
 std::shared_ptr<Node> Node::childNodeWithName(const std::string& name, bool recursively) const {
@@ -190,11 +225,7 @@ std::shared_ptr<Node> Node::childNodeWithName(const std::string& name, bool recu
 
 std::shared_ptr<Scene> Node::scene() const {
     const Node* node = this;
-    std::shared_ptr<Node> hold;
-    while (auto parent = node->parent_.lock()) {
-        hold = parent;
-        node = hold.get();
-    }
+    while (node->parent_) node = node->parent_;
     return node->rootOf_.lock();
 }
 

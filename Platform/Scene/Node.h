@@ -60,7 +60,7 @@ public:
     Matrix4 worldTransform() const;
     Vector3 worldPosition() const { return worldTransform().translationPart(); }
 
-    std::shared_ptr<Node> parent() const { return parent_.lock(); }
+    std::shared_ptr<Node> parent() const;
     const std::vector<std::shared_ptr<Node>>& childNodes() const { return children_; }
     // Takes the child from its old parent first.
     void addChildNode(const std::shared_ptr<Node>& child);
@@ -116,27 +116,40 @@ private:
     Matrix4 computeWorld(bool forceConstraints) const;
     void detachChild(Node* child);
 
-    std::string name_;
+    // What every frame reads comes first, so a node's hot state shares a few
+    // cache lines: scenes of thousands of nodes are walked on every frame.
+    mutable std::uint64_t worldGeneration_ = 0;
+    mutable bool evaluating_ = false;
+    mutable bool localValid_ = false;
+    bool hidden_ = false;
+    int renderingOrder_ = 0;
+    double opacity_ = 1.0;
+    // Non-owning; the parent owns this node and clears the pointer when it
+    // lets go of it or is destroyed, so it never dangles.
+    Node* parent_ = nullptr;
+    std::vector<std::shared_ptr<Node>> children_;
+    std::shared_ptr<Geometry> geometry_;
+    std::optional<ConstraintList> constraints_;
+    mutable Matrix4 world_;
+    mutable Matrix4 local_;
+
     Vector3 position_;
     Quaternion orientation_;
     Vector3 scale_{1, 1, 1};
     Matrix4 pivot_;
-    bool hidden_ = false;
-    double opacity_ = 1.0;
-    int renderingOrder_ = 0;
-    std::shared_ptr<Geometry> geometry_;
+    std::string name_;
     std::shared_ptr<Camera> camera_;
-    std::optional<ConstraintList> constraints_;
-
-    std::weak_ptr<Node> parent_;
-    std::vector<std::shared_ptr<Node>> children_;
     std::weak_ptr<Scene> rootOf_;
-
     std::vector<std::shared_ptr<detail::RunningAction>> actions_;
 
-    mutable Matrix4 world_;
-    mutable std::uint64_t worldGeneration_ = 0;
-    mutable bool evaluating_ = false;
+    // The geometry's bounding sphere in world space, for hit tests.
+    mutable Vector3 boundsCentre_;
+    mutable float boundsRadius_ = 0;
+    mutable std::uint64_t boundsGeneration_ = 0;
+    // This node's subtree in its scene's hit-test index.
+    mutable std::uint32_t indexBegin_ = 0;
+    mutable std::uint32_t indexEnd_ = 0;
+    mutable std::uint64_t indexStamp_ = 0;
 };
 
 }  // namespace scene

@@ -3,16 +3,23 @@
 // the tree up to the present: actions that are due, then every node's
 // constraints, parents before children. Views call it before each frame,
 // hit test and projection; code that reads world transforms directly does not
-// need to.
+// need to. Not a view: SceneView draws a scene.
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Platform/Core/Object.h"
 
 namespace scene {
 
 class Node;
+
+namespace detail {
+struct SceneIndex;
+struct SceneIndexAccess;
+struct Drawable;
+}  // namespace detail
 
 class Scene final : public platform::Object {
 public:
@@ -26,11 +33,16 @@ public:
     // or actions are running.
     void updateIfNeeded();
 
-    Scene() = default;
+    Scene();
+    ~Scene() override;
 
 private:
+    friend struct detail::SceneIndexAccess;
+    void evaluate(std::vector<detail::Drawable>* drawables);
     std::shared_ptr<Node> root_;
     std::uint64_t evaluatedGeneration_ = 0;
+    // Where each node's geometry lies in world space, for hit tests.
+    std::unique_ptr<detail::SceneIndex> index_;
 };
 
 }  // namespace scene

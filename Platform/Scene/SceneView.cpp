@@ -28,7 +28,8 @@ std::vector<std::weak_ptr<SceneView>>& liveViews() {
     return views;
 }
 
-bool pollScheduled = false;
+// The pending poll; it expires when run or when a test's run loop drops it.
+std::weak_ptr<platform::DispatchWorkItem> pendingPoll;
 // Changes made while a frame is drawn or a hit test evaluates the scene
 // belong to that frame and must not ask for another one.
 int quietDepth = 0;
@@ -41,17 +42,14 @@ struct Quiet {
 void pollViews();
 
 void schedulePoll(double delay) {
-    if (pollScheduled) return;
-    pollScheduled = true;
-    if (delay > 0) {
-        platform::DispatchQueue::main().asyncAfter(delay, pollViews);
-    } else {
-        platform::DispatchQueue::main().async(pollViews);
-    }
+    if (!pendingPoll.expired()) return;
+    auto item = platform::DispatchWorkItem::create(pollViews);
+    pendingPoll = item;
+    platform::DispatchQueue::main().asyncAfter(delay, item);
 }
 
 void pollViews() {
-    pollScheduled = false;
+    pendingPoll.reset();
     auto& views = liveViews();
     std::erase_if(views, [](const std::weak_ptr<SceneView>& weak) { return weak.expired(); });
     bool animatingOnScreen = false;

@@ -1,7 +1,8 @@
 #pragma once
 // A sphere centred on its node's origin. Drawn as a shaded disc, hit-tested
 // exactly; a sphere whose material writes depth hides what lies behind it
-// from nodes that read depth, even when it is itself invisible.
+// from nodes that read depth, even when it is itself invisible. Not textured
+// like a globe: an image shows as a flat picture in the disc.
 
 #include <memory>
 
@@ -17,7 +18,7 @@ public:
     void setRadius(float radius);
     BoundingBox boundingBox() const override;
 
-    explicit Sphere(float radius) : radius_(radius) {}
+    explicit Sphere(float radius) : radius_(radius) { shape_ = Shape::sphere; }
 
 private:
     float radius_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "Platform/Scene/Material.h"
 #include "Platform/Scene/Private/SceneChanges.h"
 
 namespace scene {
@@ -13,8 +14,20 @@ std::shared_ptr<Text> Text::create(std::string string, float extrusionDepth) {
     return text;
 }
 
+std::shared_ptr<Text> Text::create(const ui::AttributedString& string, float extrusionDepth) {
+    auto text = create(string.string(), extrusionDepth);
+    if (!string.runs().empty()) {
+        const auto& attributes = string.runs().front().attributes;
+        if (attributes.font) text->setFont(*attributes.font);
+        if (attributes.foregroundColor) text->firstMaterial()->setDiffuseContents(*attributes.foregroundColor);
+    }
+    return text;
+}
+
 Text::Text(std::string string, float extrusionDepth)
-    : string_(std::move(string)), extrusionDepth_(extrusionDepth), font_(ui::Font::systemFont(36)) {}
+    : string_(std::move(string)), extrusionDepth_(extrusionDepth), font_(ui::Font::systemFont(36)) {
+    shape_ = Shape::text;
+}
 
 void Text::setString(std::string string) {
     string_ = std::move(string);

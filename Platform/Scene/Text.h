@@ -3,11 +3,13 @@
 // runs along +x from the origin and further lines go down (−y). One unit is
 // one point of the font, so text is usually scaled down by its node. The
 // renderer draws it screen-aligned, as crisp text at the size it appears.
+// Not for rich text: one font and one colour per text.
 
 #include <memory>
 #include <string>
 
 #include "Platform/Scene/Geometry.h"
+#include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Font.h"
 
 namespace scene {
@@ -16,6 +18,10 @@ class Text final : public Geometry {
 public:
     // Lines are separated by "\n".
     static std::shared_ptr<Text> create(std::string string, float extrusionDepth);
+    // The attributed string's text; its first run's font and foreground
+    // colour (where set) become the text's font and its material's colour.
+    // Text is drawn in one font and colour.
+    static std::shared_ptr<Text> create(const ui::AttributedString& string, float extrusionDepth);
 
     const std::string& string() const { return string_; }
     void setString(std::string string);

@@ -50,7 +50,7 @@ public:
     void start(Node& node, std::shared_ptr<RunningAction> running);
     // Brings every running action up to the clock's present.
     void applyDue();
-    bool hasRunningActions() const { return !nodes_.empty(); }
+    bool hasRunningActions();
     double now() const;
 
 private:
@@ -60,6 +60,8 @@ private:
     std::shared_ptr<platform::DispatchWorkItem> wake_;
     double wakeAt_ = -1;
     bool applying_ = false;
+    bool startPending_ = false;
+    double lastApplied_ = -1;
 };
 
 }  // namespace scene::detail

@@ -3,13 +3,37 @@
 // accessors' bookkeeping: they bring the scene up to date once, then read the
 // cached world transforms of thousands of nodes.
 
+#include <algorithm>
+
 #include "Platform/Scene/Node.h"
+#include "Platform/Scene/Private/SceneChanges.h"
 
 namespace scene::detail {
 
 struct NodeAccess {
     static Matrix4 world(const Node& node) { return node.computeWorld(false); }
     static double ownOpacity(const Node& node) { return node.opacity_; }
+
+    static std::uint32_t& indexBegin(const Node& node) { return node.indexBegin_; }
+    static std::uint32_t& indexEnd(const Node& node) { return node.indexEnd_; }
+    static std::uint64_t& indexStamp(const Node& node) { return node.indexStamp_; }
+
+    // The sphere around the node's geometry in world space; false without geometry.
+    static bool worldBounds(const Node& node, Vector3& centre, float& radius) {
+        if (!node.geometry_) return false;
+        const auto generation = transformGeneration();
+        if (node.boundsGeneration_ != generation) {
+            const Matrix4 m = world(node);
+            const BoundingBox box = node.geometry_->boundingBox();
+            const Vector3 s = m.scalePart();
+            node.boundsCentre_ = m.transformPoint((box.min + box.max) * 0.5f);
+            node.boundsRadius_ = (box.max - box.min).length() * 0.5f * std::max({s.x, s.y, s.z});
+            node.boundsGeneration_ = generation;
+        }
+        centre = node.boundsCentre_;
+        radius = node.boundsRadius_;
+        return true;
+    }
 };
 
 }  // namespace scene::detail

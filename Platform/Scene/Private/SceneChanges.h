@@ -5,6 +5,11 @@
 // view that its last frame is out of date.
 
 #include <cstdint>
+#include <memory>
+
+namespace scene {
+class Node;
+}
 
 namespace scene::detail {
 
@@ -17,5 +22,12 @@ void contentChanged();
 // Told (at most once per turn is up to it) that content changed; the scene
 // views use it to ask for a frame.
 void setContentObserver(void (*observer)());
+
+// A scene evaluation in progress walks the tree with plain pointers; nodes
+// detached meanwhile are kept alive until it ends.
+bool evaluating();
+void keepUntilEvaluated(std::shared_ptr<Node> node);
+void beginEvaluation();
+void endEvaluation();
 
 }  // namespace scene::detail

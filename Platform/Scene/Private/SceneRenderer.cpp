@@ -14,6 +14,8 @@
 #include "Platform/Scene/Material.h"
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Private/NodeAccess.h"
+#include "Platform/Scene/Private/SceneChanges.h"
+#include "Platform/Scene/Private/SceneIndex.h"
 #include "Platform/Scene/Private/Viewport.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/Sphere.h"
@@ -30,7 +32,6 @@ struct Item {
     ItemKind kind = ItemKind::disc;
     int order = 0;
     float depth = 0;
-    std::size_t sequence = 0;
     double alpha = 1;
     // Disc and sphere: centre and the images of the unit axes, in device pixels.
     QPointF centre;
@@ -42,6 +43,16 @@ struct Item {
     double textScaleY = 0;
     QPointF corners[3];
     QColor colour;
+    // Depth test, done once every depth-writing sphere is known.
+    bool readsDepth = false;
+    Vector3 anchor;
+    const Node* node = nullptr;
+};
+
+struct SortKey {
+    int order;
+    float depth;
+    std::uint32_t index;
 };
 
 struct Occluder {
@@ -70,19 +81,24 @@ struct CachedImage {
     QImage image;
 };
 
+// Keyed by the text geometry; the entry remembers what it was drawn from, so
+// a changed or freed-and-reused geometry is drawn anew.
 struct TextKey {
-    std::string string;
-    std::string font;
-    double fontSize;
+    const void* text;
     QRgb colour;
-    int pixelSize;  // quarter pixels
+    int step;  // the size step it was rasterised at
     bool operator==(const TextKey&) const = default;
 };
 struct TextKeyHash {
     std::size_t operator()(const TextKey& k) const {
-        return std::hash<std::string>()(k.string) ^ (std::hash<std::string>()(k.font) << 1) ^
-               (static_cast<std::size_t>(k.pixelSize) * 2654435761u) ^ k.colour;
+        return std::hash<const void*>()(k.text) ^ (static_cast<std::size_t>(k.step) * 2654435761u) ^ k.colour;
     }
+};
+struct CachedText {
+    std::string string;
+    std::string font;
+    double fontSize;
+    QImage image;
 };
 
 constexpr std::size_t cacheLimit = 8192;
@@ -95,9 +111,11 @@ bool sameish(double a, double b) { return std::fabs(a - b) < 0.01; }
 
 struct SceneRenderer::Impl {
     std::unordered_map<ImageKey, CachedImage, ImageKeyHash> images;
-    std::unordered_map<TextKey, QImage, TextKeyHash> texts;
+    std::unordered_map<TextKey, CachedText, TextKeyHash> texts;
     std::vector<Item> items;
     std::vector<Occluder> occluders;
+    std::vector<Drawable> drawables;
+    std::vector<SortKey> keys;
 
     const QImage* scaledImage(const std::shared_ptr<ui::Image>& image, int width, int height, bool disc) {
         if (!image || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
@@ -128,21 +146,37 @@ struct SceneRenderer::Impl {
         return &entry.image;
     }
 
-    const QImage* textImage(const Text& text, const QColor& colour, double pixelsPerUnit) {
-        const auto box = text.boundingBox();
+    // Text is rasterised at sizes 6% apart and blitted: labels change size a
+    // little with every turn of the globe, and rasterising them anew each
+    // frame would cost more than the whole rest of the frame.
+    static constexpr double textStep = 1.06;
+
+    static double rasterPixelsPerUnit(const Text& text, double pixelsPerUnit) {
         const double fontPixels = text.font().pointSize() * pixelsPerUnit;
+        const double bucket = std::round(std::log(std::max(fontPixels, 1e-3)) / std::log(textStep));
+        return std::pow(textStep, bucket) / text.font().pointSize();
+    }
+
+    const QImage* textImage(const Text& text, const QColor& colour, double px) {
+        const auto box = text.boundingBox();
+        const double fontPixels = text.font().pointSize() * px;
         if (fontPixels < 0.5 || fontPixels > 2048) return nullptr;
-        const int quarter = static_cast<int>(std::lround(fontPixels * 4));
-        TextKey key{text.string(), text.font().fontName(), text.font().pointSize(), colour.rgba(), quarter};
+        TextKey key{&text, colour.rgba(), static_cast<int>(std::lround(std::log(fontPixels) / std::log(textStep)))};
         auto found = texts.find(key);
-        if (found != texts.end()) return &found->second;
+        if (found != texts.end() && found->second.string == text.string() &&
+            found->second.font == text.font().fontName() && found->second.fontSize == text.font().pointSize()) {
+            return &found->second.image;
+        }
         if (texts.size() > cacheLimit) texts.clear();
-        const double px = quarter / 4.0 / text.font().pointSize();
-        const int width = std::max(1, static_cast<int>(std::ceil((box.max.x - box.min.x) * px)) + 2);
-        const int height = std::max(1, static_cast<int>(std::ceil((box.max.y - box.min.y) * px)) + 2);
+        const double w = std::ceil((box.max.x - box.min.x) * px) + 2;
+        const double h = std::ceil((box.max.y - box.min.y) * px) + 2;
+        // Text larger than any screen is not drawn rather than allocated.
+        if (!(w * h < 16e6)) return nullptr;
+        const int width = std::max(1, static_cast<int>(w));
+        const int height = std::max(1, static_cast<int>(h));
         QImage image = ui::detail::makeCanvas(width, height);
         QFont font = ui::detail::qt(text.font());
-        font.setPointSizeF(quarter / 4.0);
+        font.setPointSizeF(fontPixels);
         QPainter p(&image);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setFont(font);
@@ -156,7 +190,9 @@ struct SceneRenderer::Impl {
             baseline += lineHeight;
         }
         p.end();
-        return &(texts[key] = std::move(image));
+        auto& entry = texts[key];
+        entry = {text.string(), text.font().fontName(), text.font().pointSize(), std::move(image)};
+        return &entry.image;
     }
 
     static QColor colourOf(const Material& material) {
@@ -180,12 +216,13 @@ struct SceneRenderer::Impl {
             const Vector3 oc = camera - o.centre;
             const float b = oc.dot(direction);
             const float c = oc.dot(oc) - o.radius * o.radius;
+            // From inside, a sphere shows only culled back faces, which write no depth.
+            if (c < 0) continue;
             const float disc = b * b - c;
             if (disc <= 0) continue;
             const float entry = -b - std::sqrt(disc);
             // Things on the surface itself stay visible.
             if (entry > 0 && entry < distance - 1e-3f * o.radius) return true;
-            if (c < 0) return true;  // the camera is inside a depth-writing sphere
         }
         return false;
     }
@@ -197,7 +234,10 @@ SceneRenderer::~SceneRenderer() = default;
 void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_ptr<Node>& pointOfView,
                            const RenderRequest& request) {
     auto& impl = *impl_;
-    scene.update();
+    // The drawables are plain pointers: nodes that constraint blocks detach
+    // stay alive until the frame is painted.
+    beginEvaluation();
+    SceneIndexAccess::update(scene, impl.drawables);
     const Viewport viewport(pointOfView, request.width, request.height);
 
     // Everything is drawn in device pixels, so pre-scaled images blit 1:1.
@@ -218,36 +258,6 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     impl.occluders.clear();
     const Vector3 camera = viewport.cameraPosition();
 
-    struct Pending {
-        const Node* node;
-        double opacity;
-        Matrix4 world;
-    };
-    std::vector<Pending> visible;
-    {
-        std::vector<std::pair<std::shared_ptr<Node>, double>> stack{{scene.rootNode(), 1.0}};
-        while (!stack.empty()) {
-            auto [node, inherited] = std::move(stack.back());
-            stack.pop_back();
-            if (node->isHidden()) continue;
-            const double opacity = inherited * std::clamp(NodeAccess::ownOpacity(*node), 0.0, 1.0);
-            const auto& children = node->childNodes();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back(*it, opacity);
-            if (!node->geometry()) continue;
-            const Matrix4 world = NodeAccess::world(*node);
-            if (auto* sphere = dynamic_cast<const Sphere*>(node->geometry().get())) {
-                auto material = sphere->firstMaterial();
-                if (!material || material->writesToDepthBuffer()) {
-                    const Vector3 s = world.scalePart();
-                    impl.occluders.push_back(
-                        {world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), node.get()});
-                }
-            }
-            visible.push_back({node.get(), opacity, world});
-        }
-    }
-
-    std::size_t sequence = 0;
     auto addDisc = [&](const Node& node, double opacity, const Matrix4& world, const Vector3& centre,
                        const Vector3& normal, const Vector3& u, const Vector3& v, const std::shared_ptr<Material>& m) {
         if (!m) return;
@@ -260,12 +270,10 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         if (!m->isDoubleSided() && (front == cullsFront)) return;
         const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
         if (alpha <= 0.001) return;
-        if (m->readsFromDepthBuffer() && impl.occluded(c, camera, &node)) return;
         Item item;
         item.kind = ItemKind::disc;
         item.order = node.renderingOrder();
         item.depth = depth;
-        item.sequence = sequence++;
         item.alpha = alpha;
         item.material = m.get();
         const QPointF p0 = device(viewport.project(c));
@@ -273,18 +281,27 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         item.axisU = device(viewport.project(world.transformPoint(centre + u))) - p0;
         item.axisV = device(viewport.project(world.transformPoint(centre + v))) - p0;
         item.colour = Impl::colourOf(*m);
+        item.readsDepth = m->readsFromDepthBuffer();
+        item.anchor = c;
+        item.node = &node;
         impl.items.push_back(item);
     };
 
-    for (const auto& [node, opacity, world] : visible) {
+    for (const auto& [node, opacity, world] : impl.drawables) {
         const Geometry& geometry = *node->geometry();
-        if (auto* cylinder = dynamic_cast<const Cylinder*>(&geometry)) {
+        if (geometry.shape_ == Geometry::Shape::cylinder) {
+            const auto* cylinder = static_cast<const Cylinder*>(&geometry);
             const float r = cylinder->radius(), h = cylinder->height() / 2;
             // Material slots: side wall, top cap, bottom cap.
             addDisc(*node, opacity, world, {0, h, 0}, {0, 1, 0}, {0, 0, r}, {-r, 0, 0}, geometry.materialAt(1));
             addDisc(*node, opacity, world, {0, -h, 0}, {0, -1, 0}, {0, 0, -r}, {-r, 0, 0}, geometry.materialAt(2));
-        } else if (auto* sphere = dynamic_cast<const Sphere*>(&geometry)) {
-            auto m = geometry.firstMaterial();
+        } else if (geometry.shape_ == Geometry::Shape::sphere) {
+            const auto* sphere = static_cast<const Sphere*>(&geometry);
+            const auto& m = geometry.firstMaterial();
+            if (!m || m->writesToDepthBuffer()) {
+                const Vector3 s = world.scalePart();
+                impl.occluders.push_back({world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), node});
+            }
             if (!m) continue;
             const Vector3 c = world.translationPart();
             const float depth = viewport.depthOf(c);
@@ -300,7 +317,6 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         item.kind = ItemKind::sphere;
             item.order = node->renderingOrder();
             item.depth = depth;
-            item.sequence = sequence++;
             item.alpha = alpha;
             item.material = m.get();
             item.centre = device(viewport.project(c));
@@ -308,14 +324,19 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             item.axisV = device(viewport.project(c - up * r)) - item.centre;
             item.colour = Impl::colourOf(*m);
             impl.items.push_back(item);
-        } else if (auto* text = dynamic_cast<const Text*>(&geometry)) {
-            auto m = geometry.firstMaterial();
+        } else if (geometry.shape_ == Geometry::Shape::text) {
+            const auto* text = static_cast<const Text*>(&geometry);
+            const auto& m = geometry.firstMaterial();
             if (!m || text->string().empty()) continue;
+            // Labels folded to nothing (zero scale) are skipped before any projection.
+            if ((world.m11 == 0 && world.m12 == 0 && world.m13 == 0) ||
+                (world.m21 == 0 && world.m22 == 0 && world.m23 == 0)) {
+                continue;
+            }
             const Vector3 origin = world.translationPart();
             const float depth = viewport.depthOf(origin);
             const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
             if (depth <= zNearDepth || alpha <= 0.001) continue;
-            if (m->readsFromDepthBuffer() && impl.occluded(origin, camera, node)) continue;
             const QPointF p0 = device(viewport.project(origin));
             const double sx = QLineF(p0, device(viewport.project(world.transformPoint({1, 0, 0})))).length();
             const double sy = QLineF(p0, device(viewport.project(world.transformPoint({0, 1, 0})))).length();
@@ -324,7 +345,6 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         item.kind = ItemKind::text;
             item.order = node->renderingOrder();
             item.depth = depth;
-            item.sequence = sequence++;
             item.alpha = alpha;
             item.text = text;
             item.centre = p0;
@@ -332,6 +352,9 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             item.textScaleY = sy;
             item.colour = Impl::colourOf(*m);
             item.colour.setAlpha(255);
+            item.readsDepth = m->readsFromDepthBuffer();
+            item.anchor = origin;
+            item.node = node;
             impl.items.push_back(item);
         } else {
             auto vertices = geometry.source(GeometrySource::Semantic::vertex);
@@ -339,7 +362,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             const auto& points = vertices->vectors();
             std::size_t elementIndex = 0;
             for (const auto& element : geometry.elements()) {
-                auto m = geometry.materialAt(elementIndex++);
+                const auto& m = geometry.materialAt(elementIndex++);
                 if (!element || !m) continue;
                 const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
                 if (alpha <= 0.001) continue;
@@ -358,20 +381,21 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                     const bool front = normal.dot(camera - centroid) > 0;
                     const bool cullsFront = m->cullMode() == Material::CullMode::front;
                     if (!m->isDoubleSided() && front == cullsFront) return;
-                    if (m->readsFromDepthBuffer() && impl.occluded(centroid, camera, node)) return;
                     // Flat shading under a light at the camera.
-                    const float facing = std::fabs(normal.normalized().dot((camera - centroid).normalized()));
+                    const float facing = std::fabs(normal.normalizedOrZero().dot((camera - centroid).normalizedOrZero()));
                     const double shade = request.defaultLighting ? 0.35 + 0.65 * facing : 1.0;
                     Item item;
         item.kind = ItemKind::triangle;
                     item.order = node->renderingOrder();
                     item.depth = depth;
-                    item.sequence = sequence++;
                     item.alpha = alpha;
                     item.corners[0] = device(viewport.project(a));
                     item.corners[1] = device(viewport.project(b));
                     item.corners[2] = device(viewport.project(c));
                     item.colour = QColor::fromRgbF(base.redF() * shade, base.greenF() * shade, base.blueF() * shade);
+                    item.readsDepth = m->readsFromDepthBuffer();
+                    item.anchor = centroid;
+                    item.node = node;
                     impl.items.push_back(item);
                 };
                 switch (element->primitiveType()) {
@@ -394,16 +418,17 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                             const Vector3 b = world.transformPoint(points[idx[n + 1]]);
                             const float depth = viewport.depthOf((a + b) * 0.5f);
                             if (viewport.depthOf(a) <= zNearDepth || viewport.depthOf(b) <= zNearDepth) continue;
-                            if (m->readsFromDepthBuffer() && impl.occluded((a + b) * 0.5f, camera, node)) continue;
                             Item item;
         item.kind = ItemKind::line;
                             item.order = node->renderingOrder();
                             item.depth = depth;
-                            item.sequence = sequence++;
                             item.alpha = alpha;
                             item.corners[0] = device(viewport.project(a));
                             item.corners[1] = device(viewport.project(b));
                             item.colour = base;
+                            item.readsDepth = m->readsFromDepthBuffer();
+                            item.anchor = (a + b) * 0.5f;
+                            item.node = node;
                             impl.items.push_back(item);
                         }
                         break;
@@ -413,13 +438,21 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         }
     }
 
-    std::sort(impl.items.begin(), impl.items.end(), [](const Item& a, const Item& b) {
+    impl.keys.clear();
+    for (std::size_t i = 0; i < impl.items.size(); ++i) {
+        const Item& item = impl.items[i];
+        if (item.readsDepth && impl.occluded(item.anchor, camera, item.node)) continue;
+        impl.keys.push_back({item.order, item.depth, static_cast<std::uint32_t>(i)});
+    }
+    // Rendering order first, then far to near; ties keep the tree order.
+    std::sort(impl.keys.begin(), impl.keys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
-        return a.sequence < b.sequence;
+        return a.index < b.index;
     });
 
-    for (const Item& item : impl.items) {
+    for (const SortKey& key : impl.keys) {
+        const Item& item = impl.items[key.index];
         painter.setOpacity(std::clamp(item.alpha, 0.0, 1.0));
         switch (item.kind) {
             case ItemKind::disc:
@@ -475,18 +508,17 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                 break;
             }
             case ItemKind::text: {
-                const QImage* image = impl.textImage(*item.text, item.colour, item.textScaleY);
+                const double raster = Impl::rasterPixelsPerUnit(*item.text, item.textScaleY);
+                const QImage* image = impl.textImage(*item.text, item.colour, raster);
                 if (!image) break;
                 const auto box = item.text->boundingBox();
-                const double drawn = std::lround(item.text->font().pointSize() * item.textScaleY * 4) / 4.0 /
-                                     item.text->font().pointSize();
                 const double stretch = item.textScaleX / item.textScaleY;
-                const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - stretch,
-                                      item.centre.y() - box.max.y * item.textScaleY - 1);
-                if (sameish(stretch, 1.0) && sameish(drawn, item.textScaleY)) {
+                const double k = item.textScaleY / raster;
+                const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
+                                      item.centre.y() - box.max.y * item.textScaleY - k);
+                if (sameish(stretch, 1.0)) {
                     painter.drawImage(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), *image);
                 } else {
-                    const double k = item.textScaleY / drawn;
                     painter.drawImage(QRectF(topLeft.x(), topLeft.y(), image->width() * k * stretch,
                                              image->height() * k),
                                       *image);
@@ -507,6 +539,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         }
     }
     painter.restore();
+    endEvaluation();
 }
 
 }  // namespace scene::detail

@@ -8,6 +8,7 @@
 #include "Platform/Scene/Cylinder.h"
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Private/NodeAccess.h"
+#include "Platform/Scene/Private/SceneIndex.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/Sphere.h"
 #include "Platform/Scene/Text.h"
@@ -123,7 +124,7 @@ LocalHit hitTriangle(const Ray& ray, const Vector3& a, const Vector3& b, const V
     if (v < 0 || u + v > 1) return {};
     const float t = e2.dot(q) * inv;
     if (t < 0) return {};
-    return {t, normal.normalized()};
+    return {t, normal.normalizedOrZero()};
 }
 
 LocalHit hitCustom(const Ray& ray, const Geometry& geometry, bool cullBack) {
@@ -224,31 +225,51 @@ std::vector<HitTestResult> Viewport::hitTest(const Scene& scene, double x, doubl
     std::vector<Found> found;
     const Vector3 nearPoint = unproject({static_cast<float>(x), static_cast<float>(y), 0});
     const Vector3 farPoint = unproject({static_cast<float>(x), static_cast<float>(y), 1});
-    const Vector3 direction = (farPoint - nearPoint).normalized();
+    const Vector3 direction = (farPoint - nearPoint).normalizedOrZero();
     if (direction == Vector3{}) return {};
 
-    std::shared_ptr<Node> root = options.rootNode ? options.rootNode : scene.rootNode();
-    std::vector<std::shared_ptr<Node>> stack{root};
-    while (!stack.empty()) {
-        auto node = std::move(stack.back());
-        stack.pop_back();
-        if (options.ignoreHiddenNodes && node->isHidden()) continue;
-        const auto& children = node->childNodes();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-        const auto& geometry = node->geometry();
-        if (!geometry) continue;
+    const Node* root = options.rootNode ? options.rootNode.get() : scene.rootNode().get();
+    const SceneIndex& index = SceneIndexAccess::index(scene);
+    // A root from another tree is not in this scene's index: its subtree is walked instead.
+    std::uint32_t begin = 0, end = 0;
+    if (NodeAccess::indexStamp(*root) == index.stamp) {
+        begin = NodeAccess::indexBegin(*root);
+        end = NodeAccess::indexEnd(*root);
+    }
+    std::vector<SceneIndex::Entry> walked;
+    if (NodeAccess::indexStamp(*root) != index.stamp) {
+        std::vector<const Node*> stack{root};
+        while (!stack.empty()) {
+            const Node* node = stack.back();
+            stack.pop_back();
+            const auto& children = node->childNodes();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+            Vector3 centre;
+            float radius;
+            if (NodeAccess::worldBounds(*node, centre, radius)) walked.push_back({node, centre, radius});
+        }
+    }
+    const SceneIndex::Entry* first = walked.empty() ? index.entries.data() + begin : walked.data();
+    const SceneIndex::Entry* last = walked.empty() ? index.entries.data() + end : walked.data() + walked.size();
 
-        const Matrix4 world = NodeAccess::world(*node);
-        // A cheap bounding-sphere test first: most nodes are nowhere near the ray.
-        const BoundingBox box = geometry->boundingBox();
-        const Vector3 centre = world.transformPoint((box.min + box.max) * 0.5f);
-        const Vector3 s = world.scalePart();
-        const float radius = (box.max - box.min).length() * 0.5f * std::max({s.x, s.y, s.z}) * 1.001f + 1e-5f;
-        const Vector3 toCentre = centre - nearPoint;
+    for (const SceneIndex::Entry* entry = first; entry != last; ++entry) {
+        // The bounding sphere first: most nodes are nowhere near the ray.
+        const float radius = entry->radius * 1.001f + 1e-5f;
+        const Vector3 toCentre = entry->centre - nearPoint;
         const float along = toCentre.dot(direction);
         const float off2 = toCentre.dot(toCentre) - along * along;
         if (off2 > radius * radius || along < -radius) continue;
+        const Node* node = entry->node;
+        if (options.ignoreHiddenNodes) {
+            bool hidden = false;
+            for (const Node* up = node; up && !hidden; up = up == root ? nullptr : up->parent().get()) {
+                hidden = up->isHidden();
+            }
+            if (hidden) continue;
+        }
 
+        const auto& geometry = node->geometry();
+        const Matrix4 world = NodeAccess::world(*node);
         const Matrix4 inverse = world.inverted();
         Ray local{inverse.transformPoint(nearPoint), inverse.transformVector(direction)};
         LocalHit hit = hitGeometry(local, *geometry, options);
@@ -260,8 +281,10 @@ std::vector<HitTestResult> Viewport::hitTest(const Scene& scene, double x, doubl
         const Vector3 worldNormal = Vector3{inverse.m11 * n.x + inverse.m12 * n.y + inverse.m13 * n.z,
                                             inverse.m21 * n.x + inverse.m22 * n.y + inverse.m23 * n.z,
                                             inverse.m31 * n.x + inverse.m32 * n.y + inverse.m33 * n.z}
-                                        .normalized();
-        found.push_back({(worldPoint - nearPoint).length(), {node, worldPoint, localPoint, worldNormal}});
+                                        .normalizedOrZero();
+        auto shared = std::static_pointer_cast<Node>(const_cast<Node*>(node)->weak_from_this().lock());
+        if (!shared) continue;
+        found.push_back({(worldPoint - nearPoint).length(), {shared, worldPoint, localPoint, worldNormal}});
         if (options.searchMode == HitTestOptions::SearchMode::any) break;
     }
     std::stable_sort(found.begin(), found.end(),

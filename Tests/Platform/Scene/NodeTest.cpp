@@ -8,7 +8,9 @@
 #include "Platform/Scene/Cylinder.h"
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Scene.h"
+#include "Platform/Scene/Material.h"
 #include "Platform/Scene/Sphere.h"
+#include "Platform/Scene/Text.h"
 
 using scene::Matrix4;
 using scene::Node;
@@ -185,4 +187,24 @@ TEST(Constraint, BlockMayReadItsOwnNodesWorldTransformWithoutRecursing) {
     })});
     expectNear(node->worldPosition(), {0, 0, 0});
     expectNear(seen, {1, 2, 3});
+}
+
+TEST(Text, MeasuresItsLinesInFontUnitsAndTakesAttributedFontAndColour) {
+    ui::TextAttributes attributes;
+    attributes.font = ui::Font::systemFont(100);
+    attributes.foregroundColor = ui::Color::redColor();
+    auto text = scene::Text::create(ui::AttributedString("Wide line\nx", attributes), 0);
+    EXPECT_EQ(text->font(), *attributes.font);
+    EXPECT_EQ(std::get<ui::Color>(text->firstMaterial()->diffuseContents()), ui::Color::redColor());
+    auto box = text->boundingBox();
+    EXPECT_FLOAT_EQ(box.min.x, 0);
+    EXPECT_NEAR(box.max.x, attributes.font->widthOfText("Wide line"), 1e-3);
+    EXPECT_NEAR(box.max.y, attributes.font->ascender(), 1e-3);
+    // The second line hangs below the first.
+    EXPECT_NEAR(box.min.y, attributes.font->descender() - attributes.font->lineHeight(), 1e-3);
+    EXPECT_FLOAT_EQ(box.max.z, 0);
+
+    text->setString("Wide line, longer");
+    EXPECT_GT(text->boundingBox().max.x, box.max.x);
+    EXPECT_EQ(scene::Text::create("", 0)->boundingBox(), scene::BoundingBox{});
 }

@@ -1,0 +1,46 @@
+#pragma once
+// A flat list of a scene's geometry nodes in depth-first order with their
+// world bounding spheres, rebuilt when anything moved. Hit tests scan it
+// instead of walking thousands of scattered nodes; each node knows the range
+// its subtree covers, so a search under one node scans only that range.
+
+#include <cstdint>
+#include <vector>
+
+#include "Platform/Scene/Math.h"
+#include "Platform/Scene/Scene.h"
+
+namespace scene {
+class Node;
+}
+
+namespace scene::detail {
+
+struct SceneIndex {
+    struct Entry {
+        const Node* node;
+        Vector3 centre;
+        float radius;
+    };
+    std::vector<Entry> entries;
+    std::uint64_t generation = 0;
+    // Distinguishes this index's stamps on nodes from other scenes' indexes.
+    std::uint64_t stamp = 0;
+};
+
+// A node the renderer draws: visible, with geometry, its opacity multiplied
+// down the tree and its world transform after constraints.
+struct Drawable {
+    const Node* node;
+    double opacity;
+    Matrix4 world;
+};
+
+struct SceneIndexAccess {
+    // The index, brought up to date.
+    static const SceneIndex& index(const Scene& scene);
+    // Scene::update, listing what is to be drawn on the same walk.
+    static void update(Scene& scene, std::vector<Drawable>& drawables) { scene.evaluate(&drawables); }
+};
+
+}  // namespace scene::detail

@@ -1,0 +1,443 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "Platform/Scene/Action.h"
+#include "Platform/Scene/Camera.h"
+#include "Platform/Scene/Constraint.h"
+#include "Platform/Scene/Cylinder.h"
+#include "Platform/Scene/Material.h"
+#include "Platform/Scene/Node.h"
+#include "Platform/Scene/Scene.h"
+#include "Platform/Scene/SceneView.h"
+#include "Platform/Scene/Sphere.h"
+#include "Platform/Scene/Text.h"
+#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Window.h"
+#include "Tests/Support/TestSupport.h"
+
+using scene::HitTestOptions;
+using scene::Material;
+using scene::Matrix4;
+using scene::Node;
+using scene::Vector3;
+using ui::Color;
+
+namespace {
+
+constexpr float halfPi = std::numbers::pi_v<float> / 2;
+
+void expectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+// A scene seen from (0, 0, 10) down −z, in a 300 × 300 point view.
+struct Stage {
+    std::shared_ptr<scene::Scene> world = scene::Scene::create();
+    std::shared_ptr<Node> camera = Node::create();
+    std::shared_ptr<scene::SceneView> view = scene::SceneView::create({0, 0, 300, 300});
+
+    Stage() {
+        camera->setCamera(scene::Camera::create());
+        camera->setPosition({0, 0, 10});
+        world->rootNode()->addChildNode(camera);
+        view->setScene(world);
+        view->setPointOfView(camera);
+        view->setBackgroundColor(Color::whiteColor());
+    }
+
+    std::shared_ptr<Node> add(std::shared_ptr<scene::Geometry> geometry, Vector3 position,
+                              const std::shared_ptr<Node>& parent = nullptr) {
+        auto node = Node::create(std::move(geometry));
+        node->setPosition(position);
+        (parent ? parent : world->rootNode())->addChildNode(node);
+        return node;
+    }
+
+    // A flat disc facing the camera: a thin cylinder given the markers' quarter turns.
+    std::shared_ptr<Node> disc(float radius, Vector3 position, Material::Contents top,
+                               const std::shared_ptr<Node>& parent = nullptr) {
+        auto cylinder = scene::Cylinder::create(radius, 0.01f);
+        auto wrap = Material::create();
+        wrap->setDiffuseContents(Color::clearColor());
+        auto topMaterial = Material::create();
+        topMaterial->setDiffuseContents(std::move(top));
+        auto bottom = Material::create();
+        bottom->setDiffuseContents(Color::clearColor());
+        cylinder->setMaterials({wrap, topMaterial, bottom});
+        auto node = add(cylinder, position, parent);
+        Matrix4 turns = Matrix4::rotate(Matrix4::identity(), halfPi, 1, 0, 0);
+        turns = Matrix4::rotate(turns, halfPi, 0, 0, 1);
+        node->setTransform(turns * Matrix4::translation(position));
+        return node;
+    }
+
+    Color pixelAt(const ui::Image& image, Vector3 viewPoint) const {
+        return image.pixelColor(static_cast<int>(viewPoint.x * image.scale()),
+                                static_cast<int>(viewPoint.y * image.scale()));
+    }
+    Color pixelAt(const ui::Image& image, double x, double y) const { return pixelAt(image, Vector3{float(x), float(y), 0}); }
+};
+
+std::shared_ptr<ui::Image> quadrants() {
+    return ui::ImageRenderer({40, 40}, 1).image([](ui::GraphicsContext& c) {
+        c.fill({0, 0, 20, 20}, Color::redColor());
+        c.fill({20, 0, 20, 20}, Color::greenColor());
+        c.fill({0, 20, 20, 20}, Color::blueColor());
+        c.fill({20, 20, 20, 20}, Color::yellowColor());
+    });
+}
+
+bool near(const Color& a, const Color& b, double tolerance = 0.08) {
+    return std::fabs(a.red - b.red) < tolerance && std::fabs(a.green - b.green) < tolerance &&
+           std::fabs(a.blue - b.blue) < tolerance && std::fabs(a.alpha - b.alpha) < tolerance;
+}
+
+std::shared_ptr<Material> colourMaterial(const Color& colour) {
+    auto m = Material::create();
+    m->setDiffuseContents(colour);
+    return m;
+}
+
+}  // namespace
+
+TEST(SceneView, ProjectionAndUnprojectionRoundTrip) {
+    Stage stage;
+    expectNear(stage.view->projectPoint({0, 0, 0}), {150, 150, stage.view->projectPoint({0, 0, 0}).z});
+    EXPECT_NEAR(stage.view->projectPoint({0, 0, 9}).z, 0, 1e-5);   // the near plane
+    EXPECT_NEAR(stage.view->projectPoint({0, 0, -90}).z, 1, 1e-5);  // the far plane
+    // y grows downwards, x to the right.
+    EXPECT_LT(stage.view->projectPoint({0, 1, 0}).y, 150);
+    EXPECT_GT(stage.view->projectPoint({1, 0, 0}).x, 150);
+
+    const Vector3 points[] = {{0, 0, 0}, {1, 2, 3}, {-4, 0.5f, -20}, {3, -3, 8}};
+    for (const auto& p : points) expectNear(stage.view->unprojectPoint(stage.view->projectPoint(p)), p, 2e-3f);
+    const Vector3 viewPoints[] = {{0, 0, 0.5f}, {300, 300, 0.9f}, {75, 220, 0.1f}};
+    for (const auto& v : viewPoints) expectNear(stage.view->projectPoint(stage.view->unprojectPoint(v)), v, 2e-3f);
+
+    // A moved, turned camera: still a round trip.
+    stage.camera->setPosition({3, 4, 12});
+    stage.camera->setEulerAngles({-0.3f, 0.2f, 0.1f});
+    for (const auto& p : points) expectNear(stage.view->unprojectPoint(stage.view->projectPoint(p)), p, 2e-3f);
+}
+
+TEST(SceneView, HitTestFindsSpheresDiscsAndTextNearestFirst) {
+    Stage stage;
+    auto sphere = stage.add(scene::Sphere::create(1), {0, 0, 0});
+    auto front = stage.disc(0.5f, {0, 0, 2}, Color::redColor());
+    auto back = stage.disc(0.5f, {0, 0, -2}, Color::blueColor());
+    sphere->geometry()->firstMaterial()->setDiffuseContents(Color::clearColor());  // invisible still hits
+
+    HitTestOptions all;
+    all.searchMode = HitTestOptions::SearchMode::all;
+    auto hits = stage.view->hitTestNodes({150, 150}, all);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].node, front);
+    EXPECT_EQ(hits[1].node, sphere);
+    EXPECT_EQ(hits[2].node, back);
+    expectNear(hits[1].worldCoordinates, {0, 0, 1});
+    expectNear(hits[1].worldNormal, {0, 0, 1});
+    EXPECT_NEAR(hits[0].worldCoordinates.z, 2.005f, 1e-3f);
+
+    auto closest = stage.view->hitTestNodes({150, 150});
+    ASSERT_EQ(closest.size(), 1u);
+    EXPECT_EQ(closest[0].node, front);
+
+    front->setOpacity(0);
+    EXPECT_EQ(stage.view->hitTestNodes({150, 150})[0].node, front);
+    front->setHidden(true);
+    EXPECT_EQ(stage.view->hitTestNodes({150, 150})[0].node, sphere);
+    HitTestOptions withHidden = all;
+    withHidden.ignoreHiddenNodes = false;
+    EXPECT_EQ(stage.view->hitTestNodes({150, 150}, withHidden).size(), 3u);
+
+    HitTestOptions onlyBack = all;
+    onlyBack.rootNode = back;
+    hits = stage.view->hitTestNodes({150, 150}, onlyBack);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].node, back);
+
+    // Beside the sphere's outline but inside its bounding box.
+    Vector3 corner = stage.view->projectPoint({0.9f, 0.9f, 1});
+    EXPECT_TRUE(stage.view->hitTestNodes({corner.x, corner.y}, all).empty());
+    HitTestOptions boxes = all;
+    boxes.boundingBoxOnly = true;
+    hits = stage.view->hitTestNodes({corner.x, corner.y}, boxes);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].node, sphere);
+}
+
+TEST(SceneView, HitTestFindsTextLabelsInFrontOfAndBehindOtherNodes) {
+    Stage stage;
+    auto text = scene::Text::create("Label", 0);
+    text->setFont(ui::Font::systemFont(100));
+    auto sphere = stage.add(scene::Sphere::create(1), {0, 0, 0});
+    auto label = stage.add(text, {-1, 0, 2});
+    label->setScale({0.01f, 0.01f, 0.01f});
+    auto box = text->boundingBox();
+    Vector3 middle = label->worldTransform().transformPoint((box.min + box.max) * 0.5f);
+    Vector3 at = stage.view->projectPoint(middle);
+
+    HitTestOptions all;
+    all.searchMode = HitTestOptions::SearchMode::all;
+    auto hits = stage.view->hitTestNodes({at.x, at.y}, all);
+    ASSERT_GE(hits.size(), 1u);
+    EXPECT_EQ(hits[0].node, label);
+
+    label->setPosition({-1, 0, -2});
+    middle = label->worldTransform().transformPoint((box.min + box.max) * 0.5f);
+    at = stage.view->projectPoint(middle);
+    hits = stage.view->hitTestNodes({at.x, at.y}, all);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].node, sphere);
+    EXPECT_EQ(hits[1].node, label);
+}
+
+TEST(SceneView, HitTestsAndProjectionsSeeDueActionsAndConstraints) {
+    Stage stage;
+    auto ball = stage.add(scene::Sphere::create(0.5f), {0, 0, 0});
+    ball->runAction(scene::Action::moveBy({2, 0, 0}, 1));
+    testsupport::runLoop().advance(1);
+    // Nothing read the node since: the view applies what is due first.
+    Vector3 at = stage.view->projectPoint({2, 0, 0});
+    auto hits = stage.view->hitTestNodes({at.x, at.y});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].node, ball);
+
+    ball->setConstraints(Node::ConstraintList{scene::TransformConstraint::create(
+        [](Node&, const Matrix4& proposed) { return proposed * Matrix4::translation({0, 2, 0}); })});
+    EXPECT_TRUE(stage.view->hitTestNodes({at.x, at.y}).empty());
+    at = stage.view->projectPoint({2, 2, 0});
+    EXPECT_EQ(stage.view->hitTestNodes({at.x, at.y}).size(), 1u);
+}
+
+TEST(SceneView, MarkerImagesAreDrawnUprightAfterTheQuarterTurns) {
+    Stage stage;
+    auto marker = stage.disc(2, {0, 0, 0}, quadrants());
+    auto image = stage.view->snapshot();
+    const Vector3 c = stage.view->projectPoint({0, 0, 0});
+    const double d = 15;
+    EXPECT_TRUE(near(stage.pixelAt(*image, c.x - d, c.y - d), Color::redColor()));
+    EXPECT_TRUE(near(stage.pixelAt(*image, c.x + d, c.y - d), Color::greenColor()));
+    EXPECT_TRUE(near(stage.pixelAt(*image, c.x - d, c.y + d), Color::blueColor()));
+    EXPECT_TRUE(near(stage.pixelAt(*image, c.x + d, c.y + d), Color::yellowColor()));
+    // Round: the corners of the picture fall outside the disc.
+    const double r = stage.view->projectPoint({2, 0, 0}).x - c.x;
+    EXPECT_TRUE(near(stage.pixelAt(*image, c.x + r * 0.8, c.y - r * 0.8), Color::whiteColor()));
+
+    // Swapping the cap materials (the far-side look) shows the bottom material.
+    auto materials = marker->geometry()->materials();
+    materials[2]->setDiffuseContents(Color::blackColor());
+    marker->geometry()->setMaterials({materials[0], materials[2], materials[1]});
+    image = stage.view->snapshot();
+    EXPECT_TRUE(near(stage.pixelAt(*image, c.x - d, c.y - d), Color::blackColor()));
+}
+
+TEST(SceneView, DepthReadingNodesHideBehindInvisibleSpheresAndOthersDrawOver) {
+    Stage stage;
+    auto panning = stage.add(scene::Sphere::create(2), {0, 0, 0});
+    panning->geometry()->firstMaterial()->setDiffuseContents(Color::white(0.5, 0));
+    auto front = stage.disc(0.3f, {-1, 0, 2.5f}, Color::redColor());
+    auto hidden = stage.disc(0.3f, {1, 0, -1.5f}, Color::greenColor());
+    auto overlay = stage.disc(0.3f, {0, 1, -1.5f}, Color::blueColor());
+    overlay->geometry()->materials()[1]->setReadsFromDepthBuffer(false);
+
+    auto image = stage.view->snapshot();
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint({-1, 0, 2.5f})), Color::redColor()));
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint({1, 0, -1.5f})), Color::whiteColor()));
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint({0, 1, -1.5f})), Color::blueColor()));
+
+    // Out of the sphere's shadow it shows again.
+    hidden->setTransform(hidden->transform() * Matrix4::translation({3, 0, 0}));
+    image = stage.view->snapshot();
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint({4, 0, -1.5f})), Color::greenColor()));
+}
+
+TEST(SceneView, OpacityMultipliesDownTheTreeAndRenderingOrderDrawsLaterOnTop) {
+    Stage stage;
+    auto parent = Node::create();
+    stage.world->rootNode()->addChildNode(parent);
+    parent->setOpacity(0.5);
+    auto faint = stage.disc(0.5f, {-2, 0, 0}, Color::redColor(), parent);
+    faint->setOpacity(0.5);
+    auto image = stage.view->snapshot();
+    // A quarter of red over white.
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint({-2, 0, 0})), Color::rgba(1, 0.75, 0.75), 0.03));
+
+    // The nearer disc draws first when its order is lower, so the farther one covers it.
+    auto nearer = stage.disc(0.5f, {2, 0, 1}, Color::redColor());
+    auto farther = stage.disc(0.5f, {2, 0, -1}, Color::blueColor());
+    const Vector3 at = stage.view->projectPoint({2, 0, 1});
+    image = stage.view->snapshot();
+    EXPECT_TRUE(near(stage.pixelAt(*image, at), Color::redColor()));
+    farther->setRenderingOrder(100);
+    image = stage.view->snapshot();
+    EXPECT_TRUE(near(stage.pixelAt(*image, at), Color::blueColor()));
+}
+
+TEST(SceneView, CustomTrianglesAreCulledByWindingAndLinesAreDrawn) {
+    Stage stage;
+    auto vertices = scene::GeometrySource::createVertices({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}, {-3, 2, 0}, {3, 2, 0}});
+    auto counterClockwise = scene::GeometryElement::create(std::vector<std::uint16_t>{0, 1, 2},
+                                                           scene::GeometryElement::PrimitiveType::triangles);
+    auto clockwise = scene::GeometryElement::create(std::vector<std::uint32_t>{0, 2, 1},
+                                                    scene::GeometryElement::PrimitiveType::triangles);
+    auto line = scene::GeometryElement::create(std::vector<std::uint16_t>{3, 4}, scene::GeometryElement::PrimitiveType::line);
+    auto facing = scene::Geometry::create({vertices}, {counterClockwise, line});
+    facing->setMaterials({colourMaterial(Color::redColor()), colourMaterial(Color::blueColor())});
+    auto turnedAway = scene::Geometry::create({vertices}, {clockwise});
+    turnedAway->setMaterials({colourMaterial(Color::greenColor())});
+    EXPECT_EQ(turnedAway->elements()[0]->indices(), (std::vector<std::uint32_t>{0, 2, 1}));
+    EXPECT_EQ(turnedAway->elements()[0]->bytesPerIndex(), 4);
+
+    stage.add(facing, {-2, 0, 0});
+    auto away = stage.add(turnedAway, {2, 0, 0});
+    auto image = stage.view->snapshot();
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint({-2, -0.3f, 0})), Color::redColor()));
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint({2, -0.3f, 0})), Color::whiteColor()));
+    // The one-pixel line: somewhere within a pixel of where it projects.
+    const Vector3 onLine = stage.view->projectPoint({-2, 2, 0});
+    bool lineFound = false;
+    for (int dy = -1; dy <= 1; ++dy) lineFound = lineFound || near(stage.pixelAt(*image, onLine.x, onLine.y + dy), Color::blueColor());
+    EXPECT_TRUE(lineFound);
+
+    turnedAway->firstMaterial()->setDoubleSided(true);
+    image = stage.view->snapshot();
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint({2, -0.3f, 0})), Color::greenColor()));
+    turnedAway->firstMaterial()->setDoubleSided(false);
+    turnedAway->firstMaterial()->setCullMode(Material::CullMode::front);
+    image = stage.view->snapshot();
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint({2, -0.3f, 0})), Color::greenColor()));
+    (void)away;
+}
+
+TEST(GeometrySource, RawDataIsReadBackAndShortBuffersReadLess) {
+    auto source = scene::GeometrySource::createVertices({{1, 2, 3}, {4, 5, 6}});
+    EXPECT_EQ(source->data().size(), 24u);
+    EXPECT_EQ(source->vectorCount(), 2);
+    // A count larger than the bytes hold reads only what is there.
+    auto lying = scene::GeometrySource::create(source->data(), scene::GeometrySource::Semantic::vertex, 10, true, 3, 4,
+                                               0, 12);
+    ASSERT_EQ(lying->vectors().size(), 2u);
+    EXPECT_EQ(lying->vectors()[1], (Vector3{4, 5, 6}));
+    // Stride 0 reads packed vectors; a wider stride skips interleaved data.
+    auto packed = scene::GeometrySource::create(source->data(), scene::GeometrySource::Semantic::vertex, 2, true, 3, 4,
+                                                0, 0);
+    ASSERT_EQ(packed->vectors().size(), 2u);
+    EXPECT_EQ(packed->vectors()[1], (Vector3{4, 5, 6}));
+    auto interleaved = scene::GeometrySource::create(source->data(), scene::GeometrySource::Semantic::normal, 2, true, 3,
+                                                     4, 12, 24);
+    ASSERT_EQ(interleaved->vectors().size(), 1u);
+    EXPECT_EQ(interleaved->vectors()[0], (Vector3{4, 5, 6}));
+    auto element = scene::GeometryElement::create(std::vector<std::uint8_t>{1, 0, 2, 0, 3, 0, 4},
+                                                  scene::GeometryElement::PrimitiveType::triangles, 5, 2);
+    EXPECT_EQ(element->indices(), (std::vector<std::uint32_t>{1, 2, 3}));
+    EXPECT_EQ(element->data().size(), 7u);
+}
+
+TEST(SceneView, FramesAreAskedForOnlyWhenSomethingChanged) {
+    Stage stage;
+    auto ball = stage.add(scene::Sphere::create(1), {0, 0, 0});
+    auto draw = [&] {
+        ui::ImageRenderer({300, 300}).image([&](ui::GraphicsContext& c) { stage.view->render(c); });
+    };
+    draw();
+    EXPECT_FALSE(stage.view->needsFrame());
+    ball->geometry()->firstMaterial()->setDiffuseContents(Color::redColor());
+    EXPECT_TRUE(stage.view->needsFrame());
+    draw();
+    EXPECT_FALSE(stage.view->needsFrame());
+    ball->runAction(scene::Action::moveBy({1, 0, 0}, 1));
+    EXPECT_TRUE(stage.view->needsFrame());
+    testsupport::runLoop().advance(2);
+    draw();
+    EXPECT_FALSE(stage.view->needsFrame());
+}
+
+TEST(SceneView, UpdateCallbackRunsBeforeEachFrameAndPrepareCompletesLater) {
+    Stage stage;
+    int frames = 0;
+    stage.view->setUpdateCallback([&](scene::SceneView&, double) { ++frames; });
+    stage.view->snapshot();
+    EXPECT_EQ(frames, 1);
+    bool prepared = false;
+    stage.view->prepare({stage.world}, [&](bool ok) { prepared = ok; });
+    EXPECT_FALSE(prepared);
+    testsupport::runLoop().runUntilIdle();
+    EXPECT_TRUE(prepared);
+}
+
+TEST(SceneView, ConstraintBlocksMayTakeNodesOutOfTheTreeWhileAFrameIsDrawn) {
+    Stage stage;
+    auto remover = stage.add(scene::Sphere::create(0.5f), {-2, 0, 0});
+    // Only the tree holds these: taking them out frees them unless the walk keeps them.
+    stage.add(scene::Sphere::create(0.5f), {0, 0, 0});
+    stage.disc(0.5f, {2, 0, 0}, Color::redColor());
+    std::weak_ptr<Node> watched = stage.world->rootNode()->childNodes().back();
+    remover->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([&stage](Node&, const Matrix4& m) {
+        auto& children = stage.world->rootNode()->childNodes();
+        if (children.size() > 2) children.back()->removeFromParentNode();
+        return m;
+    })});
+    auto image = stage.view->snapshot();
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(stage.world->rootNode()->childNodes().size(), 3u);
+}
+
+TEST(SceneView, TapsReachItsGestureRecognisersAndHitTestAtTheirLocation) {
+    Stage stage;
+    auto window = ui::Window::create({0, 0, 400, 400});
+    stage.view->setFrame({50, 50, 300, 300});
+    window->addSubview(stage.view);
+    auto ball = stage.add(scene::Sphere::create(1), {0, 0, 0});
+    ball->geometry()->firstMaterial()->setDiffuseContents(Color::redColor());
+    std::shared_ptr<Node> tapped;
+    auto tap = ui::TapGestureRecognizer::create([&](ui::GestureRecognizer& recognizer) {
+        auto hits = stage.view->hitTestNodes(recognizer.locationIn(stage.view.get()));
+        if (!hits.empty()) tapped = hits[0].node;
+    });
+    stage.view->addGestureRecognizer(tap);
+    window->sendTouch(ui::Touch::Phase::began, {200, 200});
+    window->sendTouch(ui::Touch::Phase::ended, {200, 200});
+    testsupport::runLoop().advance(1);
+    EXPECT_EQ(tapped, ball);
+
+    // Drawn inside the window at the view's place.
+    auto image = window->snapshot();
+    EXPECT_TRUE(near(image->pixelColor(200, 200), Color::redColor()));
+    EXPECT_TRUE(near(image->pixelColor(60, 60), Color::whiteColor()));
+}
+
+TEST(SceneView, ChangesAskItsWindowForAFrameOnlyWhenTheyHappen) {
+    Stage stage;
+    auto window = ui::Window::create({0, 0, 300, 300});
+    window->addSubview(stage.view);
+    window->makeKeyAndVisible();
+    auto ball = stage.add(scene::Sphere::create(1), {0, 0, 0});
+    int frames = 0;
+    stage.view->setUpdateCallback([&](scene::SceneView&, double) { ++frames; });
+    testsupport::runLoop().runUntilIdle();
+    const int first = frames;
+    EXPECT_GE(first, 1);
+    testsupport::runLoop().advance(60);
+    EXPECT_EQ(frames, first);
+
+    ball->geometry()->firstMaterial()->setDiffuseContents(Color::blueColor());
+    testsupport::runLoop().runUntilIdle();
+    EXPECT_EQ(frames, first + 1);
+    EXPECT_FALSE(stage.view->needsFrame());
+
+    // A running action asks for frames at its events on the virtual clock,
+    // not sixty times a second.
+    ball->runAction(scene::Action::moveBy({1, 0, 0}, 10));
+    testsupport::runLoop().advance(20);
+    EXPECT_LE(frames, first + 4);
+    EXPECT_GT(frames, first + 1);
+}
