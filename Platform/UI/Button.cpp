@@ -126,6 +126,11 @@ Size Button::intrinsicContentSize() const {
 
 Size Button::sizeThatFits(Size) const { return intrinsicContentSize(); }
 
+std::optional<std::pair<double, double>> Button::baselineOffsetsFromCenter() const {
+    if (titleLabel_->text().empty()) return std::nullopt;
+    return titleLabel_->baselineOffsetsFromCenter();
+}
+
 void Button::layoutSubviews() {
     Rect area = bounds().inset(contentEdgeInsets);
     Size title = titleLabel_->text().empty() ? Size{} : titleLabel_->intrinsicContentSize();

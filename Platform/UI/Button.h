@@ -54,6 +54,7 @@ public:
     void setHighlighted(bool highlighted) override;
     void layoutSubviews() override;
     Size intrinsicContentSize() const override;
+    std::optional<std::pair<double, double>> baselineOffsetsFromCenter() const override;
     Size sizeThatFits(Size size) const override;
     void draw(GraphicsContext& context, const Rect& rect) override;
     std::string className() const override { return "Button"; }

@@ -14,11 +14,17 @@ std::shared_ptr<Label> Label::create(const std::string& text) {
     return label;
 }
 
-Label::Label(const Rect& frame) : View(frame), font_(Font::systemFont(17)) { setUserInteractionEnabled(false); }
+Label::Label(const Rect& frame) : View(frame), font_(Font::systemFont(17)) {
+    setUserInteractionEnabled(false);
+    // Labels hug their text a little harder than plain views, as on the phone platform.
+    setContentHuggingPriority(251, LayoutAxis::horizontal);
+    setContentHuggingPriority(251, LayoutAxis::vertical);
+}
 
 void Label::setText(const std::string& text) {
     text_ = text;
     attributedText_.reset();
+    forgetMeasurements();
     invalidateIntrinsicContentSize();
     if (onTextChange) onTextChange(*this);
 }
@@ -26,12 +32,14 @@ void Label::setText(const std::string& text) {
 void Label::setAttributedText(std::optional<AttributedString> text) {
     attributedText_ = std::move(text);
     text_ = attributedText_ ? attributedText_->string() : std::string();
+    forgetMeasurements();
     invalidateIntrinsicContentSize();
     if (onTextChange) onTextChange(*this);
 }
 
 void Label::setFont(const Font& font) {
     font_ = font;
+    forgetMeasurements();
     invalidateIntrinsicContentSize();
 }
 void Label::setTextColor(const Color& color) {
@@ -44,10 +52,12 @@ void Label::setTextAlignment(TextAlignment alignment) {
 }
 void Label::setNumberOfLines(int lines) {
     numberOfLines_ = std::max(0, lines);
+    forgetMeasurements();
     invalidateIntrinsicContentSize();
 }
 void Label::setLineBreakMode(LineBreakMode mode) {
     lineBreakMode_ = mode;
+    forgetMeasurements();
     invalidateIntrinsicContentSize();
 }
 void Label::setEnabled(bool enabled) {
@@ -56,6 +66,7 @@ void Label::setEnabled(bool enabled) {
 }
 void Label::setPreferredMaxLayoutWidth(double width) {
     preferredMaxLayoutWidth_ = width;
+    forgetMeasurements();
     invalidateIntrinsicContentSize();
 }
 
@@ -68,17 +79,34 @@ detail::TextBoxStyle styleOf(const Font& font, const Color& color, TextAlignment
 }
 }  // namespace
 
-Size Label::sizeThatFits(Size size) const {
-    double width = size.width > 0 && numberOfLines_ != 1 ? size.width : 0;
+Size Label::measured(double width) const {
+    for (auto& [w, size] : measurements_)
+        if (w == width) return size;
     detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, true), width);
+    if (measurements_.size() >= 4) measurements_.erase(measurements_.begin());
+    measurements_.emplace_back(width, box.size());
     return box.size();
+}
+
+Size Label::sizeThatFits(Size size) const {
+    if (text_.empty()) return {0, 0};
+    return measured(size.width > 0 && numberOfLines_ != 1 ? size.width : 0);
 }
 
 Size Label::intrinsicContentSize() const {
     if (text_.empty()) return {0, 0};
-    double width = numberOfLines_ != 1 ? (preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : bounds().width()) : 0;
-    detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, true), width);
-    return box.size();
+    return measured(numberOfLines_ != 1 ? (preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : bounds().width()) : 0);
+}
+
+Size Label::intrinsicContentSizeForWidth(double width) const {
+    if (text_.empty()) return {0, 0};
+    if (numberOfLines_ == 1) return intrinsicContentSize();
+    return measured(preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : width);
+}
+
+std::optional<std::pair<double, double>> Label::baselineOffsetsFromCenter() const {
+    double height = text_.empty() ? std::ceil(font_.lineHeight()) : intrinsicContentSizeForWidth(bounds().width()).height;
+    return std::pair{-height / 2 + font_.ascender(), height / 2 + font_.descender()};
 }
 
 int Label::characterIndexAt(Point point) const {

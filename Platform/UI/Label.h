@@ -47,11 +47,18 @@ public:
 
     Size sizeThatFits(Size size) const override;
     Size intrinsicContentSize() const override;
+    Size intrinsicContentSizeForWidth(double width) const override;
+    bool intrinsicSizeDependsOnWidth() const override { return numberOfLines_ != 1 && preferredMaxLayoutWidth_ <= 0; }
+    std::optional<std::pair<double, double>> baselineOffsetsFromCenter() const override;
     void draw(GraphicsContext& context, const Rect& rect) override;
     std::string className() const override { return "Label"; }
 
 private:
     AttributedString content() const;
+    // Text measurement is costly; the last few widths asked for are remembered until the text changes.
+    Size measured(double width) const;
+    void forgetMeasurements() { measurements_.clear(); }
+    mutable std::vector<std::pair<double, Size>> measurements_;
     std::string text_;
     std::optional<AttributedString> attributedText_;
     Font font_;

@@ -238,6 +238,11 @@ Size TextField::intrinsicContentSize() const {
     return {std::ceil(width), std::ceil(font_.lineHeight())};
 }
 
+std::optional<std::pair<double, double>> TextField::baselineOffsetsFromCenter() const {
+    double height = std::round(font_.lineHeight());
+    return std::pair{-height / 2 + font_.ascender(), -height / 2 + font_.ascender()};
+}
+
 void TextField::layoutSubviews() {
     Rect b = bounds();
     for (auto& [view, mode, left] : {std::tuple{leftView, leftViewMode, true}, std::tuple{rightView, rightViewMode, false}}) {

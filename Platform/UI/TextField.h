@@ -100,6 +100,7 @@ public:
 
     Rect clearButtonRect() const;
     Size intrinsicContentSize() const override;
+    std::optional<std::pair<double, double>> baselineOffsetsFromCenter() const override;
     void layoutSubviews() override;
     void draw(GraphicsContext& context, const Rect& rect) override;
     void touchesEnded(const std::vector<Touch>& touches) override;

@@ -5,6 +5,8 @@
 
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Private/AnimationState.h"
+#include "Platform/UI/Private/LayoutEngine.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
@@ -91,6 +93,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
     view->superview_ = std::static_pointer_cast<View>(self);
+    detail::layoutStructureChanged();
     view->setNeedsLayout();
     didAddSubview(*view);
     view->didMoveToSuperview();
@@ -119,6 +122,7 @@ void View::detachFromSuperview() {
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& v) { return v.get() == this; });
     superview_.reset();
     if (it != siblings.end()) siblings.erase(it);
+    detail::layoutStructureChanged();
     parent->setNeedsLayout();
     parent->invalidate();
 }
@@ -188,7 +192,10 @@ void View::setHidden(bool hidden) {
             if (firstView && (firstView.get() == this || firstView->isDescendantOf(*this))) firstView->resignFirstResponder();
         }
     }
-    if (auto parent = superview()) parent->setNeedsLayout();
+    if (auto parent = superview()) {
+        parent->subviewVisibilityChanged(*this);
+        parent->setNeedsLayout();
+    }
     invalidate();
 }
 
@@ -227,6 +234,15 @@ void View::setContentMode(ContentMode mode) {
     invalidate();
 }
 
+bool View::endEditing(bool force) {
+    auto w = window();
+    if (!w) return true;
+    auto first = std::dynamic_pointer_cast<View>(w->firstResponder());
+    if (!first || (first.get() != this && !first->isDescendantOf(*this))) return true;
+    if (force) return w->endEditing(true);
+    return first->resignFirstResponder();
+}
+
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
     if (!recognizer) return;
     if (auto old = recognizer->view_.lock(); old && old.get() != this) old->removeGestureRecognizer(*recognizer);
@@ -254,13 +270,131 @@ void View::layoutIfNeeded() {
         needsLayout_ = false;
         auto controller = std::dynamic_pointer_cast<ViewController>(owningController_.lock());
         if (controller) controller->viewWillLayoutSubviews();
+        solveConstraints();
         layoutSubviews();
         if (controller) controller->viewDidLayoutSubviews();
     }
     for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->layoutIfNeeded();
 }
 
-void View::layoutSubviews() {}
+void View::layoutSubviews() { applyConstraintFrames(); }
+
+void View::solveConstraints() {
+    View* root = this;
+    while (root->superview()) root = root->superview().get();
+    auto* engine = LayoutEngineAccess::engineOf(*root);
+    if (!engine) {
+        // Trees without constraints never pay for a solver.
+        bool any = false;
+        std::function<void(View&)> look = [&](View& v) {
+            if (any) return;
+            if (!v.constraints_.empty() || v.needsUpdateConstraints_) any = true;
+            for (auto& sub : v.subviews_) look(*sub);
+        };
+        look(*root);
+        if (!any) return;
+        engine = &LayoutEngineAccess::ensureEngine(*root);
+    }
+    engine->solve(*root);
+}
+
+void View::applyConstraintFrames() {
+    View* root = this;
+    while (root->superview()) root = root->superview().get();
+    auto* engine = LayoutEngineAccess::engineOf(*root);
+    if (!engine) return;
+    Rect mine = engine->contains(this) ? engine->rectOf(this) : convertRectTo(bounds_, nullptr);
+    for (auto& sub : std::vector(subviews_)) {
+        if (sub->translatesAutoresizingMask_ || !engine->contains(sub.get())) continue;
+        Rect r = engine->rectOf(sub.get());
+        sub->setBounds({sub->bounds_.origin, r.size});
+        sub->setCenter({r.midX() - mine.x() + bounds_.x(), r.midY() - mine.y() + bounds_.y()});
+    }
+}
+
+void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
+    if (translates == translatesAutoresizingMask_) return;
+    translatesAutoresizingMask_ = translates;
+    detail::layoutStructureChanged();
+    if (auto parent = superview()) parent->setNeedsLayout();
+}
+
+LayoutAnchor View::leadingAnchor() { return {weak_from_this(), LayoutAttribute::leading}; }
+LayoutAnchor View::trailingAnchor() { return {weak_from_this(), LayoutAttribute::trailing}; }
+LayoutAnchor View::leftAnchor() { return {weak_from_this(), LayoutAttribute::left}; }
+LayoutAnchor View::rightAnchor() { return {weak_from_this(), LayoutAttribute::right}; }
+LayoutAnchor View::topAnchor() { return {weak_from_this(), LayoutAttribute::top}; }
+LayoutAnchor View::bottomAnchor() { return {weak_from_this(), LayoutAttribute::bottom}; }
+LayoutAnchor View::widthAnchor() { return {weak_from_this(), LayoutAttribute::width}; }
+LayoutAnchor View::heightAnchor() { return {weak_from_this(), LayoutAttribute::height}; }
+LayoutAnchor View::centerXAnchor() { return {weak_from_this(), LayoutAttribute::centerX}; }
+LayoutAnchor View::centerYAnchor() { return {weak_from_this(), LayoutAttribute::centerY}; }
+LayoutAnchor View::firstBaselineAnchor() { return {weak_from_this(), LayoutAttribute::firstBaseline}; }
+LayoutAnchor View::lastBaselineAnchor() { return {weak_from_this(), LayoutAttribute::lastBaseline}; }
+
+const std::shared_ptr<LayoutGuide>& View::safeAreaLayoutGuide() {
+    if (!safeAreaGuide_) {
+        safeAreaGuide_ = LayoutGuide::create(LayoutGuide::Kind::safeArea);
+        safeAreaGuide_->owningView_ = std::static_pointer_cast<View>(platform::strongSelf(this));
+    }
+    return safeAreaGuide_;
+}
+
+const std::shared_ptr<LayoutGuide>& View::layoutMarginsGuide() {
+    if (!marginsGuide_) {
+        marginsGuide_ = LayoutGuide::create(LayoutGuide::Kind::layoutMargins);
+        marginsGuide_->owningView_ = std::static_pointer_cast<View>(platform::strongSelf(this));
+    }
+    return marginsGuide_;
+}
+
+void View::setLayoutMargins(const EdgeInsets& margins) {
+    layoutMargins_ = margins;
+    setNeedsLayout();
+}
+
+void View::addLayoutGuide(const std::shared_ptr<LayoutGuide>& guide) {
+    if (!guide) return;
+    guide->owningView_ = std::static_pointer_cast<View>(platform::strongSelf(this));
+    guides_.push_back(guide);
+}
+
+EdgeInsets View::safeAreaInsets() const {
+    // The nearest controller's safe area, seen from this view.
+    for (const View* v = this; v; v = v->superview_.lock().get()) {
+        auto controller = std::dynamic_pointer_cast<ViewController>(v->owningController_.lock());
+        if (!controller) continue;
+        EdgeInsets in = controller->safeAreaInsets();
+        Rect safe = v->convertRectTo(v->bounds_.inset(in), nullptr);
+        Rect mine = convertRectTo(bounds_, nullptr);
+        return {std::max(0.0, safe.minY() - mine.minY()), std::max(0.0, safe.minX() - mine.minX()),
+                std::max(0.0, mine.maxY() - safe.maxY()), std::max(0.0, mine.maxX() - safe.maxX())};
+    }
+    if (!window()) return {};
+    const auto& profile = Application::shared().deviceProfile();
+    EdgeInsets device = profile.safeAreaInsets;
+    device.top = std::max(device.top, profile.statusBarHeight);
+    Rect safe = window()->bounds().inset(device);
+    Rect mine = convertRectTo(bounds_, nullptr);
+    return {std::max(0.0, safe.minY() - mine.minY()), std::max(0.0, safe.minX() - mine.minX()),
+            std::max(0.0, mine.maxY() - safe.maxY()), std::max(0.0, mine.maxX() - safe.maxX())};
+}
+
+float View::contentHuggingPriority(LayoutAxis axis) const { return hugging_[axis == LayoutAxis::vertical]; }
+void View::setContentHuggingPriority(float priority, LayoutAxis axis) {
+    hugging_[axis == LayoutAxis::vertical] = priority;
+    invalidateIntrinsicContentSize();
+}
+float View::contentCompressionResistancePriority(LayoutAxis axis) const { return compression_[axis == LayoutAxis::vertical]; }
+void View::setContentCompressionResistancePriority(float priority, LayoutAxis axis) {
+    compression_[axis == LayoutAxis::vertical] = priority;
+    invalidateIntrinsicContentSize();
+}
+
+void View::setNeedsUpdateConstraints() {
+    needsUpdateConstraints_ = true;
+    setNeedsLayout();
+}
 
 Size View::sizeThatFits(Size) const { return bounds_.size; }
 
@@ -273,6 +407,7 @@ void View::sizeToFit() {
 void View::setNeedsDisplay() { invalidate(); }
 
 void View::invalidateIntrinsicContentSize() {
+    detail::layoutInputsChanged();
     if (auto parent = superview()) parent->setNeedsLayout();
     setNeedsLayout();
 }

@@ -15,6 +15,7 @@
 #include "Platform/UI/Color.h"
 #include "Platform/UI/Geometry.h"
 #include "Platform/UI/Layer.h"
+#include "Platform/UI/LayoutConstraint.h"
 #include "Platform/UI/Responder.h"
 
 namespace ui {
@@ -86,6 +87,9 @@ public:
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
 
+    // Ends editing of the first responder inside this view (`force` ignores a refusal).
+    bool endEditing(bool force);
+
     // Gesture recognisers see this view's touches (and its subviews') first.
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     void removeGestureRecognizer(const GestureRecognizer& recognizer);
@@ -103,6 +107,46 @@ public:
     virtual Size intrinsicContentSize() const { return {ViewNoIntrinsicMetric, ViewNoIntrinsicMetric}; }
     // Content changed its natural size: constraints are solved again.
     void invalidateIntrinsicContentSize();
+
+    // Constraint-based layout. A view placed by constraints sets
+    // translatesAutoresizingMaskIntoConstraints to false; otherwise its frame
+    // is fixed for the solver.
+    bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizingMask_; }
+    void setTranslatesAutoresizingMaskIntoConstraints(bool translates);
+    LayoutAnchor leadingAnchor();
+    LayoutAnchor trailingAnchor();
+    LayoutAnchor leftAnchor();
+    LayoutAnchor rightAnchor();
+    LayoutAnchor topAnchor();
+    LayoutAnchor bottomAnchor();
+    LayoutAnchor widthAnchor();
+    LayoutAnchor heightAnchor();
+    LayoutAnchor centerXAnchor();
+    LayoutAnchor centerYAnchor();
+    LayoutAnchor firstBaselineAnchor();
+    LayoutAnchor lastBaselineAnchor();
+    // The area not covered by bars or the device's notch and home indicator.
+    const std::shared_ptr<LayoutGuide>& safeAreaLayoutGuide();
+    EdgeInsets safeAreaInsets() const;
+    const std::shared_ptr<LayoutGuide>& layoutMarginsGuide();
+    EdgeInsets layoutMargins() const { return layoutMargins_; }
+    void setLayoutMargins(const EdgeInsets& margins);
+    void addLayoutGuide(const std::shared_ptr<LayoutGuide>& guide);
+    const std::vector<std::shared_ptr<LayoutGuide>>& layoutGuides() const { return guides_; }
+    // The active constraints this view holds.
+    const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
+    float contentHuggingPriority(LayoutAxis axis) const;
+    void setContentHuggingPriority(float priority, LayoutAxis axis);
+    float contentCompressionResistancePriority(LayoutAxis axis) const;
+    void setContentCompressionResistancePriority(float priority, LayoutAxis axis);
+    // Subclasses that build constraints (stack views) do it here, before the solver runs.
+    void setNeedsUpdateConstraints();
+    virtual void updateConstraints() {}
+    // The intrinsic size when laid out at `width` (multi-line text wraps there).
+    virtual Size intrinsicContentSizeForWidth(double width) const { return intrinsicContentSize(); }
+    virtual bool intrinsicSizeDependsOnWidth() const { return false; }
+    // Offsets of the first and last baselines from the view's vertical centre; none for views without text.
+    virtual std::optional<std::pair<double, double>> baselineOffsetsFromCenter() const { return std::nullopt; }
 
     // Drawing.
     void setNeedsDisplay();
@@ -161,6 +205,8 @@ protected:
     virtual void didMoveToSuperview() {}
     virtual void didAddSubview(View& view) {}
     virtual void willRemoveSubview(View& view) {}
+    // An arranged subview was hidden or shown (stack views rebuild their constraints).
+    virtual void subviewVisibilityChanged(View& view) {}
     std::shared_ptr<Window> responderWindow() const override { return window(); }
     // Asks the window for a new frame to be painted.
     void invalidate();
@@ -171,6 +217,12 @@ public:
 private:
     friend class ViewController;
     friend struct AnimationAccess;
+    friend struct LayoutEngineAccess;
+    friend class LayoutConstraint;
+    // Solves the constraints of this view's tree (at its root) before a layout.
+    void solveConstraints();
+    // Moves subviews placed by constraints to their solved frames.
+    void applyConstraintFrames();
     friend class Window;
     void setWindowRecursively(const std::shared_ptr<Window>& window);
     void detachFromSuperview();
@@ -195,6 +247,16 @@ private:
     bool userInteractionEnabled_ = true;
     bool needsLayout_ = true;
     std::unique_ptr<AnimationState> animations_;
+    bool translatesAutoresizingMask_ = true;
+    std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
+    std::vector<std::shared_ptr<LayoutGuide>> guides_;
+    std::shared_ptr<LayoutGuide> safeAreaGuide_;
+    std::shared_ptr<LayoutGuide> marginsGuide_;
+    EdgeInsets layoutMargins_{8, 8, 8, 8};
+    float hugging_[2] = {LayoutPriority::defaultLow, LayoutPriority::defaultLow};
+    float compression_[2] = {LayoutPriority::defaultHigh, LayoutPriority::defaultHigh};
+    bool needsUpdateConstraints_ = false;
+    std::shared_ptr<void> layoutEngine_;
 };
 
 }  // namespace ui

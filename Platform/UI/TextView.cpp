@@ -1,0 +1,91 @@
+#include "Platform/UI/TextView.h"
+
+#include <cmath>
+
+#include "Platform/UI/Application.h"
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Private/QtSupport.h"
+#include "Platform/UI/Private/TextBox.h"
+
+namespace ui {
+
+TextView::TextView() : font_(Font::systemFont(12)) {
+    linkTextAttributes.foregroundColor = Color::systemBlue();
+}
+
+void TextView::setText(const std::string& text) { setAttributedText(AttributedString(text)); }
+
+void TextView::setAttributedText(AttributedString text) {
+    text_ = std::move(text);
+    invalidateIntrinsicContentSize();
+    setNeedsDisplay();
+}
+
+void TextView::setFont(const Font& font) {
+    font_ = font;
+    invalidateIntrinsicContentSize();
+}
+
+void TextView::setTextColor(const Color& color) {
+    textColor_ = color;
+    setNeedsDisplay();
+}
+
+AttributedString TextView::shown() const {
+    AttributedString out = text_;
+    for (auto& run : text_.runs())
+        if (run.attributes.link) out.addAttributes(linkTextAttributes, run.range);
+    return out;
+}
+
+namespace {
+detail::TextBoxStyle styleFor(const Font& font, const Color& color, TextAlignment alignment) {
+    return {font, color, alignment, 0, LineBreakMode::byWordWrapping};
+}
+}  // namespace
+
+Size TextView::intrinsicContentSizeForWidth(double width) const {
+    double inner = std::max(1.0, width - textContainerInset.left - textContainerInset.right);
+    detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), inner);
+    return {ViewNoIntrinsicMetric, box.size().height + textContainerInset.top + textContainerInset.bottom};
+}
+
+Size TextView::intrinsicContentSize() const { return intrinsicContentSizeForWidth(bounds().width()); }
+
+Size TextView::sizeThatFits(Size size) const {
+    double width = size.width > 0 ? size.width : bounds().width();
+    return {width, intrinsicContentSizeForWidth(width).height};
+}
+
+int TextView::characterIndexAt(Point point) const {
+    Rect area = bounds().inset(textContainerInset);
+    detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), area.width());
+    return box.characterIndexAt({point.x - area.x(), point.y - area.y()});
+}
+
+std::optional<std::string> TextView::linkAt(Point point) const {
+    int index = characterIndexAt(point);
+    if (index < 0) return std::nullopt;
+    return text_.attributesAt(index).link;
+}
+
+void TextView::draw(GraphicsContext& context, const Rect& rect) {
+    Rect area = rect.inset(textContainerInset);
+    detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), area.width());
+    box.draw(*context.impl().painter, area.origin);
+}
+
+void TextView::touchesEnded(const std::vector<Touch>& touches) {
+    if (touches.empty() || !isSelectable) return View::touchesEnded(touches);
+    Point p = touches.front().location(this);
+    int index = characterIndexAt(p);
+    TextRange range;
+    std::optional<std::string> link;
+    if (index >= 0) link = text_.attributesAt(index, &range).link;
+    if (!link) return View::touchesEnded(touches);
+    auto keep = platform::strongSelf(this);
+    if (shouldInteractWithURL && !shouldInteractWithURL(*this, *link, range)) return;
+    Application::shared().openURL(*link);
+}
+
+}  // namespace ui

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+
+using namespace ui;
+
+TEST(Application, DeviceProfilesByNativeHeight) {
+    struct Case {
+        int height;
+        Size screen;
+        double keyboard;
+        double safeTop;
+    };
+    for (auto c : {Case{1136, {320, 568}, 216, 0}, Case{1334, {375, 667}, 216, 0}, Case{2208, {414, 736}, 226, 0},
+                   Case{2436, {375, 812}, 291, 44}}) {
+        auto profile = DeviceProfile::forNativeHeight(c.height);
+        ASSERT_TRUE(profile) << c.height;
+        EXPECT_EQ(profile->screenSize, c.screen);
+        EXPECT_EQ(profile->keyboardHeight, c.keyboard);
+        EXPECT_EQ(profile->safeAreaInsets.top, c.safeTop);
+    }
+    EXPECT_FALSE(DeviceProfile::forNativeHeight(1920));
+}
+
+TEST(Application, LifeCycleNotificationsAndTouchReports) {
+    auto& app = Application::shared();
+    std::vector<std::string> seen;
+    std::vector<platform::NotificationToken> tokens;
+    for (auto name : {ApplicationDidFinishLaunchingNotification, ApplicationDidBecomeActiveNotification,
+                      ApplicationWillResignActiveNotification, ApplicationDidEnterBackgroundNotification,
+                      ApplicationWillEnterForegroundNotification})
+        tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(name, [&](const platform::Notification& n) {
+            seen.push_back(n.name);
+        }));
+    app.finishLaunching();
+    app.enterBackground();
+    app.becomeActive();
+    EXPECT_EQ(seen, (std::vector<std::string>{ApplicationDidFinishLaunchingNotification, ApplicationDidBecomeActiveNotification,
+                                              ApplicationWillResignActiveNotification, ApplicationDidEnterBackgroundNotification,
+                                              ApplicationWillEnterForegroundNotification, ApplicationDidBecomeActiveNotification}));
+    int touches = 0;
+    app.addTouchObserver([&](const Touch&) { ++touches; });
+    auto driver = ui::testing::UITestDriver::show(ViewController::create());
+    driver.tapAt({10, 10});
+    EXPECT_EQ(touches, 2);  // began and ended
+}
+
+TEST(Application, OpensOnlyWellFormedUrlsAndRecordsThemInTests) {
+    auto& app = Application::shared();
+    EXPECT_TRUE(app.canOpenURL("tel://18005550100"));
+    EXPECT_TRUE(app.openURL("https://example.com/privacy"));
+    EXPECT_FALSE(app.openURL("not a url"));
+    EXPECT_FALSE(app.openURL("javascript:alert(1)"));
+    EXPECT_EQ(app.openedURLs(), std::vector<std::string>{"https://example.com/privacy"});
+}
+
+TEST(Application, KeyboardNotificationsCarryFramesInWindowCoordinates) {
+    Application::shared().setDeviceProfile(DeviceProfile::forScreenClass(DeviceProfile::ScreenClass::notched));
+    std::optional<platform::Notification> shown;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(KeyboardWillShowNotification, [&](const platform::Notification& n) {
+        shown = n;
+    });
+    auto screen = ViewController::create();
+    auto field = TextField::create({20, 100, 200, 40});
+    screen->view()->addSubview(field);
+    auto driver = ui::testing::UITestDriver::show(screen);
+    driver.tap(field);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(rectFromJson(shown->userInfo[KeyboardFrameEndUserInfoKey]), Rect(0, 812 - 291, 375, 291));
+    EXPECT_EQ(rectFromJson(shown->userInfo[KeyboardFrameBeginUserInfoKey]), Rect(0, 812, 375, 291));
+    EXPECT_EQ(shown->userInfo[KeyboardAnimationDurationUserInfoKey], 0.25);
+    EXPECT_TRUE(Application::shared().isKeyboardVisible());
+}

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "Platform/Core/Console.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/StackView.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/ViewController.h"
+
+using namespace ui;
+
+namespace {
+std::shared_ptr<View> constrained(const std::shared_ptr<View>& parent, std::shared_ptr<View> view = View::create()) {
+    view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    parent->addSubview(view);
+    return view;
+}
+}  // namespace
+
+TEST(LayoutConstraint, EdgesCentresAndInequalitiesPlaceViews) {
+    auto root = View::create({0, 0, 300, 400});
+    auto box = constrained(root);
+    auto inner = constrained(box);
+    LayoutConstraint::activate({
+        box->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 20),
+        box->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -20),
+        box->topAnchor().constraintEqualTo(root->topAnchor(), 50),
+        box->heightAnchor().constraintEqualToMultiplier(box->widthAnchor(), 0.5),
+        inner->centerXAnchor().constraintEqualTo(box->centerXAnchor()),
+        inner->centerYAnchor().constraintEqualTo(box->centerYAnchor()),
+        inner->widthAnchor().constraintGreaterThanOrEqualToConstant(300),  // wants more than the box has
+        inner->widthAnchor().constraintLessThanOrEqualTo(box->widthAnchor()),
+        inner->heightAnchor().constraintEqualToConstant(10),
+    });
+    root->layoutIfNeeded();
+    EXPECT_EQ(box->frame(), Rect(20, 50, 260, 130));
+    EXPECT_EQ(inner->frame(), Rect(0, 60, 260, 10));  // in the box's coordinates
+}
+
+TEST(LayoutConstraint, PrioritySwitchMovesAView) {
+    auto root = View::create({0, 0, 300, 600});
+    auto error = constrained(root), row = constrained(root);
+    auto byError = row->topAnchor().constraintEqualTo(error->bottomAnchor(), 10);
+    auto byTop = row->topAnchor().constraintEqualTo(root->topAnchor(), 100);
+    byError->setPriority(250);
+    byTop->setPriority(750);
+    LayoutConstraint::activate({error->topAnchor().constraintEqualTo(root->topAnchor(), 200),
+                                error->heightAnchor().constraintEqualToConstant(40), row->heightAnchor().constraintEqualToConstant(20),
+                                row->leadingAnchor().constraintEqualTo(root->leadingAnchor()), byError, byTop});
+    root->layoutIfNeeded();
+    EXPECT_EQ(row->frame().y(), 100);
+    byError->setPriority(750);
+    byTop->setPriority(250);
+    root->layoutIfNeeded();
+    EXPECT_EQ(row->frame().y(), 250);
+    byError->setConstant(30);  // an edit in place
+    root->layoutIfNeeded();
+    EXPECT_EQ(row->frame().y(), 270);
+}
+
+TEST(LayoutConstraint, IntrinsicSizesWithHuggingAndCompression) {
+    auto root = View::create({0, 0, 300, 100});
+    auto name = std::static_pointer_cast<Label>(constrained(root, Label::create("Name")));
+    auto value = std::static_pointer_cast<Label>(constrained(root, Label::create("A rather long value that cannot fit")));
+    LayoutConstraint::activate({name->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+                                value->leadingAnchor().constraintEqualTo(name->trailingAnchor(), 8),
+                                value->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+                                name->firstBaselineAnchor().constraintEqualTo(value->firstBaselineAnchor()),
+                                name->topAnchor().constraintEqualTo(root->topAnchor(), 10)});
+    // Too little room: the label that resists compression less gives way.
+    value->setContentCompressionResistancePriority(700, LayoutAxis::horizontal);
+    root->layoutIfNeeded();
+    EXPECT_EQ(name->frame().width(), name->intrinsicContentSize().width);
+    EXPECT_EQ(value->frame().maxX(), 300);
+    EXPECT_EQ(name->frame().height(), name->intrinsicContentSize().height);
+    EXPECT_NEAR(value->frame().y(), name->frame().y(), 1e-9);  // same font: baselines align the tops
+    // With room to spare, the label that hugs less stretches.
+    value->setText("Short");
+    name->setContentHuggingPriority(200, LayoutAxis::horizontal);
+    root->layoutIfNeeded();
+    EXPECT_EQ(value->frame().width(), value->intrinsicContentSize().width);
+    EXPECT_EQ(name->frame().width(), 300 - 8 - value->frame().width());
+}
+
+TEST(LayoutConstraint, UnsatisfiableSetLogsOnceAndKeepsTheRest) {
+    auto root = View::create({0, 0, 300, 300});
+    auto box = constrained(root);
+    platform::testing::ConsoleCapture capture;
+    LayoutConstraint::activate({box->widthAnchor().constraintEqualToConstant(100), box->widthAnchor().constraintEqualToConstant(120),
+                                box->widthAnchor().constraintEqualToConstant(140), box->heightAnchor().constraintEqualToConstant(50)});
+    root->layoutIfNeeded();
+    EXPECT_EQ(box->frame().width(), 100);
+    EXPECT_EQ(box->frame().height(), 50);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("Unable to simultaneously satisfy constraints"), std::string::npos);
+}
+
+TEST(LayoutConstraint, SafeAreaFollowsTheDeviceProfile) {
+    for (auto [screen, top, bottom] : {std::tuple{DeviceProfile::ScreenClass::fourPointSevenInch, 20.0, 0.0},
+                                       {DeviceProfile::ScreenClass::notched, 44.0, 34.0}}) {
+        Application::shared().setDeviceProfile(DeviceProfile::forScreenClass(screen));
+        auto screenController = ViewController::create();
+        auto content = constrained(screenController->view());
+        auto guide = screenController->view()->safeAreaLayoutGuide();
+        LayoutConstraint::activate({content->topAnchor().constraintEqualTo(LayoutAnchor(guide, LayoutAttribute::top)),
+                                    content->bottomAnchor().constraintEqualTo(LayoutAnchor(guide, LayoutAttribute::bottom)),
+                                    content->leadingAnchor().constraintEqualTo(screenController->view()->leadingAnchor()),
+                                    content->widthAnchor().constraintEqualToConstant(10)});
+        auto driver = ui::testing::UITestDriver::show(screenController);
+        EXPECT_EQ(content->frame().y(), top);
+        EXPECT_EQ(screenController->view()->bounds().height() - content->frame().maxY(), bottom);
+    }
+}
+
+TEST(LayoutConstraint, ConstantChangedInsideAnAnimationMovesOverTheDuration) {
+    auto screen = ViewController::create();
+    auto box = constrained(screen->view());
+    auto top = box->topAnchor().constraintEqualTo(screen->view()->topAnchor(), 100);
+    LayoutConstraint::activate({top, box->leadingAnchor().constraintEqualTo(screen->view()->leadingAnchor()),
+                                box->widthAnchor().constraintEqualToConstant(50), box->heightAnchor().constraintEqualToConstant(50)});
+    auto driver = ui::testing::UITestDriver::show(screen);
+    std::optional<bool> finished;
+    top->setConstant(300);
+    View::animate(1.0, 0, {AnimationOptions::Curve::linear}, [&] { screen->view()->layoutIfNeeded(); },
+                  [&](bool done) { finished = done; });
+    EXPECT_EQ(box->frame().y(), 300);  // the model moves at once
+    driver.advance(0.5);
+    EXPECT_NEAR(box->presentationFrame().y(), 200, 1);
+    EXPECT_FALSE(finished);
+    driver.advance(0.6);
+    EXPECT_EQ(finished, true);
+    EXPECT_EQ(box->presentationFrame().y(), 300);
+}
+
+TEST(StackView, DistributesAlongTheAxisAndSkipsHiddenViews) {
+    auto root = View::create({0, 0, 320, 200});
+    auto a = View::create(), b = View::create(), c = View::create();
+    auto stack = StackView::create({a, b, c});
+    stack->setDistribution(StackView::Distribution::fillEqually);
+    stack->setSpacing(10);
+    constrained(root, stack);
+    LayoutConstraint::activate({stack->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+                                stack->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+                                stack->topAnchor().constraintEqualTo(root->topAnchor()), stack->heightAnchor().constraintEqualToConstant(40)});
+    root->layoutIfNeeded();
+    EXPECT_EQ(a->frame(), Rect(0, 0, 100, 40));
+    EXPECT_EQ(c->frame(), Rect(220, 0, 100, 40));
+    b->setHidden(true);
+    root->layoutIfNeeded();
+    EXPECT_EQ(a->frame(), Rect(0, 0, 155, 40));
+    EXPECT_EQ(c->frame(), Rect(165, 0, 155, 40));
+}
+
+TEST(StackView, VerticalStackSizesItselfFromIntrinsicSizesAndCentres) {
+    auto root = View::create({0, 0, 320, 480});
+    auto title = Label::create("Title"), body = Label::create("Body text");
+    auto stack = StackView::create({title, body});
+    stack->setAxis(LayoutAxis::vertical);
+    stack->setAlignment(StackView::Alignment::center);
+    stack->setSpacing(4);
+    constrained(root, stack);
+    LayoutConstraint::activate({stack->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
+                                stack->topAnchor().constraintEqualTo(root->topAnchor(), 10)});
+    root->layoutIfNeeded();
+    Size t = title->intrinsicContentSize(), b = body->intrinsicContentSize();
+    EXPECT_EQ(stack->frame().height(), t.height + 4 + b.height);
+    EXPECT_EQ(stack->frame().width(), std::max(t.width, b.width));
+    EXPECT_NEAR(title->frame().center().x, stack->bounds().width() / 2, 1e-9);
+    EXPECT_EQ(body->frame().y(), t.height + 4);
+}

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "Platform/UI/Application.h"
+#include "Platform/UI/AttributedString.h"
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Switch.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/TextView.h"
+
+using namespace ui;
+
+TEST(Switch, FlipsOnTapsOnlyAndReportsThem) {
+    auto screen = ViewController::create();
+    auto toggle = Switch::create();
+    toggle->setFrame({20, 100, 51, 31});
+    screen->view()->addSubview(toggle);
+    int changes = 0;
+    toggle->addAction(ControlEvent::valueChanged, [&](Control&) { ++changes; });
+    auto driver = ui::testing::UITestDriver::show(screen);
+    toggle->setOn(true);
+    EXPECT_EQ(changes, 0);
+    driver.tap(toggle);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(PageControl, TapsStepOnePageTowardsTheTappedSide) {
+    auto screen = ViewController::create();
+    auto pages = PageControl::create();
+    pages->setFrame({0, 100, 200, 26});
+    pages->setNumberOfPages(3);
+    screen->view()->addSubview(pages);
+    auto driver = ui::testing::UITestDriver::show(screen);
+    driver.tapAt({150, 110});
+    driver.tapAt({150, 110});
+    driver.tapAt({150, 110});
+    EXPECT_EQ(pages->currentPage(), 2);
+    driver.tapAt({20, 110});
+    EXPECT_EQ(pages->currentPage(), 1);
+    pages->setNumberOfPages(1);
+    EXPECT_EQ(pages->currentPage(), 0);
+}
+
+TEST(ActivityIndicator, ShowsOnlyWhileAnimating) {
+    auto spinner = ActivityIndicator::create();
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->startAnimating();
+    EXPECT_FALSE(spinner->isHidden());
+    EXPECT_EQ(spinner->layerAnimationKeys().size(), 1u);
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+    EXPECT_TRUE(spinner->layerAnimationKeys().empty());
+}
+
+TEST(AttributedString, AttributesOverUtf16RangesSplitAndMerge) {
+    TextAttributes bold;
+    bold.font = Font::boldSystemFont(12);
+    AttributedString s("I agree to the Terms", {});
+    s.addAttributes(bold, {15, 5});
+    TextAttributes link;
+    link.link = "https://example.com/terms";
+    s.addAttributes(link, {15, 5});
+    ASSERT_EQ(s.runs().size(), 2u);
+    TextRange range;
+    auto at = s.attributesAt(17, &range);
+    EXPECT_EQ(range, (TextRange{15, 5}));
+    EXPECT_EQ(at.link, "https://example.com/terms");
+    EXPECT_EQ(at.font, bold.font);
+    AttributedString emoji("😀x");
+    EXPECT_EQ(emoji.length(), 3);
+    EXPECT_EQ(emoji.substring({2, 1}).string(), "x");
+}
+
+TEST(TextView, TappingALinkAsksTheDelegateThenOpensIt) {
+    auto screen = ViewController::create();
+    auto text = TextView::create();
+    text->setFrame({0, 100, 375, 100});
+    AttributedString content("Read the ");
+    TextAttributes link;
+    link.link = "https://example.com/privacy";
+    content.append(AttributedString("privacy policy", link));
+    text->setAttributedText(content);
+    std::vector<std::string> asked;
+    text->shouldInteractWithURL = [&](TextView&, const std::string& url, TextRange range) {
+        asked.push_back(url + "@" + std::to_string(range.location));
+        return asked.size() > 1;
+    };
+    screen->view()->addSubview(text);
+    auto driver = ui::testing::UITestDriver::show(screen);
+    double x = text->textContainerInset.left + text->font().widthOfText("Read the pri");
+    Point onLink = text->convertPointTo({x, text->textContainerInset.top + 5}, nullptr);
+    driver.tapAt(onLink);
+    EXPECT_TRUE(Application::shared().openedURLs().empty());  // refused the first time
+    driver.tapAt(onLink);
+    EXPECT_EQ(asked, (std::vector<std::string>{"https://example.com/privacy@9", "https://example.com/privacy@9"}));
+    EXPECT_EQ(Application::shared().openedURLs(), std::vector<std::string>{"https://example.com/privacy"});
+    driver.tapAt(text->convertPointTo({text->textContainerInset.left + 3, text->textContainerInset.top + 5}, nullptr));
+    EXPECT_EQ(asked.size(), 2u);  // plain text is no link
+}
+
+TEST(ImageView, AnimatedImagesPlayInVirtualTimeWhileInAWindow) {
+    std::vector<std::shared_ptr<Image>> frames;
+    for (auto c : {Color::redColor(), Color::greenColor(), Color::blueColor()}) frames.push_back(Image::filled({4, 4}, c));
+    auto screen = ViewController::create();
+    auto view = ImageView::create(Image::animated(frames, 0.3));
+    screen->view()->addSubview(view);
+    EXPECT_EQ(view->displayedImage(), frames[0]);
+    auto driver = ui::testing::UITestDriver::show(screen);
+    driver.advance(0.1);
+    auto now = view->displayedImage();
+    driver.advance(0.1);
+    EXPECT_NE(view->displayedImage(), now);
+    view->setImage(frames[0]);  // a still image stops the animation
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_EQ(view->intrinsicContentSize(), (Size{4, 4}));
+}
