@@ -2,6 +2,10 @@
 // A selectable text node built from a scene label: it keeps the label it was
 // built from, whether a hit on the near side selects it, and the object it
 // stands for. A data carrier only: it does not react to touches itself.
+//
+// The object is held weakly: an account's view model keeps its label nodes,
+// so a label owning the model back would keep both alive for ever. While the
+// label shows, its marker's touch disc owns the same model.
 
 #include <memory>
 
@@ -19,7 +23,7 @@ public:
                                                            bool selectable = false);
 
     bool isSelectable = false;
-    std::shared_ptr<TouchableNodeObject> object;
+    std::weak_ptr<TouchableNodeObject> object;
     std::shared_ptr<SceneLabel> sceneLabel;
 };
 

@@ -101,8 +101,12 @@ TEST(TouchableSceneLabelNode, KeepsItsLabelObjectAndFlag) {
     auto object = placed();
     auto node = viz::TouchableSceneLabelNode::create(nullptr, label, object, true);
     EXPECT_EQ(node->sceneLabel, label);
-    EXPECT_EQ(node->object, object);
+    EXPECT_EQ(node->object.lock(), object);
     EXPECT_TRUE(node->isSelectable);
     EXPECT_FALSE(object->node());
+    // The label does not keep its object alive: the object's owner does.
+    std::weak_ptr<viz::VizUserAccountViewModel> watched = object;
+    object.reset();
+    EXPECT_TRUE(watched.expired());
     EXPECT_FALSE(viz::TouchableSceneLabelNode::create(nullptr, nullptr)->isSelectable);
 }

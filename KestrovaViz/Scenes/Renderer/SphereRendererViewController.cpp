@@ -1,0 +1,156 @@
+#include "KestrovaViz/Scenes/Renderer/SphereRendererViewController.h"
+
+#include "Platform/Dispatch/DispatchQueue.h"
+
+namespace viz {
+
+namespace {
+
+std::shared_ptr<VizUserAccountViewModel> accountOf(const std::shared_ptr<TouchableNodeObject>& object) {
+    return std::dynamic_pointer_cast<VizUserAccountViewModel>(object);
+}
+
+}  // namespace
+
+std::shared_ptr<SphereRendererViewController> SphereRendererViewController::create(float radius,
+                                                                                   ui::Point centerOffset,
+                                                                                   float cameraDistance) {
+    auto controller = std::make_shared<SphereRendererViewController>(radius, centerOffset, cameraDistance);
+    controller->globeVC->globeViewDelegate = std::shared_ptr<GlobeViewDelegate>(controller);
+    return controller;
+}
+
+void SphereRendererViewController::viewDidLoad() {
+    RendererViewController::viewDidLoad();
+    globeVC->sceneView()->setAutoenablesDefaultLighting(false);
+}
+
+void SphereRendererViewController::displayData(const std::shared_ptr<RenderingDataModel>& data,
+                                               const std::shared_ptr<RenderingStyleModel>& style) {
+    if (auto receiver = currentDelegate()) receiver->dataWillLoad();
+    clearAll();
+    renderingStyle = style;
+    dataModel = data;
+    for (std::size_t section = 0; section < dataModel->displayGroups.size(); ++section) {
+        const auto s = static_cast<std::int64_t>(section);
+        auto nodes = displaySection(s, dataModel);
+        for (std::size_t row = 0; row < nodes.size(); ++row) {
+            auto account = dataModel->accountViewModelAt(IndexPath{s, static_cast<std::int64_t>(row)});
+            auto marker = std::dynamic_pointer_cast<MarkerNode>(nodes[row]);
+            if (account && marker && renderingStyle->shouldDisplayLabel(account)) displayRenderLabel(account, marker);
+        }
+        auto& groupNodes = dataModel->displayGroups[section]->groupNodes;
+        groupNodes.insert(groupNodes.end(), nodes.begin(), nodes.end());
+    }
+    displayConnections(data->grouplessConnections);
+    displayFacets(data->grouplessFacets);
+    if (auto receiver = currentDelegate()) receiver->dataDidLoad();
+    if (auto receiver = currentDelegate()) receiver->dataWillAppear();
+    auto weak = platform::weakSelf(this);
+    globeVC->sceneView()->prepare({globeVC->scene()}, [weak](bool) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (auto receiver = self->currentDelegate()) receiver->dataDidAppear();
+    });
+}
+
+void SphereRendererViewController::displayRenderLabel(const std::shared_ptr<VizUserAccountViewModel>& account,
+                                                      const std::shared_ptr<MarkerNode>& marker) {
+    if (!account) return;
+    if (!renderingStyle->shouldDisplayLabel(account)) {
+        if (account->labelNodes) {
+            globeVC->clearNodes(*account->labelNodes);
+            account->labelNodes.reset();
+        }
+        return;
+    }
+    // Labels are built once per view model.
+    if (account->labelNodes) return;
+    auto labels = renderingStyle->sceneLabels(account);
+    if (!labels) return;
+    std::vector<std::shared_ptr<scene::Node>> built;
+    for (const auto& label : *labels) {
+        auto node = displayLabel(label, account);
+        if (!node) continue;
+        renderingStyle->renderLabel(node, account);
+        auto parent = marker ? marker->parent() : nullptr;
+        const float zoom = parent ? parent->scale().x : 1.0f;
+        const auto level = renderingStyle->level(zoom);
+        const float offset = renderingStyle->radiusForAccountModel(account, level) * 1.2f;
+        node->setConstraints(scene::Node::ConstraintList{
+            renderingStyle->transformConstraintLabelNode(node, label, account, Vector3{0, -offset, 0})});
+        built.push_back(node);
+    }
+    account->labelNodes = std::move(built);
+}
+
+void SphereRendererViewController::reloadNodes(const std::vector<IndexPath>& paths, bool animate) {
+    std::vector<std::pair<std::shared_ptr<VizUserAccountViewModel>, std::shared_ptr<MarkerNode>>> entries;
+    for (const auto& path : paths) {
+        auto account = dataModel->accountViewModelAt(path);
+        if (!account) continue;
+        if (auto marker = std::dynamic_pointer_cast<MarkerNode>(account->node())) entries.emplace_back(account, marker);
+    }
+    for (const auto& [account, marker] : entries) {
+        renderingStyle->renderNode(marker, account, animate);
+        displayRenderLabel(account, marker);
+    }
+}
+
+void SphereRendererViewController::reloadImages(const IndexPath& item) {
+    auto account = dataModel->accountViewModelAt(item);
+    if (!account) return;
+    auto marker = std::dynamic_pointer_cast<MarkerNode>(account->node());
+    if (!marker) return;
+    for (const auto& level : renderingStyle->contentLevels()) renderingStyle->renderNodeImages(marker, account, level);
+}
+
+void SphereRendererViewController::touchableNodeSelected(const std::shared_ptr<TouchableNode>& node) {
+    auto account = node ? accountOf(node->object) : nullptr;
+    if (!account) return;
+    auto marker = std::dynamic_pointer_cast<MarkerNode>(account->node());
+    if (!marker) return;
+    if (auto receiver = currentDelegate()) receiver->didSelectNode(marker, account);
+}
+
+void SphereRendererViewController::touchableNodeDidDoubleTapped(const std::shared_ptr<TouchableNode>& node) {
+    auto account = node ? accountOf(node->object) : nullptr;
+    if (!account) return;
+    if (auto receiver = currentDelegate()) receiver->didDoubleTap(account->account());
+}
+
+void SphereRendererViewController::touchableNodeDidDoubleFingerDoubleTapped(const std::shared_ptr<TouchableNode>& node) {
+    auto account = node ? accountOf(node->object) : nullptr;
+    if (!account) return;
+    if (auto receiver = currentDelegate()) receiver->didDoubleFingerDoubleTap(account->account());
+}
+
+void SphereRendererViewController::sceneLabelSelected(const std::shared_ptr<TouchableSceneLabelNode>& labelNode,
+                                                      SceneLabelType) {
+    auto account = labelNode ? accountOf(labelNode->object.lock()) : nullptr;
+    if (!account) return;
+    if (auto receiver = currentDelegate()) receiver->didSelectLabelForAccount(account->account());
+}
+
+void SphereRendererViewController::doubleTappedOnGlobeVC() {
+    if (auto receiver = currentDelegate()) receiver->didDoubleTapOnGlobeVC();
+}
+
+void SphereRendererViewController::globeDidChangeZoomLevel(SKGlobeViewController& globe, float zoomLevel) {
+    if (auto receiver = currentDelegate()) receiver->globeDidChangeZoomLevel(globe, zoomLevel);
+}
+
+void SphereRendererViewController::globeDidStartDragging(SKGlobeViewController& globe) {
+    if (auto receiver = currentDelegate()) receiver->globeDidStartDragging(globe);
+}
+
+void SphereRendererViewController::globeDidEndDragging(SKGlobeViewController& globe) {
+    if (auto receiver = currentDelegate()) receiver->globeDidEndDragging(globe);
+}
+
+void SphereRendererViewController::globeDidEndDecelerating(SKGlobeViewController& globe) {
+    if (auto receiver = currentDelegate()) receiver->globeDidEndDecelerating(globe);
+    autocenterGlobeVC();
+}
+
+}  // namespace viz
