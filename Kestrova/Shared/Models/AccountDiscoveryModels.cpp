@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Models/ModelText.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Text/Text.h"
@@ -199,23 +200,12 @@ std::vector<std::string> AccountModel::getCollectedInformation(std::string_view 
 }
 
 std::shared_ptr<BreachModel> AccountModel::getAccountBreach(const BreachAlertSource& store) const {
-    auto alerts = store.getAllBreachedAccounts();
-    if (!alerts || !domains_) return nullptr;
-    for (const auto& alert : *alerts) {
-        if (!alert || !alert->domain) continue;
-        bool forThisDomain = false;
-        for (const auto& name : *domains_) {
-            if (name == *alert->domain) {
-                forThisDomain = true;
-                break;
-            }
-        }
-        if (!forThisDomain) continue;
-        // Only the first alert for the domain counts: the same brand breached at
-        // another mailbox does not stand in for this one.
-        return alert->emailAddress == emailAccount ? alert : nullptr;
-    }
-    return nullptr;
+    if (!domains_) return nullptr;
+    auto filed = store.firstBreachForDomains(*domains_);
+    // Only the first alert for the domain counts: the same brand breached at
+    // another mailbox does not stand in for this one.
+    if (!filed || filed->emailAddress != emailAccount) return nullptr;
+    return filed->alert;
 }
 
 bool AccountModel::hasBreach(const BreachAlertSource& store) const {
@@ -315,3 +305,5 @@ void to_json(nlohmann::json& json, const AccountDiscoveryProgressResponseModel& 
     json = nlohmann::json::object();
     if (model.status) json["Status"] = toString(*model.status);
 }
+
+void AccountDiscoveryRequestModel::setupScanId() { setupScanId(KestrovaManager::scanId); }

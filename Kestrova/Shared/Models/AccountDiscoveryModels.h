@@ -140,6 +140,8 @@ struct AccountDiscoveryRequestModel {
 
     // Takes the session's current scan id (nothing when it has none).
     void setupScanId(std::optional<std::string> sessionScanId);
+    // The same with the session's scan id.
+    void setupScanId();
     static Decoded<AccountDiscoveryRequestModel> decode(const nlohmann::json& json);
 };
 

@@ -1,5 +1,6 @@
 #include "Kestrova/Shared/Models/BreachModels.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -344,4 +345,16 @@ Decoded<std::shared_ptr<BreachAccountsResponseModel>> BreachAccountsResponseMode
         }
         return model;
     });
+}
+
+std::optional<BreachAlertSource::FiledBreach> BreachAlertSource::firstBreachForDomains(
+    const std::vector<std::string>& domains) const {
+    auto alerts = getAllBreachedAccounts();
+    if (!alerts) return std::nullopt;
+    for (const auto& alert : *alerts) {
+        if (!alert || !alert->domain) continue;
+        if (std::find(domains.begin(), domains.end(), *alert->domain) != domains.end())
+            return FiledBreach{alert, alert->emailAddress};
+    }
+    return std::nullopt;
 }

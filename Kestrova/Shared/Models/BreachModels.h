@@ -66,6 +66,14 @@ public:
     // mailbox address; nothing when the store holds no list.
     virtual std::optional<std::vector<std::shared_ptr<BreachModel>>> getAllBreachedAccounts() const = 0;
     virtual std::int64_t breachCount() const = 0;
+
+    struct FiledBreach {
+        std::shared_ptr<BreachModel> alert;
+        std::optional<std::string> emailAddress;  // the mailbox it is filed under
+    };
+    // The first alert, in the order of getAllBreachedAccounts(), whose domain is one of `domains`. This walks
+    // the whole list; a store that links many accounts answers it from an index by domain instead.
+    virtual std::optional<FiledBreach> firstBreachForDomains(const std::vector<std::string>& domains) const;
 };
 
 // The per-user user-defaults records of breaches already met, each read and

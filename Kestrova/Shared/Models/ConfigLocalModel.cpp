@@ -30,6 +30,12 @@ std::optional<ConfigLocalModel> ConfigLocalModel::fromPropertyListRoot(const nlo
     return decode(root).toOptional();
 }
 
+std::optional<ConfigLocalModel> ConfigLocalModel::getInstance(const platform::Bundle& bundle) {
+    auto root = bundle.propertyList("ConfigLocal");
+    if (!root) return std::nullopt;
+    return fromPropertyListRoot(*root);
+}
+
 void to_json(nlohmann::json& json, const EmailProviderConfig& config) {
     json = nlohmann::json::object();
     if (config.clientID) json["clientID"] = *config.clientID;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kestrova/Shared/Models/JSONDecoding.h"
+#include "Platform/Foundation/Bundle.h"
 
 struct EmailProviderConfig {
     std::optional<std::string> clientID;
@@ -25,6 +26,9 @@ struct ConfigLocalModel {
     // is not a dictionary or a value has the wrong kind. Silent by design: the
     // sign-in simply does not start.
     static std::optional<ConfigLocalModel> fromPropertyListRoot(const nlohmann::json& root);
+    // Reads "ConfigLocal.plist" of the bundle afresh on every call; nothing when
+    // it is missing or unreadable.
+    static std::optional<ConfigLocalModel> getInstance(const platform::Bundle& bundle = platform::Bundle::main());
     static Decoded<ConfigLocalModel> decode(const nlohmann::json& json);
 };
 

@@ -1,5 +1,8 @@
 #include "Kestrova/Shared/Models/ScanIdRetrievalModels.h"
 
+#include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+
 void ScanIdRetrievalRequestAWSModel::setAllValues(bool isSignUpFlow, const std::optional<User>& user,
                                                   const std::optional<ConnectedEmail>& connectedEmail) {
     const EmailProviderModel* source = nullptr;
@@ -55,4 +58,8 @@ void to_json(nlohmann::json& json, const ScanIdRetrievalResponseModel& model) {
     json = nlohmann::json::object();
     if (model.scanId) json["scanId"] = *model.scanId;
     if (model.wsResponseModel) json["wsResponseModel"] = *model.wsResponseModel;
+}
+
+void ScanIdRetrievalRequestAWSModel::setAllValues() {
+    setAllValues(GlobalVariables::isSignUpFlow, KestrovaManager::user, KestrovaManager::connectedEmail);
 }

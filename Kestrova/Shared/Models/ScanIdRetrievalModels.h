@@ -25,6 +25,8 @@ struct ScanIdRetrievalRequestAWSModel {
     // field becomes absent.
     void setAllValues(bool isSignUpFlow, const std::optional<User>& user,
                       const std::optional<ConnectedEmail>& connectedEmail);
+    // The same from the session: its sign-up flag, user and mailbox being connected.
+    void setAllValues();
 
     static Decoded<ScanIdRetrievalRequestAWSModel> decode(const nlohmann::json& json);
 };

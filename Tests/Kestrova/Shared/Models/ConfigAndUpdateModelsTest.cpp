@@ -2,6 +2,9 @@
 
 #include "Kestrova/Shared/Models/CheckForUpdateModel.h"
 #include "Kestrova/Shared/Models/ConfigLocalModel.h"
+#include "Tests/Support/TestSupport.h"
+
+#include <fstream>
 
 using nlohmann::json;
 
@@ -31,6 +34,30 @@ TEST(ConfigLocalModel, ReadsProviderEntriesAndRejectsWrongKinds) {
     for (const char* root : unreadable) {
         EXPECT_FALSE(ConfigLocalModel::fromPropertyListRoot(json::parse(root))) << root;
     }
+}
+
+TEST(ConfigLocalModel, GetInstanceReadsThePackagedPropertyListAfreshEachTime) {
+    testsupport::TemporaryFolder folder;
+    auto bundle = platform::Bundle::atPath(folder.path());
+    ASSERT_TRUE(bundle);
+    EXPECT_FALSE(ConfigLocalModel::getInstance(*bundle));
+
+    auto write = [&](const std::string& dict) {
+        std::ofstream(folder.path() / "ConfigLocal.plist")
+            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0">)" << dict << "</plist>";
+    };
+    write(R"(<dict><key>emailProviders</key><dict><key>gmail</key><dict>
+        <key>clientID</key><string>client</string><key>scopeAPI</key><string>scope</string></dict></dict></dict>)");
+    auto model = ConfigLocalModel::getInstance(*bundle);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->emailProviderConfigs->at("gmail").scopeAPI, std::optional<std::string>("scope"));
+    EXPECT_FALSE(model->emailProviderConfigs->at("gmail").serverClientID);
+
+    write("<array><string>gmail</string></array>");
+    EXPECT_FALSE(ConfigLocalModel::getInstance(*bundle));
+    write("<dict><key>emailProviders</key><dict><key>gmail</key><dict><key>clientID</key><integer>4</integer>"
+          "</dict></dict></dict>");
+    EXPECT_FALSE(ConfigLocalModel::getInstance(*bundle));
 }
 
 TEST(CheckForUpdateResponseModel, NeedsUrlAndVersionAsTexts) {

@@ -1,0 +1,81 @@
+// Linking the discovered accounts of an accounts reply to the breach alerts the account store holds, as the
+// completed-scan worker does for every reply: `updateAccountModel` and then `hasBreach` on each of 2,000
+// accounts (two to three domains each) against 500 alerts filed at three mailboxes. Goal: under 20 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
+
+namespace {
+std::string mailbox(int index) { return "user" + std::to_string(index % 3) + "@gmail.com"; }
+
+std::string domain(int index) { return "brand" + std::to_string(index) + ".example.com"; }
+
+nlohmann::json breachReply(int breaches) {
+    using nlohmann::json;
+    json brands = json::array();
+    for (int index = 0; index < breaches; ++index) {
+        // Every fourth account's first domain is breached, at its own mailbox or another one.
+        int account = index * 4;
+        brands.push_back({{"emailAccount", mailbox(account + index % 2)},
+                          {"breaches", json::array({{{"brandId", account},
+                                                     {"domain", domain(account)},
+                                                     {"breachAlertId", index},
+                                                     {"breachName", "Breach " + std::to_string(index % 97)},
+                                                     {"breachOverview", "overview"},
+                                                     {"breachDetails", "details"},
+                                                     {"breachDate", "2020-01-02"},
+                                                     {"breachDisposition", "Unresolved"},
+                                                     {"dataClasses", {{"Contact", {"Email Address"}}}},
+                                                     {"actions", nullptr}}})}});
+    }
+    return brands;
+}
+
+std::vector<std::shared_ptr<AccountModel>> accounts(int count) {
+    std::vector<std::shared_ptr<AccountModel>> result;
+    for (int index = 0; index < count; ++index) {
+        auto account = AccountModel::create();
+        account->friendlyName = "Brand " + std::to_string(index);
+        account->emailAccount = mailbox(index);
+        std::vector<Domains> items(1);
+        for (int name = 0; name < 2 + index % 2; ++name) {
+            DomainValue value;
+            if (index % 3 == 0) {
+                std::map<std::string, std::string> collected{{"taxonomyType", "Contact"}, {"taxonomyData", "email"}};
+                value.collectedInformation = std::vector{collected};
+            }
+            items[0].domains[name == 0 ? domain(index) : domain(index) + ".alt" + std::to_string(name)] = value;
+        }
+        account->setDomainItems(items);
+        result.push_back(account);
+    }
+    return result;
+}
+
+void SessionLinkAccountsToBreaches(benchmark::State& state) {
+    auto& store = AccountManager::sharedInstance();
+    store.setBreachedAccounts(breachReply(500));
+    auto discovered = accounts(2000);
+    int breached = 0;
+    for (auto _ : state) {
+        breached = 0;
+        for (const auto& account : discovered) {
+            account->updateAccountModel(store);
+            breached += account->hasBreach(store) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(breached);
+    }
+    state.counters["breached"] = breached;
+    store.cleanAllValues();
+}
+BENCHMARK(SessionLinkAccountsToBreaches)->Unit(benchmark::kMillisecond);
+}  // namespace

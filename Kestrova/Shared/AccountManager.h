@@ -1,0 +1,157 @@
+#pragma once
+// The app's one in-memory store of what the data service reported about the signed-in user: the discovered
+// accounts per mailbox address, the connected mailboxes, the breach alerts per mailbox and those chosen for the
+// activity feed, the premium flag, the latest legal-document list, the profile update being prepared and the
+// selections that scenes hand to each other. Every change of the accounts is announced with the in-process
+// notification "In App Notification". It calls no service and stores nothing on disk.
+//
+// Lists and maps are handed out as copies; the records in them are shared. The store is written on the main
+// thread; reads may also come from the footprint scene's layout queue, so its state is kept under a lock and the
+// breach lookups that layout makes (`hasBreach`) never write to a record.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Shared/Models/BreachModels.h"
+#include "Kestrova/Shared/UserDefaultsBreachActivityStorage.h"
+#include "Kestrova/Shared/Workers/EmailAccountsResponseModel.h"
+
+class LegalPolicesResponseModel;
+
+namespace testing {
+// Empties the store as at process start, premium flag and legal documents included, without announcing.
+void resetAccountManager();
+}  // namespace testing
+
+class AccountManager final : public BreachAlertSource {
+public:
+    enum class NotificationType { scannedAccountChanged };
+
+    static AccountManager& sharedInstance();
+
+    AccountManager(const AccountManager&) = delete;
+    AccountManager& operator=(const AccountManager&) = delete;
+
+    // Fields.
+    std::int64_t breachCount() const override;
+    void setBreachCount(std::int64_t breachCount);
+    std::shared_ptr<BreachModel> firstBreach() const;
+    void setFirstBreach(std::shared_ptr<BreachModel> breach);
+    std::shared_ptr<BreachModel> selectedBreach() const;
+    void setSelectedBreach(std::shared_ptr<BreachModel> breach);
+    std::shared_ptr<AccountModel> selectedAccount() const;
+    void setSelectedAccount(std::shared_ptr<AccountModel> account);
+    std::vector<std::shared_ptr<BreachAccountsResponseModel>> breachedAccounts() const;
+    // Every account of the latest accounts list, flat, those without a mailbox address included.
+    std::vector<std::shared_ptr<AccountModel>> scannedAccounts() const;
+    void setScannedAccounts(std::vector<std::shared_ptr<AccountModel>> accounts);
+    UpdateUserRequestModel updateUserModel() const;
+    void setUpdateUserModel(UpdateUserRequestModel model);
+    bool isPremiumUser() const;
+    void setIsPremiumUser(bool isPremiumUser);
+    std::shared_ptr<LegalPolicesResponseModel> currentLegalPolicesResponseModel() const;
+    void setCurrentLegalPolicesResponseModel(std::shared_ptr<LegalPolicesResponseModel> model);
+
+    // Mailboxes.
+    // Rebuilds the session's scan times and appends mailboxes whose id is not listed yet; a listed mailbox is
+    // kept as first received. Elements that do not read as mailboxes are skipped.
+    void setScannedAccountsAndConnectedEmails(const nlohmann::json& json);
+    void addAccountToLastScanTimeDict(const EmailAccountsResponseModel& emailModel);
+    std::vector<std::shared_ptr<EmailAccountsResponseModel>> getConnectedEmailAddressArray() const;
+    void setConnectedEmailAddressArray(std::vector<std::shared_ptr<EmailAccountsResponseModel>> emails);
+    int getConnectedEmailsWithReauthenticateStatus() const;
+    bool hasFaultyConnectedAccounts() const;
+    // The first mailbox at that address that must be signed in again.
+    std::shared_ptr<EmailAccountsResponseModel> findEmailAccountWithEmailAddress(const std::string& emailAddress) const;
+    // Removes the first listing of the address and its accounts, then announces.
+    void removeConnectedEmail(const std::string& emailAddress);
+
+    // Accounts.
+    // Files the accounts by mailbox address (in the given order), then announces.
+    void setScannedAccountsDict(const std::vector<std::shared_ptr<AccountModel>>& accounts);
+    // One mailbox's accounts as filed; without an address every filed account sorted by name. Nothing when
+    // there is none.
+    std::optional<std::vector<std::shared_ptr<AccountModel>>> getScannedAccountsArray(
+        const std::optional<std::string>& emailAddress = std::nullopt) const;
+    std::optional<std::map<std::string, std::vector<std::shared_ptr<AccountModel>>>> getScannedAccounts(
+        const std::optional<std::string>& emailAddress = std::nullopt) const;
+    // Posts "In App Notification" synchronously on the calling thread.
+    void notify(NotificationType type);
+    void sortEmailAccounts();
+
+    // Breaches.
+    // Files the breaches of the reply's brand records per mailbox, replacing all earlier ones, then recounts
+    // and sorts. Records and breaches that do not read are skipped.
+    void setBreachedAccounts(const nlohmann::json& json);
+    void setBreachedAccountsForEmailAccountEmail(const std::string& email,
+                                                 std::vector<std::shared_ptr<BreachModel>> array);
+    void setBreachedAccountsForEmailAccount(std::shared_ptr<BreachAccountsResponseModel> record);
+    void sortBreachAccounts();
+    // Every breach of the records, tagged with its mailbox address, sorted by name; nothing when there is none.
+    std::optional<std::vector<std::shared_ptr<BreachModel>>> getAllBreachedAccounts() const override;
+    std::optional<std::vector<std::shared_ptr<BreachModel>>> getBreachedAccountsArray(
+        const std::optional<std::string>& emailAddress = std::nullopt) const;
+    std::optional<std::map<std::string, std::vector<std::shared_ptr<BreachModel>>>> getBreachedAccounts(
+        const std::optional<std::string>& emailAddress = std::nullopt) const;
+    // Answered from an index kept with the filing, without touching any record.
+    std::optional<FiledBreach> firstBreachForDomains(const std::vector<std::string>& domains) const override;
+    // The breaches that entered the activity feed today, yesterday or before (by "Today", "Yesterday",
+    // "Older"); breaches never stamped for the feed are in none. Nothing for another key.
+    std::optional<std::vector<std::shared_ptr<BreachModel>>> getBreachesGroupedByTime(const std::string& key) const;
+    // Chooses the newly detected breaches for the activity feed and stamps them with today's date.
+    void setNewBreachesforActivity(const std::map<std::string, BreachModel::ActivityBreachModel>& newBreachesMap,
+                                   BreachActivityStorage& storage = UserDefaultsBreachActivityStorage::shared());
+    // Saves each breach's activity record (unseen, added today) with the user's records.
+    void setDateForActivityFeed(const std::vector<std::shared_ptr<BreachModel>>& newBreaches,
+                                BreachActivityStorage& storage = UserDefaultsBreachActivityStorage::shared());
+    std::vector<std::shared_ptr<BreachModel>> getNewBreachesForActivity() const;
+
+    // The sign-out reset: empties the accounts, mailboxes and breaches and the selections, then announces. The
+    // premium flag, the legal-document list and the profile update stay.
+    void cleanAllValues();
+
+private:
+    friend void testing::resetAccountManager();
+    AccountManager() = default;
+
+    void setBreachCountAndFirstBreachLocked();
+    void sortBreachAccountsLocked();
+    void rebuildBreachIndexLocked();
+    std::vector<std::shared_ptr<BreachModel>> allBreachesLocked() const;
+
+    mutable std::mutex mutex_;
+    std::map<std::string, std::vector<std::shared_ptr<BreachModel>>> breachedAccountsDict_;
+    std::map<std::string, std::vector<std::shared_ptr<AccountModel>>> scannedAccountsDict_;
+    std::vector<std::shared_ptr<EmailAccountsResponseModel>> connectedEmailAddressArray_;
+    std::vector<std::shared_ptr<BreachModel>> newBreachesForActivity_;
+    std::int64_t breachCount_ = 0;
+    std::shared_ptr<BreachModel> firstBreach_;
+    std::shared_ptr<BreachModel> selectedBreach_;
+    std::shared_ptr<AccountModel> selectedAccount_;
+    std::vector<std::shared_ptr<BreachAccountsResponseModel>> breachedAccounts_;
+    std::vector<std::shared_ptr<AccountModel>> scannedAccounts_;
+    UpdateUserRequestModel updateUserModel_;
+    bool isPremiumUser_ = false;
+    std::shared_ptr<LegalPolicesResponseModel> currentLegalPolicesResponseModel_;
+
+    // Every filed breach in the order getAllBreachedAccounts() gives, with its mailbox, and for each domain the
+    // position of its first breach there. Rebuilt by every filing operation on the main thread, so the layout
+    // queue only ever reads it.
+    std::vector<FiledBreach> sortedBreaches_;
+    std::unordered_map<std::string, std::size_t> firstBreachByDomain_;
+};
+
+std::string toString(AccountManager::NotificationType type);
+template <>
+std::optional<AccountManager::NotificationType> fromString<AccountManager::NotificationType>(std::string_view text);

@@ -1,0 +1,30 @@
+#pragma once
+// Answers the learning center with its tracks: from the local object store once this device has fetched them,
+// otherwise (or when the store holds none) from the data service, whose reply then replaces the stored copy.
+// The tracks are handed on as the reply's track dictionaries, in reply order, for the learning center to read
+// into its track records. Main thread only; holds no state.
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Core/Error.h"
+
+class TracksWorker {
+public:
+    using TrackList = std::vector<nlohmann::json>;
+    using Completion = std::function<void(std::optional<TrackList>, std::optional<platform::Error>)>;
+
+    TracksWorker() = default;
+    virtual ~TracksWorker() = default;
+
+    // Answers from the store before returning when it holds tracks; otherwise later, from the service's reply.
+    virtual void getTracks(Completion closure);
+    // The tracks of every stored reply, joined in fetch order; nothing when the store cannot be read.
+    static void constructTracksFromCoreData(const std::function<void(std::optional<TrackList>)>& closure);
+
+private:
+    void getLearnTracksFromApi(Completion closure);
+};
