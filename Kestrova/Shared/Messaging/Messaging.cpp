@@ -5,6 +5,7 @@
 
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Logging.h"
+#include "Kestrova/Shared/Messaging/MessagingMock.h"
 #include "Kestrova/Shared/Messaging/MessagingUnavailable.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -22,9 +23,12 @@ State& state() {
     return shared;
 }
 
-// The back-end of each mode. This build carries neither the mock nor the real client, so both modes get
-// the one that reports the fatal error.
-std::shared_ptr<MessagingInstance> makeBackEnd(bool /*mockMode*/) { return MessagingUnavailable::create(); }
+// The back-end of each mode. This build does not carry the real client yet, so the real mode gets the one
+// that reports the fatal error.
+std::shared_ptr<MessagingInstance> makeBackEnd(bool mockMode) {
+    if (mockMode) return MessagingMock::create();
+    return MessagingUnavailable::create();
+}
 
 }  // namespace
 

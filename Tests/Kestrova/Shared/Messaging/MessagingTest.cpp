@@ -57,7 +57,6 @@ TEST_F(MessagingTest, TheBackEndIsKeptUntilTheSwitchChanges) {
 }
 
 TEST_F(MessagingTest, AMissingBackEndAnswersEveryCallWithTheFatalErrorOnce) {
-    Messaging::setMockMode(true);
     auto backEnd = Messaging::instance();
     int successes = 0, failures = 0;
     std::optional<platform::Error> received;
