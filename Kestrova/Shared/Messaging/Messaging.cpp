@@ -6,7 +6,7 @@
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Logging.h"
 #include "Kestrova/Shared/Messaging/MessagingApigee.h"
-#include "Kestrova/Shared/Messaging/MessagingUnavailable.h"
+#include "Kestrova/Shared/Messaging/MessagingMock.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace {
@@ -23,10 +23,9 @@ State& state() {
     return shared;
 }
 
-// The back-end of each mode. This build carries neither the mock nor the real client, so both modes get
-// the one that reports the fatal error.
+// The back-end of each mode: the built-in mock, or the real client of the two services.
 std::shared_ptr<MessagingInstance> makeBackEnd(bool mockMode) {
-    if (mockMode) return MessagingUnavailable::create();
+    if (mockMode) return MessagingMock::create();
     return MessagingApigee::create();
 }
 

@@ -3,9 +3,6 @@
 // in-process mock while the user-defaults switch "mock_messaging_preference" is on, the real client
 // otherwise. It keeps one back-end with the mode it was built for and builds a new one when the mode
 // changes. Workers ask for it at every call and keep nothing. Main thread only.
-//
-// Where this build has no back-end for a mode, the mode's back-end is MessagingUnavailable, which answers
-// every operation with the fatal error.
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Messaging/MessagingApigee.h"
-#include "Kestrova/Shared/Messaging/MessagingUnavailable.h"
+#include "Kestrova/Shared/Messaging/MessagingMock.h"
 #include "Kestrova/Shared/Messaging/PayloadRequest.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -50,6 +50,7 @@ TEST_F(MessagingTest, TheBackEndIsKeptUntilTheSwitchChanges) {
     Messaging::setMockMode(true);
     auto mock = Messaging::instance();
     EXPECT_NE(mock, first);
+    EXPECT_TRUE(std::dynamic_pointer_cast<MessagingMock>(mock)) << "the built-in mock serves while the switch is on";
     EXPECT_EQ(Messaging::instance(), mock);
     defaults_->set(false, MOCK_MESSAGING_PREFERENCE);
     auto real = Messaging::instance();
@@ -58,30 +59,8 @@ TEST_F(MessagingTest, TheBackEndIsKeptUntilTheSwitchChanges) {
     EXPECT_TRUE(std::dynamic_pointer_cast<MessagingApigee>(real)) << "the real client serves while the switch is off";
 }
 
-TEST_F(MessagingTest, AMissingBackEndAnswersEveryCallWithTheFatalErrorOnce) {
-    Messaging::setMockMode(true);
-    auto backEnd = Messaging::instance();
-    int successes = 0, failures = 0;
-    std::optional<platform::Error> received;
-    auto onSuccess = [&](std::optional<MessagingReply>) { ++successes; };
-    auto onError = [&](std::optional<platform::Error> error) {
-        ++failures;
-        received = std::move(error);
-    };
-    backEnd->login(LoginRequest("ann", "pw", LoginRequest::Scope::email), onSuccess, onError);
-    backEnd->userAccountsGet(onSuccess, onError);
-    backEnd->updateAccountsStatusPost({}, onSuccess, onError);
-    EXPECT_EQ(failures, 0) << "answered inside the call";
-    testsupport::runLoop().runUntilIdle();
-    EXPECT_EQ(successes, 0);
-    EXPECT_EQ(failures, 3);
-    ASSERT_TRUE(received);
-    EXPECT_EQ(received->domain, "QK");
-    EXPECT_EQ(received->code, 666);
-}
-
 TEST_F(MessagingTest, ATestBackEndTakesPrecedence) {
-    auto replacement = MessagingUnavailable::create();
+    auto replacement = MessagingMock::create();
     testing::setMessagingInstance(replacement);
     EXPECT_EQ(Messaging::instance(), replacement);
     Messaging::setMockMode(true);
