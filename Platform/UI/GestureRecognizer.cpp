@@ -26,14 +26,29 @@ void GestureRecognizer::requireToFail(const std::shared_ptr<GestureRecognizer>& 
     other->dependants_.push_back(platform::weakSelf(this));
 }
 
+namespace {
+Point centroid(const std::vector<Touch>& touches) {
+    Point sum;
+    for (auto& t : touches) {
+        sum.x += t.locationInWindow.x;
+        sum.y += t.locationInWindow.y;
+    }
+    double n = static_cast<double>(touches.size());
+    return {sum.x / n, sum.y / n};
+}
+double timeOf(const std::vector<Touch>& touches) { return touches.empty() ? 0 : touches.front().timestamp; }
+}  // namespace
+
 void GestureRecognizer::touchesBegan(const std::vector<Touch>& touches) {
-    if (!touches.empty()) lastLocation_ = touches.front().locationInWindow;
+    if (!touches.empty()) lastLocation_ = centroid(touches);
+    touchCount_ = touches.size();
 }
 void GestureRecognizer::touchesMoved(const std::vector<Touch>& touches) {
-    if (!touches.empty()) lastLocation_ = touches.front().locationInWindow;
+    if (!touches.empty()) lastLocation_ = centroid(touches);
+    touchCount_ = touches.size();
 }
 void GestureRecognizer::touchesEnded(const std::vector<Touch>& touches) {
-    if (!touches.empty()) lastLocation_ = touches.front().locationInWindow;
+    if (!touches.empty()) lastLocation_ = centroid(touches);
 }
 void GestureRecognizer::touchesCancelled(const std::vector<Touch>&) { setState(State::cancelled); }
 
@@ -44,6 +59,18 @@ void GestureRecognizer::reset() {
 
 void GestureRecognizer::setState(State state) {
     auto keep = platform::strongSelf(this);
+    bool starting = state == State::began || (state == State::ended && state_ == State::possible);
+    if (starting && shouldBegin && !shouldBegin(*this)) state = State::failed;
+    if (state == State::changed) {
+        state_ = state;
+        if (!waitingForFailure_) fire();
+        return;
+    }
+    if (state == State::ended && waitingForFailure_) {
+        // Still waiting: the end is reported together with the beginning once the other fails.
+        state_ = state;
+        return;
+    }
     if (state == State::ended || state == State::began) {
         for (auto& weak : mustFail_) {
             auto other = weak.lock();
@@ -138,6 +165,182 @@ void TapGestureRecognizer::touchesCancelled(const std::vector<Touch>& touches) {
 
 void TapGestureRecognizer::reset() {
     GestureRecognizer::reset();
+}
+
+// Pan.
+
+void PanGestureRecognizer::touchesBegan(const std::vector<Touch>& touches) {
+    if (isFinished()) reset();
+    GestureRecognizer::touchesBegan(touches);
+    if (touches.empty() || state() != State::possible) return;
+    start_ = current_ = lastLocation_;
+    velocity_ = {};
+    lastTime_ = timeOf(touches);
+}
+
+void PanGestureRecognizer::touchesMoved(const std::vector<Touch>& touches) {
+    Point previous = lastLocation_;
+    GestureRecognizer::touchesMoved(touches);
+    if (touches.empty() || isFinished()) return;
+    double now = timeOf(touches);
+    if (now > lastTime_) {
+        velocity_ = {(lastLocation_.x - previous.x) / (now - lastTime_), (lastLocation_.y - previous.y) / (now - lastTime_)};
+        lastTime_ = now;
+    }
+    current_ = lastLocation_;
+    if (state() == State::possible) {
+        if (std::hypot(current_.x - start_.x, current_.y - start_.y) < minimumDistance) return;
+        setState(State::began);
+    } else {
+        setState(State::changed);
+    }
+}
+
+void PanGestureRecognizer::touchesEnded(const std::vector<Touch>& touches) {
+    GestureRecognizer::touchesEnded(touches);
+    // A finger that rested before lifting has no speed left.
+    if (timeOf(touches) - lastTime_ > 0.1) velocity_ = {};
+    if (state() == State::began || state() == State::changed) setState(State::ended);
+    else if (state() == State::possible) setState(State::failed);
+}
+
+void PanGestureRecognizer::reset() {
+    GestureRecognizer::reset();
+    velocity_ = {};
+}
+
+Point PanGestureRecognizer::vectorIn(Point windowVector, const View* view) const {
+    if (!view) return windowVector;
+    Point origin = view->convertPointFrom({0, 0}, nullptr);
+    Point tip = view->convertPointFrom(windowVector, nullptr);
+    return {tip.x - origin.x, tip.y - origin.y};
+}
+
+Point PanGestureRecognizer::translationIn(const View* view) const {
+    return vectorIn({current_.x - start_.x, current_.y - start_.y}, view);
+}
+
+void PanGestureRecognizer::setTranslation(Point translation, const View* view) {
+    Point inWindow = translation;
+    if (view) {
+        Point origin = view->convertPointTo({0, 0}, nullptr);
+        Point tip = view->convertPointTo(translation, nullptr);
+        inWindow = {tip.x - origin.x, tip.y - origin.y};
+    }
+    start_ = {current_.x - inWindow.x, current_.y - inWindow.y};
+}
+
+Point PanGestureRecognizer::velocityIn(const View* view) const { return vectorIn(velocity_, view); }
+
+// Pinch.
+
+namespace {
+double spread(const std::vector<Touch>& touches) {
+    if (touches.size() < 2) return 0;
+    Point a = touches[0].locationInWindow, b = touches[1].locationInWindow;
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+}  // namespace
+
+void PinchGestureRecognizer::touchesBegan(const std::vector<Touch>& touches) {
+    if (isFinished()) reset();
+    GestureRecognizer::touchesBegan(touches);
+    startDistance_ = spread(touches);
+    lastTime_ = timeOf(touches);
+}
+
+void PinchGestureRecognizer::touchesMoved(const std::vector<Touch>& touches) {
+    GestureRecognizer::touchesMoved(touches);
+    if (isFinished()) return;
+    double distance = spread(touches);
+    if (distance <= 0 || startDistance_ <= 0) return;
+    double newScale = distance / startDistance_;
+    double now = timeOf(touches);
+    if (now > lastTime_) {
+        velocity_ = (newScale - scale) / (now - lastTime_);
+        lastTime_ = now;
+    }
+    scale = newScale;
+    setState(state() == State::possible ? State::began : State::changed);
+}
+
+void PinchGestureRecognizer::touchesEnded(const std::vector<Touch>& touches) {
+    GestureRecognizer::touchesEnded(touches);
+    if (state() == State::began || state() == State::changed) setState(State::ended);
+    else if (state() == State::possible) setState(State::failed);
+}
+
+void PinchGestureRecognizer::reset() {
+    GestureRecognizer::reset();
+    scale = 1;
+    velocity_ = 0;
+    startDistance_ = 0;
+}
+
+// Long press.
+
+void LongPressGestureRecognizer::touchesBegan(const std::vector<Touch>& touches) {
+    if (isFinished()) reset();
+    GestureRecognizer::touchesBegan(touches);
+    if (touches.empty() || state() != State::possible) return;
+    start_ = lastLocation_;
+    auto weak = platform::weakSelf(this);
+    auto generation = ++generation_;
+    platform::DispatchQueue::main().asyncAfter(minimumPressDuration, [weak, generation] {
+        auto self = weak.lock();
+        if (!self || self->generation_ != generation || self->state() != State::possible) return;
+        self->setState(State::began);
+    });
+}
+
+void LongPressGestureRecognizer::touchesMoved(const std::vector<Touch>& touches) {
+    GestureRecognizer::touchesMoved(touches);
+    if (state() == State::possible) {
+        if (std::hypot(lastLocation_.x - start_.x, lastLocation_.y - start_.y) > allowableMovement) {
+            ++generation_;
+            setState(State::failed);
+        }
+    } else if (state() == State::began || state() == State::changed) {
+        setState(State::changed);
+    }
+}
+
+void LongPressGestureRecognizer::touchesEnded(const std::vector<Touch>& touches) {
+    GestureRecognizer::touchesEnded(touches);
+    ++generation_;
+    if (state() == State::began || state() == State::changed) setState(State::ended);
+    else if (state() == State::possible) setState(State::failed);
+}
+
+void LongPressGestureRecognizer::touchesCancelled(const std::vector<Touch>& touches) {
+    ++generation_;
+    GestureRecognizer::touchesCancelled(touches);
+}
+
+void LongPressGestureRecognizer::reset() {
+    GestureRecognizer::reset();
+    ++generation_;
+}
+
+// Swipe.
+
+void SwipeGestureRecognizer::touchesBegan(const std::vector<Touch>& touches) {
+    if (isFinished()) reset();
+    GestureRecognizer::touchesBegan(touches);
+    start_ = lastLocation_;
+    startTime_ = timeOf(touches);
+}
+
+void SwipeGestureRecognizer::touchesEnded(const std::vector<Touch>& touches) {
+    GestureRecognizer::touchesEnded(touches);
+    if (state() != State::possible) return;
+    double dx = lastLocation_.x - start_.x, dy = lastLocation_.y - start_.y;
+    unsigned stroke = 0;
+    // The stroke's direction is its dominant axis.
+    if (std::abs(dx) >= std::abs(dy) && std::abs(dx) >= minimumDistance) stroke = dx > 0 ? right : left;
+    else if (std::abs(dy) > std::abs(dx) && std::abs(dy) >= minimumDistance) stroke = dy > 0 ? down : up;
+    bool quick = timeOf(touches) - startTime_ <= maximumDuration;
+    setState((stroke & direction) && quick ? State::ended : State::failed);
 }
 
 }  // namespace ui

@@ -1,8 +1,10 @@
 #pragma once
 // Gesture recognisers attached to views: they see a view's touches before the
 // view does and call their action when they recognise their gesture. This file
-// has the base and the tap recogniser (single or multiple taps, optionally
-// waiting for another recogniser to fail).
+// has the base, the discrete recognisers (tap, swipe) that fire once, and the
+// continuous ones (pan, pinch, long press) that fire at began, every change and
+// the end. Every recogniser of the touched views sees the touches, so they
+// recognise simultaneously unless one requires another to fail.
 
 #include <functional>
 #include <memory>
@@ -33,6 +35,11 @@ public:
 
     // This recogniser fires only once `other` has failed.
     void requireToFail(const std::shared_ptr<GestureRecognizer>& other);
+    // Asked when the gesture is about to begin (or, for discrete ones, to be
+    // recognised); false makes it fail.
+    std::function<bool(GestureRecognizer&)> shouldBegin;
+    // How many touches the current gesture has.
+    std::size_t numberOfTouches() const { return touchCount_; }
 
     virtual void touchesBegan(const std::vector<Touch>& touches);
     virtual void touchesMoved(const std::vector<Touch>& touches);
@@ -45,7 +52,10 @@ protected:
     // Moves to `state`: ended and began run the actions (ended may wait for the
     // recognisers this one depends on); failed tells the dependants.
     void setState(State state);
+    // Ended, failed or cancelled: the next touch starts a new gesture.
+    bool isFinished() const { return state_ == State::ended || state_ == State::failed || state_ == State::cancelled; }
     Point lastLocation_;
+    std::size_t touchCount_ = 0;
 
 private:
     friend class View;
@@ -82,6 +92,104 @@ private:
     int taps_ = 0;
     Point start_;
     std::uint64_t generation_ = 0;
+};
+
+// A finger moving across the view: begins once the touch has moved
+// `minimumDistance`, changes with every move, ends when the finger lifts.
+class PanGestureRecognizer : public GestureRecognizer {
+public:
+    using GestureRecognizer::GestureRecognizer;
+    static std::shared_ptr<PanGestureRecognizer> create(Action action = {}) {
+        return std::make_shared<PanGestureRecognizer>(std::move(action));
+    }
+    // The movement since the gesture began, in `view`'s coordinates (window coordinates when null).
+    Point translationIn(const View* view) const;
+    void setTranslation(Point translation, const View* view);
+    // Points per second, from the latest movement.
+    Point velocityIn(const View* view) const;
+
+    void touchesBegan(const std::vector<Touch>& touches) override;
+    void touchesMoved(const std::vector<Touch>& touches) override;
+    void touchesEnded(const std::vector<Touch>& touches) override;
+    void reset() override;
+
+    static constexpr double minimumDistance = 10;
+
+private:
+    Point vectorIn(Point windowVector, const View* view) const;
+    Point start_;
+    Point current_;
+    Point velocity_;
+    double lastTime_ = 0;
+};
+
+// Two fingers moving apart or together: `scale` is the distance between them
+// relative to the distance when the gesture began.
+class PinchGestureRecognizer : public GestureRecognizer {
+public:
+    using GestureRecognizer::GestureRecognizer;
+    static std::shared_ptr<PinchGestureRecognizer> create(Action action = {}) {
+        return std::make_shared<PinchGestureRecognizer>(std::move(action));
+    }
+    double scale = 1;
+    // Scale factor per second.
+    double velocity() const { return velocity_; }
+
+    void touchesBegan(const std::vector<Touch>& touches) override;
+    void touchesMoved(const std::vector<Touch>& touches) override;
+    void touchesEnded(const std::vector<Touch>& touches) override;
+    void reset() override;
+
+private:
+    double startDistance_ = 0;
+    double velocity_ = 0;
+    double lastTime_ = 0;
+};
+
+// A finger held still for `minimumPressDuration`: begins then, changes as it
+// moves, ends when it lifts. Moving too far before that fails it.
+class LongPressGestureRecognizer : public GestureRecognizer {
+public:
+    using GestureRecognizer::GestureRecognizer;
+    static std::shared_ptr<LongPressGestureRecognizer> create(Action action = {}) {
+        return std::make_shared<LongPressGestureRecognizer>(std::move(action));
+    }
+    double minimumPressDuration = 0.5;
+    double allowableMovement = 10;
+
+    void touchesBegan(const std::vector<Touch>& touches) override;
+    void touchesMoved(const std::vector<Touch>& touches) override;
+    void touchesEnded(const std::vector<Touch>& touches) override;
+    void touchesCancelled(const std::vector<Touch>& touches) override;
+    void reset() override;
+
+private:
+    Point start_;
+    std::uint64_t generation_ = 0;
+};
+
+// A quick stroke in one of the allowed directions, recognised when the finger
+// lifts.
+class SwipeGestureRecognizer : public GestureRecognizer {
+public:
+    enum Direction : unsigned { right = 1, left = 2, up = 4, down = 8 };
+    using GestureRecognizer::GestureRecognizer;
+    static std::shared_ptr<SwipeGestureRecognizer> create(Action action = {}) {
+        return std::make_shared<SwipeGestureRecognizer>(std::move(action));
+    }
+    // A combination of Direction bits.
+    unsigned direction = right;
+
+    void touchesBegan(const std::vector<Touch>& touches) override;
+    void touchesEnded(const std::vector<Touch>& touches) override;
+
+    // How far the stroke must go, and how long it may take.
+    static constexpr double minimumDistance = 50;
+    static constexpr double maximumDuration = 0.5;
+
+private:
+    Point start_;
+    double startTime_ = 0;
 };
 
 }  // namespace ui

@@ -145,15 +145,12 @@ bool Window::endEditing(bool force) {
     return true;
 }
 
-void Window::sendTouch(Touch::Phase phase, Point location) {
+void Window::sendTouch(Touch::Phase phase, Point location) { sendTouches(phase, {location}); }
+
+void Window::sendTouches(Touch::Phase phase, const std::vector<Point>& locations) {
+    if (locations.empty()) return;
     auto self = std::static_pointer_cast<Window>(platform::strongSelf(this));
-    Touch touch;
-    touch.phase = phase;
-    touch.locationInWindow = location;
-    touch.previousLocationInWindow = phase == Touch::Phase::began ? location : lastTouchLocation_;
-    touch.timestamp = platform::Date::now().timeIntervalSince1970();
-    touch.window = self;
-    lastTouchLocation_ = location;
+    Point location = locations.front();
     if (phase == Touch::Phase::began) {
         layoutIfNeeded();
         touchView_ = hitTest(location);
@@ -167,12 +164,26 @@ void Window::sendTouch(Touch::Phase phase, Point location) {
                 touchRecognizers_.push_back(r);
             }
         }
+        lastTouchLocations_ = locations;
     }
+    std::vector<Touch> touches;
+    for (std::size_t i = 0; i < locations.size(); ++i) {
+        Touch touch;
+        touch.phase = phase;
+        touch.locationInWindow = locations[i];
+        touch.previousLocationInWindow = i < lastTouchLocations_.size() ? lastTouchLocations_[i] : locations[i];
+        touch.timestamp = platform::Date::now().timeIntervalSince1970();
+        touch.window = self;
+        touch.view = touchView_;
+        touches.push_back(touch);
+    }
+    lastTouchLocations_ = locations;
+    lastTouchLocation_ = location;
+    Touch touch = touches.front();
     touch.view = touchView_;
     Application::shared().reportTouch(touch);
     auto view = touchView_;
     auto recognizers = touchRecognizers_;
-    std::vector<Touch> touches{touch};
     switch (phase) {
     case Touch::Phase::began:
         for (auto& r : recognizers) r->touchesBegan(touches);
@@ -181,6 +192,17 @@ void Window::sendTouch(Touch::Phase phase, Point location) {
     case Touch::Phase::moved:
     case Touch::Phase::stationary:
         for (auto& r : recognizers) r->touchesMoved(touches);
+        if (!view) break;
+        // A continuous gesture that has begun takes the touch from the view (a drag in a scroll view is no button tap).
+        for (auto& r : recognizers) {
+            auto s = r->state();
+            if (r->cancelsTouchesInView && (s == GestureRecognizer::State::began || s == GestureRecognizer::State::changed)) {
+                view->touchesCancelled(touches);
+                touchView_.reset();
+                view.reset();
+                break;
+            }
+        }
         if (view) view->touchesMoved(touches);
         break;
     case Touch::Phase::ended: {

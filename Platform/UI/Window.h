@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/UI/View.h"
 
@@ -47,6 +48,8 @@ public:
 
     // Raw input, in window coordinates, as the platform's event system delivers it.
     void sendTouch(Touch::Phase phase, Point location);
+    // Several fingers at once (a pinch); the first one picks the touched view.
+    void sendTouches(Touch::Phase phase, const std::vector<Point>& locations);
     // Keyboard input for the first responder when it is a text input.
     void sendText(const std::string& text);
     void sendBackspace();
@@ -78,6 +81,7 @@ private:
     std::shared_ptr<View> touchView_;
     std::vector<std::shared_ptr<GestureRecognizer>> touchRecognizers_;
     Point lastTouchLocation_;
+    std::vector<Point> lastTouchLocations_;
     std::shared_ptr<View> accessory_;
 };
 

@@ -163,6 +163,74 @@ bool UITestDriver::pan(Point from, Point to, int steps, double seconds) {
     return true;
 }
 
+bool UITestDriver::drag(const std::shared_ptr<ScrollView>& scrollView, Point distance, double seconds, int steps) {
+    if (!scrollView || !window_ || !onScreen(*scrollView)) return false;
+    Point from = scrollView->convertRectTo(scrollView->bounds(), nullptr).center();
+    steps = std::max(1, steps);
+    window_->sendTouch(Touch::Phase::began, from);
+    for (int i = 1; i <= steps; ++i) {
+        double t = static_cast<double>(i) / steps;
+        advance(seconds / steps);
+        window_->sendTouch(Touch::Phase::moved, {from.x + distance.x * t, from.y + distance.y * t});
+    }
+    window_->sendTouch(Touch::Phase::ended, {from.x + distance.x, from.y + distance.y});
+    return true;
+}
+
+void UITestDriver::scroll(const std::shared_ptr<ScrollView>& scrollView, Point contentOffset) {
+    if (!scrollView) return;
+    scrollView->setContentOffset(contentOffset);
+    scrollView->layoutIfNeeded();
+    runUntilIdle();
+}
+
+std::vector<IndexPath> UITestDriver::visibleRows(const std::shared_ptr<TableView>& table) {
+    if (!table) return {};
+    runUntilIdle();
+    return table->indexPathsForVisibleRows();
+}
+
+bool UITestDriver::tapRow(const std::shared_ptr<TableView>& table, const IndexPath& indexPath) {
+    if (!table || !window_ || !onScreen(*table)) return false;
+    runUntilIdle();
+    if (table->rectForRow(indexPath).isEmpty()) return false;
+    if (!table->cellForRowAt(indexPath)) {
+        table->scrollToRow(indexPath, TableView::ScrollPosition::none, false);
+        table->layoutIfNeeded();
+    }
+    auto cell = table->cellForRowAt(indexPath);
+    return cell && tap(cell);
+}
+
+bool UITestDriver::tapItem(const std::shared_ptr<CollectionView>& collection, const IndexPath& indexPath) {
+    if (!collection || !window_ || !onScreen(*collection)) return false;
+    runUntilIdle();
+    auto attributes = collection->layoutAttributesForItemAt(indexPath);
+    if (!attributes) return false;
+    if (!collection->cellForItemAt(indexPath)) {
+        collection->scrollRectToVisible(attributes->frame, false);
+        collection->layoutIfNeeded();
+    }
+    auto cell = collection->cellForItemAt(indexPath);
+    return cell && tap(cell);
+}
+
+bool UITestDriver::pinch(Point center, double fromDistance, double toDistance, int steps, double seconds) {
+    if (!window_) return false;
+    steps = std::max(1, steps);
+    auto fingers = [&](double distance) {
+        return std::vector<Point>{{center.x - distance / 2, center.y}, {center.x + distance / 2, center.y}};
+    };
+    window_->sendTouches(Touch::Phase::began, fingers(fromDistance));
+    for (int i = 1; i <= steps; ++i) {
+        advance(seconds / steps);
+        window_->sendTouches(Touch::Phase::moved, fingers(fromDistance + (toDistance - fromDistance) * i / steps));
+    }
+    window_->sendTouches(Touch::Phase::ended, fingers(toDistance));
+    runUntilIdle();
+    return true;
+}
+
 void UITestDriver::type(const std::string& text) {
     // One keystroke per character, as a keyboard delivers them.
     std::size_t i = 0;

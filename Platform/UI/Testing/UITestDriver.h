@@ -14,7 +14,10 @@
 #include <vector>
 
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/CollectionView.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TableView.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
@@ -55,7 +58,24 @@ public:
     bool tapAt(Point windowPoint);
     bool longPress(const std::shared_ptr<View>& view, double seconds = 1.0);
     bool swipe(const std::shared_ptr<View>& view, Direction direction, double distance = 200);
+    // Moves evenly from `from` to `to` in `steps` over `seconds`: the speed at
+    // release is the distance over the time.
     bool pan(Point from, Point to, int steps = 10, double seconds = 0.3);
+    // Two fingers about `center`, horizontally apart, from one spread to another.
+    bool pinch(Point center, double fromDistance, double toDistance, int steps = 10, double seconds = 0.3);
+
+    // Drags a scroll view's content by `distance` (the finger's movement) from
+    // its visible centre and lets go; what follows the release (deceleration,
+    // page snap, bounce) is left to `advance`.
+    bool drag(const std::shared_ptr<ScrollView>& scrollView, Point distance, double seconds = 0.3, int steps = 10);
+    // Scrolls by code, as a test's shortcut, and lays out what came into view.
+    void scroll(const std::shared_ptr<ScrollView>& scrollView, Point contentOffset);
+
+    // Tables: the rows on screen now, and a tap on one row (scrolled into view first).
+    std::vector<IndexPath> visibleRows(const std::shared_ptr<TableView>& table);
+    bool tapRow(const std::shared_ptr<TableView>& table, const IndexPath& indexPath);
+    // Collections: a tap on one item (scrolled into view first).
+    bool tapItem(const std::shared_ptr<CollectionView>& collection, const IndexPath& indexPath);
 
     // Keyboard: into the window's first responder.
     void type(const std::string& text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Platform/UI/Image.h"
@@ -136,4 +137,33 @@ TEST(DemoScenes, ScreenshotOfTheFormIsWrittenToTheBuildFolder) {
     Point center = form->signIn->convertRectTo(form->signIn->bounds(), nullptr).origin;
     EXPECT_EQ(image->pixelColor(static_cast<int>(center.x * 2) + 6, static_cast<int>(center.y * 2) + 20).hexString(),
               Color::systemBlue().hexString());
+}
+
+TEST(DemoScenes, AThousandAccountsScrollWithFewCellsAndSelectThroughTheDriver) {
+    Demo d;
+    auto list = demo::ListScreen::create(d.log);
+    d.nav->pushViewController(list, false);
+    d.driver.settle();
+    auto rows = d.driver.visibleRows(list->table);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), (IndexPath{0, 0}));
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), IndexPath{0, demo::ListScreen::hiddenRow}), 0);
+    // The first row carries a long note and sized itself taller than a plain one.
+    EXPECT_GT(list->table->rectForRow({0, 0}).height(), list->table->rectForRow({0, 1}).height());
+    auto texts = d.driver.visibleTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Account 4"), texts.end());
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "Account 5"), texts.end());
+
+    // A flick glides on in virtual time, then everything settles.
+    d.driver.drag(list->table, {0, -300}, 0.2, 10);
+    d.driver.advance(4);
+    double offset = list->table->contentOffset().y;
+    EXPECT_GT(offset, 300 + 0.9 * (1500 * 0.4995));
+    rows = d.driver.visibleRows(list->table);
+    ASSERT_FALSE(rows.empty());
+    for (double y = offset; y < 40000; y += 600) d.driver.scroll(list->table, {0, y});
+    EXPECT_LE(list->cellsMade, static_cast<int>(rows.size()) + 6);
+
+    ASSERT_TRUE(d.driver.tapRow(list->table, {0, 998}));
+    EXPECT_EQ(list->title(), "Account 998");
 }

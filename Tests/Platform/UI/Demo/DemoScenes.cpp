@@ -1,5 +1,7 @@
 #include "Tests/Platform/UI/Demo/DemoScenes.h"
 
+#include <limits>
+
 #include "Platform/UI/Window.h"
 
 namespace demo {
@@ -205,6 +207,50 @@ bool FormScreen::textFieldShouldReturn(TextField& field) {
     else submit();
     return true;
 }
+
+std::shared_ptr<ListScreen> ListScreen::create(std::shared_ptr<Log> log) {
+    return std::make_shared<ListScreen>(std::move(log));
+}
+
+std::string ListScreen::textOf(int row) {
+    std::string text = "Account " + std::to_string(row);
+    if (row % 100 == 0) text += ": a long note about this account that wraps over several lines of the list row";
+    return text;
+}
+
+void ListScreen::viewDidLoad() {
+    note("load");
+    setTitle("Accounts");
+    table = placed(view(), TableView::create());
+    table->setAccessibilityIdentifier("accounts");
+    auto weak = platform::weakSelf(this);
+    table->registerCell("Account", [weak] {
+        if (auto self = weak.lock()) ++self->cellsMade;
+        return TableViewCell::create();
+    });
+    auto self = std::static_pointer_cast<ListScreen>(platform::strongSelf(this));
+    table->dataSource = self;
+    table->setDelegate(self);
+    auto root = view();
+    LayoutConstraint::activate({
+        table->topAnchor().constraintEqualTo(root->topAnchor()),
+        table->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+        table->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+        table->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+    });
+}
+
+std::shared_ptr<TableViewCell> ListScreen::tableViewCellForRowAt(TableView& tableView, const IndexPath& path) {
+    auto cell = tableView.dequeueReusableCell("Account", path);
+    cell->textLabel()->setText(textOf(path.row));
+    return cell;
+}
+
+double ListScreen::tableViewHeightForRowAt(TableView&, const IndexPath& path) {
+    return path.row == hiddenRow ? std::numeric_limits<double>::denorm_min() : TableView::automaticDimension;
+}
+
+void ListScreen::tableViewDidSelectRowAt(TableView&, const IndexPath& path) { setTitle("Account " + std::to_string(path.row)); }
 
 std::shared_ptr<NavigationController> makeDemo(const std::shared_ptr<Log>& log) {
     return NavigationController::create(HomeScreen::create(log));

@@ -12,6 +12,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/StackView.h"
+#include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/ViewController.h"
 
@@ -66,6 +67,26 @@ public:
     std::shared_ptr<ui::Label> status;
     std::shared_ptr<ui::View> badge;
     std::shared_ptr<FormScreen> lastForm;
+};
+
+// A list of 1,000 accounts: self-sizing rows (every hundredth one with a long
+// note), one hidden row, and a tap that shows the account in the title.
+class ListScreen final : public LoggingScreen, public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    static std::shared_ptr<ListScreen> create(std::shared_ptr<Log> log);
+    ListScreen(std::shared_ptr<Log> log) : LoggingScreen("list", std::move(log)) {}
+    void viewDidLoad() override;
+
+    static constexpr int hiddenRow = 5;
+    static std::string textOf(int row);
+
+    int tableViewNumberOfRowsInSection(ui::TableView&, int) override { return 1000; }
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& path) override;
+    double tableViewHeightForRowAt(ui::TableView& table, const ui::IndexPath& path) override;
+    void tableViewDidSelectRowAt(ui::TableView& table, const ui::IndexPath& path) override;
+
+    std::shared_ptr<ui::TableView> table;
+    int cellsMade = 0;
 };
 
 // The home screen in a navigation stack.

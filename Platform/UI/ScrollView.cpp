@@ -1,0 +1,260 @@
+#include "Platform/UI/ScrollView.h"
+
+#include <cmath>
+
+#include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Time/Date.h"
+#include "Platform/UI/GestureRecognizer.h"
+
+namespace ui {
+
+namespace {
+constexpr double frameInterval = 1.0 / 60;
+
+double nowSeconds() { return platform::Date::now().timeIntervalSince1970(); }
+
+double easeInOut(double t, double) { return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2; }
+
+// The share of the whole glide covered at `t` (0 to 1) of a speed that decays
+// exponentially; `shape` is the decay exponent over the whole duration.
+double glide(double t, double shape) { return (1 - std::exp(-shape * t)) / (1 - std::exp(-shape)); }
+
+// Past an edge the content follows the finger less and less, never more than a dimension away.
+double rubberBand(double overshoot, double dimension) {
+    if (dimension <= 0) return 0;
+    double magnitude = (1 - 1 / (std::abs(overshoot) * 0.55 / dimension + 1)) * dimension;
+    return overshoot < 0 ? -magnitude : magnitude;
+}
+
+// Sees every touch that lands in the scroll view without ever recognising
+// anything: a finger put down on gliding content stops it.
+class TouchDownRecognizer final : public GestureRecognizer {
+public:
+    explicit TouchDownRecognizer(std::function<void()> onTouch) : onTouch_(std::move(onTouch)) { cancelsTouchesInView = false; }
+    void touchesBegan(const std::vector<Touch>& touches) override {
+        GestureRecognizer::touchesBegan(touches);
+        if (onTouch_) onTouch_();
+    }
+
+private:
+    std::function<void()> onTouch_;
+};
+
+std::shared_ptr<ScrollViewDelegate> delegateOf(const ScrollView& view) { return view.delegate.lock(); }
+}  // namespace
+
+std::shared_ptr<ScrollView> ScrollView::create(const Rect& frame) {
+    auto view = std::make_shared<ScrollView>(frame);
+    view->setup();
+    return view;
+}
+
+ScrollView::ScrollView(const Rect& frame) : View(frame) { setClipsToBounds(true); }
+
+ScrollView::~ScrollView() = default;
+
+void ScrollView::setup() {
+    if (pan_) return;
+    auto weak = platform::weakSelf(this);
+    pan_ = PanGestureRecognizer::create([weak](GestureRecognizer&) {
+        if (auto self = weak.lock()) self->handlePan();
+    });
+    pan_->shouldBegin = [weak](GestureRecognizer&) {
+        auto self = weak.lock();
+        return self && self->isScrollEnabled;
+    };
+    addGestureRecognizer(pan_);
+    addGestureRecognizer(std::make_shared<TouchDownRecognizer>([weak] {
+        auto self = weak.lock();
+        if (self && self->motion_ == Motion::deceleration) self->stopMotion();
+    }));
+}
+
+void ScrollView::setContentSize(Size size) {
+    if (size == contentSize_) return;
+    contentSize_ = size;
+    setNeedsLayout();
+}
+
+void ScrollView::setContentInset(const EdgeInsets& insets) {
+    contentInset_ = insets;
+    setNeedsLayout();
+}
+
+Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+
+Point ScrollView::maximumContentOffset() const {
+    Point minimum = minimumContentOffset();
+    return {std::max(minimum.x, contentSize_.width + contentInset_.right - bounds().width()),
+            std::max(minimum.y, contentSize_.height + contentInset_.bottom - bounds().height())};
+}
+
+Point ScrollView::clamped(Point offset) const {
+    Point lo = minimumContentOffset(), hi = maximumContentOffset();
+    return {std::clamp(offset.x, lo.x, hi.x), std::clamp(offset.y, lo.y, hi.y)};
+}
+
+bool ScrollView::scrollsHorizontally() const {
+    return maximumContentOffset().x > minimumContentOffset().x || (bounces && alwaysBounceHorizontal);
+}
+
+bool ScrollView::scrollsVertically() const {
+    return maximumContentOffset().y > minimumContentOffset().y || (bounces && alwaysBounceVertical);
+}
+
+void ScrollView::applyOffset(Point offset) {
+    if (offset == contentOffset()) return;
+    setBounds({offset, bounds().size});
+    setNeedsLayout();
+    contentOffsetDidChange();
+    if (auto d = delegateOf(*this)) d->scrollViewDidScroll(*this);
+}
+
+void ScrollView::setContentOffset(Point offset, bool animated) {
+    stopMotion();
+    if (!animated) {
+        applyOffset(offset);
+        return;
+    }
+    startMotion(offset, scrollAnimationDuration, Motion::animation, easeInOut);
+}
+
+void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
+    Point offset = contentOffset();
+    Size size = bounds().size;
+    // Each axis moves only as far as it must; a rectangle larger than the view shows its top or left.
+    if (rect.maxX() > offset.x + size.width) offset.x = rect.maxX() - size.width;
+    if (rect.minX() < offset.x) offset.x = rect.minX();
+    if (rect.maxY() > offset.y + size.height) offset.y = rect.maxY() - size.height;
+    if (rect.minY() < offset.y) offset.y = rect.minY();
+    setContentOffset(clamped(offset), animated);
+}
+
+void ScrollView::handlePan() {
+    auto keep = platform::strongSelf(this);
+    using State = GestureRecognizer::State;
+    switch (pan_->state()) {
+    case State::began: {
+        stopMotion();
+        tracking_ = dragging_ = true;
+        dragStart_ = contentOffset();
+        if (auto d = delegateOf(*this)) d->scrollViewWillBeginDragging(*this);
+        [[fallthrough]];
+    }
+    case State::changed: {
+        Point t = pan_->translationIn(nullptr);
+        Point wanted{dragStart_.x - t.x, dragStart_.y - t.y};
+        Point lo = minimumContentOffset(), hi = maximumContentOffset();
+        auto follow = [&](double want, double current, double low, double high, bool scrolls, double dimension) {
+            if (!scrolls) return current;
+            if (want < low) return bounces ? low + rubberBand(want - low, dimension) : low;
+            if (want > high) return bounces ? high + rubberBand(want - high, dimension) : high;
+            return want;
+        };
+        Point offset = contentOffset();
+        applyOffset({follow(wanted.x, offset.x, lo.x, hi.x, scrollsHorizontally(), bounds().width()),
+                     follow(wanted.y, offset.y, lo.y, hi.y, scrollsVertically(), bounds().height())});
+        break;
+    }
+    case State::ended:
+    case State::cancelled: {
+        tracking_ = dragging_ = false;
+        Point v = pan_->velocityIn(nullptr);
+        // The content moves against the finger.
+        Point velocity{scrollsHorizontally() ? -v.x : 0, scrollsVertically() ? -v.y : 0};
+        Point offset = contentOffset();
+        Point target;
+        double k = 1000 * std::log(decelerationRate);  // per second, negative
+        if (isPagingEnabled) {
+            // Settle on the page the content is mostly on, or the next one in the flick's direction.
+            auto page = [&](double at, double start, double speed, double pageSize, double high) {
+                if (pageSize <= 0) return at;
+                double index = std::round(at / pageSize);
+                double startIndex = std::round(start / pageSize);
+                if (std::abs(speed) > 300) index = speed > 0 ? startIndex + 1 : startIndex - 1;
+                index = std::clamp(index, startIndex - 1, startIndex + 1);
+                return std::clamp(index * pageSize, 0.0, high);
+            };
+            Point hi = maximumContentOffset();
+            target = {page(offset.x, dragStart_.x, velocity.x, bounds().width(), hi.x),
+                      page(offset.y, dragStart_.y, velocity.y, bounds().height(), hi.y)};
+        } else {
+            target = clamped({offset.x - velocity.x / k, offset.y - velocity.y / k});
+        }
+        if (auto d = delegateOf(*this)) d->scrollViewWillEndDragging(*this, velocity, target);
+        target = clamped(target);
+        bool moves = !(target == offset);
+        if (auto d = delegateOf(*this)) d->scrollViewDidEndDragging(*this, moves);
+        if (!moves) break;
+        if (auto d = delegateOf(*this)) d->scrollViewWillBeginDecelerating(*this);
+        decelerating_ = true;
+        double distance = std::hypot(target.x - offset.x, target.y - offset.y);
+        double speed = std::hypot(velocity.x, velocity.y);
+        if (isPagingEnabled || speed < minimumSpeed || distance < 1) {
+            // Snapping to a page or back inside the edges.
+            startMotion(target, scrollAnimationDuration, Motion::deceleration, easeInOut);
+        } else {
+            // The glide lasts until the decaying speed falls below the minimum.
+            double duration = std::max(frameInterval, std::log(minimumSpeed / speed) / k);
+            startMotion(target, duration, Motion::deceleration, glide);
+            motionShape_ = -k * duration;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ScrollView::startMotion(Point target, double duration, Motion kind, double (*curve)(double, double)) {
+    auto generation = ++generation_;
+    motion_ = kind;
+    motionFrom_ = contentOffset();
+    motionTo_ = target;
+    motionStart_ = nowSeconds();
+    motionDuration_ = duration;
+    motionShape_ = 0;
+    curve_ = curve;
+    auto weak = platform::weakSelf(this);
+    platform::DispatchQueue::main().asyncAfter(frameInterval, [weak, generation] {
+        if (auto self = weak.lock()) self->tick(generation);
+    });
+}
+
+void ScrollView::tick(std::uint64_t generation) {
+    if (generation != generation_ || motion_ == Motion::none) return;
+    auto keep = platform::strongSelf(this);
+    double t = motionDuration_ > 0 ? (nowSeconds() - motionStart_) / motionDuration_ : 1;
+    if (t >= 1) {
+        applyOffset(motionTo_);
+        finishMotion();
+        return;
+    }
+    double f = curve_(t, motionShape_);
+    applyOffset({motionFrom_.x + (motionTo_.x - motionFrom_.x) * f, motionFrom_.y + (motionTo_.y - motionFrom_.y) * f});
+    if (generation != generation_) return;  // the delegate started something else
+    auto weak = platform::weakSelf(this);
+    platform::DispatchQueue::main().asyncAfter(frameInterval, [weak, generation] {
+        if (auto self = weak.lock()) self->tick(generation);
+    });
+}
+
+void ScrollView::finishMotion() {
+    Motion kind = motion_;
+    motion_ = Motion::none;
+    ++generation_;
+    decelerating_ = false;
+    auto d = delegateOf(*this);
+    if (!d) return;
+    if (kind == Motion::deceleration) d->scrollViewDidEndDecelerating(*this);
+    else if (kind == Motion::animation) d->scrollViewDidEndScrollingAnimation(*this);
+}
+
+void ScrollView::stopMotion() {
+    // A motion cut short ends where it is, without its end call.
+    motion_ = Motion::none;
+    decelerating_ = false;
+    ++generation_;
+}
+
+}  // namespace ui

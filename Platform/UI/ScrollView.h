@@ -1,0 +1,116 @@
+#pragma once
+// A view that shows a movable window onto larger content: the content offset
+// is the bounds' origin, the content size and insets limit it. The user drags
+// it (with rubber-banding past the edges when it bounces), lets go into a
+// deceleration or a page snap, and code scrolls it directly or animated. All
+// motion runs on the run loop, so virtual time in tests completes it. Not a
+// layout container: subclasses (tables, collections) place their content.
+
+#include <cstdint>
+#include <memory>
+
+#include "Platform/UI/View.h"
+
+namespace ui {
+
+class PanGestureRecognizer;
+class ScrollView;
+
+// What a scroll view tells its delegate, each with the platform's default of doing nothing.
+class ScrollViewDelegate {
+public:
+    virtual ~ScrollViewDelegate() = default;
+    // Every change of the content offset, by the user or by code.
+    virtual void scrollViewDidScroll(ScrollView&) {}
+    virtual void scrollViewWillBeginDragging(ScrollView&) {}
+    // `velocity` in points per second; the delegate may move where the deceleration ends.
+    virtual void scrollViewWillEndDragging(ScrollView&, Point /*velocity*/, Point& /*targetContentOffset*/) {}
+    virtual void scrollViewDidEndDragging(ScrollView&, bool /*willDecelerate*/) {}
+    virtual void scrollViewWillBeginDecelerating(ScrollView&) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView&) {}
+    // After an animated scroll started by code.
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
+};
+
+class ScrollView : public View {
+public:
+    static std::shared_ptr<ScrollView> create(const Rect& frame = {});
+    explicit ScrollView(const Rect& frame = {});
+    ~ScrollView() override;
+
+    Size contentSize() const { return contentSize_; }
+    void setContentSize(Size size);
+    EdgeInsets contentInset() const { return contentInset_; }
+    void setContentInset(const EdgeInsets& insets);
+    Point contentOffset() const { return bounds().origin; }
+    // Stops any motion first; animated moves over a short ease and ends with did-end-scrolling-animation.
+    void setContentOffset(Point offset, bool animated = false);
+    // The offsets the content can rest at.
+    Point minimumContentOffset() const;
+    Point maximumContentOffset() const;
+    // Scrolls the least distance that shows `rect` (content coordinates).
+    void scrollRectToVisible(const Rect& rect, bool animated);
+
+    bool isScrollEnabled = true;
+    bool isPagingEnabled = false;
+    bool bounces = true;
+    bool alwaysBounceVertical = false;
+    bool alwaysBounceHorizontal = false;
+    bool showsVerticalScrollIndicator = true;
+    bool showsHorizontalScrollIndicator = true;
+    // Speed kept per millisecond while decelerating.
+    double decelerationRate = normalDecelerationRate;
+    static constexpr double normalDecelerationRate = 0.998;
+    static constexpr double fastDecelerationRate = 0.99;
+
+    bool isTracking() const { return tracking_; }
+    bool isDragging() const { return dragging_; }
+    bool isDecelerating() const { return decelerating_; }
+    const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
+
+    std::weak_ptr<ScrollViewDelegate> delegate;
+
+    std::string className() const override { return "ScrollView"; }
+
+    // How long code-started animated scrolls and snaps back take.
+    static constexpr double scrollAnimationDuration = 0.3;
+    // Below this speed (points per second) a deceleration stops.
+    static constexpr double minimumSpeed = 5;
+
+protected:
+    // The content moved; subclasses with lazily placed content lay out again.
+    virtual void contentOffsetDidChange() {}
+    // Attaches the drag recogniser; every `create` calls it once the object is shared.
+    void setup();
+
+private:
+    void handlePan();
+    void applyOffset(Point offset);
+    Point clamped(Point offset) const;
+    bool scrollsHorizontally() const;
+    bool scrollsVertically() const;
+    // Runs a motion from the current offset to `target`, shaped by `curve` (0 to 1 over `duration`).
+    enum class Motion { none, animation, deceleration };
+    void startMotion(Point target, double duration, Motion kind, double (*curve)(double, double));
+    void tick(std::uint64_t generation);
+    void finishMotion();
+    void stopMotion();
+
+    Size contentSize_;
+    EdgeInsets contentInset_;
+    std::shared_ptr<PanGestureRecognizer> pan_;
+    bool tracking_ = false;
+    bool dragging_ = false;
+    bool decelerating_ = false;
+    Point dragStart_;
+    Motion motion_ = Motion::none;
+    Point motionFrom_;
+    Point motionTo_;
+    double motionStart_ = 0;
+    double motionDuration_ = 0;
+    double motionShape_ = 0;
+    double (*curve_)(double, double) = nullptr;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace ui
