@@ -12,6 +12,10 @@ using MessageType = CustomMessage::MessageType;
 
 }  // namespace
 
+std::variant<std::shared_ptr<NewPasswordChecker>, platform::Error> NewPasswordChecker::create() {
+    return create(PasswordComplexityChecker::sessionSignUpData());
+}
+
 std::variant<std::shared_ptr<NewPasswordChecker>, platform::Error> NewPasswordChecker::create(
     const std::optional<PasswordComplexityChecker::SignUpData>& registration) {
     auto created = PasswordComplexityChecker::create(registration);

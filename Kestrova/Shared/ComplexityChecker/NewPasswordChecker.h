@@ -34,6 +34,8 @@ public:
     // or the rule set's creation error.
     static std::variant<std::shared_ptr<NewPasswordChecker>, platform::Error> create(
         const std::optional<PasswordComplexityChecker::SignUpData>& registration);
+    // The same for the session's sign-up record in progress, if any.
+    static std::variant<std::shared_ptr<NewPasswordChecker>, platform::Error> create();
 
     // Latched when the rule has failed since the last reset.
     bool hasNoSequencesOccured = false;

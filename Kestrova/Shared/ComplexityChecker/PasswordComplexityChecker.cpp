@@ -1,5 +1,7 @@
 #include "Kestrova/Shared/ComplexityChecker/PasswordComplexityChecker.h"
 
+#include "Kestrova/Shared/KestrovaManager.h"
+
 #include <string>
 #include <utility>
 
@@ -80,6 +82,16 @@ std::string displayName(PasswordComplexityChecker::RuleIds ruleId) {
         case RuleIds::noUserData: return ".noUserData";
     }
     return {};
+}
+
+std::optional<PasswordComplexityChecker::SignUpData> PasswordComplexityChecker::sessionSignUpData() {
+    const auto& record = KestrovaManager::registrationWSModel;
+    if (!record) return std::nullopt;
+    return SignUpData{record->firstName, record->lastName, record->userName, record->email};
+}
+
+std::variant<std::shared_ptr<PasswordComplexityChecker>, platform::Error> PasswordComplexityChecker::create() {
+    return create(sessionSignUpData());
 }
 
 std::variant<std::shared_ptr<PasswordComplexityChecker>, platform::Error> PasswordComplexityChecker::create(

@@ -35,6 +35,9 @@ public:
     // only here: later changes to it do not reach the checker.
     static std::variant<std::shared_ptr<PasswordComplexityChecker>, platform::Error> create(
         const std::optional<SignUpData>& registration);
+    // The same for the session's sign-up record in progress, if any.
+    static std::variant<std::shared_ptr<PasswordComplexityChecker>, platform::Error> create();
+    static std::optional<SignUpData> sessionSignUpData();
 
     explicit PasswordComplexityChecker(Key key) : ComplexityChecker(key) {}
 };

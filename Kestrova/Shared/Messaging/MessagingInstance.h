@@ -4,7 +4,8 @@
 // its request record and two callbacks.
 //
 // The contract of every operation:
-// - it returns at once; its outcome arrives later, on the main queue, never inside the call;
+// - its outcome arrives on the main queue, as a rule later; the mock answers inside the call while the app is
+//   not active, so callers must be ready for a callback that runs before the call returns;
 // - exactly one of the two callbacks runs, except that a data-service call meeting an expired access token
 //   runs neither (the session-expired prompt appears instead);
 // - the success callback receives the reply (see MessagingReply: the JSON as received, or the reply record

@@ -5,7 +5,10 @@
 #include <variant>
 #include <vector>
 
+#include "Kestrova/Shared/ComplexityChecker/NewPasswordChecker.h"
 #include "Kestrova/Shared/ComplexityChecker/PasswordComplexityChecker.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Models/RegistrationWSModel.h"
 
 namespace {
 
@@ -98,6 +101,24 @@ TEST(PasswordComplexityChecker, HasNoUserDataRuleWithoutACompleteSignUpRecord) {
         EXPECT_TRUE(checker->valid("JANEq7#mP2"));
         EXPECT_TRUE(checker->failedRules().empty());
     }
+}
+
+TEST(PasswordComplexityChecker, ReadsTheSessionsSignUpRecordWhenMadeWithoutOne) {
+    KestrovaManager::registrationWSModel.reset();
+    auto withoutRecord = std::get<std::shared_ptr<PasswordComplexityChecker>>(PasswordComplexityChecker::create());
+    EXPECT_TRUE(withoutRecord->valid("JANEq7#mP2"));
+
+    auto record = RegistrationWSModel::create();
+    record->firstName = jane.firstName;
+    record->lastName = jane.lastName;
+    record->userName = jane.userName;
+    record->email = jane.email;
+    KestrovaManager::registrationWSModel = record;
+    auto fromSession = std::get<std::shared_ptr<PasswordComplexityChecker>>(PasswordComplexityChecker::create());
+    auto newPassword = std::get<std::shared_ptr<NewPasswordChecker>>(NewPasswordChecker::create());
+    KestrovaManager::registrationWSModel.reset();
+    EXPECT_EQ(failedIds(*fromSession, "JANEq7#mP2"), (std::vector<RuleIds>{RuleIds::noUserData}));
+    EXPECT_FALSE(newPassword->check("JANEq7#mP2").isValid);
 }
 
 TEST(PasswordComplexityChecker, TakesTheWholeAddressWithoutAtAndSkipsEmptyValues) {
