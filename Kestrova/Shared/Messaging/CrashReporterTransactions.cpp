@@ -1,6 +1,6 @@
 #include "Kestrova/Shared/Messaging/CrashReporterTransactions.h"
 
-#include "Platform/Analytics/CrashReporter.h"
+#include "Kestrova/Shared/Analytics/CrashReportHelper.h"
 
 namespace {
 
@@ -8,18 +8,15 @@ namespace {
 class CrashReporterBridge final : public CrashReporterTransactions {
 public:
     std::string beginTransaction(const std::string& name) override {
-        return platform::CrashReporter::shared().startTransaction(name);
+        return CrashReportHelper::sharedInstance().startTransaction(name, std::nullopt);
     }
     void endTransaction(const std::string& identifier, int statusCode) override {
-        platform::LimitedExtraData extraData;
-        extraData.setValue(std::to_string(statusCode), "statusCode");
-        platform::CrashReporter::shared().stopTransaction(identifier, extraData);
+        auto& helper = CrashReportHelper::sharedInstance();
+        helper.stopTransaction(identifier, helper.limitedExtraData(statusCode, std::nullopt));
     }
     void failTransaction(const std::string& identifier, const platform::Error& error) override {
-        platform::LimitedExtraData extraData;
-        extraData.setValue(error.localizedDescription, "errorDescription");
-        extraData.setValue(std::to_string(error.code), "errorCode");
-        platform::CrashReporter::shared().stopTransaction(identifier, extraData);
+        auto& helper = CrashReportHelper::sharedInstance();
+        helper.stopTransaction(identifier, helper.limitedExtraData(std::nullopt, error));
     }
 };
 
