@@ -54,7 +54,7 @@ private:
     friend struct AnimationAccess;
     // The strength the model heads for: the intensity with an effect, 0 without.
     double shownStrength() const { return effect_ ? intensity_ : 0.0; }
-    void changeStrength(double before);
+    void changeStrength(double after);
     void setup();
 
     std::shared_ptr<View> contentView_;
