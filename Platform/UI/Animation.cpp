@@ -9,6 +9,7 @@
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/UI/Private/AnimationState.h"
 #include "Platform/UI/View.h"
+#include "Platform/UI/VisualEffectView.h"
 
 namespace ui {
 
@@ -26,6 +27,10 @@ detail::AnimatedValue AnimationAccess::model(const View& view, detail::AnimatedP
     case detail::AnimatedProperty::transform: return view.transform_;
     case detail::AnimatedProperty::alpha: return view.alpha_;
     case detail::AnimatedProperty::backgroundColor: return view.backgroundColor_;
+    case detail::AnimatedProperty::effectStrength: {
+        auto* effectView = dynamic_cast<const VisualEffectView*>(&view);
+        return effectView ? effectView->shownStrength() : 0.0;
+    }
     }
     return 0.0;
 }

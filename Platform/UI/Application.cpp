@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Platform/Core/Console.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Private/AnimationState.h"
@@ -90,6 +91,14 @@ namespace {
 void post(const char* name, nlohmann::json info = nlohmann::json::object()) {
     platform::NotificationCenter::defaultCenter().post(name, std::move(info));
 }
+// Counts shows and hides, so a did- notification can tell it was overtaken.
+std::uint64_t& keyboardGeneration() {
+    static std::uint64_t generation = 0;
+    return generation;
+}
+
+// How long the virtual keyboard takes to slide in or out.
+constexpr double keyboardSlideDuration = 0.25;
 }  // namespace
 
 void Application::finishLaunching(const nlohmann::json& options) {
@@ -182,11 +191,18 @@ void Application::updateKeyboard(bool wantsKeyboard, double accessoryHeight) {
     Rect end = keyboardFrame();
     nlohmann::json info = {{KeyboardFrameBeginUserInfoKey, toJson(begin)},
                            {KeyboardFrameEndUserInfoKey, toJson(end)},
-                           {KeyboardAnimationDurationUserInfoKey, 0.25}};
+                           {KeyboardAnimationDurationUserInfoKey, keyboardSlideDuration}};
     post(KeyboardWillChangeFrameNotification, info);
     if (!changedVisibility) return;
     post(wantsKeyboard ? KeyboardWillShowNotification : KeyboardWillHideNotification, info);
-    post(wantsKeyboard ? KeyboardDidShowNotification : KeyboardDidHideNotification, info);
+    // The did- notification marks the end of the keyboard's slide; one that a
+    // newer show or hide overtook never arrives, so listeners never see a
+    // did-show for a keyboard that is already going down.
+    auto generation = ++keyboardGeneration();
+    const char* did = wantsKeyboard ? KeyboardDidShowNotification : KeyboardDidHideNotification;
+    platform::DispatchQueue::main().asyncAfter(keyboardSlideDuration, [generation, did, info] {
+        if (keyboardGeneration() == generation) post(did, info);
+    });
 }
 
 namespace testing {
@@ -202,6 +218,7 @@ void resetApplication() {
     app.touchObservers_.clear();
     app.keyboardVisible_ = false;
     app.accessoryHeight_ = 0;
+    ++keyboardGeneration();
     app.keyWindow_.reset();
     app.windows_.clear();
     app.state_ = Application::State::inactive;

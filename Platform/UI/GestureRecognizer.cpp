@@ -1,5 +1,6 @@
 #include "Platform/UI/GestureRecognizer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/Dispatch/DispatchQueue.h"
@@ -57,10 +58,39 @@ void GestureRecognizer::reset() {
     waitingForFailure_ = false;
 }
 
+bool GestureRecognizer::recognizesSimultaneouslyWith(GestureRecognizer& other) {
+    if (auto d = delegate.lock(); d && d->gestureRecognizerShouldRecognizeSimultaneouslyWith(*this, other)) return true;
+    auto d = other.delegate.lock();
+    return d && d->gestureRecognizerShouldRecognizeSimultaneouslyWith(other, *this);
+}
+
+bool GestureRecognizer::mayBegin() {
+    if (shouldBegin && !shouldBegin(*this)) return false;
+    if (auto d = delegate.lock(); d && !d->gestureRecognizerShouldBegin(*this)) return false;
+    if (auto v = view(); v && !v->gestureRecognizerShouldBegin(*this)) return false;
+    // Another recogniser of these touches already owns the gesture.
+    for (auto& weak : peers_) {
+        auto other = weak.lock();
+        if (!other || other.get() == this) continue;
+        bool active = other->state_ == State::began || other->state_ == State::changed;
+        if (active && !recognizesSimultaneouslyWith(*other)) return false;
+    }
+    return true;
+}
+
+void GestureRecognizer::preventedBy(GestureRecognizer& other) {
+    if (state_ != State::possible || waitingForFailure_) return;
+    if (recognizesSimultaneouslyWith(other)) return;
+    // Those waiting for `other` to fail are settled by `other` itself.
+    for (auto& weak : mustFail_)
+        if (weak.lock().get() == &other) return;
+    setState(State::failed);
+}
+
 void GestureRecognizer::setState(State state) {
     auto keep = platform::strongSelf(this);
     bool starting = state == State::began || (state == State::ended && state_ == State::possible);
-    if (starting && shouldBegin && !shouldBegin(*this)) state = State::failed;
+    if (starting && !mayBegin()) state = State::failed;
     if (state == State::changed) {
         state_ = state;
         if (!waitingForFailure_) fire();
@@ -107,6 +137,11 @@ void GestureRecognizer::dependencyResolved(GestureRecognizer&) {
 
 void GestureRecognizer::fire() {
     auto keep = platform::strongSelf(this);
+    if (state_ == State::began || state_ == State::ended) {
+        // Recognising takes the touches from the rest, unless a delegate lets them share.
+        for (auto& weak : std::vector(peers_))
+            if (auto other = weak.lock(); other && other.get() != this) other->preventedBy(*this);
+    }
     for (auto& action : std::vector(actions_))
         if (action) action(*this);
     if (state_ == State::ended) {
@@ -124,6 +159,7 @@ void TapGestureRecognizer::touchesBegan(const std::vector<Touch>& touches) {
     GestureRecognizer::touchesBegan(touches);
     if (touches.empty()) return;
     if (state() != State::possible) reset();
+    mostTouches_ = touches.size();
     start_ = touches.front().locationInWindow;
     ++generation_;  // a new touch of a multiple tap stops the wait for it
 }
@@ -131,6 +167,7 @@ void TapGestureRecognizer::touchesBegan(const std::vector<Touch>& touches) {
 void TapGestureRecognizer::touchesMoved(const std::vector<Touch>& touches) {
     GestureRecognizer::touchesMoved(touches);
     if (touches.empty() || state() != State::possible) return;
+    mostTouches_ = std::max(mostTouches_, touches.size());
     Point p = touches.front().locationInWindow;
     if (std::hypot(p.x - start_.x, p.y - start_.y) > allowableMovement) {
         taps_ = 0;
@@ -141,6 +178,11 @@ void TapGestureRecognizer::touchesMoved(const std::vector<Touch>& touches) {
 void TapGestureRecognizer::touchesEnded(const std::vector<Touch>& touches) {
     GestureRecognizer::touchesEnded(touches);
     if (state() != State::possible) return;
+    if (mostTouches_ != numberOfTouchesRequired) {
+        taps_ = 0;
+        setState(State::failed);
+        return;
+    }
     ++taps_;
     if (taps_ >= numberOfTapsRequired) {
         taps_ = 0;
@@ -165,6 +207,7 @@ void TapGestureRecognizer::touchesCancelled(const std::vector<Touch>& touches) {
 
 void TapGestureRecognizer::reset() {
     GestureRecognizer::reset();
+    taps_ = 0;
 }
 
 // Pan.
@@ -190,6 +233,7 @@ void PanGestureRecognizer::touchesMoved(const std::vector<Touch>& touches) {
     current_ = lastLocation_;
     if (state() == State::possible) {
         if (std::hypot(current_.x - start_.x, current_.y - start_.y) < minimumDistance) return;
+        if (touches.size() < minimumNumberOfTouches || touches.size() > maximumNumberOfTouches) return;
         setState(State::began);
     } else {
         setState(State::changed);

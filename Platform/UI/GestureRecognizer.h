@@ -3,8 +3,10 @@
 // view does and call their action when they recognise their gesture. This file
 // has the base, the discrete recognisers (tap, swipe) that fire once, and the
 // continuous ones (pan, pinch, long press) that fire at began, every change and
-// the end. Every recogniser of the touched views sees the touches, so they
-// recognise simultaneously unless one requires another to fail.
+// the end. Every recogniser of the touched views sees the touches, but only one
+// of them recognises the gesture: the first to begin or recognise makes the
+// others that are still possible fail, unless a delegate lets the two run
+// together.
 
 #include <functional>
 #include <memory>
@@ -16,6 +18,21 @@
 namespace ui {
 
 class View;
+class GestureRecognizer;
+
+// What a recogniser asks its delegate, each with the platform's default answer.
+class GestureRecognizerDelegate {
+public:
+    virtual ~GestureRecognizerDelegate() = default;
+    // False makes the gesture fail as it is about to begin.
+    virtual bool gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
+    // True lets both recognise the same touches; either delegate saying so is enough.
+    virtual bool gestureRecognizerShouldRecognizeSimultaneouslyWith(GestureRecognizer&, GestureRecognizer& /*other*/) {
+        return false;
+    }
+    // False keeps a touch that begins from this recogniser altogether.
+    virtual bool gestureRecognizerShouldReceive(GestureRecognizer&, const Touch&) { return true; }
+};
 
 class GestureRecognizer : public platform::Object {
 public:
@@ -36,8 +53,12 @@ public:
     // This recogniser fires only once `other` has failed.
     void requireToFail(const std::shared_ptr<GestureRecognizer>& other);
     // Asked when the gesture is about to begin (or, for discrete ones, to be
-    // recognised); false makes it fail.
+    // recognised), together with the delegate and the view's own
+    // `gestureRecognizerShouldBegin`; any false makes it fail.
     std::function<bool(GestureRecognizer&)> shouldBegin;
+    std::weak_ptr<GestureRecognizerDelegate> delegate;
+    // Whether this and `other` may recognise the same touches, by either's delegate.
+    bool recognizesSimultaneouslyWith(GestureRecognizer& other);
     // How many touches the current gesture has.
     std::size_t numberOfTouches() const { return touchCount_; }
 
@@ -59,8 +80,14 @@ protected:
 
 private:
     friend class View;
+    friend class Window;
     void fire();
     void dependencyResolved(GestureRecognizer& other);
+    bool mayBegin();
+    // Another recogniser of the same touches recognised its gesture first.
+    void preventedBy(GestureRecognizer& other);
+    // The other recognisers that see the current touches (set by the window when they begin).
+    std::vector<std::weak_ptr<GestureRecognizer>> peers_;
     std::vector<Action> actions_;
     std::weak_ptr<View> view_;
     State state_ = State::possible;
@@ -77,6 +104,8 @@ public:
         return std::make_shared<TapGestureRecognizer>(std::move(action));
     }
     int numberOfTapsRequired = 1;
+    // Fingers each tap is made with.
+    std::size_t numberOfTouchesRequired = 1;
 
     void touchesBegan(const std::vector<Touch>& touches) override;
     void touchesMoved(const std::vector<Touch>& touches) override;
@@ -90,6 +119,7 @@ public:
 
 private:
     int taps_ = 0;
+    std::size_t mostTouches_ = 0;
     Point start_;
     std::uint64_t generation_ = 0;
 };
@@ -107,6 +137,9 @@ public:
     void setTranslation(Point translation, const View* view);
     // Points per second, from the latest movement.
     Point velocityIn(const View* view) const;
+    // A drag with more or fewer fingers than these does not begin.
+    std::size_t minimumNumberOfTouches = 1;
+    std::size_t maximumNumberOfTouches = static_cast<std::size_t>(-1);
 
     void touchesBegan(const std::vector<Touch>& touches) override;
     void touchesMoved(const std::vector<Touch>& touches) override;

@@ -1,10 +1,12 @@
 #include "Platform/UI/ScrollView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Time/Date.h"
 #include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/RefreshControl.h"
 
 namespace ui {
 
@@ -41,6 +43,31 @@ private:
 };
 
 std::shared_ptr<ScrollViewDelegate> delegateOf(const ScrollView& view) { return view.delegate.lock(); }
+
+constexpr double indicatorThickness = 3;
+// From the edges of the view and between the two bars.
+constexpr double indicatorInset = 3;
+constexpr double indicatorMinimumLength = 36;
+
+Color indicatorColor(ScrollIndicatorStyle style) {
+    switch (style) {
+    case ScrollIndicatorStyle::black: return Color::white(0, 0.5);
+    case ScrollIndicatorStyle::white: return Color::white(1, 0.5);
+    case ScrollIndicatorStyle::defaultStyle: break;
+    }
+    return Color::white(0, 0.35);
+}
+
+// Where a bar of a track goes: its start and length along the track, for an
+// offset between `low` and `high` over a visible share of the content. Past
+// either end the bar shrinks by the overshoot, as the content stretches.
+std::pair<double, double> indicatorSpan(double track, double visibleShare, double offset, double low, double high) {
+    double length = std::min(track, std::max(indicatorMinimumLength, track * visibleShare));
+    double overshoot = offset < low ? low - offset : (offset > high ? offset - high : 0);
+    length = std::max(2 * indicatorThickness, length - overshoot);
+    double progress = high > low ? std::clamp((offset - low) / (high - low), 0.0, 1.0) : 0.0;
+    return {(track - length) * progress, length};
+}
 }  // namespace
 
 std::shared_ptr<ScrollView> ScrollView::create(const Rect& frame) {
@@ -61,7 +88,11 @@ void ScrollView::setup() {
     });
     pan_->shouldBegin = [weak](GestureRecognizer&) {
         auto self = weak.lock();
-        return self && self->isScrollEnabled;
+        if (!self || !self->isScrollEnabled) return false;
+        // A drag along an axis this view cannot scroll is left to the views around it
+        // (a vertical list inside horizontal pages).
+        Point t = self->pan_->translationIn(nullptr);
+        return std::abs(t.x) > std::abs(t.y) ? self->scrollsHorizontally() : self->scrollsVertically();
     };
     addGestureRecognizer(pan_);
     addGestureRecognizer(std::make_shared<TouchDownRecognizer>([weak] {
@@ -104,10 +135,116 @@ bool ScrollView::scrollsVertically() const {
 
 void ScrollView::applyOffset(Point offset) {
     if (offset == contentOffset()) return;
+    auto keep = platform::strongSelf(this);
     setBounds({offset, bounds().size});
     setNeedsLayout();
     contentOffsetDidChange();
     if (auto d = delegateOf(*this)) d->scrollViewDidScroll(*this);
+    if (refreshControl_) refreshControl_->scrollViewDidScroll(*this);
+    // Scrolling by the user or an animation shows the indicators; a jump by code only moves them.
+    if (isScrolling()) showIndicators();
+    else placeIndicators();
+}
+
+void ScrollView::layoutSubviews() {
+    View::layoutSubviews();
+    if (refreshControl_)
+        refreshControl_->setFrame({0, -refreshControl_->baseInsetTop(*this) - RefreshControl::height, bounds().width(),
+                                   RefreshControl::height});
+    placeIndicators();
+}
+
+void ScrollView::setRefreshControl(const std::shared_ptr<RefreshControl>& control) {
+    if (control == refreshControl_) return;
+    auto keep = platform::strongSelf(this);
+    if (refreshControl_) refreshControl_->detach();
+    refreshControl_ = control;
+    if (control) control->attach(*this);
+}
+
+void ScrollView::didAddSubview(View& view) {
+    if (&view == indicators_[0].get() || &view == indicators_[1].get()) return;
+    for (auto& bar : indicators_)
+        if (bar) bringSubviewToFront(*bar);
+}
+
+void ScrollView::flashScrollIndicators() { showIndicators(); }
+
+void ScrollView::showIndicators() {
+    Point lo = minimumContentOffset(), hi = maximumContentOffset();
+    bool wanted[2] = {showsHorizontalScrollIndicator && hi.x > lo.x, showsVerticalScrollIndicator && hi.y > lo.y};
+    View::performWithoutAnimation([&] {
+        for (int axis = 0; axis < 2; ++axis) {
+            auto& bar = indicators_[axis];
+            if (!wanted[axis]) {
+                if (bar) bar->removeFromSuperview();
+                bar.reset();
+                continue;
+            }
+            if (!bar) {
+                bar = View::create();
+                bar->setUserInteractionEnabled(false);
+                bar->layer().cornerRadius = indicatorThickness / 2;
+                addSubview(bar);
+            }
+            // A fade under way stops: the bar is back at full strength.
+            bar->removeAllAnimations();
+            bar->setAlpha(1);
+            bar->setBackgroundColor(indicatorColor(indicatorStyle));
+        }
+    });
+    ++indicatorGeneration_;
+    placeIndicators();
+    if (!isScrolling()) scheduleIndicatorFade();
+}
+
+void ScrollView::placeIndicators() {
+    if (!indicators_[0] && !indicators_[1]) return;
+    Rect b = bounds();
+    Point offset = b.origin;
+    Point lo = minimumContentOffset(), hi = maximumContentOffset();
+    // With both bars up, each track stops short of the other's corner.
+    double corner = indicators_[0] && indicators_[1] ? indicatorThickness + indicatorInset : 0;
+    View::performWithoutAnimation([&] {
+        if (auto& bar = indicators_[1]) {
+            double track = std::max(0.0, b.height() - 2 * indicatorInset - corner);
+            double content = contentSize_.height + contentInset_.top + contentInset_.bottom;
+            auto [start, length] = indicatorSpan(track, content > 0 ? b.height() / content : 1, offset.y, lo.y, hi.y);
+            bar->setFrame({b.maxX() - indicatorInset - indicatorThickness, b.minY() + indicatorInset + start,
+                           indicatorThickness, length});
+        }
+        if (auto& bar = indicators_[0]) {
+            double track = std::max(0.0, b.width() - 2 * indicatorInset - corner);
+            double content = contentSize_.width + contentInset_.left + contentInset_.right;
+            auto [start, length] = indicatorSpan(track, content > 0 ? b.width() / content : 1, offset.x, lo.x, hi.x);
+            bar->setFrame({b.minX() + indicatorInset + start, b.maxY() - indicatorInset - indicatorThickness, length,
+                           indicatorThickness});
+        }
+    });
+}
+
+void ScrollView::scheduleIndicatorFade() {
+    if (!indicators_[0] && !indicators_[1]) return;
+    auto generation = ++indicatorGeneration_;
+    auto weak = platform::weakSelf(this);
+    platform::DispatchQueue::main().asyncAfter(indicatorLingerDuration, [weak, generation] {
+        auto self = weak.lock();
+        if (!self || self->indicatorGeneration_ != generation || self->isScrolling()) return;
+        View::animate(
+            indicatorFadeDuration,
+            [&] {
+                for (auto& bar : self->indicators_)
+                    if (bar) bar->setAlpha(0);
+            },
+            [weak, generation](bool finished) {
+                auto self = weak.lock();
+                if (!self || !finished || self->indicatorGeneration_ != generation) return;
+                for (auto& bar : self->indicators_) {
+                    if (bar) bar->removeFromSuperview();
+                    bar.reset();
+                }
+            });
+    });
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
@@ -159,6 +296,8 @@ void ScrollView::handlePan() {
     case State::ended:
     case State::cancelled: {
         tracking_ = dragging_ = false;
+        // A refresh started by this pull makes room for its spinner before the content settles.
+        if (refreshControl_) refreshControl_->scrollViewWillEndDragging(*this);
         Point v = pan_->velocityIn(nullptr);
         // The content moves against the finger.
         Point velocity{scrollsHorizontally() ? -v.x : 0, scrollsVertically() ? -v.y : 0};
@@ -185,7 +324,10 @@ void ScrollView::handlePan() {
         target = clamped(target);
         bool moves = !(target == offset);
         if (auto d = delegateOf(*this)) d->scrollViewDidEndDragging(*this, moves);
-        if (!moves) break;
+        if (!moves) {
+            scheduleIndicatorFade();
+            break;
+        }
         if (auto d = delegateOf(*this)) d->scrollViewWillBeginDecelerating(*this);
         decelerating_ = true;
         double distance = std::hypot(target.x - offset.x, target.y - offset.y);
@@ -244,6 +386,7 @@ void ScrollView::finishMotion() {
     motion_ = Motion::none;
     ++generation_;
     decelerating_ = false;
+    scheduleIndicatorFade();
     auto d = delegateOf(*this);
     if (!d) return;
     if (kind == Motion::deceleration) d->scrollViewDidEndDecelerating(*this);
@@ -255,6 +398,7 @@ void ScrollView::stopMotion() {
     motion_ = Motion::none;
     decelerating_ = false;
     ++generation_;
+    scheduleIndicatorFade();
 }
 
 }  // namespace ui

@@ -14,7 +14,10 @@
 namespace ui {
 
 class PanGestureRecognizer;
+class RefreshControl;
 class ScrollView;
+
+enum class ScrollIndicatorStyle { defaultStyle, black, white };
 
 // What a scroll view tells its delegate, each with the platform's default of doing nothing.
 class ScrollViewDelegate {
@@ -56,8 +59,23 @@ public:
     bool bounces = true;
     bool alwaysBounceVertical = false;
     bool alwaysBounceHorizontal = false;
+    // The bars at the right and bottom edges that show where the visible part
+    // lies: they appear while the content scrolls and fade out after it stops.
     bool showsVerticalScrollIndicator = true;
     bool showsHorizontalScrollIndicator = true;
+    ScrollIndicatorStyle indicatorStyle = ScrollIndicatorStyle::defaultStyle;
+    // Shows the indicators of the scrollable axes for a moment.
+    void flashScrollIndicators();
+    // The indicator bars while they are on screen, null otherwise.
+    std::shared_ptr<View> verticalScrollIndicator() const { return indicators_[1]; }
+    std::shared_ptr<View> horizontalScrollIndicator() const { return indicators_[0]; }
+    // How long indicators stay after scrolling stops, and how long they take to fade.
+    static constexpr double indicatorLingerDuration = 0.5;
+    static constexpr double indicatorFadeDuration = 0.25;
+
+    // Pull-to-refresh above the content's top; replacing it removes the previous one.
+    const std::shared_ptr<RefreshControl>& refreshControl() const { return refreshControl_; }
+    void setRefreshControl(const std::shared_ptr<RefreshControl>& control);
     // Speed kept per millisecond while decelerating.
     double decelerationRate = normalDecelerationRate;
     static constexpr double normalDecelerationRate = 0.998;
@@ -70,6 +88,7 @@ public:
 
     std::weak_ptr<ScrollViewDelegate> delegate;
 
+    void layoutSubviews() override;
     std::string className() const override { return "ScrollView"; }
 
     // How long code-started animated scrolls and snaps back take.
@@ -82,6 +101,8 @@ protected:
     virtual void contentOffsetDidChange() {}
     // Attaches the drag recogniser; every `create` calls it once the object is shared.
     void setup();
+    // Keeps the indicators above content added later.
+    void didAddSubview(View& view) override;
 
 private:
     void handlePan();
@@ -95,6 +116,10 @@ private:
     void tick(std::uint64_t generation);
     void finishMotion();
     void stopMotion();
+    bool isScrolling() const { return dragging_ || motion_ != Motion::none; }
+    void showIndicators();
+    void placeIndicators();
+    void scheduleIndicatorFade();
 
     Size contentSize_;
     EdgeInsets contentInset_;
@@ -111,6 +136,10 @@ private:
     double motionShape_ = 0;
     double (*curve_)(double, double) = nullptr;
     std::uint64_t generation_ = 0;
+    // Horizontal, vertical.
+    std::shared_ptr<View> indicators_[2];
+    std::uint64_t indicatorGeneration_ = 0;
+    std::shared_ptr<RefreshControl> refreshControl_;
 };
 
 }  // namespace ui

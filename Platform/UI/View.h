@@ -94,6 +94,8 @@ public:
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     void removeGestureRecognizer(const GestureRecognizer& recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
+    // Asked before one of this view's recognisers begins; false makes it fail.
+    virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) { return true; }
 
     // Layout.
     void setNeedsLayout();

@@ -156,14 +156,22 @@ void Window::sendTouches(Touch::Phase phase, const std::vector<Point>& locations
         touchView_ = hitTest(location);
         touchRecognizers_.clear();
         auto control = std::dynamic_pointer_cast<Control>(touchView_);
+        Touch first;
+        first.locationInWindow = first.previousLocationInWindow = location;
+        first.timestamp = platform::Date::now().timeIntervalSince1970();
+        first.window = self;
+        first.view = touchView_;
         for (auto v = touchView_; v; v = v->superview()) {
             for (auto& r : v->gestureRecognizers()) {
                 if (!r->isEnabled()) continue;
                 // A control handles its own taps: taps recognised above it do not take them.
                 if (control && control->isEnabled() && v != touchView_ && std::dynamic_pointer_cast<TapGestureRecognizer>(r)) continue;
+                if (auto d = r->delegate.lock(); d && !d->gestureRecognizerShouldReceive(*r, first)) continue;
                 touchRecognizers_.push_back(r);
             }
         }
+        std::vector<std::weak_ptr<GestureRecognizer>> peers(touchRecognizers_.begin(), touchRecognizers_.end());
+        for (auto& r : touchRecognizers_) r->peers_ = peers;
         lastTouchLocations_ = locations;
     }
     std::vector<Touch> touches;

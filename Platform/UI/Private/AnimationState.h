@@ -14,7 +14,7 @@
 namespace ui {
 
 namespace detail {
-enum class AnimatedProperty { center, bounds, transform, alpha, backgroundColor };
+enum class AnimatedProperty { center, bounds, transform, alpha, backgroundColor, effectStrength };
 using AnimatedValue = std::variant<Point, Rect, AffineTransform, double, std::optional<Color>>;
 struct AnimationGroup;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/Dispatch/VirtualRunLoop.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
@@ -12,8 +13,35 @@
 
 namespace ui::testing {
 
+struct UITestDriver::KeyboardLog {
+    std::vector<KeyboardNotification> received;
+    std::vector<platform::NotificationToken> tokens;
+};
+
 UITestDriver::UITestDriver(std::shared_ptr<Window> window)
-    : window_(window ? std::move(window) : Application::shared().keyWindow()) {}
+    : window_(window ? std::move(window) : Application::shared().keyWindow()), keyboard_(std::make_shared<KeyboardLog>()) {
+    std::weak_ptr<KeyboardLog> weak = keyboard_;
+    for (const char* name : {KeyboardWillShowNotification, KeyboardDidShowNotification, KeyboardWillHideNotification,
+                             KeyboardDidHideNotification, KeyboardWillChangeFrameNotification}) {
+        keyboard_->tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+            name, [weak](const platform::Notification& n) {
+                auto log = weak.lock();
+                if (!log) return;
+                KeyboardNotification k;
+                k.name = n.name;
+                k.beginFrame = rectFromJson(n.userInfo.value(KeyboardFrameBeginUserInfoKey, nlohmann::json())).value_or(Rect{});
+                k.endFrame = rectFromJson(n.userInfo.value(KeyboardFrameEndUserInfoKey, nlohmann::json())).value_or(Rect{});
+                k.duration = n.userInfo.value(KeyboardAnimationDurationUserInfoKey, 0.0);
+                log->received.push_back(k);
+            }));
+    }
+}
+
+const std::vector<UITestDriver::KeyboardNotification>& UITestDriver::keyboardNotifications() const {
+    return keyboard_->received;
+}
+
+void UITestDriver::clearKeyboardNotifications() { keyboard_->received.clear(); }
 
 UITestDriver UITestDriver::show(const std::shared_ptr<ViewController>& root) {
     auto window = Window::create();

@@ -79,6 +79,15 @@ public:
 
     // Keyboard: into the window's first responder.
     void type(const std::string& text);
+    // The keyboard notifications posted since this driver was made, oldest first.
+    struct KeyboardNotification {
+        std::string name;
+        Rect beginFrame;
+        Rect endFrame;
+        double duration = 0;
+    };
+    const std::vector<KeyboardNotification>& keyboardNotifications() const;
+    void clearKeyboardNotifications();
     void pressReturn();
     void pressBackspace(int times = 1);
 
@@ -106,7 +115,9 @@ public:
 
 private:
     bool onScreen(const View& view) const;
+    struct KeyboardLog;
     std::shared_ptr<Window> window_;
+    std::shared_ptr<KeyboardLog> keyboard_;
 };
 
 }  // namespace ui::testing

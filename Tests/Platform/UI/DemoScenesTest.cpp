@@ -167,3 +167,27 @@ TEST(DemoScenes, AThousandAccountsScrollWithFewCellsAndSelectThroughTheDriver) {
     ASSERT_TRUE(d.driver.tapRow(list->table, {0, 998}));
     EXPECT_EQ(list->title(), "Account 998");
 }
+
+TEST(DemoScenes, PullingTheListRefreshesItWhileIndicatorsComeAndGo) {
+    Demo d;
+    auto list = demo::ListScreen::create(d.log);
+    d.nav->pushViewController(list, false);
+    d.driver.settle();
+    double top = list->table->contentOffset().y;
+
+    d.driver.drag(list->table, {0, 400}, 0.6, 20);
+    EXPECT_TRUE(list->refresh->isRefreshing());
+    EXPECT_TRUE(list->table->verticalScrollIndicator());
+    d.driver.advance(demo::ListScreen::refreshSeconds / 2);
+    EXPECT_EQ(list->reloads, 0);
+    // The content waits under the spinner until the reload is done.
+    EXPECT_LT(list->table->contentOffset().y, top);
+    d.driver.advance(demo::ListScreen::refreshSeconds);
+    EXPECT_EQ(list->reloads, 1);
+    EXPECT_FALSE(list->refresh->isRefreshing());
+    d.driver.settle();
+    EXPECT_EQ(list->table->contentOffset().y, top);
+    EXPECT_EQ(d.driver.visibleRows(list->table).front(), (IndexPath{0, 0}));
+    d.driver.advance(ScrollView::indicatorLingerDuration + ScrollView::indicatorFadeDuration);
+    EXPECT_FALSE(list->table->verticalScrollIndicator());
+}

@@ -147,3 +147,158 @@ TEST(SwipeGestureRecognizer, RecognisesQuickStrokesInItsDirectionsOnly) {
     slow.driver.pan({300, 300}, {100, 300}, 10, 1.0);  // a slow drag is no swipe
     EXPECT_TRUE(slow.states.empty());
 }
+
+namespace {
+struct Sharing : GestureRecognizerDelegate {
+    bool simultaneous = false;
+    bool receive = true;
+    bool begin = true;
+    bool gestureRecognizerShouldBegin(GestureRecognizer&) override { return begin; }
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWith(GestureRecognizer&, GestureRecognizer&) override {
+        return simultaneous;
+    }
+    bool gestureRecognizerShouldReceive(GestureRecognizer&, const Touch&) override { return receive; }
+};
+
+// A view that turns away its own recognisers.
+struct Refusing : View {
+    using View::View;
+    bool refuse = false;
+    bool gestureRecognizerShouldBegin(GestureRecognizer&) override { return !refuse; }
+};
+
+// A pan on a child view and one on the screen's view around it, each logging its states.
+struct TwoPans {
+    std::shared_ptr<ViewController> controller = ViewController::create();
+    std::shared_ptr<Refusing> child = std::make_shared<Refusing>(Rect{0, 0, 375, 400});
+    std::shared_ptr<PanGestureRecognizer> inner = PanGestureRecognizer::create();
+    std::shared_ptr<LongPressGestureRecognizer> press = LongPressGestureRecognizer::create();
+    std::shared_ptr<PanGestureRecognizer> outer = PanGestureRecognizer::create();
+    std::shared_ptr<Sharing> sharing = std::make_shared<Sharing>();
+    std::vector<std::string> log;
+    ui::testing::UITestDriver driver = make();
+
+    ui::testing::UITestDriver make() {
+        auto note = [this](const char* name) {
+            return [this, name](GestureRecognizer& r) {
+                if (r.state() == State::began) log.push_back(std::string(name) + ".began");
+            };
+        };
+        inner->addAction(note("inner"));
+        press->addAction(note("press"));
+        outer->addAction(note("outer"));
+        child->addGestureRecognizer(inner);
+        child->addGestureRecognizer(press);
+        controller->view()->addSubview(child);
+        controller->view()->addGestureRecognizer(outer);
+        outer->delegate = sharing;
+        return ui::testing::UITestDriver::show(controller);
+    }
+    void drag() {
+        log.clear();
+        driver.pan({100, 200}, {100, 350}, 10, 0.3);
+    }
+};
+}  // namespace
+
+TEST(GestureRecognizer, OnlyOneRecognisesUnlessADelegateLetsThemShare) {
+    TwoPans t;
+    t.drag();
+    EXPECT_EQ(t.log, std::vector<std::string>{"inner.began"});
+    EXPECT_EQ(t.outer->state(), State::failed);
+
+    // Either side's delegate is enough for both to run.
+    t.sharing->simultaneous = true;
+    t.drag();
+    EXPECT_EQ(t.log, (std::vector<std::string>{"inner.began", "outer.began"}));
+
+    // A long press that begins first keeps the finger from panning the child, but not the shared outer pan.
+    t.log.clear();
+    t.driver.window()->sendTouch(Touch::Phase::began, {100, 200});
+    t.driver.advance(0.6);
+    t.driver.window()->sendTouch(Touch::Phase::moved, {100, 260});
+    t.driver.window()->sendTouch(Touch::Phase::moved, {100, 300});
+    t.driver.window()->sendTouch(Touch::Phase::ended, {100, 300});
+    t.driver.runUntilIdle();
+    EXPECT_EQ(t.log, (std::vector<std::string>{"press.began", "outer.began"}));
+}
+
+TEST(GestureRecognizer, TheDelegateAndTheViewCanKeepAGestureFromStarting) {
+    struct Case {
+        const char* name;
+        bool receive, delegateBegins, viewRefuses;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"all agree", true, true, false, {"inner.began"}},
+        // The child's own pan is refused, so the outer one is free to take the drag.
+        {"view refuses", true, true, true, {"outer.began"}},
+        {"outer told no", true, false, true, {}},
+        {"outer never sees the touch", false, true, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoPans t;
+        t.sharing->receive = c.receive;
+        t.sharing->begin = c.delegateBegins;
+        t.child->refuse = c.viewRefuses;
+        t.drag();
+        EXPECT_EQ(t.log, c.expected);
+    }
+}
+
+TEST(GestureRecognizer, FingerCountsDecideWhichTapsAndPansCount) {
+    // Touches sent with one or two fingers, side by side, moving together.
+    auto press = [](ui::testing::UITestDriver& driver, std::size_t fingers, Point move) {
+        auto at = [fingers](Point p) {
+            std::vector<Point> points{p};
+            if (fingers == 2) points.push_back({p.x + 40, p.y});
+            return points;
+        };
+        Point start{100, 300};
+        driver.window()->sendTouches(Touch::Phase::began, at(start));
+        for (int i = 1; i <= 5; ++i) {
+            driver.advance(0.02);
+            driver.window()->sendTouches(Touch::Phase::moved, at({start.x + move.x * i / 5, start.y + move.y * i / 5}));
+        }
+        driver.window()->sendTouches(Touch::Phase::ended, at({start.x + move.x, start.y + move.y}));
+        driver.advance(0.5);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<GestureRecognizer>()> make;
+        std::size_t fingers;
+        Point move;
+        bool recognised;
+    };
+    auto tapWith = [](std::size_t touches) {
+        return [touches] {
+            auto tap = TapGestureRecognizer::create();
+            tap->numberOfTouchesRequired = touches;
+            return std::shared_ptr<GestureRecognizer>(tap);
+        };
+    };
+    auto panAtMost = [](std::size_t touches) {
+        return [touches] {
+            auto pan = PanGestureRecognizer::create();
+            pan->maximumNumberOfTouches = touches;
+            return std::shared_ptr<GestureRecognizer>(pan);
+        };
+    };
+    const Case cases[] = {
+        {"one-finger tap", tapWith(1), 1, {0, 0}, true},
+        {"two fingers on a one-finger tap", tapWith(1), 2, {0, 0}, false},
+        {"two-finger tap", tapWith(2), 2, {0, 0}, true},
+        {"one finger on a two-finger tap", tapWith(2), 1, {0, 0}, false},
+        {"one-finger pan", panAtMost(1), 1, {0, 100}, true},
+        {"two fingers on a one-finger pan", panAtMost(1), 2, {0, 100}, false},
+        {"two-finger pan", panAtMost(2), 2, {0, 100}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s;
+        s.add(c.make());
+        press(s.driver, c.fingers, c.move);
+        EXPECT_EQ(!s.states.empty(), c.recognised);
+    }
+}

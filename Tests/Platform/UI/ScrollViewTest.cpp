@@ -146,3 +146,62 @@ TEST(ScrollView, AnimatedScrollsAndScrollingARectIntoView) {
     EXPECT_EQ(s.scroll->minimumContentOffset().y, -50);
     EXPECT_EQ(s.scroll->maximumContentOffset().y, 2480);
 }
+
+TEST(ScrollView, IndicatorsShowWhileTheUserScrollsAndFadeAfter) {
+    Scene s;
+    s.driver.scroll(s.scroll, {0, 500});
+    EXPECT_FALSE(s.scroll->verticalScrollIndicator());  // a jump by code shows nothing
+
+    s.driver.drag(s.scroll, {0, -300});
+    auto bar = s.scroll->verticalScrollIndicator();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(s.scroll->horizontalScrollIndicator());  // the content is no wider than the view
+    EXPECT_EQ(bar->superview(), s.scroll);
+    EXPECT_EQ(bar->alpha(), 1);
+    // At the right edge of the visible part, as long as the visible share of the track, as far down as the offset.
+    double offset = s.scroll->contentOffset().y;
+    double track = 600 - 6, length = track * 600 / 3000;
+    EXPECT_EQ(bar->frame().x(), 375 - 6);
+    EXPECT_NEAR(bar->frame().height(), length, 1e-9);
+    EXPECT_NEAR(bar->frame().y(), offset + 3 + (track - length) * offset / 2400, 1e-9);
+    s.driver.advance(5);
+    EXPECT_FALSE(s.scroll->verticalScrollIndicator());
+    EXPECT_EQ(bar->superview(), nullptr);
+
+    // A flash lingers, then fades over its own duration.
+    s.scroll->indicatorStyle = ScrollIndicatorStyle::white;
+    s.scroll->flashScrollIndicators();
+    bar = s.scroll->verticalScrollIndicator();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->backgroundColor(), Color::white(1, 0.5));
+    s.driver.advance(ScrollView::indicatorLingerDuration - 0.05);
+    EXPECT_EQ(bar->presentationAlpha(), 1);
+    s.driver.advance(0.05 + ScrollView::indicatorFadeDuration / 2);
+    EXPECT_GT(bar->presentationAlpha(), 0);
+    EXPECT_LT(bar->presentationAlpha(), 1);
+    s.driver.advance(ScrollView::indicatorFadeDuration);
+    EXPECT_FALSE(s.scroll->verticalScrollIndicator());
+
+    s.scroll->showsVerticalScrollIndicator = false;
+    s.driver.drag(s.scroll, {0, -300});
+    EXPECT_FALSE(s.scroll->verticalScrollIndicator());
+}
+
+TEST(ScrollView, NestedScrollViewsEachTakeTheDragsAlongTheirOwnAxis) {
+    Scene s({375 * 3, 600});
+    s.scroll->isPagingEnabled = true;
+    auto inner = ScrollView::create({0, 0, 375, 600});
+    inner->setContentSize({375, 3000});
+    s.scroll->addSubview(inner);
+    s.driver.runUntilIdle();
+
+    s.driver.drag(inner, {0, -200});
+    s.driver.advance(3);
+    EXPECT_GT(inner->contentOffset().y, 200);
+    EXPECT_EQ(s.scroll->contentOffset(), (Point{0, 0}));
+
+    s.driver.drag(inner, {-200, 0});
+    s.driver.advance(1);
+    EXPECT_EQ(s.scroll->contentOffset(), (Point{375, 0}));
+    EXPECT_EQ(inner->contentOffset().x, 0);
+}

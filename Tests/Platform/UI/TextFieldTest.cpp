@@ -73,7 +73,9 @@ TEST(TextField, FocusMovesInThePlatformsDelegateOrder) {
     Form f;
     ASSERT_TRUE(f.driver.tap("user"));
     ASSERT_TRUE(f.driver.tap("password"));
+    f.driver.settle();
     f.screen->view()->window()->endEditing(false);
+    f.driver.settle();
     EXPECT_EQ(f.spy->calls, (std::vector<std::string>{"user.shouldBegin", "user.didBegin", "password.shouldBegin",
                                                       "user.shouldEnd", "user.didEnd", "password.didBegin",
                                                       "password.shouldEnd", "password.didEnd"}));
@@ -173,4 +175,38 @@ TEST(TextField, ReturnAndClearButtonAskTheDelegate) {
     EXPECT_EQ(f.spy->calls, (std::vector<std::string>{"user.shouldReturn", "user.shouldClear"}));
     EXPECT_EQ(f.user->text(), "");
     EXPECT_EQ(f.events.back(), "user.changed");
+}
+
+TEST(TextField, KeyboardDidNotificationsFollowTheSlideWithTheSameFrames) {
+    Form f;
+    f.driver.clearKeyboardNotifications();
+    ASSERT_TRUE(f.driver.tap("user"));
+    auto& seen = f.driver.keyboardNotifications();
+    ASSERT_EQ(seen.size(), 2u);
+    double duration = seen[1].duration;
+    EXPECT_GT(duration, 0);
+    f.driver.advance(duration * 0.9);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].name, KeyboardWillChangeFrameNotification);
+    EXPECT_EQ(seen[1].name, KeyboardWillShowNotification);
+    f.driver.advance(duration * 0.2);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].name, KeyboardDidShowNotification);
+    Size screen = Application::shared().deviceProfile().screenSize;
+    double height = Application::shared().deviceProfile().keyboardHeight;
+    EXPECT_EQ(seen[2].beginFrame, (Rect{0, screen.height, screen.width, height}));
+    EXPECT_EQ(seen[2].endFrame, (Rect{0, screen.height - height, screen.width, height}));
+    EXPECT_EQ(seen[2].beginFrame, seen[1].beginFrame);
+    EXPECT_DOUBLE_EQ(seen[2].duration, duration);
+
+    // Down and up again before the slide ends: the overtaken did-hide never comes.
+    f.driver.clearKeyboardNotifications();
+    f.screen->view()->endEditing(true);
+    f.user->becomeFirstResponder();
+    f.driver.settle();
+    std::vector<std::string> names;
+    for (auto& k : seen) names.push_back(k.name);
+    EXPECT_EQ(names, (std::vector<std::string>{KeyboardWillChangeFrameNotification, KeyboardWillHideNotification,
+                                               KeyboardWillChangeFrameNotification, KeyboardWillShowNotification,
+                                               KeyboardDidShowNotification}));
 }

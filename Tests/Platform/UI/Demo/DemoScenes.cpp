@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/Window.h"
 
 namespace demo {
@@ -231,6 +232,17 @@ void ListScreen::viewDidLoad() {
     auto self = std::static_pointer_cast<ListScreen>(platform::strongSelf(this));
     table->dataSource = self;
     table->setDelegate(self);
+    refresh = RefreshControl::create();
+    refresh->addAction(ControlEvent::valueChanged, [weak](Control&) {
+        platform::DispatchQueue::main().asyncAfter(refreshSeconds, [weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            ++self->reloads;
+            self->table->reloadData();
+            self->refresh->endRefreshing();
+        });
+    });
+    table->setRefreshControl(refresh);
     auto root = view();
     LayoutConstraint::activate({
         table->topAnchor().constraintEqualTo(root->topAnchor()),

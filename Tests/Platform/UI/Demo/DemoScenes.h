@@ -11,6 +11,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/RefreshControl.h"
 #include "Platform/UI/StackView.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
@@ -70,7 +71,8 @@ public:
 };
 
 // A list of 1,000 accounts: self-sizing rows (every hundredth one with a long
-// note), one hidden row, and a tap that shows the account in the title.
+// note), one hidden row, a tap that shows the account in the title, and
+// pull-to-refresh that takes `refreshSeconds` to come back.
 class ListScreen final : public LoggingScreen, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     static std::shared_ptr<ListScreen> create(std::shared_ptr<Log> log);
@@ -86,7 +88,10 @@ public:
     void tableViewDidSelectRowAt(ui::TableView& table, const ui::IndexPath& path) override;
 
     std::shared_ptr<ui::TableView> table;
+    std::shared_ptr<ui::RefreshControl> refresh;
+    static constexpr double refreshSeconds = 1.0;
     int cellsMade = 0;
+    int reloads = 0;
 };
 
 // The home screen in a navigation stack.

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/VisualEffectView.h"
+#include "Tests/Support/TestSupport.h"
+
+using namespace ui;
+
+namespace {
+// Black on the left of x = 100, white on the right, and a blur over 60…140
+// straddling the edge; the window is grabbed at one pixel per point.
+struct BlurScreen {
+    std::shared_ptr<ViewController> controller = ViewController::create();
+    std::shared_ptr<VisualEffectView> blur;
+    ui::testing::UITestDriver driver = ui::testing::UITestDriver::show(controller);
+    testsupport::TemporaryFolder folder;
+
+    BlurScreen() {
+        auto root = controller->view();
+        root->setBackgroundColor(Color::whiteColor());
+        auto black = View::create({0, 0, 100, 200});
+        black->setBackgroundColor(Color::blackColor());
+        root->addSubview(black);
+        blur = VisualEffectView::create(BlurEffect{BlurEffect::Style::light}, {60, 0, 80, 200});
+        root->addSubview(blur);
+        driver.settle();
+    }
+
+    std::shared_ptr<Image> grab() {
+        auto path = folder.path() / "screen.png";
+        if (!driver.grab(path, 1)) return nullptr;
+        return Image::fromFile(path);
+    }
+};
+
+double brightness(const Image& image, int x, int y = 100) { return image.pixelColor(x, y).green; }
+}  // namespace
+
+TEST(VisualEffectView, BlursWhatLiesBehindItWithinItsFrameOnlyAndMoreAtHigherIntensity) {
+    BlurScreen s;
+    double previousContrast = 2;
+    for (double intensity : {0.0, 0.3, 1.0}) {
+        SCOPED_TRACE(intensity);
+        s.blur->setIntensity(intensity);
+        auto image = s.grab();
+        ASSERT_TRUE(image);
+        double contrast = brightness(*image, 102) - brightness(*image, 97);
+        if (intensity == 0) {
+            EXPECT_DOUBLE_EQ(brightness(*image, 97), 0);
+            EXPECT_DOUBLE_EQ(brightness(*image, 102), 1);
+        } else {
+            // The wash alone would leave the black side at its own brightness; the blur brings white in.
+            double wash = VisualEffectView::tint(BlurEffect::Style::light).alpha * intensity;
+            EXPECT_GT(brightness(*image, 97), wash + 0.1);
+            EXPECT_LT(contrast, previousContrast);
+        }
+        previousContrast = contrast;
+        // Outside the frame nothing changes, however close to it.
+        EXPECT_DOUBLE_EQ(brightness(*image, 58), 0);
+        EXPECT_DOUBLE_EQ(brightness(*image, 142), 1);
+    }
+
+    // No effect shows nothing, whatever the intensity held.
+    s.blur->setEffect(std::nullopt);
+    auto image = s.grab();
+    ASSERT_TRUE(image);
+    EXPECT_DOUBLE_EQ(brightness(*image, 97), 0);
+    EXPECT_DOUBLE_EQ(s.blur->intensity(), 1);
+}
+
+TEST(VisualEffectView, ContentStaysSharpOnTopOfTheBlur) {
+    BlurScreen s;
+    auto dot = View::create({36, 96, 4, 8});  // content coordinates: x 96…100 on screen, on the black side
+    dot->setBackgroundColor(Color::redColor());
+    s.blur->contentView()->addSubview(dot);
+    s.blur->setFrame({60, 0, 120, 200});
+    s.driver.settle();
+    EXPECT_EQ(s.blur->contentView()->frame(), (Rect{0, 0, 120, 200}));
+    auto image = s.grab();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelColor(98, 100), Color::redColor());
+}
+
+TEST(VisualEffectView, IntensityAndEffectAnimateInVirtualTime) {
+    BlurScreen s;
+    s.blur->setEffect(std::nullopt);
+    s.blur->setIntensity(0.5);
+    EXPECT_DOUBLE_EQ(s.blur->presentationIntensity(), 0);
+
+    bool finished = false;
+    AnimationOptions linear;
+    linear.curve = AnimationOptions::Curve::linear;
+    View::animate(1.0, 0, linear, [&] { s.blur->setEffect(BlurEffect{BlurEffect::Style::dark}); },
+                  [&](bool done) { finished = done; });
+    EXPECT_EQ(s.blur->effect(), (BlurEffect{BlurEffect::Style::dark}));
+    s.driver.advance(0.5);
+    EXPECT_NEAR(s.blur->presentationIntensity(), 0.25, 0.02);
+    s.driver.advance(0.6);
+    EXPECT_TRUE(finished);
+    EXPECT_DOUBLE_EQ(s.blur->presentationIntensity(), 0.5);
+
+    // Held part-way, then run on to full and faded out, each from where it stands.
+    View::animate(0.4, 0, linear, [&] { s.blur->setIntensity(1); });
+    s.driver.advance(0.2);
+    EXPECT_NEAR(s.blur->presentationIntensity(), 0.75, 0.02);
+    View::animate(0.4, 0, linear, [&] { s.blur->setEffect(std::nullopt); });
+    s.driver.advance(0.2);
+    EXPECT_NEAR(s.blur->presentationIntensity(), 0.375, 0.03);
+    // A fading blur still draws in the style it had.
+    auto image = s.grab();
+    ASSERT_TRUE(image);
+    EXPECT_LT(brightness(*image, 102), 0.9);
+    s.driver.advance(0.3);
+    EXPECT_DOUBLE_EQ(s.blur->presentationIntensity(), 0);
+}
