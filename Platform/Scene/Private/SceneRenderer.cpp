@@ -507,12 +507,13 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                         if (const QImage* framed = impl.scaledImage(*image, size, size, true, margin)) {
                             // The margin in unit-square units, so the disc lands where it did unframed.
                             const double m = 2.0 * margin / size;
-                            painter.save();
+                            // Set and undone by hand: a saved painter state costs more than this draw.
                             if (margin > 0) painter.setRenderHint(QPainter::Antialiasing, false);
                             painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(),
                                                             item.axisV.y(), item.centre.x(), item.centre.y()));
                             painter.drawImage(QRectF(-1 - m, -1 - m, 2 + 2 * m, 2 + 2 * m), *framed);
-                            painter.restore();
+                            painter.resetTransform();
+                            if (margin > 0) painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
                         }
                     }
                     break;
