@@ -101,22 +101,22 @@ void VisualEffectView::layoutSubviews() {
     if (contentView_) contentView_->setFrame(bounds());
 }
 
-void VisualEffectView::changeStrength(double before) {
-    detail::recordChange(*this, detail::AnimatedProperty::effectStrength, before, shownStrength());
+void VisualEffectView::changeStrength(double after) {
+    // Recorded before the model changes: an animation starts from what shows now.
+    detail::recordChange(*this, detail::AnimatedProperty::effectStrength, shownStrength(), after);
     setNeedsDisplay();
 }
 
 void VisualEffectView::setEffect(std::optional<BlurEffect> effect) {
-    double before = shownStrength();
+    changeStrength(effect ? intensity_ : 0.0);
     effect_ = effect;
     if (effect_) lastStyle_ = effect_->style;
-    changeStrength(before);
 }
 
 void VisualEffectView::setIntensity(double intensity) {
-    double before = shownStrength();
-    intensity_ = std::clamp(std::isfinite(intensity) ? intensity : 0.0, 0.0, 1.0);
-    changeStrength(before);
+    double clamped = std::clamp(std::isfinite(intensity) ? intensity : 0.0, 0.0, 1.0);
+    changeStrength(effect_ ? clamped : 0.0);
+    intensity_ = clamped;
 }
 
 double VisualEffectView::presentationIntensity() const {

@@ -58,7 +58,7 @@ private:
     friend struct AnimationAccess;
     // The strength the model heads for: the intensity with an effect, 0 without.
     double shownStrength() const { return effect_ ? intensity_ : 0.0; }
-    void changeStrength(double before);
+    void changeStrength(double after);
 
     std::shared_ptr<View> contentView_;
     std::optional<BlurEffect> effect_;
