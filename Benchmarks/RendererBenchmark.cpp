@@ -123,7 +123,9 @@ void BM_RendererFrame2000Accounts(benchmark::State& state) {
         benchmark::DoNotOptimize(image);
     }
 }
-BENCHMARK(BM_RendererFrame2000Accounts)->Unit(benchmark::kMillisecond);
+// The raster engine hands large fills to a thread pool: the CPU time of every
+// thread counts, not only the calling one's.
+BENCHMARK(BM_RendererFrame2000Accounts)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A whole display: the previous model's markers cleared, then every marker
 // and label of 2,000 accounts built and styled.

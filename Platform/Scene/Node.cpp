@@ -169,11 +169,18 @@ Matrix4 Node::computeWorld(bool forceConstraints) const {
     if (forceConstraints) boundsGeneration_ = 0;
     if (constraints_ && !constraints_->empty()) {
         evaluating_ = true;
-        // A copy: a block may replace the node's list while it runs.
-        auto list = *constraints_;
         auto& self = const_cast<Node&>(*this);
-        for (const auto& constraint : list) {
-            if (constraint) world_ = constraint->apply(self, world_);
+        // A block may replace the node's list while it runs: what runs is held
+        // apart from the list. A lone constraint (the common case, on
+        // thousands of nodes every frame) needs no copy of the whole list.
+        if (constraints_->size() == 1) {
+            const auto only = constraints_->front();
+            if (only) world_ = only->apply(self, world_);
+        } else {
+            const auto list = *constraints_;
+            for (const auto& constraint : list) {
+                if (constraint) world_ = constraint->apply(self, world_);
+            }
         }
         evaluating_ = false;
     }

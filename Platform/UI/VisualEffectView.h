@@ -50,12 +50,15 @@ public:
     // view's own background colour if it has one (backdrops belong in contentView).
     void draw(GraphicsContext& context, const Rect& rect) override;
 
+protected:
+    // Makes the content view; a subclass's own factory calls it once the view is shared.
+    void setup();
+
 private:
     friend struct AnimationAccess;
     // The strength the model heads for: the intensity with an effect, 0 without.
     double shownStrength() const { return effect_ ? intensity_ : 0.0; }
     void changeStrength(double after);
-    void setup();
 
     std::shared_ptr<View> contentView_;
     std::optional<BlurEffect> effect_;

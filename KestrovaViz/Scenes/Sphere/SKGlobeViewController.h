@@ -233,7 +233,7 @@ public:
                                                      const std::shared_ptr<TouchableNodeObject>& object = nullptr,
                                                      bool isSelectable = false);
 
-    // The installed recognisers: single tap, double tap.
+    // The installed recognisers: single tap, double tap, two-finger double tap, pan, pinch.
     const std::vector<std::shared_ptr<ui::GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }
 
 private:

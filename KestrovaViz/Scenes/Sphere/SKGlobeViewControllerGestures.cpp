@@ -42,19 +42,57 @@ scene::HitTestOptions allHits() {
 
 void SKGlobeViewController::setupTouchHandling() {
     auto weak = platform::weakSelf(this);
-    auto locationOf = [weak](ui::GestureRecognizer& recognizer, auto handler) {
-        if (auto self = weak.lock()) (self.get()->*handler)(recognizer.locationIn(self->sceneView().get()));
+    auto at = [weak](void (SKGlobeViewController::*handler)(ui::Point)) {
+        return [weak, handler](ui::GestureRecognizer& recognizer) {
+            if (auto self = weak.lock()) (self.get()->*handler)(recognizer.locationIn(self->sceneView().get()));
+        };
     };
-    auto tap = ui::TapGestureRecognizer::create(
-        [locationOf](ui::GestureRecognizer& r) { locationOf(r, &SKGlobeViewController::touchHandling); });
-    auto doubleTap = ui::TapGestureRecognizer::create(
-        [locationOf](ui::GestureRecognizer& r) { locationOf(r, &SKGlobeViewController::doubleTapHandling); });
+    // The recognisers see every finger; a tap that needs one finger fails
+    // under two, and the other way round, so a two-finger double tap is never
+    // also a one-finger one.
+    auto fingers = [](std::size_t count) {
+        return [count](ui::GestureRecognizer& recognizer) { return recognizer.numberOfTouches() == count; };
+    };
+    auto tap = ui::TapGestureRecognizer::create(at(&SKGlobeViewController::touchHandling));
+    tap->shouldBegin = fingers(1);
+    auto doubleTap = ui::TapGestureRecognizer::create(at(&SKGlobeViewController::doubleTapHandling));
     doubleTap->numberOfTapsRequired = 2;
-    sceneView()->addGestureRecognizer(tap);
-    sceneView()->addGestureRecognizer(doubleTap);
+    doubleTap->shouldBegin = fingers(1);
+    auto doubleFingerDoubleTap =
+        ui::TapGestureRecognizer::create(at(&SKGlobeViewController::doubleFingerDoubleTapHandling));
+    doubleFingerDoubleTap->numberOfTapsRequired = 2;
+    doubleFingerDoubleTap->shouldBegin = fingers(2);
+    auto& view = sceneView();
+    view->addGestureRecognizer(tap);
+    view->addGestureRecognizer(doubleTap);
+    view->addGestureRecognizer(doubleFingerDoubleTap);
     // A double tap must never also select: the single tap waits for it to fail.
     tap->requireToFail(doubleTap);
-    recognizers_ = {tap, doubleTap};
+
+    auto pan = ui::PanGestureRecognizer::create([weak](ui::GestureRecognizer& recognizer) {
+        if (auto self = weak.lock()) self->panGesture(recognizer.locationIn(self->sceneView().get()), recognizer.state());
+    });
+    // One finger at most, and only a drag that starts on the globe turns it.
+    pan->shouldBegin = [weak](ui::GestureRecognizer& recognizer) {
+        auto self = weak.lock();
+        return self && recognizer.numberOfTouches() <= 1 &&
+               self->gestureRecognizerShouldBeginPan(recognizer.locationIn(self->sceneView().get()));
+    };
+    // The pinch recogniser's scale runs from the start of the gesture; the
+    // zoom takes the change since the previous call.
+    auto previousScale = std::make_shared<double>(1.0);
+    auto pinch = ui::PinchGestureRecognizer::create([weak, previousScale](ui::GestureRecognizer& recognizer) {
+        auto self = weak.lock();
+        if (!self) return;
+        auto& pinching = static_cast<ui::PinchGestureRecognizer&>(recognizer);
+        if (pinching.state() == State::began) *previousScale = 1.0;
+        const double change = *previousScale > 0 ? pinching.scale / *previousScale : 1.0;
+        *previousScale = pinching.scale;
+        self->pinchGesture(static_cast<float>(change), pinching.state());
+    });
+    view->addGestureRecognizer(pan);
+    view->addGestureRecognizer(pinch);
+    recognizers_ = {tap, doubleTap, doubleFingerDoubleTap, pan, pinch};
 }
 
 std::vector<scene::HitTestResult> SKGlobeViewController::tapHits(ui::Point location) {

@@ -68,12 +68,14 @@ struct ImageKey {
     int width;
     int height;
     bool disc;
+    int margin;
     bool operator==(const ImageKey&) const = default;
 };
 struct ImageKeyHash {
     std::size_t operator()(const ImageKey& k) const {
         return std::hash<const void*>()(k.image) ^ (static_cast<std::size_t>(k.width) * 73856093u) ^
-               (static_cast<std::size_t>(k.height) * 19349663u) ^ (k.disc ? 0x9e3779b9u : 0u);
+               (static_cast<std::size_t>(k.height) * 19349663u) ^ (k.disc ? 0x9e3779b9u : 0u) ^
+               (static_cast<std::size_t>(k.margin) * 83492791u);
     }
 };
 struct CachedImage {
@@ -101,6 +103,16 @@ struct CachedText {
 
 constexpr std::size_t cacheLimit = 8192;
 
+// Transparent pixels round a disc picture that is drawn slanted: the quad's
+// edge then runs through them, so the quad needs no antialiasing of its own
+// (the disc's rim is antialiased in the picture). An antialiased quad breaks
+// every row into many coverage spans, which the raster engine hands to its
+// thread pool: for the hundreds of small markers of a frame that costs far
+// more than the drawing.
+constexpr int slantedMargin = 2;
+// Half the narrow extent, in device pixels, from which a slanted disc is framed.
+constexpr double minimumUnframedWidth = 3;
+
 QPointF toPoint(const Vector3& v) { return {v.x, v.y}; }
 
 bool sameish(double a, double b) { return std::fabs(a - b) < 0.01; }
@@ -115,9 +127,11 @@ struct SceneRenderer::Impl {
     std::vector<Drawable> drawables;
     std::vector<SortKey> keys;
 
-    const QImage* scaledImage(const std::shared_ptr<ui::Image>& image, int width, int height, bool disc) {
+    // `margin` transparent pixels are added on every side.
+    const QImage* scaledImage(const std::shared_ptr<ui::Image>& image, int width, int height, bool disc,
+                              int margin = 0) {
         if (!image || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
-        ImageKey key{image.get(), width, height, disc};
+        ImageKey key{image.get(), width, height, disc, margin};
         auto found = images.find(key);
         if (found != images.end() && found->second.source.lock() == image) return &found->second.image;
         if (images.size() > cacheLimit) images.clear();
@@ -137,6 +151,15 @@ struct SceneRenderer::Impl {
             p.drawImage(0, 0, scaled);
             p.end();
             scaled = std::move(masked);
+        }
+        if (margin > 0) {
+            QImage framed(width + 2 * margin, height + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+            framed.fill(Qt::transparent);
+            QPainter p(&framed);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(margin, margin, scaled);
+            p.end();
+            scaled = std::move(framed);
         }
         auto& entry = images[key];
         entry.source = image;
@@ -256,6 +279,9 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     auto addDisc = [&](const Node& node, double opacity, const Matrix4& world, const Vector3& centre,
                        const Vector3& normal, const Vector3& u, const Vector3& v, const std::shared_ptr<Material>& m) {
         if (!m) return;
+        // Invisible discs (the touch targets) are dropped before any transform.
+        const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
+        if (alpha <= 0.001) return;
         const Vector3 c = world.transformPoint(centre);
         const float depth = viewport.depthOf(c);
         if (depth <= zNearDepth) return;
@@ -263,8 +289,6 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         const bool front = n.dot(camera - c) > 0;
         const bool cullsFront = m->cullMode() == Material::CullMode::front;
         if (!m->isDoubleSided() && (front == cullsFront)) return;
-        const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
-        if (alpha <= 0.001) return;
         Item item;
         item.kind = ItemKind::disc;
         item.order = node.renderingOrder();
@@ -446,9 +470,14 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         return a.index < b.index;
     });
 
+    // Every opacity change is a state change of the engine; most items share one.
+    double opacity = -1;
     for (const SortKey& key : impl.keys) {
         const Item& item = impl.items[key.index];
-        painter.setOpacity(std::clamp(item.alpha, 0.0, 1.0));
+        if (const double alpha = std::clamp(item.alpha, 0.0, 1.0); alpha != opacity) {
+            painter.setOpacity(alpha);
+            opacity = alpha;
+        }
         switch (item.kind) {
             case ItemKind::disc:
             case ItemKind::sphere: {
@@ -470,12 +499,21 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                     } else {
                         // Any other orientation: the unit square mapped onto the cap's axes.
                         const int size = std::clamp(static_cast<int>(std::lround(2 * std::max(w, h))), 1, 2048);
-                        if (const QImage* scaled = impl.scaledImage(*image, size, size, true)) {
-                            painter.save();
+                        // Seen nearly edge on, a disc is a sliver a pixel or two wide whose look
+                        // depends on the antialiased coverage: it is drawn as it stands.
+                        const double across = std::fabs(item.axisU.x() * item.axisV.y() - item.axisU.y() * item.axisV.x()) /
+                                              std::max({w, h, 1e-9});
+                        const int margin = across >= minimumUnframedWidth ? slantedMargin : 0;
+                        if (const QImage* framed = impl.scaledImage(*image, size, size, true, margin)) {
+                            // The margin in unit-square units, so the disc lands where it did unframed.
+                            const double m = 2.0 * margin / size;
+                            // Set and undone by hand: a saved painter state costs more than this draw.
+                            if (margin > 0) painter.setRenderHint(QPainter::Antialiasing, false);
                             painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(),
                                                             item.axisV.y(), item.centre.x(), item.centre.y()));
-                            painter.drawImage(QRectF(-1, -1, 2, 2), *scaled);
-                            painter.restore();
+                            painter.drawImage(QRectF(-1 - m, -1 - m, 2 + 2 * m, 2 + 2 * m), *framed);
+                            painter.resetTransform();
+                            if (margin > 0) painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
                         }
                     }
                     break;
