@@ -26,7 +26,7 @@ TEST(InputAccessoryHooks, EveryControllerAnswersThroughTheHooksAndFieldsCarryThe
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
         KeyboardWillChangeFrameNotification,
         [&](const platform::Notification& n) { frames.push_back(*rectFromJson(n.userInfo[KeyboardFrameEndUserInfoKey])); });
-    auto driver = testing::UITestDriver::show(host);
+    auto driver = ui::testing::UITestDriver::show(host);
     ASSERT_TRUE(host->becomeFirstResponder());
     EXPECT_EQ(bar->frame(), Rect(0, 667 - 50, 375, 50));
     driver.tap(field);
