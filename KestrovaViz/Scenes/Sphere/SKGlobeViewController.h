@@ -66,7 +66,7 @@ struct PoleDistances {
     float south = 0;
 };
 
-class SKGlobeViewController : public ui::ViewController {
+class SKGlobeViewController : public ui::ViewController, public ui::GestureRecognizerDelegate {
 public:
     static std::shared_ptr<SKGlobeViewController> create(float radius = 1.0f, ui::Point centerOffset = {0, 0},
                                                          float cameraDistance = 20.0f);
@@ -158,6 +158,12 @@ public:
     void doubleFingerDoubleTapHandling(ui::Point location);
     // Whether a pan that starts at the location may begin: only on the globe.
     bool gestureRecognizerShouldBeginPan(ui::Point location);
+    // The controller is the taps' and the pan's delegate: every recogniser may
+    // share touches with the others, and the pan begins only on the globe.
+    bool gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) override;
+    bool gestureRecognizerShouldRecognizeSimultaneouslyWith(ui::GestureRecognizer&, ui::GestureRecognizer&) override {
+        return true;
+    }
     // `scale` is the pinch's change since the previous call (a recogniser
     // resets its scale to 1 after every call).
     void pinchGesture(float scale, ui::GestureRecognizer::State state);

@@ -47,21 +47,15 @@ void SKGlobeViewController::setupTouchHandling() {
             if (auto self = weak.lock()) (self.get()->*handler)(recognizer.locationIn(self->sceneView().get()));
         };
     };
-    // The recognisers see every finger; a tap that needs one finger fails
-    // under two, and the other way round, so a two-finger double tap is never
-    // also a one-finger one.
-    auto fingers = [](std::size_t count) {
-        return [count](ui::GestureRecognizer& recognizer) { return recognizer.numberOfTouches() == count; };
-    };
     auto tap = ui::TapGestureRecognizer::create(at(&SKGlobeViewController::touchHandling));
-    tap->shouldBegin = fingers(1);
     auto doubleTap = ui::TapGestureRecognizer::create(at(&SKGlobeViewController::doubleTapHandling));
     doubleTap->numberOfTapsRequired = 2;
-    doubleTap->shouldBegin = fingers(1);
     auto doubleFingerDoubleTap =
         ui::TapGestureRecognizer::create(at(&SKGlobeViewController::doubleFingerDoubleTapHandling));
     doubleFingerDoubleTap->numberOfTapsRequired = 2;
-    doubleFingerDoubleTap->shouldBegin = fingers(2);
+    doubleFingerDoubleTap->numberOfTouchesRequired = 2;
+    const auto self = std::static_pointer_cast<ui::GestureRecognizerDelegate>(platform::weakSelf(this).lock());
+    for (const auto& recognizer : {tap, doubleTap, doubleFingerDoubleTap}) recognizer->delegate = self;
     auto& view = sceneView();
     view->addGestureRecognizer(tap);
     view->addGestureRecognizer(doubleTap);
@@ -72,12 +66,8 @@ void SKGlobeViewController::setupTouchHandling() {
     auto pan = ui::PanGestureRecognizer::create([weak](ui::GestureRecognizer& recognizer) {
         if (auto self = weak.lock()) self->panGesture(recognizer.locationIn(self->sceneView().get()), recognizer.state());
     });
-    // One finger at most, and only a drag that starts on the globe turns it.
-    pan->shouldBegin = [weak](ui::GestureRecognizer& recognizer) {
-        auto self = weak.lock();
-        return self && recognizer.numberOfTouches() <= 1 &&
-               self->gestureRecognizerShouldBeginPan(recognizer.locationIn(self->sceneView().get()));
-    };
+    pan->maximumNumberOfTouches = 1;
+    pan->delegate = self;
     // The pinch recogniser's scale runs from the start of the gesture; the
     // zoom takes the change since the previous call.
     auto previousScale = std::make_shared<double>(1.0);
@@ -93,6 +83,12 @@ void SKGlobeViewController::setupTouchHandling() {
     view->addGestureRecognizer(pan);
     view->addGestureRecognizer(pinch);
     recognizers_ = {tap, doubleTap, doubleFingerDoubleTap, pan, pinch};
+}
+
+bool SKGlobeViewController::gestureRecognizerShouldBegin(ui::GestureRecognizer& recognizer) {
+    // Only a drag that starts on the globe turns it; the taps always may.
+    if (!dynamic_cast<ui::PanGestureRecognizer*>(&recognizer)) return true;
+    return gestureRecognizerShouldBeginPan(recognizer.locationIn(sceneView().get()));
 }
 
 std::vector<scene::HitTestResult> SKGlobeViewController::tapHits(ui::Point location) {
