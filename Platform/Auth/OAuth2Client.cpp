@@ -53,11 +53,6 @@ std::string randomToken(std::size_t byteCount) {
     return base64URL(bytes);
 }
 
-std::string codeChallenge(const std::string& verifier) {
-    auto digest = QCryptographicHash::hash(QByteArray::fromStdString(verifier), QCryptographicHash::Sha256);
-    return base64URL(digest);
-}
-
 std::string formEncode(std::string_view text) {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string encoded;
@@ -200,6 +195,11 @@ private:
 
 }  // namespace
 
+std::string pkceCodeChallenge(const std::string& verifier) {
+    auto digest = QCryptographicHash::hash(QByteArray::fromStdString(verifier), QCryptographicHash::Sha256);
+    return base64URL(digest);
+}
+
 Error makeOAuth2Error(int code, std::string description) {
     return Error{OAuth2ErrorDomain, code, std::move(description), nlohmann::json::object()};
 }
@@ -311,7 +311,7 @@ void OAuth2Client::authorize(const std::map<std::string, std::string>& extraPara
         {"client_id", settings_->clientId},
         {"redirect_uri", flow_->redirectURI},
         {"state", flow_->state},
-        {"code_challenge", codeChallenge(flow_->verifier)},
+        {"code_challenge", pkceCodeChallenge(flow_->verifier)},
         {"code_challenge_method", "S256"},
     };
     if (!settings_->scope.empty()) flowItems.push_back({"scope", settings_->scope});

@@ -131,6 +131,9 @@ private:
     std::optional<std::string> refreshToken_;
 };
 
+// The PKCE S256 challenge of a code verifier: base64url (unpadded) of its SHA-256.
+std::string pkceCodeChallenge(const std::string& verifier);
+
 // An error of OAuth2ErrorDomain with the given code and text.
 Error makeOAuth2Error(int code, std::string description);
 
