@@ -47,16 +47,16 @@ protected:
     std::shared_ptr<Answer> authorize(const std::map<std::string, std::string>& extra = {}) {
         auto answer = std::make_shared<Answer>();
         auto testThread = std::this_thread::get_id();
-        bool inCall = true;
-        client_->authorize(extra, [answer, testThread, &inCall](std::optional<json> parameters,
-                                                               std::optional<platform::Error> error) {
+        auto inCall = std::make_shared<bool>(true);
+        client_->authorize(extra, [answer, testThread, inCall](std::optional<json> parameters,
+                                                              std::optional<platform::Error> error) {
             ++answer->calls;
             answer->parameters = std::move(parameters);
             answer->error = std::move(error);
             answer->offMainThread |= std::this_thread::get_id() != testThread;
-            answer->duringCall |= inCall;
+            answer->duringCall |= *inCall;
         });
-        inCall = false;
+        *inCall = false;
         return answer;
     }
 
