@@ -19,7 +19,10 @@ std::string emailErrorText() { return localizedString("QK_EMAIL_ERROR", "Email E
 std::shared_ptr<OutlookHelper> OutlookHelper::sharedInstance() {
     auto& slot = sharedSlot();
     // Without the settings file the client reports its settings error at every sign-in.
-    if (!slot) slot = create(loadOauth2Settings().value_or(nlohmann::json::object()));
+    if (!slot) {
+        loadOauth2Settings();
+        slot = create(oauth2Settings.value_or(nlohmann::json::object()));
+    }
     return slot;
 }
 
@@ -30,10 +33,9 @@ std::shared_ptr<OutlookHelper> OutlookHelper::create(const nlohmann::json& setti
 OutlookHelper::OutlookHelper(std::shared_ptr<platform::OAuth2Client> oauth2, std::string graphApi)
     : msOutlookGraphApi(std::move(graphApi)), oauth2_(std::move(oauth2)) {}
 
-std::optional<nlohmann::json> OutlookHelper::loadOauth2Settings() {
+void OutlookHelper::loadOauth2Settings() {
     auto settings = Utils::loadFile(outlookSettingsFileName, "plist");
-    if (!settings || !settings->is_object()) return std::nullopt;
-    return settings;
+    if (settings && settings->is_object()) oauth2Settings = std::move(settings);
 }
 
 void OutlookHelper::performSignIn(std::shared_ptr<ui::ViewController>, CallBack callBack) {

@@ -25,8 +25,10 @@ public:
     // A handler over the given settings dictionary (the whole "OutlookSettings" list) and Graph base address.
     static std::shared_ptr<OutlookHelper> create(const nlohmann::json& settings,
                                                  std::string graphApi = defaultGraphApi);
-    // The settings dictionary of the app package; nothing when the file is missing or holds no dictionary.
-    static std::optional<nlohmann::json> loadOauth2Settings();
+    // The settings as read from the app package; absent until a read found a dictionary.
+    static inline std::optional<nlohmann::json> oauth2Settings;
+    // Reads "OutlookSettings.plist" into oauth2Settings when it holds a dictionary (otherwise leaves it).
+    static void loadOauth2Settings();
 
     const std::string httpHeaderFieldAccept = "Accept";
     const std::string httpHeaderFieldAnchorMailbox = "X-AnchorMailbox";
