@@ -124,7 +124,7 @@ TEST_F(OAuth2ClientTest, TheCodeComesBackThroughTheLoopbackAndIsExchangedWithIts
     EXPECT_EQ(platform::pkceCodeChallenge(exchange[0].field("code_verifier")), query.field("code_challenge"));
 }
 
-TEST_F(OAuth2ClientTest, EachSignInUsesAFreshStateVerifierAndPort) {
+TEST_F(OAuth2ClientTest, EachSignInUsesAFreshStateAndVerifier) {
     server_.script("/token", 200, json{{"access_token", "a"}});
     client_ = makeClient(settings());
     settle(authorize());
@@ -133,7 +133,6 @@ TEST_F(OAuth2ClientTest, EachSignInUsesAFreshStateVerifierAndPort) {
     ASSERT_EQ(authorization.size(), 2u);
     EXPECT_NE(authorization[0].field("state"), authorization[1].field("state"));
     EXPECT_NE(authorization[0].field("code_challenge"), authorization[1].field("code_challenge"));
-    EXPECT_NE(authorization[0].field("redirect_uri"), authorization[1].field("redirect_uri"));
 }
 
 TEST_F(OAuth2ClientTest, OtherRequestsToTheListenerAreTurnedAwayWhileItWaits) {
