@@ -45,6 +45,8 @@ public:
     using RedirectRule = std::function<std::string(const std::map<std::string, std::string>& query)>;
 
     FakeAuthorizationServer() {
+        // One request per connection, so that stopping never waits on a client's idle connection.
+        server_.set_keep_alive_max_count(1);
         auto record = [this](const httplib::Request& request) {
             ProviderRequest recorded{request.method, request.path, {}, {}};
             for (const auto& [name, value] : request.headers) recorded.headers.emplace(name, value);

@@ -88,9 +88,12 @@ protected:
     }
 
     std::vector<platform::NotificationRequest> notices() {
-        std::vector<platform::NotificationRequest> pending;
-        center_->getPendingNotificationRequests([&](std::vector<platform::NotificationRequest> list) { pending = list; });
-        return pending;
+        // The centre answers on the main queue.
+        auto pending = std::make_shared<std::vector<platform::NotificationRequest>>();
+        center_->getPendingNotificationRequests(
+            [pending](std::vector<platform::NotificationRequest> list) { *pending = std::move(list); });
+        testsupport::runLoop().runUntilIdle();
+        return *pending;
     }
     static std::string linkOf(const platform::NotificationRequest& notice) {
         return notice.content.userInfo.value("deeplinkUrl", "");

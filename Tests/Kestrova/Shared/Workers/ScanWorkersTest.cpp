@@ -105,6 +105,7 @@ TEST_F(AccountDiscoveryProgressWorkerTest, TheBackgroundCheckEndsAFinishedScanWi
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         center_->removeAllPendingNotificationRequests();
+        testing::resetNotificationManager();  // the badge counts up from zero again
         answers.clear();
         KestrovaManager::isLoggedIn = false;
         UserKeychainStorageWorker::storeAccountDiscoveryScanID("scan-8");
@@ -175,6 +176,8 @@ json account(const std::string& name, std::int64_t brandId, const std::string& d
             {"emailAccount", "ann@gmail.com"},
             {"brandId", brandId},
             {"subscriberAccountId", brandId + 1000},
+            {"newAccount", "false"},
+            {"classification", 3},
             {"domains", json::array({{{domain, {{"domainUrl", "https://" + domain + "/privacy"}}}}})},
             {"breaches", std::move(breaches)}};
 }
