@@ -1,5 +1,6 @@
 #include "Kestrova/Shared/EmailProvider/EmailProviderModel.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -14,17 +15,26 @@ constexpr std::array<std::pair<EmailProvider, const char*>, 7> providerTexts = {
     {EmailProvider::invalidEmail, "invalidEmail"},
 }};
 
-// Every provider takes only this suffix. Lower-casing it by ASCII rules is exact
-// here: no other character lower-cases to a letter of "com".
-bool isAcceptedSuffix(std::string_view suffix) {
-    if (suffix.size() != 3) return false;
-    std::string lowered(suffix);
+// Lower-casing by ASCII rules is exact for the one suffix there is: no other
+// character lower-cases to a letter of "com".
+std::optional<EmailProviderDomainSuffix> suffixOf(std::string_view text) {
+    std::string lowered(text);
     for (auto& character : lowered) {
         if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
     }
-    return lowered == "com";
+    return fromString<EmailProviderDomainSuffix>(lowered);
 }
 }  // namespace
+
+std::string toString(EmailProviderDomainSuffix) { return "com"; }
+
+template <>
+std::optional<EmailProviderDomainSuffix> fromString<EmailProviderDomainSuffix>(std::string_view text) {
+    if (text == "com") return EmailProviderDomainSuffix::com;
+    return std::nullopt;
+}
+
+std::vector<EmailProviderDomainSuffix> validDomainSuffixes(EmailProvider) { return {EmailProviderDomainSuffix::com}; }
 
 std::string toString(EmailProvider provider) {
     for (const auto& [value, text] : providerTexts) {
@@ -49,8 +59,9 @@ EmailProvider getEmailProvider(std::string_view address) {
     auto host = lastAt == std::string_view::npos ? address : address.substr(lastAt + 1);
     auto name = host.substr(0, host.find('.'));
     auto provider = fromString<EmailProvider>(name);
-    if (!provider || *provider == EmailProvider::invalidEmail || !isAcceptedSuffix(suffix)) {
-        return EmailProvider::invalidEmail;
-    }
+    auto domainSuffix = suffixOf(suffix);
+    if (!provider || !domainSuffix) return EmailProvider::invalidEmail;
+    auto valid = validDomainSuffixes(*provider);
+    if (std::find(valid.begin(), valid.end(), *domainSuffix) == valid.end()) return EmailProvider::invalidEmail;
     return *provider;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Kestrova/Shared/Models/JSONDecoding.h"
 
@@ -14,6 +15,16 @@ enum class EmailProvider { gmail, yahoo, hotmail, outlook, live, aol, invalidEma
 std::string toString(EmailProvider provider);
 template <>
 std::optional<EmailProvider> fromString<EmailProvider>(std::string_view text);
+
+// The last label of a provider's domain.
+enum class EmailProviderDomainSuffix { com };
+
+std::string toString(EmailProviderDomainSuffix suffix);
+template <>
+std::optional<EmailProviderDomainSuffix> fromString<EmailProviderDomainSuffix>(std::string_view text);
+
+// The suffixes a provider's addresses may end in: only "com", for every provider.
+std::vector<EmailProviderDomainSuffix> validDomainSuffixes(EmailProvider provider);
 
 // The provider an address belongs to: the label after the last "@" up to its
 // first "." must name a provider exactly (case kept) and the text after the
@@ -28,6 +39,25 @@ struct EmailProviderModel {
           errorMessage(std::move(errorMessage)),
           emailProvider(emailProvider),
           serverAuthCode(std::move(serverAuthCode)) {}
+
+    // The record of a sign-in whose credential is an OAuth 2 refresh token.
+    static EmailProviderModel withRefreshToken(bool isSuccess, std::optional<std::string> emailId,
+                                               std::optional<std::string> errorMessage,
+                                               std::optional<EmailProvider> emailProvider,
+                                               std::optional<std::string> refreshToken) {
+        EmailProviderModel model(isSuccess, std::move(emailId), std::move(errorMessage), emailProvider, std::nullopt);
+        model.refreshToken = std::move(refreshToken);
+        return model;
+    }
+    // The record of a mailbox reached with its password.
+    static EmailProviderModel withPassword(bool isSuccess, std::optional<std::string> emailId,
+                                           std::optional<std::string> errorMessage,
+                                           std::optional<EmailProvider> emailProvider,
+                                           std::optional<std::string> password) {
+        EmailProviderModel model(isSuccess, std::move(emailId), std::move(errorMessage), emailProvider, std::nullopt);
+        model.password = std::move(password);
+        return model;
+    }
 
     bool isSuccess = false;
     std::optional<std::string> emailId;

@@ -23,8 +23,36 @@ Decoded<std::shared_ptr<EmailAccountsResponseModel>> EmailAccountsResponseModel:
         auto model = create();
         model->emailAccountId = decoding::requiredInt64(object, "emailAccountId");
         model->emailAddress = decoding::requiredString(object, "emailAddress");
-        model->status = fromString<EmailAccountStatus>(decoding::requiredString(object, "status"));
-        model->lastScanTimeEpoch = modeltext::serviceDateSeconds(decoding::requiredString(object, "lastScanTime"));
+        // Optional texts in the lenient sense: a member of another kind counts as missing.
+        auto text = [&](const char* key) -> std::optional<std::string> {
+            auto found = object.find(key);
+            if (found == object.end() || !found->is_string()) return std::nullopt;
+            return found->get<std::string>();
+        };
+        model->setStatusRaw(text("status"));
+        model->setLastScanTime(text("lastScanTime"));
         return model;
     });
+}
+
+void EmailAccountsResponseModel::setStatusRaw(std::optional<std::string> statusRaw) {
+    statusRaw_ = std::move(statusRaw);
+    status = statusRaw_ ? fromString<EmailAccountStatus>(*statusRaw_) : std::nullopt;
+}
+
+void EmailAccountsResponseModel::setLastScanTime(std::optional<std::string> lastScanTime) {
+    lastScanTime_ = std::move(lastScanTime);
+    if (!lastScanTime_) {
+        lastScanTimeEpoch.reset();
+        return;
+    }
+    if (auto seconds = modeltext::serviceDateSeconds(*lastScanTime_)) lastScanTimeEpoch = seconds;
+}
+
+void to_json(nlohmann::json& json, const EmailAccountsResponseModel& model) {
+    json = nlohmann::json::object();
+    if (model.emailAccountId) json["emailAccountId"] = *model.emailAccountId;
+    if (model.emailAddress) json["emailAddress"] = *model.emailAddress;
+    if (model.statusRaw()) json["status"] = *model.statusRaw();
+    if (model.lastScanTime()) json["lastScanTime"] = *model.lastScanTime();
 }

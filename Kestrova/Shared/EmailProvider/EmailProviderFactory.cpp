@@ -1,0 +1,29 @@
+#include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
+
+#include "Kestrova/Shared/EmailProvider/GmailHelper.h"
+#include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+
+std::shared_ptr<EmailProviderGenericInterface> EmailProviderFactory::getEmailProvider(EmailProvider provider) {
+    switch (provider) {
+    case EmailProvider::gmail:
+        return GmailHelper::sharedInstance();
+    case EmailProvider::hotmail:
+    case EmailProvider::outlook:
+        return OutlookHelper::sharedInstance();
+    case EmailProvider::yahoo:
+    case EmailProvider::live:
+    case EmailProvider::aol:
+    case EmailProvider::invalidEmail:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void EmailProviderHelper::doSignOut() {
+    auto provider = EmailProvider::invalidEmail;
+    if (KestrovaManager::emailProviderModel && KestrovaManager::emailProviderModel->emailProvider) {
+        provider = *KestrovaManager::emailProviderModel->emailProvider;
+    }
+    if (auto handler = EmailProviderFactory::getEmailProvider(provider)) handler->performSignOut();
+}

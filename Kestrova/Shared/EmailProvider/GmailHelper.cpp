@@ -1,0 +1,62 @@
+#include "Kestrova/Shared/EmailProvider/GmailHelper.h"
+
+#include "Kestrova/Shared/Models/ConfigLocalModel.h"
+#include "Platform/UI/Application.h"
+
+namespace {
+std::shared_ptr<GmailHelper>& sharedSlot() {
+    static std::shared_ptr<GmailHelper> instance = std::make_shared<GmailHelper>();
+    return instance;
+}
+}  // namespace
+
+std::shared_ptr<GmailHelper> GmailHelper::sharedInstance() { return sharedSlot(); }
+
+void GmailHelper::performSignIn(std::shared_ptr<ui::ViewController> viewController, CallBack callBack) {
+    performSignOut();
+    callBackCompletionHandler = std::move(callBack);
+    contextVC = std::move(viewController);
+
+    auto settings = ConfigLocalModel::getInstance(settingsBundle ? *settingsBundle : platform::Bundle::main());
+    if (!settings || !settings->emailProviderConfigs) return;
+    auto entry = settings->emailProviderConfigs->find("gmail");
+    if (entry == settings->emailProviderConfigs->end()) return;
+    const auto& config = entry->second;
+    if (!config.clientID || !config.scopeAPI || !config.serverClientID) return;
+
+    auto signIn = platform::GoogleSignIn::shared();
+    signIn->clientID = *config.clientID;
+    signIn->serverClientID = *config.serverClientID;
+    signIn->scopes = {*config.scopeAPI};
+    // Only the latest sign-in answers: the one it replaced was cancelled and has nobody left to tell.
+    auto generation = ++signInGeneration_;
+    std::weak_ptr<GmailHelper> weak = platform::weakSelf(this);
+    signIn->signIn([weak, generation](std::optional<platform::GoogleSignInUser> user,
+                                      std::optional<platform::Error> error) {
+        auto self = weak.lock();
+        if (!self || generation != self->signInGeneration_) return;
+        self->didSignIn(user, error);
+    });
+}
+
+void GmailHelper::performSignOut() {
+    ++signInGeneration_;
+    platform::GoogleSignIn::shared()->signOut();
+}
+
+void GmailHelper::didSignIn(const std::optional<platform::GoogleSignInUser>& user,
+                            const std::optional<platform::Error>& error) {
+    if (error || !user) {
+        std::string description = error ? error->localizedDescription : std::string("The sign-in did not finish.");
+        EmailProviderModel model(false, std::nullopt, description, EmailProvider::gmail, std::nullopt);
+        if (callBackCompletionHandler) callBackCompletionHandler(model);
+        ui::Application::shared().statusBarStyle = ui::StatusBarStyle::lightContent;
+        return;
+    }
+    EmailProviderModel model(true, user->email, std::nullopt, EmailProvider::gmail, user->serverAuthCode);
+    if (callBackCompletionHandler) callBackCompletionHandler(model);
+}
+
+namespace testing {
+void resetGmailHelper() { sharedSlot() = std::make_shared<GmailHelper>(); }
+}  // namespace testing

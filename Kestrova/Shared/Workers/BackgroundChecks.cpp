@@ -1,0 +1,62 @@
+#include "Kestrova/Shared/Workers/BackgroundChecks.h"
+
+#include "Kestrova/Shared/Messaging/MessagingImplBase.h"
+#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Shared/NotificationManager.h"
+#include "Kestrova/Shared/Workers/AccountDiscoveryCompletedWorker.h"
+#include "Kestrova/Shared/Workers/AccountDiscoveryProgressWorker.h"
+#include "Kestrova/Shared/Workers/EmailAccountsWorker.h"
+#include "Platform/Core/Console.h"
+#include "Platform/Core/UUID.h"
+#include "Platform/Notifications/UserNotificationCenter.h"
+
+void BackgroundChecks::install() {
+    auto& tasks = platform::BackgroundTasks::shared();
+    tasks.setMinimumBackgroundFetchInterval(backgroundFetchInterval);
+    tasks.setBackgroundFetchHandler([] { performFetch(); });
+}
+
+void BackgroundChecks::performFetch() {
+    platform::UserNotificationCenter::current().setDelegate(NotificationManager::shared());
+    AccountDiscoveryCompletedWorker::fetchUserAccountsWhileInBackground();
+    platform::consoleLine("AccountDiscoveryCompletedWorker IS CALLED");
+    EmailAccountsWorker::fetchEmailAccountsWhileInBackground();
+    platform::consoleLine("EmailAccountsWorker IS CALLED");
+    AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackground();
+    platform::consoleLine("AccountDiscoveryProgressWorker IS CALLED");
+}
+
+platform::BackgroundTaskIdentifier BackgroundChecks::beginTask(platform::BackgroundTaskIdentifier& slot) {
+    auto* slotAddress = &slot;
+    auto task = std::make_shared<platform::BackgroundTaskIdentifier>(platform::BackgroundTaskInvalid);
+    *task = platform::BackgroundTasks::shared().beginBackgroundTask([task, slotAddress] { endTask(*task, *slotAddress); });
+    slot = *task;
+    return *task;
+}
+
+void BackgroundChecks::endTask(platform::BackgroundTaskIdentifier task, platform::BackgroundTaskIdentifier& slot) {
+    platform::BackgroundTasks::shared().endBackgroundTask(task);
+    if (slot == task) slot = platform::BackgroundTaskInvalid;
+}
+
+void BackgroundChecks::raiseNotice(const std::string& body, DeeplinkUrl link) {
+    NotificationManager::generateLocalNotification(body, "", 1, platform::NotificationSound::defaultSound,
+                                                   platform::makeUUIDString(), std::nullopt, link);
+}
+
+bool BackgroundChecks::isTransientNetworkFailure(const std::optional<platform::Error>& error) {
+    if (!error) return false;
+    if (error->domain == platform::URLErrorDomain) {
+        switch (error->code) {
+        case platform::URLErrorCode::TimedOut:
+        case platform::URLErrorCode::CannotFindHost:
+        case platform::URLErrorCode::CannotConnectToHost:
+        case platform::URLErrorCode::NetworkConnectionLost:
+        case platform::URLErrorCode::NotConnectedToInternet:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return error->domain == MESSAGING_ERROR_DOMAIN && error->code == rawValue(MessagingError::noInternetConnectivity);
+}

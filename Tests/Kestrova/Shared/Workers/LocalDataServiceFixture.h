@@ -1,0 +1,110 @@
+#pragma once
+// A fixture for the mailbox and scan workers: the real data-service client pointed at the local test server,
+// fresh session, account store, user defaults and keychain (with "ann" logged in), a recording notification
+// centre, and no background task left over.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Messaging/ExpiredSessionHandler.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/Messaging/MessagingApigee.h"
+#include "Kestrova/Shared/NotificationManager.h"
+#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Notifications/UserNotificationCenter.h"
+#include "Platform/Runtime/BackgroundTasks.h"
+#include "Platform/Security/Keychain.h"
+#include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
+#include "Tests/Support/TestSupport.h"
+
+class LocalDataServiceFixture : public ::testing::Test {
+protected:
+    class SessionPromptSpy final : public ExpiredSessionHandler {
+    public:
+        void hideLoadingOverlay() override {}
+        void showSessionExpiredPrompt() override { ++prompts; }
+        int prompts = 0;
+    };
+
+    void SetUp() override {
+        testing::resetAccountManager();
+        testing::resetKestrovaManager();
+        testing::resetNotificationManager();
+        platform::testing::resetBackgroundTasks();
+        GlobalVariables::maxAccountsAllowed = 0;
+        GlobalVariables::failedAccountsCount = 0;
+        defaults_ = platform::UserDefaults::create(folder_.path() / "UserDefaults.json");
+        platform::testing::setStandardUserDefaults(defaults_);
+        platform::testing::setStandardKeychain(platform::Keychain::createInMemory());
+        UserKeychainStorageWorker::storeLoggedInUsername("ann");
+        center_ = platform::UserNotificationCenter::create(desktop_);
+        platform::testing::setCurrentUserNotificationCenter(center_);
+        ExpiredSessionHandler::setShared(prompt_);
+        client_ = MessagingApigee::create();
+        client_->apigeeBaseURL = server_.dataBase();
+        client_->auth0BaseUrl = server_.identityBase();
+        client_->messagingRest = MessagingRest::create({server_.dataBase(), server_.identityBase()});
+        testing::setMessagingInstance(client_);
+    }
+
+    void TearDown() override {
+        testing::setMessagingInstance(nullptr);
+        client_.reset();
+        testsupport::runLoop().reset();
+        ExpiredSessionHandler::setShared(nullptr);
+        platform::testing::setCurrentUserNotificationCenter(nullptr);
+        platform::testing::setStandardKeychain(nullptr);
+        platform::testing::setStandardUserDefaults(nullptr);
+        platform::testing::resetBackgroundTasks();
+        testing::resetNotificationManager();
+        testing::resetAccountManager();
+        testing::resetKestrovaManager();
+    }
+
+    // Runs the loop until `done`, then a little longer so that a second answer would be seen.
+    void settle(const std::function<bool()>& done) {
+        ASSERT_TRUE(testsupport::runLoop().runUntil(done, 5.0));
+        testsupport::runLoop().runUntil([] { return false; }, 0.05);
+    }
+    // The same for a call that the client repeats after a delay: virtual time moves on by the delay whenever
+    // the real wait runs dry.
+    void settleAcrossRetries(const std::function<bool()>& done) {
+        for (int round = 0; round < 4 && !done(); ++round) {
+            if (!testsupport::runLoop().runUntil(done, 2.0)) testsupport::runLoop().advance(MessagingApigee::retryDelaySeconds);
+        }
+        settle(done);
+    }
+    // Runs the loop until the server has answered `count` requests and their answers were handled.
+    void awaitRequests(std::size_t count) {
+        ASSERT_TRUE(testsupport::runLoop().runUntil([&] { return server_.requestCount() >= count; }, 5.0));
+        testsupport::runLoop().runUntil([] { return false; }, 0.2);
+    }
+
+    std::vector<platform::NotificationRequest> notices() {
+        // The centre answers on the main queue.
+        auto pending = std::make_shared<std::vector<platform::NotificationRequest>>();
+        center_->getPendingNotificationRequests(
+            [pending](std::vector<platform::NotificationRequest> list) { *pending = std::move(list); });
+        testsupport::runLoop().runUntilIdle();
+        return *pending;
+    }
+    static std::string linkOf(const platform::NotificationRequest& notice) {
+        return notice.content.userInfo.value("deeplinkUrl", "");
+    }
+
+    testsupport::TemporaryFolder folder_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
+    std::shared_ptr<platform::testing::NotificationRecorder> desktop_ =
+        std::make_shared<platform::testing::NotificationRecorder>();
+    std::shared_ptr<platform::UserNotificationCenter> center_;
+    std::shared_ptr<SessionPromptSpy> prompt_ = std::make_shared<SessionPromptSpy>();
+    testsupport::ServiceTestServer server_;
+    std::shared_ptr<MessagingApigee> client_;
+};
