@@ -1,5 +1,6 @@
 #include "Kestrova/Shared/AppDelegate.h"
 
+#include "Kestrova/Scenes/SceneRegistration.h"
 #include "Kestrova/Shared/AppTimer.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/GlobalVariables.h"
@@ -38,6 +39,7 @@ AppDelegate::~AppDelegate() {
 
 void AppDelegate::didFinishLaunching(const std::vector<std::string>& arguments) {
     auto& application = ui::Application::shared();
+    registerScenes();
     window = ui::Window::create();
     window->setRootViewController(makeMainRoot());
     window->makeKeyAndVisible();
