@@ -136,7 +136,6 @@ TEST_F(LoginWorkerTest, SignOutEndsTheSessionButKeepsWhatBiometricLoginAndRememb
     keychain_->set(std::string("ann"), "emailid");
     KestrovaManager::user = User(std::string("ann"));
     KestrovaManager::isLoggedIn = true;
-    KestrovaManager::currentPassword = "pw";
     auto account = AccountModel::create();
     account->emailAccount = "ann@gmail.com";
     AccountManager::sharedInstance().setScannedAccountsDict({account});
@@ -147,7 +146,6 @@ TEST_F(LoginWorkerTest, SignOutEndsTheSessionButKeepsWhatBiometricLoginAndRememb
     EXPECT_FALSE(UserKeychainStorageWorker::getAccessToken());
     EXPECT_FALSE(KestrovaManager::user);
     EXPECT_FALSE(KestrovaManager::isLoggedIn);
-    EXPECT_FALSE(KestrovaManager::currentPassword);
     EXPECT_FALSE(AccountManager::sharedInstance().getScannedAccountsArray());
     EXPECT_EQ(UserKeychainStorageWorker::getRefreshToken(), "refresh");
     EXPECT_EQ(keychain_->stringForKey(BIOMETRIC_USER_NAME), "ann");

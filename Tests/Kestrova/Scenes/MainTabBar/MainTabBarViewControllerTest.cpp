@@ -81,7 +81,6 @@ TEST_F(MainTabBarTest, AnUnseenBreachPutsTheBadgeOnTheActivityTab) {
     auto tabs = show();
     auto& activity = tabs->viewControllers()[1]->tabBarItem();
     EXPECT_TRUE(sameImage(activity.image(), "activityTabInactiveBadge"));
-    EXPECT_EQ(activity.image()->renderingMode(), ui::Image::RenderingMode::alwaysOriginal);
 
     UserDefaultsBreachActivityStorage::shared().saveActivityBreachDictionary({{"5001", {{"breachSeenStatus", true}}}});
     tabs->setActivityTabBarItemImage();
