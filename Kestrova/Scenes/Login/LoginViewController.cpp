@@ -416,6 +416,9 @@ void LoginViewController::viewWillDisappear(bool animated) {
         usernameTextField->clearAndSecure();
         passwordTextField->clearAndSecure();
     }
+    // The screen holds the first responder to keep its keyboard bar docked; the bar must not follow the user to
+    // the next screen.
+    if (isFirstResponder()) resignFirstResponder();
     ui::ViewController::viewWillDisappear(animated);
 }
 

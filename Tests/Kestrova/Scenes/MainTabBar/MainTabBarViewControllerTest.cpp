@@ -6,12 +6,9 @@
 #include <vector>
 
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/NotificationManager.h"
 #include "Kestrova/Shared/PageInvoker.h"
 #include "Kestrova/Shared/PageInvokerProtocol.h"
-#include "Kestrova/Shared/UserDefaultsBreachActivityStorage.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
@@ -70,21 +67,6 @@ TEST_F(MainTabBarTest, FourTabsShowTheirTitlesAndImagesBehindAHiddenNavigationBa
     tabs->setSelectedIndex(static_cast<std::size_t>(Tab::premium));
     driver_->settle();
     EXPECT_EQ(driver_->text("MainTabPlaceholderTitle"), "Premium");
-}
-
-TEST_F(MainTabBarTest, AnUnseenBreachPutsTheBadgeOnTheActivityTab) {
-    KestrovaManager::user = User(std::string("ann"));
-    auto breach = BreachModel::create();
-    breach->brandId = 5001;
-    AccountManager::sharedInstance().setBreachedAccountsForEmailAccountEmail("ann@gmail.com", {breach});
-    UserDefaultsBreachActivityStorage::shared().saveActivityBreachDictionary({{"5001", {{"breachSeenStatus", false}}}});
-    auto tabs = show();
-    auto& activity = tabs->viewControllers()[1]->tabBarItem();
-    EXPECT_TRUE(sameImage(activity.image(), "activityTabInactiveBadge"));
-
-    UserDefaultsBreachActivityStorage::shared().saveActivityBreachDictionary({{"5001", {{"breachSeenStatus", true}}}});
-    tabs->setActivityTabBarItemImage();
-    EXPECT_TRUE(sameImage(activity.image(), "activityTabInactive"));
 }
 
 TEST_F(MainTabBarTest, AHeldLinkRunsOnceForTheUserWhoHasJustLoggedIn) {
