@@ -1,5 +1,6 @@
 #include "Kestrova/Shared/AppDelegate.h"
 
+#include "Kestrova/Scenes/SceneRegistration.h"
 #include "Kestrova/Shared/AppTimer.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
@@ -48,6 +49,7 @@ void AppDelegate::didFinishLaunching(const std::vector<std::string>& arguments) 
     registerExpiredSessionHandling();
 
     auto& application = ui::Application::shared();
+    registerScenes();
     window = ui::Window::create();
     window->setRootViewController(makeMainRoot());
     window->makeKeyAndVisible();

@@ -1,0 +1,221 @@
+#include "Kestrova/Scenes/Login/LoginInteractor.h"
+
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Shared/AppTimer.h"
+#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/LocalAuthManager.h"
+#include "Kestrova/Shared/Logging.h"
+#include "Kestrova/Shared/Messaging/MessagingImplBase.h"
+#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Shared/Workers/AccountDiscoveryCompletedWorker.h"
+#include "Kestrova/Shared/Workers/UserInfoWorker.h"
+#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Platform/Core/Console.h"
+#include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Security/Keychain.h"
+#include "Platform/Text/Text.h"
+#include "Platform/Time/Date.h"
+#include "Platform/Time/DateFormatter.h"
+
+namespace {
+using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
+
+std::string nowDescription() {
+    platform::DateFormatter formatter;
+    formatter.setDateStyle(platform::DateFormatter::Style::mediumStyle);
+    formatter.setTimeStyle(platform::DateFormatter::Style::mediumStyle);
+    return formatter.string(platform::Date::now());
+}
+
+void trackAction(const std::string& name, SiteCatalystTaggingHelper::ContextData data) {
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, name, std::move(data));
+}
+}  // namespace
+
+std::shared_ptr<LoginInteractor> LoginInteractor::create() {
+    return std::shared_ptr<LoginInteractor>(new LoginInteractor());
+}
+
+LoginInteractor::LoginInteractor() = default;
+LoginInteractor::~LoginInteractor() = default;
+
+std::shared_ptr<LoginWorker> LoginInteractor::worker() {
+    if (!worker_) worker_ = LoginWorker::create();
+    return worker_;
+}
+
+std::shared_ptr<AccountDiscoveryCompletedWorker> LoginInteractor::accountDiscoveryCompletedWorker() {
+    if (!accountDiscoveryCompletedWorker_) accountDiscoveryCompletedWorker_ = std::make_shared<AccountDiscoveryCompletedWorker>();
+    return accountDiscoveryCompletedWorker_;
+}
+
+UserKeychainStorageWorker& LoginInteractor::userKeychainWorker() {
+    if (!userKeychainWorker_) userKeychainWorker_ = std::make_unique<UserKeychainStorageWorker>();
+    return *userKeychainWorker_;
+}
+
+void LoginInteractor::signOut() { worker()->signOutAuth0(); }
+
+void LoginInteractor::saveUserName(const std::string& userName) {
+    platform::Keychain::standard().set(userName, emailId);
+}
+
+void LoginInteractor::updateRememberMe(bool isRemembered) {
+    auto& keychain = platform::Keychain::standard();
+    if (isRemembered) {
+        keychain.set(true, rememberMe);
+        return;
+    }
+    keychain.removeObject(rememberMe);
+    keychain.removeObject(emailId);
+}
+
+RememberMeStatus LoginInteractor::updateRememberMeButtonStatus() {
+    auto& keychain = platform::Keychain::standard();
+    bool checked = keychain.boolForKey(rememberMe).value_or(false);
+    if (checked) return {keychain.stringForKey(emailId), keychain.boolForKey(rememberMe).value_or(false)};
+    return {std::string(), keychain.boolForKey(rememberMe).value_or(false)};
+}
+
+void LoginInteractor::validateAuth0Login(const std::string& username, const std::string& password) {
+    worker()->delegate = platform::weakSelf(this);
+    auto weak = platform::weakSelf(this);
+    worker()->validateAuth0Login(username, password, LoginRequest::Scope::email,
+                                 [weak](std::optional<platform::Error> error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!error) {
+            self->getUserInfoAndLogin();
+            return;
+        }
+        if (error->code == rawValue(MessagingError::tooManyAttempts)) {
+            // The stamp marks the start of the lock-out window; a refusal inside the window does not extend it.
+            if (!LoginManager::isAccountLocked()) LoginManager::lockAccount();
+            if (self->presenter) self->presenter->presentLockedOutScreen();
+            return;
+        }
+        trackAction(localizedString("QK_Forgot_Password_Account_Not_Found_Title"),
+                    {{"prop29", "KESTROVA:T:Login-LoginAuthenticationCallFailed-" + error->localizedDescription}});
+        if (self->presenter) self->presenter->presentError(*error);
+    });
+}
+
+void LoginInteractor::validateAuth0LoginWithRefreshToken(const std::string& refreshToken) {
+    worker()->delegate = platform::weakSelf(this);
+    auto weak = platform::weakSelf(this);
+    worker()->validateAuth0LoginWithRefreshToken(refreshToken, [weak](std::optional<platform::Error> error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!error) {
+            self->getUserInfoAndLogin();
+            return;
+        }
+        trackAction(localizedString("QK_Forgot_Password_Account_Not_Found_Title"),
+                    {{"prop29", "KESTROVA:T:Login-LoginAuthenticationCallFailed"}});
+        if (self->presenter) self->presenter->presentError(*error);
+    });
+}
+
+void LoginInteractor::renewRefreshToken() {
+    worker()->delegate = platform::weakSelf(this);
+    auto weak = platform::weakSelf(this);
+    worker()->renewRefreshToken([weak](std::optional<platform::Error> error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (!error) {
+            self->getUserInfoAndLogin();
+            return;
+        }
+        if (self->presenter) self->presenter->presentError(*error);
+    });
+}
+
+void LoginInteractor::getUserInfoAndLogin() {
+    auto weak = platform::weakSelf(this);
+    UserInfoWorker::getUserInfo([weak](std::optional<MessagingReply> reply, std::optional<platform::Error> error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (error) {
+            if (self->presenter) self->presenter->presentError(*error);
+            return;
+        }
+        const nlohmann::json* profile = reply ? reply->json() : nullptr;
+        if (!profile || !profile->is_object()) {
+            // A reply of another kind would leave the screen under its overlay for good.
+            if (self->presenter) self->presenter->presentError(MessagingImplBase::createFatalError());
+            return;
+        }
+        KestrovaManager::user = User::fromDictionary(*profile);
+        AppTimer::instatiateTimer();
+        KestrovaManager::isLoggedIn = true;
+        AppTimer::isLoggedIn = [] { return KestrovaManager::isLoggedIn; };
+        if (const auto& userId = KestrovaManager::user->user_id) {
+            trackAction("User registered",
+                        {{"eVar40", "Kestrova|"},
+                         {"eVar82", *userId},
+                         {"evar233", AccountManager::sharedInstance().isPremiumUser() ? "Premium" : "Free"}});
+        }
+        self->worker()->getConnectedEmails();
+    });
+}
+
+void LoginInteractor::noEmailAccountsFound() {
+    if (presenter) presenter->presentEmailScanScene();
+}
+
+void LoginInteractor::emailAccountsFound() { getUserAccounts(); }
+
+void LoginInteractor::connectedEmailsFailed(const platform::Error& error) {
+    if (presenter) presenter->presentError(error);
+}
+
+void LoginInteractor::getUserAccounts() {
+    platform::consoleLine("API calls initiated at: " + nowDescription());
+    getTermsAndConditions();
+    auto weak = platform::weakSelf(this);
+    accountDiscoveryCompletedWorker()->getAccountDiscoveryResults([weak](const AccountDiscoveryResponseModel& model) {
+        auto self = weak.lock();
+        if (!self) return;
+        platform::consoleLine("UserAccountsGet completed at: " + nowDescription());
+        self->accountDiscoveryComplete(model);
+    });
+}
+
+void LoginInteractor::getTermsAndConditions() {
+    worker()->getTermsAndConditionsVersion([](bool success, std::optional<platform::Error>) {
+        platform::consoleLine(success ? "Obtained Legal URL's" : "Failed to Obtain Legal URL's");
+    });
+}
+
+void LoginInteractor::accountDiscoveryComplete(const AccountDiscoveryResponseModel& accountDiscoveryResponseModel) {
+    std::optional<platform::Error> error;
+    if (accountDiscoveryResponseModel.wsResponseModel) error = accountDiscoveryResponseModel.wsResponseModel->error;
+    if (error) {
+        platform::consoleLine("Account Discovery Email Accounts Call Failed");
+        if (presenter) presenter->presentSystemError(localizedString("QK_SystemErrorMessage", "Account Discovery Failed"));
+        trackAction(localizedString("QK_Login_UserAccounts_Failed"),
+                    {{"prop29", "KESTROVA:T:Login-GetUserDetailsCallFailed-" + error->localizedDescription}});
+        return;
+    }
+    // The store is brought up to date off the main thread's other work, but the screen is told on the main thread
+    // once the update has finished.
+    auto queue = platform::DispatchQueue::makeSerial("Update common data structures");
+    queue->sync([this, &accountDiscoveryResponseModel] {
+        platform::consoleLine("Account Discovery Email Accounts Call Success");
+        auto& store = AccountManager::sharedInstance();
+        if (accountDiscoveryResponseModel.accountModelsArray) {
+            store.setScannedAccountsDict(*accountDiscoveryResponseModel.accountModelsArray);
+        }
+        if (!store.getScannedAccountsArray()) return;
+        if (KestrovaManager::user) {
+            auto username = platform::text::lowercased(KestrovaManager::user->username);
+            if (!userKeychainWorker().isFirstScanCompleted(username)) {
+                userKeychainWorker().storeUserOnFirstScanComplete(username);
+            }
+        }
+        platform::consoleLine("Done with all calls and proceed to home screen at: " + nowDescription());
+    });
+    if (presenter) presenter->presentHomeScreen();
+}

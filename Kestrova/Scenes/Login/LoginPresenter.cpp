@@ -1,0 +1,59 @@
+#include "Kestrova/Scenes/Login/LoginPresenter.h"
+
+#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+
+std::shared_ptr<LoginScreenDisplayLogic> LoginPresenter::loginScreen() const {
+    return std::dynamic_pointer_cast<LoginScreenDisplayLogic>(viewController.lock());
+}
+
+void LoginPresenter::presentHomeScreen() {
+    if (auto screen = viewController.lock()) screen->displayHomeScreen();
+}
+
+void LoginPresenter::presentError(const platform::Error& error) {
+    auto screen = viewController.lock();
+    if (!screen) return;
+    auto login = std::dynamic_pointer_cast<LoginScreenDisplayLogic>(screen);
+    if (!login) {
+        screen->displayAlertError(error.localizedDescription, std::nullopt);
+        return;
+    }
+    const auto& description = error.localizedDescription;
+    switch (static_cast<MessagingError>(error.code)) {
+    case MessagingError::invalidUserNameOrPassword:
+        SiteCatalystTaggingHelper::callAdobeTracker(
+            SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
+            "Error Code Displayed for incorrect password", {{"prop29", "KESTROVA:U:Login-IncorrectUsernameOrPassword"}});
+        login->displayAlertError(localizedString("QK_Invalid_Login"), description);
+        login->displayIncorrectCredentialsError(description);
+        break;
+    case MessagingError::tooManyAttempts:
+        login->displayUserLockError();
+        break;
+    case MessagingError::userNotEnrolledInSms:
+        login->displayUnverifiedUserAlert();
+        break;
+    case MessagingError::noInternetConnectivity:
+        login->displayAlertError(
+            localizedString("QK_Device_Is_Offline", "Your device is offline. Please make sure it's connected."),
+            localizedString("QK_NoInternetConnection", "No Internet Connection"));
+        break;
+    default:
+        login->displayIncorrectCredentialsError(description);
+        break;
+    }
+}
+
+void LoginPresenter::presentSystemError(const std::string& message) {
+    if (auto login = loginScreen()) login->displayIncorrectCredentialsError(message);
+}
+
+void LoginPresenter::presentLockedOutScreen() {
+    if (auto login = loginScreen()) login->displayLockedOutScreen();
+}
+
+void LoginPresenter::presentEmailScanScene() {
+    if (auto login = loginScreen()) login->displayIncompleteScan();
+}

@@ -1,0 +1,78 @@
+#include "Kestrova/Scenes/Login/LoginRouter.h"
+
+#include "Kestrova/Scenes/Login/LoginViewController.h"
+#include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
+#include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/GlobalVariables.h"
+#include "Platform/Core/Console.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Storyboard.h"
+
+namespace {
+// The screens of the other flows are found through the storyboard registry; one that is not registered in this
+// build is reported and nothing opens, rather than the app stopping on a tap.
+std::shared_ptr<ui::ViewController> registeredScreen(const std::string& storyboard, const std::string& identifier) {
+    if (!ui::Storyboard::contains(storyboard, identifier)) {
+        platform::consoleLine("No screen " + identifier + " in storyboard " + storyboard);
+        return nullptr;
+    }
+    return ui::Storyboard::named(storyboard)->instantiateViewController(identifier);
+}
+}  // namespace
+
+namespace {
+std::shared_ptr<ui::NavigationController> stackOf(const std::weak_ptr<LoginViewController>& screen) {
+    auto controller = screen.lock();
+    return controller ? controller->navigationController() : nullptr;
+}
+
+void push(const std::weak_ptr<LoginViewController>& screen, const std::shared_ptr<ui::ViewController>& next) {
+    auto stack = stackOf(screen);
+    if (stack && next) stack->pushViewController(next, true);
+}
+}  // namespace
+
+void LoginRouter::navigateToMainTabBarScene() {
+    auto stack = stackOf(viewController);
+    if (!stack) return;
+    GlobalVariables::isScanFailedAlertShown = true;
+    GlobalVariables::isFirstTimeUser = false;
+    stack->pushViewController(MainTabBarViewController::getInstance(), true);
+}
+
+void LoginRouter::navigateToUserLockScreen() {
+    if (!stackOf(viewController)) return;
+    push(viewController, registeredScreen(USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID));
+}
+
+void LoginRouter::navigateToSignUpFullNameScene() {
+    auto stack = stackOf(viewController);
+    if (!stack || stack->viewControllers().empty()) return;
+    auto fullName = registeredScreen(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID);
+    if (!fullName) return;
+    stack->setViewControllers({WelcomeViewController::getInstance(), fullName}, true);
+}
+
+void LoginRouter::navigateToVerificationCodeScreen() {
+    if (!stackOf(viewController)) return;
+    push(viewController, registeredScreen(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID));
+}
+
+void LoginRouter::navigateToNeedHelpLoginScene() {
+    if (!stackOf(viewController)) return;
+    push(viewController, registeredScreen(NEED_HELP_LOGIN_VIEWCONTROLLER_ID, NEED_HELP_LOGIN_VIEWCONTROLLER_ID));
+}
+
+void LoginRouter::navigateToEmailScanScene() {
+    auto stack = stackOf(viewController);
+    if (!stack) return;
+    if (auto inboxSync = registeredScreen(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID)) {
+        stack->setViewControllers({inboxSync}, true);
+    }
+}
+
+void LoginRouter::navigateToZipcodeScene() {
+    if (!stackOf(viewController)) return;
+    push(viewController, registeredScreen(SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID));
+}

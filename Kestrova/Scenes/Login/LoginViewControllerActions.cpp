@@ -1,0 +1,240 @@
+// The acting half of the login screen: its controls, the biometric attempt and the display operations through
+// which the presenter reports a login's outcome.
+
+#include "Kestrova/Scenes/Login/LoginViewController.h"
+
+#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Scenes/Login/LoginSceneStyle.h"
+#include "Kestrova/Scenes/Welcome/NavigationBarClearing.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Security/Keychain.h"
+#include "Platform/Text/Text.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/NavigationController.h"
+
+namespace {
+using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
+
+bool sameImage(const std::shared_ptr<ui::Image>& a, const std::shared_ptr<ui::Image>& b) {
+    if (!a || !b) return false;
+    return a == b || a->pngData() == b->pngData();
+}
+}  // namespace
+
+void LoginViewController::loginTapped() {
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Login",
+                                                {{"prop12", siteCatalystPageName}, {"prop13", "Login"}});
+    if (interactor) interactor->signOut();
+    view()->endEditing(true);
+    becomeFirstResponder();
+    auto userName = platform::text::lowercased(usernameTextField->text());
+    auto password = passwordTextField->text();
+    loginscene::showLoadingOverlay();
+    KestrovaManager::user = User(userName);
+    startValidateLogin(userName, password);
+}
+
+void LoginViewController::startValidateLogin(const std::string& userName, const std::string& password) {
+    if (interactor) interactor->validateAuth0Login(userName, password);
+}
+
+void LoginViewController::triggerLocalAuth() { attemptLocalAuth(); }
+
+void LoginViewController::attemptLocalAuth() {
+    auto& localAuth = LocalAuthManager::shared();
+    if (!localAuth.isEnabledInUserDefaults()) return;
+    if (!UserKeychainStorageWorker::getRefreshToken()) return;
+    auto weak = platform::weakSelf(this);
+    localAuth.promptLocalAuth([weak](LocalAuthManager::LocalAuthResponse response) {
+        if (auto self = weak.lock()) self->handleLocalAuthResponse(response);
+    });
+    if (auto stack = navigationController()) clearNavigationBar(*stack);
+}
+
+void LoginViewController::handleLocalAuthResponse(LocalAuthManager::LocalAuthResponse response) {
+    using Response = LocalAuthManager::LocalAuthResponse;
+    switch (response) {
+    case Response::touchIDSupport:
+    case Response::faceIDSupport:
+        if (auto name = platform::Keychain::standard().stringForKey(BIOMETRIC_USER_NAME)) {
+            loginscene::setFieldText(*usernameTextField, platform::text::lowercased(*name), inactiveStatusColor());
+            usernameTextField->resignFirstResponder();
+        }
+        break;
+    case Response::unsupported:
+        displayAlertError(message(response).value_or(""), std::nullopt);
+        break;
+    case Response::authSuccess:
+        loginscene::showLoadingOverlay();
+        setLoginItemEnabled(false);
+        usernameTextField->setUserInteractionEnabled(false);
+        passwordTextField->setUserInteractionEnabled(false);
+        if (interactor) interactor->renewRefreshToken();
+        break;
+    case Response::authFailure:
+        break;
+    case Response::authError:
+        usernameTextField->becomeFirstResponder();
+        break;
+    }
+}
+
+void LoginViewController::updateRememberMeButton() {
+    if (!interactor) return;
+    auto status = interactor->updateRememberMeButtonStatus();
+    if (!status.buttonPressed) return;
+    rememberMeImageView->setImage(ui::Image::named("check"));
+    rememberMeImageView->setBackgroundColor(activeStatusColor());
+    if (status.userName) {
+        loginscene::setFieldText(*usernameTextField, platform::text::lowercased(*status.userName), inactiveStatusColor());
+    }
+}
+
+void LoginViewController::rememberMeButtonTapped() {
+    if (sameImage(rememberMeImageView->image(), ui::Image::named("check"))) isRememberMePressed = false;
+    if (isRememberMePressed) {
+        auto action = toString(SiteCatalystTaggingHelper::PageReference::rememberMeChecked);
+        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, action,
+                                                    {{"prop12", siteCatalystPageName}, {"prop13", action}});
+        rememberMeImageView->setImage(ui::Image::named("check"));
+        rememberMeImageView->setBackgroundColor(activeStatusColor());
+        GlobalVariables::rememberMe = true;
+        if (interactor) interactor->updateRememberMe(true);
+    } else {
+        auto action = toString(SiteCatalystTaggingHelper::PageReference::rememberMeUnChecked);
+        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, action,
+                                                    {{"prop12", siteCatalystPageName}, {"prop13", action}});
+        rememberMeImageView->setImage(nullptr);
+        rememberMeImageView->setBackgroundColor(ui::Color::clearColor());
+        GlobalVariables::rememberMe = false;
+        if (interactor) interactor->updateRememberMe(false);
+    }
+    isRememberMePressed = !isRememberMePressed;
+}
+
+void LoginViewController::rememberUserName(const std::string& userName) {
+    if (GlobalVariables::rememberMe && interactor) interactor->saveUserName(userName);
+}
+
+void LoginViewController::helpButtonTapped() {
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Need help logging in",
+                                                {{"prop12", siteCatalystPageName}, {"prop13", "Need help logging in"}});
+    if (router) router->navigateToNeedHelpLoginScene();
+}
+
+void LoginViewController::keyboardInputButtonTapped() {
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Sign up",
+                                                {{"prop12", siteCatalystPageName}, {"prop13", "Sign up"}});
+    if (router) router->navigateToSignUpFullNameScene();
+}
+
+void LoginViewController::displayHomeScreen() {
+    loginscene::hideLoadingOverlay();
+    setLoginItemEnabled(true);
+    // Leaving the screen empties its fields, so what the home step records is read before the route.
+    auto typedUserName = usernameTextField->text();
+    auto typedPassword = passwordTextField->text();
+    if (router) router->navigateToMainTabBarScene();
+    // A "credentials" entry is only ever read: the app keeps no password in the keychain.
+    auto stored = platform::Keychain::standard().objectForKey(CREDENTIALS);
+    if (stored && typedPassword.empty()) {
+        if (stored->is_object() && !stored->empty()) {
+            bool allTexts = true;
+            for (const auto& [key, value] : stored->items()) allTexts = allTexts && value.is_string();
+            if (allTexts) {
+                auto first = stored->begin();
+                KestrovaManager::currentPassword = first.value().get<std::string>();
+                rememberUserName(platform::text::lowercased(first.key()));
+            }
+        }
+        return;
+    }
+    KestrovaManager::currentPassword = typedPassword;
+    rememberUserName(platform::text::lowercased(typedUserName));
+}
+
+void LoginViewController::displayAlertError(const std::string& message, const std::optional<std::string>& title) {
+    loginscene::hideLoadingOverlay();
+    keyboardInputButton->setEnabled(true);
+    setLoginItemEnabled(false);
+    loginErrorMessage = message;
+    auto weak = platform::weakSelf(this);
+    present(loginscene::okAlert(title.value_or(""), message, [weak] {
+                if (auto self = weak.lock()) self->okButtonPressed();
+            }),
+            true);
+}
+
+void LoginViewController::okButtonPressed() {
+    if (loginErrorMessage == localizedString("QK_NoInternetConnectionMessage", "No Internet")) setLoginItemEnabled(true);
+}
+
+void LoginViewController::displayIncorrectCredentialsError(const std::string& message) {
+    SiteCatalystTaggingHelper::SiteCatalystTagsData tags;
+    tags.prop29 = "KESTROVA:T:SomethingWentWrongWithOurSystem";
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, tags);
+    loginscene::hideLoadingOverlay();
+    keyboardInputButton->setEnabled(true);
+    setLoginItemEnabled(false);
+    userNameHeaderLabel->setHidden(false);
+    passwordHeaderLabel->setHidden(false);
+    errorIconImageView->setHidden(false);
+    errorLabel->setHidden(false);
+    errorLabel->setText(message);
+    rememberMeStackTopConstraint->setPriority(750);
+}
+
+void LoginViewController::displayUserLockError() {
+    loginscene::hideLoadingOverlay();
+    keyboardInputButton->setEnabled(true);
+    setLoginItemEnabled(false);
+    if (router) router->navigateToUserLockScreen();
+}
+
+void LoginViewController::displayLockedOutScreen() {
+    loginscene::hideLoadingOverlay();
+    if (router) router->navigateToUserLockScreen();
+}
+
+void LoginViewController::displayUnverifiedUserAlert() {
+    loginscene::hideLoadingOverlay();
+    auto weak = platform::weakSelf(this);
+    present(loginscene::okCancelAlert(localizedString("QK_Unverified_User_Title"),
+                                      localizedString("QK_Unverified_User_Message"),
+                                      [weak] {
+                                          if (auto self = weak.lock()) self->completeOnboardingProcess();
+                                      }),
+            true);
+}
+
+void LoginViewController::completeOnboardingProcess() {
+    setLoginItemEnabled(true);
+    auto userName = platform::text::lowercased(usernameTextField->text());
+    auto password = passwordTextField->text();
+    auto record = RegistrationWSModel::create();
+    record->userName = userName;
+    record->password = password;
+    KestrovaManager::registrationWSModel = record;
+    if (router) router->navigateToZipcodeScene();
+}
+
+void LoginViewController::displayIncompleteScan() {
+    loginscene::hideLoadingOverlay();
+    auto weak = platform::weakSelf(this);
+    present(loginscene::okCancelAlert(localizedString("QK_Registration_Incomplete_Title"),
+                                      localizedString("QK_Unverified_User_Message"),
+                                      [weak] {
+                                          if (auto self = weak.lock()) self->displayEmailScanScene();
+                                      }),
+            true);
+}
+
+void LoginViewController::displayEmailScanScene() {
+    if (router) router->navigateToEmailScanScene();
+}

@@ -1,0 +1,128 @@
+#include "Kestrova/Scenes/Login/LoginWorker.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
+#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/LocalAuthManager.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/Messaging/MessagingImplBase.h"
+#include "Kestrova/Shared/UserDefaultsHelper.h"
+#include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
+#include "Kestrova/Shared/Workers/EmailAccountsWorker.h"
+#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Platform/Auth/GoogleSignIn.h"
+#include "Platform/Core/Console.h"
+#include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Time/Date.h"
+#include "Platform/Time/DateFormatter.h"
+
+namespace {
+// The console's picture of "now": the date in the current locale.
+std::string nowDescription() {
+    platform::DateFormatter formatter;
+    formatter.setDateStyle(platform::DateFormatter::Style::mediumStyle);
+    formatter.setTimeStyle(platform::DateFormatter::Style::mediumStyle);
+    return formatter.string(platform::Date::now());
+}
+
+// A failure reported without an error object still ends the caller's wait: it becomes the fatal error, so a
+// login screen under its loading overlay always hears back.
+MessagingErrorCompletion passError(LoginWorker::Completion closure) {
+    return [closure = std::move(closure)](std::optional<platform::Error> error) {
+        if (closure) closure(error ? std::move(*error) : MessagingImplBase::createFatalError());
+    };
+}
+}  // namespace
+
+std::shared_ptr<LoginWorker> LoginWorker::create() { return std::shared_ptr<LoginWorker>(new LoginWorker()); }
+
+std::shared_ptr<EmailAccountsWorker> LoginWorker::emailAccountsWorker() {
+    if (!emailAccountsWorker_) emailAccountsWorker_ = std::make_shared<EmailAccountsWorker>();
+    return emailAccountsWorker_;
+}
+
+void LoginWorker::validateAuth0Login(const std::string& username, const std::string& password, LoginRequest::Scope,
+                                     Completion closure) {
+    auto scope = LocalAuthManager::shared().isEnabledInUserDefaults() ? LoginRequest::Scope::offline
+                                                                       : LoginRequest::Scope::email;
+    LoginRequest request(username, password, scope);
+    Messaging::instance()->login(
+        request,
+        [username, password, closure](std::optional<MessagingReply>) {
+            KestrovaManager::currentPassword = password;
+            platform::DispatchQueue::main().asyncAfter(loggedInUsernameStoreDelay, [username] {
+                UserKeychainStorageWorker::storeLoggedInUsername(username);
+            });
+            if (closure) closure(std::nullopt);
+        },
+        passError(closure));
+}
+
+void LoginWorker::validateAuth0LoginWithRefreshToken(const std::string& refreshToken, Completion closure) {
+    LoginRequest request(refreshToken, LoginRequest::GrantType::refreshToken);
+    Messaging::instance()->login(
+        request, [closure](std::optional<MessagingReply>) { if (closure) closure(std::nullopt); }, passError(closure));
+}
+
+void LoginWorker::renewRefreshToken(Completion closure) {
+    Messaging::instance()->renewAccessToken(
+        [closure](std::optional<MessagingReply>) { if (closure) closure(std::nullopt); }, passError(closure));
+}
+
+void LoginWorker::signOutAuth0() {
+    AccountModelUpdateWorker::sharedInstance().postAccountModelUpdate();
+    KestrovaManager::cleanAllValues();
+    AccountManager::sharedInstance().cleanAllValues();
+    EmailProviderHelper::doSignOut();
+    platform::GoogleSignIn::shared()->disconnect();
+    UserDefaultsHelper::removeSavedBreaches();
+}
+
+void LoginWorker::getConnectedEmails() {
+    auto weak = platform::weakSelf(this);
+    emailAccountsWorker()->getEmailAccounts([weak](bool success, std::optional<platform::Error> error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (success) {
+            platform::consoleLine("GetConnectedEmails completed at: " + nowDescription());
+            auto mailboxes = AccountManager::sharedInstance().getConnectedEmailAddressArray();
+            auto delegate = self->delegate.lock();
+            if (mailboxes.empty()) {
+                if (delegate) delegate->noEmailAccountsFound();
+                return;
+            }
+            // The service writes every scan time in one format, so the latest is the greatest text.
+            std::vector<std::string> scanTimes;
+            for (const auto& mailbox : mailboxes) {
+                if (mailbox && mailbox->lastScanTime()) scanTimes.push_back(*mailbox->lastScanTime());
+            }
+            if (!scanTimes.empty()) {
+                UserDefaultsHelper::saveLastScanTime(*std::max_element(scanTimes.begin(), scanTimes.end()));
+            }
+            if (delegate) delegate->emailAccountsFound();
+        } else {
+            auto failure = error ? std::move(*error) : MessagingImplBase::createFatalError();
+            SiteCatalystTaggingHelper::callAdobeTracker(
+                SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
+                localizedString("QK_Login_ConnectedEmail_Failed"),
+                {{"prop29", "KESTROVA:T:Login-GetConnectedEmailsCallFailed-" + failure.localizedDescription}});
+            platform::consoleLine("There was an error getting the last scan time.");
+            if (auto delegate = self->delegate.lock()) delegate->connectedEmailsFailed(failure);
+        }
+    });
+}
+
+void LoginWorker::getTermsAndConditionsVersion(TermsCompletion closure) {
+    Messaging::instance()->termsAndConditionsGet(
+        [closure](std::optional<MessagingReply>) {
+            if (closure) closure(true, std::nullopt);
+        },
+        [closure](std::optional<platform::Error> error) {
+            if (closure) closure(false, error ? std::move(error) : MessagingImplBase::createFatalError());
+        });
+}

@@ -1,0 +1,160 @@
+#include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
+
+#include <string>
+#include <vector>
+
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/NotificationManager.h"
+#include "Kestrova/Shared/UserDefaultsBreachActivityStorage.h"
+#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/Color.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/TabBar.h"
+
+namespace {
+constexpr const char* mainTabBarStoryboard = "MainTabBar";
+
+struct TabContent {
+    const char* titleKey;
+    const char* titleComment;
+    // Where the tab's own scene is registered once it is part of the build.
+    const char* storyboard;
+    const char* identifier;
+};
+
+const std::vector<TabContent>& tabContents() {
+    static const std::vector<TabContent> contents = {
+        {"QK_Tab_Home", "Home", "Footprint", "FootprintViewControllerID"},
+        {"QK_Tab_Activity", "Activity", ACTIVITY_HOME_STORYBOARD_NAME, ACTIVITY_HOME_STORYBOARD_ID},
+        {"QK_Tab_Learn", "Learn", LEARNING_CENTER_HOME_STORYBOARD_ID, LEARNING_CENTER_HOME_VIEWCONTROLLER_ID},
+        {"QK_Tab_Premium", "Premium", PREMIUM_STORYBOARD_NAME, PREMIUM_STORYBOARD_ID},
+    };
+    return contents;
+}
+
+// A tab of a scene that is not in this build: its title on the app's dark blue, nothing more.
+std::shared_ptr<ui::ViewController> placeholderScreen(const std::string& title) {
+    auto screen = ui::ViewController::create();
+    auto view = screen->view();
+    view->setBackgroundColor(ui::Color::rgba(16 / 255.0, 30 / 255.0, 105 / 255.0));
+    auto label = ui::Label::create(title);
+    label->setTextColor(ui::Color::whiteColor());
+    if (auto font = ui::Font::named("CorvaneObjektivApp-Medium", 22)) label->setFont(*font);
+    label->setTextAlignment(ui::TextAlignment::center);
+    label->setTranslatesAutoresizingMaskIntoConstraints(false);
+    label->setAccessibilityIdentifier("MainTabPlaceholderTitle");
+    view->addSubview(label);
+    label->centerXAnchor().constraintEqualTo(view->centerXAnchor())->setActive(true);
+    label->centerYAnchor().constraintEqualTo(view->centerYAnchor())->setActive(true);
+    return screen;
+}
+
+std::shared_ptr<ui::ViewController> tabScreen(const TabContent& content) {
+    auto title = localizedString(content.titleKey, content.titleComment);
+    std::shared_ptr<ui::ViewController> root;
+    if (ui::Storyboard::contains(content.storyboard, content.identifier)) {
+        root = ui::Storyboard::named(content.storyboard)->instantiateViewController(content.identifier);
+    } else {
+        root = placeholderScreen(title);
+    }
+    root->setTitle(title);
+    auto stack = ui::NavigationController::create(root);
+    stack->tabBarItem().setTitle(title);
+    return stack;
+}
+
+std::shared_ptr<ui::Image> image(const std::string& name) { return ui::Image::named(name); }
+}  // namespace
+
+std::optional<MainTabBarViewController::tabNames> MainTabBarViewController::tabNamesFromRawValue(int rawValue) {
+    if (rawValue < 0 || rawValue > 3) return std::nullopt;
+    return static_cast<tabNames>(rawValue);
+}
+
+std::shared_ptr<MainTabBarViewController> MainTabBarViewController::getInstance() {
+    return ui::Storyboard::named(mainTabBarStoryboard)->instantiate<MainTabBarViewController>(MAINTABBAR_STORYBOARD_ID);
+}
+
+void MainTabBarViewController::registerInStoryboard() {
+    ui::Storyboard::registerViewController(mainTabBarStoryboard, MAINTABBAR_STORYBOARD_ID, [] {
+        auto controller = std::make_shared<MainTabBarViewController>();
+        std::vector<std::shared_ptr<ui::ViewController>> tabs;
+        for (const auto& content : tabContents()) tabs.push_back(tabScreen(content));
+        controller->setViewControllers(std::move(tabs));
+        return controller;
+    });
+}
+
+MainTabBarViewController::MainTabBarViewController() = default;
+
+void MainTabBarViewController::viewDidLoad() {
+    ui::TabBarController::viewDidLoad();
+    triggerPageInvoker();
+}
+
+void MainTabBarViewController::viewWillAppear(bool animated) {
+    ui::TabBarController::viewWillAppear(animated);
+    ui::Application::shared().statusBarStyle = ui::StatusBarStyle::lightContent;
+    tabBar()->barTintColor = ui::Color::rgba(16 / 255.0, 30 / 255.0, 105 / 255.0);
+    if (auto stack = navigationController()) stack->setNavigationBarHidden(true, false);
+    setActivityTabBarItemImage();
+}
+
+bool MainTabBarViewController::showBreachesImage() {
+    auto breaches = AccountManager::sharedInstance().getAllBreachedAccounts();
+    if (!breaches) return false;
+    for (const auto& breach : *breaches) {
+        if (breach && breach->checkUserHasUnseenBreaches(UserDefaultsBreachActivityStorage::shared())) return true;
+    }
+    return false;
+}
+
+void MainTabBarViewController::setActivityTabBarItemImage() {
+    const auto& tabs = viewControllers();
+    auto item = [&tabs](std::size_t index) -> ui::TabBarItem* {
+        return index < tabs.size() ? &tabs[index]->tabBarItem() : nullptr;
+    };
+    if (auto activity = item(static_cast<std::size_t>(tabNames::activity))) {
+        if (showBreachesImage()) {
+            auto original = [](const std::string& name) {
+                auto loaded = image(name);
+                return loaded ? loaded->withRenderingMode(ui::Image::RenderingMode::alwaysOriginal) : nullptr;
+            };
+            activity->setImage(original("activityTabInactiveBadge"));
+            activity->setSelectedImage(original("activityTabActiveBadge"));
+        } else {
+            activity->setImage(image("activityTabInactive"));
+            activity->setSelectedImage(image("activityTabActive"));
+        }
+    }
+    if (auto home = item(static_cast<std::size_t>(tabNames::home))) {
+        home->setImage(image("homeTabInactive"));
+        home->setSelectedImage(image("homeTabActive"));
+    }
+    if (auto learn = item(static_cast<std::size_t>(tabNames::learn))) {
+        learn->setImage(image("learnTabInactive"));
+        learn->setSelectedImage(image("learnTabActive"));
+    }
+    if (auto premium = item(static_cast<std::size_t>(tabNames::premium))) {
+        premium->setImage(image("premiumTabInactive"));
+        premium->setSelectedImage(image("premiumTabActive"));
+    }
+}
+
+void MainTabBarViewController::triggerPageInvoker() {
+    auto manager = NotificationManager::shared();
+    auto held = manager->lastPageInvoker;
+    if (!held) return;
+    auto loggedIn = UserKeychainStorageWorker::getLoggedInUsername();
+    if (!held->userName || !loggedIn || *held->userName != *loggedIn) return;
+    // The link runs first and is cleared after, so a follow-up link that its receiver holds is cleared too.
+    held->invoke();
+    manager->lastPageInvoker.reset();
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Puts the app's scenes into the storyboard registry (and the screens that accept links into the class registry),
+// so screens can be made by storyboard name and identifier. Called at launch, before the first screen is made. A
+// storyboard entry that is already registered is left as it is, so a screen put there first (a test's stand-in)
+// keeps its place.
+
+void registerScenes();

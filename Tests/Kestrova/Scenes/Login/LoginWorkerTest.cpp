@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Kestrova/Scenes/Login/LoginWorker.h"
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/LocalAuthManager.h"
+#include "Kestrova/Shared/Messaging/MessagingApigee.h"
+#include "Kestrova/Shared/UserDefaultsHelper.h"
+#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
+#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
+
+using nlohmann::json;
+using testsupport::runLoop;
+using testsupport::ScriptedReply;
+
+namespace {
+
+class DelegateSpy final : public LoginWorkerDelegate {
+public:
+    void noEmailAccountsFound() override { calls.push_back("none"); }
+    void emailAccountsFound() override { calls.push_back("found"); }
+    void connectedEmailsFailed(const platform::Error& error) override { calls.push_back("failed " + error.localizedDescription); }
+    std::vector<std::string> calls;
+};
+
+class LoginWorkerTest : public scenetest::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        testing::setMessagingInstance(messaging_);
+        worker_->delegate = delegate_;
+    }
+    void TearDown() override {
+        testing::setMessagingInstance(nullptr);
+        SceneTest::TearDown();
+    }
+
+    // The real client, talking to the local server.
+    void useServer() {
+        auto client = MessagingApigee::create();
+        client->apigeeBaseURL = server_.dataBase();
+        client->auth0BaseUrl = server_.identityBase();
+        client->messagingRest = MessagingRest::create({server_.dataBase(), server_.identityBase()});
+        testing::setMessagingInstance(client);
+    }
+    void awaitRequests(std::size_t count) {
+        ASSERT_TRUE(runLoop().runUntil([&] { return server_.requestCount() >= count; }, 5.0));
+        runLoop().runUntil([] { return false; }, 0.1);
+    }
+
+    std::shared_ptr<RecordingMessaging> messaging_ = std::make_shared<RecordingMessaging>();
+    std::shared_ptr<LoginWorker> worker_ = LoginWorker::create();
+    std::shared_ptr<DelegateSpy> delegate_ = std::make_shared<DelegateSpy>();
+    testsupport::ServiceTestServer server_;
+};
+
+TEST_F(LoginWorkerTest, ThePasswordLoginAsksForTheScopeThatTheBiometricSwitchAllowsWhateverTheCallerPasses) {
+    useServer();
+    server_.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "a"}, {"refresh_token", "r"}})});
+    struct Case {
+        bool biometricLogin;
+        LoginRequest::Scope passed;
+        std::string sent;
+    };
+    const std::vector<Case> cases = {{true, LoginRequest::Scope::email, "offline_access"},
+                                     {false, LoginRequest::Scope::offline, "email"}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.sent);
+        LocalAuthManager::shared().updateUserDefaults(testCase.biometricLogin);
+        auto before = server_.requestCount();
+        worker_->validateAuth0Login("ann", "S3cret pw", testCase.passed, nullptr);
+        awaitRequests(before + 1);
+        auto body = server_.requests().back().jsonBody();
+        EXPECT_EQ(body["scope"], testCase.sent);
+        EXPECT_EQ(body["username"], "ann");
+    }
+}
+
+TEST_F(LoginWorkerTest, APasswordLoginKeepsThePasswordInMemoryAndStoresTheUserNameASecondLater) {
+    useServer();
+    server_.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "a"}, {"refresh_token", "r"}})});
+    std::vector<std::optional<platform::Error>> answers;
+    worker_->validateAuth0Login("ann", "S3cret pw", LoginRequest::Scope::email,
+                                [&](std::optional<platform::Error> error) { answers.push_back(error); });
+    ASSERT_TRUE(runLoop().runUntil([&] { return !answers.empty(); }, 5.0));
+    EXPECT_EQ(answers, (std::vector<std::optional<platform::Error>>{std::nullopt}));
+    EXPECT_EQ(KestrovaManager::currentPassword, "S3cret pw");
+    EXPECT_EQ(UserKeychainStorageWorker::getLoggedInUsername(), std::nullopt) << "not before the delay";
+    runLoop().advance(LoginWorker::loggedInUsernameStoreDelay);
+    EXPECT_EQ(UserKeychainStorageWorker::getLoggedInUsername(), "ann");
+    EXPECT_EQ(keychain_->stringForKey(BIOMETRIC_USER_NAME), "ann");
+    for (const auto& key : {std::string("credentials"), std::string("password")}) EXPECT_FALSE(keychain_->objectForKey(key));
+}
+
+TEST_F(LoginWorkerTest, ARefreshTokenLoginGoesToRenewAndLeavesTheSessionPasswordAsItWas) {
+    useServer();
+    server_.script("/auth/renew", {ScriptedReply::json(200, {{"access_token", "fresh"}})});
+    KestrovaManager::currentPassword = "earlier";
+    std::optional<std::optional<platform::Error>> answer;
+    worker_->validateAuth0LoginWithRefreshToken("stored-refresh", [&](std::optional<platform::Error> error) { answer = error; });
+    ASSERT_TRUE(runLoop().runUntil([&] { return answer.has_value(); }, 5.0));
+    EXPECT_EQ(*answer, std::nullopt);
+    EXPECT_EQ(server_.requests().back().path, "/auth/renew");
+    EXPECT_EQ(server_.requests().back().jsonBody(), (json{{"refresh_token", "stored-refresh"}}));
+    EXPECT_EQ(KestrovaManager::currentPassword, "earlier");
+}
+
+TEST_F(LoginWorkerTest, FailuresReachTheCallerUnchangedAndAFailureWithoutAnErrorStillAnswers) {
+    std::vector<std::optional<platform::Error>> answers;
+    auto record = [&](std::optional<platform::Error> error) { answers.push_back(error); };
+    worker_->validateAuth0Login("ann", "pw", LoginRequest::Scope::email, record);
+    worker_->renewRefreshToken(record);
+    ASSERT_EQ(messaging_->calls.size(), 2u);
+    platform::Error refused{"QK", 1000014, "Wrong user name or password"};
+    messaging_->calls[0].error(refused);
+    messaging_->calls[1].error(std::nullopt);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], refused);
+    ASSERT_TRUE(answers[1]);
+    EXPECT_EQ(answers[1]->code, 666);
+}
+
+TEST_F(LoginWorkerTest, SignOutEndsTheSessionButKeepsWhatBiometricLoginAndRememberMeNeed) {
+    UserKeychainStorageWorker::storeAccessToken("access");
+    UserKeychainStorageWorker::storeRefreshToken("refresh", "ann");
+    UserKeychainStorageWorker::storeLoggedInUsername("ann");
+    keychain_->set(true, "rememberme");
+    keychain_->set(std::string("ann"), "emailid");
+    KestrovaManager::user = User(std::string("ann"));
+    KestrovaManager::isLoggedIn = true;
+    auto account = AccountModel::create();
+    account->emailAccount = "ann@gmail.com";
+    AccountManager::sharedInstance().setScannedAccountsDict({account});
+    ASSERT_TRUE(AccountManager::sharedInstance().getScannedAccountsArray());
+
+    worker_->signOutAuth0();
+
+    EXPECT_FALSE(UserKeychainStorageWorker::getAccessToken());
+    EXPECT_FALSE(KestrovaManager::user);
+    EXPECT_FALSE(KestrovaManager::isLoggedIn);
+    EXPECT_FALSE(AccountManager::sharedInstance().getScannedAccountsArray());
+    EXPECT_EQ(UserKeychainStorageWorker::getRefreshToken(), "refresh");
+    EXPECT_EQ(keychain_->stringForKey(BIOMETRIC_USER_NAME), "ann");
+    EXPECT_EQ(UserKeychainStorageWorker::getLoggedInUsername(), "ann");
+    EXPECT_EQ(keychain_->boolForKey("rememberme"), true);
+    EXPECT_EQ(keychain_->stringForKey("emailid"), "ann");
+}
+
+json mailbox(int id, std::optional<std::string> lastScanTime) {
+    json box = {{"emailAccountId", id}, {"emailAddress", "box" + std::to_string(id) + "@gmail.com"}, {"status", "Active"}};
+    if (lastScanTime) box["lastScanTime"] = *lastScanTime;
+    return box;
+}
+
+TEST_F(LoginWorkerTest, TheMailboxCheckTellsTheDelegateAndSavesTheLatestScanTime) {
+    struct Case {
+        const char* name;
+        json mailboxes;
+        std::vector<std::string> calls;
+        std::optional<std::string> savedScanTime;
+    };
+    const std::vector<Case> cases = {
+        {"no mailbox", json::array(), {"none"}, std::nullopt},
+        {"latest of several",
+         json::array({mailbox(1, "2018-02-10T18:45:12.000Z"), mailbox(2, "2019-01-02T03:04:05.000Z"),
+                      mailbox(3, "2018-12-31T23:59:59.000Z")}),
+         {"found"},
+         "2019-01-02T03:04:05.000Z"},
+        {"no scan time", json::array({mailbox(1, std::nullopt), mailbox(2, std::nullopt)}), {"found"}, std::nullopt},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        testing::resetAccountManager();
+        defaults_->removeObject("lastscantime");
+        delegate_->calls.clear();
+        messaging_->calls.clear();
+        worker_->getConnectedEmails();
+        auto requests = messaging_->callsOf("emailAccountsGet");
+        ASSERT_EQ(requests.size(), 1u);
+        requests[0].success(MessagingReply(json{{"emailAccounts", testCase.mailboxes}, {"maxAccountsAllowed", 3},
+                                                {"isPremium", false}, {"hashCode", "h"}}));
+        runLoop().runUntilIdle();
+        EXPECT_EQ(delegate_->calls, testCase.calls);
+        EXPECT_EQ(UserDefaultsHelper::getLastScanTime(), testCase.savedScanTime);
+    }
+}
+
+TEST_F(LoginWorkerTest, AFailedMailboxListIsReportedWithoutATokenAndEndsTheDelegatesWait) {
+    UserKeychainStorageWorker::storeAccessToken("secret-access-token");
+    worker_->getConnectedEmails();
+    messaging_->callsOf("emailAccountsGet").at(0).error(platform::Error{"QK", 999999, "Service down"});
+    runLoop().runUntilIdle();
+    EXPECT_EQ(delegate_->calls, (std::vector<std::string>{"failed Service down"}));
+    auto actions = hits("action");
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(tag(actions[0], "prop29"), "KESTROVA:T:Login-GetConnectedEmailsCallFailed-Service down");
+    EXPECT_EQ(allAnalyticsText().find("secret-access-token"), std::string::npos);
+}
+
+TEST_F(LoginWorkerTest, TheTermsStepCountsAnyReplyAsSuccessAndOnlyAFailureAsFailure) {
+    std::vector<std::pair<bool, std::optional<platform::Error>>> answers;
+    auto record = [&](bool success, std::optional<platform::Error> error) { answers.emplace_back(success, error); };
+    worker_->getTermsAndConditionsVersion(record);
+    worker_->getTermsAndConditionsVersion(record);
+    auto calls = messaging_->callsOf("termsAndConditionsGet");
+    ASSERT_EQ(calls.size(), 2u);
+    calls[0].success(MessagingReply(json::array({"not", "an", "object"})));
+    platform::Error down{"QK", 666, "down"};
+    calls[1].error(down);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], (std::pair<bool, std::optional<platform::Error>>{true, std::nullopt}));
+    EXPECT_EQ(answers[1], (std::pair<bool, std::optional<platform::Error>>{false, down}));
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Kestrova/Scenes/Login/LoginViewController.h"
+#include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
+#include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
+#include "Kestrova/Shared/KestrovaMain.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+#include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+
+using testsupport::runLoop;
+using ui::testing::UITestDriver;
+
+namespace {
+
+// The launch URL of the README's run command.
+constexpr const char* runCommandLaunchUrl =
+    "kestrova://start?storyboardName=Welcome&viewControllerId=WelcomeViewControllerID&needsNavigationController=true";
+
+// Where the screenshots go: the folder the run names, or one beside the test program's working folder.
+std::filesystem::path outputFolder() {
+    if (const char* named = std::getenv("KESTROVA_TEST_OUTPUT")) return std::filesystem::path(named) / "LoginEndToEnd";
+    return std::filesystem::current_path() / "test-output" / "LoginEndToEnd";
+}
+
+using LoginEndToEndTest = scenetest::SceneTest;
+
+TEST_F(LoginEndToEndTest, TheRunCommandStartsOnTheMockAndAUserLogsInToTheMainTabScreen) {
+    ASSERT_EQ(kestrovaMain({"Kestrova", runCommandLaunchUrl}, runLoop()), 0);
+    UITestDriver driver;
+    driver.settle();
+    EXPECT_TRUE(Messaging::isMockMode());
+    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(driver.window()->rootViewController());
+    ASSERT_TRUE(stack);
+    ASSERT_TRUE(std::dynamic_pointer_cast<WelcomeViewController>(stack->topViewController()));
+    auto folder = outputFolder();
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(driver.grab(folder / "welcome.png"));
+
+    ASSERT_TRUE(driver.tap("WelcomeLoginButton"));
+    driver.settle();
+    auto login = std::dynamic_pointer_cast<LoginViewController>(stack->topViewController());
+    ASSERT_TRUE(login);
+    driver.type("Mock.User");
+    driver.pressReturn();
+    driver.type("any password");
+    driver.advance(0.1);
+    ASSERT_TRUE(driver.grab(folder / "login.png"));
+    ASSERT_TRUE(login->loginItem()->isEnabled());
+    login->loginItem()->perform();
+
+    for (int step = 0; step < 100 && !std::dynamic_pointer_cast<MainTabBarViewController>(stack->topViewController());
+         ++step) {
+        driver.advance(0.2);
+    }
+    auto tabs = std::dynamic_pointer_cast<MainTabBarViewController>(stack->topViewController());
+    ASSERT_TRUE(tabs);
+    driver.settle();
+    EXPECT_EQ(tabs->viewControllers().size(), 4u);
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+    EXPECT_NE(driver.findText("Home"), nullptr);
+    ASSERT_TRUE(driver.grab(folder / "main-tab.png"));
+    for (const auto* name : {"welcome.png", "login.png", "main-tab.png"}) {
+        EXPECT_GT(std::filesystem::file_size(folder / name), 1000u) << name;
+    }
+}
+
+}  // namespace

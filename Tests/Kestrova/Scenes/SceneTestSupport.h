@@ -1,0 +1,98 @@
+#pragma once
+// The process-wide state the welcome, login and main tab scenes touch, made private to one test: user defaults in a
+// temporary folder, an in-memory keychain, an analytics tracker recording in memory, a scripted biometric device,
+// and the session, account store, idle timer, link and storyboard registries back at their launch values.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Kestrova/Scenes/SceneRegistration.h"
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/AppTimer.h"
+#include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/Models/CheckForUpdateModel.h"
+#include "Kestrova/Shared/NotificationManager.h"
+#include "Platform/Analytics/AnalyticsTracker.h"
+#include "Platform/Analytics/RecordSink.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Security/Keychain.h"
+#include "Platform/Security/LocalAuthContext.h"
+#include "Platform/UI/Storyboard.h"
+#include "Tests/Support/TestSupport.h"
+
+namespace scenetest {
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        defaults_ = platform::UserDefaults::create(folder_.path() / "UserDefaults.json");
+        platform::testing::setStandardUserDefaults(defaults_);
+        keychain_ = platform::Keychain::createInMemory();
+        platform::testing::setStandardKeychain(keychain_);
+        platform::testing::setSharedAnalyticsTracker(tracker_);
+        platform::testing::setLocalAuthBackend(device_);
+        resetSession();
+        registerScenes();
+    }
+    void TearDown() override {
+        testsupport::runLoop().reset();
+        resetSession();
+        ui::testing::resetStoryboards();
+        platform::testing::setLocalAuthBackend(nullptr);
+        platform::testing::setSharedAnalyticsTracker(nullptr);
+        platform::testing::setStandardKeychain(nullptr);
+        platform::testing::setStandardUserDefaults(nullptr);
+    }
+
+    static void resetSession() {
+        testing::resetMessaging();
+        testing::resetKestrovaManager();
+        testing::resetAccountManager();
+        testing::resetAppTimer();
+        testing::resetNotificationManager();
+        testing::resetAppUpdate();
+        GlobalVariables::rememberMe = true;
+        GlobalVariables::isScanFailedAlertShown = false;
+        GlobalVariables::isFirstTimeUser = true;
+        GlobalVariables::isUserPromptPresent = false;
+    }
+
+    // The analytics hits of one kind ("action", "state"), in order.
+    std::vector<nlohmann::json> hits(const std::string& kind) const {
+        std::vector<nlohmann::json> found;
+        for (const auto& record : sink_->records())
+            if (record.value("kind", "") == kind) found.push_back(record);
+        return found;
+    }
+    std::vector<nlohmann::json> hitsNamed(const std::string& kind, const std::string& name) const {
+        std::vector<nlohmann::json> found;
+        for (const auto& record : hits(kind))
+            if (record.value("name", "") == name) found.push_back(record);
+        return found;
+    }
+    static std::string tag(const nlohmann::json& hit, const std::string& key) {
+        return hit.at("data").value(key, std::string());
+    }
+    // Every analytics record as text, to look for what must never be there.
+    std::string allAnalyticsText() const {
+        std::string text;
+        for (const auto& record : sink_->records()) text += record.dump();
+        return text;
+    }
+
+    testsupport::TemporaryFolder folder_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
+    std::shared_ptr<platform::Keychain> keychain_;
+    std::shared_ptr<platform::testing::MemoryRecordSink> sink_ = std::make_shared<platform::testing::MemoryRecordSink>();
+    std::shared_ptr<platform::AnalyticsTracker> tracker_ = platform::AnalyticsTracker::create(sink_);
+    std::shared_ptr<platform::testing::ScriptedLocalAuth> device_ = std::make_shared<platform::testing::ScriptedLocalAuth>();
+};
+
+}  // namespace scenetest
