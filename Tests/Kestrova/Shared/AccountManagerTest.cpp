@@ -285,7 +285,10 @@ std::shared_ptr<AccountModel> categorised(std::optional<std::string> name, Corva
         }
     }
     DomainValue value;
-    if (withPrivacyData) value.collectedInformation = {{{"taxonomyType", "Contact"}, {"taxonomyData", "email"}}};
+    if (withPrivacyData) {
+        std::map<std::string, std::string> item{{"taxonomyType", "Contact"}, {"taxonomyData", "email"}};
+        value.collectedInformation = std::vector<std::map<std::string, std::string>>{item};
+    }
     model->setDomainItems(std::vector<Domains>{Domains{{{"d.test", value}}}});
     return model;
 }

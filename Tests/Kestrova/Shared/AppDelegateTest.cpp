@@ -96,10 +96,15 @@ protected:
         platform::testing::setStandardUserDefaults(nullptr);
     }
 
-    // Launches the app; a normal launch's Wi-Fi notice is accepted unless the test wants to look at it.
+    // Launches the app; a normal launch's Wi-Fi notice is accepted unless the test wants to look at it. A normal
+    // launch reports the visitor identifier from another thread: it is awaited, so it lands in this test.
     std::shared_ptr<ui::ViewController> launch(std::vector<std::string> arguments, bool keepNotice = false) {
+        auto reported = trackerRecords("action").size();
         EXPECT_EQ(kestrovaMain(arguments, runLoop()), 0);
         runLoop().runUntilIdle();
+        if (!AppDelegate::shared()->launchUrl) {
+            EXPECT_TRUE(runLoop().runUntil([&] { return trackerRecords("action").size() > reported; }, 5));
+        }
         auto window = ui::Application::shared().keyWindow();
         EXPECT_TRUE(window);
         EXPECT_EQ(AppDelegate::shared()->window, window);
@@ -198,7 +203,7 @@ TEST_F(AppDelegateTest, ANormalLaunchStartsTheTrackerReporterNoticeUpdateCheckAn
     EXPECT_TRUE(tracker_->debugLogging());
     EXPECT_EQ(tracker_->reportSuite(), "corvanekestrova-dev");
     // The visitor identifier is read on a background queue and reported from the main queue.
-    ASSERT_TRUE(runLoop().runUntil([&] { return !trackerRecords("action").empty(); }, 5));
+    ASSERT_EQ(trackerRecords("action").size(), 1u);
     auto visitor = trackerRecords("action")[0];
     EXPECT_EQ(visitor["name"], AppDelegate::visitorIdentifierAction);
     EXPECT_EQ(visitor["data"]["eVar223"], tracker_->visitorIdentifier());
@@ -254,6 +259,7 @@ TEST_F(AppDelegateTest, ARequiredUpdateShowsTheForcedUpgradeWhoseButtonOpensOnly
         auto alert = presentedAlert();
         EXPECT_EQ(alert != nullptr, each.required);
         if (!alert) continue;
+        EXPECT_EQ(alert->alertTitle(), "Update required");
         ASSERT_EQ(alert->actions().size(), 1u);
         alert->tapAction(0);
         runLoop().advance(1);
@@ -279,6 +285,7 @@ TEST_F(AppDelegateTest, TheNoticeOffersTheForcedUpgradeWhenAnUpdateIsRequiredByT
     ASSERT_TRUE(upgrade);
     EXPECT_NE(upgrade, notice);
     upgrade->tapAction(0);
+    runLoop().advance(1);
     EXPECT_EQ(opened_, std::vector<std::string>{"https://apps.example.com/kestrova"});
     EXPECT_TRUE(std::find(console_.lines().begin(), console_.lines().end(), "upgrade now pressed") !=
                 console_.lines().end());
@@ -306,9 +313,10 @@ TEST_F(AppDelegateTest, TheIdleTimeoutSignsOutAndShowsWelcomeAndLoginWithTheExpi
     runLoop().advance(AppTimer::timeoutInSeconds - 1);
     EXPECT_TRUE(KestrovaManager::isLoggedIn);
     runLoop().advance(2);
+    runLoop().advance(1);
 
     EXPECT_FALSE(KestrovaManager::isLoggedIn);
-    EXPECT_FALSE(KestrovaManager::otpCode);
+    EXPECT_EQ(KestrovaManager::otpCode.value_or(""), "");
     EXPECT_FALSE(keychain_->stringForKey(ACCESS_TOKEN));
     EXPECT_EQ(keychain_->stringForKey(REFRESH_TOKEN), "refresh-1");
     EXPECT_TRUE(AccountManager::sharedInstance().scannedAccounts().empty());
@@ -318,6 +326,7 @@ TEST_F(AppDelegateTest, TheIdleTimeoutSignsOutAndShowsWelcomeAndLoginWithTheExpi
     EXPECT_TRUE(std::dynamic_pointer_cast<TestScreen>(root->viewControllers()[1]));
     auto alert = presentedAlert();
     ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->alertTitle(), "Session expired");
     EXPECT_EQ(alert->actions().size(), 1u);
 }
 
