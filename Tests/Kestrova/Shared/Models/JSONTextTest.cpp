@@ -31,7 +31,9 @@ TEST(JSONText, AcceptsExactlyWhatTheLibraryParses) {
         ASSERT_EQ(parsed.has_value(), json::accept(text));
         if (!parsed) continue;
         EXPECT_EQ(parsed->json(), json::parse(text));
-        if (parsed->text()) EXPECT_TRUE(jsontext::isCertainlyValid(text));
+        if (parsed->text()) {
+            EXPECT_TRUE(jsontext::isCertainlyValid(text));
+        }
     }
     EXPECT_TRUE(JSONText::parse(R"({"a":[1,2]})")->text());
     EXPECT_FALSE(JSONText::parse("1e5")->text()) << "kept as the parsed value";
