@@ -1,7 +1,7 @@
-// A 5 MB accounts reply on its way through the real client: the data service's
-// {"statusCode", "body"} wrapper parsed, unwrapped and handed to the success
-// callback on the main queue, where the worker decodes it into account records.
-// Against the records benchmark this shows what the client's own path costs.
+// A 5 MB accounts reply on its way through the real client: the reply text
+// checked as the HTTP layer checks it, the data service's {"statusCode", "body"}
+// wrapper unwrapped and handed to the success callback on the main queue, where
+// the worker decodes it into account records from the reply as received.
 // The HTTP layer is replaced by one that answers at once with the reply text.
 
 #include <benchmark/benchmark.h>
@@ -57,14 +57,14 @@ const std::string& replyText() {
     return text;
 }
 
-// Answers every request with the reply text, parsed as the real layer parses it.
+// Answers every request with the reply text, read as the real layer reads it.
 class ReplayingRest final : public MessagingRest {
 public:
     ReplayingRest() : MessagingRest({}) {}
     void send(const std::string&, const std::optional<Headers>&, const std::optional<Params>&,
               const std::optional<nlohmann::json>&, MessagingRestHttpMethod, SuccessCompletion successCompletion,
               ErrorCompletion, const std::string&) override {
-        successCompletion(200, nlohmann::json::parse(replyText()));
+        successCompletion(200, JSONText::parse(replyText()));
     }
 };
 
@@ -80,7 +80,7 @@ static void BM_ApiClientAccountsReplyToRecords(benchmark::State& state) {
     for (auto _ : state) {
         client->userAccountsGet(
             [&](std::optional<MessagingReply> reply) {
-                const nlohmann::json* json = reply ? reply->json() : nullptr;
+                const JSONText* json = reply ? reply->jsonText() : nullptr;
                 if (!json) return state.SkipWithError("the reply carried no JSON");
                 auto decoded = AccountDiscoveryResponseModel::decode(*json);
                 if (!decoded) return state.SkipWithError("the reply failed to decode");
@@ -96,13 +96,15 @@ static void BM_ApiClientAccountsReplyToRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_ApiClientAccountsReplyToRecords)->Unit(benchmark::kMillisecond);
 
-// The same reply read without the client (parse, take "body", decode): the
+// The same reply read without the client (check, take "body", decode): the
 // difference to the benchmark above is what the client's path adds.
 static void BM_ApiClientAccountsReplyWithoutTheClient(benchmark::State& state) {
     std::size_t accounts = 0;
     for (auto _ : state) {
-        auto reply = nlohmann::json::parse(replyText());
-        auto decoded = AccountDiscoveryResponseModel::decode(reply["body"]);
+        auto reply = JSONText::parse(replyText());
+        auto body = reply ? reply->member("body") : std::nullopt;
+        if (!body) return state.SkipWithError("the reply carried no body");
+        auto decoded = AccountDiscoveryResponseModel::decode(*body);
         if (!decoded) return state.SkipWithError("the reply failed to decode");
         accounts = decoded->accountModelsArray->size();
     }

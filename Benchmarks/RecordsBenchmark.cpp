@@ -1,6 +1,8 @@
 // Decoding a data-service accounts reply of about 5 MB into account records:
 // from the reply's text (parse and decode, as a worker that re-reads the reply's
-// bytes does) and from the already parsed reply. Reported in MB/s of reply text.
+// bytes does), from the already parsed reply, and from the checked text as the
+// HTTP layer hands it on (read straight into records). Reported in MB/s of reply
+// text.
 
 #include <benchmark/benchmark.h>
 
@@ -98,3 +100,16 @@ static void BM_RecordsDecodeAccountsReplyFromParsedJSON(benchmark::State& state)
     reportThroughput(state);
 }
 BENCHMARK(BM_RecordsDecodeAccountsReplyFromParsedJSON)->Unit(benchmark::kMillisecond);
+
+static void BM_RecordsDecodeAccountsReplyFromCheckedText(benchmark::State& state) {
+    const auto& text = replyText();
+    for (auto _ : state) {
+        auto checked = JSONText::parse(text);
+        if (!checked || !checked->text()) state.SkipWithError("the reply was not kept as text");
+        auto reply = AccountDiscoveryResponseModel::decode(*checked);
+        if (!reply) state.SkipWithError("the reply failed to decode");
+        benchmark::DoNotOptimize(reply);
+    }
+    reportThroughput(state);
+}
+BENCHMARK(BM_RecordsDecodeAccountsReplyFromCheckedText)->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/DateExtensions.h"
 #include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Utils.h"
+#include "Kestrova/Shared/Viz/AccountModelExtensions.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Text/Locale.h"
@@ -455,6 +457,25 @@ void AccountManager::setDateForActivityFeed(const std::vector<std::shared_ptr<Br
 std::vector<std::shared_ptr<BreachModel>> AccountManager::getNewBreachesForActivity() const {
     std::lock_guard lock(mutex_);
     return newBreachesForActivity_;
+}
+
+std::optional<std::vector<std::shared_ptr<AccountModel>>> AccountManager::getRelatedAccounts(
+    const AccountModel& account) const {
+    auto category = accountType(account);
+    std::vector<std::shared_ptr<AccountModel>> related;
+    for (const auto& candidate : scannedAccounts()) {
+        if (accountType(*candidate) != category) continue;
+        if (!Utils::isPrivacyPolicyModelThere(*candidate)) continue;
+        if (candidate->friendlyName == account.friendlyName) continue;
+        related.push_back(candidate);
+    }
+    return related;
+}
+
+int AccountManager::getAccountInfoCountBasedOn(CorvaneDomainCategory category) const {
+    auto accounts = scannedAccounts();
+    return static_cast<int>(std::count_if(accounts.begin(), accounts.end(),
+                                          [&](const auto& account) { return accountType(*account) == category; }));
 }
 
 void AccountManager::cleanAllValues() {

@@ -25,6 +25,7 @@
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
 #include "Kestrova/Shared/Models/BreachModels.h"
 #include "Kestrova/Shared/UserDefaultsBreachActivityStorage.h"
+#include "Kestrova/Shared/Viz/CorvaneDomainCategory.h"
 #include "Kestrova/Shared/Workers/EmailAccountsResponseModel.h"
 
 class LegalPolicesResponseModel;
@@ -89,6 +90,11 @@ public:
     // Posts "In App Notification" synchronously on the calling thread.
     void notify(NotificationType type);
     void sortEmailAccounts();
+    // The other accounts of the same domain category that have privacy-policy data, in list order; the given
+    // account is left out by its name, so a differently named account of the same brand stays in. Always a list.
+    std::optional<std::vector<std::shared_ptr<AccountModel>>> getRelatedAccounts(const AccountModel& account) const;
+    // How many accounts of the latest list are of that domain category.
+    int getAccountInfoCountBasedOn(CorvaneDomainCategory category) const;
 
     // Breaches.
     // Files the breaches of the reply's brand records per mailbox, replacing all earlier ones, then recounts

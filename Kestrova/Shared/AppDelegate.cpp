@@ -1,14 +1,36 @@
 #include "Kestrova/Shared/AppDelegate.h"
 
+#include <cctype>
+
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/Analytics/AppTrackingHelper.h"
+#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Shared/AppHelper.h"
 #include "Kestrova/Scenes/SceneRegistration.h"
 #include "Kestrova/Shared/AppTimer.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
 #include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/CoreData/CoreDataHelper.h"
+#include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
+#include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/Models/CheckForUpdateModel.h"
+#include "Kestrova/Shared/NotificationManager.h"
+#include "Kestrova/Shared/UserDefaultsHelper.h"
+#include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
+#include "Kestrova/Shared/Workers/BackgroundChecks.h"
+#include "Kestrova/Shared/Workers/CheckForAppUpdateWorker.h"
+#include "Platform/Analytics/AnalyticsTracker.h"
+#include "Platform/Analytics/CrashReporter.h"
+#include "Platform/Auth/GoogleSignIn.h"
 #include "Platform/Core/Console.h"
+#include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/Network/URL.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Color.h"
@@ -26,10 +48,39 @@ std::shared_ptr<ui::ViewController> screen(const std::string& storyboard, const 
     if (!ui::Storyboard::contains(storyboard, identifier)) return nullptr;
     return ui::Storyboard::named(storyboard)->instantiateViewController(identifier);
 }
+
+// The update link is outside input: only a secure web address is handed to the system's link opener.
+bool isSecureWebAddress(const std::string& link) {
+    auto url = platform::URL::fromString(link);
+    if (!url || !url->scheme() || !url->host() || url->host()->empty()) return false;
+    auto scheme = *url->scheme();
+    for (auto& character : scheme) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return scheme == "https";
+}
+
+std::shared_ptr<ui::AlertController> forceUpgradeAlert() {
+    auto alert = ui::AlertController::create(localizedString("QK_Update_Title", "Force upgrade title"),
+                                             localizedString("QK_Update_Required_Message"),
+                                             ui::AlertController::Style::alert);
+    alert->addAction(ui::AlertAction::create(localizedString("QK_Update_Now"), ui::AlertAction::Style::defaultStyle,
+                                             [](ui::AlertAction&) {
+                                                 const auto& link = QKAppUpdate::sharedInstance().updateUrl();
+                                                 if (link && isSecureWebAddress(*link)) {
+                                                     ui::Application::shared().openURL(*link);
+                                                 }
+                                                 platform::consoleLine("upgrade now pressed");
+                                             }));
+    return alert;
+}
+
+void presentOnTop(const std::shared_ptr<ui::ViewController>& controller) {
+    if (auto top = AppHelper::topViewController()) top->present(controller, true);
+}
 }  // namespace
 
 std::shared_ptr<AppDelegate> AppDelegate::create() {
     auto delegate = std::make_shared<AppDelegate>();
+    delegate->analyticsModel_ = AnalyticsModel::getInstance();
     runningDelegate() = delegate;
     return delegate;
 }
@@ -57,22 +108,138 @@ void AppDelegate::didFinishLaunching(const std::vector<std::string>& arguments) 
     touchObserver_ = application.addTouchObserver([](const ui::Touch& touch) {
         if (touch.phase == ui::Touch::Phase::began) AppTimer::touchBegan();
     });
-    auto& center = platform::NotificationCenter::defaultCenter();
-    auto weak = platform::weakSelf(this);
-    observers_.push_back(center.addObserver(ui::ApplicationWillResignActiveNotification, [weak](const platform::Notification&) {
-        if (auto self = weak.lock()) self->applicationWillResignActive();
-    }));
-    observers_.push_back(center.addObserver(ui::ApplicationDidBecomeActiveNotification, [weak](const platform::Notification&) {
-        if (auto self = weak.lock()) self->applicationDidBecomeActive();
-    }));
+    observeLifecycle();
+
+    AppTrackingHelper::configureAppMeasurement();
+    startCrashReporter();
+    BackgroundChecks::install();
 
     // The first argument after the program's own name may be a launch URL.
     if (arguments.size() > 1) launchUrl = LaunchUrl::parse(arguments[1]);
     if (launchUrl) {
         showLaunchUrlScreen(*launchUrl);
         Messaging::setMockMode(true);
+        AccountManager::sharedInstance().setIsPremiumUser(launchUrl->isPremiumUser);
+    } else {
+        finishNormalLaunch();
     }
     application.finishLaunching();
+}
+
+void AppDelegate::observeLifecycle() {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto weak = platform::weakSelf(this);
+    auto forward = [&center, weak, this](const char* name, void (AppDelegate::*handler)()) {
+        observers_.push_back(center.addObserver(name, [weak, handler](const platform::Notification&) {
+            if (auto self = weak.lock()) (self.get()->*handler)();
+        }));
+    };
+    forward(ui::ApplicationWillResignActiveNotification, &AppDelegate::applicationWillResignActive);
+    forward(ui::ApplicationDidBecomeActiveNotification, &AppDelegate::applicationDidBecomeActive);
+    forward(ui::ApplicationWillEnterForegroundNotification, &AppDelegate::applicationWillEnterForeground);
+    forward(ui::ApplicationWillTerminateNotification, &AppDelegate::applicationWillTerminate);
+}
+
+void AppDelegate::startCrashReporter() {
+    // Always the QA environment's key: the build configuration plays no part in the choice.
+    std::optional<std::string> key;
+    if (analyticsModel_) key = analyticsModel_->getCrashReportUserKey(EnvironmentTypes::QA);
+    platform::CrashReporterOptions options;
+    options.uploadOnlyOverWiFi = true;
+    platform::CrashReporter::shared().start(key, options);
+}
+
+void AppDelegate::finishNormalLaunch() {
+    showWiFiNotice();
+    checkForAppUpdate();
+
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto weak = platform::weakSelf(this);
+    observers_.push_back(center.addObserver(AppTimer::timeoutNotification, [weak](const platform::Notification&) {
+        if (auto self = weak.lock()) self->appTimedOut();
+    }));
+    observers_.push_back(center.addObserver(CONNECTION_ERROR_ADDING_EMAIL,
+                                            [alert = connectedEmailsAlert](const platform::Notification& notification) {
+                                                alert->connectionError(notification);
+                                            }));
+
+    auto& tracker = platform::AnalyticsTracker::shared();
+    if (auto config = platform::Bundle::main().path(analyticsTrackerConfigName, "json")) {
+        tracker.overrideConfigPath(*config);
+    }
+    reportVisitorIdentifier();
+    tracker.setDebugLogging(true);
+
+    NotificationManager::registerToHandlePushNotification();
+    // The store itself opens on its first use, not here.
+    CoreDataHelper::sharedInstance().applicationDocumentsDirectory();
+}
+
+void AppDelegate::reportVisitorIdentifier() {
+    // Reading the identifier may touch the disk, so it is read off the main thread and reported on it.
+    platform::DispatchQueue::global().async([] {
+        auto identifier = platform::AnalyticsTracker::shared().visitorIdentifier();
+        platform::DispatchQueue::main().async([identifier = std::move(identifier)] {
+            SiteCatalystTaggingHelper::callAdobeTracker(
+                SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
+                visitorIdentifierAction, {{"eVar223", identifier}});
+        });
+    });
+}
+
+void AppDelegate::showWiFiNotice() {
+    auto notice = ui::AlertController::create(localizedString("QK_WiFi_Notice_Title"),
+                                              localizedString("QK_WiFi_Notice_Message"),
+                                              ui::AlertController::Style::alert);
+    notice->addAction(ui::AlertAction::create(localizedString("QK_WiFi_Notice_Accept"),
+                                              ui::AlertAction::Style::defaultStyle, [](ui::AlertAction&) {
+                                                  // Asked when tapped: the update check may have answered since.
+                                                  if (QKAppUpdate::sharedInstance().updateRequired) {
+                                                      presentOnTop(forceUpgradeAlert());
+                                                  }
+                                              }));
+    presentOnTop(notice);
+}
+
+void AppDelegate::checkForAppUpdate() {
+    // The worker keeps no state and its callback holds nothing of it, so it may go as soon as it has asked.
+    CheckForAppUpdateWorker().checkIfUpdateIsRequired([](std::optional<CheckForUpdateResponseModel> record) {
+        if (!record) return;
+        auto& update = QKAppUpdate::sharedInstance();
+        if (record->isSuccess.value_or(false)) {
+            // In this order, so that the link decides whether an update is required.
+            update.currentVersion = record->version;
+            update.setUpdateUrl(record->updateURL);
+        }
+        if (update.updateRequired) presentOnTop(forceUpgradeAlert());
+    });
+}
+
+void AppDelegate::appTimedOut() {
+    AccountModelUpdateWorker::sharedInstance().postAccountModelUpdate();
+    KestrovaManager::cleanAllValues();
+    AccountManager::sharedInstance().cleanAllValues();
+    EmailProviderHelper::doSignOut();
+    platform::GoogleSignIn::shared()->disconnect();
+    // The refresh token and the biometric user name stay, so a biometric login still works afterwards.
+    UserDefaultsHelper::removeSavedBreaches();
+    AppTimer::invalidate();
+
+    if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(window ? window->rootViewController()
+                                                                                : nullptr)) {
+        std::vector<std::shared_ptr<ui::ViewController>> screens;
+        if (auto welcome = screen(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID)) screens.push_back(welcome);
+        if (auto login = screen(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)) screens.push_back(login);
+        if (!screens.empty()) {
+            stack->setNavigationBarHidden(false, false);
+            stack->setViewControllers(std::move(screens), true);
+        }
+    }
+    auto alert = ui::AlertController::create(localizedString("QK_Expired_Session_Title"),
+                                             localizedString("QK_Expired_Session_No_Refresh_Message"),
+                                             ui::AlertController::Style::alert);
+    alert->addAction(ui::AlertAction::create(localizedString("QK_Ok", "Ok"), ui::AlertAction::Style::defaultStyle));
+    presentOnTop(alert);
 }
 
 std::shared_ptr<ui::ViewController> AppDelegate::makeMainRoot() const {
@@ -124,4 +291,11 @@ std::shared_ptr<ui::View> AppDelegate::privacyCover() const {
         if (view->accessibilityIdentifier() == privacyCoverIdentifier) return view;
     }
     return nullptr;
+}
+
+void AppDelegate::applicationWillEnterForeground() { NotificationManager::checkForDeliveredNotifications(); }
+
+void AppDelegate::applicationWillTerminate() {
+    KestrovaManager::cleanAllValues();
+    CoreDataHelper::sharedInstance().saveContext();
 }

@@ -75,7 +75,7 @@ void NotificationManager::requestPermission() {
 void NotificationManager::registerToHandlePushNotification() { center().setDelegate(shared()); }
 
 void NotificationManager::checkForDeliveredNotifications() {
-    center().getDeliveredNotifications([](std::vector<platform::Notification> delivered) {
+    center().getDeliveredNotifications([](std::vector<platform::UserNotification> delivered) {
         for (const auto& notification : delivered) {
             auto link = textEntry(notification.request.content.userInfo, deeplinkUrlKey);
             if (!link) continue;

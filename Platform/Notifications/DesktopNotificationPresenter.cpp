@@ -38,7 +38,7 @@ public:
     // wherever the session has a service for them.
     void requestAuthorization(unsigned, std::function<void(bool)> reply) override { reply(true); }
 
-    void show(const Notification& notification) override {
+    void show(const UserNotification& notification) override {
         post([this, notification] { notify(notification); });
     }
 
@@ -120,7 +120,7 @@ private:
         return reply;
     }
 
-    void notify(const Notification& notification) {
+    void notify(const UserNotification& notification) {
         const auto& request = notification.request;
         const auto previous = desktopIds_.find(request.identifier);
         const guint32 replaces = previous == desktopIds_.end() ? 0 : previous->second;

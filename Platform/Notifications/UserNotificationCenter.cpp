@@ -25,7 +25,7 @@ Error invalidRequest(int code, const std::string& description) { return Error{UN
 }  // namespace
 
 void UserNotificationCenterDelegate::userNotificationCenterWillPresent(
-    UserNotificationCenter&, const Notification&, const std::function<void(unsigned)>& completionHandler) {
+    UserNotificationCenter&, const UserNotification&, const std::function<void(unsigned)>& completionHandler) {
     completionHandler(showEverything);
 }
 
@@ -126,14 +126,14 @@ void UserNotificationCenter::add(const NotificationRequest& request,
 }
 
 void UserNotificationCenter::deliver(const std::string& identifier, std::uint64_t generation) {
-    Notification notification;
+    UserNotification notification;
     {
         std::lock_guard lock(mutex_);
         const auto found = pending_.find(identifier);
         if (found == pending_.end() || found->second->generation != generation) return;
-        notification = Notification{Date::now(), std::move(found->second->request)};
+        notification = UserNotification{Date::now(), std::move(found->second->request)};
         pending_.erase(found);
-        std::erase_if(delivered_, [&](const Notification& old) { return old.request.identifier == identifier; });
+        std::erase_if(delivered_, [&](const UserNotification& old) { return old.request.identifier == identifier; });
         delivered_.push_back(notification);
     }
     auto present = [weak = weakSelf(this), notification, answered = std::make_shared<std::atomic<bool>>(false)](
@@ -151,10 +151,10 @@ void UserNotificationCenter::deliver(const std::string& identifier, std::uint64_
 }
 
 void UserNotificationCenter::interact(const std::string& identifier, NotificationPresenter::Interaction interaction) {
-    std::optional<Notification> notification;
+    std::optional<UserNotification> notification;
     {
         std::lock_guard lock(mutex_);
-        const auto found = std::find_if(delivered_.begin(), delivered_.end(), [&](const Notification& notification) {
+        const auto found = std::find_if(delivered_.begin(), delivered_.end(), [&](const UserNotification& notification) {
             return notification.request.identifier == identifier;
         });
         if (found == delivered_.end()) return;  // removed meanwhile
@@ -192,8 +192,8 @@ void UserNotificationCenter::removeAllPendingNotificationRequests() {
 }
 
 void UserNotificationCenter::getDeliveredNotifications(
-    std::function<void(std::vector<Notification>)> completionHandler) {
-    std::vector<Notification> delivered;
+    std::function<void(std::vector<UserNotification>)> completionHandler) {
+    std::vector<UserNotification> delivered;
     {
         std::lock_guard lock(mutex_);
         delivered = delivered_;
@@ -206,7 +206,7 @@ void UserNotificationCenter::removeDeliveredNotifications(const std::vector<std:
     std::vector<std::string> removed;
     {
         std::lock_guard lock(mutex_);
-        std::erase_if(delivered_, [&](const Notification& notification) {
+        std::erase_if(delivered_, [&](const UserNotification& notification) {
             const auto& identifier = notification.request.identifier;
             if (std::find(identifiers.begin(), identifiers.end(), identifier) == identifiers.end()) return false;
             removed.push_back(identifier);
@@ -252,7 +252,7 @@ std::vector<unsigned> NotificationRecorder::authorizationRequests() const {
     return requests_;
 }
 
-std::vector<Notification> NotificationRecorder::shown() const {
+std::vector<UserNotification> NotificationRecorder::shown() const {
     std::lock_guard lock(mutex_);
     return shown_;
 }
@@ -281,7 +281,7 @@ void NotificationRecorder::requestAuthorization(unsigned options, std::function<
     reply(granted);
 }
 
-void NotificationRecorder::show(const Notification& notification) {
+void NotificationRecorder::show(const UserNotification& notification) {
     std::lock_guard lock(mutex_);
     shown_.push_back(notification);
 }

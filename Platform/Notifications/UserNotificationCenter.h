@@ -68,15 +68,15 @@ struct NotificationRequest {
     bool operator==(const NotificationRequest&) const = default;
 };
 
-struct Notification {
+struct UserNotification {
     Date date;
     NotificationRequest request;
-    bool operator==(const Notification&) const = default;
+    bool operator==(const UserNotification&) const = default;
 };
 
 // The user opened a delivered notification.
 struct NotificationResponse {
-    Notification notification;
+    UserNotification notification;
     bool operator==(const NotificationResponse&) const = default;
 };
 
@@ -88,7 +88,7 @@ public:
     // A notification fell due: answer how to present it. A desktop shows it
     // even while the app's window is in front, so unless told otherwise the
     // alert is shown and the badge and sound applied.
-    virtual void userNotificationCenterWillPresent(UserNotificationCenter& center, const Notification& notification,
+    virtual void userNotificationCenterWillPresent(UserNotificationCenter& center, const UserNotification& notification,
                                                    const std::function<void(unsigned options)>& completionHandler);
     // The user opened a notification; call the handler when done with it.
     virtual void userNotificationCenterDidReceive(UserNotificationCenter& center, const NotificationResponse& response,
@@ -102,7 +102,7 @@ public:
     virtual ~NotificationPresenter() = default;
     // Whether the user grants notifications for `options`.
     virtual void requestAuthorization(unsigned options, std::function<void(bool granted)> reply) = 0;
-    virtual void show(const Notification& notification) = 0;
+    virtual void show(const UserNotification& notification) = 0;
     virtual void withdraw(const std::vector<std::string>& identifiers) = 0;
     virtual void setBadgeNumber(int number) = 0;
     enum class Interaction { opened, dismissed };
@@ -143,7 +143,7 @@ public:
     void removeAllPendingNotificationRequests();
 
     // Oldest first; a delivery replaces a delivered notification of the same identifier.
-    void getDeliveredNotifications(std::function<void(std::vector<Notification>)> completionHandler);
+    void getDeliveredNotifications(std::function<void(std::vector<UserNotification>)> completionHandler);
     void removeDeliveredNotifications(const std::vector<std::string>& identifiers);
     void removeAllDeliveredNotifications();
 
@@ -161,7 +161,7 @@ private:
     mutable std::mutex mutex_;
     std::weak_ptr<UserNotificationCenterDelegate> delegate_;
     std::map<std::string, std::shared_ptr<Pending>> pending_;
-    std::vector<Notification> delivered_;
+    std::vector<UserNotification> delivered_;
     int badgeNumber_ = 0;
     std::uint64_t nextGeneration_ = 1;
 };
@@ -175,7 +175,7 @@ public:
     void setAuthorizationAnswer(bool granted);
     // The authorization options of every request, in order.
     std::vector<unsigned> authorizationRequests() const;
-    std::vector<Notification> shown() const;
+    std::vector<UserNotification> shown() const;
     std::vector<std::string> withdrawn() const;
     std::optional<int> badgeNumber() const;
     // Opens a notification the way a click on it does.
@@ -184,7 +184,7 @@ public:
     void dismiss(const std::string& identifier);
 
     void requestAuthorization(unsigned options, std::function<void(bool granted)> reply) override;
-    void show(const Notification& notification) override;
+    void show(const UserNotification& notification) override;
     void withdraw(const std::vector<std::string>& identifiers) override;
     void setBadgeNumber(int number) override;
 
@@ -192,7 +192,7 @@ private:
     mutable std::mutex mutex_;
     bool granted_ = true;
     std::vector<unsigned> requests_;
-    std::vector<Notification> shown_;
+    std::vector<UserNotification> shown_;
     std::vector<std::string> withdrawn_;
     std::optional<int> badge_;
 };

@@ -96,31 +96,29 @@ void MessagingApigee::makeCallEndPointName(const std::string& endPointName,
 
     auto self = platform::strongSelf(this);
     auto onReply = [self, endPointName, headers, params, requestJson, httpMethod, successCompletion, errorCompletion,
-                    functionName, retryCount](int httpStatus, std::optional<nlohmann::json> reply) {
+                    functionName, retryCount](int httpStatus, std::optional<JSONText> reply) {
         std::int64_t status = httpStatus;
-        std::optional<nlohmann::json> value = std::move(reply);
-        if (value && value->is_object()) {
-            // The gateway's wrapper: each member replaces its part on its own.
-            auto wrappedStatus = value->find("statusCode");
-            if (wrappedStatus != value->end() && wrappedStatus->is_number_integer()) {
-                status = wrappedStatus->is_number_unsigned()
-                             ? static_cast<std::int64_t>(std::min<std::uint64_t>(wrappedStatus->get<std::uint64_t>(),
-                                                                                 INT64_MAX))
-                             : wrappedStatus->get<std::int64_t>();
+        std::optional<JSONText> value = std::move(reply);
+        if (value && value->isObject()) {
+            // The gateway's wrapper: each member replaces its part on its own. The body stays text: an accounts
+            // reply runs to megabytes, and its reader takes its records straight from the text.
+            auto wrappedStatus = value->member("statusCode");
+            if (wrappedStatus && wrappedStatus->json().is_number_integer()) {
+                const auto& code = wrappedStatus->json();
+                status = code.is_number_unsigned()
+                             ? static_cast<std::int64_t>(std::min<std::uint64_t>(code.get<std::uint64_t>(), INT64_MAX))
+                             : code.get<std::int64_t>();
             }
-            auto wrappedBody = value->find("body");
-            if (wrappedBody != value->end()) {
-                // Moved out, not copied: an accounts reply runs to megabytes.
-                nlohmann::json unwrapped = std::move(*wrappedBody);
-                value = std::move(unwrapped);
-            }
+            if (auto wrappedBody = value->member("body")) value = std::move(*wrappedBody);
         }
         if (status == 200) {
             callSuccessCompletionOnMainThread(value ? std::optional<MessagingReply>(std::move(*value)) : std::nullopt,
                                               successCompletion);
             return;
         }
-        if (status == 401 && parseErrorResponse(value) == expiredTokenFaultCode) {
+        std::optional<nlohmann::json> parsed;
+        if (value) parsed = value->json();
+        if (status == 401 && parseErrorResponse(parsed) == expiredTokenFaultCode) {
             if (auto handler = ExpiredSessionHandler::shared()) {
                 handler->hideLoadingOverlay();
                 handler->showSessionExpiredPrompt();
@@ -132,7 +130,7 @@ void MessagingApigee::makeCallEndPointName(const std::string& endPointName,
                                  errorCompletion, functionName, retryCount);
             return;
         }
-        handleNon200StatusCode(static_cast<int>(std::clamp<std::int64_t>(status, INT32_MIN, INT32_MAX)), value,
+        handleNon200StatusCode(static_cast<int>(std::clamp<std::int64_t>(status, INT32_MIN, INT32_MAX)), parsed,
                                errorCompletion);
     };
     auto onFailure = [self, endPointName, headers, params, requestJson, httpMethod, successCompletion, errorCompletion,

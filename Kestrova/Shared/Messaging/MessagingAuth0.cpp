@@ -86,7 +86,10 @@ void MessagingApigee::sendDirectCall(DirectCall call, MessagingSuccessCompletion
     auto onOtherStatus = std::move(call.onOtherStatus);
     auto beforeReply = std::move(call.beforeReply);
     auto onReply = [transactions, transactionIdentifier, beforeReply, onStatus200, onOtherStatus,
-                    successCompletion, errorCompletion](int status, std::optional<nlohmann::json> reply) {
+                    successCompletion, errorCompletion](int status, std::optional<JSONText> replyText) {
+        // Identity replies are small and every one is read member by member.
+        std::optional<nlohmann::json> reply;
+        if (replyText) reply = replyText->json();
         if (beforeReply) beforeReply();
         if (transactionIdentifier && transactions) transactions->endTransaction(*transactionIdentifier, status);
         if (status == 200) {

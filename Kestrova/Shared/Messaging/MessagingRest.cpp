@@ -37,8 +37,8 @@ std::optional<MessagingRest::Origin> originOfBaseAddress(std::string address) {
     return url ? originOf(*url) : std::nullopt;
 }
 
-bool isSecretKey(const std::string& key) {
-    auto name = lowercased(key);
+bool isSecretKey(std::string_view key) {
+    auto name = lowercased(std::string(key));
     constexpr std::array<std::string_view, 4> secretParts{"password", "token", "secret", "authorization"};
     for (auto part : secretParts) {
         if (name.find(part) != std::string::npos) return true;
@@ -51,6 +51,12 @@ bool isSecretKey(const std::string& key) {
 // Text for a log line; a value that is not valid UTF-8 cannot make the dump throw.
 std::string logText(const nlohmann::json& value) {
     return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The reply for a log line, read from its text where it still has one.
+std::string redactedLogText(const JSONText& reply) {
+    if (reply.text()) return reply.redactedText(isSecretKey);
+    return logText(MessagingRest::redactedForLog(reply.json()));
 }
 
 platform::Error layerError(std::string domain) {
@@ -173,15 +179,15 @@ void MessagingRest::send(const std::string& url, const std::optional<Headers>& h
                 errorCompletion(unknown);
                 return;
             }
-            std::optional<nlohmann::json> json;
+            std::optional<JSONText> json;
             if (!body.empty()) {
-                try {
-                    json = nlohmann::json::parse(body);
-                } catch (const nlohmann::json::exception&) {
+                auto size = body.size();
+                json = JSONText::parse(std::move(body));
+                if (!json) {
                     logBanner();
                     DLogMessageAndDate("CAUGHT EXCEPTION: " + functionName + " -> status " +
-                                       std::to_string(response->statusCode()) + ", reply of " +
-                                       std::to_string(body.size()) + " bytes is not JSON");
+                                       std::to_string(response->statusCode()) + ", reply of " + std::to_string(size) +
+                                       " bytes is not JSON");
                     logBanner();
                     platform::Error parserError{"NSCocoaErrorDomain", jsonParseErrorCode,
                                                 "The data couldn't be read because it isn't in the correct format."};
@@ -191,7 +197,7 @@ void MessagingRest::send(const std::string& url, const std::optional<Headers>& h
             }
             logBanner();
             DLogMessageAndDate("COMPLETE: " + functionName + " -> status " + std::to_string(response->statusCode()));
-            DLogMessageAndDate("RESPONSE: " + (json ? logText(redactedForLog(*json)) : std::string("(empty)")));
+            DLogMessageAndDate("RESPONSE: " + (json ? redactedLogText(*json) : std::string("(empty)")));
             DLogMessageAndDate("## END: " + functionName + " ##");
             logBanner();
             successCompletion(response->statusCode(), std::move(json));

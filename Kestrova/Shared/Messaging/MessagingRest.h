@@ -1,7 +1,7 @@
 #pragma once
 // The HTTP layer of the service calls: builds one request (address with query items, headers, JSON body),
-// sends it on the shared URL session and answers on the main queue with the HTTP status and the reply
-// parsed as JSON, or with an error. Every status is an answer; what a status means is the caller's business.
+// sends it on the shared URL session and answers on the main queue with the HTTP status and the reply's JSON
+// (checked, parsed only when asked for), or with an error. Every status is an answer; what a status means is the caller's business.
 //
 // The stored access token goes out as a bearer token only when the request carries no "Authorization" of its
 // own and only to the configured service addresses (same scheme, host and port), never to any other host.
@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kestrova/Shared/Messaging/MessagingRestHttpMethod.h"
+#include "Kestrova/Shared/Models/JSONText.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Network/URL.h"
@@ -29,7 +30,7 @@ public:
     using Headers = std::map<std::string, std::string>;
     using Params = std::map<std::string, std::string>;
     // The HTTP status and the reply body as JSON (fragments allowed); nothing for an empty body.
-    using SuccessCompletion = std::function<void(int statusCode, std::optional<nlohmann::json> response)>;
+    using SuccessCompletion = std::function<void(int statusCode, std::optional<JSONText> response)>;
     using ErrorCompletion = std::function<void(platform::Error error)>;
 
     // The code of the errors this layer makes itself (no reply, an unparsable address).

@@ -260,6 +260,258 @@ Decoded<AccountDiscoveryResponseModel> AccountDiscoveryResponseModel::decode(con
     });
 }
 
+namespace {
+// Reads the accounts reply straight from checked JSON text. It takes only the road on which nothing is unusual:
+// whatever the general reader would fail on, report or resolve in its own way (a missing, null or mistyped
+// member, a repeated key, a number that is not a plain integer, a second-stage failure) makes it give up, and the
+// caller then parses the text and reads it the general way. So a reply it reads yields exactly the records the
+// general reader yields, and every failure is the general reader's own.
+class AccountsTextReader {
+public:
+    struct GiveUp {};
+
+    explicit AccountsTextReader(std::string_view text) : text_(text) {}
+
+    AccountDiscoveryResponseModel reply() {
+        AccountDiscoveryResponseModel model;
+        std::optional<std::vector<std::shared_ptr<AccountModel>>> accounts;
+        std::optional<std::optional<std::string>> lastLogin;
+        forEachMember([&](std::string_view key) {
+            if (key == "brandDetails") {
+                once(accounts.has_value());
+                accounts = array([&] { return account(); });
+            } else if (key == "lastLoginTime") {
+                once(lastLogin.has_value());
+                lastLogin = optionalString();
+            } else {
+                skip();
+            }
+        });
+        if (!accounts) throw GiveUp{};
+        model.accountModelsArray = std::move(accounts);
+        if (lastLogin && *lastLogin) model.lastLoginTime = modeltext::serviceDateSeconds(**lastLogin);
+        finish();
+        return model;
+    }
+
+private:
+    static void once(bool seen) {
+        if (seen) throw GiveUp{};
+    }
+
+    char peek() const { return text_[at_]; }
+    void space() { at_ = jsontext::skipWhitespace(text_, at_); }
+    void skip() { at_ = jsontext::skipValue(text_, at_); }
+
+    void finish() {
+        space();
+        if (at_ != text_.size()) throw GiveUp{};
+    }
+
+    // Calls `member` at each member's value; it must read or skip that value.
+    template <typename F>
+    void forEachMember(F&& member) {
+        space();
+        if (peek() != '{') throw GiveUp{};
+        ++at_;
+        space();
+        while (peek() != '}') {
+            auto key = jsontext::readString(text_, at_, keyScratch_);
+            // A key with escapes may equal a known name; such rare text is left to the general reader.
+            if (key.data() == keyScratch_.data()) throw GiveUp{};
+            space();
+            ++at_;  // ':'
+            space();
+            member(key);
+            space();
+            if (peek() == ',') {
+                ++at_;
+                space();
+            }
+        }
+        ++at_;
+    }
+
+    template <typename F>
+    auto array(F&& element) -> std::vector<decltype(element())> {
+        if (peek() != '[') throw GiveUp{};
+        ++at_;
+        space();
+        std::vector<decltype(element())> list;
+        while (peek() != ']') {
+            list.push_back(element());
+            space();
+            if (peek() == ',') {
+                ++at_;
+                space();
+            }
+        }
+        ++at_;
+        return list;
+    }
+
+    bool isNull() {
+        if (peek() != 'n') return false;
+        skip();
+        return true;
+    }
+
+    std::string string() {
+        if (peek() != '"') throw GiveUp{};
+        return std::string(jsontext::readString(text_, at_, valueScratch_));
+    }
+
+    std::optional<std::string> optionalString() {
+        if (isNull()) return std::nullopt;
+        return string();
+    }
+
+    // A plain integer within 64 bits; anything else (a fraction, an exponent, a larger number) is left to the
+    // general reader, which decides whether it is a whole number.
+    std::int64_t integer() {
+        std::size_t start = at_;
+        skip();
+        std::string_view token = text_.substr(start, at_ - start);
+        bool negative = !token.empty() && token.front() == '-';
+        std::string_view digits = negative ? token.substr(1) : token;
+        if (digits.empty() || digits.size() > 18) throw GiveUp{};
+        std::int64_t value = 0;
+        for (char character : digits) {
+            if (character < '0' || character > '9') throw GiveUp{};
+            value = value * 10 + (character - '0');
+        }
+        return negative ? -value : value;
+    }
+
+    std::optional<std::int64_t> optionalInteger() {
+        if (isNull()) return std::nullopt;
+        return integer();
+    }
+
+    std::optional<bool> optionalFlag() {
+        auto text = optionalString();
+        if (!text) return std::nullopt;
+        return modeltext::boolValue(*text);
+    }
+
+    std::vector<std::map<std::string, std::string>> informationList() {
+        return array([&] {
+            std::map<std::string, std::string> entry;
+            forEachMember([&](std::string_view key) {
+                auto [position, inserted] = entry.try_emplace(std::string(key));
+                if (!inserted) throw GiveUp{};
+                position->second = string();
+            });
+            return entry;
+        });
+    }
+
+    std::optional<std::vector<std::map<std::string, std::string>>> optionalInformationList() {
+        if (isNull()) return std::nullopt;
+        return informationList();
+    }
+
+    DomainValue domainValue() {
+        DomainValue value;
+        bool address = false, collected = false, shared = false;
+        forEachMember([&](std::string_view key) {
+            if (key == "domainUrl") {
+                once(std::exchange(address, true));
+                value.domainURL = optionalString();
+            } else if (key == "collectedInformation") {
+                once(std::exchange(collected, true));
+                value.collectedInformation = optionalInformationList();
+            } else if (key == "sharedInformation") {
+                once(std::exchange(shared, true));
+                value.sharedInformation = optionalInformationList();
+            } else {
+                skip();
+            }
+        });
+        return value;
+    }
+
+    Domains domains() {
+        Domains domains;
+        forEachMember([&](std::string_view key) {
+            auto [position, inserted] = domains.domains.try_emplace(std::string(key));
+            if (!inserted) throw GiveUp{};
+            position->second = domainValue();
+        });
+        return domains;
+    }
+
+    std::shared_ptr<AccountModel> account() {
+        std::optional<std::optional<std::string>> name, logo, created, mailbox, favorite, isNew;
+        std::optional<std::optional<std::int64_t>> brandId, subscriberId, classification;
+        std::optional<std::optional<std::vector<Domains>>> domainItems;
+        auto optionalStringInto = [&](auto& slot) {
+            once(slot.has_value());
+            slot = optionalString();
+        };
+        auto optionalIntegerInto = [&](auto& slot) {
+            once(slot.has_value());
+            slot = optionalInteger();
+        };
+        forEachMember([&](std::string_view key) {
+            if (key == "brandName") optionalStringInto(name);
+            else if (key == "brandLogoUrl") optionalStringInto(logo);
+            else if (key == "brandCreatedTime") optionalStringInto(created);
+            else if (key == "emailAccount") optionalStringInto(mailbox);
+            else if (key == "brandId") optionalIntegerInto(brandId);
+            else if (key == "isFavorite") optionalStringInto(favorite);
+            else if (key == "subscriberAccountId") optionalIntegerInto(subscriberId);
+            else if (key == "newAccount") optionalStringInto(isNew);
+            else if (key == "classification") optionalIntegerInto(classification);
+            else if (key == "domains") {
+                once(domainItems.has_value());
+                if (isNull()) {
+                    domainItems.emplace(std::nullopt);
+                } else {
+                    domainItems.emplace(array([&] { return domains(); }));
+                }
+            } else {
+                skip();
+            }
+        });
+        // Required members that are missing or null fail the general reader (or end its second stage).
+        auto present = [](const auto& slot) { return slot && *slot; };
+        if (!present(name) || !present(created) || !present(mailbox) || !present(classification) ||
+            !present(domainItems)) {
+            throw GiveUp{};
+        }
+        auto model = AccountModel::create();
+        model->friendlyName = std::move(**name);
+        if (logo) model->favoriteIconURLString = std::move(*logo);
+        model->accountCreatedTime = modeltext::serviceDateSeconds(**created);
+        model->emailAccount = std::move(**mailbox);
+        if (brandId) model->brandId = *brandId;
+        if (favorite && *favorite) model->isFavorite = modeltext::boolValue(**favorite);
+        if (subscriberId) model->subscriberAccountId = *subscriberId;
+        model->setIsNew(isNew && *isNew ? modeltext::boolValue(**isNew) : std::nullopt);
+        model->setClassification(**classification);
+        model->setDomainItems(std::move(*domainItems));
+        return model;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::string keyScratch_;
+    std::string valueScratch_;
+};
+}  // namespace
+
+Decoded<AccountDiscoveryResponseModel> AccountDiscoveryResponseModel::decode(const JSONText& json) {
+    if (auto text = json.text()) {
+        try {
+            return AccountsTextReader(*text).reply();
+        } catch (const AccountsTextReader::GiveUp&) {
+            // The general reader gives the answer, and the failure, for what the text reader does not take.
+        }
+    }
+    return decode(json.json());
+}
+
 void AccountDiscoveryRequestModel::setupScanId(std::optional<std::string> sessionScanId) {
     scanId = std::move(sessionScanId);
 }

@@ -16,6 +16,7 @@
 
 #include "Kestrova/Shared/Models/BreachModels.h"
 #include "Kestrova/Shared/Models/JSONDecoding.h"
+#include "Kestrova/Shared/Models/JSONText.h"
 #include "Kestrova/Shared/Models/WebServiceModels.h"
 #include "Platform/Core/Object.h"
 
@@ -132,6 +133,9 @@ struct AccountDiscoveryResponseModel {
 
     // "brandDetails" is required, and one account that fails fails the reply.
     static Decoded<AccountDiscoveryResponseModel> decode(const nlohmann::json& json);
+    // The same from the reply as received: read straight from its text while it has one (parsing a reply of
+    // thousands of accounts costs more than reading it), with the same records and the same failures.
+    static Decoded<AccountDiscoveryResponseModel> decode(const JSONText& json);
 };
 
 // The scan-status request body.

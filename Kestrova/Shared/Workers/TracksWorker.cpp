@@ -1,21 +1,9 @@
 #include "Kestrova/Shared/Workers/TracksWorker.h"
 
-#include <algorithm>
-
 #include "Kestrova/Shared/CoreData/CoreDataHelper.h"
 #include "Kestrova/Shared/CoreData/Tracks.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
-
-namespace {
-// The root's "tracks" when it is a list of dictionaries; none otherwise.
-void appendTracks(const nlohmann::json& root, TracksWorker::TrackList& tracks) {
-    auto found = root.find("tracks");
-    if (found == root.end() || !found->is_array()) return;
-    if (!std::all_of(found->begin(), found->end(), [](const auto& track) { return track.is_object(); })) return;
-    tracks.insert(tracks.end(), found->begin(), found->end());
-}
-}  // namespace
 
 void TracksWorker::getTracks(Completion closure) {
     if (UserDefaultsHelper::isFirstTimeLaunch()) {
@@ -40,7 +28,11 @@ void TracksWorker::constructTracksFromCoreData(const std::function<void(std::opt
     }
     TrackList tracks;
     for (const auto& object : *stored) {
-        if (object.tracks && object.tracks->is_object()) appendTracks(*object.tracks, tracks);
+        if (!object.tracks) continue;
+        // A stored value that is no dictionary holds no tracks.
+        if (auto root = TrackModel::fromJSON(*object.tracks)) {
+            tracks.insert(tracks.end(), root->tracks.begin(), root->tracks.end());
+        }
     }
     closure(std::move(tracks));
 }

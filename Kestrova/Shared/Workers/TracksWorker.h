@@ -1,20 +1,19 @@
 #pragma once
 // Answers the learning center with its tracks: from the local object store once this device has fetched them,
 // otherwise (or when the store holds none) from the data service, whose reply then replaces the stored copy.
-// The tracks are handed on as the reply's track dictionaries, in reply order, for the learning center to read
-// into its track records. Main thread only; holds no state.
+// The tracks are read afresh from the stored reply on every answer. Main thread only; holds no state.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "Kestrova/Scenes/LearningCenterFlow/TrackModel.h"
 #include "Platform/Core/Error.h"
 
 class TracksWorker {
 public:
-    using TrackList = std::vector<nlohmann::json>;
+    using TrackList = std::vector<std::shared_ptr<TrackModel>>;
     using Completion = std::function<void(std::optional<TrackList>, std::optional<platform::Error>)>;
 
     TracksWorker() = default;

@@ -8,6 +8,7 @@
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
+#include "Kestrova/Shared/Viz/AccountModelExtensions.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Security/Keychain.h"
@@ -271,6 +272,49 @@ TEST_F(AccountManagerTest, TheResetEmptiesTheStoreButKeepsPremiumLegalAndProfile
     EXPECT_TRUE(store().isPremiumUser());
     EXPECT_EQ(store().updateUserModel().zipCode, "10001");
     EXPECT_EQ(announcements_.size(), 1u);
+}
+
+// An account of a category, with or without collected personal data on its one domain.
+std::shared_ptr<AccountModel> categorised(std::optional<std::string> name, CorvaneDomainCategory category,
+                                          bool withPrivacyData) {
+    auto model = account(std::move(name), "a@x.test");
+    for (const auto& [code, mapped] : classificationToCat()) {
+        if (mapped == category) {
+            model->setClassification(code);
+            break;
+        }
+    }
+    DomainValue value;
+    if (withPrivacyData) {
+        std::map<std::string, std::string> item{{"taxonomyType", "Contact"}, {"taxonomyData", "email"}};
+        value.collectedInformation = std::vector<std::map<std::string, std::string>>{item};
+    }
+    model->setDomainItems(std::vector<Domains>{Domains{{{"d.test", value}}}});
+    return model;
+}
+
+TEST_F(AccountManagerTest, RelatedAccountsShareTheCategoryHavePolicyDataAndAnotherName) {
+    auto bank = categorised("Bank", CorvaneDomainCategory::finances, true);
+    auto sameName = categorised("Bank", CorvaneDomainCategory::finances, true);
+    auto broker = categorised("Broker", CorvaneDomainCategory::finances, true);
+    auto bare = categorised("Lender", CorvaneDomainCategory::finances, false);
+    auto shop = categorised("Shop", CorvaneDomainCategory::shopping, true);
+    auto namelessA = categorised(std::nullopt, CorvaneDomainCategory::finances, true);
+    auto namelessB = categorised(std::nullopt, CorvaneDomainCategory::finances, true);
+    store().setScannedAccountsDict({namelessB, broker, bank, sameName, bare, shop, namelessA});
+    ASSERT_EQ(accountType(*bank), CorvaneDomainCategory::finances);
+
+    using List = std::vector<std::shared_ptr<AccountModel>>;
+    EXPECT_EQ(store().getRelatedAccounts(*bank), (List{namelessB, broker, namelessA}));
+    // Two nameless accounts count as one name, so neither is related to the other.
+    EXPECT_EQ(store().getRelatedAccounts(*namelessA), (List{broker, bank, sameName}));
+    // An account that is not in the store still gets its relatives; an empty answer is still a list.
+    EXPECT_EQ(store().getRelatedAccounts(*categorised("Mall", CorvaneDomainCategory::shopping, false)), (List{shop}));
+    EXPECT_EQ(store().getRelatedAccounts(*categorised("X", CorvaneDomainCategory::health, true)), List{});
+
+    EXPECT_EQ(store().getAccountInfoCountBasedOn(CorvaneDomainCategory::finances), 6);
+    EXPECT_EQ(store().getAccountInfoCountBasedOn(CorvaneDomainCategory::shopping), 1);
+    EXPECT_EQ(store().getAccountInfoCountBasedOn(CorvaneDomainCategory::health), 0);
 }
 
 TEST_F(AccountManagerTest, ALayoutQueueReadsBreachStateWhileTheMainThreadReplacesTheStore) {

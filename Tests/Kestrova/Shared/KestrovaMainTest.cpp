@@ -1,17 +1,48 @@
 #include <gtest/gtest.h>
 
 #include "Kestrova/Shared/KestrovaMain.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Platform/Analytics/AnalyticsTracker.h"
+#include "Platform/Analytics/RecordSink.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
 #include "Tests/Support/TestSupport.h"
 
-TEST(KestrovaMain, RunsOnTheGivenLoopAndExitsCleanly) {
-    EXPECT_EQ(kestrovaMain({"Kestrova"}, testsupport::runLoop()), 0);
-}
+namespace {
+// Starts the app in process without reaching any service, and waits for the one hit it sends from another thread.
+class KestrovaMainTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::setMessagingInstance(std::make_shared<RecordingMessaging>());
+        platform::testing::setSharedAnalyticsTracker(tracker_);
+    }
+    void TearDown() override {
+        platform::testing::setSharedAnalyticsTracker(nullptr);
+        testing::setMessagingInstance(nullptr);
+    }
+    int launch() {
+        int status = kestrovaMain({"Kestrova"}, testsupport::runLoop());
+        EXPECT_TRUE(testsupport::runLoop().runUntil(
+            [&] {
+                for (const auto& record : sink_->records())
+                    if (record.value("kind", "") == "action") return true;
+                return false;
+            },
+            5));
+        return status;
+    }
 
-TEST(KestrovaMain, OpensAPhoneSizedWindowWithANavigationStack) {
-    ASSERT_EQ(kestrovaMain({"Kestrova"}, testsupport::runLoop()), 0);
+    std::shared_ptr<platform::testing::MemoryRecordSink> sink_ = std::make_shared<platform::testing::MemoryRecordSink>();
+    std::shared_ptr<platform::AnalyticsTracker> tracker_ = platform::AnalyticsTracker::create(sink_);
+};
+}  // namespace
+
+TEST_F(KestrovaMainTest, RunsOnTheGivenLoopAndExitsCleanly) { EXPECT_EQ(launch(), 0); }
+
+TEST_F(KestrovaMainTest, OpensAPhoneSizedWindowWithANavigationStack) {
+    ASSERT_EQ(launch(), 0);
     auto window = ui::Application::shared().keyWindow();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());

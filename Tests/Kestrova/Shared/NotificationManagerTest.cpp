@@ -49,9 +49,9 @@ protected:
         platform::testing::setStandardKeychain(nullptr);
     }
 
-    std::vector<platform::Notification> delivered() {
-        std::vector<platform::Notification> result;
-        center_->getDeliveredNotifications([&](std::vector<platform::Notification> list) { result = list; });
+    std::vector<platform::UserNotification> delivered() {
+        std::vector<platform::UserNotification> result;
+        center_->getDeliveredNotifications([&](std::vector<platform::UserNotification> list) { result = list; });
         testsupport::runLoop().runUntilIdle();
         return result;
     }

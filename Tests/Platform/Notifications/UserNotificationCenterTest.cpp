@@ -8,7 +8,7 @@
 
 using nlohmann::json;
 using platform::Date;
-using platform::Notification;
+using platform::UserNotification;
 using platform::NotificationRequest;
 using platform::UserNotificationCenter;
 using platform::testing::NotificationRecorder;
@@ -20,7 +20,7 @@ namespace {
 // Records what the center tells it and answers will-present as told.
 class DelegateSpy final : public platform::UserNotificationCenterDelegate {
 public:
-    void userNotificationCenterWillPresent(UserNotificationCenter&, const Notification& notification,
+    void userNotificationCenterWillPresent(UserNotificationCenter&, const UserNotification& notification,
                                            const std::function<void(unsigned)>& completionHandler) override {
         EXPECT_TRUE(platform::DispatchQueue::isMainThread());
         willPresent.push_back(notification.request.identifier);
@@ -34,7 +34,7 @@ public:
     }
     unsigned presentation = Options::alert | Options::badge;
     std::vector<std::string> willPresent;
-    std::vector<Notification> received;
+    std::vector<UserNotification> received;
 };
 
 NotificationRequest request(const std::string& identifier, double seconds, std::optional<int> badge = std::nullopt) {
@@ -49,12 +49,12 @@ protected:
         runLoop().setNow(Date::fromTimeIntervalSince1970(5'000));
         center->setDelegate(delegate);
     }
-    std::vector<Notification> delivered() {
-        std::optional<std::vector<Notification>> answer;
-        center->getDeliveredNotifications([&](std::vector<Notification> list) { answer = std::move(list); });
+    std::vector<UserNotification> delivered() {
+        std::optional<std::vector<UserNotification>> answer;
+        center->getDeliveredNotifications([&](std::vector<UserNotification> list) { answer = std::move(list); });
         EXPECT_FALSE(answer) << "answers come on the main queue, not during the call";
         runLoop().runUntilIdle();
-        return answer.value_or(std::vector<Notification>{});
+        return answer.value_or(std::vector<UserNotification>{});
     }
     std::vector<std::string> pendingIdentifiers() {
         std::vector<std::string> identifiers;

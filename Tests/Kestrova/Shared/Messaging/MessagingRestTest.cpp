@@ -103,10 +103,10 @@ protected:
         auto outcome = std::make_shared<Outcome>();
         rest.send(
             url, headers, params, body, method,
-            [outcome](int status, std::optional<json> reply) {
+            [outcome](int status, std::optional<JSONText> reply) {
                 ++outcome->calls;
                 outcome->status = status;
-                outcome->reply = std::move(reply);
+                if (reply) outcome->reply = reply->json();
             },
             [outcome](platform::Error error) {
                 ++outcome->calls;

@@ -239,6 +239,93 @@ TEST(AccountDiscoveryResponseModel, OneBadAccountFailsTheReply) {
     EXPECT_EQ(two->accountModelsArray->size(), 2u);
 }
 
+namespace {
+// What a decoded reply holds, for comparing two reads of it.
+json summary(const Decoded<AccountDiscoveryResponseModel>& reply) {
+    if (!reply) {
+        const auto& error = reply.error();
+        return {{"error", error.codingPath}, {"kind", static_cast<int>(error.kind)}, {"text", error.debugDescription}};
+    }
+    json accounts = json::array();
+    for (const auto& account : *reply->accountModelsArray) {
+        json domains = json::array();
+        if (account->domainItems()) {
+            for (const auto& map : *account->domainItems()) {
+                json entries = json::object();
+                for (const auto& [name, value] : map.domains) {
+                    entries[name] = {{"url", value.domainURL ? json(*value.domainURL) : json()},
+                                     {"collected", value.collectedInformation ? json(*value.collectedInformation) : json()},
+                                     {"shared", value.sharedInformation ? json(*value.sharedInformation) : json()}};
+                }
+                domains.push_back(entries);
+            }
+        }
+        auto optional = [](const auto& value) { return value ? json(*value) : json(); };
+        accounts.push_back({{"name", optional(account->friendlyName)},
+                            {"logo", optional(account->favoriteIconURLString)},
+                            {"created", optional(account->accountCreatedTime)},
+                            {"mailbox", optional(account->emailAccount)},
+                            {"brandId", optional(account->brandId)},
+                            {"favorite", optional(account->isFavorite)},
+                            {"subscriber", optional(account->subscriberAccountId)},
+                            {"isNew", optional(account->isNew())},
+                            {"classification", optional(account->classification())},
+                            {"domainNames", optional(account->domains())},
+                            {"domains", account->domainItems() ? domains : json()}});
+    }
+    return {{"accounts", accounts}, {"lastLogin", reply->lastLoginTime ? json(*reply->lastLoginTime) : json()}};
+}
+}  // namespace
+
+// Read from its text or from the parsed value, a reply gives the same records or the same failure, whatever is odd
+// about it.
+TEST(AccountDiscoveryResponseModel, ReadingTheTextGivesWhatReadingTheValueGives) {
+    const std::string account = accountJSON().dump();
+    const std::string replies[] = {
+        R"({"brandDetails": [)" + account + "," + account + R"(], "lastLoginTime": "2021-03-04T05:06:07.999+0000",
+            "hashCode": "h", "other": [{"x": "]}"}]})",
+        R"({"brandDetails": []})",
+        R"({"brandDetails": [], "lastLoginTime": null})",
+        R"({"brandDetails": [], "lastLoginTime": 1})",
+        R"({"lastLoginTime": "x"})",
+        R"({"brandDetails": null})",
+        R"({"brandDetails": {}})",
+        R"([1])",
+        R"({"brandDetails": [], "brandDetails": [)" + account + "]}",
+        R"({"brandDetails": [{"brandName": "A", "brandName": null, "brandCreatedTime": "t", "emailAccount": "m",
+            "classification": 1, "domains": []}]})",
+        R"({"brandDetails": [{"brandName": "Caf\u00e9 \ud83d\ude00", "brandCreatedTime": "2021-03-04T05:06:07.890+0000",
+            "emailAccount": "a@b.c", "classification": 2.0, "brandId": -0, "subscriberAccountId": 12345678901234567890,
+            "domains": [{"b.test": {"domainUrl": null, "collectedInformation": null}, "a.test": {}}]}]})",
+        R"({"brandDetails": [{"brandName": "A", "brandCreatedTime": "t", "emailAccount": "m", "newAccount": 1,
+            "classification": 1, "domains": []}]})",
+        R"({"brandDetails": [{"brandName": "A", "brandCreatedTime": "t", "emailAccount": "m", "domains": []}]})",
+        R"({"brandDetails": [{"brandName": "A", "brandCreatedTime": "t", "emailAccount": "m", "classification": 1,
+            "domains": [{"d.test": {"collectedInformation": [{"taxonomyType": "Contact", "taxonomyType": 5}]}}]}]})",
+        R"({"brandDetails": [{"brandName": "A", "brandCreatedTime": "t", "emailAccount": "m", "classification": 1,
+            "domains": [{"d.test": {"domainUrl": "one"}, "d.test": {"domainUrl": "two"}}]}]})",
+        R"({"brandDetails": [{"brand\u004eame": "A", "brandCreatedTime": "t", "emailAccount": "m",
+            "classification": 1, "domains": [{"d.test": {"collectedInformation": [{"k": "v\n"}]}}]}]})",
+        R"({"brandDetails": [{"brandName": "A", "brandCreatedTime": "t", "emailAccount": "m", "classification": 1e2,
+            "domains": []}]})",
+    };
+    platform::testing::ConsoleCapture console;
+    for (const auto& text : replies) {
+        SCOPED_TRACE(text);
+        auto reply = JSONText::parse(text);
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(summary(AccountDiscoveryResponseModel::decode(*reply)),
+                  summary(AccountDiscoveryResponseModel::decode(json::parse(text))));
+    }
+    auto good = JSONText::parse(replies[0]);
+    ASSERT_TRUE(good->text());
+    auto read = AccountDiscoveryResponseModel::decode(*good);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->accountModelsArray->size(), 2u);
+    EXPECT_EQ(read->accountModelsArray->front()->getCollectedInformation("Contact"),
+              (std::vector<std::string>{"Email Address", "Phone Number"}));
+}
+
 TEST(AccountDiscoveryProgress, StatusTextsAndTheRequest) {
     auto progress = AccountDiscoveryProgressResponseModel::decode(json{{"Status", "Completed"}});
     ASSERT_TRUE(progress);

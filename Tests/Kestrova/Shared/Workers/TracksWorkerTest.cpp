@@ -15,6 +15,16 @@ using nlohmann::json;
 
 namespace {
 
+json track(const std::string& name) { return json{{"Tracks", name}}; }
+
+// The tracks' names in order, or nothing for no list.
+std::optional<std::vector<std::string>> names(const std::optional<TracksWorker::TrackList>& tracks) {
+    if (!tracks) return std::nullopt;
+    std::vector<std::string> result;
+    for (const auto& each : *tracks) result.push_back(each->trackName().value_or("-"));
+    return result;
+}
+
 class TracksWorkerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,16 +61,17 @@ TEST_F(TracksWorkerTest, TheFirstUseAsksTheServiceAndLaterOnesReadTheStore) {
     getTracks();
     ASSERT_EQ(requests().size(), 1u);
     EXPECT_FALSE(UserDefaultsHelper::isFirstTimeLaunch());  // set before any reply
-    json reply{{"tracks", json::array({json{{"id", 1}}, json{{"id", 2}}})}, {"hashCode", "h"}};
+    json reply{{"tracks", json::array({track("Digital Footprint"), track("Identity Theft")})}, {"hashCode", "h"}};
     requests()[0].success(MessagingReply(reply));
     ASSERT_EQ(answers_.size(), 1u);
-    EXPECT_EQ(answers_[0].tracks, (TracksWorker::TrackList{json{{"id", 1}}, json{{"id", 2}}}));
+    EXPECT_EQ(names(answers_[0].tracks), (std::vector<std::string>{"Digital Footprint", "Identity Theft"}));
+    EXPECT_EQ(answers_[0].tracks->at(1)->trackType(), TrackModel::TrackType::identityTheft);
     EXPECT_EQ(store_->fetchAll("Tracks").objects, (std::vector<json>{json{{"tracks", reply}}}));
 
     getTracks();
     EXPECT_EQ(requests().size(), 1u);
     ASSERT_EQ(answers_.size(), 2u);
-    EXPECT_EQ(answers_[1].tracks, answers_[0].tracks);
+    EXPECT_EQ(names(answers_[1].tracks), names(answers_[0].tracks));
 
     // The stored copy survives a new helper (a restart) and is replaced whole by the next fetched reply.
     store_ = platform::ObjectStore::create("DataModel", folder_.path());
@@ -75,7 +86,7 @@ TEST_F(TracksWorkerTest, RepliesWithoutTracksAreStoredButAskedForAgain) {
     getTracks();  // the store is empty: ask the service
     ASSERT_EQ(requests().size(), 1u);
     requests()[0].success(MessagingReply(json::array({1, 2})));
-    EXPECT_EQ(answers_.back().tracks, TracksWorker::TrackList{});
+    EXPECT_EQ(names(answers_.back().tracks), std::vector<std::string>{});
     EXPECT_FALSE(answers_.back().error);
     EXPECT_EQ(store_->fetchAll("Tracks").objects.size(), 1u);
 
@@ -96,13 +107,14 @@ TEST_F(TracksWorkerTest, RepliesWithoutTracksAreStoredButAskedForAgain) {
 
 TEST_F(TracksWorkerTest, TracksOfSeveralStoredRepliesAreJoinedInFetchOrder) {
     UserDefaultsHelper::hasLaunchOnce(true);
-    Tracks::saveTracksInCoreData(json{{"tracks", json::array({json{{"id", "a"}}})}});
-    Tracks::saveTracksInCoreData(json{{"tracks", json::array({json{{"id", "b"}}, 3})}});  // not all dictionaries
-    Tracks::saveTracksInCoreData(json{{"tracks", json::array({json{{"id", "c"}}})}});
+    Tracks::saveTracksInCoreData(json{{"tracks", json::array({track("a")})}});
+    Tracks::saveTracksInCoreData(json{{"tracks", json::array({track("b"), 3})}});  // an element that is no track
+    Tracks::saveTracksInCoreData(json::array({track("x")}));                       // no dictionary: no tracks
+    Tracks::saveTracksInCoreData(json{{"tracks", json::array({track("c")})}});
     EXPECT_FALSE(store_->hasChanges());
     getTracks();
     EXPECT_TRUE(requests().empty());
-    EXPECT_EQ(answers_.back().tracks, (TracksWorker::TrackList{json{{"id", "a"}}, json{{"id", "c"}}}));
+    EXPECT_EQ(names(answers_.back().tracks), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 }  // namespace
