@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Extensions/DateExtensions.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -28,17 +29,6 @@ void sortAccounts(std::vector<std::shared_ptr<AccountModel>>& accounts) {
         return nameOrder(left->friendlyName, right->friendlyName);
     });
 }
-
-// Local calendar days as "yyyy-MM-dd", in the device's time zone at the moment of use.
-const platform::DateFormatter& simpleDateFormatter() {
-    static const platform::DateFormatter formatter("yyyy-MM-dd", platform::Locale::posix(),
-                                                   platform::TimeZone::autoupdatingCurrent());
-    return formatter;
-}
-
-std::string simpleDateStringForToday() { return simpleDateFormatter().string(platform::Date::now()); }
-
-std::optional<platform::Date> dateFromSimpleString(const std::string& text) { return simpleDateFormatter().date(text); }
 
 std::string brandIdText(std::int64_t brandId) { return std::to_string(brandId); }
 }  // namespace
@@ -455,7 +445,7 @@ void AccountManager::setNewBreachesforActivity(
 void AccountManager::setDateForActivityFeed(const std::vector<std::shared_ptr<BreachModel>>& newBreaches,
                                             BreachActivityStorage& storage) {
     for (const auto& breach : newBreaches) {
-        breach->breachDateAddedToActivity = simpleDateStringForToday();
+        breach->breachDateAddedToActivity = getSimpleDateStringForToday();
         BreachModel::ActivityBreachModel record{breach->breachName, breach->breachDate,
                                                 breach->breachDateAddedToActivity, false};
         BreachModel::saveActivityBreachModelToUserDefaults(breach->brandId, record, storage);

@@ -260,3 +260,6 @@ inline constexpr const char* VIEW_CATEGORY_DATA_CELL = "ViewCategoryDataCell";
 inline constexpr const char* VIEW_CATEGORY_DATA_CELL_ID = "ViewCategoryDataCellId";
 inline constexpr const char* VIEW_DATA_CATEGORY_CELL = "ViewDataCategoryDetails";
 inline constexpr const char* VIEW_DATA_CATEGORY_CELL_ID = "ViewDataCategoryDetailsViewControllerID";
+
+// The mail-provider word the app knows besides the fixed ones (a Microsoft consumer domain).
+inline constexpr const char* CONFIGURED_EMAIL_DOMAIN_WORD = "msn";

@@ -1,19 +1,16 @@
 #include "Kestrova/Shared/Logging.h"
 
+#include "Kestrova/Shared/Extensions/DateFormatterExtensions.h"
 #include "Platform/Core/Console.h"
-#include "Platform/Time/DateFormatter.h"
 
 namespace {
-// One formatter for every line; DateFormatter serialises its own use across threads.
-const platform::DateFormatter& logDateFormatter() {
-    static const platform::DateFormatter formatter("yyyy-MM-dd HH:mm:ss.SSS v", platform::Locale::posix(),
-                                                   platform::TimeZone::autoupdatingCurrent());
-    return formatter;
-}
+std::string timeStamp() { return getLogDateFormatter().string(platform::Date::now()); }
 }  // namespace
 
-void DLogMessageAndDate(const std::string& message) {
-    platform::consoleLine("[" + logDateFormatter().string(platform::Date::now()) + "]: " + message);
+void DLog(const std::string& message, const std::string& function) {
+    platform::consoleLine("[" + timeStamp() + "] " + function + ": " + message);
 }
+
+void DLogMessageAndDate(const std::string& message) { platform::consoleLine("[" + timeStamp() + "]: " + message); }
 
 void DLogMessageOnly(const std::string& message) { platform::consoleLine(message); }

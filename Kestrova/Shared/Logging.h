@@ -1,13 +1,16 @@
 #pragma once
-// The messaging layer's console lines: with a time prefix or the message alone. Callers leave secrets out
-// of what they pass; nothing here filters. Safe on any thread.
+// The app's console lines: with a time prefix (and the calling function), or the message alone. Written to
+// standard output in every build and run, unfiltered; callers leave secrets out of what they pass. Safe on
+// any thread.
 
 #include <string>
 
 // 55 number signs, the banner around each logged service call.
 inline constexpr const char* LOG_BANNER = "#######################################################";
 
-// "[" the time as "yyyy-MM-dd HH:mm:ss.SSS v" (POSIX locale, the device's zone) "]: " and the message.
+// "[" the time as "yyyy-MM-dd HH:mm:ss.SSS v" (POSIX locale, the device's zone) "] " the function ": " the message.
+void DLog(const std::string& message, const std::string& function);
+// "[" the time "]: " and the message.
 void DLogMessageAndDate(const std::string& message);
 // The message alone.
 void DLogMessageOnly(const std::string& message);

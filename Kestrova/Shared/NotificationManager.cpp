@@ -39,12 +39,6 @@ std::shared_ptr<NotificationManager> NotificationManager::shared() {
     return manager;
 }
 
-void NotificationManager::setLinkDispatcher(std::shared_ptr<PageLinkDispatcher> dispatcher) {
-    linkDispatcher_ = std::move(dispatcher);
-}
-
-std::shared_ptr<PageLinkDispatcher> NotificationManager::linkDispatcher() const { return linkDispatcher_; }
-
 void NotificationManager::generateLocalNotification(const std::string& body, const std::string& title,
                                                     int badgeCount, platform::NotificationSound sound,
                                                     const std::optional<std::string>& identifier,
@@ -101,15 +95,10 @@ void NotificationManager::navigateToPreferedScreen(const nlohmann::json& userInf
     }
     auto userName = textEntry(userInfo, usernameKey);
     platform::DispatchQueue::main().async([link = *link, userName] {
-        auto manager = shared();
         if (KestrovaManager::isLoggedIn) {
-            if (auto dispatcher = manager->linkDispatcher()) {
-                dispatcher->invoke(link, std::nullopt);
-            } else {
-                platform::consoleLine("No screen takes links yet; dropped " + link);
-            }
+            PageInvoker::invoke(link, std::nullopt, PageInvokerProtocol);
         } else {
-            manager->lastPageInvoker = PageLink{link, std::nullopt, userName};
+            shared()->lastPageInvoker = PageInvoker::create(link, std::nullopt, PageInvokerProtocol, userName);
         }
         clearApplicationBadge();
     });

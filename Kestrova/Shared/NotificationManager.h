@@ -3,9 +3,6 @@
 // that carry a deep link and the user name they were raised for, keeps the app icon badge, and routes the link of
 // an opened notification (or, on return to the foreground, of the first delivered scan notification) to the
 // screens that accept links: at once while a user is logged in, otherwise held until that user has logged in.
-//
-// The screens that accept links are offered them by the UI foundation's link dispatcher, which plugs in here
-// through setLinkDispatcher(); until one is set, routed links are dropped with a console line.
 
 #include <functional>
 #include <memory>
@@ -15,23 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Kestrova/Shared/DeeplinkUrl.h"
+#include "Kestrova/Shared/PageInvoker.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
-
-// A link on its way to the screen that accepts it, with the user it was raised for.
-struct PageLink {
-    std::string url;
-    std::optional<nlohmann::json> data;
-    std::optional<std::string> userName;
-    bool operator==(const PageLink&) const = default;
-};
-
-// Offers a link to every screen that accepts links; each screen decides whether the link is its own.
-class PageLinkDispatcher {
-public:
-    virtual ~PageLinkDispatcher() = default;
-    virtual void invoke(const std::string& url, const std::optional<nlohmann::json>& data) = 0;
-};
 
 class NotificationManager final : public platform::Object, public platform::UserNotificationCenterDelegate {
 public:
@@ -39,10 +22,7 @@ public:
 
     // The link held while no user is logged in. The main tab screen replays it once the user it names has
     // logged in, and the login screen may hold one of its own.
-    std::optional<PageLink> lastPageInvoker;
-
-    void setLinkDispatcher(std::shared_ptr<PageLinkDispatcher> dispatcher);
-    std::shared_ptr<PageLinkDispatcher> linkDispatcher() const;
+    std::shared_ptr<PageInvoker> lastPageInvoker;
 
     // Schedules a notification due in one second, carrying the caller's user info, the link and the logged-in
     // user name (which win over the caller's same-named entries); nothing without a logged-in user name.
@@ -66,11 +46,9 @@ public:
 
 private:
     NotificationManager() = default;
-
-    std::shared_ptr<PageLinkDispatcher> linkDispatcher_;
 };
 
 namespace testing {
-// Back to process start: no held link, no dispatcher, a badge count of 0.
+// Back to process start: no held link, a badge count of 0.
 void resetNotificationManager();
 }  // namespace testing

@@ -168,17 +168,18 @@ void Application::reportTouch(const Touch& touch) {
 
 Rect Application::keyboardFrame() const {
     Size screen = profile_.screenSize;
+    if (!keyboardVisible_ && accessoryHeight_ > 0) return {0, screen.height - accessoryHeight_, screen.width, accessoryHeight_};
     double height = profile_.keyboardHeight + accessoryHeight_;
     double y = keyboardVisible_ ? screen.height - height : screen.height;
     return {0, y, screen.width, height};
 }
 
 void Application::updateKeyboard(bool wantsKeyboard, double accessoryHeight) {
-    if (wantsKeyboard == keyboardVisible_ && (!wantsKeyboard || accessoryHeight == accessoryHeight_)) return;
+    if (wantsKeyboard == keyboardVisible_ && accessoryHeight == accessoryHeight_) return;
     Rect begin = keyboardFrame();
     bool changedVisibility = wantsKeyboard != keyboardVisible_;
     keyboardVisible_ = wantsKeyboard;
-    if (wantsKeyboard) accessoryHeight_ = accessoryHeight;
+    accessoryHeight_ = accessoryHeight;
     Rect end = keyboardFrame();
     nlohmann::json info = {{KeyboardFrameBeginUserInfoKey, toJson(begin)},
                            {KeyboardFrameEndUserInfoKey, toJson(end)},

@@ -31,6 +31,9 @@ struct DeviceProfile {
     EdgeInsets safeAreaInsets;
     double statusBarHeight = 20;
     std::string systemVersion = "12.4";
+    // The kind of device the window imitates.
+    enum class Idiom { phone, pad };
+    Idiom idiom = Idiom::phone;
 
     static DeviceProfile forScreenClass(ScreenClass screenClass);
     // 1136, 1334, 2208 or 2436; nullopt for any other height.
@@ -109,6 +112,8 @@ public:
     Rect keyboardFrame() const;
     // Shows or hides the keyboard to match whether a text input is first
     // responder; the reported frame includes the accessory bar riding on it.
+    // With the keyboard down, a docked accessory bar is reported as the
+    // keyboard's frame, as the platform reports its input views.
     void updateKeyboard(bool wantsKeyboard, double accessoryHeight = 0);
 
     // Internal: windows register when made key and leave when destroyed.

@@ -17,6 +17,16 @@ std::array<ViewController::AppearanceHook, 4>& hooks() {
     static std::array<ViewController::AppearanceHook, 4> h;
     return h;
 }
+
+struct ResponderHooks {
+    ViewController::FirstResponderHook canBecomeFirstResponder;
+    ViewController::AccessoryViewHook inputAccessoryView;
+};
+
+ResponderHooks& responderHooks() {
+    static ResponderHooks h;
+    return h;
+}
 }  // namespace
 
 std::shared_ptr<ViewController> ViewController::create() { return std::make_shared<ViewController>(); }
@@ -61,7 +71,23 @@ void ViewController::setAppearanceHook(AppearanceStep step, AppearanceHook hook)
     hooks()[static_cast<std::size_t>(step)] = std::move(hook);
 }
 
+void ViewController::setResponderHooks(FirstResponderHook canBecomeFirstResponder,
+                                       AccessoryViewHook inputAccessoryView) {
+    responderHooks() = {std::move(canBecomeFirstResponder), std::move(inputAccessoryView)};
+}
+
+bool ViewController::canBecomeFirstResponder() const {
+    const auto& hook = responderHooks().canBecomeFirstResponder;
+    return hook ? hook(*this) : false;
+}
+
+std::shared_ptr<View> ViewController::inputAccessoryView() const {
+    const auto& hook = responderHooks().inputAccessoryView;
+    return hook ? hook(*this) : nullptr;
+}
+
 void ViewController::clearAppearanceHooks() {
+    responderHooks() = {};
     for (auto& h : hooks()) h = nullptr;
 }
 

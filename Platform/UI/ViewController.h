@@ -97,7 +97,16 @@ public:
     enum class AppearanceStep { willAppear, didAppear, willDisappear, didDisappear };
     using AppearanceHook = std::function<void(ViewController&, bool animated)>;
     static void setAppearanceHook(AppearanceStep step, AppearanceHook hook);
+    // Also forgets the responder hooks below.
     static void clearAppearanceHooks();
+
+    // Answers for every controller at once (a keyboard accessory the app hosts on its screens); without
+    // them a controller takes no focus and offers no accessory. A subclass's own override wins.
+    using FirstResponderHook = std::function<bool(const ViewController&)>;
+    using AccessoryViewHook = std::function<std::shared_ptr<View>(const ViewController&)>;
+    static void setResponderHooks(FirstResponderHook canBecomeFirstResponder, AccessoryViewHook inputAccessoryView);
+    bool canBecomeFirstResponder() const override;
+    std::shared_ptr<View> inputAccessoryView() const override;
 
     // The safe area of the view: the device's, plus bars of containers above it.
     EdgeInsets safeAreaInsets() const;

@@ -119,7 +119,11 @@ bool Window::makeFirstResponder(const std::shared_ptr<Responder>& responder) {
 void Window::updateInputViews() {
     auto keep = platform::strongSelf(this);
     auto first = firstResponder_.lock();
-    auto accessory = first ? first->inputAccessoryView() : nullptr;
+    // A text input without an accessory of its own carries the one of the screen it sits on, as the
+    // platform collects input views along the responder chain.
+    std::shared_ptr<View> accessory;
+    for (auto responder = first; responder && !accessory; responder = responder->nextResponder())
+        accessory = responder->inputAccessoryView();
     bool keyboard = first && first->wantsKeyboard();
     if (accessory_ && accessory_ != accessory && accessory_->superview().get() == this) accessory_->removeFromSuperview();
     accessory_ = accessory;
@@ -132,7 +136,7 @@ void Window::updateInputViews() {
                                  : bounds().height() - app.deviceProfile().safeAreaInsets.bottom;
         accessory->setFrame({0, bottom - accessoryHeight, bounds().width(), accessoryHeight});
     }
-    app.updateKeyboard(keyboard, keyboard ? accessoryHeight : 0);
+    app.updateKeyboard(keyboard, accessoryHeight);
 }
 
 bool Window::endEditing(bool force) {

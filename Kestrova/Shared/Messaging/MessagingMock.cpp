@@ -7,6 +7,7 @@
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Logging.h"
+#include "Kestrova/Shared/PackageResources.h"
 #include "Kestrova/Shared/Utils.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Text/Text.h"
@@ -20,16 +21,6 @@ constexpr std::int64_t ingestedEmailAccountIdBase = 10000;
 constexpr std::int64_t ingestedScanIdBase = 20000;
 constexpr int ordinaryScanStatusCount = 2;
 constexpr int longRunningScanStatusCount = 12;
-
-// A package fixture "<name>.json": its parsed value, or nothing when it is missing, unreadable or not JSON.
-// Silent on purpose: a missing fixture is an answer of its own (none, or the not-implemented error).
-std::optional<nlohmann::json> readFromJSON(const std::string& resourceName) {
-    auto bytes = platform::Bundle::main().data(resourceName, "json");
-    if (!bytes) return std::nullopt;
-    auto parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (parsed.is_discarded()) return std::nullopt;
-    return parsed;
-}
 
 std::optional<std::string> currentUserEmail() {
     if (!KestrovaManager::user) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Kestrova/Shared/Extensions/DateFormatterExtensions.h"
 #include "Platform/Text/Text.h"
 #include "Platform/Time/DateFormatter.h"
 
@@ -80,15 +81,6 @@ std::optional<std::int64_t> canonicalServiceDate(std::string_view text) {
     return whole < 0 && millisecond > 0 ? whole + 1 : whole;
 }
 
-const platform::DateFormatter& iso8601Full() {
-    static const platform::DateFormatter formatter = [] {
-        platform::DateFormatter made("yyyy-MM-dd'T'HH:mm:ss.SSSZ", platform::Locale::posix(),
-                                     platform::TimeZone::named("UTC").value_or(platform::TimeZone::gmt()));
-        made.setCalendar(platform::CalendarIdentifier::iso8601);
-        return made;
-    }();
-    return formatter;
-}
 }  // namespace
 
 std::optional<bool> boolValue(std::string_view text) {
@@ -134,7 +126,7 @@ std::string formatSelectedCategoryString(std::string_view text) {
 
 std::optional<std::int64_t> serviceDateSeconds(std::string_view text) {
     if (auto seconds = canonicalServiceDate(text)) return seconds;
-    auto date = iso8601Full().date(text);
+    auto date = ::iso8601Full().date(text);
     if (!date) return std::nullopt;
     return static_cast<std::int64_t>(std::trunc(date->timeIntervalSince1970()));
 }

@@ -34,3 +34,15 @@ TEST(Logging, LinesWithAndWithoutTheTime) {
     EXPECT_EQ(console.lines()[1], "plain");
     EXPECT_EQ(console.lines()[2], std::string(55, '#'));
 }
+
+TEST(Logging, FunctionLinesKeepTheirShapeWithAnEmptyMessage) {
+    platform::testing::ConsoleCapture console;
+    DLog("", "viewDidLoad()");
+    ASSERT_EQ(console.lines().size(), 1u);
+    const std::string& line = console.lines()[0];
+    EXPECT_EQ(line[0], '[');
+    auto close = line.find("] ");
+    ASSERT_NE(close, std::string::npos);
+    EXPECT_GT(close, 24u) << "the time and the zone name come first";
+    EXPECT_EQ(line.substr(close), "] viewDidLoad(): ");
+}

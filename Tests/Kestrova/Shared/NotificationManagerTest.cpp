@@ -10,16 +10,15 @@
 #include "Platform/Analytics/RecordSink.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/Security/Keychain.h"
+#include "Platform/UI/ClassRegistry.h"
 #include "Tests/Support/TestSupport.h"
 
 using nlohmann::json;
 
 namespace {
 
-class RecordingDispatcher final : public PageLinkDispatcher {
-public:
+struct LinkRecorder {
     std::vector<std::string> links;
-    void invoke(const std::string& url, const std::optional<json>&) override { links.push_back(url); }
 };
 
 class NotificationManagerTest : public ::testing::Test {
@@ -33,11 +32,18 @@ protected:
         platform::testing::setCurrentUserNotificationCenter(center_);
         tracker_ = platform::AnalyticsTracker::create(sink_);
         platform::testing::setSharedAnalyticsTracker(tracker_);
-        NotificationManager::shared()->setLinkDispatcher(dispatcher_);
+        ui::ClassRegistry::shared().registerClass(
+            "NotificationManagerTestReceiver", {PageInvokerProtocol},
+            {{"isMatchingUrl", [this](const json& url) -> json {
+                  dispatcher_->links.push_back(url.get<std::string>());
+                  return false;
+              }}});
     }
     void TearDown() override {
         testing::resetNotificationManager();
         testing::resetKestrovaManager();
+        // Classes stay registered for the process; this one stops declaring the interface.
+        ui::ClassRegistry::shared().registerClass("NotificationManagerTestReceiver", {}, {});
         platform::testing::setSharedAnalyticsTracker(nullptr);
         platform::testing::setCurrentUserNotificationCenter(nullptr);
         platform::testing::setStandardKeychain(nullptr);
@@ -56,7 +62,8 @@ protected:
     std::shared_ptr<platform::UserNotificationCenter> center_;
     std::shared_ptr<platform::testing::MemoryRecordSink> sink_ = std::make_shared<platform::testing::MemoryRecordSink>();
     std::shared_ptr<platform::AnalyticsTracker> tracker_;
-    std::shared_ptr<RecordingDispatcher> dispatcher_ = std::make_shared<RecordingDispatcher>();
+    // The links offered to the registered receiver.
+    std::shared_ptr<LinkRecorder> dispatcher_ = std::make_shared<LinkRecorder>();
 };
 
 TEST_F(NotificationManagerTest, NotificationsCarryTheLinkAndTheStoredUserAndCountTheBadge) {
@@ -102,7 +109,12 @@ TEST_F(NotificationManagerTest, AnOpenedLinkGoesToItsScreenAtOnceWhileLoggedInAn
     desktop_->open("login");
     testsupport::runLoop().runUntilIdle();
     EXPECT_TRUE(dispatcher_->links.empty());
-    EXPECT_EQ(NotificationManager::shared()->lastPageInvoker, (PageLink{"qk://login", std::nullopt, "ann"}));
+    auto held = NotificationManager::shared()->lastPageInvoker;
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->url, "qk://login");
+    EXPECT_EQ(held->data, std::nullopt);
+    EXPECT_EQ(held->prtcl, PageInvokerProtocol);
+    EXPECT_EQ(held->userName, "ann");
     EXPECT_EQ(center_->applicationIconBadgeNumber(), 0);
     EXPECT_EQ(NotificationManager::badgeCount(), 0);
     testsupport::runLoop().advance(60);
