@@ -1,6 +1,9 @@
 #include "Kestrova/Shared/AppDelegate.h"
 
 #include "Kestrova/Shared/AppTimer.h"
+#include "Kestrova/Shared/Appearance.h"
+#include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
+#include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
@@ -37,6 +40,13 @@ AppDelegate::~AppDelegate() {
 }
 
 void AppDelegate::didFinishLaunching(const std::vector<std::string>& arguments) {
+    // App-wide settings that must be in place before the first bar or field is made: bar titles, the edit
+    // menu of text fields, and the prompt for an expired session.
+    Appearance::shared().navigationStyleText();
+    Appearance::shared().setBarButtonStyleText();
+    ui::TextField::canPerformAction = canPerformAction;
+    registerExpiredSessionHandling();
+
     auto& application = ui::Application::shared();
     window = ui::Window::create();
     window->setRootViewController(makeMainRoot());

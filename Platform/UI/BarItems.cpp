@@ -18,6 +18,11 @@ std::shared_ptr<BarButtonItem> BarButtonItem::createWithImage(std::shared_ptr<Im
     return item;
 }
 
+std::map<ControlState, TextAttributes>& BarButtonItem::appearanceTitleTextAttributes() {
+    static std::map<ControlState, TextAttributes> attributes;
+    return attributes;
+}
+
 std::shared_ptr<BarButtonItem> BarButtonItem::createWithCustomView(std::shared_ptr<View> view) {
     auto item = std::make_shared<BarButtonItem>();
     item->customView_ = std::move(view);

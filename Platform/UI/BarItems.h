@@ -37,6 +37,9 @@ public:
     static std::shared_ptr<BarButtonItem> create(const std::string& title, std::function<void()> action = {});
     static std::shared_ptr<BarButtonItem> createWithImage(std::shared_ptr<Image> image, std::function<void()> action = {});
     static std::shared_ptr<BarButtonItem> createWithCustomView(std::shared_ptr<View> view);
+    // Title attributes per state that every item created afterwards starts with (the appearance settings).
+    static std::map<ControlState, TextAttributes>& appearanceTitleTextAttributes();
+    BarButtonItem() : titleAttributes_(appearanceTitleTextAttributes()) {}
 
     const std::optional<std::string>& title() const { return title_; }
     void setTitle(std::optional<std::string> title);

@@ -185,6 +185,12 @@ double Font::preferredPointSize(TextStyle style) {
     return std::round(base[static_cast<std::size_t>(style)] * bodySize / 17.0);
 }
 
+Font Font::scaledFont(TextStyle style, const Font& font) {
+    // At the default step every style's preferred size is its base size, so the ratio is the style's own factor.
+    static const std::array<double, 11> base = {34, 28, 22, 20, 17, 15, 17, 16, 13, 12, 11};
+    return font.withSize(font.pointSize() * preferredPointSize(style) / base[static_cast<std::size_t>(style)]);
+}
+
 Font Font::preferredFont(TextStyle style) {
     double size = preferredPointSize(style);
     return style == TextStyle::headline ? systemFont(size, Weight::semibold) : systemFont(size);

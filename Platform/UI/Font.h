@@ -31,6 +31,9 @@ public:
     // The system font at the size of a text style for the user's text size.
     static Font preferredFont(TextStyle style);
     static double preferredPointSize(TextStyle style);
+    // `font` grown or shrunk for the user's text size as `style` scales from its
+    // default size (the font metrics of a text style); no upper limit.
+    static Font scaledFont(TextStyle style, const Font& font);
     // The user's text-size setting as a step from the default (0): -3 … +3, and
     // the accessibility sizes up to +8.
     static int contentSizeStep();

@@ -34,7 +34,20 @@ NavigationBar::NavigationBar() : titleLabel_(std::make_shared<Label>()), largeTi
     titleLabel_->setTextAlignment(TextAlignment::center);
     largeTitleLabel_->setFont(Font::systemFont(34, Font::Weight::bold));
     largeTitleLabel_->setHidden(true);
+    titleAttributes_ = appearance().titleTextAttributes;
 }
+
+NavigationBar::Appearance& NavigationBar::appearance() {
+    static Appearance settings;
+    return settings;
+}
+
+namespace testing {
+void resetBarAppearances() {
+    NavigationBar::appearance() = {};
+    BarButtonItem::appearanceTitleTextAttributes().clear();
+}
+}  // namespace testing
 
 void NavigationBar::setBarTintColor(std::optional<Color> color) {
     barTintColor_ = std::move(color);

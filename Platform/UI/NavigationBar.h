@@ -54,6 +54,12 @@ public:
     static std::shared_ptr<NavigationBar> create();
     NavigationBar();
 
+    // The appearance every bar created afterwards starts from.
+    struct Appearance {
+        TextAttributes titleTextAttributes;
+    };
+    static Appearance& appearance();
+
 private:
     void rebuild();
     std::shared_ptr<View> viewFor(const std::shared_ptr<BarButtonItem>& item);
@@ -74,5 +80,10 @@ private:
     std::vector<std::shared_ptr<View>> rightViews_;
     std::shared_ptr<View> titleView_;
 };
+
+namespace testing {
+// Forgets the appearance settings of navigation bars and bar button items (between tests).
+void resetBarAppearances();
+}  // namespace testing
 
 }  // namespace ui

@@ -176,7 +176,7 @@ void TextField::tapClearButton() {
 }
 
 bool TextField::paste() {
-    if (!editing_) return false;
+    if (!editing_ || !allows(EditAction::paste)) return false;
     std::string pasted = Pasteboard::string().value_or("");
     if (pasted.empty()) return false;
     if (clearOnNextEdit_) {
@@ -187,13 +187,13 @@ bool TextField::paste() {
 }
 
 bool TextField::copy() {
-    if (secure_ || selection_.length == 0) return false;
+    if (secure_ || selection_.length == 0 || !allows(EditAction::copy)) return false;
     Pasteboard::setString(text16::substring(text_, selection_));
     return true;
 }
 
 bool TextField::cut() {
-    if (secure_ || !editing_ || selection_.length == 0) return false;
+    if (secure_ || !editing_ || selection_.length == 0 || !allows(EditAction::cut)) return false;
     std::string selected = text16::substring(text_, selection_);
     if (!userEdit(selection_, "")) return false;
     Pasteboard::setString(selected);

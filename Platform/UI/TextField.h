@@ -6,6 +6,7 @@
 // refuses copy and cut, and is cleared by the first keystroke after it
 // regains focus.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ enum class KeyboardType { defaultType, asciiCapable, numbersAndPunctuation, url,
                           decimalPad };
 enum class ReturnKeyType { defaultKey, go, next, done, send, search, join };
 enum class ViewMode { never, whileEditing, unlessEditing, always };
+// The edit-menu actions a field may be asked to perform.
+enum class EditAction { select, selectAll, copy, paste, cut, deleteText, replace, lookUp, share };
 
 class TextField : public Control {
 public:
@@ -89,6 +92,11 @@ public:
     bool cut();
     // Replaces a range by code (no delegate call, no event).
     void replace(TextRange range, const std::string& text);
+
+    // The app's answer, for every field, to whether an edit action is allowed; asked before copy, cut and
+    // paste (on top of the secure field's own refusals). Everything is allowed without one.
+    static inline std::function<bool(const TextField&, EditAction)> canPerformAction;
+    bool allows(EditAction action) const { return !canPerformAction || canPerformAction(*this, action); }
 
     // Convenience: clears the text and turns secure entry on.
     void clearAndSecure();

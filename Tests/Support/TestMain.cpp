@@ -7,6 +7,8 @@
 #include "Platform/Dispatch/VirtualRunLoop.h"
 #include "Platform/Runtime/GuiApplication.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/TextField.h"
 
 namespace {
 // Each test starts with an empty run loop and a fresh application object, so
@@ -15,10 +17,14 @@ class RunLoopReset : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         platform::testing::VirtualRunLoop::shared().reset();
         ui::testing::resetApplication();
+        ui::testing::resetBarAppearances();
+        ui::TextField::canPerformAction = nullptr;
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         platform::testing::VirtualRunLoop::shared().reset();
         ui::testing::resetApplication();
+        ui::testing::resetBarAppearances();
+        ui::TextField::canPerformAction = nullptr;
     }
 };
 }  // namespace

@@ -1,13 +1,16 @@
 #pragma once
-// The app's text helpers: the localization lookup every screen goes through, and the small pure text
-// operations that models and screens share. Free functions on UTF-8 text; none keeps state, all may run on any
-// thread. Attributed text and text measurement need the UI layer and live with it.
+// The app's text helpers: the localization lookup every screen goes through, the small pure text
+// operations that models and screens share, attributed-text builders and text measurement. Free functions on
+// UTF-8 text; none keeps state, all may run on any thread.
 
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Platform/Foundation/StringFormat.h"
+#include "Platform/UI/AttributedString.h"
+#include "Platform/UI/Font.h"
 
 // The string table's text for the key, or the key itself when the table has none. The comment is only for
 // translators.
@@ -41,3 +44,16 @@ std::string capitalizingFirstLetter(const std::string& text);
 // The provider word of an e-mail address in lower case ("gmail" for "Ann@GMail.com"): the first dot-separated
 // piece after the last "@"; nothing when the text has no "@".
 std::optional<std::string> emailAddressDomain(const std::string& text);
+
+// The text without attributes.
+ui::AttributedString toAttributedString(const std::string& text);
+// The text in `font` over its whole length.
+ui::AttributedString attributedString(const std::string& text, const ui::Font& font);
+// The text in `font`, with the first occurrence of each listed sub-text in the bold system font of the same
+// size; a sub-text that does not occur is skipped.
+ui::AttributedString attributedBoldText(const std::string& text, const std::vector<std::string>& boldTexts,
+                                        const ui::Font& font);
+
+// Whole points the text needs in `font`: its height when wrapped at `width`, its width on one line.
+double height(const std::string& text, double constrainedWidth, const ui::Font& font);
+double width(const std::string& text, double constrainedHeight, const ui::Font& font);

@@ -63,3 +63,15 @@ TEST(Font, PreferredSizesFollowTheUsersTextSize) {
     EXPECT_EQ(Font::preferredFont(Font::TextStyle::largeTitle).pointSize(), 46);
     Font::setContentSizeStep(0);
 }
+
+TEST(Font, ScaledFontsGrowAsTheirTextStyleDoes) {
+    Font face = Font::systemFont(12);
+    EXPECT_EQ(Font::scaledFont(Font::TextStyle::body, face), face);
+    Font::setContentSizeStep(3);
+    EXPECT_DOUBLE_EQ(Font::scaledFont(Font::TextStyle::body, face).pointSize(), 12.0 * 23 / 17);
+    EXPECT_DOUBLE_EQ(Font::scaledFont(Font::TextStyle::largeTitle, face).pointSize(), 12.0 * 46 / 34);
+    EXPECT_EQ(Font::scaledFont(Font::TextStyle::body, face).fontName(), face.fontName());
+    Font::setContentSizeStep(-3);
+    EXPECT_LT(Font::scaledFont(Font::TextStyle::body, face).pointSize(), 12);
+    Font::setContentSizeStep(0);
+}

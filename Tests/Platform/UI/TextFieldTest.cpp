@@ -142,6 +142,26 @@ TEST(TextField, SecureFieldsRefuseCopyAndCutAndPasteAsksLikeTyping) {
     EXPECT_EQ(f.spy->calls, std::vector<std::string>{"user.change(0,0,'unchanged')"});
 }
 
+TEST(TextField, TheAppsEditActionAnswerGoesBeforeClipboardEdits) {
+    Form f;
+    std::vector<EditAction> asked;
+    TextField::canPerformAction = [&](const TextField&, EditAction action) {
+        asked.push_back(action);
+        return false;
+    };
+    f.driver.tap("user");
+    f.driver.type("ann");
+    f.user->setSelectedRange({0, 3});
+    Pasteboard::setString("pasted");
+    EXPECT_FALSE(f.user->copy());
+    EXPECT_FALSE(f.user->cut());
+    EXPECT_FALSE(f.user->paste());
+    EXPECT_EQ(f.user->text(), "ann");
+    EXPECT_EQ(Pasteboard::string().value_or(""), "pasted");
+    EXPECT_EQ(asked, (std::vector<EditAction>{EditAction::copy, EditAction::cut, EditAction::paste}));
+    TextField::canPerformAction = nullptr;
+}
+
 TEST(TextField, ReturnAndClearButtonAskTheDelegate) {
     Form f;
     f.user->clearButtonMode = ViewMode::whileEditing;

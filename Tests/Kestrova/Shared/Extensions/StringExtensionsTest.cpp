@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,4 +60,36 @@ TEST(StringExtensions, EmailAddressDomainIsTheProviderWordAfterTheLastAt) {
     EXPECT_EQ(emailAddressDomain("jane@"), "");
     EXPECT_EQ(emailAddressDomain("a@b@hotmail.com"), "hotmail");
     EXPECT_EQ(emailAddressDomain("working@domain"), "domain");
+}
+
+TEST(StringExtensions, AttributedBoldTextBoldsTheFirstOccurrenceOfEachFoundSubText) {
+    const ui::Font font = ui::Font::systemFont(14);
+    const ui::Font bold = ui::Font::boldSystemFont(14);
+    // "data" twice: only the first is bold; "missing" is skipped; a non-ASCII prefix counts in UTF-16 units.
+    auto text = attributedBoldText("é data and data", {"data", "missing"}, font);
+    ASSERT_EQ(text.runs().size(), 3u);
+    EXPECT_EQ(text.runs()[0].attributes.font, font);
+    EXPECT_EQ(text.runs()[1].range, (ui::TextRange{2, 4}));
+    EXPECT_EQ(text.runs()[1].attributes.font, bold);
+    EXPECT_EQ(text.runs()[2].attributes.font, font);
+
+    EXPECT_EQ(attributedBoldText("plain", {"absent"}, font), attributedString("plain", font));
+    EXPECT_TRUE(toAttributedString("plain").runs().front().attributes == ui::TextAttributes{});
+}
+
+TEST(StringExtensions, MeasuresTextInWholePoints) {
+    const ui::Font font = ui::Font::systemFont(15);
+    const std::string sentence = "The quick brown fox jumps over the lazy dog again and again";
+    double oneLine = height("Fox", 1000, font);
+    double wrapped = height(sentence, 80, font);
+    EXPECT_EQ(oneLine, std::ceil(oneLine));
+    EXPECT_GT(oneLine, 0);
+    EXPECT_GE(wrapped, 3 * oneLine);
+    EXPECT_EQ(height("", 100, font), 0);
+
+    double lineWidth = width(sentence, 20, font);
+    EXPECT_EQ(lineWidth, std::ceil(lineWidth));
+    EXPECT_GE(lineWidth, font.widthOfText(sentence));
+    EXPECT_LT(lineWidth, font.widthOfText(sentence) + 2);
+    EXPECT_LT(width("Fox", 20, font), lineWidth);
 }

@@ -1,0 +1,87 @@
+#include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
+
+#include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/AppHelper.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
+#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/LocalAuthManager.h"
+#include "Kestrova/Shared/Messaging/ExpiredSessionHandler.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/UserDefaultsHelper.h"
+#include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/Window.h"
+
+namespace {
+
+class SessionExpiredPromptHandler final : public ExpiredSessionHandler {
+public:
+    void hideLoadingOverlay() override { LoadingIndicator::hide(); }
+    void showSessionExpiredPrompt() override { sessionExpiredPrompt(); }
+};
+
+// The login screen's entry in its storyboard.
+constexpr const char* loginViewControllerId = "LoginViewController";
+
+// Ends the session locally, as every sign-out does: pending account updates go out first, then the session
+// state (with the stored access token) and the account store are cleared and the cached breach list goes;
+// the refresh token and the biometric user name stay for the next login.
+void signOut() {
+    AccountModelUpdateWorker::sharedInstance().postAccountModelUpdate();
+    KestrovaManager::cleanAllValues();
+    AccountManager::sharedInstance().cleanAllValues();
+    UserDefaultsHelper::removeSavedBreaches();
+}
+
+}  // namespace
+
+void sessionExpiredPrompt() {
+    auto top = AppHelper::topViewController();
+    std::shared_ptr<ui::AlertController> alert;
+    if (LocalAuthManager::shared().isEnabledInUserDefaults()) {
+        alert = createGenericAlert(localizedString("QK_Expired_Session_Title"),
+                                   localizedString("QK_Expired_Session_Refresh_Message"), localizedString("QK_No"),
+                                   localizedString("QK_Yes"), renewAccessToken, navigateToLoginScreen);
+    } else {
+        alert = createAlert(localizedString("QK_Expired_Session_Title"),
+                            localizedString("QK_Expired_Session_No_Refresh_Message"), navigateToLoginScreen);
+    }
+    // Whether or not there is a screen to present on, the overlay must not keep blocking the app.
+    LoadingIndicator::hide();
+    if (top) top->present(alert, true);
+}
+
+void renewAccessToken() {
+    Messaging::instance()->renewAccessToken([](std::optional<MessagingReply>) {},
+                                            [](std::optional<platform::Error>) { navigateToLoginScreen(); });
+}
+
+void navigateToLoginScreen() {
+    signOut();
+    auto window = ui::Application::shared().keyWindow();
+    auto navigation =
+        window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
+    if (!navigation) return;
+    auto welcome = ui::Storyboard::named(WELCOME_STORYBOARD_NAME)->instantiateViewController(WELCOME_STORYBOARD_ID);
+    auto login = ui::Storyboard::named(LOGIN_STORYBOARD_ID)->instantiateViewController(loginViewControllerId);
+    navigation->setNavigationBarHidden(false, false);
+    navigation->setViewControllers({welcome, login}, true);
+}
+
+std::optional<std::string> appVersion() {
+    const auto& info = platform::Bundle::main().infoDictionary();
+    auto version = info.find("CFBundleShortVersionString");
+    if (version == info.end() || !version->is_string()) return std::nullopt;
+    return version->get<std::string>();
+}
+
+std::shared_ptr<ui::View> statusBarView(ui::Application& application) { return application.statusBarView(); }
+
+void registerExpiredSessionHandling() {
+    ExpiredSessionHandler::setShared(std::make_shared<SessionExpiredPromptHandler>());
+}

@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/NavigationBar.h"
+
+using namespace ui;
+
+TEST(BarAppearance, BarsAndItemsMadeAfterwardsStartFromTheAppearance) {
+    auto before = NavigationBar::create();
+    TextAttributes title;
+    title.font = Font::systemFont(20);
+    title.foregroundColor = Color::redColor();
+    TextAttributes grey;
+    grey.foregroundColor = Color::grayColor();
+    NavigationBar::appearance().titleTextAttributes = title;
+    BarButtonItem::appearanceTitleTextAttributes()[ControlState::disabled] = grey;
+
+    EXPECT_EQ(before->titleTextAttributes(), TextAttributes{});
+    EXPECT_EQ(NavigationBar::create()->titleTextAttributes(), title);
+    auto item = BarButtonItem::create("Done");
+    EXPECT_EQ(item->titleTextAttributes(ControlState::disabled), grey);
+    EXPECT_EQ(item->titleTextAttributes(ControlState::normal), std::nullopt);
+
+    ui::testing::resetBarAppearances();
+    EXPECT_EQ(NavigationBar::create()->titleTextAttributes(), TextAttributes{});
+    EXPECT_EQ(BarButtonItem::create("Done")->titleTextAttributes(ControlState::disabled), std::nullopt);
+}
