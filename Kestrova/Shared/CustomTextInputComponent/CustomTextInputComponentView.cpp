@@ -199,7 +199,7 @@ void CustomTextInputComponentView::configureWithInputType(
 }
 
 void CustomTextInputComponentView::clearAndSecure() {
-    if (auto field = textField()) field->clearAndSecure();
+    if (auto field = textField()) ::clearAndSecure(*field);
 }
 
 void CustomTextInputComponentView::infoButtonTapped(ui::Button&) {

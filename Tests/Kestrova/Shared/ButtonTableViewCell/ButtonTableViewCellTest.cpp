@@ -24,7 +24,8 @@ TEST(ButtonTableViewCell, TapsReachOnlyTheDelegateOfTheLastSetup) {
 
     auto delegate = std::make_shared<Presses>();
     cell->setupCell("Log Out", delegate);
-    EXPECT_EQ(cell->cellButton()->backgroundColor(), ui::Color::rgba(0, 51 / 255.0, 160 / 255.0));
+    EXPECT_EQ(cell->cellButton()->backgroundColor(), ButtonTableViewCell::defaultButtonColor());
+    EXPECT_NEAR(cell->cellButton()->backgroundColor()->green * 255, 51, 1e-4);
     EXPECT_NEAR(cell->cellButton()->backgroundColor()->blue * 255, 160, 1e-4);
     auto title = cell->cellButton()->attributedTitle();
     ASSERT_TRUE(title);

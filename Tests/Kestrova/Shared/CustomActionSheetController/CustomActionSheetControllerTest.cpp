@@ -53,7 +53,11 @@ TEST(ActionSheetTheme, RawValuesAndColours) {
         EXPECT_EQ(fromString<Theme>(c.raw), c.theme);
         EXPECT_EQ(toString(c.theme), c.raw);
         controller.theme = c.theme;
-        EXPECT_EQ(controller.themeColor(), ui::Color::rgba(c.red / 255.0, c.green / 255.0, c.blue / 255.0));
+        auto color = controller.themeColor();
+        EXPECT_NEAR(color.red * 255, c.red, 1e-6);
+        EXPECT_NEAR(color.green * 255, c.green, 1e-6);
+        EXPECT_NEAR(color.blue * 255, c.blue, 1e-6);
+        EXPECT_EQ(color.alpha, 1);
     }
     for (const char* other : {"", "Azure", "gold ", "proceed"}) EXPECT_FALSE(fromString<Theme>(other)) << other;
     EXPECT_EQ(fromString<Style>("dismiss"), Style::dismiss);

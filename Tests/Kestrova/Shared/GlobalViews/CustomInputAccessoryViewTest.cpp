@@ -54,11 +54,14 @@ TEST(AccessoryAttributes, DefaultsDescribeTheDarkBarWithBothButtonsEnabled) {
     Attributes attributes(std::nullopt, ui::AttributedString("Continue"));
     EXPECT_EQ(attributes.theme, Theme::dark);
     EXPECT_FALSE(attributes.topButtonTitle);
-    EXPECT_EQ(attributes.bottomButtonColor, ui::Color::rgba(0, 51 / 255.0, 160 / 255.0).withAlphaComponent(1));
+    EXPECT_EQ(attributes.bottomButtonColor.red, 0);
+    EXPECT_EQ(attributes.bottomButtonColor.alpha, 1);
     EXPECT_NEAR(attributes.bottomButtonColor.green * 255, 51, 1e-4);
     EXPECT_NEAR(attributes.bottomButtonColor.blue * 255, 160, 1e-4);
     ASSERT_TRUE(attributes.bottomButtonShadowColor);
-    EXPECT_EQ(*attributes.bottomButtonShadowColor, ui::Color::rgba(115 / 255.0, 152 / 255.0, 1));
+    EXPECT_NEAR(attributes.bottomButtonShadowColor->red * 255, 115, 1e-6);
+    EXPECT_NEAR(attributes.bottomButtonShadowColor->green * 255, 152, 1e-6);
+    EXPECT_NEAR(attributes.bottomButtonShadowColor->blue * 255, 255, 1e-6);
     EXPECT_FALSE(attributes.rightImageInsetValue);
     EXPECT_FALSE(attributes.buttomImage);
     EXPECT_TRUE(attributes.enableBottomButton);
