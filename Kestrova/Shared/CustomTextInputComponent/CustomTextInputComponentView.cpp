@@ -161,7 +161,8 @@ double CustomTextInputComponentView::minRequiredHeight() {
     auto table = tableView();
     if (!table) return 0;
     layoutIfNeeded();
-    double top = table->convertRectTo(table->bounds(), this).y();
+    auto holder = table->superview();
+    double top = holder ? holder->convertRectTo(table->frame(), this).y() : table->frame().y();
     return top + table->contentSize().height;
 }
 
