@@ -157,7 +157,7 @@ TEST_F(ActionSheetTest, TheSheetDimsThenRisesAndATapRunsTheHandlerBeforeItFallsA
     // Straight after the tap the card is already on its way down.
     EXPECT_DOUBLE_EQ(controller->stackViewBottomConstraint()->constant(), -cardHeight);
     EXPECT_EQ(screen->presentedViewController(), controller);
-    driver->advance(0.36);
+    driver->advance(0.4);  // the 0.35-second fall, to the next frame
     EXPECT_FALSE(screen->presentedViewController());
     EXPECT_FALSE(root->superview());
 }
