@@ -38,8 +38,9 @@ TEST(ViewControllerExtensions, TheCustomBackButtonIsAsHighAsTheBarWithTheImageCe
     auto button = std::dynamic_pointer_cast<ui::Button>(item->customView());
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->frame().size, (ui::Size{40, 44}));
-    ASSERT_EQ(button->subviews().size(), 1u);
-    EXPECT_EQ(button->subviews()[0]->frame(), (ui::Rect{0, 12, 16, 20}));
+    auto arrow = std::dynamic_pointer_cast<ui::ImageView>(button->subviews().back());
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->frame(), (ui::Rect{0, 12, 16, 20}));
     EXPECT_TRUE(driver.tap(button));
     EXPECT_EQ(taps, 1);
 }

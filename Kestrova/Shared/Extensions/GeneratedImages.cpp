@@ -1,0 +1,39 @@
+#include "Kestrova/Shared/Extensions/GeneratedImages.h"
+
+#include "Platform/UI/Application.h"
+#include "Platform/UI/GraphicsContext.h"
+
+namespace {
+ui::Color rgb255(double red, double green, double blue) {
+    return ui::Color::rgba(static_cast<float>(red / 255.0), static_cast<float>(green / 255.0),
+                           static_cast<float>(blue / 255.0), 1);
+}
+}  // namespace
+
+std::shared_ptr<ui::Image> imageWithGradient(const ui::Color& startColor, const ui::Color& endColor,
+                                             bool horizontally) {
+    ui::Size size = ui::Application::shared().deviceProfile().screenSize;
+    if (size.width <= 0 || size.height <= 0) return nullptr;
+    ui::Point start = horizontally ? ui::Point{0, size.height / 2} : ui::Point{size.width / 2, 0};
+    ui::Point end = horizontally ? ui::Point{size.width, size.height / 2} : ui::Point{size.width / 2, size.height};
+    return ui::ImageRenderer(size, 1.0).image([&](ui::GraphicsContext& context) {
+        context.drawLinearGradient({startColor, endColor}, {}, start, end);
+    });
+}
+
+std::shared_ptr<ui::Image> setBlueBackgroundGradient() {
+    return imageWithGradient(rgb255(0, 8, 55), rgb255(41, 60, 159), false);
+}
+
+std::shared_ptr<ui::Image> setBlueStatusBarOverlayGradient() {
+    return imageWithGradient(rgb255(24, 35, 88), rgb255(0, 5, 35), true);
+}
+
+std::shared_ptr<ui::Image> setRedNavBarGradient() { return imageWithGradient(rgb255(20, 9, 65), rgb255(115, 5, 38), true); }
+
+std::shared_ptr<ui::Image> setRedNavBarGradientForBreachDetails() {
+    return imageWithGradient(ui::Color::rgba(0.38892657f, 0.0240696f, 0.16470036f, 1),
+                             ui::Color::rgba(0.40463248f, 0.020244911f, 0.16079491f, 1), false);
+}
+
+std::shared_ptr<ui::Image> color(const ui::Image& image, const ui::Color& color) { return image.tinted(color); }

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Platform/UI/ImageSource.h"
+
+using namespace ui;
+
+namespace {
+
+// 1-by-1 GIF frames with the given delays in hundredths of a second; a negative delay leaves out the
+// frame's control block.
+std::vector<std::uint8_t> gif(const std::vector<int>& centiseconds) {
+    std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0};
+    for (int delay : centiseconds) {
+        if (delay >= 0) {
+            std::vector<std::uint8_t> control = {0x21, 0xf9, 4, 0, static_cast<std::uint8_t>(delay & 0xff),
+                                                 static_cast<std::uint8_t>(delay >> 8), 0, 0};
+            bytes.insert(bytes.end(), control.begin(), control.end());
+        }
+        std::vector<std::uint8_t> frame = {0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0};
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    }
+    bytes.push_back(0x3b);
+    return bytes;
+}
+
+TEST(ImageSource, GIFFramesKeepTheirOwnDelays) {
+    auto source = ImageSource::create(gif({0, 7, 300, -1}));
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(source->count(), 4u);
+    using Properties = ImageSource::GIFProperties;
+    EXPECT_EQ(source->gifPropertiesAtIndex(0), (Properties{0.1, 0.0}));  // a zero delay is clamped
+    EXPECT_EQ(source->gifPropertiesAtIndex(1), (Properties{0.07, 0.07}));
+    EXPECT_EQ(source->gifPropertiesAtIndex(2), (Properties{3.0, 3.0}));
+    EXPECT_EQ(source->gifPropertiesAtIndex(3), Properties{});
+    EXPECT_EQ(source->gifPropertiesAtIndex(4), std::nullopt);
+    ASSERT_NE(source->imageAtIndex(3), nullptr);
+    EXPECT_EQ(source->imageAtIndex(3)->size(), (Size{1, 1}));
+    EXPECT_EQ(source->imageAtIndex(4), nullptr);
+}
+
+TEST(ImageSource, OtherImagesHaveFramesButNoGIFTimesAndJunkNoSource) {
+    auto png = Image::filled({3, 2}, Color::redColor())->pngData();
+    auto source = ImageSource::create(png);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->count(), 1u);
+    EXPECT_EQ(source->gifPropertiesAtIndex(0), std::nullopt);
+    EXPECT_EQ(ImageSource::create({'n', 'o', 'p', 'e'}), nullptr);
+    EXPECT_EQ(ImageSource::create({}), nullptr);
+}
+
+}  // namespace
