@@ -221,6 +221,10 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
         if (completion) completion();
     };
     if (!animated) return finish();
+    if (controller->modalPresentationStyle == ModalPresentationStyle::custom && controller->customTransition) {
+        controller->customTransition(*view, frame, true, [finish = std::move(finish)](bool) { finish(); });
+        return;
+    }
     // The new screen rises from the bottom edge (alerts fade in).
     if (covers || controller->modalPresentationStyle == ModalPresentationStyle::custom) {
         view->setTransform(AffineTransform::translation(0, window->bounds().height() - frame.y()));
@@ -275,6 +279,10 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
     };
     if (!animated || !top->view_) return finish();
     auto topView = top->view_;
+    if (top->modalPresentationStyle == ModalPresentationStyle::custom && top->customTransition) {
+        top->customTransition(*topView, topView->frame(), false, [finish = std::move(finish)](bool) { finish(); });
+        return;
+    }
     if (top->modalPresentationStyle == ModalPresentationStyle::fullScreen ||
         top->modalPresentationStyle == ModalPresentationStyle::custom) {
         double distance = window ? window->bounds().height() - topView->frame().y() : topView->bounds().height();

@@ -77,6 +77,12 @@ public:
     ModalPresentationStyle modalPresentationStyle = ModalPresentationStyle::fullScreen;
     // For the custom style: the presented view's frame in the window.
     std::function<Rect(const Rect& windowBounds)> customPresentationFrame;
+    // For the custom style, animated: moves the presented view into `shownFrame` (presenting) or out of it,
+    // and calls `done` once when the movement ends; the presentation or dismissal completes then. Without
+    // it the view rises from, and falls back to, the bottom edge.
+    using CustomTransition = std::function<void(View& view, const Rect& shownFrame, bool presenting,
+                                                std::function<void(bool finished)> done)>;
+    CustomTransition customTransition;
     bool isBeingPresented() const { return beingPresented_; }
     bool isBeingDismissed() const { return beingDismissed_; }
     static constexpr double presentationDuration = 0.3;
