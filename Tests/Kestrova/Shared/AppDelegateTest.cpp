@@ -259,7 +259,7 @@ TEST_F(AppDelegateTest, ARequiredUpdateShowsTheForcedUpgradeWhoseButtonOpensOnly
         auto alert = presentedAlert();
         EXPECT_EQ(alert != nullptr, each.required);
         if (!alert) continue;
-        EXPECT_EQ(alert->alertTitle(), "Update required");
+        EXPECT_EQ(alert->alertTitle(), "Update Required");
         ASSERT_EQ(alert->actions().size(), 1u);
         alert->tapAction(0);
         runLoop().advance(1);
@@ -326,7 +326,7 @@ TEST_F(AppDelegateTest, TheIdleTimeoutSignsOutAndShowsWelcomeAndLoginWithTheExpi
     EXPECT_TRUE(std::dynamic_pointer_cast<TestScreen>(root->viewControllers()[1]));
     auto alert = presentedAlert();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->alertTitle(), "Session expired");
+    EXPECT_EQ(alert->alertTitle(), "Session Expired");
     EXPECT_EQ(alert->actions().size(), 1u);
 }
 
