@@ -6,9 +6,11 @@
 #include "Kestrova/Shared/Analytics/AppTrackingHelper.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/AppHelper.h"
+#include "Kestrova/Scenes/Login/LoginWorker.h"
 #include "Kestrova/Scenes/SceneRegistration.h"
 #include "Kestrova/Shared/AppTimer.h"
 #include "Kestrova/Shared/Appearance.h"
+#include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
 #include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
 #include "Kestrova/Shared/Constants.h"
@@ -47,30 +49,6 @@ std::weak_ptr<AppDelegate>& runningDelegate() {
 std::shared_ptr<ui::ViewController> screen(const std::string& storyboard, const std::string& identifier) {
     if (!ui::Storyboard::contains(storyboard, identifier)) return nullptr;
     return ui::Storyboard::named(storyboard)->instantiateViewController(identifier);
-}
-
-// The update link is outside input: only a secure web address is handed to the system's link opener.
-bool isSecureWebAddress(const std::string& link) {
-    auto url = platform::URL::fromString(link);
-    if (!url || !url->scheme() || !url->host() || url->host()->empty()) return false;
-    auto scheme = *url->scheme();
-    for (auto& character : scheme) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
-    return scheme == "https";
-}
-
-std::shared_ptr<ui::AlertController> forceUpgradeAlert() {
-    auto alert = ui::AlertController::create(localizedString("QK_Update_Title", "Force upgrade title"),
-                                             localizedString("QK_Update_Required_Message"),
-                                             ui::AlertController::Style::alert);
-    alert->addAction(ui::AlertAction::create(localizedString("QK_Update_Now"), ui::AlertAction::Style::defaultStyle,
-                                             [](ui::AlertAction&) {
-                                                 const auto& link = QKAppUpdate::sharedInstance().updateUrl();
-                                                 if (link && isSecureWebAddress(*link)) {
-                                                     ui::Application::shared().openURL(*link);
-                                                 }
-                                                 platform::consoleLine("upgrade now pressed");
-                                             }));
-    return alert;
 }
 
 void presentOnTop(const std::shared_ptr<ui::ViewController>& controller) {
@@ -195,7 +173,7 @@ void AppDelegate::showWiFiNotice() {
                                               ui::AlertAction::Style::defaultStyle, [](ui::AlertAction&) {
                                                   // Asked when tapped: the update check may have answered since.
                                                   if (QKAppUpdate::sharedInstance().updateRequired) {
-                                                      presentOnTop(forceUpgradeAlert());
+                                                      presentOnTop(createForceUpgradeActionAlert());
                                                   }
                                               }));
     presentOnTop(notice);
@@ -211,18 +189,13 @@ void AppDelegate::checkForAppUpdate() {
             update.currentVersion = record->version;
             update.setUpdateUrl(record->updateURL);
         }
-        if (update.updateRequired) presentOnTop(forceUpgradeAlert());
+        if (update.updateRequired) presentOnTop(createForceUpgradeActionAlert());
     });
 }
 
 void AppDelegate::appTimedOut() {
-    AccountModelUpdateWorker::sharedInstance().postAccountModelUpdate();
-    KestrovaManager::cleanAllValues();
-    AccountManager::sharedInstance().cleanAllValues();
-    EmailProviderHelper::doSignOut();
-    platform::GoogleSignIn::shared()->disconnect();
     // The refresh token and the biometric user name stay, so a biometric login still works afterwards.
-    UserDefaultsHelper::removeSavedBreaches();
+    LoginWorker::create()->signOutAuth0();
     AppTimer::invalidate();
 
     if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(window ? window->rootViewController()
@@ -235,11 +208,8 @@ void AppDelegate::appTimedOut() {
             stack->setViewControllers(std::move(screens), true);
         }
     }
-    auto alert = ui::AlertController::create(localizedString("QK_Expired_Session_Title"),
-                                             localizedString("QK_Expired_Session_No_Refresh_Message"),
-                                             ui::AlertController::Style::alert);
-    alert->addAction(ui::AlertAction::create(localizedString("QK_Ok", "Ok"), ui::AlertAction::Style::defaultStyle));
-    presentOnTop(alert);
+    presentOnTop(createAlert(localizedString("QK_Expired_Session_Title"),
+                             localizedString("QK_Expired_Session_No_Refresh_Message")));
 }
 
 std::shared_ptr<ui::ViewController> AppDelegate::makeMainRoot() const {

@@ -2,9 +2,13 @@
 
 #include "Kestrova/Shared/AppDelegate.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Scenes/Login/LoginSceneStyle.h"
-#include "Kestrova/Scenes/Welcome/NavigationBarClearing.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
+#include "Kestrova/Shared/Appearance.h"
+#include "Kestrova/Shared/DefaultFont.h"
+#include "Kestrova/Shared/Extensions/FontExtensions.h"
+#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
+#include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
 #include "Kestrova/Shared/Extensions/DeviceExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewExtensions.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
@@ -27,14 +31,14 @@ using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
 
 std::shared_ptr<ui::Label> headerLabel(const std::string& text) {
     auto label = ui::Label::create(text);
-    label->setFont(loginscene::appFace("Medium", 13));
+    label->setFont(appFont(DefaultFont::medium, 13));
     label->setTranslatesAutoresizingMaskIntoConstraints(false);
     return label;
 }
 
 std::shared_ptr<ui::TextField> inputField(const std::string& identifier) {
     auto field = ui::TextField::create();
-    field->setFont(loginscene::appFace("Regular", 17));
+    field->setFont(appFont(DefaultFont::regular, 17));
     field->setTextColor(ui::Color::whiteColor());
     field->setTintColor(ui::Color::whiteColor());
     field->keyboardType = ui::KeyboardType::asciiCapable;
@@ -132,7 +136,7 @@ void LoginViewController::loadView() {
     backgroundScrollView->addSubview(form);
 
     auto title = ui::Label::create(localizedString("QK_Login_Title", "Welcome back"));
-    title->setFont(loginscene::appFace("Bold", 30));
+    title->setFont(appFont(DefaultFont::bold, 30));
     title->setTextColor(ui::Color::whiteColor());
     title->setAccessibilityIdentifier("LoginTitle");
     title->setTranslatesAutoresizingMaskIntoConstraints(false);
@@ -183,7 +187,7 @@ void LoginViewController::loadView() {
     errorLabel = ui::Label::create();
     errorLabel->setNumberOfLines(0);
     errorLabel->setTextColor(ui::Color::rgba(1.0, 0.42, 0.47));
-    errorLabel->setFont(loginscene::appFace("Regular", 14));
+    errorLabel->setFont(appFont(DefaultFont::regular, 14));
     errorLabel->setAccessibilityIdentifier("LoginErrorLabel");
     errorLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
     form->addSubview(errorLabel);
@@ -203,7 +207,7 @@ void LoginViewController::loadView() {
     rememberMeButton->addSubview(rememberMeImageView);
     rememberMeLabel = ui::Label::create(localizedString("QK_Login_Remember_Me", "Remember me"));
     rememberMeLabel->setTextColor(ui::Color::whiteColor());
-    rememberMeLabel->setFont(loginscene::appFace("Regular", 15));
+    rememberMeLabel->setFont(appFont(DefaultFont::regular, 15));
     rememberMeLabel->setUserInteractionEnabled(false);
     rememberMeLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
     rememberMeButton->addSubview(rememberMeLabel);
@@ -211,7 +215,7 @@ void LoginViewController::loadView() {
     helpButton = ui::Button::create(ui::Button::Type::custom);
     helpButton->setTitle(localizedString("QK_Login_Need_Help", "Need help logging in?"));
     helpButton->setTitleColor(activeStatusColor());
-    helpButton->titleLabel()->setFont(loginscene::appFace("Medium", 15));
+    helpButton->titleLabel()->setFont(appFont(DefaultFont::medium, 15));
     helpButton->setAccessibilityIdentifier("LoginHelpButton");
     helpButton->setTranslatesAutoresizingMaskIntoConstraints(false);
     helpButton->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
@@ -345,10 +349,10 @@ void LoginViewController::setupUI() {
 }
 
 void LoginViewController::setupNavBarUI() {
-    if (auto stack = navigationController()) clearNavigationBar(*stack);
+    if (auto stack = navigationController()) makeNavigationBarClear(*stack);
     if (auto item = loginItem()) {
         ui::TextAttributes normal;
-        normal.font = loginscene::appFace("Medium", 17);
+        normal.font = appFont(DefaultFont::medium, 17);
         normal.foregroundColor = ui::Color::whiteColor();
         item->setTitleTextAttributes(normal, ui::ControlState::normal);
         ui::TextAttributes disabled = normal;
@@ -363,7 +367,7 @@ void LoginViewController::setupKeyboardInputView() {
     passwordTextField->setInputAccessoryView(keyboardView);
     ui::TextAttributes plain;
     plain.foregroundColor = ui::Color::whiteColor();
-    plain.font = loginscene::appFace("Regular", 15);
+    plain.font = appFont(DefaultFont::regular, 15);
     ui::AttributedString title("Don't have an account? ", plain);
     ui::TextAttributes link = plain;
     link.foregroundColor = activeStatusColor();
@@ -439,12 +443,12 @@ void LoginViewController::setPasswordFieldActive() {
 }
 
 void LoginViewController::showUsernamePlaceholder() {
-    loginscene::setFieldPlaceholder(*usernameTextField, localizedString("QK_Current_Username_Placeholder", "Username"),
+    setStyleAndTextForPlaceHolder(*usernameTextField, Appearance::Style::corvaneBody, localizedString("QK_Current_Username_Placeholder", "Username"),
                                     inactiveStatusColor());
 }
 
 void LoginViewController::showPasswordPlaceholder() {
-    loginscene::setFieldPlaceholder(*passwordTextField, localizedString("QK_Change_Password_Placeholder", "Password"),
+    setStyleAndTextForPlaceHolder(*passwordTextField, Appearance::Style::corvaneBody, localizedString("QK_Change_Password_Placeholder", "Password"),
                                     inactiveStatusColor());
 }
 
@@ -518,7 +522,7 @@ bool LoginViewController::textFieldShouldReturn(ui::TextField& field) {
         auto password = passwordTextField->text();
         usernameTextField->resignFirstResponder();
         passwordTextField->resignFirstResponder();
-        loginscene::showLoadingOverlay();
+        LoadingIndicator::show();
         KestrovaManager::user = User(userName);
         startValidateLogin(userName, password);
     }

@@ -4,9 +4,12 @@
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Scenes/Login/LoginSceneStyle.h"
-#include "Kestrova/Scenes/Welcome/NavigationBarClearing.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
+#include "Kestrova/Shared/Appearance.h"
+#include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
+#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
+#include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
@@ -35,7 +38,7 @@ void LoginViewController::loginTapped() {
     becomeFirstResponder();
     auto userName = platform::text::lowercased(usernameTextField->text());
     auto password = passwordTextField->text();
-    loginscene::showLoadingOverlay();
+    LoadingIndicator::show();
     KestrovaManager::user = User(userName);
     startValidateLogin(userName, password);
 }
@@ -54,7 +57,7 @@ void LoginViewController::attemptLocalAuth() {
     localAuth.promptLocalAuth([weak](LocalAuthManager::LocalAuthResponse response) {
         if (auto self = weak.lock()) self->handleLocalAuthResponse(response);
     });
-    if (auto stack = navigationController()) clearNavigationBar(*stack);
+    if (auto stack = navigationController()) makeNavigationBarClear(*stack);
 }
 
 void LoginViewController::handleLocalAuthResponse(LocalAuthManager::LocalAuthResponse response) {
@@ -63,7 +66,7 @@ void LoginViewController::handleLocalAuthResponse(LocalAuthManager::LocalAuthRes
     case Response::touchIDSupport:
     case Response::faceIDSupport:
         if (auto name = platform::Keychain::standard().stringForKey(BIOMETRIC_USER_NAME)) {
-            loginscene::setFieldText(*usernameTextField, platform::text::lowercased(*name), inactiveStatusColor());
+            setStyleAndText(*usernameTextField, Appearance::Style::corvaneBody, platform::text::lowercased(*name), 0, inactiveStatusColor());
             usernameTextField->resignFirstResponder();
         }
         break;
@@ -71,7 +74,7 @@ void LoginViewController::handleLocalAuthResponse(LocalAuthManager::LocalAuthRes
         displayAlertError(message(response).value_or(""), std::nullopt);
         break;
     case Response::authSuccess:
-        loginscene::showLoadingOverlay();
+        LoadingIndicator::show();
         setLoginItemEnabled(false);
         usernameTextField->setUserInteractionEnabled(false);
         passwordTextField->setUserInteractionEnabled(false);
@@ -92,7 +95,7 @@ void LoginViewController::updateRememberMeButton() {
     rememberMeImageView->setImage(ui::Image::named("check"));
     rememberMeImageView->setBackgroundColor(activeStatusColor());
     if (status.userName) {
-        loginscene::setFieldText(*usernameTextField, platform::text::lowercased(*status.userName), inactiveStatusColor());
+        setStyleAndText(*usernameTextField, Appearance::Style::corvaneBody, platform::text::lowercased(*status.userName), 0, inactiveStatusColor());
     }
 }
 
@@ -135,7 +138,7 @@ void LoginViewController::keyboardInputButtonTapped() {
 }
 
 void LoginViewController::displayHomeScreen() {
-    loginscene::hideLoadingOverlay();
+    LoadingIndicator::hide();
     setLoginItemEnabled(true);
     // Leaving the screen empties its fields, so what the home step records is read before the route.
     auto typedUserName = usernameTextField->text();
@@ -160,12 +163,12 @@ void LoginViewController::displayHomeScreen() {
 }
 
 void LoginViewController::displayAlertError(const std::string& message, const std::optional<std::string>& title) {
-    loginscene::hideLoadingOverlay();
+    LoadingIndicator::hide();
     keyboardInputButton->setEnabled(true);
     setLoginItemEnabled(false);
     loginErrorMessage = message;
     auto weak = platform::weakSelf(this);
-    present(loginscene::okAlert(title.value_or(""), message, [weak] {
+    present(createAlert(title.value_or(""), message, [weak] {
                 if (auto self = weak.lock()) self->okButtonPressed();
             }),
             true);
@@ -179,7 +182,7 @@ void LoginViewController::displayIncorrectCredentialsError(const std::string& me
     SiteCatalystTaggingHelper::SiteCatalystTagsData tags;
     tags.prop29 = "KESTROVA:T:SomethingWentWrongWithOurSystem";
     SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, tags);
-    loginscene::hideLoadingOverlay();
+    LoadingIndicator::hide();
     keyboardInputButton->setEnabled(true);
     setLoginItemEnabled(false);
     userNameHeaderLabel->setHidden(false);
@@ -191,23 +194,21 @@ void LoginViewController::displayIncorrectCredentialsError(const std::string& me
 }
 
 void LoginViewController::displayUserLockError() {
-    loginscene::hideLoadingOverlay();
+    LoadingIndicator::hide();
     keyboardInputButton->setEnabled(true);
     setLoginItemEnabled(false);
     if (router) router->navigateToUserLockScreen();
 }
 
 void LoginViewController::displayLockedOutScreen() {
-    loginscene::hideLoadingOverlay();
+    LoadingIndicator::hide();
     if (router) router->navigateToUserLockScreen();
 }
 
 void LoginViewController::displayUnverifiedUserAlert() {
-    loginscene::hideLoadingOverlay();
+    LoadingIndicator::hide();
     auto weak = platform::weakSelf(this);
-    present(loginscene::okCancelAlert(localizedString("QK_Unverified_User_Title"),
-                                      localizedString("QK_Unverified_User_Message"),
-                                      [weak] {
+    present(createGenericAlert(localizedString("QK_Unverified_User_Title"), localizedString("QK_Unverified_User_Message"), localizedString("QK_Cancel"), localizedString("QK_Ok"), [weak] {
                                           if (auto self = weak.lock()) self->completeOnboardingProcess();
                                       }),
             true);
@@ -225,11 +226,9 @@ void LoginViewController::completeOnboardingProcess() {
 }
 
 void LoginViewController::displayIncompleteScan() {
-    loginscene::hideLoadingOverlay();
+    LoadingIndicator::hide();
     auto weak = platform::weakSelf(this);
-    present(loginscene::okCancelAlert(localizedString("QK_Registration_Incomplete_Title"),
-                                      localizedString("QK_Unverified_User_Message"),
-                                      [weak] {
+    present(createGenericAlert(localizedString("QK_Registration_Incomplete_Title"), localizedString("QK_Unverified_User_Message"), localizedString("QK_Cancel"), localizedString("QK_Ok"), [weak] {
                                           if (auto self = weak.lock()) self->displayEmailScanScene();
                                       }),
             true);

@@ -3,9 +3,13 @@
 #include <cmath>
 
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Scenes/Login/LoginSceneStyle.h"
-#include "Kestrova/Scenes/Welcome/NavigationBarClearing.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Appearance.h"
+#include "Kestrova/Shared/DefaultFont.h"
+#include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
+#include "Kestrova/Shared/Extensions/ButtonExtensions.h"
+#include "Kestrova/Shared/Extensions/FontExtensions.h"
+#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/DeviceExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewExtensions.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
@@ -122,7 +126,7 @@ void WelcomeViewController::loadView() {
     loginButton = ui::Button::create(ui::Button::Type::custom);
     loginButton->setTitle(localizedString("QK_Welcome_Login", "Login"));
     loginButton->setTitleColor(ui::Color::whiteColor());
-    loginButton->titleLabel()->setFont(loginscene::appFace("Medium", 17));
+    loginButton->titleLabel()->setFont(appFont(DefaultFont::medium, 17));
     loginButton->layer().cornerRadius = 24;
     loginButton->layer().borderWidth = 1.5;
     loginButton->layer().borderColor = ui::Color::whiteColor().withAlphaComponent(0.8);
@@ -248,7 +252,7 @@ void WelcomeViewController::hideLogoInFirstScreen() {
     kestrovaLogo->setAlpha(first ? 0 : 1);
 }
 
-void WelcomeViewController::displayForceUpgradeMessage() { present(loginscene::forceUpdateAlert(), true); }
+void WelcomeViewController::displayForceUpgradeMessage() { present(createForceUpgradeActionAlert(), true); }
 
 void WelcomeViewController::leaveWelcomeScreen(const std::string& action, void (WelcomeRoutingLogic::*route)()) {
     SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, siteCatalystPageName,
@@ -266,10 +270,10 @@ void WelcomeViewController::signUpButtonPressed() {
 void WelcomeViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     if (auto stack = navigationController()) {
-        clearNavigationBar(*stack);
+        makeNavigationBarClear(*stack);
         stack->navigationBar()->setTintColor(ui::Color::whiteColor());
     }
-    loginscene::setButtonTitle(*getStartedButton, localizedString("QK_Get_Started", "Get Started"), 0.5,
+    setStyleAndText(*getStartedButton, Appearance::Style::corvaneSubhead, localizedString("QK_Get_Started", "Get Started"), 0.5,
                                ui::Color::whiteColor());
     ui::Application::shared().statusBarStyle = ui::StatusBarStyle::lightContent;
 }

@@ -1,5 +1,6 @@
 #include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
 
+#include "Kestrova/Scenes/Login/LoginWorker.h"
 #include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/AppHelper.h"
@@ -28,16 +29,6 @@ public:
 // The login screen's entry in its storyboard.
 constexpr const char* loginViewControllerId = "LoginViewController";
 
-// Ends the session locally, as every sign-out does: pending account updates go out first, then the session
-// state (with the stored access token) and the account store are cleared and the cached breach list goes;
-// the refresh token and the biometric user name stay for the next login.
-void signOut() {
-    AccountModelUpdateWorker::sharedInstance().postAccountModelUpdate();
-    KestrovaManager::cleanAllValues();
-    AccountManager::sharedInstance().cleanAllValues();
-    UserDefaultsHelper::removeSavedBreaches();
-}
-
 }  // namespace
 
 void sessionExpiredPrompt() {
@@ -62,7 +53,7 @@ void renewAccessToken() {
 }
 
 void navigateToLoginScreen() {
-    signOut();
+    LoginWorker::create()->signOutAuth0();
     auto window = ui::Application::shared().keyWindow();
     auto navigation =
         window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Scenes/Login/LoginSceneStyle.h"
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/LocalAuthManager.h"
@@ -373,7 +373,7 @@ TEST_F(LoginChainTest, TheMockBackEndLogsAUserInToTheMainTabScreen) {
     show();
     logIn("Ann", "pw");
     ASSERT_TRUE(reached([this] { return onMainTabScreen(); }));
-    EXPECT_FALSE(loginscene::isLoadingOverlayShown());
+    EXPECT_FALSE(LoadingIndicator::containsInWindow());
     EXPECT_TRUE(KestrovaManager::isLoggedIn);
     EXPECT_EQ(KestrovaManager::currentPassword, "pw");
     EXPECT_EQ(keychain_->stringForKey("emailid"), "ann") << "remember-me starts on";
@@ -426,7 +426,7 @@ TEST_F(LoginChainTest, AFailedMailboxListTakesTheOverlayDownWithAnInlineError) {
     logIn("ann", "pw");
     ASSERT_TRUE(reached([this] { return !login_->errorLabel->isHidden(); }));
     EXPECT_EQ(stack_->topViewController(), login_);
-    EXPECT_FALSE(loginscene::isLoadingOverlayShown());
+    EXPECT_FALSE(LoadingIndicator::containsInWindow());
 }
 
 TEST_F(LoginChainTest, TooManyAttemptsFromTheServiceLockTheAccountForItsWindow) {
