@@ -1,5 +1,8 @@
 #include "Kestrova/Shared/AppHelper.h"
 
+#include "Kestrova/Scenes/LearningCenterFlow/TrackModel.h"
+#include "Kestrova/Shared/PackageResources.h"
+
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
@@ -22,4 +25,32 @@ std::shared_ptr<ui::ViewController> AppHelper::topViewController() {
         return last ? last : navigation;
     }
     return top;
+}
+
+std::shared_ptr<TrackTopicModel> AppHelper::getCommonQuestionsInfo(const std::string& key, const platform::Bundle& bundle) {
+    auto questions = readFromJSON("LearningCenterCommonQuestions", bundle);
+    if (!questions || !questions->is_object()) return nullptr;
+    for (const auto& [name, entry] : questions->items()) {
+        if (!entry.is_object()) return nullptr;
+    }
+    auto entry = questions->find(key);
+    if (entry == questions->end()) return nullptr;
+    return TrackTopicModel::fromJSON(*entry);
+}
+
+std::optional<std::vector<std::shared_ptr<TrackTopicModel>>> AppHelper::getWhatCanYouDoQuestionsInfo(
+    const platform::Bundle& bundle) {
+    auto content = readFromJSON("AccountDetailsWhatCanYouDo", bundle);
+    if (!content || !content->is_object()) return std::nullopt;
+    auto snippets = content->find("Snippets");
+    if (snippets == content->end() || !snippets->is_array()) return std::nullopt;
+    std::vector<std::shared_ptr<TrackTopicModel>> topics;
+    for (const auto& snippet : *snippets) {
+        if (!snippet.is_object()) return std::nullopt;
+        for (const auto& [name, value] : snippet.items()) {
+            if (!value.is_string()) return std::nullopt;
+        }
+        topics.push_back(TrackTopicModel::fromJSON(snippet));
+    }
+    return topics;
 }

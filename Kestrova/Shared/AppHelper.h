@@ -1,9 +1,16 @@
 #pragma once
-// Finds the screen on top, for code that presents alerts or sheets from wherever the user is. Main thread.
+// Finds the screen on top, for code that presents alerts or sheets from wherever the user is, and reads the
+// learning topics shipped in the package. Main thread.
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/ViewController.h"
+
+class TrackTopicModel;
 
 class AppHelper final {
 public:
@@ -13,4 +20,13 @@ public:
     // navigation stack (a tab screen with another kind of selected screen is itself the answer), or the top
     // of a navigation stack. Nothing without a key window or root.
     static std::shared_ptr<ui::ViewController> topViewController();
+
+    // The topic stored under exactly this key in "LearningCenterCommonQuestions", read anew on every call; null
+    // when the file is missing or not a dictionary of dictionaries, or has no dictionary under the key.
+    static std::shared_ptr<TrackTopicModel> getCommonQuestionsInfo(
+        const std::string& key, const platform::Bundle& bundle = platform::Bundle::main());
+    // One topic per element of the "Snippets" list of "AccountDetailsWhatCanYouDo", in file order; nothing when
+    // the file is missing or not an object, or the list is missing or holds anything but objects of texts.
+    static std::optional<std::vector<std::shared_ptr<TrackTopicModel>>> getWhatCanYouDoQuestionsInfo(
+        const platform::Bundle& bundle = platform::Bundle::main());
 };

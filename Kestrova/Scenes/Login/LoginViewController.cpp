@@ -443,12 +443,14 @@ void LoginViewController::setPasswordFieldActive() {
 }
 
 void LoginViewController::showUsernamePlaceholder() {
-    setStyleAndTextForPlaceHolder(*usernameTextField, Appearance::Style::corvaneBody, localizedString("QK_Current_Username_Placeholder", "Username"),
+    setStyleAndTextForPlaceHolder(*usernameTextField, ::Appearance::Style::corvaneBody,
+                                  localizedString("QK_Current_Username_Placeholder", "Username"),
                                     inactiveStatusColor());
 }
 
 void LoginViewController::showPasswordPlaceholder() {
-    setStyleAndTextForPlaceHolder(*passwordTextField, Appearance::Style::corvaneBody, localizedString("QK_Change_Password_Placeholder", "Password"),
+    setStyleAndTextForPlaceHolder(*passwordTextField, ::Appearance::Style::corvaneBody,
+                                  localizedString("QK_Change_Password_Placeholder", "Password"),
                                     inactiveStatusColor());
 }
 

@@ -66,7 +66,8 @@ void LoginViewController::handleLocalAuthResponse(LocalAuthManager::LocalAuthRes
     case Response::touchIDSupport:
     case Response::faceIDSupport:
         if (auto name = platform::Keychain::standard().stringForKey(BIOMETRIC_USER_NAME)) {
-            setStyleAndText(*usernameTextField, Appearance::Style::corvaneBody, platform::text::lowercased(*name), 0, inactiveStatusColor());
+            setStyleAndText(*usernameTextField, ::Appearance::Style::corvaneBody,
+                            platform::text::lowercased(*name), 0, inactiveStatusColor());
             usernameTextField->resignFirstResponder();
         }
         break;
@@ -95,7 +96,8 @@ void LoginViewController::updateRememberMeButton() {
     rememberMeImageView->setImage(ui::Image::named("check"));
     rememberMeImageView->setBackgroundColor(activeStatusColor());
     if (status.userName) {
-        setStyleAndText(*usernameTextField, Appearance::Style::corvaneBody, platform::text::lowercased(*status.userName), 0, inactiveStatusColor());
+        setStyleAndText(*usernameTextField, ::Appearance::Style::corvaneBody,
+                        platform::text::lowercased(*status.userName), 0, inactiveStatusColor());
     }
 }
 

@@ -273,7 +273,8 @@ void WelcomeViewController::viewWillAppear(bool animated) {
         makeNavigationBarClear(*stack);
         stack->navigationBar()->setTintColor(ui::Color::whiteColor());
     }
-    setStyleAndText(*getStartedButton, Appearance::Style::corvaneSubhead, localizedString("QK_Get_Started", "Get Started"), 0.5,
+    setStyleAndText(*getStartedButton, ::Appearance::Style::corvaneSubhead,
+                    localizedString("QK_Get_Started", "Get Started"), 0.5,
                                ui::Color::whiteColor());
     ui::Application::shared().statusBarStyle = ui::StatusBarStyle::lightContent;
 }
