@@ -7,6 +7,7 @@
 
 #include "Platform/Core/Console.h"
 #include "Platform/Foundation/PropertyList.h"
+#include "Platform/Text/Text.h"
 
 namespace platform {
 namespace {
@@ -169,26 +170,8 @@ private:
             if (!low || *low < 0xDC00 || *low > 0xDFFF) return fail("a \\U escape holds a lone high surrogate");
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (*low - 0xDC00);
         }
-        appendUTF8(out, codePoint);
+        text::appendUTF8(out, codePoint);
         return true;
-    }
-
-    static void appendUTF8(std::string& out, std::uint32_t codePoint) {
-        if (codePoint < 0x80) {
-            out += static_cast<char>(codePoint);
-        } else if (codePoint < 0x800) {
-            out += static_cast<char>(0xC0 | (codePoint >> 6));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        } else if (codePoint < 0x10000) {
-            out += static_cast<char>(0xE0 | (codePoint >> 12));
-            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (codePoint >> 18));
-            out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (codePoint & 0x3F));
-        }
     }
 
     void resumeAfterLine(std::size_t from) {

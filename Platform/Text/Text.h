@@ -51,6 +51,8 @@ std::string suffix(std::string_view text, std::size_t count);
 std::size_t utf16Length(std::string_view text);
 std::u16string toUTF16(std::string_view text);
 std::string fromUTF16(std::u16string_view text);  // unpaired surrogates become U+FFFD
+// Appends one Unicode scalar value (the caller has ruled out surrogates and values past U+10FFFF) as UTF-8.
+void appendUTF8(std::string& out, char32_t codePoint);
 std::optional<std::size_t> utf8Offset(std::string_view text, std::size_t utf16Offset);
 std::optional<std::size_t> utf16Offset(std::string_view text, std::size_t utf8Offset);
 std::optional<ByteRange> utf8Range(std::string_view text, Range range);

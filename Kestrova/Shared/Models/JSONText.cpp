@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "Platform/Text/Text.h"
+
 namespace jsontext {
 namespace {
 
@@ -282,26 +284,6 @@ std::size_t skipValue(std::string_view text, std::size_t at) {
     }
 }
 
-namespace {
-void appendUtf8(std::string& out, std::uint32_t codePoint) {
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-}  // namespace
-
 std::string_view readString(std::string_view text, std::size_t& at, std::string& scratch) {
     std::size_t start = at + 1;
     std::size_t end = skipString(text, at);
@@ -329,7 +311,7 @@ std::string_view readString(std::string_view text, std::size_t& at, std::string&
                     codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
                     index += 6;
                 }
-                appendUtf8(scratch, codePoint);
+                platform::text::appendUTF8(scratch, codePoint);
                 break;
             }
             default: scratch += kind; break;  // '"', '\\' and '/'
