@@ -13,6 +13,7 @@
 #include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
 #include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/CoreData/CoreDataHelper.h"
 #include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
@@ -70,11 +71,12 @@ AppDelegate::~AppDelegate() {
 }
 
 void AppDelegate::didFinishLaunching(const std::vector<std::string>& arguments) {
-    // App-wide settings that must be in place before the first bar or field is made: bar titles, the edit
-    // menu of text fields, and the prompt for an expired session.
+    // App-wide settings that must be in place before the first bar, field or screen is made: bar titles, the
+    // edit menu of text fields, the keyboard accessory of hosting screens, and the prompt for an expired session.
     Appearance::shared().navigationStyleText();
     Appearance::shared().setBarButtonStyleText();
     ui::TextField::canPerformAction = canPerformAction;
+    installAppearanceHooks();
     registerExpiredSessionHandling();
 
     auto& application = ui::Application::shared();

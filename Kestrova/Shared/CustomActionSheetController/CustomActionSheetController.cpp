@@ -3,8 +3,10 @@
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/DefaultFont.h"
 #include "Kestrova/Shared/Extensions/ButtonExtensions.h"
+#include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
 #include "Kestrova/Shared/Extensions/ColorExtensions.h"
 #include "Kestrova/Shared/Extensions/FontExtensions.h"
+#include "Kestrova/Shared/Extensions/GeneratedImages.h"
 #include "Kestrova/Shared/Extensions/LayoutConstraintExtensions.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/Application.h"
@@ -26,6 +28,14 @@ ui::AnimationOptions easeIn() {
     ui::AnimationOptions options;
     options.curve = ui::AnimationOptions::Curve::easeIn;
     return options;
+}
+
+// The status bar keeps its own background only where one was set; the sheet then swaps the gradient for the
+// one that matches the bar seen through the dim, and back.
+void recolourStatusBar(const std::shared_ptr<ui::Image>& gradient) {
+    auto statusBar = statusBarView(ui::Application::shared());
+    if (!statusBar || !statusBar->backgroundColor()) return;
+    statusBar->setBackgroundColor(ui::Color::pattern(gradient));
 }
 }  // namespace
 
@@ -159,8 +169,14 @@ void CustomActionSheetController::createButtonForActions() {
 
 void CustomActionSheetController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    recolourStatusBar(setBlueStatusBarOverlayGradient());
     auto self = std::static_pointer_cast<CustomActionSheetController>(platform::strongSelf(this));
     platform::DispatchQueue::main().asyncAfter(stepDelay, [self] { self->animateSuperview(); });
+}
+
+void CustomActionSheetController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    recolourStatusBar(setBlueNavBarGradient());
 }
 
 void CustomActionSheetController::animateSuperview() {

@@ -52,6 +52,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     std::string className() const override { return "CustomActionSheetController"; }
 
 private:

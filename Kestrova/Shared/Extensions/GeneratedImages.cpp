@@ -1,7 +1,12 @@
 #include "Kestrova/Shared/Extensions/GeneratedImages.h"
 
+#include "Kestrova/Shared/Extensions/ColorExtensions.h"
+#include "Kestrova/Shared/Extensions/FontExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewExtensions.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/AttributedString.h"
 #include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Label.h"
 
 namespace {
 ui::Color rgb255(double red, double green, double blue) {
@@ -21,6 +26,8 @@ std::shared_ptr<ui::Image> imageWithGradient(const ui::Color& startColor, const 
     });
 }
 
+std::shared_ptr<ui::Image> setBlueNavBarGradient() { return imageWithGradient(rgb255(41, 60, 149), palette::ui1(), true); }
+
 std::shared_ptr<ui::Image> setBlueBackgroundGradient() {
     return imageWithGradient(rgb255(0, 8, 55), rgb255(41, 60, 159), false);
 }
@@ -34,6 +41,21 @@ std::shared_ptr<ui::Image> setRedNavBarGradient() { return imageWithGradient(rgb
 std::shared_ptr<ui::Image> setRedNavBarGradientForBreachDetails() {
     return imageWithGradient(ui::Color::rgba(0.38892657f, 0.0240696f, 0.16470036f, 1),
                              ui::Color::rgba(0.40463248f, 0.020244911f, 0.16079491f, 1), false);
+}
+
+std::shared_ptr<ui::Image> placeHolderImage(const std::string& text, ui::ImageView& imageView) {
+    auto label = ui::Label::create();
+    label->setFrame({0, 0, 18, 18});
+    label->setTextColor(ui::Color::whiteColor());
+    label->setTextAlignment(ui::TextAlignment::center);
+    label->setBackgroundColor(ui::Color::rgba(69 / 255.0, 187 / 255.0, 229 / 255.0, 1));
+    ui::TextAttributes attributes;
+    attributes.font = appFont(DefaultFont::medium, 10);
+    label->setAttributedText(ui::AttributedString(text, attributes));
+    auto image = ui::ImageRenderer({18, 18}, 1.0).image([&](ui::GraphicsContext& context) { label->render(context); });
+    imageView.setImage(image);
+    makeCircle(imageView);
+    return imageView.image();
 }
 
 std::shared_ptr<ui::Image> color(const ui::Image& image, const ui::Color& color) { return image.tinted(color); }

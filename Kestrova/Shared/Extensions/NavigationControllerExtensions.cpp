@@ -1,8 +1,11 @@
 #include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
 
+#include "Kestrova/Shared/Extensions/FontExtensions.h"
+#include "Kestrova/Shared/Extensions/GeneratedImages.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarItems.h"
+#include "Platform/UI/TextAttributes.h"
 
 std::shared_ptr<ui::ViewController> previousViewController(const ui::NavigationController& navigation) {
     const auto& stack = navigation.viewControllers();
@@ -38,6 +41,27 @@ void makeNavigationBarClear(ui::NavigationController& navigation) {
     bar->setTranslucent(true);
     bar->setClipsToBounds(true);
     if (auto statusBar = ui::Application::shared().statusBarView()) statusBar->setBackgroundColor(std::nullopt);
+}
+
+void revertNavBarClearProps(ui::NavigationController& navigation) {
+    const auto& bar = navigation.navigationBar();
+    bar->setBackgroundImage(nullptr);
+    bar->setShadowImage(nullptr);
+    bar->setBarTintColor(std::nullopt);
+    bar->setTranslucent(false);
+    setNavigationBarBackgroundPatternImage(navigation, setBlueNavBarGradient());
+}
+
+void enableLargeTitle(ui::NavigationController& navigation, const std::shared_ptr<ui::Image>& backgroundPatternImage) {
+    if (backgroundPatternImage) setNavigationBarBackgroundPatternImage(navigation, backgroundPatternImage);
+    if (!systemSupportsLargeTitles()) return;
+    const auto& bar = navigation.navigationBar();
+    bar->setPrefersLargeTitles(true);
+    navigation.navigationItem().setLargeTitleDisplayMode(ui::NavigationItem::LargeTitleDisplayMode::always);
+    ui::TextAttributes attributes;
+    attributes.foregroundColor = ui::Color::whiteColor();
+    attributes.font = appFont(DefaultFont::medium, 30);
+    bar->setLargeTitleTextAttributes(attributes);
 }
 
 void disableLargeTitle(ui::NavigationController& navigation) {

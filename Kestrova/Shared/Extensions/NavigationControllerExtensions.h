@@ -47,6 +47,11 @@ void setNavigationBarBackgroundPatternImage(ui::NavigationController& navigation
                                             const std::shared_ptr<ui::Image>& backgroundPatternImage);
 // A see-through bar that clips its content, over a status bar without background.
 void makeNavigationBarClear(ui::NavigationController& navigation);
+// The opaque blue gradient bar again (clipping stays on).
+void revertNavBarClearProps(ui::NavigationController& navigation);
+// Large white titles (from system version 11 on), over the image when one is given.
+void enableLargeTitle(ui::NavigationController& navigation,
+                      const std::shared_ptr<ui::Image>& backgroundPatternImage = nullptr);
 // No large titles (from system version 11 on).
 void disableLargeTitle(ui::NavigationController& navigation);
 // A soft shadow of the colour below the bar.

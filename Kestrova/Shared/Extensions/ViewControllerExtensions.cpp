@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "Kestrova/Shared/AppHelper.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/CustomActionSheetController/CustomActionSheetController.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/Utils.h"
 #include "Platform/UI/Application.h"
@@ -107,6 +109,15 @@ void setNavigationBarDefaultColor(ui::ViewController& controller) {
     if (!navigation) return;
     navigation->navigationBar()->setBackgroundImage(nullptr);
     navigation->navigationBar()->setTranslucent(false);
+}
+
+void showCustomActionSheet(ui::ViewController&, const std::optional<ui::AttributedString>& title,
+                           const std::optional<ui::AttributedString>& description, Theme theme,
+                           std::vector<std::shared_ptr<CustomActionSheetAction>> actions) {
+    auto top = AppHelper::topViewController();
+    if (!top) return;
+    top->present(CustomActionSheetController::createCustomActionSheet(title, description, theme, std::move(actions)),
+                 false);
 }
 
 void removeAndReloadView(ui::ViewController& controller) {

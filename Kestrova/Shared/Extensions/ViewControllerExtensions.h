@@ -5,11 +5,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "Platform/UI/AttributedString.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Storyboard.h"
 #include "Platform/UI/ViewController.h"
+
+class CustomActionSheetAction;
+enum class Theme;
 
 // Width of the custom back button.
 inline constexpr double CUSTOM_BACK_BUTTON_WIDTH = 40;
@@ -40,6 +46,11 @@ void dismissKeyboard(ui::ViewController& controller);
 void setLargeTitlesToFalse(ui::ViewController& controller);
 // Removes the bar's background image and makes it opaque.
 void setNavigationBarDefaultColor(ui::ViewController& controller);
+// The themed action sheet, presented without animation on the screen on top of the key window (which need not
+// be this controller); nothing when there is none.
+void showCustomActionSheet(ui::ViewController& controller, const std::optional<ui::AttributedString>& title,
+                           const std::optional<ui::AttributedString>& description, Theme theme,
+                           std::vector<std::shared_ptr<CustomActionSheetAction>> actions);
 // Drops the controller's view and, when it had a superview, loads a fresh one into the same place.
 void removeAndReloadView(ui::ViewController& controller);
 

@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "Kestrova/Shared/Extensions/ColorExtensions.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/LayoutConstraint.h"
@@ -66,6 +67,8 @@ void backgroundWithGradient(ui::View& view, const ui::Color& startColor, const u
     view.layer().insertSublayer(gradient, 0);
     view.setNeedsDisplay();
 }
+
+void setBlueGradient(ui::View& view) { backgroundWithGradient(view, palette::ui1(), rgb255(41, 60, 159)); }
 
 void setTranslucentGradient(ui::View& view) {
     backgroundWithGradient(view, rgb255(255, 255, 255, 0), rgb255(255, 255, 255, 1));

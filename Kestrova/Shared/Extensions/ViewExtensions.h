@@ -26,6 +26,8 @@ void rotate360Degrees(ui::View& view, double duration = 3);
 // from `start` to `end` (0 top, 1 bottom), or horizontal (0 left, 1 right). Each call adds a layer.
 void backgroundWithGradient(ui::View& view, const ui::Color& startColor, const ui::Color& endColor, double start = 0,
                             double end = 1, bool horizontally = false);
+// The palette's first blue at the top to a deep blue (41, 60, 159) at the bottom.
+void setBlueGradient(ui::View& view);
 // Transparent white at the top to opaque white at the bottom.
 void setTranslucentGradient(ui::View& view);
 // Dark violet at the top to dark red at the bottom.

@@ -175,4 +175,36 @@ TEST_F(ActionSheetTest, AnActionWithoutHandlerOnlyClosesAndTouchesOutsideTheCard
     EXPECT_FALSE(screen->presentedViewController());
 }
 
+TEST_F(ActionSheetTest, TheStatusBarTakesTheDimmedGradientWhileTheSheetIsUpAndTheBarGradientAfter) {
+    auto statusBar = ui::Application::shared().statusBarView();
+    ASSERT_TRUE(statusBar);
+    auto leftmostPixel = [&] {
+        auto colour = statusBar->backgroundColor();
+        EXPECT_TRUE(colour && colour->isPattern());
+        auto c = colour->patternImage->pixelColor(0, 0);
+        return std::vector<int>{int(c.red * 255 + 0.5), int(c.green * 255 + 0.5), int(c.blue * 255 + 0.5)};
+    };
+
+    // A status bar without a background of its own keeps none.
+    statusBar->setBackgroundColor(std::nullopt);
+    auto first = sheet({CustomActionSheetAction::create(ui::AttributedString("Got it"), Style::dismiss)});
+    screen->present(first, false);
+    EXPECT_FALSE(statusBar->backgroundColor());
+    driver->advance(1);
+    ASSERT_TRUE(driver->tap(buttonsOf(*first)[0]));
+    driver->advance(0.4);
+    EXPECT_FALSE(statusBar->backgroundColor());
+
+    statusBar->setBackgroundColor(ui::Color::rgba(1, 0, 0, 1));
+    auto second = sheet({CustomActionSheetAction::create(ui::AttributedString("Got it"), Style::dismiss)});
+    screen->present(second, false);
+    EXPECT_EQ(leftmostPixel(), (std::vector<int>{24, 35, 88}));
+    driver->advance(1);
+    ASSERT_TRUE(driver->tap(buttonsOf(*second)[0]));
+    driver->advance(0.4);
+    ASSERT_FALSE(screen->presentedViewController());
+    EXPECT_EQ(leftmostPixel(), (std::vector<int>{41, 60, 149}));
+    statusBar->setBackgroundColor(std::nullopt);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Kestrova/Shared/Extensions/GeneratedImages.h"
+#include "Kestrova/Shared/Extensions/ColorExtensions.h"
 #include "Platform/UI/Application.h"
 
 namespace {
@@ -20,10 +21,11 @@ RGB pixel(const ui::Image& image, int x, int y) {
 }
 
 TEST(GeneratedImages, GradientsAreOnePixelPerPointOfTheScreen) {
+    auto savedProfile = ui::Application::shared().deviceProfile();
     for (auto screenClass : {ui::DeviceProfile::ScreenClass::fourPointSevenInch, ui::DeviceProfile::ScreenClass::plus}) {
         ui::Application::shared().setDeviceProfile(ui::DeviceProfile::forScreenClass(screenClass));
         auto size = ui::Application::shared().deviceProfile().screenSize;
-        for (const auto& image : {setBlueBackgroundGradient(), setBlueStatusBarOverlayGradient(),
+        for (const auto& image : {setBlueNavBarGradient(), setBlueBackgroundGradient(), setBlueStatusBarOverlayGradient(),
                                   setRedNavBarGradient(), setRedNavBarGradientForBreachDetails()}) {
             ASSERT_NE(image, nullptr);
             EXPECT_EQ(image->scale(), 1);
@@ -31,6 +33,7 @@ TEST(GeneratedImages, GradientsAreOnePixelPerPointOfTheScreen) {
             EXPECT_EQ(image->pixelHeight(), size.height);
         }
     }
+    ui::Application::shared().setDeviceProfile(savedProfile);
 }
 
 TEST(GeneratedImages, DirectionsPutTheStartColourLeftOrTop) {
@@ -40,6 +43,10 @@ TEST(GeneratedImages, DirectionsPutTheStartColourLeftOrTop) {
     auto background = setBlueBackgroundGradient();  // vertical
     EXPECT_EQ(pixel(*background, 100, 0), (RGB{0, 8, 55, 255}));
     EXPECT_EQ(pixel(*background, 0, 200), pixel(*background, 370, 200)) << "no change along a row";
+    auto blueBar = setBlueNavBarGradient();  // horizontal, into the palette's first blue
+    EXPECT_EQ(pixel(*blueBar, 0, 300), (RGB{41, 60, 149, 255}));
+    auto right = blueBar->pixelColor(blueBar->pixelWidth() - 1, 300);
+    EXPECT_NEAR(right.blue, palette::ui1().blue, 2 / 255.0);
     auto plain = imageWithGradient(ui::Color::blackColor(), ui::Color::whiteColor());
     EXPECT_EQ(pixel(*plain, 0, 10), (RGB{0, 0, 0, 255}));
     EXPECT_GT(pixel(*plain, 370, 10).red, 240) << "horizontal without the last argument";
@@ -54,6 +61,24 @@ TEST(GeneratedImages, TintingKeepsAlphaSizeAndScale) {
 
     auto icon = ui::Image::filled({4, 4}, ui::Color::rgba(0.2, 0.9, 0.4, 0.5));
     EXPECT_EQ(pixel(*color(*icon, ui::Color::blackColor()), 1, 1), (RGB{0, 0, 0, 128}));
+}
+
+TEST(GeneratedImages, TheLetterPlaceholderIsABlueCircle) {
+    auto imageView = ui::ImageView::create();
+    imageView->setFrame({0, 0, 30, 30});
+    auto empty = placeHolderImage("", *imageView);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(imageView->image(), empty);
+    EXPECT_EQ(empty->size(), (ui::Size{18, 18}));
+    EXPECT_EQ(pixel(*empty, 9, 9), (RGB{69, 187, 229, 255}));
+    EXPECT_EQ(imageView->layer().cornerRadius, 15);
+    EXPECT_TRUE(imageView->clipsToBounds());
+
+    auto letter = placeHolderImage("K", *imageView);
+    bool white = false;
+    for (int x = 0; x < 18 && !white; ++x)
+        for (int y = 0; y < 18 && !white; ++y) white = pixel(*letter, x, y).blue > 250 && pixel(*letter, x, y).red > 200;
+    EXPECT_TRUE(white) << "the letter is drawn in white";
 }
 
 }  // namespace

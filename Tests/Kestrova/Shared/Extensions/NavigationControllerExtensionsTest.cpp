@@ -87,6 +87,47 @@ TEST(NavigationControllerExtensions, LargeTitlesSwitchOffFromVersionEleven) {
     EXPECT_TRUE(older->navigationBar()->prefersLargeTitles());
 }
 
+TEST(NavigationControllerExtensions, AClearBarRevertsToTheOpaqueGradientAndKeepsClipping) {
+    auto navigation = ui::NavigationController::create(ui::ViewController::create());
+    auto driver = UITestDriver::show(navigation);
+    auto statusBar = ui::Application::shared().statusBarView();
+    const auto& bar = navigation->navigationBar();
+    makeNavigationBarClear(*navigation);
+    revertNavBarClearProps(*navigation);
+    EXPECT_FALSE(bar->isTranslucent());
+    EXPECT_TRUE(bar->clipsToBounds());
+    EXPECT_EQ(bar->backgroundImage(), nullptr);
+    ASSERT_TRUE(bar->backgroundColor() && bar->backgroundColor()->isPattern());
+    ASSERT_TRUE(bar->barTintColor() && bar->barTintColor()->isPattern());
+    ASSERT_TRUE(statusBar->backgroundColor() && statusBar->backgroundColor()->isPattern());
+    EXPECT_EQ(statusBar->backgroundColor()->patternImage, bar->backgroundColor()->patternImage);
+    EXPECT_NEAR(bar->backgroundColor()->patternImage->pixelColor(0, 0).red, 41 / 255.0, 1.5 / 255)
+        << "the blue navigation-bar gradient";
+    statusBar->setBackgroundColor(std::nullopt);
+}
+
+TEST(NavigationControllerExtensions, LargeTitlesFollowTheSystemVersion) {
+    auto savedProfile = ui::Application::shared().deviceProfile();
+    auto profile = savedProfile;
+    profile.systemVersion = "12.0";
+    ui::Application::shared().setDeviceProfile(profile);
+    auto navigation = ui::NavigationController::create(ui::ViewController::create());
+    enableLargeTitle(*navigation);
+    EXPECT_TRUE(navigation->navigationBar()->prefersLargeTitles());
+    EXPECT_EQ(navigation->navigationItem().largeTitleDisplayMode(), ui::NavigationItem::LargeTitleDisplayMode::always);
+    EXPECT_FALSE(navigation->navigationBar()->backgroundColor()) << "without an image only the titles change";
+
+    profile.systemVersion = "10.3";
+    ui::Application::shared().setDeviceProfile(profile);
+    auto image = ui::Image::filled({2, 2}, ui::Color::greenColor());
+    auto older = ui::NavigationController::create(ui::ViewController::create());
+    enableLargeTitle(*older, image);
+    EXPECT_FALSE(older->navigationBar()->prefersLargeTitles());
+    ASSERT_TRUE(older->navigationBar()->backgroundColor());
+    EXPECT_EQ(older->navigationBar()->backgroundColor()->patternImage, image);
+    ui::Application::shared().setDeviceProfile(savedProfile);
+}
+
 TEST(NavigationControllerExtensions, AShadowBelowTheBar) {
     auto navigation = ui::NavigationController::create(ui::ViewController::create());
     addShadowBelow(*navigation, ui::Color::blackColor());

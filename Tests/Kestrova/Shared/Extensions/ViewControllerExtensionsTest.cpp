@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/CustomActionSheetController/CustomActionSheetController.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Platform/UI/Application.h"
@@ -124,6 +125,32 @@ TEST(ViewControllerExtensions, AReloadedViewTakesThePlaceOfTheOldOne) {
     detached->view();
     removeAndReloadView(*detached);
     EXPECT_FALSE(detached->isViewLoaded());
+}
+
+TEST(ViewControllerExtensions, TheActionSheetGoesOnTheTopScreenNotOnTheCaller) {
+    auto navigation = ui::NavigationController::create(titled("Root"));
+    auto caller = titled("Caller");
+    auto driver = UITestDriver::show(navigation);
+    navigation->pushViewController(titled("Top"), false);
+    auto title = ui::AttributedString("Remove mailbox");
+    showCustomActionSheet(*caller, title, std::nullopt, Theme::ui4,
+                          {CustomActionSheetAction::create(ui::AttributedString("Remove"),
+                                                           CustomActionSheetActionStyle::proceed)});
+    // The stack on top presents it, as the phone does for a screen inside a stack.
+    auto sheet = std::dynamic_pointer_cast<CustomActionSheetController>(navigation->presentedViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->actionSheetTitle->string(), "Remove mailbox");
+    EXPECT_EQ(sheet->theme, Theme::ui4);
+    EXPECT_FALSE(caller->presentedViewController());
+    sheet->dismiss(false);
+    ui::testing::resetStoryboards();
+}
+
+TEST(ViewControllerExtensions, WithoutAWindowTheActionSheetIsNotShown) {
+    ASSERT_FALSE(ui::Application::shared().keyWindow());
+    auto caller = titled("Caller");
+    showCustomActionSheet(*caller, std::nullopt, std::nullopt, Theme::gold, {});
+    EXPECT_FALSE(caller->presentedViewController());
 }
 
 }  // namespace

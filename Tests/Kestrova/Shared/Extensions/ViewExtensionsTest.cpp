@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "Kestrova/Shared/Extensions/ColorExtensions.h"
 #include "Kestrova/Shared/Extensions/ImageViewExtensions.h"
 #include "Kestrova/Shared/Extensions/LayoutConstraintExtensions.h"
+#include "Kestrova/Shared/Extensions/TableViewExtensions.h"
 #include "Kestrova/Shared/Extensions/TapGestureRecognizerExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewExtensions.h"
 #include "Platform/UI/Layer.h"
+#include "Platform/UI/RefreshControl.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Support/TestSupport.h"
 
@@ -45,6 +48,20 @@ TEST(ViewExtensions, GradientsStackAtTheBackAndClearTogether) {
     ASSERT_EQ(view->layer().sublayers().size(), 1u);
     EXPECT_EQ(view->layer().sublayers()[0], other);
     setClearGradient(*ui::View::create());  // nothing to remove
+}
+
+TEST(ViewExtensions, TheBlueGradientRunsFromThePaletteBlueDownToDeepBlue) {
+    auto view = ui::View::create({0, 0, 50, 50});
+    setBlueGradient(*view);
+    auto layer = gradientAt(*view, 0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->startPoint, (ui::Point{0.5, 0}));
+    EXPECT_EQ(layer->endPoint, (ui::Point{0.5, 1}));
+    ASSERT_EQ(layer->colors.size(), 2u);
+    EXPECT_EQ(layer->colors[0], palette::ui1());
+    EXPECT_NEAR(layer->colors[1].red * 255, 41, 0.01);
+    EXPECT_NEAR(layer->colors[1].green * 255, 60, 0.01);
+    EXPECT_NEAR(layer->colors[1].blue * 255, 159, 0.01);
 }
 
 TEST(ViewExtensions, RoundedCornersBorderAndShadow) {
@@ -174,6 +191,29 @@ TEST(TapGestureRecognizerExtensions, ATapHitsOnlyCharactersInsideTheRange) {
     driver.tapAt(label->convertPointTo(*after, nullptr));
     driver.tapAt(label->convertPointTo({1, 20}, nullptr));
     EXPECT_EQ(hits, (std::vector<bool>{true, false, false, false, false, false}));
+}
+
+TEST(TableViewExtensions, APullRunsTheActionOnceAndTheStopEndsTheSpinner) {
+    auto controller = ui::ViewController::create();
+    auto table = ui::TableView::create({0, 0, 375, 600});
+    table->setContentSize({375, 3000});
+    controller->view()->addSubview(table);
+    auto driver = ui::testing::UITestDriver::show(controller);
+
+    stopAnimatingRefreshControl(*table);  // nothing to stop yet
+    int first = 0, second = 0;
+    addRefreshControl(*table, [&] { ++first; });
+    auto replaced = table->refreshControl();
+    addRefreshControl(*table, [&] { ++second; });
+    ASSERT_TRUE(table->refreshControl());
+    EXPECT_NE(table->refreshControl(), replaced);
+
+    driver.drag(table, {0, 400}, 0.6, 20);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_TRUE(table->refreshControl()->isRefreshing());
+    stopAnimatingRefreshControl(*table);
+    EXPECT_FALSE(table->refreshControl()->isRefreshing());
 }
 
 }  // namespace
