@@ -29,14 +29,6 @@ ui::AnimationOptions easeIn() {
     options.curve = ui::AnimationOptions::Curve::easeIn;
     return options;
 }
-
-// The status bar keeps its own background only where one was set; the sheet then swaps the gradient for the
-// one that matches the bar seen through the dim, and back.
-void recolourStatusBar(const std::shared_ptr<ui::Image>& gradient) {
-    auto statusBar = statusBarView(ui::Application::shared());
-    if (!statusBar || !statusBar->backgroundColor()) return;
-    statusBar->setBackgroundColor(ui::Color::pattern(gradient));
-}
 }  // namespace
 
 void CustomActionSheetController::registerStoryboard() {

@@ -73,6 +73,12 @@ std::optional<std::string> appVersion() {
 
 std::shared_ptr<ui::View> statusBarView(ui::Application& application) { return application.statusBarView(); }
 
+void recolourStatusBar(const std::shared_ptr<ui::Image>& pattern) {
+    auto statusBar = statusBarView(ui::Application::shared());
+    if (!statusBar || !statusBar->backgroundColor()) return;
+    statusBar->setBackgroundColor(ui::Color::pattern(pattern));
+}
+
 void registerExpiredSessionHandling() {
     ExpiredSessionHandler::setShared(std::make_shared<SessionExpiredPromptHandler>());
 }

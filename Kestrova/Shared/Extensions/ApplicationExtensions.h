@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/View.h"
 
 // Hides the loading overlay and presents the prompt on the screen on top (nothing is shown without one).
@@ -25,6 +26,8 @@ void navigateToLoginScreen();
 std::optional<std::string> appVersion();
 // The view behind the status bar, or null where there is none.
 std::shared_ptr<ui::View> statusBarView(ui::Application& application);
+// Tiles the image behind a status bar that has a background colour; one without colour is left alone.
+void recolourStatusBar(const std::shared_ptr<ui::Image>& pattern);
 
 // Makes the prompt the data-service client's answer to an expired token; called once at launch.
 void registerExpiredSessionHandling();

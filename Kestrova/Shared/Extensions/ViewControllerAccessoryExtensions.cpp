@@ -41,12 +41,6 @@ void observeKeyboard(ui::ViewController& controller) {
 
 void stopObservingKeyboard(const ui::ViewController& controller) { keyboardObservers.erase(&controller); }
 
-void colourStatusBarUnderAlert(std::shared_ptr<ui::Image> (*gradient)()) {
-    auto statusBar = statusBarView(ui::Application::shared());
-    if (!statusBar || !statusBar->backgroundColor()) return;
-    statusBar->setBackgroundColor(ui::Color::pattern(gradient()));
-}
-
 bool isSystemAlert(const ui::ViewController& controller) {
     return dynamic_cast<const ui::AlertController*>(&controller) != nullptr;
 }
@@ -58,7 +52,7 @@ void reloadInputViews(ui::ViewController& controller) {
 }
 
 void viewWillAppearHook(ui::ViewController& controller, bool) {
-    if (isSystemAlert(controller)) colourStatusBarUnderAlert(setBlueStatusBarOverlayGradient);
+    if (isSystemAlert(controller)) recolourStatusBar(setBlueStatusBarOverlayGradient());
 }
 
 void viewDidAppearHook(ui::ViewController& controller, bool) {
@@ -77,7 +71,7 @@ void viewWillDisappearHook(ui::ViewController& controller, bool) {
         reloadInputViews(controller);
         isDisappearing = false;
     }
-    if (isSystemAlert(controller)) colourStatusBarUnderAlert(setBlueNavBarGradient);
+    if (isSystemAlert(controller)) recolourStatusBar(setBlueNavBarGradient());
 }
 
 void viewDidDisappearHook(ui::ViewController& controller, bool) {
