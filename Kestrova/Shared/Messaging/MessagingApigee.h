@@ -141,6 +141,11 @@ private:
     // the update-user operation): the body and headers as built, the reply read
     // by `onStatus200`, any other status through the error table, and a
     // transport failure through the default mapping. A transaction name times it.
+    struct DirectReading {
+        std::optional<MessagingReply> value;
+        bool unusable = false;
+    };
+    static DirectReading unusableReply() { return {std::nullopt, true}; }
     struct DirectCall {
         std::string path;
         // A whole address in place of the identity service's base and path.
@@ -151,10 +156,9 @@ private:
         std::optional<MessagingRest::Params> params;
         std::string functionName;
         std::optional<std::string> transactionName;
-        // Runs on status 200; hands the outcome to one of the callbacks itself.
-        std::function<void(const std::optional<nlohmann::json>& reply, const MessagingSuccessCompletion&,
-                           const MessagingErrorCompletion&)>
-            onStatus200;
+        // Reads a status-200 reply: what the success completion receives, or `unusable` for a reply the app
+        // cannot use (the error completion then receives the fatal error). Without it, a bare success.
+        std::function<DirectReading(const std::optional<nlohmann::json>& reply)> onStatus200;
         // Runs on any other status before the error table; true when it answered.
         std::function<bool(int status, const std::optional<nlohmann::json>& reply, const MessagingSuccessCompletion&)>
             onOtherStatus;

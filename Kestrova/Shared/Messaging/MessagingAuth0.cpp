@@ -93,10 +93,11 @@ void MessagingApigee::sendDirectCall(DirectCall call, MessagingSuccessCompletion
         if (beforeReply) beforeReply();
         if (transactionIdentifier && transactions) transactions->endTransaction(*transactionIdentifier, status);
         if (status == 200) {
-            if (onStatus200) {
-                onStatus200(reply, successCompletion, errorCompletion);
+            auto reading = onStatus200 ? onStatus200(reply) : DirectReading{};
+            if (reading.unusable) {
+                callErrorCompletionOnMainThread(createFatalError(), errorCompletion);
             } else {
-                callSuccessCompletionOnMainThread(std::nullopt, successCompletion);
+                callSuccessCompletionOnMainThread(std::move(reading.value), successCompletion);
             }
             return;
         }
@@ -125,9 +126,8 @@ void MessagingApigee::updateUserPost(const UpdateUserRequestModel& request,
     call.body = nlohmann::json{{"state", *request.state}, {"zipCode", *request.zipCode},
                                {"phoneNumber", *request.phoneNumber}};
     call.functionName = "updateUserPost(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>&, const MessagingSuccessCompletion& success,
-                          const MessagingErrorCompletion&) {
-        callSuccessCompletionOnMainThread(MessagingReply::record(UpdateUserResponseModel{}), success);
+    call.onStatus200 = [](const std::optional<nlohmann::json>&) -> DirectReading {
+        return {MessagingReply::record(UpdateUserResponseModel{})};
     };
     // A 400 is the service's refusal with its own text, handed on as a result.
     call.onOtherStatus = [](int status, const std::optional<nlohmann::json>& reply,
@@ -180,15 +180,13 @@ void MessagingApigee::enrollPhone(const EnrollPhoneRequest& request, MessagingSu
     call.path = "/enrollphone";
     call.body = nlohmann::json{{"username", request.userName}, {"phone_number", request.phoneNumber}};
     call.functionName = "enrollPhone(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply, const MessagingSuccessCompletion& success,
-                          const MessagingErrorCompletion& failure) {
+    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
         EnrollPhoneResponse response;
         if (isObjectOfTexts(reply)) response.transactionToken = textMember(*reply, "transaction_token").value_or("");
         if (response.transactionToken.empty()) {
-            callErrorCompletionOnMainThread(createFatalError(), failure);
-            return;
+            return unusableReply();
         }
-        callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), success);
+        return {MessagingReply::record(std::move(response))};
     };
     sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
@@ -223,18 +221,15 @@ void MessagingApigee::login(const LoginRequest& request, MessagingSuccessComplet
     call.functionName = "login(request:successCompletion:errorCompletion:)";
     call.transactionName = "Log In";
     call.beforeReply = [] { platform::consoleLine("🤴🏻successCompletion"); };
-    call.onStatus200 = [username = request.username](const std::optional<nlohmann::json>& reply,
-                                                     const MessagingSuccessCompletion& success,
-                                                     const MessagingErrorCompletion& failure) {
+    call.onStatus200 = [username = request.username](const std::optional<nlohmann::json>& reply) -> DirectReading {
         auto accessToken = reply && reply->is_object() ? textMember(*reply, "access_token") : std::nullopt;
         if (!accessToken) {
-            callErrorCompletionOnMainThread(createFatalError(), failure);
-            return;
+            return unusableReply();
         }
         UserKeychainStorageWorker::storeAccessToken(*accessToken);
         auto refreshToken = textMember(*reply, "refresh_token");
         if (refreshToken && username) UserKeychainStorageWorker::storeRefreshToken(*refreshToken, *username);
-        callSuccessCompletionOnMainThread(std::nullopt, success);
+        return {std::nullopt};
     };
     sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion), transaction);
 }
@@ -252,15 +247,13 @@ void MessagingApigee::renewAccessToken(MessagingSuccessCompletion successComplet
     call.path = "/renew";
     call.body = nlohmann::json{{"refresh_token", *refreshToken}};
     call.functionName = "renewAccessToken(successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply, const MessagingSuccessCompletion& success,
-                          const MessagingErrorCompletion& failure) {
+    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
         auto accessToken = reply && reply->is_object() ? textMember(*reply, "access_token") : std::nullopt;
         if (!accessToken) {
-            callErrorCompletionOnMainThread(createFatalError(), failure);
-            return;
+            return unusableReply();
         }
         UserKeychainStorageWorker::storeAccessToken(*accessToken);
-        callSuccessCompletionOnMainThread(std::nullopt, success);
+        return {std::nullopt};
     };
     sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
@@ -276,15 +269,13 @@ void MessagingApigee::confirmOldPassword(const ConfirmOldPasswordRequest& reques
     call.path = "/confirmoldpassword";
     call.body = nlohmann::json{{"username", *request.username}, {"password", *request.password}};
     call.functionName = "confirmOldPassword(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply, const MessagingSuccessCompletion& success,
-                          const MessagingErrorCompletion& failure) {
+    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
         auto accessToken = isObjectOfTexts(reply) ? textMember(*reply, "access_token") : std::nullopt;
         if (!accessToken) {
-            callErrorCompletionOnMainThread(createFatalError(), failure);
-            return;
+            return unusableReply();
         }
         UserKeychainStorageWorker::storeAccessToken(*accessToken);
-        callSuccessCompletionOnMainThread(MessagingReply::record(ConfirmOldPasswordResponse{accessToken}), success);
+        return {MessagingReply::record(ConfirmOldPasswordResponse{accessToken})};
     };
     sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
@@ -298,14 +289,12 @@ void MessagingApigee::updatePassword(const UpdatePasswordRequest& request,
     call.headers = MessagingRest::Headers{{"Authorization", bearer(request.accessToken)}};
     call.body = nlohmann::json{{"password", textOrNull(request.password)}};
     call.functionName = "updatePassword(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply, const MessagingSuccessCompletion& success,
-                          const MessagingErrorCompletion& failure) {
+    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
         if (!hasMembers(reply, {"code", "description"})) {
-            callErrorCompletionOnMainThread(createFatalError(), failure);
-            return;
+            return unusableReply();
         }
         UpdatePasswordResponse response{textMember(*reply, "code"), textMember(*reply, "description")};
-        callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), success);
+        return {MessagingReply::record(std::move(response))};
     };
     sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
@@ -340,14 +329,12 @@ void MessagingApigee::retrieveUserName(const RetrieveUserNameRequest& request,
     call.path = "/retrieveusername";
     call.body = nlohmann::json{{"phone_number", request.phoneNumber}, {"code", request.otpCode}};
     call.functionName = "retrieveUserName(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply, const MessagingSuccessCompletion& success,
-                          const MessagingErrorCompletion& failure) {
+    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
         if (!hasMembers(reply, {"code", "description"})) {
-            callErrorCompletionOnMainThread(createFatalError(), failure);
-            return;
+            return unusableReply();
         }
         RetrieveUserNameResponse response{textMember(*reply, "code"), textListMember(*reply, "description")};
-        callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), success);
+        return {MessagingReply::record(std::move(response))};
     };
     sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
@@ -360,9 +347,8 @@ void MessagingApigee::forgotPassword(const ForgotPasswordRequest& request,
     call.body = nlohmann::json{{"username", request.userName}};
     call.functionName = "forgotPassword(request:successCompletion:errorCompletion:)";
     call.transactionName = "Forgot Password";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply, const MessagingSuccessCompletion& success,
-                          const MessagingErrorCompletion&) {
-        callSuccessCompletionOnMainThread(reply ? std::optional<MessagingReply>(*reply) : std::nullopt, success);
+    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
+        return {reply ? std::optional<MessagingReply>(*reply) : std::nullopt};
     };
     sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
@@ -387,11 +373,10 @@ void MessagingApigee::updateUserMetadata(const UpdateUserMetadataRequest& reques
     call.headers = MessagingRest::Headers{{"Authorization", bearer(request.accessToken)}};
     call.body = nlohmann::json{{"firstname", textOrNull(request.firstName)}, {"lastname", textOrNull(request.lastName)}};
     call.functionName = "updateUserMetadata(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply, const MessagingSuccessCompletion& success,
-                          const MessagingErrorCompletion&) {
+    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
         UpdateUserMetadataResponse response;
         if (reply && reply->is_object()) response.code = textMember(*reply, "code");
-        callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), success);
+        return {MessagingReply::record(std::move(response))};
     };
     sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
@@ -404,15 +389,13 @@ void MessagingApigee::changePhoneNumber(const ChangePhoneNumberRequest& request,
     call.method = MessagingRestHttpMethod::patch;
     call.body = nlohmann::json{{"phone_number", request.phoneNumber}};
     call.functionName = "changePhoneNumber(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply, const MessagingSuccessCompletion& success,
-                          const MessagingErrorCompletion& failure) {
+    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
         std::string token;
         if (isObjectOfTexts(reply)) token = textMember(*reply, "transaction_token").value_or("");
         if (token.empty()) {
-            callErrorCompletionOnMainThread(createFatalError(), failure);
-            return;
+            return unusableReply();
         }
-        callSuccessCompletionOnMainThread(MessagingReply::record(ChangePhoneNumberResponse{std::move(token)}), success);
+        return {MessagingReply::record(ChangePhoneNumberResponse{std::move(token)})};
     };
     sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
@@ -443,8 +426,7 @@ void MessagingApigee::userInfoGet(MessagingSuccessCompletion successCompletion,
     call.path = "/userinfo";
     call.method = MessagingRestHttpMethod::get;
     call.functionName = "userInfoGet(successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply, const MessagingSuccessCompletion& success,
-                          const MessagingErrorCompletion& failure) {
+    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
         const nlohmann::json* profile = nullptr;
         if (reply && reply->is_object()) {
             auto description = reply->find("description");
@@ -456,10 +438,9 @@ void MessagingApigee::userInfoGet(MessagingSuccessCompletion successCompletion,
             }
         }
         if (!profile) {
-            callErrorCompletionOnMainThread(createFatalError(), failure);
-            return;
+            return unusableReply();
         }
-        callSuccessCompletionOnMainThread(MessagingReply(*profile), success);
+        return {MessagingReply(*profile)};
     };
     sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
 }
