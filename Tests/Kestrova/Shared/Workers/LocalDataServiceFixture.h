@@ -87,6 +87,28 @@ protected:
         testsupport::runLoop().runUntil([] { return false; }, 0.2);
     }
 
+    // Starts a worker call with a completion and returns its one answer (a second one fails the test).
+    template <typename Response, typename Start>
+    Response askOnce(Start start) {
+        int calls = 0;
+        Response answer;
+        start([&](Response response) {
+            ++calls;
+            answer = std::move(response);
+        });
+        settle([&] { return calls > 0; });
+        EXPECT_EQ(calls, 1);
+        return answer;
+    }
+    // Starts a background check that answers with a success flag, and waits for its one request.
+    std::vector<bool> backgroundAnswers;
+    template <typename Start>
+    void runBackgroundCheck(Start start) {
+        auto before = server_.requestCount();
+        start([this](bool isSuccess) { backgroundAnswers.push_back(isSuccess); });
+        awaitRequests(before + 1);
+    }
+
     std::vector<platform::NotificationRequest> notices() {
         // The centre answers on the main queue.
         auto pending = std::make_shared<std::vector<platform::NotificationRequest>>();

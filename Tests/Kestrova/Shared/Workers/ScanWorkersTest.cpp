@@ -22,22 +22,12 @@ namespace {
 class AccountDiscoveryProgressWorkerTest : public LocalDataServiceFixture {
 protected:
     AccountDiscoveryProgressResponseModel ask() {
-        int calls = 0;
-        AccountDiscoveryProgressResponseModel answer;
-        AccountDiscoveryProgressWorker().getAccountDiscoveryProgress([&](AccountDiscoveryProgressResponseModel response) {
-            ++calls;
-            answer = std::move(response);
-        });
-        settle([&] { return calls > 0; });
-        EXPECT_EQ(calls, 1);
-        return answer;
+        return askOnce<AccountDiscoveryProgressResponseModel>(
+            [](auto completion) { AccountDiscoveryProgressWorker().getAccountDiscoveryProgress(completion); });
     }
-    std::vector<bool> answers;
+    std::vector<bool>& answers = backgroundAnswers;
     void checkInBackground() {
-        auto before = server_.requestCount();
-        AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackground(
-            [this](bool isSuccess) { answers.push_back(isSuccess); });
-        awaitRequests(before + 1);
+        runBackgroundCheck(AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackground);
     }
 };
 
@@ -185,22 +175,12 @@ json account(const std::string& name, std::int64_t brandId, const std::string& d
 class AccountDiscoveryCompletedWorkerTest : public LocalDataServiceFixture {
 protected:
     AccountDiscoveryResponseModel fetch() {
-        int calls = 0;
-        AccountDiscoveryResponseModel answer;
-        AccountDiscoveryCompletedWorker().getAccountDiscoveryResults([&](AccountDiscoveryResponseModel response) {
-            ++calls;
-            answer = std::move(response);
-        });
-        settle([&] { return calls > 0; });
-        EXPECT_EQ(calls, 1);
-        return answer;
+        return askOnce<AccountDiscoveryResponseModel>(
+            [](auto completion) { AccountDiscoveryCompletedWorker().getAccountDiscoveryResults(completion); });
     }
-    std::vector<bool> answers;
+    std::vector<bool>& answers = backgroundAnswers;
     void fetchInBackground() {
-        auto before = server_.requestCount();
-        AccountDiscoveryCompletedWorker::fetchUserAccountsWhileInBackground(
-            [this](bool isSuccess) { answers.push_back(isSuccess); });
-        awaitRequests(before + 1);
+        runBackgroundCheck(AccountDiscoveryCompletedWorker::fetchUserAccountsWhileInBackground);
     }
 };
 
