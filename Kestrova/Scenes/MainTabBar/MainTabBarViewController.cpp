@@ -6,9 +6,11 @@
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/FootprintFilterReceiver.h"
 #include "Kestrova/Shared/NotificationManager.h"
 #include "Kestrova/Shared/UserDefaultsBreachActivityStorage.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Color.h"
@@ -157,4 +159,18 @@ void MainTabBarViewController::triggerPageInvoker() {
     // The link runs first and is cleared after, so a follow-up link that its receiver holds is cleared too.
     held->invoke();
     manager->lastPageInvoker.reset();
+}
+
+void MainTabBarViewController::showHomeViewWith(const FilterSelection& filter, FootprintDetailAppearance appearance) {
+    const auto& tabs = viewControllers();
+    if (tabs.empty()) return;
+    auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs.front());
+    if (!home || home->viewControllers().empty()) return;
+    // Holding the sphere screen here keeps it alive until the hand-over has run.
+    auto sphere = std::dynamic_pointer_cast<FootprintFilterReceiver>(home->viewControllers().front());
+    if (!sphere) return;
+    setSelectedIndex(static_cast<std::size_t>(tabNames::home));
+    platform::DispatchQueue::main().asyncAfter(homeFilterDelay, [sphere, filter, appearance] {
+        sphere->updateFilterAndAppearance(filter, appearance);
+    });
 }
