@@ -204,7 +204,8 @@ TEST(ViewController, AppearanceHooksRunForEveryControllerThatReachesTheBaseSteps
 }
 
 TEST(TabBarController, TabImagesTakeTheTabsTintUnlessTheyKeepTheirOwnColours) {
-    auto square = ImageRenderer({10, 10}).image([](GraphicsContext& c) { c.fill({0, 0, 10, 10}, Color::blackColor()); });
+    auto square =
+        ImageRenderer({10, 10}).image([](GraphicsContext& c) { c.fill({0, 0, 10, 10}, Color::blackColor()); });
     auto first = ViewController::create(), second = ViewController::create();
     first->tabBarItem().setImage(square);
     second->tabBarItem().setImage(square->withRenderingMode(Image::RenderingMode::alwaysOriginal));
