@@ -165,6 +165,12 @@ std::string AnalyticsTracker::visitorIdentifier() {
     return *visitorIdentifier_;
 }
 
+std::string AnalyticsTracker::targetSessionIdentifier() {
+    std::lock_guard lock(mutex_);
+    if (!targetSessionIdentifier_) targetSessionIdentifier_ = makeUUIDString();
+    return *targetSessionIdentifier_;
+}
+
 namespace testing {
 void setSharedAnalyticsTracker(std::shared_ptr<AnalyticsTracker> tracker) {
     std::lock_guard lock(sharedMutex);

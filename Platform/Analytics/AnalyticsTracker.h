@@ -1,11 +1,11 @@
 #pragma once
 // The analytics tracker: page states, actions (also from the background),
-// timed actions, lifecycle data and the visitor identifier. Hits are recorded
-// locally, one JSON record each (kind, name, context data, time, and the
-// report suite named by the configuration file), in the app's data folder;
-// nothing is sent anywhere. Records carry exactly the names and context data
-// that callers give. Not a log: callers must never hand it a password, code
-// or token. Thread-safe; no operation waits for the disk.
+// timed actions, lifecycle data, the visitor and session identifiers. Hits
+// are recorded locally, one JSON record each (kind, name, context data, time,
+// and the report suite named by the configuration file), in the app's data
+// folder; nothing is sent anywhere. Records carry exactly the names and
+// context data that callers give. Not a log: callers must never hand it a
+// password, code or token. Thread-safe; no operation waits for the disk.
 
 #include <filesystem>
 #include <functional>
@@ -72,6 +72,9 @@ public:
     // A random identifier made on first use and kept from then on. May touch
     // the disk once: call it off the main thread.
     std::string visitorIdentifier();
+    // The identifier of this run's targeting session: random, made on first
+    // use, kept in memory only, so every launch starts a new session.
+    std::string targetSessionIdentifier();
 
 private:
     struct TimedAction {
@@ -86,6 +89,7 @@ private:
     mutable std::mutex mutex_;
     std::optional<std::string> reportSuite_;
     std::optional<std::string> visitorIdentifier_;
+    std::optional<std::string> targetSessionIdentifier_;
     bool debugLogging_ = false;
     std::map<std::string, TimedAction> timedActions_;
 };

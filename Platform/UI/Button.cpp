@@ -132,6 +132,8 @@ std::optional<std::pair<double, double>> Button::baselineOffsetsFromCenter() con
 }
 
 void Button::layoutSubviews() {
+    // Views a screen adds to a button and places with constraints get their frames first.
+    View::layoutSubviews();
     Rect area = bounds().inset(contentEdgeInsets);
     Size title = titleLabel_->text().empty() ? Size{} : titleLabel_->intrinsicContentSize();
     Size image = imageView_->image() ? imageView_->image()->size() : Size{};

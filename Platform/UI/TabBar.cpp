@@ -13,6 +13,9 @@ void TabBar::setItems(const std::vector<std::shared_ptr<TabBarItem>>& items, std
         auto button = Button::create(Button::Type::custom);
         bool isSelected = i == selected;
         auto image = isSelected && item->selectedImage() ? item->selectedImage() : item->image();
+        // As on the phone, a tab draws its image as a shape in the tab's tint unless the image keeps its colours.
+        if (image && image->renderingMode() == Image::RenderingMode::automatic)
+            image = image->withRenderingMode(Image::RenderingMode::alwaysTemplate);
         if (image) button->setImage(image);
         if (item->title()) button->setTitle(*item->title());
         button->titleLabel()->setFont(Font::systemFont(10, Font::Weight::medium));

@@ -1,6 +1,7 @@
 #pragma once
 // The row of tabs at the bottom of a tab bar controller: one button per item,
-// the selected one in the tint colour.
+// the selected one in the tint colour, the others in the unselected tint. Item
+// images are drawn in those tints unless they are set to keep their colours.
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "Kestrova/Scenes/Login/LoginInteractor.h"
 
 #include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/Analytics/AppTrackingHelper.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/AppTimer.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
@@ -153,7 +154,7 @@ void LoginInteractor::getUserInfoAndLogin() {
         AppTimer::isLoggedIn = [] { return KestrovaManager::isLoggedIn; };
         if (const auto& userId = KestrovaManager::user->user_id) {
             trackAction("User registered",
-                        {{"eVar40", "Kestrova|"},
+                        {{"eVar40", "Kestrova|" + AppTrackingHelper::targetSessionIdentifier()},
                          {"eVar82", *userId},
                          {"evar233", AccountManager::sharedInstance().isPremiumUser() ? "Premium" : "Free"}});
         }

@@ -5,6 +5,7 @@
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/PreviousVCHolder.h"
 #include "Platform/Core/Console.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Storyboard.h"
@@ -56,7 +57,11 @@ void LoginRouter::navigateToSignUpFullNameScene() {
 
 void LoginRouter::navigateToVerificationCodeScreen() {
     if (!stackOf(viewController)) return;
-    push(viewController, registeredScreen(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID));
+    auto codeScreen = registeredScreen(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID);
+    if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(codeScreen)) {
+        holder->previousVC = ViewControllerType::login;
+    }
+    push(viewController, codeScreen);
 }
 
 void LoginRouter::navigateToNeedHelpLoginScene() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Kestrova/Scenes/Legal/LegalPolicesResponseModel.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
@@ -12,6 +13,7 @@
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Messaging/MessagingImplBase.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
+#include "Kestrova/Shared/Utils.h"
 #include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
 #include "Kestrova/Shared/Workers/EmailAccountsWorker.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
@@ -119,7 +121,19 @@ void LoginWorker::getConnectedEmails() {
 
 void LoginWorker::getTermsAndConditionsVersion(TermsCompletion closure) {
     Messaging::instance()->termsAndConditionsGet(
-        [closure](std::optional<MessagingReply>) {
+        [closure](std::optional<MessagingReply> reply) {
+            const nlohmann::json* json = reply ? reply->json() : nullptr;
+            if (json && json->is_object()) {
+                auto data = Utils::jsonToData(*json);
+                auto list = LegalPolicesResponseModel::decode(
+                    nlohmann::json::parse(data.begin(), data.end(), nullptr, false));
+                if (list) {
+                    AccountManager::sharedInstance().setCurrentLegalPolicesResponseModel(std::move(*list));
+                } else {
+                    platform::consoleLine(list.error().description());
+                }
+            }
+            // A list the app cannot read only leaves the legal screens without addresses; the login goes on.
             if (closure) closure(true, std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {

@@ -5,10 +5,14 @@
 
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewExtensions.h"
+#include "Kestrova/Shared/FootprintFilterReceiver.h"
 #include "Kestrova/Shared/NotificationManager.h"
 #include "Kestrova/Shared/UserDefaultsBreachActivityStorage.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Color.h"
@@ -39,11 +43,13 @@ const std::vector<TabContent>& tabContents() {
     return contents;
 }
 
-// A tab of a scene that is not in this build: its title on the app's dark blue, nothing more.
+// A tab of a scene that is not in this build: its title on the app's blue gradient, under a clear bar, as the
+// signed-out screens look.
 std::shared_ptr<ui::ViewController> placeholderScreen(const std::string& title) {
     auto screen = ui::ViewController::create();
     auto view = screen->view();
-    view->setBackgroundColor(ui::Color::rgba(16 / 255.0, 30 / 255.0, 105 / 255.0));
+    backgroundWithGradient(*view, ui::Color::rgba(0, 8 / 255.0, 55 / 255.0),
+                           ui::Color::rgba(41 / 255.0, 60 / 255.0, 159 / 255.0));
     auto label = ui::Label::create(title);
     label->setTextColor(ui::Color::whiteColor());
     if (auto font = ui::Font::named("CorvaneObjektivApp-Medium", 22)) label->setFont(*font);
@@ -58,15 +64,19 @@ std::shared_ptr<ui::ViewController> placeholderScreen(const std::string& title) 
 
 std::shared_ptr<ui::ViewController> tabScreen(const TabContent& content) {
     auto title = localizedString(content.titleKey, content.titleComment);
-    std::shared_ptr<ui::ViewController> root;
     if (ui::Storyboard::contains(content.storyboard, content.identifier)) {
-        root = ui::Storyboard::named(content.storyboard)->instantiateViewController(content.identifier);
-    } else {
-        root = placeholderScreen(title);
+        auto root = ui::Storyboard::named(content.storyboard)->instantiateViewController(content.identifier);
+        root->setTitle(title);
+        auto stack = ui::NavigationController::create(root);
+        stack->tabBarItem().setTitle(title);
+        return stack;
     }
+    auto root = placeholderScreen(title);
     root->setTitle(title);
     auto stack = ui::NavigationController::create(root);
     stack->tabBarItem().setTitle(title);
+    makeNavigationBarClear(*stack);
+    stack->navigationBar()->setTintColor(ui::Color::whiteColor());
     return stack;
 }
 
@@ -85,6 +95,9 @@ std::shared_ptr<MainTabBarViewController> MainTabBarViewController::getInstance(
 void MainTabBarViewController::registerInStoryboard() {
     ui::Storyboard::registerViewController(mainTabBarStoryboard, MAINTABBAR_STORYBOARD_ID, [] {
         auto controller = std::make_shared<MainTabBarViewController>();
+        // The tab images are shapes drawn in these tints on the dark bar; the badge images keep their colours.
+        controller->tabBar()->setTintColor(ui::Color::whiteColor());
+        controller->tabBar()->unselectedItemTintColor = ui::Color::white(1.0, 0.5);
         std::vector<std::shared_ptr<ui::ViewController>> tabs;
         for (const auto& content : tabContents()) tabs.push_back(tabScreen(content));
         controller->setViewControllers(std::move(tabs));
@@ -157,4 +170,18 @@ void MainTabBarViewController::triggerPageInvoker() {
     // The link runs first and is cleared after, so a follow-up link that its receiver holds is cleared too.
     held->invoke();
     manager->lastPageInvoker.reset();
+}
+
+void MainTabBarViewController::showHomeViewWith(const FilterSelection& filter, FootprintDetailAppearance appearance) {
+    const auto& tabs = viewControllers();
+    if (tabs.empty()) return;
+    auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs.front());
+    if (!home || home->viewControllers().empty()) return;
+    // Holding the sphere screen here keeps it alive until the hand-over has run.
+    auto sphere = std::dynamic_pointer_cast<FootprintFilterReceiver>(home->viewControllers().front());
+    if (!sphere) return;
+    setSelectedIndex(static_cast<std::size_t>(tabNames::home));
+    platform::DispatchQueue::main().asyncAfter(homeFilterDelay, [sphere, filter, appearance] {
+        sphere->updateFilterAndAppearance(filter, appearance);
+    });
 }

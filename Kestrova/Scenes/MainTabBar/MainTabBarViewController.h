@@ -1,12 +1,15 @@
 #pragma once
 // The signed-in user's main screen: four tabs (home, activity, learn, premium) behind a dark tab bar. Other scenes
-// reach it to select a tab by index and to refresh the activity tab's badge. It holds no interactor: its logic is
-// the tab images, the unseen-breach badge and the replay of a notification link held for the user who has just
-// logged in. A tab whose scene is not part of the build shows an empty screen with the tab's title. Main thread.
+// reach it to select a tab by index, to refresh the activity tab's badge and to show a group on the home tab's
+// sphere. It holds no interactor: its logic is the tab images, the unseen-breach badge, the home-tab hand-over and
+// the replay of a notification link held for the user who has just logged in. A tab whose scene is not part of the
+// build shows an empty screen with the tab's title. Main thread.
 
 #include <memory>
 #include <optional>
 
+#include "Kestrova/Scenes/FootprintDetail/FootprintDetailAppearance.h"
+#include "Kestrova/Shared/Viz/FilterType.h"
 #include "Platform/UI/TabBarController.h"
 
 class MainTabBarViewController : public ui::TabBarController {
@@ -23,6 +26,14 @@ public:
     virtual bool showBreachesImage();
     virtual void setActivityTabBarItemImage();
     virtual void triggerPageInvoker();
+    // Shows the home tab and, a tenth of a second later, the given group on its sphere screen, under whatever
+    // is pushed over it. Changes nothing, not even the tab, when the home tab's root is not the sphere screen.
+    virtual void showHomeViewWith(
+        const FilterSelection& filter = FilterSelection::any(FilterType::new_(), SortType::brandCreation),
+        FootprintDetailAppearance appearance = FootprintDetailAppearance::header);
+
+    // Seconds between selecting the home tab and handing the filter to its sphere screen.
+    static constexpr double homeFilterDelay = 0.1;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -114,3 +114,7 @@ bool AppTrackingHelper::trackingSCTimedActionExists(const std::string& name) {
 void AppTrackingHelper::configureAppMeasurement() {
     platform::AnalyticsTracker::shared().collectLifecycleData(handleEnvironmentVars({}));
 }
+
+std::string AppTrackingHelper::targetSessionIdentifier() {
+    return platform::AnalyticsTracker::shared().targetSessionIdentifier();
+}

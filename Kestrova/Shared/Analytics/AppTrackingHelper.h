@@ -25,6 +25,8 @@ public:
     static bool trackingSCTimedActionExists(const std::string& name);
     // Starts the lifecycle collection with the environment values as additional data.
     static void configureAppMeasurement();
+    // The tracker's identifier of this run's targeting session, for hits that tie a user to it.
+    static std::string targetSessionIdentifier();
 
     // "prop14" = "<prop12> | <prop13>" when both are present; the data unchanged otherwise.
     static ContextData handleProp12AndProp13(ContextData cData);

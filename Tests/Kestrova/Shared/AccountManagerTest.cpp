@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "Kestrova/Scenes/Legal/LegalPolicesResponseModel.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/KestrovaManager.h"
@@ -261,6 +262,14 @@ TEST_F(AccountManagerTest, TheResetEmptiesTheStoreButKeepsPremiumLegalAndProfile
     UpdateUserRequestModel update;
     update.zipCode = "10001";
     store().setUpdateUserModel(update);
+    json document = {{"url", "https://legal.test/doc.rtf"}, {"version", "1.0"}};
+    auto legal = LegalPolicesResponseModel::decode({{"termsAndConditions", document},
+                                                    {"privacyPolicy", document},
+                                                    {"openSource", document},
+                                                    {"premiumTermsAndConditions", document},
+                                                    {"termsAndConditionsId", 3}});
+    ASSERT_TRUE(legal);
+    store().setCurrentLegalPolicesResponseModel(*legal);
     announcements_.clear();
 
     store().cleanAllValues();
@@ -271,6 +280,7 @@ TEST_F(AccountManagerTest, TheResetEmptiesTheStoreButKeepsPremiumLegalAndProfile
     EXPECT_EQ(store().getAllBreachedAccounts(), std::nullopt);
     EXPECT_TRUE(store().isPremiumUser());
     EXPECT_EQ(store().updateUserModel().zipCode, "10001");
+    EXPECT_EQ(store().currentLegalPolicesResponseModel(), *legal);
     EXPECT_EQ(announcements_.size(), 1u);
 }
 

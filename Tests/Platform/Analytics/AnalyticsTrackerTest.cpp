@@ -144,6 +144,19 @@ TEST(AnalyticsTracker, VisitorIdentifierIsMadeOnceAndKeptInItsFile) {
     EXPECT_NE(inMemory->visitorIdentifier(), first);
 }
 
+TEST(AnalyticsTracker, TargetSessionIdentifierLastsOneRunAndIsNotTheVisitor) {
+    testsupport::TemporaryFolder folder;
+    const auto file = folder.path() / "visitor";
+    const auto tracker = AnalyticsTracker::create(std::make_shared<MemoryRecordSink>(), file);
+    const auto session = tracker->targetSessionIdentifier();
+    EXPECT_FALSE(session.empty());
+    EXPECT_EQ(tracker->targetSessionIdentifier(), session);
+    EXPECT_NE(tracker->visitorIdentifier(), session);
+    const auto nextRun = AnalyticsTracker::create(std::make_shared<MemoryRecordSink>(), file);
+    EXPECT_EQ(nextRun->visitorIdentifier(), tracker->visitorIdentifier());
+    EXPECT_NE(nextRun->targetSessionIdentifier(), session);
+}
+
 TEST(AnalyticsTracker, SharedTrackerCanBeReplacedForTests) {
     auto sink = std::make_shared<MemoryRecordSink>();
     platform::testing::setSharedAnalyticsTracker(AnalyticsTracker::create(sink));

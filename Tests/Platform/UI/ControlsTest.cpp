@@ -71,6 +71,35 @@ TEST(Button, TouchEventsAndTapsAboveDoNotStealIt) {
     EXPECT_EQ(backgroundTaps, 2);
 }
 
+TEST(Button, ViewsAddedToAButtonTakeTheirConstrainedFrames) {
+    auto screen = ViewController::create();
+    auto button = Button::create(Button::Type::custom);
+    button->setTranslatesAutoresizingMaskIntoConstraints(false);
+    screen->view()->addSubview(button);
+    auto box = View::create();
+    box->setTranslatesAutoresizingMaskIntoConstraints(false);
+    button->addSubview(box);
+    auto label = Label::create("Remember me");
+    label->setTranslatesAutoresizingMaskIntoConstraints(false);
+    button->addSubview(label);
+    for (const auto& constraint :
+         {button->leadingAnchor().constraintEqualTo(screen->view()->leadingAnchor(), 32),
+          button->topAnchor().constraintEqualTo(screen->view()->topAnchor(), 100),
+          button->heightAnchor().constraintEqualToConstant(30),
+          box->leadingAnchor().constraintEqualTo(button->leadingAnchor()),
+          box->centerYAnchor().constraintEqualTo(button->centerYAnchor()),
+          box->widthAnchor().constraintEqualToConstant(22), box->heightAnchor().constraintEqualToConstant(22),
+          label->leadingAnchor().constraintEqualTo(box->trailingAnchor(), 10),
+          label->centerYAnchor().constraintEqualTo(button->centerYAnchor()),
+          button->trailingAnchor().constraintEqualTo(label->trailingAnchor())}) {
+        constraint->setActive(true);
+    }
+    auto driver = ui::testing::UITestDriver::show(screen);
+    EXPECT_EQ(box->frame(), (Rect{0, 4, 22, 22}));
+    EXPECT_EQ(label->frame().x(), 32);
+    EXPECT_NEAR(button->frame().width(), 32 + label->intrinsicContentSize().width, 0.5);
+}
+
 TEST(TapGestureRecognizer, SingleTapWaitsUntilTheDoubleTapCanNoLongerHappen) {
     auto screen = ViewController::create();
     std::vector<std::string> fired;

@@ -2,6 +2,8 @@
 
 #include "Platform/Core/Console.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
@@ -199,6 +201,25 @@ TEST(ViewController, AppearanceHooksRunForEveryControllerThatReachesTheBaseSteps
     s.root->present(alert, false);
     s.nav->pushViewController(Screen::create("x", s.log), false);
     EXPECT_EQ(seen, (std::vector<std::string>{"AlertController", "ViewController"}));
+}
+
+TEST(TabBarController, TabImagesTakeTheTabsTintUnlessTheyKeepTheirOwnColours) {
+    auto square =
+        ImageRenderer({10, 10}).image([](GraphicsContext& c) { c.fill({0, 0, 10, 10}, Color::blackColor()); });
+    auto first = ViewController::create(), second = ViewController::create();
+    first->tabBarItem().setImage(square);
+    second->tabBarItem().setImage(square->withRenderingMode(Image::RenderingMode::alwaysOriginal));
+    auto tabs = TabBarController::create();
+    tabs->tabBar()->setTintColor(Color::whiteColor());
+    tabs->tabBar()->unselectedItemTintColor = Color::rgba(0.5, 0.6, 0.8);
+    tabs->setViewControllers({first, second});
+    auto driver = ui::testing::UITestDriver::show(tabs);
+    const auto& buttons = tabs->tabBar()->buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->currentImage()->renderingMode(), Image::RenderingMode::alwaysTemplate);
+    EXPECT_EQ(buttons[1]->currentImage()->renderingMode(), Image::RenderingMode::alwaysOriginal);
+    EXPECT_EQ(buttons[0]->tintColor(), Color::whiteColor());
+    EXPECT_EQ(buttons[1]->tintColor(), Color::rgba(0.5, 0.6, 0.8));
 }
 
 TEST(TabBarController, SwitchingTabsGivesAppearanceCallsAndAsksBeforeUserTaps) {

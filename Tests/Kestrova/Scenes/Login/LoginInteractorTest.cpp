@@ -108,7 +108,7 @@ TEST_F(LoginInteractorTest, APasswordLoginRunsTheWholeChainToTheHomeScreen) {
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_EQ(tag(registered[0], "eVar82"), "auth0|42");
     EXPECT_EQ(tag(registered[0], "evar233"), "Free");
-    EXPECT_EQ(tag(registered[0], "eVar40").rfind("Kestrova|", 0), 0u);
+    EXPECT_EQ(tag(registered[0], "eVar40"), "Kestrova|" + tracker_->targetSessionIdentifier());
 
     succeed("emailAccountsGet", mailboxes());
     EXPECT_TRUE(AccountManager::sharedInstance().isPremiumUser());

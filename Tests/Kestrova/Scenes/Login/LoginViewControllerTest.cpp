@@ -13,6 +13,7 @@
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/LocalAuthManager.h"
+#include "Kestrova/Shared/PreviousVCHolder.h"
 #include "Kestrova/Shared/Messaging/MessagingApigee.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
@@ -246,6 +247,20 @@ TEST_F(LoginScreenTest, AnUnverifiedUserResumesSignUpAtTheZipCodeWithTheTypedCre
     ASSERT_TRUE(KestrovaManager::registrationWSModel);
     EXPECT_EQ(KestrovaManager::registrationWSModel->userName, "ann");
     EXPECT_EQ(KestrovaManager::registrationWSModel->password, "Pw 1");
+}
+
+// A screen that several flows open, told by its opener which flow that is.
+class CodeScreen final : public ui::ViewController, public PreviousVCHolder {};
+
+TEST_F(LoginScreenTest, TheCodeStepOpensOnTopKnowingThatTheLoginFlowOpenedIt) {
+    auto code = std::make_shared<CodeScreen>();
+    ui::Storyboard::registerViewController(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID,
+                                           [code] { return code; });
+    show();
+    login_->router->navigateToVerificationCodeScreen();
+    driver_->settle();
+    EXPECT_EQ(stack_->topViewController(), code);
+    EXPECT_EQ(code->previousVC, ViewControllerType::login);
 }
 
 TEST_F(LoginScreenTest, OnlyTheNoInternetAlertGivesTheLoginItemBack) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Kestrova/Scenes/Legal/LegalPolicesResponseModel.h"
 #include "Kestrova/Scenes/Login/LoginWorker.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Constants.h"
@@ -128,6 +129,14 @@ TEST_F(LoginWorkerTest, FailuresReachTheCallerUnchangedAndAFailureWithoutAnError
     EXPECT_EQ(answers[1]->code, 666);
 }
 
+json legalList(const std::string& version) {
+    json list = {{"termsAndConditionsId", 11}};
+    for (const auto* key : {"termsAndConditions", "privacyPolicy", "openSource", "premiumTermsAndConditions"}) {
+        list[key] = {{"url", std::string("https://legal.test/") + key + ".rtf"}, {"version", version}};
+    }
+    return list;
+}
+
 TEST_F(LoginWorkerTest, SignOutEndsTheSessionButKeepsWhatBiometricLoginAndRememberMeNeed) {
     UserKeychainStorageWorker::storeAccessToken("access");
     UserKeychainStorageWorker::storeRefreshToken("refresh", "ann");
@@ -140,6 +149,10 @@ TEST_F(LoginWorkerTest, SignOutEndsTheSessionButKeepsWhatBiometricLoginAndRememb
     account->emailAccount = "ann@gmail.com";
     AccountManager::sharedInstance().setScannedAccountsDict({account});
     ASSERT_TRUE(AccountManager::sharedInstance().getScannedAccountsArray());
+    worker_->getTermsAndConditionsVersion(nullptr);
+    messaging_->callsOf("termsAndConditionsGet").at(0).success(MessagingReply(legalList("1.0")));
+    auto legal = AccountManager::sharedInstance().currentLegalPolicesResponseModel();
+    ASSERT_TRUE(legal);
 
     worker_->signOutAuth0();
 
@@ -152,6 +165,8 @@ TEST_F(LoginWorkerTest, SignOutEndsTheSessionButKeepsWhatBiometricLoginAndRememb
     EXPECT_EQ(UserKeychainStorageWorker::getLoggedInUsername(), "ann");
     EXPECT_EQ(keychain_->boolForKey("rememberme"), true);
     EXPECT_EQ(keychain_->stringForKey("emailid"), "ann");
+    EXPECT_EQ(AccountManager::sharedInstance().currentLegalPolicesResponseModel(), legal)
+        << "the legal list stays until the next one arrives";
 }
 
 json mailbox(int id, std::optional<std::string> lastScanTime) {
@@ -218,6 +233,33 @@ TEST_F(LoginWorkerTest, TheTermsStepCountsAnyReplyAsSuccessAndOnlyAFailureAsFail
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0], (std::pair<bool, std::optional<platform::Error>>{true, std::nullopt}));
     EXPECT_EQ(answers[1], (std::pair<bool, std::optional<platform::Error>>{false, down}));
+}
+
+TEST_F(LoginWorkerTest, TheTermsStepStoresADecodedListAndKeepsTheEarlierOneWhenTheReplyCannotBeRead) {
+    auto stored = [] { return AccountManager::sharedInstance().currentLegalPolicesResponseModel(); };
+    auto answer = [this](std::optional<MessagingReply> reply) {
+        std::optional<bool> success;
+        worker_->getTermsAndConditionsVersion([&](bool ok, std::optional<platform::Error>) { success = ok; });
+        messaging_->callsOf("termsAndConditionsGet").back().success(std::move(reply));
+        return success;
+    };
+    EXPECT_EQ(answer(MessagingReply(legalList("1.0"))), true);
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(stored()->privacyPolicyModel->urlValue(), "https://legal.test/privacyPolicy.rtf");
+    auto first = stored();
+
+    auto withoutPremium = legalList("2.0");
+    withoutPremium.erase("premiumTermsAndConditions");
+    const std::vector<std::optional<MessagingReply>> unreadable = {
+        MessagingReply(withoutPremium), MessagingReply(json::array({"https://legal.test/t.rtf", "1.0"})),
+        std::nullopt};
+    for (const auto& reply : unreadable) {
+        EXPECT_EQ(answer(reply), true);
+        EXPECT_EQ(stored(), first);
+    }
+
+    EXPECT_EQ(answer(MessagingReply(legalList("2.0"))), true);
+    EXPECT_EQ(stored()->openSourceModel->version(), "2.0") << "a later list replaces the earlier one whole";
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/FootprintFilterReceiver.h"
 #include "Kestrova/Shared/NotificationManager.h"
 #include "Kestrova/Shared/PageInvoker.h"
 #include "Kestrova/Shared/PageInvokerProtocol.h"
+#include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Storyboard.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 
@@ -87,6 +92,140 @@ TEST_F(MainTabBarTest, AHeldLinkRunsOnceForTheUserWhoHasJustLoggedIn) {
     }
     show();
     EXPECT_TRUE(LinkSpy::received.size() == 1u) << "a second screen runs nothing";
+}
+
+TEST_F(MainTabBarTest, TheActivityTabShowsTheBadgeWhileABreachIsUnseen) {
+    UserKeychainStorageWorker::storeLoggedInUsername("ann");
+    auto storeBreach = [] {
+        AccountManager::sharedInstance().setBreachedAccounts(nlohmann::json::array({{
+            {"emailAccount", "ann@x.test"},
+            {"breaches", nlohmann::json::array({{{"brandId", 7},
+                                                 {"domain", "shop.test"},
+                                                 {"breachAlertId", 70},
+                                                 {"breachName", "Shop"},
+                                                 {"breachOverview", "o"},
+                                                 {"breachDetails", "d"},
+                                                 {"breachDate", "2020-01-02"},
+                                                 {"dataClasses", nlohmann::json::object()},
+                                                 {"actions", nullptr}}})},
+        }}));
+        ASSERT_EQ(AccountManager::sharedInstance().breachCount(), 1);
+    };
+    auto saveSeen = [](bool seen) {
+        UserDefaultsHelper::saveActivityBreachDictionary({{"7",
+                                                           {{"activityBreachName", "Shop"},
+                                                            {"activityBreachReportedDate", "2020-01-02"},
+                                                            {"breachDateAddedToActivity", "2024-03-11"},
+                                                            {"breachSeenStatus", seen}}}});
+    };
+    auto tabs = show();
+    auto& activity = tabs->viewControllers()[static_cast<std::size_t>(Tab::activity)]->tabBarItem();
+    auto shows = [&](const std::string& inactive, const std::string& active) {
+        return sameImage(activity.image(), inactive) && sameImage(activity.selectedImage(), active);
+    };
+    ASSERT_TRUE(shows("activityTabInactive", "activityTabActive")) << "no breach stored";
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool badge;
+    };
+    const std::vector<Step> steps = {
+        {"unseen breach", [&] { storeBreach(); saveSeen(false); }, true},
+        {"seen", [&] { saveSeen(true); }, false},
+        {"unseen again", [&] { saveSeen(false); }, true},
+        {"no breach stored", [] { AccountManager::sharedInstance().cleanAllValues(); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(tabs->showBreachesImage(), step.badge);
+        tabs->setActivityTabBarItemImage();
+        if (step.badge) {
+            EXPECT_TRUE(shows("activityTabInactiveBadge", "activityTabActiveBadge"));
+            EXPECT_EQ(activity.image()->renderingMode(), ui::Image::RenderingMode::alwaysOriginal);
+            EXPECT_EQ(activity.selectedImage()->renderingMode(), ui::Image::RenderingMode::alwaysOriginal);
+        } else {
+            EXPECT_TRUE(shows("activityTabInactive", "activityTabActive"));
+        }
+        EXPECT_TRUE(sameImage(tabs->viewControllers()[0]->tabBarItem().image(), "homeTabInactive"));
+    }
+
+    storeBreach();
+    saveSeen(false);
+    tabs->viewWillAppear(false);
+    EXPECT_TRUE(shows("activityTabInactiveBadge", "activityTabActiveBadge")) << "every appearance refreshes it";
+}
+
+// The sphere screen as the home tab's root, recording the groups handed to it.
+class SphereScreen final : public ui::ViewController, public FootprintFilterReceiver {
+public:
+    void updateFilterAndAppearance(const FilterSelection& filter, FootprintDetailAppearance appearance) override {
+        received.emplace_back(filter, appearance);
+    }
+    std::vector<std::pair<FilterSelection, FootprintDetailAppearance>> received;
+};
+
+TEST_F(MainTabBarTest, TheHomeTabShowsAGroupOnItsSphereATenthOfASecondAfterTheTabOpens) {
+    auto sphere = std::make_shared<SphereScreen>();
+    ui::Storyboard::registerViewController("Footprint", "FootprintViewControllerID", [sphere] { return sphere; });
+    auto tabs = show();
+    tabs->setSelectedIndex(static_cast<std::size_t>(Tab::learn));
+    auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers()[0]);
+    ASSERT_TRUE(home);
+    auto pushed = ui::ViewController::create();
+    home->pushViewController(pushed, false);
+    driver_->settle();
+
+    tabs->showHomeViewWith();
+    EXPECT_EQ(tabs->selectedIndex(), static_cast<std::size_t>(Tab::home));
+    driver_->advance(MainTabBarViewController::homeFilterDelay * 0.9);
+    EXPECT_TRUE(sphere->received.empty());
+    driver_->advance(MainTabBarViewController::homeFilterDelay * 0.2);
+    ASSERT_EQ(sphere->received.size(), 1u);
+    EXPECT_EQ(sphere->received[0].first, FilterSelection::any(FilterType::new_(), SortType::brandCreation));
+    EXPECT_EQ(sphere->received[0].second, FootprintDetailAppearance::header);
+    EXPECT_EQ(home->topViewController(), pushed) << "the home stack is not popped";
+
+    tabs->setSelectedIndex(static_cast<std::size_t>(Tab::activity));
+    tabs->showHomeViewWith(FilterSelection::any(FilterType::all(), SortType::brandCreation),
+                           FootprintDetailAppearance::headerFilterList);
+    driver_->advance(MainTabBarViewController::homeFilterDelay);
+    ASSERT_EQ(sphere->received.size(), 2u);
+    EXPECT_EQ(sphere->received[1].first, FilterSelection::any(FilterType::all(), SortType::brandCreation));
+    EXPECT_EQ(sphere->received[1].second, FootprintDetailAppearance::headerFilterList);
+}
+
+TEST_F(MainTabBarTest, AHomeTabWithoutTheSphereScreenAtItsRootChangesNothing) {
+    using HomeTab = std::shared_ptr<ui::ViewController> (*)(const std::shared_ptr<SphereScreen>&);
+    const std::vector<std::pair<const char*, HomeTab>> cases = {
+        {"placeholder root",
+         [](const std::shared_ptr<SphereScreen>&) -> std::shared_ptr<ui::ViewController> {
+             return ui::NavigationController::create(ui::ViewController::create());
+         }},
+        {"sphere pushed over another root",
+         [](const std::shared_ptr<SphereScreen>& sphere) -> std::shared_ptr<ui::ViewController> {
+             auto stack = ui::NavigationController::create(ui::ViewController::create());
+             stack->pushViewController(sphere, false);
+             return stack;
+         }},
+        {"sphere not in a navigation stack",
+         [](const std::shared_ptr<SphereScreen>& sphere) -> std::shared_ptr<ui::ViewController> { return sphere; }},
+    };
+    for (const auto& [name, homeTab] : cases) {
+        SCOPED_TRACE(name);
+        auto sphere = std::make_shared<SphereScreen>();
+        auto tabs = show();
+        auto screens = tabs->viewControllers();
+        screens[0] = homeTab(sphere);
+        tabs->setViewControllers(screens);
+        tabs->setSelectedIndex(static_cast<std::size_t>(Tab::premium));
+        driver_->settle();
+        tabs->showHomeViewWith();
+        driver_->advance(1.0);
+        EXPECT_EQ(tabs->selectedIndex(), static_cast<std::size_t>(Tab::premium));
+        EXPECT_TRUE(sphere->received.empty());
+    }
 }
 
 TEST_F(MainTabBarTest, TabsAreNamedByTheirIndexOnly) {
