@@ -20,6 +20,7 @@ QTextCharFormat formatFor(const TextAttributes& a, const TextBoxStyle& style) {
     f.setForeground(qt(a.foregroundColor ? *a.foregroundColor : style.color));
     if (a.backgroundColor) f.setBackground(qt(*a.backgroundColor));
     if (a.underlineStyle && *a.underlineStyle != 0) f.setFontUnderline(true);
+    if (a.strikethroughStyle && *a.strikethroughStyle != 0) f.setFontStrikeOut(true);
     return f;
 }
 
