@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -25,6 +24,17 @@ constexpr std::size_t maximumDepth = 256;
 constexpr int symbolCodePage = 42;
 constexpr int defaultCodePage = 1252;
 constexpr int defaultHalfPoints = 24;
+
+// ASCII classes: RTF syntax is ASCII, and the C library's classes follow the process locale, which the UI sets.
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+int hexValue(char c) {
+    if (isDigit(c)) return c - '0';
+    c = lowered(c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
 
 enum class Destination { body, fontTable, colorTable, fieldInstruction, skipped };
 
@@ -237,7 +247,7 @@ private:
 // The weight and slant a font name implies by its style part ("Helvetica-BoldOblique", "Arial Bold Italic").
 void traitsOfName(const std::string& name, int& weight, bool& italic) {
     std::string lower;
-    for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : name) lower += lowered(c);
     std::size_t split = lower.rfind('-');
     if (split == std::string::npos) split = lower.find(' ');
     std::string style = split == std::string::npos ? "" : lower.substr(split + 1);
@@ -258,7 +268,7 @@ void traitsOfName(const std::string& name, int& weight, bool& italic) {
 std::string foldedName(const std::string& name) {
     std::string out;
     for (char c : name)
-        if (c != ' ') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c != ' ') out += lowered(c);
     return out;
 }
 
@@ -347,7 +357,7 @@ private:
 std::optional<std::string> hyperlinkOf(const std::string& instruction) {
     std::size_t pos = 0;
     auto skipSpaces = [&] {
-        while (pos < instruction.size() && std::isspace(static_cast<unsigned char>(instruction[pos]))) ++pos;
+        while (pos < instruction.size() && isSpace(instruction[pos])) ++pos;
     };
     auto argument = [&]() -> std::string {
         skipSpaces();
@@ -358,15 +368,15 @@ std::optional<std::string> hyperlinkOf(const std::string& instruction) {
             out = instruction.substr(pos + 1, end - pos - 1);
             pos = std::min(end + 1, instruction.size());
         } else {
-            while (pos < instruction.size() && !std::isspace(static_cast<unsigned char>(instruction[pos])))
+            while (pos < instruction.size() && !isSpace(instruction[pos]))
                 out += instruction[pos++];
         }
         return out;
     };
     std::string keyword = argument();
-    std::string upper;
-    for (char c : keyword) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (upper != "HYPERLINK") return std::nullopt;
+    std::string lower;
+    for (char c : keyword) lower += lowered(c);
+    if (lower != "hyperlink") return std::nullopt;
     std::string url, anchor;
     while (true) {
         skipSpaces();
@@ -392,7 +402,7 @@ public:
     explicit Reader(std::string_view input) : in_(input) {}
 
     std::optional<AttributedString> read() {
-        while (pos_ < in_.size() && std::isspace(static_cast<unsigned char>(in_[pos_]))) ++pos_;
+        while (pos_ < in_.size() && isSpace(in_[pos_])) ++pos_;
         if (in_.substr(pos_, 5) != "{\\rtf") return std::nullopt;
         while (pos_ < in_.size()) {
             char c = in_[pos_++];
@@ -449,22 +459,22 @@ private:
     void readControl() {
         if (pos_ >= in_.size()) return;
         char c = in_[pos_];
-        if (!std::isalpha(static_cast<unsigned char>(c))) {
+        if (!isLetter(c)) {
             ++pos_;
             symbol(c);
             return;
         }
         std::size_t start = pos_;
-        while (pos_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[pos_]))) ++pos_;
+        while (pos_ < in_.size() && isLetter(in_[pos_])) ++pos_;
         std::string_view word = in_.substr(start, pos_ - start);
         bool hasParameter = false;
         bool negative = false;
         long long value = 0;
-        if (pos_ + 1 < in_.size() && in_[pos_] == '-' && std::isdigit(static_cast<unsigned char>(in_[pos_ + 1]))) {
+        if (pos_ + 1 < in_.size() && in_[pos_] == '-' && isDigit(in_[pos_ + 1])) {
             negative = true;
             ++pos_;
         }
-        while (pos_ < in_.size() && std::isdigit(static_cast<unsigned char>(in_[pos_]))) {
+        while (pos_ < in_.size() && isDigit(in_[pos_])) {
             hasParameter = true;
             // Saturates: a corrupt parameter must not overflow.
             value = std::min(value * 10 + (in_[pos_] - '0'), 4'000'000'000LL);
@@ -491,9 +501,8 @@ private:
     void symbol(char c) {
         if (c == '\'') {
             int byte = 0, digits = 0;
-            while (digits < 2 && pos_ < in_.size() && std::isxdigit(static_cast<unsigned char>(in_[pos_]))) {
-                char h = static_cast<char>(std::tolower(static_cast<unsigned char>(in_[pos_++])));
-                byte = byte * 16 + (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : h - 'a' + 10);
+            while (digits < 2 && pos_ < in_.size() && hexValue(in_[pos_]) >= 0) {
+                byte = byte * 16 + hexValue(in_[pos_++]);
                 ++digits;
             }
             if (digits == 2) text(static_cast<unsigned char>(byte));

@@ -46,7 +46,8 @@ TEST(RichTextReader, TextComesOutWithEveryEscapeDecoded) {
         {"one\\\ntwo\r\nthree", "one\ntwothree"},
         {"\\{braces\\} and \\\\", "{braces} and \\"},
         {"a\\~b\\-c\\_d", "a\u00A0b\u00ADc\u2011d"},
-        {"\\emdash\\endash\\bullet\\lquote x\\rquote\\ldblquote y\\rdblquote", "\u2014\u2013\u2022\u2018x\u2019\u201Cy\u201D"},
+        {"\\emdash\\endash\\bullet\\lquote x\\rquote\\ldblquote y\\rdblquote",
+         "\u2014\u2013\u2022\u2018x\u2019\u201Cy\u201D"},
         {"caf\\'e9 \\'80 \\'93q\\'94 \\'9f\\'8a", "caf\u00E9 \u20AC \u201Cq\u201D \u0178\u0160"},
         {"\\u8364? \\u233\\'e9 done", "\u20AC \u00E9 done"},
         {"\\uc2\\u8364 XYz \\uc0\\u233 a", "\u20ACz \u00E9a"},
@@ -134,8 +135,8 @@ TEST(RichTextReader, DocumentFontsFallBackToRegisteredFacesKeepingTheirTraits) {
         EXPECT_EQ(font->pointSize(), 15) << rtf;
     }
     // A registered face keeps the name the document gave it.
-    EXPECT_EQ(attributesOf(read(R"({\rtf1{\fonttbl\f3\fnil CorvaneObjektivApp-Light;}\deff3 x})"), "x").font->fontName(),
-              "CorvaneObjektivApp-Light");
+    auto named = read(R"({\rtf1{\fonttbl\f3\fnil CorvaneObjektivApp-Light;}\deff3 x})");
+    EXPECT_EQ(attributesOf(named, "x").font->fontName(), "CorvaneObjektivApp-Light");
     // Without a font table the text still has the system font at the format's default size.
     auto bare = attributesOf(read(R"({\rtf1 x})"), "x").font;
     ASSERT_TRUE(bare);
@@ -176,7 +177,8 @@ TEST(RichTextReader, HyperlinkFieldsLinkTheirResultText) {
     const Case cases[] = {
         {R"({\field{\*\fldinst{HYPERLINK "https://example.com/terms"}}{\fldrslt{\ul\cf1 our terms}}})", "our terms",
          "https://example.com/terms"},
-        {R"({\field{\*\fldinst {\rtlch\fcs1 HYPERLINK "https://example.com/p" \\l "part2" \\o "Tip"}}{\fldrslt {\plain policy}}})",
+        {R"({\field{\*\fldinst {\rtlch\fcs1 HYPERLINK "https://example.com/p" \\l "part2" \\o "Tip"}})"
+         R"({\fldrslt {\plain policy}}})",
          "policy", "https://example.com/p#part2"},
         {R"({\field{\*\fldinst HYPERLINK mailto:help@example.com }{\fldrslt help@example.com}})", "help@example.com",
          "mailto:help@example.com"},
