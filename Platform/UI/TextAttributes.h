@@ -1,6 +1,7 @@
 #pragma once
 // Text attributes shared by attributed strings, bar items and navigation bar
-// titles: font, colours, kerning, paragraph style, link. Absent members leave
+// titles: font, colours, kerning, paragraph style, link, underline and
+// strike-through (0 none, 1 single, 9 double). Absent members leave
 // the owner's own setting in force.
 
 #include <optional>
@@ -31,6 +32,7 @@ struct TextAttributes {
     std::optional<ParagraphStyle> paragraphStyle;
     std::optional<std::string> link;
     std::optional<int> underlineStyle;
+    std::optional<int> strikethroughStyle;
     bool operator==(const TextAttributes&) const = default;
 
     // `other`'s members where it has them, ours elsewhere.
@@ -43,6 +45,7 @@ struct TextAttributes {
         if (other.paragraphStyle) out.paragraphStyle = other.paragraphStyle;
         if (other.link) out.link = other.link;
         if (other.underlineStyle) out.underlineStyle = other.underlineStyle;
+        if (other.strikethroughStyle) out.strikethroughStyle = other.strikethroughStyle;
         return out;
     }
 };

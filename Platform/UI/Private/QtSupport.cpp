@@ -69,7 +69,8 @@ LaidOutText layoutText(const QString& source, const QFont& font, double width, i
     bool unbounded = !(width > 0) || std::isinf(width);
     // Truncation modes and clipping keep one line per paragraph unless more are allowed.
     bool wraps = !(numberOfLines == 1);
-    QTextLayout layout(source, font, measuringDevice());
+    // The text layout breaks lines only at line separators; a line feed takes the same one UTF-16 unit.
+    QTextLayout layout(QString(source).replace(QChar('\n'), QChar::LineSeparator), font, measuringDevice());
     QTextOption option;
     option.setWrapMode(!wraps || unbounded ? QTextOption::ManualWrap
                        : lineBreakMode == LineBreakMode::byCharWrapping ? QTextOption::WrapAnywhere

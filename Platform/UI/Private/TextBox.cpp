@@ -20,6 +20,7 @@ QTextCharFormat formatFor(const TextAttributes& a, const TextBoxStyle& style) {
     f.setForeground(qt(a.foregroundColor ? *a.foregroundColor : style.color));
     if (a.backgroundColor) f.setBackground(qt(*a.backgroundColor));
     if (a.underlineStyle && *a.underlineStyle != 0) f.setFontUnderline(true);
+    if (a.strikethroughStyle && *a.strikethroughStyle != 0) f.setFontStrikeOut(true);
     return f;
 }
 
@@ -39,7 +40,10 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
     width_ = unbounded ? 0 : width;
     QString source = qs(text.string());
     // Attachments draw as blanks of their width; the replacement character stays.
-    layout_ = std::make_unique<QTextLayout>(source, qt(style.font), measuringDevice());
+    // The text layout breaks lines only at line separators; a line feed takes the same one UTF-16 unit, so the
+    // runs' ranges still hold.
+    layout_ = std::make_unique<QTextLayout>(QString(source).replace(QChar('\n'), QChar::LineSeparator),
+                                            qt(style.font), measuringDevice());
     QList<QTextLayout::FormatRange> formats;
     TextAlignment alignment = style.alignment;
     double lineSpacing = 0;

@@ -21,6 +21,23 @@ TEST(PackageResources, JSONResourcesReadAsTheyAreOrNotAtAll) {
     EXPECT_EQ(readFromJSON("../list", *bundle), std::nullopt);
 }
 
+TEST(PackageResources, RichTextResourcesReadAsStyledTextOrNotAtAll) {
+    testsupport::TemporaryFolder folder;
+    std::ofstream(folder.path() / "Brief.rtf") << R"({\rtf1\ansi {\b Short} notice\par})";
+    std::ofstream(folder.path() / "plain.rtf") << "Short notice";
+    std::ofstream(folder.path() / "Brief.txt") << R"({\rtf1 other})";
+    auto bundle = platform::Bundle::atPath(folder.path());
+    ASSERT_TRUE(bundle);
+    auto text = readFromRTF("Brief", *bundle);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), "Short notice\n");
+    EXPECT_EQ(text->attributesAt(0).font->weightValue(), 700);
+    EXPECT_EQ(text->attributesAt(6).font->weightValue(), 400);
+    EXPECT_EQ(readFromRTF("plain", *bundle), std::nullopt);
+    EXPECT_EQ(readFromRTF("missing", *bundle), std::nullopt);
+    EXPECT_EQ(readFromRTF("../Brief", *bundle), std::nullopt);
+}
+
 TEST(PackageResources, OnlyTheKnownProviderWordsAreMailDomains) {
     for (const char* word : {"microsoft", "skype", "live", "outlook", "hotmail", "msn", "gmail"})
         EXPECT_TRUE(isValidEmailDomain(word)) << word;

@@ -22,6 +22,9 @@ TEST(Label, IntrinsicSizeFollowsTextFontAndLineLimit) {
     para->setNumberOfLines(2);
     EXPECT_NEAR(para->sizeThatFits({100, 0}).height, std::ceil(2 * para->font().lineHeight()), 1);
     EXPECT_EQ(Label::create("")->intrinsicContentSize(), (Size{0, 0}));
+    auto lines = Label::create("first\nsecond");
+    lines->setNumberOfLines(0);
+    EXPECT_NEAR(lines->intrinsicContentSize().height, std::ceil(2 * lines->font().lineHeight()), 1);
 }
 
 TEST(Label, CharacterIndexAtPointCountsUtf16) {

@@ -33,3 +33,12 @@ TEST(TextMeasurement, WrapsAtTheWidthAndMeasuresOneLineWithout) {
     EXPECT_EQ(boundingSize(AttributedString("abc"), {0, 0}),
               boundingSize(AttributedString("abc", inFont(Font::systemFont(12))), {0, 0}));
 }
+
+TEST(TextMeasurement, LineFeedsBreakLines) {
+    Font font = Font::systemFont(15);
+    Size one = boundingSize(AttributedString("first", inFont(font)), {200, 0});
+    Size two = boundingSize(AttributedString("first\nsecond", inFont(font)), {200, 0});
+    EXPECT_NEAR(two.height, 2 * one.height, 1);
+    EXPECT_LT(two.width, font.widthOfText("first second"));
+    EXPECT_NEAR(boundingSize(AttributedString("first\nsecond", inFont(font)), {0, 0}).height, 2 * one.height, 1);
+}
