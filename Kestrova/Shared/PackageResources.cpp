@@ -24,7 +24,7 @@ std::optional<nlohmann::json> readFromJSON(const std::string& resourceName, cons
 std::optional<ui::AttributedString> readFromRTF(const std::string& resourceName, const platform::Bundle& bundle) {
     auto bytes = bundle.data(resourceName, "rtf");
     if (!bytes) return std::nullopt;
-    return ui::readRichText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    return platform::RichTextReader::read(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 bool isValidEmailDomain(const std::string& domain) {

@@ -845,6 +845,6 @@ private:
 
 }  // namespace
 
-std::optional<AttributedString> readRichText(std::string_view rtf) { return Reader(rtf).read(); }
-
 }  // namespace ui
+
+std::optional<ui::AttributedString> platform::RichTextReader::read(std::string_view rtf) { return ui::Reader(rtf).read(); }

@@ -13,11 +13,14 @@
 
 #include "Platform/UI/AttributedString.h"
 
-namespace ui {
+namespace platform {
 
-// The styled text of an RTF document, or nothing when the text is not RTF ("{\rtf" first, after any white
-// space), ends before its outermost group closes, or nests groups deeper than any real document does. Anything
-// after the outermost group is ignored. Never throws for bad input.
-std::optional<AttributedString> readRichText(std::string_view rtf);
+class RichTextReader {
+public:
+    // The styled text of an RTF document, or nothing when the text is not RTF ("{\rtf" first, after any white
+    // space), ends before its outermost group closes, or nests groups deeper than any real document does. Anything
+    // after the outermost group is ignored. Never throws for bad input.
+    static std::optional<ui::AttributedString> read(std::string_view rtf);
+};
 
-}  // namespace ui
+}  // namespace platform

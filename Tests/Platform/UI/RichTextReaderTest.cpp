@@ -13,7 +13,7 @@ using ui::TextAttributes;
 namespace {
 
 AttributedString read(std::string_view rtf) {
-    auto result = ui::readRichText(rtf);
+    auto result = platform::RichTextReader::read(rtf);
     EXPECT_TRUE(result) << rtf;
     return result.value_or(AttributedString());
 }
@@ -216,7 +216,7 @@ TEST(RichTextReader, InputThatIsNotAWholeDocumentGivesNothing) {
         "{\\rtf1 {\\pict\\bin999999 }}}",
         deep,
     };
-    for (const auto& rtf : cases) EXPECT_FALSE(ui::readRichText(rtf)) << rtf.substr(0, 40);
+    for (const auto& rtf : cases) EXPECT_FALSE(platform::RichTextReader::read(rtf)) << rtf.substr(0, 40);
 }
 
 TEST(RichTextReader, DamagedDocumentsGiveASaneResult) {
