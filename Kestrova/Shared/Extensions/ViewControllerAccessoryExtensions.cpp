@@ -164,4 +164,13 @@ void resetInputAccessoryHosting() {
     isDisappearing = false;
     keyboardObservers.clear();
 }
+
+void installAllAppearanceHooks() {
+    resetInputAccessoryHosting();
+    installInputAccessoryHosting();
+    swizzleViewWillAppear();
+    swizzleViewDidAppear();
+    swizzleViewDidDisappear();
+    swizzleViewWillDisappear();
+}
 }  // namespace testing

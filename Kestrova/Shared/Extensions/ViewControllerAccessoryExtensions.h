@@ -44,4 +44,6 @@ void installAppearanceHooks();
 // Hooks, bar and flags back to process start (tests).
 namespace testing {
 void resetInputAccessoryHosting();
+// From a clean state, hosting and all four hooks, as a launch outside the test runner installs them.
+void installAllAppearanceHooks();
 }

@@ -32,12 +32,7 @@ class Router final : public BaseRouter {};
 class BaseRouterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::resetInputAccessoryHosting();
-        installInputAccessoryHosting();
-        swizzleViewWillAppear();
-        swizzleViewDidAppear();
-        swizzleViewDidDisappear();
-        swizzleViewWillDisappear();
+        testing::installAllAppearanceHooks();
         ui::Storyboard::registerViewController(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID, [this] {
             ++made;
             return std::make_shared<InboxScreen>();

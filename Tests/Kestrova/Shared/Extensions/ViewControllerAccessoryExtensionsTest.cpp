@@ -43,12 +43,7 @@ protected:
         savedProfile = ui::Application::shared().deviceProfile();
         ui::Application::shared().setDeviceProfile(
             ui::DeviceProfile::forScreenClass(ui::DeviceProfile::ScreenClass::fourPointSevenInch));
-        testing::resetInputAccessoryHosting();
-        installInputAccessoryHosting();
-        swizzleViewWillAppear();
-        swizzleViewDidAppear();
-        swizzleViewDidDisappear();
-        swizzleViewWillDisappear();
+        testing::installAllAppearanceHooks();
     }
     void TearDown() override {
         testing::resetInputAccessoryHosting();
