@@ -1,5 +1,6 @@
 #include "Platform/Scene/Private/SceneRenderer.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -16,6 +17,7 @@
 #include "Platform/Scene/Private/NodeAccess.h"
 #include "Platform/Scene/Private/SceneChanges.h"
 #include "Platform/Scene/Private/SceneIndex.h"
+#include "Platform/Scene/Private/TransformedBlit.h"
 #include "Platform/Scene/Private/Viewport.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/Sphere.h"
@@ -114,6 +116,36 @@ constexpr int slantedMargin = 2;
 constexpr double minimumUnframedWidth = 3;
 
 QPointF toPoint(const Vector3& v) { return {v.x, v.y}; }
+
+// The painter's pixels, when slanted discs may be drawn into them directly:
+// a plain 32-bit image under source-over blending, clipped to a rectangle at
+// most. Anything else (a widget, a path clip, scaled pixels) goes through the
+// painter.
+std::optional<PixelTarget> directTarget(QPainter& painter) {
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) return std::nullopt;
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image) return std::nullopt;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
+        return std::nullopt;
+    if (image->devicePixelRatio() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    QRect allowed = image->rect();
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        if (clip.rectCount() != 1) return std::nullopt;
+        allowed &= clip.boundingRect();
+    }
+    PixelTarget target;
+    // The painter draws into these very pixels; constBits does not detach the image from them.
+    target.bits = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(image->constBits()));
+    target.stride = image->bytesPerLine() / 4;
+    target.left = allowed.left();
+    target.top = allowed.top();
+    target.right = allowed.right() + 1;
+    target.bottom = allowed.bottom() + 1;
+    return target;
+}
 
 bool sameish(double a, double b) { return std::fabs(a - b) < 0.01; }
 
@@ -263,13 +295,23 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     const double deviceScale = std::sqrt(std::fabs(toDevice.determinant()));
     painter.save();
     painter.resetTransform();
+    const std::optional<PixelTarget> pixels = directTarget(painter);
     painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, request.antialiasing);
     if (request.background) {
         painter.fillRect(toDevice.mapRect(QRectF(0, 0, request.width, request.height)),
                          ui::detail::qt(*request.background));
     }
-    auto device = [&](const Vector3& viewPoint) { return toDevice.map(toPoint(viewPoint)); };
+    // The painter's transform is affine but for exotic uses; mapped by hand it
+    // costs a few multiplications instead of a call per point.
+    const bool affine = toDevice.type() <= QTransform::TxShear;
+    const double d11 = toDevice.m11(), d12 = toDevice.m12(), d21 = toDevice.m21(), d22 = toDevice.m22();
+    const double ddx = toDevice.dx(), ddy = toDevice.dy();
+    auto device = [&](const Vector3& viewPoint) {
+        if (!affine) return toDevice.map(toPoint(viewPoint));
+        const double x = viewPoint.x, y = viewPoint.y;
+        return QPointF(d11 * x + d21 * y + ddx, d12 * x + d22 * y + ddy);
+    };
 
     const double zNearDepth = 0;
     impl.items.clear();
@@ -306,8 +348,25 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         impl.items.push_back(item);
     };
 
-    for (const auto& [node, opacity, world] : impl.drawables) {
+    // Nodes, geometries and materials lie scattered in memory and the walk
+    // that listed them has long pushed them out of the cache: each is asked
+    // for a few drawables ahead, one level deeper as the levels before arrive.
+    const std::size_t drawableCount = impl.drawables.size();
+    for (std::size_t i = 0; i < drawableCount; ++i) {
+        if (i + 8 < drawableCount) {
+            __builtin_prefetch(impl.drawables[i + 8].node);
+            __builtin_prefetch(impl.drawables[i + 8].geometryHint);
+        }
+        if (i + 4 < drawableCount) {
+            if (const auto* ahead = static_cast<const Geometry*>(impl.drawables[i + 4].geometryHint)) {
+                __builtin_prefetch(ahead->materials().data());
+            }
+        }
+        const auto& [node, opacity, world, hint] = impl.drawables[i];
         const Geometry& geometry = *node->geometry();
+        if (geometry.materials().size() > 0) {
+            for (const auto& material : geometry.materials()) __builtin_prefetch(material.get());
+        }
         if (geometry.shape_ == Geometry::Shape::cylinder) {
             const auto* cylinder = static_cast<const Cylinder*>(&geometry);
             const float r = cylinder->radius(), h = cylinder->height() / 2;
@@ -472,7 +531,10 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
 
     // Every opacity change is a state change of the engine; most items share one.
     double opacity = -1;
-    for (const SortKey& key : impl.keys) {
+    for (std::size_t k = 0; k < impl.keys.size(); ++k) {
+        const SortKey& key = impl.keys[k];
+        // Items are visited in depth order, all over the list.
+        if (k + 4 < impl.keys.size()) __builtin_prefetch(&impl.items[impl.keys[k + 4].index]);
         const Item& item = impl.items[key.index];
         if (const double alpha = std::clamp(item.alpha, 0.0, 1.0); alpha != opacity) {
             painter.setOpacity(alpha);
@@ -507,6 +569,22 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                         if (const QImage* framed = impl.scaledImage(*image, size, size, true, margin)) {
                             // The margin in unit-square units, so the disc lands where it did unframed.
                             const double m = 2.0 * margin / size;
+                            if (margin > 0 && pixels) {
+                                // Picture pixels to device pixels: the unit square's axes scaled
+                                // by its size over the picture's, from its corner (−1 − m, −1 − m).
+                                const double k = (2 + 2 * m) / framed->width();
+                                const double o = -1 - m;
+                                const PixelSource source{reinterpret_cast<const std::uint32_t*>(framed->constBits()),
+                                                         framed->bytesPerLine() / 4, framed->width(), framed->height()};
+                                drawTransformed(*pixels, source, item.axisU.x() * k, item.axisU.y() * k,
+                                                item.axisV.x() * k, item.axisV.y() * k,
+                                                item.centre.x() + o * (item.axisU.x() + item.axisV.x()),
+                                                item.centre.y() + o * (item.axisU.y() + item.axisV.y()),
+                                                static_cast<int>(std::lround(opacity * 256)),
+                                                // The disc's antialiased rim plus the reach of the sampling.
+                                                size / 2.0 + 1.5);
+                                break;
+                            }
                             // Set and undone by hand: a saved painter state costs more than this draw.
                             if (margin > 0) painter.setRenderHint(QPainter::Antialiasing, false);
                             painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(),
