@@ -100,8 +100,33 @@ struct CachedText {
     std::string font;
     double fontSize;
     double pixelsPerUnit;  // the scale it was rasterised at
+    // Only the inked part of the raster (and a transparent pixel round it),
+    // from this corner of the whole raster: most of a label's box is empty,
+    // and a thousand labels a frame are blended pixel by pixel.
     QImage image;
+    int offsetX = 0;
+    int offsetY = 0;
 };
+
+// The smallest rectangle holding every pixel that is not fully transparent,
+// grown by one pixel within the image; empty when there is none.
+QRect inkedRect(const QImage& image) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && qAlpha(row[first]) == 0) ++first;
+        if (first == image.width()) continue;
+        int last = image.width() - 1;
+        while (qAlpha(row[last]) == 0) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) return {};
+    return QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1)) & image.rect();
+}
 
 constexpr std::size_t cacheLimit = 8192;
 
@@ -240,8 +265,10 @@ struct SceneRenderer::Impl {
             baseline += lineHeight;
         }
         p.end();
+        const QRect inked = inkedRect(image);
         auto& entry = texts[key];
-        entry = {text.string(), text.font().fontName(), text.font().pointSize(), px, std::move(image)};
+        entry = {text.string(), text.font().fontName(), text.font().pointSize(), px,
+                 inked.isEmpty() ? QImage() : image.copy(inked), inked.x(), inked.y()};
         return &entry;
     }
 
@@ -620,7 +647,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             }
             case ItemKind::text: {
                 const CachedText* cached = impl.textImage(*item.text, item.colour, item.textScaleY);
-                if (!cached) break;
+                if (!cached || cached->image.isNull()) break;
                 const QImage& image = cached->image;
                 const auto box = item.text->boundingBox();
                 const double stretch = item.textScaleX / item.textScaleY;
@@ -629,9 +656,12 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                 const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
                                       item.centre.y() - box.max.y * item.textScaleY - k);
                 if (std::fabs(k - 1) <= 0.03 && sameish(stretch, 1.0)) {
-                    painter.drawImage(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), image);
+                    painter.drawImage(QPointF(std::round(topLeft.x()) + cached->offsetX,
+                                              std::round(topLeft.y()) + cached->offsetY),
+                                      image);
                 } else {
-                    painter.drawImage(QRectF(topLeft.x(), topLeft.y(), image.width() * k * stretch, image.height() * k),
+                    painter.drawImage(QRectF(topLeft.x() + cached->offsetX * k * stretch, topLeft.y() + cached->offsetY * k,
+                                             image.width() * k * stretch, image.height() * k),
                                       image);
                 }
                 break;

@@ -239,6 +239,44 @@ TEST(SceneView, MarkerImagesAreDrawnUprightAfterTheQuarterTurns) {
     EXPECT_TRUE(near(stage.pixelAt(*image, c.x - d, c.y - d), Color::blackColor()));
 }
 
+TEST(SceneView, SlantedMarkerImagesKeepTheirQuadrantsAndStayInsideClips) {
+    Stage stage;
+    auto marker = stage.disc(2, {0, 0, 0}, quadrants());
+    // Turned about y: no longer upright on screen, yet wide enough to be drawn whole.
+    const Matrix4 turn = Matrix4::rotation(0.8f, {0, 1, 0});
+    marker->setTransform(marker->transform() * turn);
+    struct Quarter {
+        Vector3 point;
+        Color colour;
+    };
+    const Quarter quarters[] = {{{-1, 1, 0}, Color::redColor()},
+                                {{1, 1, 0}, Color::greenColor()},
+                                {{-1, -1, 0}, Color::blueColor()},
+                                {{1, -1, 0}, Color::yellowColor()}};
+    auto image = stage.view->snapshot();
+    for (const auto& quarter : quarters) {
+        const Vector3 at = stage.view->projectPoint(turn.transformPoint(quarter.point));
+        EXPECT_TRUE(near(stage.pixelAt(*image, at), quarter.colour)) << at.x << ", " << at.y;
+    }
+    // The picture's corners fall outside the disc.
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint(turn.transformPoint({1.8f, 1.8f, 0}))),
+                     Color::whiteColor()));
+
+    // Inside a view that shows only the left half of the scene, the right half is not drawn.
+    auto window = ui::Window::create({0, 0, 300, 300});
+    auto half = ui::View::create({0, 0, 150, 300});
+    half->setClipsToBounds(true);
+    window->addSubview(half);
+    half->addSubview(stage.view);
+    image = window->snapshot();
+    for (const auto& quarter : quarters) {
+        const Vector3 at = stage.view->projectPoint(turn.transformPoint(quarter.point));
+        EXPECT_EQ(near(image->pixelColor(static_cast<int>(at.x), static_cast<int>(at.y)), quarter.colour),
+                  at.x < 150)
+            << at.x << ", " << at.y;
+    }
+}
+
 TEST(SceneView, DepthReadingNodesHideBehindInvisibleSpheresAndOthersDrawOver) {
     Stage stage;
     auto panning = stage.add(scene::Sphere::create(2), {0, 0, 0});
