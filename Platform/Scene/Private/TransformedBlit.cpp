@@ -37,6 +37,13 @@ inline std::uint32_t scale256(std::uint32_t x, std::uint32_t a) {
 }
 #endif
 
+// To 16.16 fixed point, rounded; a library call for it per row would cost
+// about as much as the row's pixels.
+inline std::int32_t fixed(double value) {
+    const double scaled = value * 65536;
+    return static_cast<std::int32_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
+}
+
 // Where along a row (pixel-centre x) value0 + slope·x lies within [0, limit).
 void narrow(double value0, double slope, double limit, double& low, double& high) {
     if (std::fabs(slope) < 1e-12) {
@@ -84,8 +91,8 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
     const int lastColumn = source.width - 1;
     const int lastRow = source.height - 1;
     // 16.16 fixed point steps along a row.
-    const auto stepX = static_cast<std::int32_t>(std::lround(i11 * 65536));
-    const auto stepY = static_cast<std::int32_t>(std::lround(i12 * 65536));
+    const std::int32_t stepX = fixed(i11);
+    const std::int32_t stepY = fixed(i12);
 
     for (int y = rowBegin; y < rowEnd; ++y) {
         const double py = y + 0.5 - dy;
@@ -112,8 +119,8 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
         if (xBegin > xEnd) continue;
         // Samples at pixel centres: the picture's pixel i covers [i, i + 1), so its centre is i + 0.5.
         const double centre = xBegin + 0.5;
-        auto fx = static_cast<std::int32_t>(std::lround((sx0 + i11 * centre - 0.5) * 65536));
-        auto fy = static_cast<std::int32_t>(std::lround((sy0 + i12 * centre - 0.5) * 65536));
+        std::int32_t fx = fixed(sx0 + i11 * centre - 0.5);
+        std::int32_t fy = fixed(sy0 + i12 * centre - 0.5);
         std::uint32_t* out = target.bits + static_cast<std::ptrdiff_t>(y) * target.stride;
         for (int x = xBegin; x <= xEnd; ++x, fx += stepX, fy += stepY) {
             const int x0 = std::clamp(fx >> 16, 0, lastColumn);

@@ -14,6 +14,7 @@
 #include "Platform/Scene/SceneView.h"
 #include "Platform/Scene/Sphere.h"
 #include "Platform/Scene/Text.h"
+#include "Platform/UI/BezierPath.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
@@ -242,8 +243,8 @@ TEST(SceneView, MarkerImagesAreDrawnUprightAfterTheQuarterTurns) {
 TEST(SceneView, SlantedMarkerImagesKeepTheirQuadrantsAndStayInsideClips) {
     Stage stage;
     auto marker = stage.disc(2, {0, 0, 0}, quadrants());
-    // Turned about y: no longer upright on screen, yet wide enough to be drawn whole.
-    const Matrix4 turn = Matrix4::rotation(0.8f, {0, 1, 0});
+    // Turned about a slanting axis: no longer upright on screen, yet wide enough to be drawn whole.
+    const Matrix4 turn = Matrix4::rotation(0.8f, Vector3{1, 1, 0}.normalized());
     marker->setTransform(marker->transform() * turn);
     struct Quarter {
         Vector3 point;
@@ -262,18 +263,18 @@ TEST(SceneView, SlantedMarkerImagesKeepTheirQuadrantsAndStayInsideClips) {
     EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint(turn.transformPoint({1.8f, 1.8f, 0}))),
                      Color::whiteColor()));
 
-    // Inside a view that shows only the left half of the scene, the right half is not drawn.
-    auto window = ui::Window::create({0, 0, 300, 300});
-    auto half = ui::View::create({0, 0, 150, 300});
-    half->setClipsToBounds(true);
-    window->addSubview(half);
-    half->addSubview(stage.view);
-    image = window->snapshot();
-    for (const auto& quarter : quarters) {
-        const Vector3 at = stage.view->projectPoint(turn.transformPoint(quarter.point));
-        EXPECT_EQ(near(image->pixelColor(static_cast<int>(at.x), static_cast<int>(at.y)), quarter.colour),
-                  at.x < 150)
-            << at.x << ", " << at.y;
+    // Clipped to the left half, by a rectangle and by a path, the right half is not drawn.
+    const auto rectangle = ui::BezierPath::rect({0, 0, 150, 300});
+    const auto oval = ui::BezierPath::oval({-150, 0, 300, 300});
+    for (const auto* clip : {&rectangle, &oval}) {
+        image = ui::ImageRenderer({300, 300}, 1).image([&](ui::GraphicsContext& context) {
+            context.clip(*clip);
+            stage.view->render(context);
+        });
+        for (const auto& quarter : quarters) {
+            const Vector3 at = stage.view->projectPoint(turn.transformPoint(quarter.point));
+            EXPECT_EQ(near(stage.pixelAt(*image, at), quarter.colour), at.x < 150) << at.x << ", " << at.y;
+        }
     }
 }
 
