@@ -176,6 +176,14 @@ Matrix4 Node::computeWorld(bool forceConstraints) const {
         if (constraints_->size() == 1) {
             const auto only = constraints_->front();
             if (only) world_ = only->apply(self, world_);
+        } else if (constraints_->size() <= 4) {
+            // A few (markers carry two) are held without copying the list to the heap.
+            std::shared_ptr<Constraint> held[4];
+            const std::size_t count = constraints_->size();
+            std::copy(constraints_->begin(), constraints_->end(), held);
+            for (std::size_t i = 0; i < count; ++i) {
+                if (held[i]) world_ = held[i]->apply(self, world_);
+            }
         } else {
             const auto list = *constraints_;
             for (const auto& constraint : list) {
