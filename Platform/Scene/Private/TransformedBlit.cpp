@@ -44,14 +44,14 @@ inline std::int32_t fixed(double value) {
     return static_cast<std::int32_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
 }
 
-// Where along a row (pixel-centre x) value0 + slope·x lies within [0, limit).
-void narrow(double value0, double slope, double limit, double& low, double& high) {
+// Where along a row (pixel-centre x) value0 + slope·x lies within [from, to).
+void narrow(double value0, double slope, double from, double to, double& low, double& high) {
     if (std::fabs(slope) < 1e-12) {
-        if (value0 < 0 || value0 >= limit) high = -std::numeric_limits<double>::infinity();
+        if (value0 < from || value0 >= to) high = -std::numeric_limits<double>::infinity();
         return;
     }
-    const double a = -value0 / slope;
-    const double b = (limit - value0) / slope;
+    const double a = (from - value0) / slope;
+    const double b = (to - value0) / slope;
     low = std::max(low, std::min(a, b));
     high = std::min(high, std::max(a, b));
 }
@@ -88,8 +88,6 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
     // Target to source: x = i11·px + i21·py, y = i12·px + i22·py, p taken from (dx, dy).
     const double i11 = m22 / det, i12 = -m12 / det, i21 = -m21 / det, i22 = m11 / det;
     const std::uint32_t alpha = static_cast<std::uint32_t>(std::min(opacity, 256));
-    const int lastColumn = source.width - 1;
-    const int lastRow = source.height - 1;
     // 16.16 fixed point steps along a row.
     const std::int32_t stepX = fixed(i11);
     const std::int32_t stepY = fixed(i12);
@@ -101,8 +99,10 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
         const double sy0 = i22 * py - i12 * dx;
         double low = target.left + 0.5;
         double high = target.right - 0.5;
-        narrow(sx0, i11, w, low, high);
-        narrow(sy0, i12, h, low, high);
+        // Samples within half a pixel of the picture's edge would read only its
+        // transparent rim: leaving them out keeps every read inside the picture.
+        narrow(sx0, i11, 0.55, w - 1.05, low, high);
+        narrow(sy0, i12, 0.55, h - 1.05, low, high);
         if (radius > 0) {
             // (a + p·x)² + (b + q·x)² ≤ r² around the picture's centre.
             const double a = sx0 - w / 2, b = sy0 - h / 2, p = i11, q = i12;
@@ -123,13 +123,16 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
         std::int32_t fy = fixed(sy0 + i12 * centre - 0.5);
         std::uint32_t* out = target.bits + static_cast<std::ptrdiff_t>(y) * target.stride;
         for (int x = xBegin; x <= xEnd; ++x, fx += stepX, fy += stepY) {
-            const int x0 = std::clamp(fx >> 16, 0, lastColumn);
-            const int x1 = std::clamp((fx >> 16) + 1, 0, lastColumn);
-            const int y0 = std::clamp(fy >> 16, 0, lastRow);
-            const int y1 = std::clamp((fy >> 16) + 1, 0, lastRow);
-            const std::uint32_t* top = source.bits + static_cast<std::ptrdiff_t>(y0) * source.stride;
-            const std::uint32_t* bottom = source.bits + static_cast<std::ptrdiff_t>(y1) * source.stride;
-            const std::uint32_t tl = top[x0], tr = top[x1], bl = bottom[x0], br = bottom[x1];
+            const int x0 = fx >> 16;
+            const int y0 = fy >> 16;
+            // Never taken but for rounding at the rim: a guard, not a clamp per tap.
+            if (static_cast<unsigned>(x0) > static_cast<unsigned>(source.width - 2) ||
+                static_cast<unsigned>(y0) > static_cast<unsigned>(source.height - 2)) {
+                continue;
+            }
+            const std::uint32_t* top = source.bits + static_cast<std::ptrdiff_t>(y0) * source.stride + x0;
+            const std::uint32_t* bottom = top + source.stride;
+            const std::uint32_t tl = top[0], tr = top[1], bl = bottom[0], br = bottom[1];
             if ((tl | tr | bl | br) == 0) continue;
             const std::uint32_t distX = (static_cast<std::uint32_t>(fx) & 0xffffu) >> 8;
             const std::uint32_t distY = (static_cast<std::uint32_t>(fy) & 0xffffu) >> 8;

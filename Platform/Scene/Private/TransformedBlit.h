@@ -4,8 +4,9 @@
 // blending. The renderer draws hundreds of slanted marker discs a frame; the
 // general path of the painter spends far more on setting up each of those
 // few hundred pixels than on the pixels themselves. Private to Platform/Scene;
-// only for pictures with a transparent rim, since pixels are taken whole
-// (their centres decide) and the rim's transparency gives the antialiasing.
+// only for pictures with a rim of two transparent pixels, since pixels are
+// taken whole (their centres decide) and the rim's transparency gives the
+// antialiasing.
 
 #include <cstddef>
 #include <cstdint>
