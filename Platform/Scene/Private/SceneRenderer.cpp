@@ -589,14 +589,17 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                         // Any other orientation: the unit square mapped onto the cap's axes.
                         const int size = std::clamp(static_cast<int>(std::lround(2 * std::max(w, h))), 1, 2048);
                         // Seen nearly edge on, a disc is a sliver a pixel or two wide whose look
-                        // depends on the antialiased coverage: it is drawn as it stands.
+                        // depends on the antialiased coverage: the painter draws it as it stands.
+                        // Drawn directly, its rim is sampled like any other disc's: the sliver's
+                        // long sides are the disc's own rim, which the painter samples the same
+                        // way, and only the two ends differ, by antialiasing.
                         const double across = std::fabs(item.axisU.x() * item.axisV.y() - item.axisU.y() * item.axisV.x()) /
                                               std::max({w, h, 1e-9});
-                        const int margin = across >= minimumUnframedWidth ? slantedMargin : 0;
+                        const int margin = pixels || across >= minimumUnframedWidth ? slantedMargin : 0;
                         if (const QImage* framed = impl.scaledImage(*image, size, size, true, margin)) {
                             // The margin in unit-square units, so the disc lands where it did unframed.
                             const double m = 2.0 * margin / size;
-                            if (margin > 0 && pixels) {
+                            if (pixels) {
                                 // Picture pixels to device pixels: the unit square's axes scaled
                                 // by its size over the picture's, from its corner (−1 − m, −1 − m).
                                 const double k = (2 + 2 * m) / framed->width();
