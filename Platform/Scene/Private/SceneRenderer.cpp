@@ -129,6 +129,9 @@ QRect inkedRect(const QImage& image) {
 }
 
 constexpr std::size_t cacheLimit = 8192;
+// How far off its raster's size a label may be and still be blitted unscaled.
+constexpr double blitTolerance = 0.03;
+constexpr int redrawsPerFrame = 64;
 
 // Transparent pixels round a disc picture that is drawn slanted: the quad's
 // edge then runs through them, so the quad needs no antialiasing of its own
@@ -183,6 +186,8 @@ struct SceneRenderer::Impl {
     std::vector<Occluder> occluders;
     std::vector<Drawable> drawables;
     std::vector<SortKey> keys;
+    // Labels that may be rasterised again this frame because their size drifted.
+    int redrawBudget = 0;
 
     // `margin` transparent pixels are added on every side.
     const QImage* scaledImage(const std::shared_ptr<ui::Image>& image, int width, int height, bool disc,
@@ -225,9 +230,12 @@ struct SceneRenderer::Impl {
     }
 
     // Labels change size a little with every turn of the globe; rasterising
-    // them anew each frame would cost more than the rest of the frame. A
-    // raster is reused, scaled when it is more than 3% off, until the size
-    // has moved by a quarter.
+    // them all anew each frame would cost more than the rest of the frame. A
+    // raster within 3% of the size is blitted as it is. One further off is
+    // rasterised again, up to `redrawBudget` labels a frame; past that it is
+    // drawn scaled until the size has moved by a quarter. Scaled drawing
+    // costs several times a blit, so a slowly turning globe keeps every label
+    // crisp and cheap, and a fast spin does not rasterise hundreds a frame.
     const CachedText* textImage(const Text& text, const QColor& colour, double px) {
         const auto box = text.boundingBox();
         const double fontPixels = text.font().pointSize() * px;
@@ -239,7 +247,8 @@ struct SceneRenderer::Impl {
             const double ratio = px / entry.pixelsPerUnit;
             if (ratio >= 0.8 && ratio <= 1.25 && entry.string == text.string() &&
                 entry.font == text.font().fontName() && entry.fontSize == text.font().pointSize()) {
-                return &entry;
+                if (std::fabs(ratio - 1) <= blitTolerance || redrawBudget <= 0) return &entry;
+                --redrawBudget;
             }
         }
         if (texts.size() > cacheLimit) texts.clear();
@@ -343,6 +352,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     const double zNearDepth = 0;
     impl.items.clear();
     impl.occluders.clear();
+    impl.redrawBudget = redrawsPerFrame;
     const Vector3 camera = viewport.cameraPosition();
 
     auto addDisc = [&](const Node& node, double opacity, const Matrix4& world, const Vector3& centre,
@@ -658,7 +668,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                 const double k = item.textScaleY / cached->pixelsPerUnit;
                 const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
                                       item.centre.y() - box.max.y * item.textScaleY - k);
-                if (std::fabs(k - 1) <= 0.03 && sameish(stretch, 1.0)) {
+                if (std::fabs(k - 1) <= blitTolerance && sameish(stretch, 1.0)) {
                     painter.drawImage(QPointF(std::round(topLeft.x()) + cached->offsetX,
                                               std::round(topLeft.y()) + cached->offsetY),
                                       image);
