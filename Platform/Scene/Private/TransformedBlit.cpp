@@ -134,6 +134,13 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
             const std::uint32_t* bottom = top + source.stride;
             const std::uint32_t tl = top[0], tr = top[1], bl = bottom[0], br = bottom[1];
             if ((tl | tr | bl | br) == 0) continue;
+            // Inside a flat area of the picture the four samples agree: no arithmetic.
+            if (tl == tr && tl == bl && tl == br && alpha == 256) {
+                if ((tl >> 24) == 255) {
+                    out[x] = tl;
+                    continue;
+                }
+            }
             const std::uint32_t distX = (static_cast<std::uint32_t>(fx) & 0xffffu) >> 8;
             const std::uint32_t distY = (static_cast<std::uint32_t>(fy) & 0xffffu) >> 8;
 #if defined(__SSE2__)
