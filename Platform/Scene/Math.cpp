@@ -49,20 +49,6 @@ Matrix4 Matrix4::translate(const Matrix4& m, float x, float y, float z) { return
 
 Matrix4 Matrix4::scale(const Matrix4& m, float x, float y, float z) { return m * scaling({x, y, z}); }
 
-Matrix4 Matrix4::operator*(const Matrix4& b) const {
-    Matrix4 r;
-    const float* a = &m11;
-    const float* bb = &b.m11;
-    float* out = &r.m11;
-    for (int i = 0; i < 4; ++i) {
-        const float a0 = a[i * 4], a1 = a[i * 4 + 1], a2 = a[i * 4 + 2], a3 = a[i * 4 + 3];
-        for (int j = 0; j < 4; ++j) {
-            out[i * 4 + j] = a0 * bb[j] + a1 * bb[4 + j] + a2 * bb[8 + j] + a3 * bb[12 + j];
-        }
-    }
-    return r;
-}
-
 Matrix4 Matrix4::inverted() const {
     const float* m = &m11;
     float inv[16];
@@ -133,24 +119,6 @@ Quaternion Matrix4::rotationPart() const {
         q = {(r02 + r20) / t, (r12 + r21) / t, 0.25f * t, (r10 - r01) / t};
     }
     return q.normalized();
-}
-
-Vector3 Matrix4::transformPoint(const Vector3& p) const {
-    float x = p.x * m11 + p.y * m21 + p.z * m31 + m41;
-    float y = p.x * m12 + p.y * m22 + p.z * m32 + m42;
-    float z = p.x * m13 + p.y * m23 + p.z * m33 + m43;
-    float w = p.x * m14 + p.y * m24 + p.z * m34 + m44;
-    if (w != 1 && w != 0) return {x / w, y / w, z / w};
-    return {x, y, z};
-}
-
-Vector3 Matrix4::transformVector(const Vector3& v) const {
-    return {v.x * m11 + v.y * m21 + v.z * m31, v.x * m12 + v.y * m22 + v.z * m32, v.x * m13 + v.y * m23 + v.z * m33};
-}
-
-Vector4 Matrix4::transform(const Vector4& v) const {
-    return {v.x * m11 + v.y * m21 + v.z * m31 + v.w * m41, v.x * m12 + v.y * m22 + v.z * m32 + v.w * m42,
-            v.x * m13 + v.y * m23 + v.z * m33 + v.w * m43, v.x * m14 + v.y * m24 + v.z * m34 + v.w * m44};
 }
 
 std::string Matrix4::description() const {

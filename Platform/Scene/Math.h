@@ -75,7 +75,19 @@ struct Matrix4 {
     float at(int row, int column) const { return (&m11)[row * 4 + column]; }
 
     // This transform followed by `b`.
-    Matrix4 operator*(const Matrix4& b) const;
+    Matrix4 operator*(const Matrix4& b) const {
+        Matrix4 r;
+        const float* a = &m11;
+        const float* bb = &b.m11;
+        float* out = &r.m11;
+        for (int i = 0; i < 4; ++i) {
+            const float a0 = a[i * 4], a1 = a[i * 4 + 1], a2 = a[i * 4 + 2], a3 = a[i * 4 + 3];
+            for (int j = 0; j < 4; ++j) {
+                out[i * 4 + j] = a0 * bb[j] + a1 * bb[4 + j] + a2 * bb[8 + j] + a3 * bb[12 + j];
+            }
+        }
+        return r;
+    }
     // The inverse; the identity when the matrix cannot be inverted.
     Matrix4 inverted() const;
     bool isIdentity() const { return *this == Matrix4{}; }
@@ -87,9 +99,23 @@ struct Matrix4 {
     // The rotation of a transform without shear (scale divided out).
     Quaternion rotationPart() const;
 
-    Vector3 transformPoint(const Vector3& p) const;
-    Vector3 transformVector(const Vector3& v) const;
-    Vector4 transform(const Vector4& v) const;
+    // Inline: scenes of thousands of nodes transform points on every frame.
+    Vector3 transformPoint(const Vector3& p) const {
+        const float x = p.x * m11 + p.y * m21 + p.z * m31 + m41;
+        const float y = p.x * m12 + p.y * m22 + p.z * m32 + m42;
+        const float z = p.x * m13 + p.y * m23 + p.z * m33 + m43;
+        const float w = p.x * m14 + p.y * m24 + p.z * m34 + m44;
+        if (w != 1 && w != 0) return {x / w, y / w, z / w};
+        return {x, y, z};
+    }
+    Vector3 transformVector(const Vector3& v) const {
+        return {v.x * m11 + v.y * m21 + v.z * m31, v.x * m12 + v.y * m22 + v.z * m32,
+                v.x * m13 + v.y * m23 + v.z * m33};
+    }
+    Vector4 transform(const Vector4& v) const {
+        return {v.x * m11 + v.y * m21 + v.z * m31 + v.w * m41, v.x * m12 + v.y * m22 + v.z * m32 + v.w * m42,
+                v.x * m13 + v.y * m23 + v.z * m33 + v.w * m43, v.x * m14 + v.y * m24 + v.z * m34 + v.w * m44};
+    }
 
     // Four rows of four numbers, one row per line (debugging).
     std::string description() const;

@@ -53,6 +53,16 @@ void endEvaluation() {
 
 }  // namespace detail
 
+namespace {
+// Constraint runs in progress (blocks may read other nodes, which run theirs),
+// and the lists replaced while they run.
+int constraintRuns = 0;
+std::vector<Node::ConstraintList>& retiredConstraints() {
+    static std::vector<Node::ConstraintList> lists;
+    return lists;
+}
+}  // namespace
+
 std::shared_ptr<Node> Node::create(std::shared_ptr<Geometry> geometry) {
     auto node = std::make_shared<Node>();
     node->geometry_ = std::move(geometry);
@@ -170,18 +180,17 @@ Matrix4 Node::computeWorld(bool forceConstraints) const {
     if (constraints_ && !constraints_->empty()) {
         evaluating_ = true;
         auto& self = const_cast<Node&>(*this);
-        // A block may replace the node's list while it runs: what runs is held
-        // apart from the list. A lone constraint (the common case, on
-        // thousands of nodes every frame) needs no copy of the whole list.
-        if (constraints_->size() == 1) {
-            const auto only = constraints_->front();
-            if (only) world_ = only->apply(self, world_);
-        } else {
-            const auto list = *constraints_;
-            for (const auto& constraint : list) {
-                if (constraint) world_ = constraint->apply(self, world_);
-            }
+        // A block may replace the node's list while it runs: what runs is the
+        // list as it was, which setConstraints retires until the outermost run
+        // ends. Its constraints are read in place: taking a reference to each
+        // would touch thousands of scattered counters every frame.
+        const std::shared_ptr<Constraint>* running = constraints_->data();
+        const std::size_t count = constraints_->size();
+        ++constraintRuns;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (running[i]) world_ = running[i]->apply(self, world_);
         }
+        if (--constraintRuns == 0) retiredConstraints().clear();
         evaluating_ = false;
     }
     return world_;
@@ -269,6 +278,8 @@ void Node::setCamera(std::shared_ptr<Camera> camera) {
 }
 
 void Node::setConstraints(std::optional<ConstraintList> constraints) {
+    // Moving the list keeps its elements where they are for the run reading them.
+    if (evaluating_ && constraints_) retiredConstraints().push_back(std::move(*constraints_));
     constraints_ = std::move(constraints);
     detail::transformsChanged();
 }

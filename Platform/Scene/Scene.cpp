@@ -36,7 +36,9 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables) {
         bool hidden;
     };
     detail::beginEvaluation();
-    std::vector<Frame> stack{{root_.get(), 1.0, false}};
+    std::vector<Frame> stack;
+    stack.reserve(64);
+    stack.push_back({root_.get(), 1.0, false});
     while (!stack.empty()) {
         const Frame frame = stack.back();
         stack.pop_back();
@@ -44,9 +46,14 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables) {
         const Matrix4 world = node.computeWorld(true);
         const bool hidden = frame.hidden || node.isHidden();
         const double opacity = frame.opacity * std::clamp(detail::NodeAccess::ownOpacity(node), 0.0, 1.0);
-        if (drawables && !hidden && node.geometry()) drawables->push_back({&node, opacity, world});
+        if (drawables && !hidden && node.geometry()) drawables->push_back({&node, opacity, world, node.geometry().get()});
         const auto& children = node.childNodes();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({it->get(), opacity, hidden});
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            // Thousands of nodes lie scattered in memory: each one asked for
+            // when it is stacked is there by the time it is evaluated.
+            __builtin_prefetch(it->get());
+            stack.push_back({it->get(), opacity, hidden});
+        }
     }
     detail::endEvaluation();
     evaluatedGeneration_ = detail::transformGeneration();

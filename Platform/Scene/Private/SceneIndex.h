@@ -34,6 +34,9 @@ struct Drawable {
     const Node* node;
     double opacity;
     Matrix4 world;
+    // The geometry when the node was listed, only to fetch its memory ahead:
+    // a constraint block may still replace it before the frame is painted.
+    const void* geometryHint = nullptr;
 };
 
 struct SceneIndexAccess {

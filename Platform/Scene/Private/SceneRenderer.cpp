@@ -1,5 +1,6 @@
 #include "Platform/Scene/Private/SceneRenderer.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -16,6 +17,7 @@
 #include "Platform/Scene/Private/NodeAccess.h"
 #include "Platform/Scene/Private/SceneChanges.h"
 #include "Platform/Scene/Private/SceneIndex.h"
+#include "Platform/Scene/Private/TransformedBlit.h"
 #include "Platform/Scene/Private/Viewport.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/Sphere.h"
@@ -98,10 +100,38 @@ struct CachedText {
     std::string font;
     double fontSize;
     double pixelsPerUnit;  // the scale it was rasterised at
+    // Only the inked part of the raster (and a transparent pixel round it),
+    // from this corner of the whole raster: most of a label's box is empty,
+    // and a thousand labels a frame are blended pixel by pixel.
     QImage image;
+    int offsetX = 0;
+    int offsetY = 0;
 };
 
+// The smallest rectangle holding every pixel that is not fully transparent,
+// grown by one pixel within the image; empty when there is none.
+QRect inkedRect(const QImage& image) {
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && qAlpha(row[first]) == 0) ++first;
+        if (first == image.width()) continue;
+        int last = image.width() - 1;
+        while (qAlpha(row[last]) == 0) --last;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) return {};
+    return QRect(QPoint(left - 1, top - 1), QPoint(right + 1, bottom + 1)) & image.rect();
+}
+
 constexpr std::size_t cacheLimit = 8192;
+// How far off its raster's size a label may be and still be blitted unscaled.
+constexpr double blitTolerance = 0.03;
+constexpr int redrawsPerFrame = 64;
 
 // Transparent pixels round a disc picture that is drawn slanted: the quad's
 // edge then runs through them, so the quad needs no antialiasing of its own
@@ -115,6 +145,36 @@ constexpr double minimumUnframedWidth = 3;
 
 QPointF toPoint(const Vector3& v) { return {v.x, v.y}; }
 
+// The painter's pixels, when slanted discs may be drawn into them directly:
+// a plain 32-bit image under source-over blending, clipped to a rectangle at
+// most. Anything else (a widget, a path clip, scaled pixels) goes through the
+// painter.
+std::optional<PixelTarget> directTarget(QPainter& painter) {
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) return std::nullopt;
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image) return std::nullopt;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
+        return std::nullopt;
+    if (image->devicePixelRatio() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    QRect allowed = image->rect();
+    if (painter.hasClipping()) {
+        const QRegion clip = painter.clipRegion();
+        if (clip.rectCount() != 1) return std::nullopt;
+        allowed &= clip.boundingRect();
+    }
+    PixelTarget target;
+    // The painter draws into these very pixels; constBits does not detach the image from them.
+    target.bits = reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(image->constBits()));
+    target.stride = image->bytesPerLine() / 4;
+    target.left = allowed.left();
+    target.top = allowed.top();
+    target.right = allowed.right() + 1;
+    target.bottom = allowed.bottom() + 1;
+    return target;
+}
+
 bool sameish(double a, double b) { return std::fabs(a - b) < 0.01; }
 
 }  // namespace
@@ -126,6 +186,8 @@ struct SceneRenderer::Impl {
     std::vector<Occluder> occluders;
     std::vector<Drawable> drawables;
     std::vector<SortKey> keys;
+    // Labels that may be rasterised again this frame because their size drifted.
+    int redrawBudget = 0;
 
     // `margin` transparent pixels are added on every side.
     const QImage* scaledImage(const std::shared_ptr<ui::Image>& image, int width, int height, bool disc,
@@ -168,9 +230,12 @@ struct SceneRenderer::Impl {
     }
 
     // Labels change size a little with every turn of the globe; rasterising
-    // them anew each frame would cost more than the rest of the frame. A
-    // raster is reused, scaled when it is more than 3% off, until the size
-    // has moved by a quarter.
+    // them all anew each frame would cost more than the rest of the frame. A
+    // raster within 3% of the size is blitted as it is. One further off is
+    // rasterised again, up to `redrawBudget` labels a frame; past that it is
+    // drawn scaled until the size has moved by a quarter. Scaled drawing
+    // costs several times a blit, so a slowly turning globe keeps every label
+    // crisp and cheap, and a fast spin does not rasterise hundreds a frame.
     const CachedText* textImage(const Text& text, const QColor& colour, double px) {
         const auto box = text.boundingBox();
         const double fontPixels = text.font().pointSize() * px;
@@ -182,7 +247,8 @@ struct SceneRenderer::Impl {
             const double ratio = px / entry.pixelsPerUnit;
             if (ratio >= 0.8 && ratio <= 1.25 && entry.string == text.string() &&
                 entry.font == text.font().fontName() && entry.fontSize == text.font().pointSize()) {
-                return &entry;
+                if (std::fabs(ratio - 1) <= blitTolerance || redrawBudget <= 0) return &entry;
+                --redrawBudget;
             }
         }
         if (texts.size() > cacheLimit) texts.clear();
@@ -208,8 +274,10 @@ struct SceneRenderer::Impl {
             baseline += lineHeight;
         }
         p.end();
+        const QRect inked = inkedRect(image);
         auto& entry = texts[key];
-        entry = {text.string(), text.font().fontName(), text.font().pointSize(), px, std::move(image)};
+        entry = {text.string(), text.font().fontName(), text.font().pointSize(), px,
+                 inked.isEmpty() ? QImage() : image.copy(inked), inked.x(), inked.y()};
         return &entry;
     }
 
@@ -263,17 +331,28 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     const double deviceScale = std::sqrt(std::fabs(toDevice.determinant()));
     painter.save();
     painter.resetTransform();
+    const std::optional<PixelTarget> pixels = directTarget(painter);
     painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, request.antialiasing);
     if (request.background) {
         painter.fillRect(toDevice.mapRect(QRectF(0, 0, request.width, request.height)),
                          ui::detail::qt(*request.background));
     }
-    auto device = [&](const Vector3& viewPoint) { return toDevice.map(toPoint(viewPoint)); };
+    // The painter's transform is affine but for exotic uses; mapped by hand it
+    // costs a few multiplications instead of a call per point.
+    const bool affine = toDevice.type() <= QTransform::TxShear;
+    const double d11 = toDevice.m11(), d12 = toDevice.m12(), d21 = toDevice.m21(), d22 = toDevice.m22();
+    const double ddx = toDevice.dx(), ddy = toDevice.dy();
+    auto device = [&](const Vector3& viewPoint) {
+        if (!affine) return toDevice.map(toPoint(viewPoint));
+        const double x = viewPoint.x, y = viewPoint.y;
+        return QPointF(d11 * x + d21 * y + ddx, d12 * x + d22 * y + ddy);
+    };
 
     const double zNearDepth = 0;
     impl.items.clear();
     impl.occluders.clear();
+    impl.redrawBudget = redrawsPerFrame;
     const Vector3 camera = viewport.cameraPosition();
 
     auto addDisc = [&](const Node& node, double opacity, const Matrix4& world, const Vector3& centre,
@@ -306,8 +385,25 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         impl.items.push_back(item);
     };
 
-    for (const auto& [node, opacity, world] : impl.drawables) {
+    // Nodes, geometries and materials lie scattered in memory and the walk
+    // that listed them has long pushed them out of the cache: each is asked
+    // for a few drawables ahead, one level deeper as the levels before arrive.
+    const std::size_t drawableCount = impl.drawables.size();
+    for (std::size_t i = 0; i < drawableCount; ++i) {
+        if (i + 8 < drawableCount) {
+            __builtin_prefetch(impl.drawables[i + 8].node);
+            __builtin_prefetch(impl.drawables[i + 8].geometryHint);
+        }
+        if (i + 4 < drawableCount) {
+            if (const auto* ahead = static_cast<const Geometry*>(impl.drawables[i + 4].geometryHint)) {
+                __builtin_prefetch(ahead->materials().data());
+            }
+        }
+        const auto& [node, opacity, world, hint] = impl.drawables[i];
         const Geometry& geometry = *node->geometry();
+        if (geometry.materials().size() > 0) {
+            for (const auto& material : geometry.materials()) __builtin_prefetch(material.get());
+        }
         if (geometry.shape_ == Geometry::Shape::cylinder) {
             const auto* cylinder = static_cast<const Cylinder*>(&geometry);
             const float r = cylinder->radius(), h = cylinder->height() / 2;
@@ -472,7 +568,10 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
 
     // Every opacity change is a state change of the engine; most items share one.
     double opacity = -1;
-    for (const SortKey& key : impl.keys) {
+    for (std::size_t k = 0; k < impl.keys.size(); ++k) {
+        const SortKey& key = impl.keys[k];
+        // Items are visited in depth order, all over the list.
+        if (k + 4 < impl.keys.size()) __builtin_prefetch(&impl.items[impl.keys[k + 4].index]);
         const Item& item = impl.items[key.index];
         if (const double alpha = std::clamp(item.alpha, 0.0, 1.0); alpha != opacity) {
             painter.setOpacity(alpha);
@@ -500,13 +599,32 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                         // Any other orientation: the unit square mapped onto the cap's axes.
                         const int size = std::clamp(static_cast<int>(std::lround(2 * std::max(w, h))), 1, 2048);
                         // Seen nearly edge on, a disc is a sliver a pixel or two wide whose look
-                        // depends on the antialiased coverage: it is drawn as it stands.
+                        // depends on the antialiased coverage: the painter draws it as it stands.
+                        // Drawn directly, its rim is sampled like any other disc's: the sliver's
+                        // long sides are the disc's own rim, which the painter samples the same
+                        // way, and only the two ends differ, by antialiasing.
                         const double across = std::fabs(item.axisU.x() * item.axisV.y() - item.axisU.y() * item.axisV.x()) /
                                               std::max({w, h, 1e-9});
-                        const int margin = across >= minimumUnframedWidth ? slantedMargin : 0;
+                        const int margin = pixels || across >= minimumUnframedWidth ? slantedMargin : 0;
                         if (const QImage* framed = impl.scaledImage(*image, size, size, true, margin)) {
                             // The margin in unit-square units, so the disc lands where it did unframed.
                             const double m = 2.0 * margin / size;
+                            if (pixels) {
+                                // Picture pixels to device pixels: the unit square's axes scaled
+                                // by its size over the picture's, from its corner (−1 − m, −1 − m).
+                                const double k = (2 + 2 * m) / framed->width();
+                                const double o = -1 - m;
+                                const PixelSource source{reinterpret_cast<const std::uint32_t*>(framed->constBits()),
+                                                         framed->bytesPerLine() / 4, framed->width(), framed->height()};
+                                drawTransformed(*pixels, source, item.axisU.x() * k, item.axisU.y() * k,
+                                                item.axisV.x() * k, item.axisV.y() * k,
+                                                item.centre.x() + o * (item.axisU.x() + item.axisV.x()),
+                                                item.centre.y() + o * (item.axisU.y() + item.axisV.y()),
+                                                static_cast<int>(std::lround(opacity * 256)),
+                                                // The disc's antialiased rim plus the reach of the sampling.
+                                                size / 2.0 + 1.5);
+                                break;
+                            }
                             // Set and undone by hand: a saved painter state costs more than this draw.
                             if (margin > 0) painter.setRenderHint(QPainter::Antialiasing, false);
                             painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(),
@@ -542,7 +660,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             }
             case ItemKind::text: {
                 const CachedText* cached = impl.textImage(*item.text, item.colour, item.textScaleY);
-                if (!cached) break;
+                if (!cached || cached->image.isNull()) break;
                 const QImage& image = cached->image;
                 const auto box = item.text->boundingBox();
                 const double stretch = item.textScaleX / item.textScaleY;
@@ -550,10 +668,13 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                 const double k = item.textScaleY / cached->pixelsPerUnit;
                 const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
                                       item.centre.y() - box.max.y * item.textScaleY - k);
-                if (std::fabs(k - 1) <= 0.03 && sameish(stretch, 1.0)) {
-                    painter.drawImage(QPointF(std::round(topLeft.x()), std::round(topLeft.y())), image);
+                if (std::fabs(k - 1) <= blitTolerance && sameish(stretch, 1.0)) {
+                    painter.drawImage(QPointF(std::round(topLeft.x()) + cached->offsetX,
+                                              std::round(topLeft.y()) + cached->offsetY),
+                                      image);
                 } else {
-                    painter.drawImage(QRectF(topLeft.x(), topLeft.y(), image.width() * k * stretch, image.height() * k),
+                    painter.drawImage(QRectF(topLeft.x() + cached->offsetX * k * stretch, topLeft.y() + cached->offsetY * k,
+                                             image.width() * k * stretch, image.height() * k),
                                       image);
                 }
                 break;

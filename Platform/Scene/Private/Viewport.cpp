@@ -198,13 +198,6 @@ Viewport::Viewport(const std::shared_ptr<Node>& pointOfView, double width, doubl
     inverseViewProjection_ = viewProjection_.inverted();
 }
 
-Vector3 Viewport::project(const Vector3& world) const {
-    Vector4 clip = viewProjection_.transform({world.x, world.y, world.z, 1});
-    if (clip.w == 0) return {0, 0, 0};
-    const float nx = clip.x / clip.w, ny = clip.y / clip.w, nz = clip.z / clip.w;
-    return {static_cast<float>((nx + 1) / 2 * width_), static_cast<float>((1 - ny) / 2 * height_), (nz + 1) / 2};
-}
-
 Vector3 Viewport::unproject(const Vector3& p) const {
     const float nx = width_ > 0 ? static_cast<float>(2 * p.x / width_ - 1) : 0;
     const float ny = height_ > 0 ? static_cast<float>(1 - 2 * p.y / height_) : 0;
@@ -213,8 +206,6 @@ Vector3 Viewport::unproject(const Vector3& p) const {
     if (world.w == 0) return {0, 0, 0};
     return {world.x / world.w, world.y / world.w, world.z / world.w};
 }
-
-float Viewport::depthOf(const Vector3& world) const { return -view_.transformPoint(world).z; }
 
 std::vector<HitTestResult> Viewport::hitTest(const Scene& scene, double x, double y,
                                              const HitTestOptions& options) const {

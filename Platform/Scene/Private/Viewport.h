@@ -22,10 +22,17 @@ public:
     // `pointOfView` may be null: a default camera at the origin looking down −z.
     Viewport(const std::shared_ptr<Node>& pointOfView, double width, double height);
 
-    Vector3 project(const Vector3& world) const;
+    // Inline: the renderer projects several points of every node on every frame.
+    Vector3 project(const Vector3& world) const {
+        const Vector4 clip = viewProjection_.transform({world.x, world.y, world.z, 1});
+        if (clip.w == 0) return {0, 0, 0};
+        const float nx = clip.x / clip.w, ny = clip.y / clip.w, nz = clip.z / clip.w;
+        return {static_cast<float>((nx + 1) / 2 * width_), static_cast<float>((1 - ny) / 2 * height_),
+                (nz + 1) / 2};
+    }
     Vector3 unproject(const Vector3& viewPoint) const;
     // Camera-space distance in front of the camera (positive ahead).
-    float depthOf(const Vector3& world) const;
+    float depthOf(const Vector3& world) const { return -view_.transformPoint(world).z; }
     const Vector3& cameraPosition() const { return cameraPosition_; }
     const Matrix4& viewTransform() const { return view_; }
     double width() const { return width_; }

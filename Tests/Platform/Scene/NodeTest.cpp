@@ -146,6 +146,35 @@ TEST(Constraint, RunInListOrderParentsFirstAndReplaceTheWorldTransform) {
     EXPECT_EQ(order.size(), 3u);
 }
 
+TEST(Constraint, ABlockMayReplaceItsNodesListWhileTheListRuns) {
+    auto scene = scene::Scene::create();
+    auto node = Node::create();
+    scene->rootNode()->addChildNode(node);
+    std::vector<std::string> order;
+    auto record = [&order](std::string name) {
+        return scene::TransformConstraint::create([&order, name](Node&, const Matrix4& proposed) {
+            order.push_back(name);
+            return proposed * Matrix4::translation({1, 0, 0});
+        });
+    };
+    // The first constraint is held only by the list it replaces.
+    node->setConstraints(Node::ConstraintList{
+        scene::TransformConstraint::create([&order, &record](Node& self, const Matrix4& proposed) {
+            order.push_back("replacer");
+            self.setConstraints(Node::ConstraintList{record("new")});
+            return proposed;
+        }),
+        record("old")});
+
+    scene->update();
+    // The run finishes the list it started with; the next one runs the new list.
+    EXPECT_EQ(order, (std::vector<std::string>{"replacer", "old"}));
+    order.clear();
+    scene->update();
+    EXPECT_EQ(order, (std::vector<std::string>{"new"}));
+    expectNear(node->worldPosition(), {1, 0, 0});
+}
+
 TEST(Constraint, ListMayBeAbsentEmptyOrCleared) {
     auto node = Node::create();
     EXPECT_FALSE(node->constraints().has_value());

@@ -14,6 +14,7 @@
 #include "Platform/Scene/SceneView.h"
 #include "Platform/Scene/Sphere.h"
 #include "Platform/Scene/Text.h"
+#include "Platform/UI/BezierPath.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
@@ -237,6 +238,44 @@ TEST(SceneView, MarkerImagesAreDrawnUprightAfterTheQuarterTurns) {
     marker->geometry()->setMaterials({materials[0], materials[2], materials[1]});
     image = stage.view->snapshot();
     EXPECT_TRUE(near(stage.pixelAt(*image, c.x - d, c.y - d), Color::blackColor()));
+}
+
+TEST(SceneView, SlantedMarkerImagesKeepTheirQuadrantsAndStayInsideClips) {
+    Stage stage;
+    auto marker = stage.disc(2, {0, 0, 0}, quadrants());
+    // Turned about a slanting axis: no longer upright on screen, yet wide enough to be drawn whole.
+    const Matrix4 turn = Matrix4::rotation(0.8f, Vector3{1, 1, 0}.normalized());
+    marker->setTransform(marker->transform() * turn);
+    struct Quarter {
+        Vector3 point;
+        Color colour;
+    };
+    const Quarter quarters[] = {{{-1, 1, 0}, Color::redColor()},
+                                {{1, 1, 0}, Color::greenColor()},
+                                {{-1, -1, 0}, Color::blueColor()},
+                                {{1, -1, 0}, Color::yellowColor()}};
+    auto image = stage.view->snapshot();
+    for (const auto& quarter : quarters) {
+        const Vector3 at = stage.view->projectPoint(turn.transformPoint(quarter.point));
+        EXPECT_TRUE(near(stage.pixelAt(*image, at), quarter.colour)) << at.x << ", " << at.y;
+    }
+    // The picture's corners fall outside the disc.
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint(turn.transformPoint({1.8f, 1.8f, 0}))),
+                     Color::whiteColor()));
+
+    // Clipped to the left half, by a rectangle and by a path, the right half is not drawn.
+    const auto rectangle = ui::BezierPath::rect({0, 0, 150, 300});
+    const auto oval = ui::BezierPath::oval({-150, 0, 300, 300});
+    for (const auto* clip : {&rectangle, &oval}) {
+        image = ui::ImageRenderer({300, 300}, 1).image([&](ui::GraphicsContext& context) {
+            context.clip(*clip);
+            stage.view->render(context);
+        });
+        for (const auto& quarter : quarters) {
+            const Vector3 at = stage.view->projectPoint(turn.transformPoint(quarter.point));
+            EXPECT_EQ(near(stage.pixelAt(*image, at), quarter.colour), at.x < 150) << at.x << ", " << at.y;
+        }
+    }
 }
 
 TEST(SceneView, DepthReadingNodesHideBehindInvisibleSpheresAndOthersDrawOver) {

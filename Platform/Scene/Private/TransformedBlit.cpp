@@ -1,0 +1,186 @@
+#include "Platform/Scene/Private/TransformedBlit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace scene::detail {
+
+namespace {
+
+#if !defined(__SSE2__)
+// x·a/255 on the four channels at once, rounded.
+inline std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
+    std::uint64_t t = ((std::uint64_t(x) | (std::uint64_t(x) << 24)) & 0x00ff00ff00ff00ffULL) * a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffULL) + 0x0080008000800080ULL) >> 8;
+    t &= 0x00ff00ff00ff00ffULL;
+    return std::uint32_t(t) | std::uint32_t(t >> 24);
+}
+
+// a·(256 − t) + b·t over 256, t from 0 to 256, on the four channels.
+inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t t) {
+    const std::uint32_t it = 256 - t;
+    const std::uint32_t rb = (((a & 0x00ff00ffu) * it + (b & 0x00ff00ffu) * t) >> 8) & 0x00ff00ffu;
+    const std::uint32_t ag = (((a >> 8) & 0x00ff00ffu) * it + ((b >> 8) & 0x00ff00ffu) * t) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// x·a/256, a from 0 to 256.
+inline std::uint32_t scale256(std::uint32_t x, std::uint32_t a) {
+    const std::uint32_t rb = (((x & 0x00ff00ffu) * a) >> 8) & 0x00ff00ffu;
+    const std::uint32_t ag = (((x >> 8) & 0x00ff00ffu) * a) & 0xff00ff00u;
+    return rb | ag;
+}
+#endif
+
+// To 16.16 fixed point, rounded; a library call for it per row would cost
+// about as much as the row's pixels.
+inline std::int32_t fixed(double value) {
+    const double scaled = value * 65536;
+    return static_cast<std::int32_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
+}
+
+// Where along a row (pixel-centre x) value0 + slope·x lies within [from, to).
+void narrow(double value0, double slope, double from, double to, double& low, double& high) {
+    if (std::fabs(slope) < 1e-12) {
+        if (value0 < from || value0 >= to) high = -std::numeric_limits<double>::infinity();
+        return;
+    }
+    const double a = (from - value0) / slope;
+    const double b = (to - value0) / slope;
+    low = std::max(low, std::min(a, b));
+    high = std::min(high, std::max(a, b));
+}
+
+}  // namespace
+
+void drawTransformed(const PixelTarget& target, const PixelSource& source, double m11, double m12, double m21,
+                     double m22, double dx, double dy, int opacity, double radius) {
+    if (!target.bits || !source.bits || source.width <= 0 || source.height <= 0 || opacity <= 0) return;
+    const double det = m11 * m22 - m12 * m21;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-9 || !std::isfinite(dx) || !std::isfinite(dy)) return;
+    const double w = source.width;
+    const double h = source.height;
+    const double cornersY[4] = {dy, dy + m12 * w, dy + m22 * h, dy + m12 * w + m22 * h};
+    const double minY = *std::min_element(cornersY, cornersY + 4);
+    const double maxY = *std::max_element(cornersY, cornersY + 4);
+    if (!(maxY > target.top && minY < target.bottom)) return;
+    const int rowBegin = std::max(target.top, static_cast<int>(std::floor(minY)));
+    const int rowEnd = std::min(target.bottom, static_cast<int>(std::ceil(maxY)));
+
+    // The target's rows are far apart in memory and rarely cached: asking for
+    // them all first lets their loads overlap instead of stalling row by row.
+    {
+        const double cornersX[4] = {dx, dx + m11 * w, dx + m21 * h, dx + m11 * w + m21 * h};
+        const int first = std::max(target.left, static_cast<int>(std::floor(*std::min_element(cornersX, cornersX + 4))));
+        const int last = std::min(target.right - 1, static_cast<int>(std::ceil(*std::max_element(cornersX, cornersX + 4))));
+        for (int y = rowBegin; y < rowEnd && first <= last; ++y) {
+            const std::uint32_t* row = target.bits + static_cast<std::ptrdiff_t>(y) * target.stride;
+            for (int x = first; x <= last; x += 16) __builtin_prefetch(row + x, 1);
+            __builtin_prefetch(row + last, 1);
+        }
+    }
+
+    // Target to source: x = i11·px + i21·py, y = i12·px + i22·py, p taken from (dx, dy).
+    const double i11 = m22 / det, i12 = -m12 / det, i21 = -m21 / det, i22 = m11 / det;
+    const std::uint32_t alpha = static_cast<std::uint32_t>(std::min(opacity, 256));
+    // 16.16 fixed point steps along a row.
+    const std::int32_t stepX = fixed(i11);
+    const std::int32_t stepY = fixed(i12);
+
+    for (int y = rowBegin; y < rowEnd; ++y) {
+        const double py = y + 0.5 - dy;
+        // Source coordinates at target x = 0 (pixel centre 0 is at px = 0.5 − dx).
+        const double sx0 = i21 * py - i11 * dx;
+        const double sy0 = i22 * py - i12 * dx;
+        double low = target.left + 0.5;
+        double high = target.right - 0.5;
+        // Samples within half a pixel of the picture's edge would read only its
+        // transparent rim: leaving them out keeps every read inside the picture.
+        narrow(sx0, i11, 0.55, w - 1.05, low, high);
+        narrow(sy0, i12, 0.55, h - 1.05, low, high);
+        if (radius > 0) {
+            // (a + p·x)² + (b + q·x)² ≤ r² around the picture's centre.
+            const double a = sx0 - w / 2, b = sy0 - h / 2, p = i11, q = i12;
+            const double qa = p * p + q * q, qb = 2 * (a * p + b * q), qc = a * a + b * b - radius * radius;
+            const double discriminant = qb * qb - 4 * qa * qc;
+            if (discriminant < 0) continue;
+            const double root = std::sqrt(discriminant);
+            low = std::max(low, (-qb - root) / (2 * qa));
+            high = std::min(high, (-qb + root) / (2 * qa));
+        }
+        if (!(low <= high)) continue;
+        const int xBegin = static_cast<int>(std::ceil(low - 0.5));
+        const int xEnd = static_cast<int>(std::floor(high - 0.5));
+        if (xBegin > xEnd) continue;
+        // Samples at pixel centres: the picture's pixel i covers [i, i + 1), so its centre is i + 0.5.
+        const double centre = xBegin + 0.5;
+        std::int32_t fx = fixed(sx0 + i11 * centre - 0.5);
+        std::int32_t fy = fixed(sy0 + i12 * centre - 0.5);
+        std::uint32_t* out = target.bits + static_cast<std::ptrdiff_t>(y) * target.stride;
+        for (int x = xBegin; x <= xEnd; ++x, fx += stepX, fy += stepY) {
+            const int x0 = fx >> 16;
+            const int y0 = fy >> 16;
+            // Never taken but for rounding at the rim: a guard, not a clamp per tap.
+            if (static_cast<unsigned>(x0) > static_cast<unsigned>(source.width - 2) ||
+                static_cast<unsigned>(y0) > static_cast<unsigned>(source.height - 2)) {
+                continue;
+            }
+            const std::uint32_t* top = source.bits + static_cast<std::ptrdiff_t>(y0) * source.stride + x0;
+            const std::uint32_t* bottom = top + source.stride;
+            const std::uint32_t tl = top[0], tr = top[1], bl = bottom[0], br = bottom[1];
+            if ((tl | tr | bl | br) == 0) continue;
+            // Inside a flat area of the picture the four samples agree: no arithmetic.
+            if (tl == tr && tl == bl && tl == br && alpha == 256) {
+                if ((tl >> 24) == 255) {
+                    out[x] = tl;
+                    continue;
+                }
+            }
+            const std::uint32_t distX = (static_cast<std::uint32_t>(fx) & 0xffffu) >> 8;
+            const std::uint32_t distY = (static_cast<std::uint32_t>(fy) & 0xffffu) >> 8;
+#if defined(__SSE2__)
+            // The same arithmetic on 16-bit lanes, left and right pixel side by side.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i upper =
+                _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(tl)),
+                                                     _mm_cvtsi32_si128(static_cast<int>(tr))), zero);
+            const __m128i lower =
+                _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(bl)),
+                                                     _mm_cvtsi32_si128(static_cast<int>(br))), zero);
+            const __m128i down = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(static_cast<short>(256 - distY))),
+                              _mm_mullo_epi16(lower, _mm_set1_epi16(static_cast<short>(distY)))),
+                8);
+            const __m128i across = _mm_mullo_epi16(
+                down, _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - distX)),
+                                         _mm_set1_epi16(static_cast<short>(distX))));
+            __m128i s = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
+            if (alpha < 256) s = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(alpha))), 8);
+            const int sa = _mm_extract_epi16(s, 3);
+            // Premultiplied: no alpha, no colour.
+            if (sa == 0) continue;
+            if (sa < 255) {
+                const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(out[x])), zero);
+                __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_set1_epi16(static_cast<short>(255 - sa))),
+                                          _mm_set1_epi16(128));
+                t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+                s = _mm_add_epi16(s, t);
+            }
+            out[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(s, s)));
+#else
+            std::uint32_t s = mix(mix(tl, tr, distX), mix(bl, br, distX), distY);
+            if (alpha < 256) s = scale256(s, alpha);
+            if (s == 0) continue;
+            const std::uint32_t sa = s >> 24;
+            out[x] = sa == 255 ? s : s + byteMul(out[x], 255 - sa);
+#endif
+        }
+    }
+}
+
+}  // namespace scene::detail

@@ -1,0 +1,41 @@
+#pragma once
+// Draws a small premultiplied 32-bit picture through an affine transform
+// straight into a 32-bit pixel buffer, with bilinear sampling and source-over
+// blending. The renderer draws hundreds of slanted marker discs a frame; the
+// general path of the painter spends far more on setting up each of those
+// few hundred pixels than on the pixels themselves. Private to Platform/Scene;
+// only for pictures with a rim of two transparent pixels, since pixels are
+// taken whole (their centres decide) and the rim's transparency gives the
+// antialiasing.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace scene::detail {
+
+// Premultiplied ARGB pixels (or opaque RGB with alpha 255), `stride` pixels a row.
+struct PixelTarget {
+    std::uint32_t* bits = nullptr;
+    std::ptrdiff_t stride = 0;
+    // The pixels that may be written: [left, right) × [top, bottom).
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+struct PixelSource {
+    const std::uint32_t* bits = nullptr;
+    std::ptrdiff_t stride = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Source pixel coordinates (x, y), 0 at the picture's top-left corner, land at
+// (m11·x + m21·y + dx, m12·x + m22·y + dy) in the target. `opacity` is 0–256.
+// A `radius` above 0 says the picture is round: nothing outside that circle
+// around its centre (in its pixels) has colour, so those pixels are skipped.
+void drawTransformed(const PixelTarget& target, const PixelSource& source, double m11, double m12, double m21,
+                     double m22, double dx, double dy, int opacity, double radius = 0);
+
+}  // namespace scene::detail
