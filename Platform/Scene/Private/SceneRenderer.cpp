@@ -145,7 +145,7 @@ constexpr double minimumUnframedWidth = 3;
 
 QPointF toPoint(const Vector3& v) { return {v.x, v.y}; }
 
-// The painter's pixels, when slanted discs may be drawn into them directly:
+// The painter's pixels, when slanted discs and labels may be drawn into them directly:
 // a plain 32-bit image under source-over blending, clipped to a rectangle at
 // most. Anything else (a widget, a path clip, scaled pixels) goes through the
 // painter.
@@ -669,9 +669,18 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                 const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
                                       item.centre.y() - box.max.y * item.textScaleY - k);
                 if (std::fabs(k - 1) <= blitTolerance && sameish(stretch, 1.0)) {
-                    painter.drawImage(QPointF(std::round(topLeft.x()) + cached->offsetX,
-                                              std::round(topLeft.y()) + cached->offsetY),
-                                      image);
+                    const QPointF corner(std::round(topLeft.x()) + cached->offsetX,
+                                         std::round(topLeft.y()) + cached->offsetY);
+                    // Far off the target (or not a number) only the painter knows what to do with it.
+                    if (pixels && image.format() == QImage::Format_ARGB32_Premultiplied &&
+                        std::fabs(corner.x()) < 1e8 && std::fabs(corner.y()) < 1e8) {
+                        const PixelSource source{reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                                                 image.bytesPerLine() / 4, image.width(), image.height()};
+                        drawImage(*pixels, source, static_cast<int>(corner.x()), static_cast<int>(corner.y()),
+                                  static_cast<int>(std::lround(opacity * 256)));
+                    } else {
+                        painter.drawImage(corner, image);
+                    }
                 } else {
                     painter.drawImage(QRectF(topLeft.x() + cached->offsetX * k * stretch, topLeft.y() + cached->offsetY * k,
                                              image.width() * k * stretch, image.height() * k),

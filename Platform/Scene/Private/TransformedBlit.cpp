@@ -37,6 +37,65 @@ inline std::uint32_t scale256(std::uint32_t x, std::uint32_t a) {
 }
 #endif
 
+// x·a/255 on the four channels, rounded as the painter rounds.
+inline std::uint32_t byteMul255(std::uint32_t x, std::uint32_t a) {
+    std::uint32_t t = (x & 0x00ff00ffu) * a;
+    t = ((t + ((t >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
+    x = ((x >> 8) & 0x00ff00ffu) * a;
+    x = (x + ((x >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
+    return x | t;
+}
+
+// One pixel source-over, `constant` the opacity as 0–255, or 256 for none.
+inline void blendPixel(std::uint32_t& d, std::uint32_t s, std::uint32_t constant) {
+    if (constant != 256) s = byteMul255(s, constant);
+    if (s == 0) return;
+    const std::uint32_t sa = s >> 24;
+    d = sa == 255 ? s : s + byteMul255(d, 255 - sa);
+}
+
+#if defined(__SSE2__)
+// x·a/255 on 16-bit lanes, rounded as byteMul255.
+inline __m128i byteMulLanes(__m128i x, __m128i a) {
+    const __m128i t = _mm_mullo_epi16(x, a);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+}
+
+// Four pixels' worth of byteMul255, each pixel with its own factor (0–255 in a 32-bit lane).
+inline __m128i byteMul4(__m128i pixels, __m128i factors) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i doubled = _mm_or_si128(factors, _mm_slli_epi32(factors, 16));
+    const __m128i low = byteMulLanes(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi32(doubled, doubled));
+    const __m128i high = byteMulLanes(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi32(doubled, doubled));
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
+void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, std::uint32_t constant) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i all = _mm_set1_epi32(255);
+    const __m128i constants = _mm_set1_epi32(static_cast<int>(constant & 0xff));
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        // Most of a label is empty space between and around the letters.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) continue;
+        if (constant != 256) {
+            s = byteMul4(s, constants);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), s);
+            continue;
+        }
+        auto* target = reinterpret_cast<__m128i*>(out + i);
+        const __m128i left = _mm_sub_epi32(all, _mm_srli_epi32(s, 24));
+        _mm_storeu_si128(target, _mm_add_epi32(s, byteMul4(_mm_loadu_si128(target), left)));
+    }
+#endif
+    for (; i < count; ++i) blendPixel(out[i], in[i], constant);
+}
+
 // To 16.16 fixed point, rounded; a library call for it per row would cost
 // about as much as the row's pixels.
 inline std::int32_t fixed(double value) {
@@ -180,6 +239,23 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
             out[x] = sa == 255 ? s : s + byteMul(out[x], 255 - sa);
 #endif
         }
+    }
+}
+
+void drawImage(const PixelTarget& target, const PixelSource& source, int x, int y, int opacity) {
+    if (!target.bits || !source.bits || opacity <= 0) return;
+    // In 64 bits: a picture far off the target must not wrap round onto it.
+    const std::int64_t left = std::max<std::int64_t>(target.left, x);
+    const std::int64_t right = std::min<std::int64_t>(target.right, std::int64_t{x} + source.width);
+    const std::int64_t top = std::max<std::int64_t>(target.top, y);
+    const std::int64_t bottom = std::min<std::int64_t>(target.bottom, std::int64_t{y} + source.height);
+    if (left >= right || top >= bottom) return;
+    // The painter's opacity on the 0–255 scale its blending uses.
+    const std::uint32_t constant = opacity >= 256 ? 256 : static_cast<std::uint32_t>(opacity * 255) >> 8;
+    const int count = static_cast<int>(right - left);
+    for (std::int64_t row = top; row < bottom; ++row) {
+        blendRow(target.bits + row * target.stride + left, source.bits + (row - y) * source.stride + (left - x), count,
+                 constant);
     }
 }
 
