@@ -103,17 +103,22 @@ inline std::int32_t fixed(double value) {
     return static_cast<std::int32_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
 }
 
-// Where along a row (pixel-centre x) value0 + slope·x lies within [from, to).
-void narrow(double value0, double slope, double from, double to, double& low, double& high) {
-    if (std::fabs(slope) < 1e-12) {
+// Where along a row (pixel-centre x) value0 + slope·x lies within [from, to),
+// given `inverse` = 1 / slope, or 0 for a slope too flat to divide by. Multiplied
+// rather than divided: a division per bound on every row of every disc adds
+// up to a good part of drawing it.
+void narrow(double value0, double inverse, double from, double to, double& low, double& high) {
+    if (inverse == 0) {
         if (value0 < from || value0 >= to) high = -std::numeric_limits<double>::infinity();
         return;
     }
-    const double a = (from - value0) / slope;
-    const double b = (to - value0) / slope;
+    const double a = (from - value0) * inverse;
+    const double b = (to - value0) * inverse;
     low = std::max(low, std::min(a, b));
     high = std::min(high, std::max(a, b));
 }
+
+double inverseOf(double slope) { return std::fabs(slope) < 1e-12 ? 0 : 1 / slope; }
 
 }  // namespace
 
@@ -150,6 +155,11 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
     // 16.16 fixed point steps along a row.
     const std::int32_t stepX = fixed(i11);
     const std::int32_t stepY = fixed(i12);
+    const double inverseX = inverseOf(i11);
+    const double inverseY = inverseOf(i12);
+    // The circle's quadratic along a row has the same leading term on every row.
+    const double qa = i11 * i11 + i12 * i12;
+    const double halfInverseQa = 0.5 / qa;
 
     for (int y = rowBegin; y < rowEnd; ++y) {
         const double py = y + 0.5 - dy;
@@ -160,17 +170,17 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
         double high = target.right - 0.5;
         // Samples within half a pixel of the picture's edge would read only its
         // transparent rim: leaving them out keeps every read inside the picture.
-        narrow(sx0, i11, 0.55, w - 1.05, low, high);
-        narrow(sy0, i12, 0.55, h - 1.05, low, high);
+        narrow(sx0, inverseX, 0.55, w - 1.05, low, high);
+        narrow(sy0, inverseY, 0.55, h - 1.05, low, high);
         if (radius > 0) {
             // (a + p·x)² + (b + q·x)² ≤ r² around the picture's centre.
             const double a = sx0 - w / 2, b = sy0 - h / 2, p = i11, q = i12;
-            const double qa = p * p + q * q, qb = 2 * (a * p + b * q), qc = a * a + b * b - radius * radius;
+            const double qb = 2 * (a * p + b * q), qc = a * a + b * b - radius * radius;
             const double discriminant = qb * qb - 4 * qa * qc;
             if (discriminant < 0) continue;
             const double root = std::sqrt(discriminant);
-            low = std::max(low, (-qb - root) / (2 * qa));
-            high = std::min(high, (-qb + root) / (2 * qa));
+            low = std::max(low, (-qb - root) * halfInverseQa);
+            high = std::min(high, (-qb + root) * halfInverseQa);
         }
         if (!(low <= high)) continue;
         const int xBegin = static_cast<int>(std::ceil(low - 0.5));
@@ -253,6 +263,19 @@ void drawImage(const PixelTarget& target, const PixelSource& source, int x, int 
     // The painter's opacity on the 0–255 scale its blending uses.
     const std::uint32_t constant = opacity >= 256 ? 256 : static_cast<std::uint32_t>(opacity * 255) >> 8;
     const int count = static_cast<int>(right - left);
+    // Labels lie scattered over a frame too large for the cache, and their
+    // pictures were last read a frame ago: asking for every row of both first
+    // lets the loads overlap instead of stalling on each row in turn.
+    for (std::int64_t row = top; row < bottom; ++row) {
+        const std::uint32_t* out = target.bits + row * target.stride + left;
+        const std::uint32_t* in = source.bits + (row - y) * source.stride + (left - x);
+        for (int i = 0; i < count; i += 16) {
+            __builtin_prefetch(out + i, 1);
+            __builtin_prefetch(in + i);
+        }
+        __builtin_prefetch(out + count - 1, 1);
+        __builtin_prefetch(in + count - 1);
+    }
     for (std::int64_t row = top; row < bottom; ++row) {
         blendRow(target.bits + row * target.stride + left, source.bits + (row - y) * source.stride + (left - x), count,
                  constant);
