@@ -51,7 +51,9 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables) {
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             // Thousands of nodes lie scattered in memory: each one asked for
             // when it is stacked is there by the time it is evaluated.
-            __builtin_prefetch(it->get());
+            // Its transforms lie a few lines into it.
+            const auto* child = reinterpret_cast<const char*>(it->get());
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(child + 64 * line);
             stack.push_back({it->get(), opacity, hidden});
         }
     }

@@ -145,7 +145,7 @@ constexpr double minimumUnframedWidth = 3;
 
 QPointF toPoint(const Vector3& v) { return {v.x, v.y}; }
 
-// The painter's pixels, when slanted discs may be drawn into them directly:
+// The painter's pixels, when slanted discs and labels may be drawn into them directly:
 // a plain 32-bit image under source-over blending, clipped to a rectangle at
 // most. Anything else (a widget, a path clip, scaled pixels) goes through the
 // painter.
@@ -387,23 +387,32 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
 
     // Nodes, geometries and materials lie scattered in memory and the walk
     // that listed them has long pushed them out of the cache: each is asked
-    // for a few drawables ahead, one level deeper as the levels before arrive.
+    // for well ahead, one level deeper as the levels before arrive. A memory
+    // load takes as long as handling several drawables.
     const std::size_t drawableCount = impl.drawables.size();
     for (std::size_t i = 0; i < drawableCount; ++i) {
+        if (i + 16 < drawableCount) {
+            // Two lines of each: what is read of them spans more than one.
+            const auto* node = reinterpret_cast<const char*>(impl.drawables[i + 16].node);
+            __builtin_prefetch(node);
+            __builtin_prefetch(node + 64);
+            if (const auto* geometry = static_cast<const char*>(impl.drawables[i + 16].geometryHint)) {
+                __builtin_prefetch(geometry);
+                __builtin_prefetch(geometry + 64);
+            }
+        }
         if (i + 8 < drawableCount) {
-            __builtin_prefetch(impl.drawables[i + 8].node);
-            __builtin_prefetch(impl.drawables[i + 8].geometryHint);
+            if (const auto* ahead = static_cast<const Geometry*>(impl.drawables[i + 8].geometryHint)) {
+                __builtin_prefetch(ahead->materials().data());
+            }
         }
         if (i + 4 < drawableCount) {
             if (const auto* ahead = static_cast<const Geometry*>(impl.drawables[i + 4].geometryHint)) {
-                __builtin_prefetch(ahead->materials().data());
+                for (const auto& material : ahead->materials()) __builtin_prefetch(material.get());
             }
         }
         const auto& [node, opacity, world, hint] = impl.drawables[i];
         const Geometry& geometry = *node->geometry();
-        if (geometry.materials().size() > 0) {
-            for (const auto& material : geometry.materials()) __builtin_prefetch(material.get());
-        }
         if (geometry.shape_ == Geometry::Shape::cylinder) {
             const auto* cylinder = static_cast<const Cylinder*>(&geometry);
             const float r = cylinder->radius(), h = cylinder->height() / 2;
@@ -570,8 +579,17 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     double opacity = -1;
     for (std::size_t k = 0; k < impl.keys.size(); ++k) {
         const SortKey& key = impl.keys[k];
-        // Items are visited in depth order, all over the list.
-        if (k + 4 < impl.keys.size()) __builtin_prefetch(&impl.items[impl.keys[k + 4].index]);
+        // Items are visited in depth order, all over the list, and what they
+        // point at was last read while the list was built.
+        if (k + 8 < impl.keys.size()) __builtin_prefetch(&impl.items[impl.keys[k + 8].index]);
+        if (k + 4 < impl.keys.size()) {
+            const Item& ahead = impl.items[impl.keys[k + 4].index];
+            if (ahead.material) __builtin_prefetch(&ahead.material->diffuseContents());
+            if (ahead.text) {
+                __builtin_prefetch(ahead.text);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.text) + 64);
+            }
+        }
         const Item& item = impl.items[key.index];
         if (const double alpha = std::clamp(item.alpha, 0.0, 1.0); alpha != opacity) {
             painter.setOpacity(alpha);
@@ -669,9 +687,18 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                 const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
                                       item.centre.y() - box.max.y * item.textScaleY - k);
                 if (std::fabs(k - 1) <= blitTolerance && sameish(stretch, 1.0)) {
-                    painter.drawImage(QPointF(std::round(topLeft.x()) + cached->offsetX,
-                                              std::round(topLeft.y()) + cached->offsetY),
-                                      image);
+                    const QPointF corner(std::round(topLeft.x()) + cached->offsetX,
+                                         std::round(topLeft.y()) + cached->offsetY);
+                    // Far off the target (or not a number) only the painter knows what to do with it.
+                    if (pixels && image.format() == QImage::Format_ARGB32_Premultiplied &&
+                        std::fabs(corner.x()) < 1e8 && std::fabs(corner.y()) < 1e8) {
+                        const PixelSource source{reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                                                 image.bytesPerLine() / 4, image.width(), image.height()};
+                        drawImage(*pixels, source, static_cast<int>(corner.x()), static_cast<int>(corner.y()),
+                                  static_cast<int>(std::lround(opacity * 256)));
+                    } else {
+                        painter.drawImage(corner, image);
+                    }
                 } else {
                     painter.drawImage(QRectF(topLeft.x() + cached->offsetX * k * stretch, topLeft.y() + cached->offsetY * k,
                                              image.width() * k * stretch, image.height() * k),

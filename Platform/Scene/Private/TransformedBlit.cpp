@@ -37,6 +37,65 @@ inline std::uint32_t scale256(std::uint32_t x, std::uint32_t a) {
 }
 #endif
 
+// x·a/255 on the four channels, rounded as the painter rounds.
+inline std::uint32_t byteMul255(std::uint32_t x, std::uint32_t a) {
+    std::uint32_t t = (x & 0x00ff00ffu) * a;
+    t = ((t + ((t >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
+    x = ((x >> 8) & 0x00ff00ffu) * a;
+    x = (x + ((x >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
+    return x | t;
+}
+
+// One pixel source-over, `constant` the opacity as 0–255, or 256 for none.
+inline void blendPixel(std::uint32_t& d, std::uint32_t s, std::uint32_t constant) {
+    if (constant != 256) s = byteMul255(s, constant);
+    if (s == 0) return;
+    const std::uint32_t sa = s >> 24;
+    d = sa == 255 ? s : s + byteMul255(d, 255 - sa);
+}
+
+#if defined(__SSE2__)
+// x·a/255 on 16-bit lanes, rounded as byteMul255.
+inline __m128i byteMulLanes(__m128i x, __m128i a) {
+    const __m128i t = _mm_mullo_epi16(x, a);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+}
+
+// Four pixels' worth of byteMul255, each pixel with its own factor (0–255 in a 32-bit lane).
+inline __m128i byteMul4(__m128i pixels, __m128i factors) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i doubled = _mm_or_si128(factors, _mm_slli_epi32(factors, 16));
+    const __m128i low = byteMulLanes(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi32(doubled, doubled));
+    const __m128i high = byteMulLanes(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi32(doubled, doubled));
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
+void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, std::uint32_t constant) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    const __m128i all = _mm_set1_epi32(255);
+    const __m128i constants = _mm_set1_epi32(static_cast<int>(constant & 0xff));
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        // Most of a label is empty space between and around the letters.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) continue;
+        if (constant != 256) {
+            s = byteMul4(s, constants);
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), alphaMask)) == 0xffff) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), s);
+            continue;
+        }
+        auto* target = reinterpret_cast<__m128i*>(out + i);
+        const __m128i left = _mm_sub_epi32(all, _mm_srli_epi32(s, 24));
+        _mm_storeu_si128(target, _mm_add_epi32(s, byteMul4(_mm_loadu_si128(target), left)));
+    }
+#endif
+    for (; i < count; ++i) blendPixel(out[i], in[i], constant);
+}
+
 // To 16.16 fixed point, rounded; a library call for it per row would cost
 // about as much as the row's pixels.
 inline std::int32_t fixed(double value) {
@@ -44,17 +103,22 @@ inline std::int32_t fixed(double value) {
     return static_cast<std::int32_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
 }
 
-// Where along a row (pixel-centre x) value0 + slope·x lies within [from, to).
-void narrow(double value0, double slope, double from, double to, double& low, double& high) {
-    if (std::fabs(slope) < 1e-12) {
+// Where along a row (pixel-centre x) value0 + slope·x lies within [from, to),
+// given `inverse` = 1 / slope, or 0 for a slope too flat to divide by. Multiplied
+// rather than divided: a division per bound on every row of every disc adds
+// up to a good part of drawing it.
+void narrow(double value0, double inverse, double from, double to, double& low, double& high) {
+    if (inverse == 0) {
         if (value0 < from || value0 >= to) high = -std::numeric_limits<double>::infinity();
         return;
     }
-    const double a = (from - value0) / slope;
-    const double b = (to - value0) / slope;
+    const double a = (from - value0) * inverse;
+    const double b = (to - value0) * inverse;
     low = std::max(low, std::min(a, b));
     high = std::min(high, std::max(a, b));
 }
+
+double inverseOf(double slope) { return std::fabs(slope) < 1e-12 ? 0 : 1 / slope; }
 
 }  // namespace
 
@@ -91,6 +155,11 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
     // 16.16 fixed point steps along a row.
     const std::int32_t stepX = fixed(i11);
     const std::int32_t stepY = fixed(i12);
+    const double inverseX = inverseOf(i11);
+    const double inverseY = inverseOf(i12);
+    // The circle's quadratic along a row has the same leading term on every row.
+    const double qa = i11 * i11 + i12 * i12;
+    const double halfInverseQa = 0.5 / qa;
 
     for (int y = rowBegin; y < rowEnd; ++y) {
         const double py = y + 0.5 - dy;
@@ -101,17 +170,17 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
         double high = target.right - 0.5;
         // Samples within half a pixel of the picture's edge would read only its
         // transparent rim: leaving them out keeps every read inside the picture.
-        narrow(sx0, i11, 0.55, w - 1.05, low, high);
-        narrow(sy0, i12, 0.55, h - 1.05, low, high);
+        narrow(sx0, inverseX, 0.55, w - 1.05, low, high);
+        narrow(sy0, inverseY, 0.55, h - 1.05, low, high);
         if (radius > 0) {
             // (a + p·x)² + (b + q·x)² ≤ r² around the picture's centre.
             const double a = sx0 - w / 2, b = sy0 - h / 2, p = i11, q = i12;
-            const double qa = p * p + q * q, qb = 2 * (a * p + b * q), qc = a * a + b * b - radius * radius;
+            const double qb = 2 * (a * p + b * q), qc = a * a + b * b - radius * radius;
             const double discriminant = qb * qb - 4 * qa * qc;
             if (discriminant < 0) continue;
             const double root = std::sqrt(discriminant);
-            low = std::max(low, (-qb - root) / (2 * qa));
-            high = std::min(high, (-qb + root) / (2 * qa));
+            low = std::max(low, (-qb - root) * halfInverseQa);
+            high = std::min(high, (-qb + root) * halfInverseQa);
         }
         if (!(low <= high)) continue;
         const int xBegin = static_cast<int>(std::ceil(low - 0.5));
@@ -180,6 +249,36 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
             out[x] = sa == 255 ? s : s + byteMul(out[x], 255 - sa);
 #endif
         }
+    }
+}
+
+void drawImage(const PixelTarget& target, const PixelSource& source, int x, int y, int opacity) {
+    if (!target.bits || !source.bits || opacity <= 0) return;
+    // In 64 bits: a picture far off the target must not wrap round onto it.
+    const std::int64_t left = std::max<std::int64_t>(target.left, x);
+    const std::int64_t right = std::min<std::int64_t>(target.right, std::int64_t{x} + source.width);
+    const std::int64_t top = std::max<std::int64_t>(target.top, y);
+    const std::int64_t bottom = std::min<std::int64_t>(target.bottom, std::int64_t{y} + source.height);
+    if (left >= right || top >= bottom) return;
+    // The painter's opacity on the 0–255 scale its blending uses.
+    const std::uint32_t constant = opacity >= 256 ? 256 : static_cast<std::uint32_t>(opacity * 255) >> 8;
+    const int count = static_cast<int>(right - left);
+    // Labels lie scattered over a frame too large for the cache, and their
+    // pictures were last read a frame ago: asking for every row of both first
+    // lets the loads overlap instead of stalling on each row in turn.
+    for (std::int64_t row = top; row < bottom; ++row) {
+        const std::uint32_t* out = target.bits + row * target.stride + left;
+        const std::uint32_t* in = source.bits + (row - y) * source.stride + (left - x);
+        for (int i = 0; i < count; i += 16) {
+            __builtin_prefetch(out + i, 1);
+            __builtin_prefetch(in + i);
+        }
+        __builtin_prefetch(out + count - 1, 1);
+        __builtin_prefetch(in + count - 1);
+    }
+    for (std::int64_t row = top; row < bottom; ++row) {
+        blendRow(target.bits + row * target.stride + left, source.bits + (row - y) * source.stride + (left - x), count,
+                 constant);
     }
 }
 

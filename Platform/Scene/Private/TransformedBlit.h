@@ -1,5 +1,7 @@
 #pragma once
-// Draws a small premultiplied 32-bit picture through an affine transform
+// Draws small premultiplied pictures straight into a 32-bit pixel buffer.
+//
+// drawTransformed draws a small premultiplied 32-bit picture through an affine transform
 // straight into a 32-bit pixel buffer, with bilinear sampling and source-over
 // blending. The renderer draws hundreds of slanted marker discs a frame; the
 // general path of the painter spends far more on setting up each of those
@@ -37,5 +39,11 @@ struct PixelSource {
 // around its centre (in its pixels) has colour, so those pixels are skipped.
 void drawTransformed(const PixelTarget& target, const PixelSource& source, double m11, double m12, double m21,
                      double m22, double dx, double dy, int opacity, double radius = 0);
+
+// The picture unscaled with its top-left corner at target pixel (x, y), blended
+// source-over at `opacity` (0–256) with the painter's own arithmetic, so the
+// pixels match what it draws. Labels are blitted a thousand a frame, and the
+// painter's set-up for each costs as much as blending its pixels.
+void drawImage(const PixelTarget& target, const PixelSource& source, int x, int y, int opacity);
 
 }  // namespace scene::detail

@@ -508,3 +508,65 @@ TEST(SceneView, TextIsDrawnAtTheSizeItsNodeGivesIt) {
         EXPECT_NEAR(inkRight, right.x, width * 0.08) << scale;
     }
 }
+
+TEST(SceneView, LabelsBlittedIntoPlainImagesMatchThePainterAtTheEdgesAndUnderClips) {
+    Stage stage;
+    stage.view->setBackgroundColor(Color::rgba(0.2, 0.4, 0.6, 0.5));
+    struct Label {
+        Vector3 position;
+        Color colour;
+        double opacity;
+    };
+    // Half transparent, in several colours, and hanging off each edge of the view.
+    const Label labels[] = {{{-2, 0.5f, 0}, Color::rgba(0.9, 0.3, 0.1), 1.0},
+                            {{-1, -1, 0}, Color::rgba(0.1, 0.8, 0.4, 0.7), 0.6},
+                            {{-1.5f, 1.2f, 0}, Color::whiteColor(), 0.3},
+                            {{-6.5f, 0, 0}, Color::blackColor(), 1.0},
+                            {{4.5f, -2, 0}, Color::blueColor(), 1.0},
+                            {{-1, 5.2f, 0}, Color::redColor(), 0.8},
+                            {{0, -5.6f, 0}, Color::greenColor(), 1.0}};
+    for (const auto& label : labels) {
+        auto text = scene::Text::create("Wavy ink", 0);
+        text->setFont(ui::Font::systemFont(60));
+        text->firstMaterial()->setDiffuseContents(label.colour);
+        auto node = stage.add(text, label.position);
+        node->setScale({0.02f, 0.02f, 0.02f});
+        node->setOpacity(label.opacity);
+    }
+    auto render = [&](const ui::BezierPath* clip) {
+        return ui::ImageRenderer({300, 300}, 1).image([&](ui::GraphicsContext& context) {
+            if (clip) context.clip(*clip);
+            stage.view->render(context);
+        });
+    };
+    // An oval clip round the whole view leaves every pixel drawable but sends the drawing through the
+    // painter, whose clipped blending rounds a faded label's pixels a step differently.
+    auto withinRounding = [](const Color& a, const Color& b) {
+        const double step = 1.01 / 255;
+        return std::fabs(a.alpha - b.alpha) <= step && std::fabs(a.red * a.alpha - b.red * b.alpha) <= step &&
+               std::fabs(a.green * a.alpha - b.green * b.alpha) <= step &&
+               std::fabs(a.blue * a.alpha - b.blue * b.alpha) <= step;
+    };
+    const auto everywhere = ui::BezierPath::oval({-1000, -1000, 2300, 2300});
+    const auto window = ui::BezierPath::rect({40, 30, 200, 210});
+    const auto direct = render(nullptr);
+    const auto painted = render(&everywhere);
+    const auto clipped = render(&window);
+    int inked = 0, differing = 0, leaked = 0, clippedDiffering = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const Color d = direct->pixelColor(x, y);
+            const Color p = painted->pixelColor(x, y);
+            const Color c = clipped->pixelColor(x, y);
+            if (!(d == Color::rgba(0.2, 0.4, 0.6, 0.5))) ++inked;
+            if (!withinRounding(d, p)) ++differing;
+            const bool inside = x >= 40 && x < 240 && y >= 30 && y < 240;
+            if (inside && !(c == d)) ++clippedDiffering;
+            if (!inside && c.alpha != 0) ++leaked;
+        }
+    }
+    EXPECT_GT(inked, 2000);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(clippedDiffering, 0);
+    EXPECT_EQ(leaked, 0);
+}
