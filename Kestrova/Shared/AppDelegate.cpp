@@ -14,6 +14,7 @@
 #include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
 #include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/CoreData/CoreDataHelper.h"
 #include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
@@ -44,12 +45,6 @@ namespace {
 std::weak_ptr<AppDelegate>& runningDelegate() {
     static std::weak_ptr<AppDelegate> delegate;
     return delegate;
-}
-
-// The registered screen, or null: a launch URL is outside input, so an unknown name is no configuration error.
-std::shared_ptr<ui::ViewController> screen(const std::string& storyboard, const std::string& identifier) {
-    if (!ui::Storyboard::contains(storyboard, identifier)) return nullptr;
-    return ui::Storyboard::named(storyboard)->instantiateViewController(identifier);
 }
 
 void presentOnTop(const std::shared_ptr<ui::ViewController>& controller) {
@@ -203,8 +198,9 @@ void AppDelegate::appTimedOut() {
     if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(window ? window->rootViewController()
                                                                                 : nullptr)) {
         std::vector<std::shared_ptr<ui::ViewController>> screens;
-        if (auto welcome = screen(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID)) screens.push_back(welcome);
-        if (auto login = screen(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)) screens.push_back(login);
+        for (auto screen : {instantiateRegisteredScreen(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
+                            instantiateRegisteredScreen(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)})
+            if (screen) screens.push_back(screen);
         if (!screens.empty()) {
             stack->setNavigationBarHidden(false, false);
             stack->setViewControllers(std::move(screens), true);
@@ -215,7 +211,7 @@ void AppDelegate::appTimedOut() {
 }
 
 std::shared_ptr<ui::ViewController> AppDelegate::makeMainRoot() const {
-    auto first = screen(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID);
+    auto first = instantiateRegisteredScreen(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID);
     if (!first) {
         first = ui::ViewController::create();
         first->view()->setBackgroundColor(ui::Color::whiteColor());
@@ -226,7 +222,8 @@ std::shared_ptr<ui::ViewController> AppDelegate::makeMainRoot() const {
 void AppDelegate::showLaunchUrlScreen(const LaunchUrl& launch) {
     std::shared_ptr<ui::ViewController> start;
     if (launch.storyboardName && launch.viewControllerId) {
-        start = screen(*launch.storyboardName, *launch.viewControllerId);
+        // A launch URL is outside input: an unknown name opens nothing, it is no configuration error.
+        start = instantiateRegisteredScreen(*launch.storyboardName, *launch.viewControllerId);
     }
     if (!start) {
         platform::consoleLine("Launch URL names no known screen; showing the first screen");

@@ -1,27 +1,19 @@
 #include "Kestrova/Shared/BaseRouter.h"
 
-#include <string>
-
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
-#include "Platform/Core/Console.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Storyboard.h"
 
 void BaseRouter::navigateToSignupSyncInboxScene(const std::shared_ptr<ui::ViewController>& viewController,
                                                 EmailProvider emailProvider,
                                                 std::shared_ptr<EmailAccountsResponseModel> emailAccountsResponseModel,
                                                 bool clearPassword) {
     if (!viewController) return;
-    // A build without the allow-inbox-sync screen reports it and stays where it is, rather than stopping.
-    if (!ui::Storyboard::contains(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID)) {
-        platform::consoleLine(std::string("No screen ") + SIGNUP_SYNC_INBOX_VC_ID + " in storyboard " +
-                              SIGNUP_SYNC_INBOX_STORYBOARD_ID);
-        return;
-    }
-    auto screen = ui::Storyboard::named(SIGNUP_SYNC_INBOX_STORYBOARD_ID)->instantiateViewController(SIGNUP_SYNC_INBOX_VC_ID);
+    // A build without the allow-inbox-sync screen stays where it is, rather than stopping.
+    auto screen = instantiateRegisteredScreen(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID);
     if (!screen) return;
     if (auto* input = dynamic_cast<SignupSyncInboxRouteInput*>(screen.get())) {
         input->setEmailProvider(emailProvider);

@@ -4,24 +4,13 @@
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/PreviousVCHolder.h"
-#include "Platform/Core/Console.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Storyboard.h"
 
-namespace {
 // The screens of the other flows are found through the storyboard registry; one that is not registered in this
 // build is reported and nothing opens, rather than the app stopping on a tap.
-std::shared_ptr<ui::ViewController> registeredScreen(const std::string& storyboard, const std::string& identifier) {
-    if (!ui::Storyboard::contains(storyboard, identifier)) {
-        platform::consoleLine("No screen " + identifier + " in storyboard " + storyboard);
-        return nullptr;
-    }
-    return ui::Storyboard::named(storyboard)->instantiateViewController(identifier);
-}
-}  // namespace
-
 namespace {
 std::shared_ptr<ui::NavigationController> stackOf(const std::weak_ptr<LoginViewController>& screen) {
     auto controller = screen.lock();
@@ -44,20 +33,20 @@ void LoginRouter::navigateToMainTabBarScene() {
 
 void LoginRouter::navigateToUserLockScreen() {
     if (!stackOf(viewController)) return;
-    push(viewController, registeredScreen(USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID));
+    push(viewController, instantiateRegisteredScreen(USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID));
 }
 
 void LoginRouter::navigateToSignUpFullNameScene() {
     auto stack = stackOf(viewController);
     if (!stack || stack->viewControllers().empty()) return;
-    auto fullName = registeredScreen(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID);
+    auto fullName = instantiateRegisteredScreen(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID);
     if (!fullName) return;
     stack->setViewControllers({WelcomeViewController::getInstance(), fullName}, true);
 }
 
 void LoginRouter::navigateToVerificationCodeScreen() {
     if (!stackOf(viewController)) return;
-    auto codeScreen = registeredScreen(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID);
+    auto codeScreen = instantiateRegisteredScreen(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID);
     if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(codeScreen)) {
         holder->previousVC = ViewControllerType::login;
     }
@@ -66,18 +55,18 @@ void LoginRouter::navigateToVerificationCodeScreen() {
 
 void LoginRouter::navigateToNeedHelpLoginScene() {
     if (!stackOf(viewController)) return;
-    push(viewController, registeredScreen(NEED_HELP_LOGIN_VIEWCONTROLLER_ID, NEED_HELP_LOGIN_VIEWCONTROLLER_ID));
+    push(viewController, instantiateRegisteredScreen(NEED_HELP_LOGIN_VIEWCONTROLLER_ID, NEED_HELP_LOGIN_VIEWCONTROLLER_ID));
 }
 
 void LoginRouter::navigateToEmailScanScene() {
     auto stack = stackOf(viewController);
     if (!stack) return;
-    if (auto inboxSync = registeredScreen(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID)) {
+    if (auto inboxSync = instantiateRegisteredScreen(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID)) {
         stack->setViewControllers({inboxSync}, true);
     }
 }
 
 void LoginRouter::navigateToZipcodeScene() {
     if (!stackOf(viewController)) return;
-    push(viewController, registeredScreen(SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID));
+    push(viewController, instantiateRegisteredScreen(SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID));
 }

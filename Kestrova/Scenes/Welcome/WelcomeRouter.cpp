@@ -3,9 +3,8 @@
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
-#include "Platform/Core/Console.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Storyboard.h"
 
 namespace {
 void pushOver(const std::weak_ptr<WelcomeViewController>& welcome, const std::shared_ptr<ui::ViewController>& next) {
@@ -19,10 +18,6 @@ void WelcomeRouter::navigateToLoginScreen() { pushOver(viewController, LoginView
 
 void WelcomeRouter::navigateToSignupScreen() {
     // Sign-up belongs to another flow; a build without it leaves the user on the welcome screen.
-    if (!ui::Storyboard::contains(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID)) {
-        platform::consoleLine("No sign-up screen in this build");
-        return;
-    }
-    pushOver(viewController,
-             ui::Storyboard::named(SIGNUP_FULLNAME_STORYBOARD_ID)->instantiateViewController(SIGNUP_FULLNAME_VC_ID));
+    if (auto fullName = instantiateRegisteredScreen(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID))
+        pushOver(viewController, fullName);
 }

@@ -60,5 +60,10 @@ std::shared_ptr<T> getInstanceOfViewController(const std::string& identifier, co
     return ui::Storyboard::named(storyBoardName)->instantiate<T>(identifier);
 }
 
+// The screen registered under the identifier in the named storyboard, or null when this build has none (a
+// screen of a flow not built in, or a name from outside input); the miss is written to the console.
+std::shared_ptr<ui::ViewController> instantiateRegisteredScreen(const std::string& storyBoardName,
+                                                                const std::string& identifier);
+
 // True from system version 11 on, where large titles exist.
 bool systemSupportsLargeTitles();
