@@ -2,10 +2,10 @@
 
 #include <QByteArray>
 
-#include <cctype>
 #include <map>
 
 #include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Network/URLParts.h"
 #include "Platform/Network/URLSession.h"
 
 namespace platform {
@@ -117,18 +117,7 @@ void GoogleSignIn::disconnect() {
     URLRequest request(*url);
     request.httpMethod = "POST";
     request.setValue("application/x-www-form-urlencoded", "Content-Type");
-    std::string encoded;
-    for (unsigned char character : *token) {
-        static constexpr char hex[] = "0123456789ABCDEF";
-        if (std::isalnum(character) || character == '-' || character == '.' || character == '_' || character == '~') {
-            encoded += static_cast<char>(character);
-        } else {
-            encoded += '%';
-            encoded += hex[character >> 4];
-            encoded += hex[character & 0x0F];
-        }
-    }
-    request.httpBody = "token=" + encoded;
+    request.httpBody = "token=" + detail::percentEncode(*token, detail::URLCharacters::unreserved);
     URLSession::shared().dataTask(std::move(request), [](std::string, std::optional<HTTPURLResponse>, std::optional<Error>) {})->resume();
 }
 

@@ -14,7 +14,6 @@
 
 #include <array>
 #include <atomic>
-#include <cctype>
 #include <set>
 #include <thread>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Network/URLComponents.h"
+#include "Platform/Network/URLParts.h"
 #include "Platform/Network/URLSession.h"
 
 namespace platform {
@@ -53,20 +53,7 @@ std::string randomToken(std::size_t byteCount) {
     return base64URL(bytes);
 }
 
-std::string formEncode(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (unsigned char character : text) {
-        if (std::isalnum(character) || character == '-' || character == '.' || character == '_' || character == '~') {
-            encoded += static_cast<char>(character);
-        } else {
-            encoded += '%';
-            encoded += hex[character >> 4];
-            encoded += hex[character & 0x0F];
-        }
-    }
-    return encoded;
-}
+std::string formEncode(std::string_view text) { return detail::percentEncode(text, detail::URLCharacters::unreserved); }
 
 std::string formBody(const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string body;

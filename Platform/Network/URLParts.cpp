@@ -147,6 +147,8 @@ bool isAllowed(unsigned char c, URLCharacters allowed) {
                c == ',' || c == ':' || c == '@' || c == '/' || c == '?';
     case URLCharacters::fragment:
         return isPchar(c) || c == '/' || c == '?';
+    case URLCharacters::unreserved:
+        return isUnreserved(c);
     }
     return false;
 }

@@ -30,7 +30,8 @@ std::optional<URLParts> parseURLReference(std::string_view text);
 // without one, or a colon in the first segment of a scheme-less path).
 std::optional<std::string> composeURL(const URLParts& parts);
 
-enum class URLCharacters { host, path, queryItem, fragment };
+// `unreserved` keeps only letters, digits and "-._~": the form encoding of request bodies.
+enum class URLCharacters { host, path, queryItem, fragment, unreserved };
 // Percent-encodes every byte that may not stand as itself in that part.
 std::string percentEncode(std::string_view text, URLCharacters allowed);
 // Decodes %XX escapes. A malformed escape stays as written; when the decoded

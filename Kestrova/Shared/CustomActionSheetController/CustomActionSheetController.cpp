@@ -161,14 +161,14 @@ void CustomActionSheetController::createButtonForActions() {
 
 void CustomActionSheetController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    recolourStatusBar(setBlueStatusBarOverlayGradient());
+    recolourStatusBar(setBlueStatusBarOverlayGradient);
     auto self = std::static_pointer_cast<CustomActionSheetController>(platform::strongSelf(this));
     platform::DispatchQueue::main().asyncAfter(stepDelay, [self] { self->animateSuperview(); });
 }
 
 void CustomActionSheetController::viewWillDisappear(bool animated) {
     ui::ViewController::viewWillDisappear(animated);
-    recolourStatusBar(setBlueNavBarGradient());
+    recolourStatusBar(setBlueNavBarGradient);
 }
 
 void CustomActionSheetController::animateSuperview() {

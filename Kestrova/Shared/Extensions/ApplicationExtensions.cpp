@@ -73,10 +73,10 @@ std::optional<std::string> appVersion() {
 
 std::shared_ptr<ui::View> statusBarView(ui::Application& application) { return application.statusBarView(); }
 
-void recolourStatusBar(const std::shared_ptr<ui::Image>& pattern) {
+void recolourStatusBar(std::shared_ptr<ui::Image> (*gradient)()) {
     auto statusBar = statusBarView(ui::Application::shared());
     if (!statusBar || !statusBar->backgroundColor()) return;
-    statusBar->setBackgroundColor(ui::Color::pattern(pattern));
+    statusBar->setBackgroundColor(ui::Color::pattern(gradient()));
 }
 
 void registerExpiredSessionHandling() {

@@ -26,8 +26,9 @@ void navigateToLoginScreen();
 std::optional<std::string> appVersion();
 // The view behind the status bar, or null where there is none.
 std::shared_ptr<ui::View> statusBarView(ui::Application& application);
-// Tiles the image behind a status bar that has a background colour; one without colour is left alone.
-void recolourStatusBar(const std::shared_ptr<ui::Image>& pattern);
+// Tiles the gradient's image behind a status bar that has a background colour; one without colour is left alone
+// and no image is drawn.
+void recolourStatusBar(std::shared_ptr<ui::Image> (*gradient)());
 
 // Makes the prompt the data-service client's answer to an expired token; called once at launch.
 void registerExpiredSessionHandling();

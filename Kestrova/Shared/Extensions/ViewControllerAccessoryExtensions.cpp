@@ -52,7 +52,7 @@ void reloadInputViews(ui::ViewController& controller) {
 }
 
 void viewWillAppearHook(ui::ViewController& controller, bool) {
-    if (isSystemAlert(controller)) recolourStatusBar(setBlueStatusBarOverlayGradient());
+    if (isSystemAlert(controller)) recolourStatusBar(setBlueStatusBarOverlayGradient);
 }
 
 void viewDidAppearHook(ui::ViewController& controller, bool) {
@@ -71,7 +71,7 @@ void viewWillDisappearHook(ui::ViewController& controller, bool) {
         reloadInputViews(controller);
         isDisappearing = false;
     }
-    if (isSystemAlert(controller)) recolourStatusBar(setBlueNavBarGradient());
+    if (isSystemAlert(controller)) recolourStatusBar(setBlueNavBarGradient);
 }
 
 void viewDidDisappearHook(ui::ViewController& controller, bool) {

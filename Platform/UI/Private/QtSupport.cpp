@@ -62,6 +62,8 @@ bool truncates(LineBreakMode mode) {
 
 }  // namespace
 
+QString withLineSeparators(const QString& text) { return QString(text).replace(QChar('\n'), QChar::LineSeparator); }
+
 LaidOutText layoutText(const QString& source, const QFont& font, double width, int numberOfLines,
                        LineBreakMode lineBreakMode, TextAlignment alignment) {
     LaidOutText out;
@@ -69,8 +71,7 @@ LaidOutText layoutText(const QString& source, const QFont& font, double width, i
     bool unbounded = !(width > 0) || std::isinf(width);
     // Truncation modes and clipping keep one line per paragraph unless more are allowed.
     bool wraps = !(numberOfLines == 1);
-    // The text layout breaks lines only at line separators; a line feed takes the same one UTF-16 unit.
-    QTextLayout layout(QString(source).replace(QChar('\n'), QChar::LineSeparator), font, measuringDevice());
+    QTextLayout layout(withLineSeparators(source), font, measuringDevice());
     QTextOption option;
     option.setWrapMode(!wraps || unbounded ? QTextOption::ManualWrap
                        : lineBreakMode == LineBreakMode::byCharWrapping ? QTextOption::WrapAnywhere

@@ -61,6 +61,10 @@ struct LaidOutLine {
     double ascent = 0;
     double height = 0;
 };
+// The text as the text layout must see it: it breaks lines only at line separators, so each line feed becomes
+// one (both are one UTF-16 unit, so ranges over the text still hold).
+QString withLineSeparators(const QString& text);
+
 struct LaidOutText {
     std::vector<LaidOutLine> lines;
     Size size;

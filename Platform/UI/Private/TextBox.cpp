@@ -40,10 +40,7 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
     width_ = unbounded ? 0 : width;
     QString source = qs(text.string());
     // Attachments draw as blanks of their width; the replacement character stays.
-    // The text layout breaks lines only at line separators; a line feed takes the same one UTF-16 unit, so the
-    // runs' ranges still hold.
-    layout_ = std::make_unique<QTextLayout>(QString(source).replace(QChar('\n'), QChar::LineSeparator),
-                                            qt(style.font), measuringDevice());
+    layout_ = std::make_unique<QTextLayout>(withLineSeparators(source), qt(style.font), measuringDevice());
     QList<QTextLayout::FormatRange> formats;
     TextAlignment alignment = style.alignment;
     double lineSpacing = 0;
