@@ -358,9 +358,7 @@ class LoginChainTest : public LoginScreenTest {
 protected:
     void useServer() {
         auto client = MessagingApigee::create();
-        client->apigeeBaseURL = server_.dataBase();
-        client->auth0BaseUrl = server_.identityBase();
-        client->messagingRest = MessagingRest::create({server_.dataBase(), server_.identityBase()});
+        testsupport::connectToServer(*client, server_);
         testing::setMessagingInstance(client);
     }
     void logIn(const std::string& userName, const std::string& password) {

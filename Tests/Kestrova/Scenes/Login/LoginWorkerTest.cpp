@@ -47,9 +47,7 @@ protected:
     // The real client, talking to the local server.
     void useServer() {
         auto client = MessagingApigee::create();
-        client->apigeeBaseURL = server_.dataBase();
-        client->auth0BaseUrl = server_.identityBase();
-        client->messagingRest = MessagingRest::create({server_.dataBase(), server_.identityBase()});
+        testsupport::connectToServer(*client, server_);
         testing::setMessagingInstance(client);
     }
     void awaitRequests(std::size_t count) {

@@ -44,9 +44,7 @@ protected:
         defaults_ = platform::UserDefaults::create(folder_.path() / "UserDefaults.json");
         platform::testing::setStandardUserDefaults(defaults_);
         client_ = MessagingApigee::create();
-        client_->apigeeBaseURL = server_.dataBase();
-        client_->auth0BaseUrl = server_.identityBase();
-        client_->messagingRest = MessagingRest::create({server_.dataBase(), server_.identityBase()});
+        testsupport::connectToServer(*client_, server_);
         testing::setMessagingInstance(client_);
         registerExpiredSessionHandling();
         ui::Storyboard::registerViewController(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID,

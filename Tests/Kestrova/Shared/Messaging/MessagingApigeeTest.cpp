@@ -87,11 +87,7 @@ protected:
         platform::testing::setStandardKeychain(nullptr);
     }
 
-    void useServer(const testsupport::ServiceTestServer& server) {
-        client_->apigeeBaseURL = server.dataBase();
-        client_->auth0BaseUrl = server.identityBase();
-        client_->messagingRest = MessagingRest::create({server.dataBase(), server.identityBase()});
-    }
+    void useServer(const testsupport::ServiceTestServer& server) { testsupport::connectToServer(*client_, server); }
 
     // Callbacks that record into a fresh outcome and note any call off the main thread.
     std::shared_ptr<Outcome> outcome() { return std::make_shared<Outcome>(); }

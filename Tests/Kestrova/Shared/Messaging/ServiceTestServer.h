@@ -20,6 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Shared/Messaging/MessagingApigee.h"
+#include "Kestrova/Shared/Messaging/MessagingRest.h"
+
 namespace testsupport {
 
 struct ScriptedReply {
@@ -170,5 +173,12 @@ private:
     std::atomic<bool> stopDropper_{false};
     std::atomic<int> dropped_{0};
 };
+
+// Points the client's data and identity services, and its HTTP layer, at the server.
+inline void connectToServer(MessagingApigee& client, const ServiceTestServer& server) {
+    client.apigeeBaseURL = server.dataBase();
+    client.auth0BaseUrl = server.identityBase();
+    client.messagingRest = MessagingRest::create({server.dataBase(), server.identityBase()});
+}
 
 }  // namespace testsupport

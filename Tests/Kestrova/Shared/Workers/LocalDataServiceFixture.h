@@ -48,9 +48,7 @@ protected:
         platform::testing::setCurrentUserNotificationCenter(center_);
         ExpiredSessionHandler::setShared(prompt_);
         client_ = MessagingApigee::create();
-        client_->apigeeBaseURL = server_.dataBase();
-        client_->auth0BaseUrl = server_.identityBase();
-        client_->messagingRest = MessagingRest::create({server_.dataBase(), server_.identityBase()});
+        testsupport::connectToServer(*client_, server_);
         testing::setMessagingInstance(client_);
     }
 
