@@ -130,17 +130,17 @@ private:
     std::vector<std::shared_ptr<Node>> children_;
     std::shared_ptr<Geometry> geometry_;
     std::optional<ConstraintList> constraints_;
+    // Read by every accessor of the transform, which constraint blocks call.
+    std::vector<std::shared_ptr<detail::RunningAction>> actions_;
     mutable Matrix4 world_;
     mutable Matrix4 local_;
-
+    Vector3 scale_{1, 1, 1};
     Vector3 position_;
     Quaternion orientation_;
-    Vector3 scale_{1, 1, 1};
     Matrix4 pivot_;
     std::string name_;
     std::shared_ptr<Camera> camera_;
     std::weak_ptr<Scene> rootOf_;
-    std::vector<std::shared_ptr<detail::RunningAction>> actions_;
 
     // The geometry's bounding sphere in world space, for hit tests.
     mutable Vector3 boundsCentre_;

@@ -24,6 +24,12 @@ std::shared_ptr<Scene> Scene::create() {
 
 void Scene::update() { evaluate(nullptr); }
 
+namespace {
+// How far down the stack nodes are fetched ahead, and how much of each.
+constexpr std::size_t lookahead = 6;
+constexpr int nodeLines = 5;
+}  // namespace
+
 void Scene::evaluate(std::vector<detail::Drawable>* drawables) {
     detail::ActionEngine::shared().applyDue();
     if (drawables) drawables->clear();
@@ -40,6 +46,18 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables) {
     stack.reserve(64);
     stack.push_back({root_.get(), 1.0, false});
     while (!stack.empty()) {
+        // Thousands of nodes, their constraint lists and the constraints lie
+        // scattered in memory. A node a few places down the stack is asked for
+        // now; nearer the top, it has arrived and what it points at is asked
+        // for. Asking for every stacked child at once would flood the memory
+        // system with requests that are evicted again before they are used.
+        const std::size_t depth = stack.size();
+        if (depth > lookahead) {
+            const auto* ahead = reinterpret_cast<const char*>(stack[depth - 1 - lookahead].node);
+            for (int line = 0; line < nodeLines; ++line) __builtin_prefetch(ahead + 64 * line);
+        }
+        if (depth > 2) detail::NodeAccess::prefetchLists(*stack[depth - 3].node);
+        if (depth > 1) detail::NodeAccess::prefetchConstraints(*stack[depth - 2].node);
         const Frame frame = stack.back();
         stack.pop_back();
         const Node& node = *frame.node;
@@ -48,13 +66,14 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables) {
         const double opacity = frame.opacity * std::clamp(detail::NodeAccess::ownOpacity(node), 0.0, 1.0);
         if (drawables && !hidden && node.geometry()) drawables->push_back({&node, opacity, world, node.geometry().get()});
         const auto& children = node.childNodes();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            // Thousands of nodes lie scattered in memory: each one asked for
-            // when it is stacked is there by the time it is evaluated.
-            // Its transforms lie a few lines into it.
-            const auto* child = reinterpret_cast<const char*>(it->get());
-            for (int line = 0; line < 4; ++line) __builtin_prefetch(child + 64 * line);
-            stack.push_back({it->get(), opacity, hidden});
+        const std::size_t count = children.size();
+        for (std::size_t i = count; i-- > 0;) {
+            // The first few children are next: they cannot wait for the lookahead.
+            if (i < lookahead) {
+                const auto* child = reinterpret_cast<const char*>(children[i].get());
+                for (int line = 0; line < nodeLines; ++line) __builtin_prefetch(child + 64 * line);
+            }
+            stack.push_back({children[i].get(), opacity, hidden});
         }
     }
     detail::endEvaluation();

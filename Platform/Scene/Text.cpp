@@ -5,6 +5,7 @@
 
 #include "Platform/Scene/Material.h"
 #include "Platform/Scene/Private/SceneChanges.h"
+#include "Platform/Scene/Private/TextRaster.h"
 
 namespace scene {
 
@@ -29,9 +30,12 @@ Text::Text(std::string string, float extrusionDepth)
     shape_ = Shape::text;
 }
 
+Text::~Text() = default;
+
 void Text::setString(std::string string) {
     string_ = std::move(string);
     measured_ = false;
+    ++version_;
     detail::transformsChanged();
 }
 
@@ -44,6 +48,7 @@ void Text::setExtrusionDepth(float depth) {
 void Text::setFont(const ui::Font& font) {
     font_ = font;
     measured_ = false;
+    ++version_;
     detail::transformsChanged();
 }
 

@@ -5,6 +5,7 @@
 // renderer draws it screen-aligned, as crisp text at the size it appears.
 // Not for rich text: one font and one colour per text.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,11 @@
 #include "Platform/UI/Font.h"
 
 namespace scene {
+
+namespace detail {
+struct TextRaster;
+struct TextAccess;
+}  // namespace detail
 
 class Text final : public Geometry {
 public:
@@ -36,13 +42,21 @@ public:
     BoundingBox boundingBox() const override;
 
     Text(std::string string, float extrusionDepth);
+    ~Text() override;
 
 private:
+    friend struct detail::TextAccess;
+
     std::string string_;
     float extrusionDepth_;
     ui::Font font_;
     mutable bool measured_ = false;
     mutable BoundingBox box_;
+    // Changes whenever what the text looks like changes.
+    std::uint64_t version_ = 0;
+    // The renderer's picture of the text, kept with it so a frame finds a
+    // thousand labels' pictures without looking them up.
+    mutable std::unique_ptr<detail::TextRaster> raster_;
 };
 
 }  // namespace scene

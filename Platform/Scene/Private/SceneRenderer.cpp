@@ -17,6 +17,7 @@
 #include "Platform/Scene/Private/NodeAccess.h"
 #include "Platform/Scene/Private/SceneChanges.h"
 #include "Platform/Scene/Private/SceneIndex.h"
+#include "Platform/Scene/Private/TextRaster.h"
 #include "Platform/Scene/Private/TransformedBlit.h"
 #include "Platform/Scene/Private/Viewport.h"
 #include "Platform/Scene/Scene.h"
@@ -83,29 +84,6 @@ struct ImageKeyHash {
 struct CachedImage {
     std::weak_ptr<ui::Image> source;
     QImage image;
-};
-
-// Keyed by the text geometry; the entry remembers what it was drawn from, so
-// a changed or freed-and-reused geometry is drawn anew.
-struct TextKey {
-    const void* text;
-    QRgb colour;
-    bool operator==(const TextKey&) const = default;
-};
-struct TextKeyHash {
-    std::size_t operator()(const TextKey& k) const { return std::hash<const void*>()(k.text) ^ k.colour; }
-};
-struct CachedText {
-    std::string string;
-    std::string font;
-    double fontSize;
-    double pixelsPerUnit;  // the scale it was rasterised at
-    // Only the inked part of the raster (and a transparent pixel round it),
-    // from this corner of the whole raster: most of a label's box is empty,
-    // and a thousand labels a frame are blended pixel by pixel.
-    QImage image;
-    int offsetX = 0;
-    int offsetY = 0;
 };
 
 // The smallest rectangle holding every pixel that is not fully transparent,
@@ -181,7 +159,8 @@ bool sameish(double a, double b) { return std::fabs(a - b) < 0.01; }
 
 struct SceneRenderer::Impl {
     std::unordered_map<ImageKey, CachedImage, ImageKeyHash> images;
-    std::unordered_map<TextKey, CachedText, TextKeyHash> texts;
+    // Room for a coverage picture spelt out as pixels, for the painter.
+    std::vector<std::uint32_t> spelt;
     std::vector<Item> items;
     std::vector<Occluder> occluders;
     std::vector<Drawable> drawables;
@@ -236,22 +215,19 @@ struct SceneRenderer::Impl {
     // drawn scaled until the size has moved by a quarter. Scaled drawing
     // costs several times a blit, so a slowly turning globe keeps every label
     // crisp and cheap, and a fast spin does not rasterise hundreds a frame.
-    const CachedText* textImage(const Text& text, const QColor& colour, double px) {
+    const TextRaster* textImage(const Text& text, QRgb colour, double px) {
         const auto box = text.boundingBox();
         const double fontPixels = text.font().pointSize() * px;
         if (fontPixels < 0.5 || fontPixels > 2048) return nullptr;
-        TextKey key{&text, colour.rgba()};
-        auto found = texts.find(key);
-        if (found != texts.end()) {
-            const CachedText& entry = found->second;
-            const double ratio = px / entry.pixelsPerUnit;
-            if (ratio >= 0.8 && ratio <= 1.25 && entry.string == text.string() &&
-                entry.font == text.font().fontName() && entry.fontSize == text.font().pointSize()) {
-                if (std::fabs(ratio - 1) <= blitTolerance || redrawBudget <= 0) return &entry;
+        auto& slot = TextAccess::raster(text);
+        const std::uint64_t version = TextAccess::version(text);
+        if (slot && slot->version == version && slot->colour == colour) {
+            const double ratio = px / slot->pixelsPerUnit;
+            if (ratio >= 0.8 && ratio <= 1.25) {
+                if (std::fabs(ratio - 1) <= blitTolerance || redrawBudget <= 0) return slot.get();
                 --redrawBudget;
             }
         }
-        if (texts.size() > cacheLimit) texts.clear();
         const double w = std::ceil((box.max.x - box.min.x) * px) + 2;
         const double h = std::ceil((box.max.y - box.min.y) * px) + 2;
         // Text larger than any screen is not drawn rather than allocated.
@@ -264,7 +240,7 @@ struct SceneRenderer::Impl {
         QPainter p(&image);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setFont(font);
-        p.setPen(colour);
+        p.setPen(QColor::fromRgba(colour));
         const double lineHeight = text.font().lineHeight() * px;
         double baseline = box.max.y * px + 1;
         std::istringstream lines(text.string());
@@ -274,11 +250,62 @@ struct SceneRenderer::Impl {
             baseline += lineHeight;
         }
         p.end();
+        if (!slot) slot = std::make_unique<TextRaster>();
+        TextRaster& raster = *slot;
+        raster.version = version;
+        raster.colour = colour;
+        raster.pixelsPerUnit = px;
         const QRect inked = inkedRect(image);
-        auto& entry = texts[key];
-        entry = {text.string(), text.font().fontName(), text.font().pointSize(), px,
-                 inked.isEmpty() ? QImage() : image.copy(inked), inked.x(), inked.y()};
-        return &entry;
+        raster.offsetX = inked.x();
+        raster.offsetY = inked.y();
+        raster.width = inked.width();
+        raster.height = inked.height();
+        keepInked(image, inked, raster);
+        return &raster;
+    }
+
+    // The inked part of a drawn text as coverage when every pixel is the
+    // text's colour times its alpha, else as its pixels.
+    static void keepInked(const QImage& image, const QRect& inked, TextRaster& raster) {
+        const std::size_t count = static_cast<std::size_t>(inked.width()) * static_cast<std::size_t>(inked.height());
+        raster.coverage.clear();
+        raster.pixels.clear();
+        raster.coverage.reserve(count);
+        bool uniform = true;
+        for (int y = inked.top(); y <= inked.bottom() && uniform; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = inked.left(); x <= inked.right(); ++x) {
+                const std::uint32_t alpha = qAlpha(row[x]);
+                if (row[x] != colourTimes(raster.colour, alpha)) {
+                    uniform = false;
+                    break;
+                }
+                raster.coverage.push_back(static_cast<std::uint8_t>(alpha));
+            }
+        }
+        if (uniform) {
+            raster.coverage.shrink_to_fit();
+            return;
+        }
+        raster.coverage = {};
+        raster.pixels.reserve(count);
+        for (int y = inked.top(); y <= inked.bottom(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            raster.pixels.insert(raster.pixels.end(), row + inked.left(), row + inked.right() + 1);
+        }
+    }
+
+    // The text's picture as premultiplied pixels the painter can draw; a
+    // coverage picture is spelt out into `spelt`, valid until the next call.
+    QImage paintable(const TextRaster& raster) {
+        if (raster.coverage.empty()) {
+            return QImage(reinterpret_cast<const uchar*>(raster.pixels.data()), raster.width, raster.height,
+                          raster.width * 4, QImage::Format_ARGB32_Premultiplied);
+        }
+        spelt.resize(raster.coverage.size());
+        for (std::size_t i = 0; i < spelt.size(); ++i) spelt[i] = colourTimes(raster.colour, raster.coverage[i]);
+        return QImage(reinterpret_cast<const uchar*>(spelt.data()), raster.width, raster.height, raster.width * 4,
+                      QImage::Format_ARGB32_Premultiplied);
     }
 
     static QColor colourOf(const Material& material) {
@@ -408,7 +435,12 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         }
         if (i + 4 < drawableCount) {
             if (const auto* ahead = static_cast<const Geometry*>(impl.drawables[i + 4].geometryHint)) {
-                for (const auto& material : ahead->materials()) __builtin_prefetch(material.get());
+                // A material's contents and transparency lie on two lines.
+                for (const auto& material : ahead->materials()) {
+                    const auto* bytes = reinterpret_cast<const char*>(material.get());
+                    __builtin_prefetch(bytes);
+                    __builtin_prefetch(bytes + 64);
+                }
             }
         }
         const auto& [node, opacity, world, hint] = impl.drawables[i];
@@ -588,6 +620,24 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             if (ahead.text) {
                 __builtin_prefetch(ahead.text);
                 __builtin_prefetch(reinterpret_cast<const char*>(ahead.text) + 64);
+                __builtin_prefetch(&TextAccess::raster(*ahead.text));
+            }
+        }
+        // A label's picture hangs off its text, and its coverage off the picture:
+        // each asked for once the step before has had time to arrive.
+        if (k + 2 < impl.keys.size()) {
+            const Item& ahead = impl.items[impl.keys[k + 2].index];
+            if (ahead.text) {
+                if (const TextRaster* raster = TextAccess::raster(*ahead.text).get()) __builtin_prefetch(raster);
+            }
+        }
+        if (k + 1 < impl.keys.size()) {
+            const Item& ahead = impl.items[impl.keys[k + 1].index];
+            if (ahead.text) {
+                if (const TextRaster* raster = TextAccess::raster(*ahead.text).get()) {
+                    __builtin_prefetch(raster->coverage.data());
+                    __builtin_prefetch(raster->pixels.data());
+                }
             }
         }
         const Item& item = impl.items[key.index];
@@ -677,9 +727,8 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                 break;
             }
             case ItemKind::text: {
-                const CachedText* cached = impl.textImage(*item.text, item.colour, item.textScaleY);
-                if (!cached || cached->image.isNull()) break;
-                const QImage& image = cached->image;
+                const TextRaster* cached = impl.textImage(*item.text, item.colour.rgba(), item.textScaleY);
+                if (!cached || cached->width <= 0 || cached->height <= 0) break;
                 const auto box = item.text->boundingBox();
                 const double stretch = item.textScaleX / item.textScaleY;
                 // Raster pixels to device pixels; the raster has one pixel of margin.
@@ -690,19 +739,25 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                     const QPointF corner(std::round(topLeft.x()) + cached->offsetX,
                                          std::round(topLeft.y()) + cached->offsetY);
                     // Far off the target (or not a number) only the painter knows what to do with it.
-                    if (pixels && image.format() == QImage::Format_ARGB32_Premultiplied &&
-                        std::fabs(corner.x()) < 1e8 && std::fabs(corner.y()) < 1e8) {
-                        const PixelSource source{reinterpret_cast<const std::uint32_t*>(image.constBits()),
-                                                 image.bytesPerLine() / 4, image.width(), image.height()};
-                        drawImage(*pixels, source, static_cast<int>(corner.x()), static_cast<int>(corner.y()),
-                                  static_cast<int>(std::lround(opacity * 256)));
+                    if (pixels && std::fabs(corner.x()) < 1e8 && std::fabs(corner.y()) < 1e8) {
+                        const int x = static_cast<int>(corner.x()), y = static_cast<int>(corner.y());
+                        const int alpha = static_cast<int>(std::lround(opacity * 256));
+                        if (!cached->coverage.empty()) {
+                            const CoverageSource source{cached->coverage.data(), cached->width, cached->width,
+                                                        cached->height, cached->colour};
+                            drawCoverage(*pixels, source, x, y, alpha);
+                        } else {
+                            const PixelSource source{cached->pixels.data(), cached->width, cached->width,
+                                                     cached->height};
+                            drawImage(*pixels, source, x, y, alpha);
+                        }
                     } else {
-                        painter.drawImage(corner, image);
+                        painter.drawImage(corner, impl.paintable(*cached));
                     }
                 } else {
                     painter.drawImage(QRectF(topLeft.x() + cached->offsetX * k * stretch, topLeft.y() + cached->offsetY * k,
-                                             image.width() * k * stretch, image.height() * k),
-                                      image);
+                                             cached->width * k * stretch, cached->height * k),
+                                      impl.paintable(*cached));
                 }
                 break;
             }

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace scene::detail {
@@ -279,6 +283,144 @@ void drawImage(const PixelTarget& target, const PixelSource& source, int x, int 
     for (std::int64_t row = top; row < bottom; ++row) {
         blendRow(target.bits + row * target.stride + left, source.bits + (row - y) * source.stride + (left - x), count,
                  constant);
+    }
+}
+
+}  // namespace scene::detail
+
+namespace scene::detail {
+
+namespace {
+
+void blendCoverageRow(std::uint32_t* out, const std::uint8_t* in, int count, std::uint32_t colour,
+                      std::uint32_t constant) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all = _mm_set1_epi32(255);
+    const __m128i constants = _mm_set1_epi32(static_cast<int>(constant & 0xff));
+    const __m128i colours = _mm_set1_epi32(static_cast<int>(colour));
+    // White text, the usual label, needs no multiplication: its pixel is the coverage in every channel.
+    const bool white = colour == 0xffffffffu;
+    for (; i + 16 <= count; i += 16) {
+        // Most of a label is empty space between and around the letters.
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, zero)) == 0xffff) continue;
+        for (int group = 0; group < 16; group += 4) {
+            std::uint32_t four;
+            std::memcpy(&four, in + i + group, 4);
+            if (four == 0) continue;
+            const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));
+            __m128i s;
+            if (white) {
+                const __m128i doubled = _mm_unpacklo_epi8(bytes, bytes);
+                s = _mm_unpacklo_epi16(doubled, doubled);
+            } else {
+                s = byteMul4(colours, _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+            }
+            auto* target = reinterpret_cast<__m128i*>(out + i + group);
+            if (constant != 256) {
+                s = byteMul4(s, constants);
+            } else if (four == 0xffffffffu) {
+                _mm_storeu_si128(target, s);
+                continue;
+            }
+            const __m128i left = _mm_sub_epi32(all, _mm_srli_epi32(s, 24));
+            _mm_storeu_si128(target, _mm_add_epi32(s, byteMul4(_mm_loadu_si128(target), left)));
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        if (in[i] != 0) blendPixel(out[i], colourTimes(colour, in[i]), constant);
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define KESTROVA_AVX2_ROWS 1
+// The same arithmetic eight pixels at a time, for processors that have AVX2;
+// the build targets plain x86-64, so this is chosen at run time.
+__attribute__((target("avx2"))) inline __m256i byteMulLanesWide(__m256i x, __m256i a) {
+    const __m256i t = _mm256_mullo_epi16(x, a);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i byteMul8(__m256i pixels, __m256i factors) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i doubled = _mm256_or_si256(factors, _mm256_slli_epi32(factors, 16));
+    const __m256i low = byteMulLanesWide(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpacklo_epi32(doubled, doubled));
+    const __m256i high = byteMulLanesWide(_mm256_unpackhi_epi8(pixels, zero), _mm256_unpackhi_epi32(doubled, doubled));
+    return _mm256_packus_epi16(low, high);
+}
+
+__attribute__((target("avx2"))) void blendCoverageRowWide(std::uint32_t* out, const std::uint8_t* in, int count,
+                                                          std::uint32_t colour, std::uint32_t constant) {
+    int i = 0;
+    const __m256i all = _mm256_set1_epi32(255);
+    const __m256i constants = _mm256_set1_epi32(static_cast<int>(constant & 0xff));
+    const __m256i colours = _mm256_set1_epi32(static_cast<int>(colour));
+    // Each pixel's coverage byte copied into all four of its channels.
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4, 4, 4,
+                                            8, 8, 8, 8, 12, 12, 12, 12);
+    const bool white = colour == 0xffffffffu;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, in + i, 8);
+        if (eight == 0) continue;
+        const __m256i coverage = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
+        __m256i s = white ? _mm256_shuffle_epi8(coverage, spread) : byteMul8(colours, coverage);
+        auto* target = reinterpret_cast<__m256i*>(out + i);
+        if (constant != 256) {
+            s = byteMul8(s, constants);
+        } else if (eight == ~std::uint64_t{0}) {
+            _mm256_storeu_si256(target, s);
+            continue;
+        }
+        const __m256i left = _mm256_sub_epi32(all, _mm256_srli_epi32(s, 24));
+        _mm256_storeu_si256(target, _mm256_add_epi32(s, byteMul8(_mm256_loadu_si256(target), left)));
+    }
+    blendCoverageRow(out + i, in + i, count - i, colour, constant);
+}
+#endif
+
+using CoverageRow = void (*)(std::uint32_t*, const std::uint8_t*, int, std::uint32_t, std::uint32_t);
+
+CoverageRow coverageRow() {
+#if defined(KESTROVA_AVX2_ROWS)
+    static const CoverageRow chosen = __builtin_cpu_supports("avx2") ? blendCoverageRowWide : blendCoverageRow;
+    return chosen;
+#else
+    return blendCoverageRow;
+#endif
+}
+
+}  // namespace
+
+void drawCoverage(const PixelTarget& target, const CoverageSource& source, int x, int y, int opacity) {
+    if (!target.bits || !source.bits || opacity <= 0) return;
+    // In 64 bits: a picture far off the target must not wrap round onto it.
+    const std::int64_t left = std::max<std::int64_t>(target.left, x);
+    const std::int64_t right = std::min<std::int64_t>(target.right, std::int64_t{x} + source.width);
+    const std::int64_t top = std::max<std::int64_t>(target.top, y);
+    const std::int64_t bottom = std::min<std::int64_t>(target.bottom, std::int64_t{y} + source.height);
+    if (left >= right || top >= bottom) return;
+    const std::uint32_t constant = opacity >= 256 ? 256 : static_cast<std::uint32_t>(opacity * 255) >> 8;
+    const int count = static_cast<int>(right - left);
+    // As drawImage: every row of the target and the source asked for before any is blended.
+    for (std::int64_t row = top; row < bottom; ++row) {
+        const std::uint32_t* out = target.bits + row * target.stride + left;
+        for (int i = 0; i < count; i += 16) __builtin_prefetch(out + i, 1);
+        __builtin_prefetch(out + count - 1, 1);
+    }
+    {
+        const std::uint8_t* first = source.bits + (top - y) * source.stride + (left - x);
+        const std::uint8_t* last = source.bits + (bottom - 1 - y) * source.stride + (right - 1 - x);
+        for (const std::uint8_t* p = first; p < last; p += 64) __builtin_prefetch(p);
+        __builtin_prefetch(last);
+    }
+    const CoverageRow blend = coverageRow();
+    for (std::int64_t row = top; row < bottom; ++row) {
+        blend(target.bits + row * target.stride + left, source.bits + (row - y) * source.stride + (left - x),
+                         count, source.colour, constant);
     }
 }
 

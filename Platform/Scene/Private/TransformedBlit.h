@@ -26,6 +26,15 @@ struct PixelTarget {
     int bottom = 0;
 };
 
+// Coverage, a byte a pixel, of a picture in one opaque colour.
+struct CoverageSource {
+    const std::uint8_t* bits = nullptr;
+    std::ptrdiff_t stride = 0;
+    int width = 0;
+    int height = 0;
+    std::uint32_t colour = 0xff000000u;
+};
+
 struct PixelSource {
     const std::uint32_t* bits = nullptr;
     std::ptrdiff_t stride = 0;
@@ -45,5 +54,19 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
 // pixels match what it draws. Labels are blitted a thousand a frame, and the
 // painter's set-up for each costs as much as blending its pixels.
 void drawImage(const PixelTarget& target, const PixelSource& source, int x, int y, int opacity);
+
+// The premultiplied pixel of `colour` (opaque) at `coverage` (0–255), as the
+// painter rounds it when it draws text.
+inline std::uint32_t colourTimes(std::uint32_t colour, std::uint32_t coverage) {
+    std::uint32_t t = (colour & 0x00ff00ffu) * coverage;
+    t = ((t + ((t >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
+    std::uint32_t u = ((colour >> 8) & 0x00ff00ffu) * coverage;
+    u = (u + ((u >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
+    return u | t;
+}
+
+// As drawImage, for a picture kept as coverage: each pixel is the source's
+// colour times its coverage, blended exactly as those pixels would be.
+void drawCoverage(const PixelTarget& target, const CoverageSource& source, int x, int y, int opacity);
 
 }  // namespace scene::detail

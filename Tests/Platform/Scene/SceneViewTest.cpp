@@ -517,10 +517,12 @@ TEST(SceneView, LabelsBlittedIntoPlainImagesMatchThePainterAtTheEdgesAndUnderCli
         Color colour;
         double opacity;
     };
-    // Half transparent, in several colours, and hanging off each edge of the view.
+    // Half transparent, in several colours (white is blended on a path of its own), and hanging
+    // off each edge of the view.
     const Label labels[] = {{{-2, 0.5f, 0}, Color::rgba(0.9, 0.3, 0.1), 1.0},
                             {{-1, -1, 0}, Color::rgba(0.1, 0.8, 0.4, 0.7), 0.6},
                             {{-1.5f, 1.2f, 0}, Color::whiteColor(), 0.3},
+                            {{-0.5f, 2.4f, 0}, Color::whiteColor(), 1.0},
                             {{-6.5f, 0, 0}, Color::blackColor(), 1.0},
                             {{4.5f, -2, 0}, Color::blueColor(), 1.0},
                             {{-1, 5.2f, 0}, Color::redColor(), 0.8},

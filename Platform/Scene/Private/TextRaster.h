@@ -1,0 +1,36 @@
+#pragma once
+// The renderer's picture of a text geometry, kept on the text itself.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Platform/Scene/Text.h"
+
+namespace scene::detail {
+
+struct TextRaster {
+    // What the picture was drawn from: the text's version, the colour and the scale.
+    std::uint64_t version = 0;
+    std::uint32_t colour = 0;  // premultiplied ARGB, opaque
+    double pixelsPerUnit = 0;
+    // Only the inked part of the whole picture (and a transparent pixel round
+    // it), from this corner of it: most of a label's box is empty, and a
+    // thousand labels a frame are blended pixel by pixel.
+    int offsetX = 0;
+    int offsetY = 0;
+    int width = 0;
+    int height = 0;
+    // Text in one colour is kept as coverage, a byte a pixel: `colour` times
+    // coverage gives back exactly the pixels drawn. Anything else (coloured
+    // glyphs) keeps its premultiplied pixels.
+    std::vector<std::uint8_t> coverage;
+    std::vector<std::uint32_t> pixels;
+};
+
+struct TextAccess {
+    static std::unique_ptr<TextRaster>& raster(const Text& text) { return text.raster_; }
+    static std::uint64_t version(const Text& text) { return text.version_; }
+};
+
+}  // namespace scene::detail
