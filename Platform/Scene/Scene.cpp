@@ -25,9 +25,20 @@ std::shared_ptr<Scene> Scene::create() {
 void Scene::update() { evaluate(nullptr); }
 
 namespace {
-// How far down the stack nodes are fetched ahead, and how much of each.
-constexpr std::size_t lookahead = 6;
+// How many steps of the walk ahead a node, then what it points at, then what
+// those point at are asked for, and how much of each node.
+constexpr std::size_t nodesAhead = 12;
+constexpr std::size_t listsAhead = 6;
+constexpr std::size_t constraintsAhead = 3;
 constexpr int nodeLines = 5;
+
+// Always inlined: a function that only prefetches has no effect the compiler
+// can see, so a call to it that is not inlined is dropped.
+[[gnu::always_inline]] inline void prefetchLines(const void* address, int lines) {
+    if (!address) return;
+    const auto* bytes = static_cast<const char*>(address);
+    for (int line = 0; line < lines; ++line) __builtin_prefetch(bytes + 64 * line);
+}
 }  // namespace
 
 void Scene::evaluate(std::vector<detail::Drawable>* drawables) {
@@ -42,40 +53,39 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables) {
         bool hidden;
     };
     detail::beginEvaluation();
+    // Thousands of nodes, their lists and constraints lie scattered in memory,
+    // and each read through a node waits on the one before. The last walk's
+    // record says what this one will read next, in order: each is asked for
+    // some steps ahead, so it has arrived when its turn comes.
+    const auto& previous = index_->walk;
+    auto& record = index_->nextWalk;
+    record.clear();
     std::vector<Frame> stack;
     stack.reserve(64);
     stack.push_back({root_.get(), 1.0, false});
     while (!stack.empty()) {
-        // Thousands of nodes, their constraint lists and the constraints lie
-        // scattered in memory. A node a few places down the stack is asked for
-        // now; nearer the top, it has arrived and what it points at is asked
-        // for. Asking for every stacked child at once would flood the memory
-        // system with requests that are evicted again before they are used.
-        const std::size_t depth = stack.size();
-        if (depth > lookahead) {
-            const auto* ahead = reinterpret_cast<const char*>(stack[depth - 1 - lookahead].node);
-            for (int line = 0; line < nodeLines; ++line) __builtin_prefetch(ahead + 64 * line);
+        const std::size_t step = record.size();
+        if (step + nodesAhead < previous.size()) prefetchLines(previous[step + nodesAhead].node, nodeLines);
+        if (step + listsAhead < previous.size()) {
+            for (const void* list : previous[step + listsAhead].lists) prefetchLines(list, 1);
         }
-        if (depth > 2) detail::NodeAccess::prefetchLists(*stack[depth - 3].node);
-        if (depth > 1) detail::NodeAccess::prefetchConstraints(*stack[depth - 2].node);
+        if (step + constraintsAhead < previous.size()) {
+            for (const void* constraint : previous[step + constraintsAhead].constraints) prefetchLines(constraint, 2);
+        }
         const Frame frame = stack.back();
         stack.pop_back();
         const Node& node = *frame.node;
+        detail::SceneIndex::Step& visit = record.emplace_back();
+        visit.node = &node;
+        detail::NodeAccess::readsOf(node, visit.lists, visit.constraints);
         const Matrix4 world = node.computeWorld(true);
         const bool hidden = frame.hidden || node.isHidden();
         const double opacity = frame.opacity * std::clamp(detail::NodeAccess::ownOpacity(node), 0.0, 1.0);
         if (drawables && !hidden && node.geometry()) drawables->push_back({&node, opacity, world, node.geometry().get()});
         const auto& children = node.childNodes();
-        const std::size_t count = children.size();
-        for (std::size_t i = count; i-- > 0;) {
-            // The first few children are next: they cannot wait for the lookahead.
-            if (i < lookahead) {
-                const auto* child = reinterpret_cast<const char*>(children[i].get());
-                for (int line = 0; line < nodeLines; ++line) __builtin_prefetch(child + 64 * line);
-            }
-            stack.push_back({children[i].get(), opacity, hidden});
-        }
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({it->get(), opacity, hidden});
     }
+    std::swap(index_->walk, index_->nextWalk);
     detail::endEvaluation();
     evaluatedGeneration_ = detail::transformGeneration();
 }

@@ -14,24 +14,17 @@ struct NodeAccess {
     static Matrix4 world(const Node& node) { return node.computeWorld(false); }
     static double ownOpacity(const Node& node) { return node.opacity_; }
 
-    // Evaluating a node reads its constraint list, then each constraint
-    // (where a block keeps what it calls), and its list of children: asked
-    // for in two steps, a node or two apart, so no read waits on memory. Each
-    // step reads only what the step before asked for.
-    static void prefetchLists(const Node& node) {
-        if (node.constraints_) __builtin_prefetch(node.constraints_->data());
-        // The walk reads the children next, from a list of their own.
-        if (!node.children_.empty()) __builtin_prefetch(node.children_.data());
-    }
-    static void prefetchConstraints(const Node& node) {
-        if (!node.constraints_) return;
+    // What evaluating the node reads besides the node itself: its constraint
+    // list and children list, and its first two constraints.
+    static void readsOf(const Node& node, const void* (&lists)[2], const void* (&constraints)[2]) {
+        lists[0] = node.children_.empty() ? nullptr : node.children_.data();
+        lists[1] = nullptr;
+        constraints[0] = constraints[1] = nullptr;
+        if (!node.constraints_ || node.constraints_->empty()) return;
         const auto& list = *node.constraints_;
-        const std::size_t count = std::min<std::size_t>(list.size(), 4);
-        for (std::size_t i = 0; i < count; ++i) {
-            const auto* constraint = reinterpret_cast<const char*>(list[i].get());
-            __builtin_prefetch(constraint);
-            __builtin_prefetch(constraint + 32);
-        }
+        lists[1] = list.data();
+        constraints[0] = list[0].get();
+        if (list.size() > 1) constraints[1] = list[1].get();
     }
 
     static std::uint32_t& indexBegin(const Node& node) { return node.indexBegin_; }

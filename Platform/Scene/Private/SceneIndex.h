@@ -24,6 +24,17 @@ struct SceneIndex {
     };
     std::vector<Entry> entries;
     std::uint64_t generation = 0;
+    // Where the last walk over the scene found each node and what it reads
+    // through it, in walk order. Only ever prefetched, never read through: the
+    // next walk asks for memory some steps ahead of where it is, and a tree
+    // that changed meanwhile costs nothing but wasted requests.
+    struct Step {
+        const void* node;
+        const void* lists[2];
+        const void* constraints[2];
+    };
+    std::vector<Step> walk;
+    std::vector<Step> nextWalk;
     // Distinguishes this index's stamps on nodes from other scenes' indexes.
     std::uint64_t stamp = 0;
 };
