@@ -155,6 +155,41 @@ std::optional<PixelTarget> directTarget(QPainter& painter) {
 
 bool sameish(double a, double b) { return std::fabs(a - b) < 0.01; }
 
+// Asks for the target's pixels in the box round a disc or a label that is
+// about to be blended into them directly. Always inlined: a function that only
+// prefetches has no effect the compiler can see, and a call to it may be dropped.
+[[gnu::always_inline]] inline void prefetchUnder(const PixelTarget& target, const Item& item) {
+    double left, top, right, bottom;
+    if (item.kind == ItemKind::disc) {
+        const double reachX = std::fabs(item.axisU.x()) + std::fabs(item.axisV.x()) + slantedMargin;
+        const double reachY = std::fabs(item.axisU.y()) + std::fabs(item.axisV.y()) + slantedMargin;
+        left = item.centre.x() - reachX;
+        right = item.centre.x() + reachX;
+        top = item.centre.y() - reachY;
+        bottom = item.centre.y() + reachY;
+    } else if (item.kind == ItemKind::text) {
+        const auto box = item.text->boundingBox();
+        left = item.centre.x() + box.min.x * item.textScaleX - 1;
+        right = item.centre.x() + box.max.x * item.textScaleX + 1;
+        top = item.centre.y() - box.max.y * item.textScaleY - 1;
+        bottom = item.centre.y() - box.min.y * item.textScaleY + 1;
+    } else {
+        return;
+    }
+    // Nothing for what lies off the target or is too large to be worth it.
+    if (!(left < target.right && right > target.left && top < target.bottom && bottom > target.top)) return;
+    if (!((right - left) * (bottom - top) < 65536)) return;
+    const int x0 = std::max(target.left, static_cast<int>(left));
+    const int x1 = std::min(target.right - 1, static_cast<int>(right));
+    const int y0 = std::max(target.top, static_cast<int>(top));
+    const int y1 = std::min(target.bottom - 1, static_cast<int>(bottom));
+    for (int y = y0; y <= y1; ++y) {
+        const std::uint32_t* row = target.bits + static_cast<std::ptrdiff_t>(y) * target.stride;
+        for (int x = x0; x <= x1; x += 16) __builtin_prefetch(row + x, 1);
+        __builtin_prefetch(row + x1, 1);
+    }
+}
+
 }  // namespace
 
 struct SceneRenderer::Impl {
@@ -639,6 +674,10 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                     __builtin_prefetch(raster->pixels.data());
                 }
             }
+            // The frame's pixels under the next item, while this one is drawn:
+            // blending waits on them otherwise, a frame being far larger than
+            // the cache.
+            if (pixels) prefetchUnder(*pixels, ahead);
         }
         const Item& item = impl.items[key.index];
         if (const double alpha = std::clamp(item.alpha, 0.0, 1.0); alpha != opacity) {
