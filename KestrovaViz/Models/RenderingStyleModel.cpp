@@ -198,28 +198,36 @@ std::vector<MarkerContentLevelRef> DefaultSphereRenderingStyleModel::contentLeve
 std::shared_ptr<scene::TransformConstraint> DefaultSphereRenderingStyleModel::transformConstraintNode(
     const MarkerNodeRef& node, const AccountModelRef&) {
     // The marker owns its constraints, so the block refers to it weakly; it
-    // reads the style's flag afresh on every evaluation.
+    // reads the style's flag afresh on every evaluation. The block runs on
+    // every marker of every frame: the marker and the style are checked for
+    // being alive rather than locked, which would cost two atomic operations
+    // each (the scene graph is evaluated on the main thread only).
     std::weak_ptr<MarkerNode> weakMarker = node;
-    std::weak_ptr<AbstractSphereRenderingStyleModel> weakStyle =
-        platform::strongSelf<AbstractSphereRenderingStyleModel>(this);
-    return scene::TransformConstraint::create(
-        [weakMarker, weakStyle](scene::Node& constrained, const scene::Matrix4& proposed) {
-            auto parent = constrained.parent();
-            const float s = parent ? parent->scale().x : 1.0f;
-            scene::Matrix4 result = scene::Matrix4::identity();
-            result.m11 = s;
-            result.m22 = s;
-            result.m33 = s;
-            result.m41 = proposed.m41;
-            result.m42 = proposed.m42;
-            result.m43 = proposed.m43;
-            auto owner = weakStyle.lock();
-            if (owner && owner->alwaysLookAtCamera) {
-                if (auto marker = weakMarker.lock())
-                    marker->updateSide(proposed.m43 < 0 ? MarkerNodeSide::bottom : MarkerNodeSide::top);
+    MarkerNode* markerAddress = node.get();
+    auto style = platform::strongSelf<AbstractSphereRenderingStyleModel>(this);
+    std::weak_ptr<AbstractSphereRenderingStyleModel> weakStyle = style;
+    const AbstractSphereRenderingStyleModel* styleAddress = style.get();
+    return scene::TransformConstraint::create([weakMarker, markerAddress, weakStyle, styleAddress](
+                                                  scene::Node& constrained, const scene::Matrix4& proposed) {
+        const scene::Node* parent = constrained.parentNode();
+        const float s = parent ? parent->scale().x : 1.0f;
+        scene::Matrix4 result = scene::Matrix4::identity();
+        result.m11 = s;
+        result.m22 = s;
+        result.m33 = s;
+        result.m41 = proposed.m41;
+        result.m42 = proposed.m42;
+        result.m43 = proposed.m43;
+        if (!weakStyle.expired() && styleAddress->alwaysLookAtCamera) {
+            const auto side = proposed.m43 < 0 ? MarkerNodeSide::bottom : MarkerNodeSide::top;
+            if (&constrained == markerAddress && !weakMarker.expired()) {
+                markerAddress->updateSide(side);
+            } else if (auto marker = weakMarker.lock()) {
+                marker->updateSide(side);
             }
-            return result;
-        });
+        }
+        return result;
+    });
 }
 
 bool DefaultSphereRenderingStyleModel::shouldDisplayLabel(const AccountModelRef&) { return false; }
@@ -228,13 +236,20 @@ std::shared_ptr<scene::TransformConstraint> DefaultSphereRenderingStyleModel::tr
     const std::shared_ptr<TouchableSceneLabelNode>& labelNode, const std::shared_ptr<SceneLabel>& sceneLabel,
     const AccountModelRef&, const scene::Vector3& flatOffset) {
     std::weak_ptr<TouchableSceneLabelNode> weakLabelNode = labelNode;
+    const scene::Node* labelAddress = labelNode.get();
     return scene::TransformConstraint::create(
-        [weakLabelNode, sceneLabel, flatOffset](scene::Node& constrained, const scene::Matrix4& proposed) {
-            auto parent = constrained.parent();
-            auto labelNode = weakLabelNode.lock();
+        [weakLabelNode, labelAddress, sceneLabel, flatOffset](scene::Node& constrained, const scene::Matrix4& proposed) {
+            // Run on its own label, the block reads the label it is handed, alive
+            // while it runs, instead of locking it: every label of every frame
+            // runs it, and each lock is an atomic operation.
+            std::shared_ptr<TouchableSceneLabelNode> held;
+            const scene::Node* labelNode = &constrained == labelAddress && !weakLabelNode.expired()
+                                               ? &constrained
+                                               : (held = weakLabelNode.lock()).get();
+            const scene::Node* parent = constrained.parentNode();
             if (!parent || !labelNode || !sceneLabel) return proposed;
             const scene::Matrix4 placeOfParent = parent->worldTransform();
-            auto labelParent = labelNode->parent();
+            const scene::Node* labelParent = labelNode->parentNode();
             const float s = labelParent ? labelParent->scale().x : 1.0f;
             const auto box = labelNode->boundingBox();
             const float k = sceneLabel->scale;

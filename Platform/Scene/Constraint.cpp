@@ -10,17 +10,22 @@ namespace scene {
 std::shared_ptr<LookAtConstraint> LookAtConstraint::create(const std::shared_ptr<Node>& target) {
     auto constraint = std::make_shared<LookAtConstraint>();
     constraint->target_ = target;
+    constraint->targetAddress_ = target.get();
     return constraint;
 }
 
 void LookAtConstraint::setTarget(const std::shared_ptr<Node>& target) {
     target_ = target;
+    targetAddress_ = target.get();
     detail::transformsChanged();
 }
 
 Matrix4 LookAtConstraint::apply(Node& node, const Matrix4& proposed) {
-    auto target = target_.lock();
-    if (!target) return proposed;
+    // Checked, not locked: taking a reference on every marker of every frame
+    // costs an atomic operation each, and nothing frees the target while
+    // this runs on the main thread.
+    if (target_.expired()) return proposed;
+    const Node* target = targetAddress_;
     const Vector3 position = proposed.translationPart();
     const Vector3 toward = target->worldTransform().translationPart() - position;
     if (toward.length() == 0) return proposed;

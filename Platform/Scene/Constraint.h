@@ -35,6 +35,7 @@ public:
 
 private:
     std::weak_ptr<Node> target_;
+    const Node* targetAddress_ = nullptr;
 };
 
 // A world-space constraint given as a block: (node, proposed world transform)

@@ -61,6 +61,9 @@ public:
     Vector3 worldPosition() const { return worldTransform().translationPart(); }
 
     std::shared_ptr<Node> parent() const;
+    // The parent without taking a reference to it, for constraint blocks and
+    // other code that runs on every node of every frame (main thread only).
+    Node* parentNode() const { return parent_; }
     const std::vector<std::shared_ptr<Node>>& childNodes() const { return children_; }
     // Takes the child from its old parent first.
     void addChildNode(const std::shared_ptr<Node>& child);

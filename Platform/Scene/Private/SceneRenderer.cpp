@@ -305,7 +305,10 @@ struct SceneRenderer::Impl {
         const std::size_t count = static_cast<std::size_t>(inked.width()) * static_cast<std::size_t>(inked.height());
         raster.coverage.clear();
         raster.pixels.clear();
-        raster.coverage.reserve(count);
+        // Coverage rows are padded with nothing to whole groups of eight, which
+        // the blending takes at once; the blank columns change no pixel.
+        raster.coverageStride = (inked.width() + 7) & ~7;
+        raster.coverage.reserve(static_cast<std::size_t>(raster.coverageStride) * static_cast<std::size_t>(inked.height()));
         bool uniform = true;
         for (int y = inked.top(); y <= inked.bottom() && uniform; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -317,6 +320,7 @@ struct SceneRenderer::Impl {
                 }
                 raster.coverage.push_back(static_cast<std::uint8_t>(alpha));
             }
+            raster.coverage.resize(raster.coverage.size() + static_cast<std::size_t>(raster.coverageStride - inked.width()));
         }
         if (uniform) {
             raster.coverage.shrink_to_fit();
@@ -339,8 +343,8 @@ struct SceneRenderer::Impl {
         }
         spelt.resize(raster.coverage.size());
         for (std::size_t i = 0; i < spelt.size(); ++i) spelt[i] = colourTimes(raster.colour, raster.coverage[i]);
-        return QImage(reinterpret_cast<const uchar*>(spelt.data()), raster.width, raster.height, raster.width * 4,
-                      QImage::Format_ARGB32_Premultiplied);
+        return QImage(reinterpret_cast<const uchar*>(spelt.data()), raster.width, raster.height,
+                      raster.coverageStride * 4, QImage::Format_ARGB32_Premultiplied);
     }
 
     static QColor colourOf(const Material& material) {
@@ -782,8 +786,8 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                         const int x = static_cast<int>(corner.x()), y = static_cast<int>(corner.y());
                         const int alpha = static_cast<int>(std::lround(opacity * 256));
                         if (!cached->coverage.empty()) {
-                            const CoverageSource source{cached->coverage.data(), cached->width, cached->width,
-                                                        cached->height, cached->colour};
+                            const CoverageSource source{cached->coverage.data(), cached->coverageStride,
+                                                        cached->coverageStride, cached->height, cached->colour};
                             drawCoverage(*pixels, source, x, y, alpha);
                         } else {
                             const PixelSource source{cached->pixels.data(), cached->width, cached->width,

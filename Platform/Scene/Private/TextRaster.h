@@ -25,6 +25,7 @@ struct TextRaster {
     // coverage gives back exactly the pixels drawn. Anything else (coloured
     // glyphs) keeps its premultiplied pixels.
     std::vector<std::uint8_t> coverage;
+    int coverageStride = 0;
     std::vector<std::uint32_t> pixels;
 };
 

@@ -134,6 +134,12 @@ TEST(DefaultSphereRenderingStyleModel, MarkerConstraintTellsTheSideOnlyWhileLook
     node->setPosition({0, 0, 0});
     node->worldTransform();
     EXPECT_EQ(node->side, MarkerNodeSide::top);
+
+    // Once the style is gone its flag is read no more.
+    style.reset();
+    node->setPosition({0, 0, -0.01f});
+    node->worldTransform();
+    EXPECT_EQ(node->side, MarkerNodeSide::top);
 }
 
 TEST(DefaultSphereRenderingStyleModel, LabelConstraintPlacesTheLabelBesideItsParent) {
@@ -164,6 +170,15 @@ TEST(DefaultSphereRenderingStyleModel, LabelConstraintPlacesTheLabelBesideItsPar
     EXPECT_EQ(scene::Vector3(world.m11, world.m22, world.m33), (scene::Vector3{0.01f, 0.01f, 0.01f}));
     const auto flat = style->transformConstraintLabelNode(labelNode, label, placed(), {0.2f, 0.1f, 0});
     EXPECT_EQ(flat->apply(*labelNode, proposed), world);
+
+    // Handed another node, the block still measures its own label, beside the node's parent;
+    // once its label is gone it leaves the transform alone.
+    auto other = scene::Node::create();
+    parent->addChildNode(other);
+    EXPECT_EQ(constraint->apply(*other, proposed), world);
+    labelNode->removeFromParentNode();
+    labelNode.reset();
+    EXPECT_EQ(constraint->apply(*other, proposed), proposed);
 }
 
 TEST(AbstractSphereRenderingStyleModel, UnmadeDecisionsStopTheProgram) {
