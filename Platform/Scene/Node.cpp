@@ -17,11 +17,14 @@ namespace detail {
 
 namespace {
 std::uint64_t transformCounter = 1;
+std::uint64_t geometryCounter = 1;
 std::uint64_t contentCounter = 1;
 void (*contentObserver)() = nullptr;
 }  // namespace
 
 std::uint64_t transformGeneration() { return transformCounter; }
+std::uint64_t geometryGeneration() { return geometryCounter; }
+void geometriesReplaced() { ++geometryCounter; }
 std::uint64_t contentGeneration() { return contentCounter; }
 void transformsChanged() {
     ++transformCounter;
@@ -269,6 +272,7 @@ void Node::setRenderingOrder(int order) {
 
 void Node::setGeometry(std::shared_ptr<Geometry> geometry) {
     geometry_ = std::move(geometry);
+    detail::geometriesReplaced();
     detail::transformsChanged();
 }
 

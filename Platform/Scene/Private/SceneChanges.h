@@ -15,6 +15,9 @@ namespace scene::detail {
 
 std::uint64_t transformGeneration();
 std::uint64_t contentGeneration();
+// Counts nodes given another geometry.
+std::uint64_t geometryGeneration();
+void geometriesReplaced();
 // Positions, orientations, scales, pivots, parents, constraints, cameras.
 void transformsChanged();
 // Anything else that is drawn: geometry, materials, opacity, hidden.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Platform/Scene/Math.h"
+#include "Platform/Scene/Node.h"
+#include "Platform/Scene/Private/SceneChanges.h"
 #include "Platform/Scene/Scene.h"
 
 namespace scene {
@@ -45,8 +47,9 @@ struct Drawable {
     const Node* node;
     double opacity;
     Matrix4 world;
-    // The geometry when the node was listed, only to fetch its memory ahead:
-    // a constraint block may still replace it before the frame is painted.
+    // The geometry, to fetch its memory ahead without reading the node. The
+    // node's geometry when it was listed, or, when a constraint block gave a
+    // node another one later in the walk, when the walk ended.
     const void* geometryHint = nullptr;
 };
 
@@ -54,7 +57,16 @@ struct SceneIndexAccess {
     // The index, brought up to date.
     static const SceneIndex& index(const Scene& scene);
     // Scene::update, listing what is to be drawn on the same walk.
-    static void update(Scene& scene, std::vector<Drawable>& drawables) { scene.evaluate(&drawables); }
+    static void update(Scene& scene, std::vector<Drawable>& drawables) {
+        const std::uint64_t geometries = geometryGeneration();
+        scene.evaluate(&drawables);
+        // A geometry replaced during the walk may be gone (the hints are read
+        // through), and a node that lost its geometry has nothing to draw.
+        if (geometryGeneration() != geometries) {
+            for (auto& drawable : drawables) drawable.geometryHint = drawable.node->geometry().get();
+            std::erase_if(drawables, [](const Drawable& drawable) { return drawable.geometryHint == nullptr; });
+        }
+    }
 };
 
 }  // namespace scene::detail

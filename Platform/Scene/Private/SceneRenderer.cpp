@@ -474,9 +474,13 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         }
         if (i + 4 < drawableCount) {
             if (const auto* ahead = static_cast<const Geometry*>(impl.drawables[i + 4].geometryHint)) {
-                // A material's contents and transparency lie on two lines.
-                for (const auto& material : ahead->materials()) {
-                    const auto* bytes = reinterpret_cast<const char*>(material.get());
+                // A material's contents and transparency lie on two lines; a
+                // cylinder's side wall is never drawn.
+                const auto& materials = ahead->materials();
+                const bool cylinder = ahead->shape_ == Geometry::Shape::cylinder;
+                for (std::size_t slot = 0; slot < materials.size(); ++slot) {
+                    if (cylinder && slot == 0 && materials.size() > 1) continue;
+                    const auto* bytes = reinterpret_cast<const char*>(materials[slot].get());
                     __builtin_prefetch(bytes);
                     __builtin_prefetch(bytes + 64);
                 }

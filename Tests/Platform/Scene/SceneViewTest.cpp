@@ -430,6 +430,33 @@ TEST(SceneView, ConstraintBlocksMayTakeNodesOutOfTheTreeWhileAFrameIsDrawn) {
     EXPECT_EQ(stage.world->rootNode()->childNodes().size(), 3u);
 }
 
+TEST(SceneView, ConstraintBlocksMayReplaceOrTakeAwayGeometriesAlreadyListedForTheFrame) {
+    Stage stage;
+    // Enough nodes before it that the renderer reads ahead to it.
+    for (int i = 0; i < 10; ++i) stage.disc(0.1f, {-4.5f + 0.3f * i, 3, 0}, Color::greenColor());
+    // Drawn before the node whose block changes it, and its only owner.
+    auto changed = stage.disc(0.5f, {-2, 0, 0}, Color::redColor());
+    auto changer = stage.add(scene::Sphere::create(0.1f), {2, 0, 0});
+    std::weak_ptr<scene::Geometry> first = changed->geometry();
+    auto blue = scene::Cylinder::create(0.5f, 0.01f);
+    blue->setMaterials({colourMaterial(Color::clearColor()), colourMaterial(Color::blueColor()),
+                        colourMaterial(Color::clearColor())});
+    std::shared_ptr<scene::Geometry> next = blue;
+    changer->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([&](Node&, const Matrix4& m) {
+        changed->setGeometry(next);
+        return m;
+    })});
+    const Vector3 centre = stage.view->projectPoint({-2, 0, 0});
+    auto image = stage.view->snapshot();
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(near(stage.pixelAt(*image, centre), Color::blueColor())) << stage.pixelAt(*image, centre).blue;
+
+    next = nullptr;
+    changed->setPosition({-2, 0.01f, 0});
+    image = stage.view->snapshot();
+    EXPECT_TRUE(near(stage.pixelAt(*image, centre), Color::whiteColor()));
+}
+
 TEST(SceneView, TapsReachItsGestureRecognisersAndHitTestAtTheirLocation) {
     Stage stage;
     auto window = ui::Window::create({0, 0, 400, 400});
