@@ -408,7 +408,7 @@ KESTROVA_AVX2_INLINE __m256i over(__m256i s, __m256i d, __m256i left) {
 }
 
 // The pixel pairs at four offsets, two to a 128-bit half.
-KESTROVA_AVX2_INLINE __m256i pairs(const std::uint32_t* bits, const int* at) {
+KESTROVA_AVX2_INLINE __m256i pairs(const std::uint32_t* bits, const std::uint32_t* at) {
     const auto pair = [](const std::uint32_t* low, const std::uint32_t* high) {
         const __m128d first = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(low)));
         return _mm_castpd_si128(_mm_loadh_pd(first, reinterpret_cast<const double*>(high)));
@@ -451,7 +451,8 @@ KESTROVA_AVX2 void drawRunsAvx2(const Run* runs, const Run* end, const Sampling&
                                                     _mm256_cmpeq_epi32(_mm256_max_epu32(y0, lastY), lastY));
             const __m256i live = _mm256_and_si256(inRun, inside);
             // Lanes not drawn read the picture's first pixels, which are always there.
-            alignas(32) int at[8];
+            // Unsigned: the offsets are never negative, and widen for nothing.
+            alignas(32) std::uint32_t at[8];
             _mm256_store_si256(reinterpret_cast<__m256i*>(at),
                                _mm256_permutevar8x32_epi32(
                                    _mm256_and_si256(live, _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), x0)),
