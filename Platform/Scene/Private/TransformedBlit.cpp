@@ -331,9 +331,10 @@ KESTROVA_AVX2 Run* layoutRowsAvx2(const Layout& layout, int y, int end, Run* run
     const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d zero = _mm256_setzero_pd();
     const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
-    for (; y < end; y += 4) {
-        const __m256d py = _mm256_sub_pd(
-            _mm256_add_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(y), lanes)), half), _mm256_set1_pd(layout.dy));
+    for (int done = 0, count = end - y; done < count; done += 4) {
+        const int first = y + done;
+        const __m256d rows = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(first), lanes));
+        const __m256d py = _mm256_sub_pd(_mm256_add_pd(rows, half), _mm256_set1_pd(layout.dy));
         const __m256d sx0 = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(layout.i21), py), _mm256_set1_pd(layout.i11dx));
         const __m256d sy0 = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(layout.i22), py), _mm256_set1_pd(layout.i12dx));
         __m256d low = _mm256_set1_pd(layout.low);
@@ -346,7 +347,8 @@ KESTROVA_AVX2 Run* layoutRowsAvx2(const Layout& layout, int y, int end, Run* run
             const __m256d b = _mm256_sub_pd(sy0, _mm256_set1_pd(layout.centreY));
             const __m256d p = _mm256_set1_pd(layout.i11);
             const __m256d q = _mm256_set1_pd(layout.i12);
-            const __m256d qb = _mm256_mul_pd(_mm256_set1_pd(2), _mm256_add_pd(_mm256_mul_pd(a, p), _mm256_mul_pd(b, q)));
+            const __m256d qb =
+                _mm256_mul_pd(_mm256_set1_pd(2), _mm256_add_pd(_mm256_mul_pd(a, p), _mm256_mul_pd(b, q)));
             const __m256d qc = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b)),
                                              _mm256_set1_pd(layout.radius2));
             const __m256d discriminant =
@@ -359,22 +361,24 @@ KESTROVA_AVX2 Run* layoutRowsAvx2(const Layout& layout, int y, int end, Run* run
             high = _mm256_min_pd(_mm256_mul_pd(_mm256_add_pd(minusQb, root), scale), high);
         }
         kept = _mm256_and_pd(kept, _mm256_cmp_pd(low, high, _CMP_LE_OQ));
-        int rows = _mm256_movemask_pd(kept);
-        if (rows == 0) continue;
+        int laid = _mm256_movemask_pd(kept);
+        if (laid == 0) continue;
         const __m128i begins = _mm256_cvttpd_epi32(_mm256_round_pd(_mm256_sub_pd(low, half), _MM_FROUND_TO_POS_INF));
         const __m128i ends = _mm256_cvttpd_epi32(_mm256_round_pd(_mm256_sub_pd(high, half), _MM_FROUND_TO_NEG_INF));
         const __m256d centre = _mm256_add_pd(_mm256_cvtepi32_pd(begins), half);
-        const __m128i fx = fixed4(_mm256_sub_pd(_mm256_add_pd(sx0, _mm256_mul_pd(_mm256_set1_pd(layout.i11), centre)), half));
-        const __m128i fy = fixed4(_mm256_sub_pd(_mm256_add_pd(sy0, _mm256_mul_pd(_mm256_set1_pd(layout.i12), centre)), half));
+        const __m256d startX = _mm256_add_pd(sx0, _mm256_mul_pd(_mm256_set1_pd(layout.i11), centre));
+        const __m256d startY = _mm256_add_pd(sy0, _mm256_mul_pd(_mm256_set1_pd(layout.i12), centre));
+        const __m128i fx = fixed4(_mm256_sub_pd(startX, half));
+        const __m128i fy = fixed4(_mm256_sub_pd(startY, half));
         alignas(16) int xBegin[4], xEnd[4], fxs[4], fys[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(xBegin), begins);
         _mm_store_si128(reinterpret_cast<__m128i*>(xEnd), ends);
         _mm_store_si128(reinterpret_cast<__m128i*>(fxs), fx);
         _mm_store_si128(reinterpret_cast<__m128i*>(fys), fy);
-        if (end - y < 4) rows &= (1 << (end - y)) - 1;
-        for (; rows != 0; rows &= rows - 1) {
-            const int k = __builtin_ctz(static_cast<unsigned>(rows));
-            if (xBegin[k] <= xEnd[k]) addRun(layout, runs, y + k, xBegin[k], fxs[k], fys[k], xEnd[k]);
+        if (count - done < 4) laid &= (1 << (count - done)) - 1;
+        for (; laid != 0; laid &= laid - 1) {
+            const int k = __builtin_ctz(static_cast<unsigned>(laid));
+            if (xBegin[k] <= xEnd[k]) addRun(layout, runs, first + k, xBegin[k], fxs[k], fys[k], xEnd[k]);
         }
     }
     return runs;
@@ -592,9 +596,11 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
     // A batch of rows is laid out, its pixels asked for, and then drawn.
     constexpr int batch = 32;
     Run runs[batch];
-    for (int y = rowBegin; y < rowEnd; y += batch) {
-        const Run* end = drawer.layout(layout, y, std::min(rowEnd, y + batch), runs);
+    for (int y = rowBegin; y < rowEnd;) {
+        const int last = std::int64_t{rowEnd} - y > batch ? y + batch : rowEnd;
+        const Run* end = drawer.layout(layout, y, last, runs);
         if (end != runs) drawer.draw(runs, end, sampling);
+        y = last;
     }
 }
 

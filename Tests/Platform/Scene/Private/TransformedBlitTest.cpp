@@ -35,7 +35,9 @@ std::vector<std::uint32_t> discPicture(int size) {
 // Every pixel different, so a pixel written where it should not be shows.
 std::vector<std::uint32_t> background(int width, int height) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = 0xff000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+    }
     return pixels;
 }
 
