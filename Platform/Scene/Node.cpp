@@ -17,14 +17,14 @@ namespace detail {
 
 namespace {
 std::uint64_t transformCounter = 1;
-std::uint64_t geometryCounter = 1;
+std::uint64_t listingCounter = 1;
 std::uint64_t contentCounter = 1;
 void (*contentObserver)() = nullptr;
 }  // namespace
 
 std::uint64_t transformGeneration() { return transformCounter; }
-std::uint64_t geometryGeneration() { return geometryCounter; }
-void geometriesReplaced() { ++geometryCounter; }
+std::uint64_t listingGeneration() { return listingCounter; }
+void listingChanged() { ++listingCounter; }
 std::uint64_t contentGeneration() { return contentCounter; }
 void transformsChanged() {
     ++transformCounter;
@@ -267,12 +267,13 @@ void Node::setOpacity(double opacity) {
 
 void Node::setRenderingOrder(int order) {
     renderingOrder_ = order;
+    detail::listingChanged();
     detail::contentChanged();
 }
 
 void Node::setGeometry(std::shared_ptr<Geometry> geometry) {
     geometry_ = std::move(geometry);
-    detail::geometriesReplaced();
+    detail::listingChanged();
     detail::transformsChanged();
 }
 

@@ -81,7 +81,9 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables) {
         const Matrix4 world = node.computeWorld(true);
         const bool hidden = frame.hidden || node.isHidden();
         const double opacity = frame.opacity * std::clamp(detail::NodeAccess::ownOpacity(node), 0.0, 1.0);
-        if (drawables && !hidden && node.geometry()) drawables->push_back({&node, opacity, world, node.geometry().get()});
+        if (drawables && !hidden && node.geometry()) {
+            drawables->push_back({&node, opacity, world, node.geometry().get(), node.renderingOrder()});
+        }
         const auto& children = node.childNodes();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({it->get(), opacity, hidden});
     }

@@ -15,9 +15,10 @@ namespace scene::detail {
 
 std::uint64_t transformGeneration();
 std::uint64_t contentGeneration();
-// Counts nodes given another geometry.
-std::uint64_t geometryGeneration();
-void geometriesReplaced();
+// Counts changes to what the renderer copies from a node as it lists it:
+// its geometry and rendering order.
+std::uint64_t listingGeneration();
+void listingChanged();
 // Positions, orientations, scales, pivots, parents, constraints, cameras.
 void transformsChanged();
 // Anything else that is drawn: geometry, materials, opacity, hidden.

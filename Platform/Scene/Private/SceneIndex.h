@@ -43,14 +43,18 @@ struct SceneIndex {
 
 // A node the renderer draws: visible, with geometry, its opacity multiplied
 // down the tree and its world transform after constraints.
+// What is drawn of the node is copied here as the walk lists it, so drawing
+// reads this list and the geometries but never the nodes, which lie scattered
+// in memory.
 struct Drawable {
     const Node* node;
     double opacity;
     Matrix4 world;
-    // The geometry, to fetch its memory ahead without reading the node. The
-    // node's geometry when it was listed, or, when a constraint block gave a
-    // node another one later in the walk, when the walk ended.
-    const void* geometryHint = nullptr;
+    // The node's geometry and rendering order when the walk ended: a
+    // constraint block that changed a node listed before it has the list
+    // brought up to date.
+    const Geometry* geometry = nullptr;
+    int renderingOrder = 0;
 };
 
 struct SceneIndexAccess {
@@ -58,13 +62,16 @@ struct SceneIndexAccess {
     static const SceneIndex& index(const Scene& scene);
     // Scene::update, listing what is to be drawn on the same walk.
     static void update(Scene& scene, std::vector<Drawable>& drawables) {
-        const std::uint64_t geometries = geometryGeneration();
+        const std::uint64_t listed = listingGeneration();
         scene.evaluate(&drawables);
-        // A geometry replaced during the walk may be gone (the hints are read
-        // through), and a node that lost its geometry has nothing to draw.
-        if (geometryGeneration() != geometries) {
-            for (auto& drawable : drawables) drawable.geometryHint = drawable.node->geometry().get();
-            std::erase_if(drawables, [](const Drawable& drawable) { return drawable.geometryHint == nullptr; });
+        // A geometry replaced during the walk may be gone, and a node that
+        // lost its geometry has nothing to draw.
+        if (listingGeneration() != listed) {
+            for (auto& drawable : drawables) {
+                drawable.geometry = drawable.node->geometry().get();
+                drawable.renderingOrder = drawable.node->renderingOrder();
+            }
+            std::erase_if(drawables, [](const Drawable& drawable) { return drawable.geometry == nullptr; });
         }
     }
 };

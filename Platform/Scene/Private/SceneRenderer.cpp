@@ -421,7 +421,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     impl.redrawBudget = redrawsPerFrame;
     const Vector3 camera = viewport.cameraPosition();
 
-    auto addDisc = [&](const Node& node, double opacity, const Matrix4& world, const Vector3& centre,
+    auto addDisc = [&](const Node& node, int order, double opacity, const Matrix4& world, const Vector3& centre,
                        const Vector3& normal, const Vector3& u, const Vector3& v, const std::shared_ptr<Material>& m) {
         if (!m) return;
         // Invisible discs (the touch targets) are dropped before any transform.
@@ -436,7 +436,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         if (!m->isDoubleSided() && (front == cullsFront)) return;
         Item item;
         item.kind = ItemKind::disc;
-        item.order = node.renderingOrder();
+        item.order = order;
         item.depth = depth;
         item.alpha = alpha;
         item.material = m.get();
@@ -451,49 +451,40 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
         impl.items.push_back(item);
     };
 
-    // Nodes, geometries and materials lie scattered in memory and the walk
+    // Geometries and materials lie scattered in memory and the walk
     // that listed them has long pushed them out of the cache: each is asked
     // for well ahead, one level deeper as the levels before arrive. A memory
     // load takes as long as handling several drawables.
     const std::size_t drawableCount = impl.drawables.size();
     for (std::size_t i = 0; i < drawableCount; ++i) {
         if (i + 16 < drawableCount) {
-            // Two lines of each: what is read of them spans more than one.
-            const auto* node = reinterpret_cast<const char*>(impl.drawables[i + 16].node);
-            __builtin_prefetch(node);
-            __builtin_prefetch(node + 64);
-            if (const auto* geometry = static_cast<const char*>(impl.drawables[i + 16].geometryHint)) {
-                __builtin_prefetch(geometry);
-                __builtin_prefetch(geometry + 64);
-            }
+            // Two lines of it: what is read spans more than one.
+            const auto* geometry = reinterpret_cast<const char*>(impl.drawables[i + 16].geometry);
+            __builtin_prefetch(geometry);
+            __builtin_prefetch(geometry + 64);
         }
-        if (i + 8 < drawableCount) {
-            if (const auto* ahead = static_cast<const Geometry*>(impl.drawables[i + 8].geometryHint)) {
-                __builtin_prefetch(ahead->materials().data());
-            }
-        }
+        if (i + 8 < drawableCount) __builtin_prefetch(impl.drawables[i + 8].geometry->materials().data());
         if (i + 4 < drawableCount) {
-            if (const auto* ahead = static_cast<const Geometry*>(impl.drawables[i + 4].geometryHint)) {
-                // A material's contents and transparency lie on two lines; a
-                // cylinder's side wall is never drawn.
-                const auto& materials = ahead->materials();
-                const bool cylinder = ahead->shape_ == Geometry::Shape::cylinder;
-                for (std::size_t slot = 0; slot < materials.size(); ++slot) {
-                    if (cylinder && slot == 0 && materials.size() > 1) continue;
-                    const auto* bytes = reinterpret_cast<const char*>(materials[slot].get());
-                    __builtin_prefetch(bytes);
-                    __builtin_prefetch(bytes + 64);
-                }
+            const Geometry* ahead = impl.drawables[i + 4].geometry;
+            // A material's contents and transparency lie on two lines; a
+            // cylinder's side wall is never drawn.
+            const auto& materials = ahead->materials();
+            const bool cylinder = ahead->shape_ == Geometry::Shape::cylinder;
+            for (std::size_t slot = 0; slot < materials.size(); ++slot) {
+                if (cylinder && slot == 0 && materials.size() > 1) continue;
+                const auto* bytes = reinterpret_cast<const char*>(materials[slot].get());
+                __builtin_prefetch(bytes);
+                __builtin_prefetch(bytes + 64);
             }
         }
-        const auto& [node, opacity, world, hint] = impl.drawables[i];
-        const Geometry& geometry = *node->geometry();
+        const auto& [node, opacity, world, listedGeometry, order] = impl.drawables[i];
+        const Geometry& geometry = *listedGeometry;
         if (geometry.shape_ == Geometry::Shape::cylinder) {
             const auto* cylinder = static_cast<const Cylinder*>(&geometry);
             const float r = cylinder->radius(), h = cylinder->height() / 2;
             // Material slots: side wall, top cap, bottom cap.
-            addDisc(*node, opacity, world, {0, h, 0}, {0, 1, 0}, {0, 0, r}, {-r, 0, 0}, geometry.materialAt(1));
-            addDisc(*node, opacity, world, {0, -h, 0}, {0, -1, 0}, {0, 0, -r}, {-r, 0, 0}, geometry.materialAt(2));
+            addDisc(*node, order, opacity, world, {0, h, 0}, {0, 1, 0}, {0, 0, r}, {-r, 0, 0}, geometry.materialAt(1));
+            addDisc(*node, order, opacity, world, {0, -h, 0}, {0, -1, 0}, {0, 0, -r}, {-r, 0, 0}, geometry.materialAt(2));
         } else if (geometry.shape_ == Geometry::Shape::sphere) {
             const auto* sphere = static_cast<const Sphere*>(&geometry);
             const auto& m = geometry.firstMaterial();
@@ -514,7 +505,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             const Vector3 up = cameraWorld.transformVector({0, 1, 0}).normalized();
             Item item;
         item.kind = ItemKind::sphere;
-            item.order = node->renderingOrder();
+            item.order = order;
             item.depth = depth;
             item.alpha = alpha;
             item.material = m.get();
@@ -542,7 +533,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             if (sx < 1e-6 || sy < 1e-6) continue;
             Item item;
         item.kind = ItemKind::text;
-            item.order = node->renderingOrder();
+            item.order = order;
             item.depth = depth;
             item.alpha = alpha;
             item.text = text;
@@ -585,7 +576,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                     const double shade = request.defaultLighting ? 0.35 + 0.65 * facing : 1.0;
                     Item item;
         item.kind = ItemKind::triangle;
-                    item.order = node->renderingOrder();
+                    item.order = order;
                     item.depth = depth;
                     item.alpha = alpha;
                     item.corners[0] = device(viewport.project(a));
@@ -619,7 +610,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                             if (viewport.depthOf(a) <= zNearDepth || viewport.depthOf(b) <= zNearDepth) continue;
                             Item item;
         item.kind = ItemKind::line;
-                            item.order = node->renderingOrder();
+                            item.order = order;
                             item.depth = depth;
                             item.alpha = alpha;
                             item.corners[0] = device(viewport.project(a));

@@ -8,7 +8,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
 
@@ -104,6 +104,10 @@ void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, std::uint3
 // about as much as the row's pixels.
 inline std::int32_t fixed(double value) {
     const double scaled = value * 65536;
+    // Out of range only for a picture shrunk to nothing; the samples then fall outside it.
+    if (!(std::fabs(scaled) < 2147483647.0)) {
+        return scaled > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+    }
     return static_cast<std::int32_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
 }
 
@@ -124,67 +128,80 @@ void narrow(double value0, double inverse, double from, double to, double& low, 
 
 double inverseOf(double slope) { return std::fabs(slope) < 1e-12 ? 0 : 1 / slope; }
 
-}  // namespace
+// Samples within half a pixel of the picture's edge would read only its
+// transparent rim: leaving them out keeps every read inside the picture.
+constexpr double firstSample = 0.55;
+constexpr double lastSampleInset = 1.05;
 
-void drawTransformed(const PixelTarget& target, const PixelSource& source, double m11, double m12, double m21,
-                     double m22, double dx, double dy, int opacity, double radius) {
-    if (!target.bits || !source.bits || source.width <= 0 || source.height <= 0 || opacity <= 0) return;
-    const double det = m11 * m22 - m12 * m21;
-    if (!std::isfinite(det) || std::fabs(det) < 1e-9 || !std::isfinite(dx) || !std::isfinite(dy)) return;
-    const double w = source.width;
-    const double h = source.height;
-    const double cornersY[4] = {dy, dy + m12 * w, dy + m22 * h, dy + m12 * w + m22 * h};
-    const double minY = *std::min_element(cornersY, cornersY + 4);
-    const double maxY = *std::max_element(cornersY, cornersY + 4);
-    if (!(maxY > target.top && minY < target.bottom)) return;
-    const int rowBegin = std::max(target.top, static_cast<int>(std::floor(minY)));
-    const int rowEnd = std::min(target.bottom, static_cast<int>(std::ceil(maxY)));
+// What every row of one drawing shares, target to source: x = i11·px + i21·py,
+// y = i12·px + i22·py, p taken from (dx, dy).
+struct Layout {
+    std::uint32_t* bits;
+    std::ptrdiff_t stride;
+    int right;
+    // The row's bounds before narrowing, as pixel centres.
+    double low;
+    double high;
+    double dy;
+    double i11, i12, i21, i22;
+    double i11dx, i12dx;
+    double inverseX, inverseY;
+    double lastX, lastY;
+    // Round pictures: the circle around (centreX, centreY), and its quadratic's
+    // leading term along a row, the same on every row.
+    bool round;
+    double centreX, centreY;
+    double radius2;
+    double qa4;
+    double halfInverseQa;
+};
 
-    // The target's rows are far apart in memory and rarely cached: asking for
-    // them all first lets their loads overlap instead of stalling row by row.
-    {
-        const double cornersX[4] = {dx, dx + m11 * w, dx + m21 * h, dx + m11 * w + m21 * h};
-        const int first = std::max(target.left, static_cast<int>(std::floor(*std::min_element(cornersX, cornersX + 4))));
-        const int last = std::min(target.right - 1, static_cast<int>(std::ceil(*std::max_element(cornersX, cornersX + 4))));
-        for (int y = rowBegin; y < rowEnd && first <= last; ++y) {
-            const std::uint32_t* row = target.bits + static_cast<std::ptrdiff_t>(y) * target.stride;
-            for (int x = first; x <= last; x += 16) __builtin_prefetch(row + x, 1);
-            __builtin_prefetch(row + last, 1);
-        }
-    }
+// One row's pixels to draw, and the picture position its first sample is taken from.
+// Left uninitialised in bulk: clearing a batch of them costs more than its smaller discs.
+struct Run {
+    std::uint32_t* out;
+    // 16.16 fixed point, less half a pixel: the top-left of the four samples mixed.
+    std::int32_t fx;
+    std::int32_t fy;
+    int count;
+    // Pixels from `out` to the target's right edge, the run's and those after it.
+    int room;
+};
 
-    // Target to source: x = i11·px + i21·py, y = i12·px + i22·py, p taken from (dx, dy).
-    const double i11 = m22 / det, i12 = -m12 / det, i21 = -m21 / det, i22 = m11 / det;
-    const std::uint32_t alpha = static_cast<std::uint32_t>(std::min(opacity, 256));
-    // 16.16 fixed point steps along a row.
-    const std::int32_t stepX = fixed(i11);
-    const std::int32_t stepY = fixed(i12);
-    const double inverseX = inverseOf(i11);
-    const double inverseY = inverseOf(i12);
-    // The circle's quadratic along a row has the same leading term on every row.
-    const double qa = i11 * i11 + i12 * i12;
-    const double halfInverseQa = 0.5 / qa;
+// The target's rows are far apart in memory and rarely cached: asking for a
+// run's pixels as soon as it is known lets the loads overlap with laying out
+// the other rows instead of stalling row by row.
+inline void addRun(const Layout& layout, Run*& runs, int y, int xBegin, std::int32_t fx, std::int32_t fy, int xEnd) {
+    Run& run = *runs++;
+    run.out = layout.bits + static_cast<std::ptrdiff_t>(y) * layout.stride + xBegin;
+    run.fx = fx;
+    run.fy = fy;
+    run.count = xEnd - xBegin + 1;
+    run.room = layout.right - xBegin;
+    __builtin_prefetch(run.out, 1);
+    __builtin_prefetch(run.out + run.count - 1, 1);
+}
 
-    for (int y = rowBegin; y < rowEnd; ++y) {
-        const double py = y + 0.5 - dy;
+// The runs of rows [y, end), a row at a time; returns where they end.
+Run* layoutRows(const Layout& layout, int y, int end, Run* runs) {
+    for (; y < end; ++y) {
+        const double py = y + 0.5 - layout.dy;
         // Source coordinates at target x = 0 (pixel centre 0 is at px = 0.5 − dx).
-        const double sx0 = i21 * py - i11 * dx;
-        const double sy0 = i22 * py - i12 * dx;
-        double low = target.left + 0.5;
-        double high = target.right - 0.5;
-        // Samples within half a pixel of the picture's edge would read only its
-        // transparent rim: leaving them out keeps every read inside the picture.
-        narrow(sx0, inverseX, 0.55, w - 1.05, low, high);
-        narrow(sy0, inverseY, 0.55, h - 1.05, low, high);
-        if (radius > 0) {
+        const double sx0 = layout.i21 * py - layout.i11dx;
+        const double sy0 = layout.i22 * py - layout.i12dx;
+        double low = layout.low;
+        double high = layout.high;
+        narrow(sx0, layout.inverseX, firstSample, layout.lastX, low, high);
+        narrow(sy0, layout.inverseY, firstSample, layout.lastY, low, high);
+        if (layout.round) {
             // (a + p·x)² + (b + q·x)² ≤ r² around the picture's centre.
-            const double a = sx0 - w / 2, b = sy0 - h / 2, p = i11, q = i12;
-            const double qb = 2 * (a * p + b * q), qc = a * a + b * b - radius * radius;
-            const double discriminant = qb * qb - 4 * qa * qc;
+            const double a = sx0 - layout.centreX, b = sy0 - layout.centreY, p = layout.i11, q = layout.i12;
+            const double qb = 2 * (a * p + b * q), qc = a * a + b * b - layout.radius2;
+            const double discriminant = qb * qb - layout.qa4 * qc;
             if (discriminant < 0) continue;
             const double root = std::sqrt(discriminant);
-            low = std::max(low, (-qb - root) * halfInverseQa);
-            high = std::min(high, (-qb + root) * halfInverseQa);
+            low = std::max(low, (-qb - root) * layout.halfInverseQa);
+            high = std::min(high, (-qb + root) * layout.halfInverseQa);
         }
         if (!(low <= high)) continue;
         const int xBegin = static_cast<int>(std::ceil(low - 0.5));
@@ -192,19 +209,42 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
         if (xBegin > xEnd) continue;
         // Samples at pixel centres: the picture's pixel i covers [i, i + 1), so its centre is i + 0.5.
         const double centre = xBegin + 0.5;
-        std::int32_t fx = fixed(sx0 + i11 * centre - 0.5);
-        std::int32_t fy = fixed(sy0 + i12 * centre - 0.5);
-        std::uint32_t* out = target.bits + static_cast<std::ptrdiff_t>(y) * target.stride;
-        for (int x = xBegin; x <= xEnd; ++x, fx += stepX, fy += stepY) {
+        addRun(layout, runs, y, xBegin, fixed(sx0 + layout.i11 * centre - 0.5),
+               fixed(sy0 + layout.i12 * centre - 0.5), xEnd);
+    }
+    return runs;
+}
+
+struct Sampling {
+    const std::uint32_t* bits;
+    std::ptrdiff_t stride;
+    int width;
+    int height;
+    std::int32_t stepX;
+    std::int32_t stepY;
+    // 0–256.
+    std::uint32_t alpha;
+};
+
+// A pixel at a time.
+void drawRuns(const Run* runs, const Run* end, const Sampling& sampling) {
+    const std::uint32_t alpha = sampling.alpha;
+    const std::int32_t stepX = sampling.stepX;
+    const std::int32_t stepY = sampling.stepY;
+    for (const Run* run = runs; run != end; ++run) {
+        std::uint32_t* out = run->out;
+        std::int32_t fx = run->fx;
+        std::int32_t fy = run->fy;
+        for (int x = 0; x < run->count; ++x, fx += stepX, fy += stepY) {
             const int x0 = fx >> 16;
             const int y0 = fy >> 16;
             // Never taken but for rounding at the rim: a guard, not a clamp per tap.
-            if (static_cast<unsigned>(x0) > static_cast<unsigned>(source.width - 2) ||
-                static_cast<unsigned>(y0) > static_cast<unsigned>(source.height - 2)) {
+            if (static_cast<unsigned>(x0) > static_cast<unsigned>(sampling.width - 2) ||
+                static_cast<unsigned>(y0) > static_cast<unsigned>(sampling.height - 2)) {
                 continue;
             }
-            const std::uint32_t* top = source.bits + static_cast<std::ptrdiff_t>(y0) * source.stride + x0;
-            const std::uint32_t* bottom = top + source.stride;
+            const std::uint32_t* top = sampling.bits + static_cast<std::ptrdiff_t>(y0) * sampling.stride + x0;
+            const std::uint32_t* bottom = top + sampling.stride;
             const std::uint32_t tl = top[0], tr = top[1], bl = bottom[0], br = bottom[1];
             if ((tl | tr | bl | br) == 0) continue;
             // Inside a flat area of the picture the four samples agree: no arithmetic.
@@ -253,6 +293,315 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
             out[x] = sa == 255 ? s : s + byteMul(out[x], 255 - sa);
 #endif
         }
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KESTROVA_BLIT_AVX2 1
+#define KESTROVA_AVX2 __attribute__((target("avx2")))
+#define KESTROVA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// narrow on four rows.
+KESTROVA_AVX2_INLINE void narrow4(__m256d value0, double inverse, double to, __m256d& low, __m256d& high) {
+    const __m256d from = _mm256_set1_pd(firstSample);
+    if (inverse == 0) {
+        const __m256d outside = _mm256_or_pd(_mm256_cmp_pd(value0, from, _CMP_LT_OQ),
+                                             _mm256_cmp_pd(value0, _mm256_set1_pd(to), _CMP_GE_OQ));
+        high = _mm256_blendv_pd(high, _mm256_set1_pd(-std::numeric_limits<double>::infinity()), outside);
+        return;
+    }
+    const __m256d a = _mm256_mul_pd(_mm256_sub_pd(from, value0), _mm256_set1_pd(inverse));
+    const __m256d b = _mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(to), value0), _mm256_set1_pd(inverse));
+    low = _mm256_max_pd(_mm256_min_pd(b, a), low);
+    high = _mm256_min_pd(_mm256_max_pd(b, a), high);
+}
+
+// fixed on four values.
+KESTROVA_AVX2_INLINE __m128i fixed4(__m256d value) {
+    const __m256d scaled = _mm256_mul_pd(value, _mm256_set1_pd(65536));
+    const __m256d rounding = _mm256_blendv_pd(_mm256_set1_pd(-0.5), _mm256_set1_pd(0.5),
+                                              _mm256_cmp_pd(scaled, _mm256_setzero_pd(), _CMP_GE_OQ));
+    return _mm256_cvttpd_epi32(_mm256_add_pd(scaled, rounding));
+}
+
+// layoutRows four rows at a time, every step the same IEEE operation on each
+// lane as there on one row, so the runs come out the same to the bit. The
+// bounds are taken as std::max and std::min take them, a NaN left out.
+KESTROVA_AVX2 Run* layoutRowsAvx2(const Layout& layout, int y, int end, Run* runs) {
+    const __m256d half = _mm256_set1_pd(0.5);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+    for (int done = 0, count = end - y; done < count; done += 4) {
+        const int first = y + done;
+        const __m256d rows = _mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(first), lanes));
+        const __m256d py = _mm256_sub_pd(_mm256_add_pd(rows, half), _mm256_set1_pd(layout.dy));
+        const __m256d sx0 = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(layout.i21), py), _mm256_set1_pd(layout.i11dx));
+        const __m256d sy0 = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(layout.i22), py), _mm256_set1_pd(layout.i12dx));
+        __m256d low = _mm256_set1_pd(layout.low);
+        __m256d high = _mm256_set1_pd(layout.high);
+        narrow4(sx0, layout.inverseX, layout.lastX, low, high);
+        narrow4(sy0, layout.inverseY, layout.lastY, low, high);
+        __m256d kept = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        if (layout.round) {
+            const __m256d a = _mm256_sub_pd(sx0, _mm256_set1_pd(layout.centreX));
+            const __m256d b = _mm256_sub_pd(sy0, _mm256_set1_pd(layout.centreY));
+            const __m256d p = _mm256_set1_pd(layout.i11);
+            const __m256d q = _mm256_set1_pd(layout.i12);
+            const __m256d qb =
+                _mm256_mul_pd(_mm256_set1_pd(2), _mm256_add_pd(_mm256_mul_pd(a, p), _mm256_mul_pd(b, q)));
+            const __m256d qc = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b)),
+                                             _mm256_set1_pd(layout.radius2));
+            const __m256d discriminant =
+                _mm256_sub_pd(_mm256_mul_pd(qb, qb), _mm256_mul_pd(_mm256_set1_pd(layout.qa4), qc));
+            kept = _mm256_cmp_pd(discriminant, zero, _CMP_NLT_UQ);
+            const __m256d root = _mm256_sqrt_pd(discriminant);
+            const __m256d minusQb = _mm256_xor_pd(qb, sign);
+            const __m256d scale = _mm256_set1_pd(layout.halfInverseQa);
+            low = _mm256_max_pd(_mm256_mul_pd(_mm256_sub_pd(minusQb, root), scale), low);
+            high = _mm256_min_pd(_mm256_mul_pd(_mm256_add_pd(minusQb, root), scale), high);
+        }
+        kept = _mm256_and_pd(kept, _mm256_cmp_pd(low, high, _CMP_LE_OQ));
+        int laid = _mm256_movemask_pd(kept);
+        if (laid == 0) continue;
+        const __m128i begins = _mm256_cvttpd_epi32(_mm256_round_pd(_mm256_sub_pd(low, half), _MM_FROUND_TO_POS_INF));
+        const __m128i ends = _mm256_cvttpd_epi32(_mm256_round_pd(_mm256_sub_pd(high, half), _MM_FROUND_TO_NEG_INF));
+        const __m256d centre = _mm256_add_pd(_mm256_cvtepi32_pd(begins), half);
+        const __m256d startX = _mm256_add_pd(sx0, _mm256_mul_pd(_mm256_set1_pd(layout.i11), centre));
+        const __m256d startY = _mm256_add_pd(sy0, _mm256_mul_pd(_mm256_set1_pd(layout.i12), centre));
+        const __m128i fx = fixed4(_mm256_sub_pd(startX, half));
+        const __m128i fy = fixed4(_mm256_sub_pd(startY, half));
+        alignas(16) int xBegin[4], xEnd[4], fxs[4], fys[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(xBegin), begins);
+        _mm_store_si128(reinterpret_cast<__m128i*>(xEnd), ends);
+        _mm_store_si128(reinterpret_cast<__m128i*>(fxs), fx);
+        _mm_store_si128(reinterpret_cast<__m128i*>(fys), fy);
+        if (count - done < 4) laid &= (1 << (count - done)) - 1;
+        for (; laid != 0; laid &= laid - 1) {
+            const int k = __builtin_ctz(static_cast<unsigned>(laid));
+            if (xBegin[k] <= xEnd[k]) addRun(layout, runs, first + k, xBegin[k], fxs[k], fys[k], xEnd[k]);
+        }
+    }
+    return runs;
+}
+
+// Blue and red, or with `high` green and alpha, of 32-bit pixels, each in one
+// 16-bit half of the pixel's lane.
+KESTROVA_AVX2_INLINE __m256i channels(__m256i pixels, bool high) {
+    return high ? _mm256_srli_epi16(pixels, 8) : _mm256_and_si256(pixels, _mm256_set1_epi32(0x00ff00ff));
+}
+
+// Byte `n` of each 32-bit lane, in both its 16-bit halves.
+KESTROVA_AVX2_INLINE __m256i spread(__m256i lanes, char n) {
+    const char z = -128;
+    return _mm256_shuffle_epi8(lanes, _mm256_setr_epi8(n, z, n, z, n + 4, z, n + 4, z, n + 8, z, n + 8, z, n + 12, z,
+                                                       n + 12, z, n, z, n, z, n + 4, z, n + 4, z, n + 8, z, n + 8, z,
+                                                       n + 12, z, n + 12, z));
+}
+
+// (a·wa + b·wb) / 256 on 16-bit lanes, with wa + wb = 256.
+KESTROVA_AVX2_INLINE __m256i weigh(__m256i a, __m256i wa, __m256i b, __m256i wb) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb)), 8);
+}
+
+// s + d·left/255 on 16-bit lanes, rounded as byteMul255, and kept to a byte.
+// (t + (t >> 8)) >> 8 is (t · 257) >> 16 for every 16-bit t.
+KESTROVA_AVX2_INLINE __m256i over(__m256i s, __m256i d, __m256i left) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(d, left), _mm256_set1_epi16(0x80));
+    return _mm256_min_epu16(_mm256_add_epi16(s, _mm256_mulhi_epu16(t, _mm256_set1_epi16(257))),
+                            _mm256_set1_epi16(0xff));
+}
+
+// The pixel pairs at four offsets, two to a 128-bit half.
+KESTROVA_AVX2_INLINE __m256i pairs(const std::uint32_t* bits, const std::uint32_t* at) {
+    const auto pair = [](const std::uint32_t* low, const std::uint32_t* high) {
+        const __m128d first = _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(low)));
+        return _mm_castpd_si128(_mm_loadh_pd(first, reinterpret_cast<const double*>(high)));
+    };
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(pair(bits + at[0], bits + at[1])),
+                                   pair(bits + at[2], bits + at[3]), 1);
+}
+
+// Eight pixels at a time, with the pixel-at-a-time arithmetic of drawRuns carried
+// out channel by channel: blue and red, then green and alpha, each pair in the
+// two 16-bit halves of a 32-bit lane, so every lane gives the same bits.
+KESTROVA_AVX2 void drawRunsAvx2(const Run* runs, const Run* end, const Sampling& sampling) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i offsetsX = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(sampling.stepX));
+    const __m256i offsetsY = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(sampling.stepY));
+    const __m256i stepsX = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(sampling.stepX) * 8u));
+    const __m256i stepsY = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(sampling.stepY) * 8u));
+    // Compared unsigned, so a sample left of or above the picture is out too.
+    const __m256i lastX = _mm256_set1_epi32(sampling.width - 2);
+    const __m256i lastY = _mm256_set1_epi32(sampling.height - 2);
+    const __m256i stride = _mm256_set1_epi32(static_cast<int>(sampling.stride));
+    // Pixel pairs are loaded in the order that unzipping them puts back in lane order.
+    const __m256i pairOrder = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+    const std::uint32_t* top = sampling.bits;
+    const std::uint32_t* bottom = sampling.bits + sampling.stride;
+    const __m256i byte = _mm256_set1_epi16(0xff);
+    const __m256i whole = _mm256_set1_epi16(0x100);
+    const __m256i zero = _mm256_setzero_si256();
+    const bool faded = sampling.alpha < 256;
+    const __m256i alpha = _mm256_set1_epi16(static_cast<short>(sampling.alpha));
+
+    for (const Run* run = runs; run != end; ++run) {
+        __m256i fx = _mm256_add_epi32(_mm256_set1_epi32(run->fx), offsetsX);
+        __m256i fy = _mm256_add_epi32(_mm256_set1_epi32(run->fy), offsetsY);
+        for (int i = 0; i < run->count; i += 8, fx = _mm256_add_epi32(fx, stepsX), fy = _mm256_add_epi32(fy, stepsY)) {
+            const __m256i inRun = _mm256_cmpgt_epi32(_mm256_set1_epi32(run->count - i), lanes);
+            const __m256i x0 = _mm256_srai_epi32(fx, 16);
+            const __m256i y0 = _mm256_srai_epi32(fy, 16);
+            const __m256i inside = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_max_epu32(x0, lastX), lastX),
+                                                    _mm256_cmpeq_epi32(_mm256_max_epu32(y0, lastY), lastY));
+            const __m256i live = _mm256_and_si256(inRun, inside);
+            // Lanes not drawn read the picture's first pixels, which are always there.
+            // Unsigned: the offsets are never negative, and widen for nothing.
+            alignas(32) std::uint32_t at[8];
+            _mm256_store_si256(reinterpret_cast<__m256i*>(at),
+                               _mm256_permutevar8x32_epi32(
+                                   _mm256_and_si256(live, _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), x0)),
+                                   pairOrder));
+            const __m256 upperLow = _mm256_castsi256_ps(pairs(top, at));
+            const __m256 upperHigh = _mm256_castsi256_ps(pairs(top, at + 4));
+            const __m256 lowerLow = _mm256_castsi256_ps(pairs(bottom, at));
+            const __m256 lowerHigh = _mm256_castsi256_ps(pairs(bottom, at + 4));
+            const __m256i tl = _mm256_castps_si256(_mm256_shuffle_ps(upperLow, upperHigh, 0x88));
+            const __m256i tr = _mm256_castps_si256(_mm256_shuffle_ps(upperLow, upperHigh, 0xdd));
+            const __m256i bl = _mm256_castps_si256(_mm256_shuffle_ps(lowerLow, lowerHigh, 0x88));
+            const __m256i br = _mm256_castps_si256(_mm256_shuffle_ps(lowerLow, lowerHigh, 0xdd));
+
+            // The fractions' top eight bits weigh the samples.
+            const __m256i lower = spread(fy, 1);
+            const __m256i upper = _mm256_sub_epi16(whole, lower);
+            const __m256i right = spread(fx, 1);
+            const __m256i left = _mm256_sub_epi16(whole, right);
+            // Down the left and right columns, then across.
+            __m256i blueRed = weigh(weigh(channels(tl, false), upper, channels(bl, false), lower), left,
+                                    weigh(channels(tr, false), upper, channels(br, false), lower), right);
+            __m256i greenAlpha = weigh(weigh(channels(tl, true), upper, channels(bl, true), lower), left,
+                                       weigh(channels(tr, true), upper, channels(br, true), lower), right);
+            if (faded) {
+                blueRed = _mm256_srli_epi16(_mm256_mullo_epi16(blueRed, alpha), 8);
+                greenAlpha = _mm256_srli_epi16(_mm256_mullo_epi16(greenAlpha, alpha), 8);
+            }
+            const __m256i sa = spread(greenAlpha, 2);
+            // Premultiplied: no alpha, no colour.
+            const __m256i drawn = _mm256_andnot_si256(_mm256_cmpeq_epi32(sa, zero), live);
+            auto* target = reinterpret_cast<__m256i*>(run->out + i);
+            auto* targetInts = reinterpret_cast<int*>(run->out + i);
+            // Nearly every eight pixels take in the disc's rim and need what lies beneath,
+            // so it is read always; where the target ends within them, only theirs.
+            const bool whole8 = i + 8 <= run->room;
+            const __m256i d = whole8 ? _mm256_loadu_si256(target) : _mm256_maskload_epi32(targetInts, inRun);
+            const __m256i showing = _mm256_sub_epi16(byte, sa);
+            const __m256i result = _mm256_or_si256(over(blueRed, channels(d, false), showing),
+                                                   _mm256_slli_epi16(over(greenAlpha, channels(d, true), showing), 8));
+            if (whole8) {
+                // Pixels past the run but inside the target are written back as they were.
+                _mm256_storeu_si256(target, _mm256_blendv_epi8(d, result, drawn));
+            } else {
+                _mm256_maskstore_epi32(targetInts, drawn, result);
+            }
+        }
+    }
+}
+#endif
+
+struct Drawer {
+    Run* (*layout)(const Layout&, int, int, Run*);
+    void (*draw)(const Run*, const Run*, const Sampling&);
+};
+
+Drawer widestDrawer() {
+#if defined(KESTROVA_BLIT_AVX2)
+    static const Drawer chosen = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? Drawer{&layoutRowsAvx2, &drawRunsAvx2} : Drawer{&layoutRows, &drawRuns};
+    }();
+    return chosen;
+#else
+    return Drawer{&layoutRows, &drawRuns};
+#endif
+}
+
+}  // namespace
+
+void drawTransformed(const PixelTarget& target, const PixelSource& source, double m11, double m12, double m21,
+                     double m22, double dx, double dy, int opacity, double radius) {
+    // Every sample mixes a 2 × 2 block of the picture.
+    if (!target.bits || !source.bits || source.width < 2 || source.height < 2 || opacity <= 0) return;
+    const double det = m11 * m22 - m12 * m21;
+    if (!std::isfinite(det) || std::fabs(det) < 1e-9 || !std::isfinite(dx) || !std::isfinite(dy)) return;
+    const double w = source.width;
+    const double h = source.height;
+    const double cornersY[4] = {dy, dy + m12 * w, dy + m22 * h, dy + m12 * w + m22 * h};
+    const double minY = *std::min_element(cornersY, cornersY + 4);
+    const double maxY = *std::max_element(cornersY, cornersY + 4);
+    if (!(maxY > target.top && minY < target.bottom)) return;
+    // Bounded before conversion: a picture far off the target has rows beyond an int.
+    int rowBegin = static_cast<int>(std::max<double>(target.top, std::floor(minY)));
+    int rowEnd = static_cast<int>(std::min<double>(target.bottom, std::ceil(maxY)));
+    if (radius > 0) {
+        // A slanted disc is far shorter than its picture's slanted square: rows
+        // outside its ellipse need not be laid out only to find them empty. The
+        // slack each way covers the rounding of the test per row.
+        const double centreY = dy + (m12 * w + m22 * h) / 2;
+        const double reach = radius * std::sqrt(m12 * m12 + m22 * m22) + 1;
+        const double first = std::floor(centreY - reach);
+        const double last = std::ceil(centreY + reach) + 1;
+        if (first > rowBegin) rowBegin = first < rowEnd ? static_cast<int>(first) : rowEnd;
+        if (last < rowEnd) rowEnd = last > rowBegin ? static_cast<int>(last) : rowBegin;
+    }
+
+    const double i11 = m22 / det, i12 = -m12 / det, i21 = -m21 / det, i22 = m11 / det;
+    Layout layout;
+    layout.bits = target.bits;
+    layout.stride = target.stride;
+    layout.right = target.right;
+    layout.low = target.left + 0.5;
+    layout.high = target.right - 0.5;
+    layout.dy = dy;
+    layout.i11 = i11;
+    layout.i12 = i12;
+    layout.i21 = i21;
+    layout.i22 = i22;
+    layout.i11dx = i11 * dx;
+    layout.i12dx = i12 * dx;
+    layout.inverseX = inverseOf(i11);
+    layout.inverseY = inverseOf(i12);
+    layout.lastX = w - lastSampleInset;
+    layout.lastY = h - lastSampleInset;
+    layout.round = radius > 0;
+    layout.centreX = w / 2;
+    layout.centreY = h / 2;
+    layout.radius2 = radius * radius;
+    const double qa = i11 * i11 + i12 * i12;
+    layout.qa4 = 4 * qa;
+    layout.halfInverseQa = 0.5 / qa;
+
+    Sampling sampling;
+    sampling.bits = source.bits;
+    sampling.stride = source.stride;
+    sampling.width = source.width;
+    sampling.height = source.height;
+    sampling.alpha = static_cast<std::uint32_t>(std::min(opacity, 256));
+    // 16.16 fixed point steps along a row.
+    sampling.stepX = fixed(i11);
+    sampling.stepY = fixed(i12);
+
+    // The wide drawer takes sample positions in 32 bits, 16.16, and picture offsets in 32 bits.
+    const bool small = source.width <= 16384 && source.height <= 16384 && source.stride > 0 &&
+                       static_cast<double>(source.stride) * source.height < 2147483647.0;
+    const Drawer drawer = small ? widestDrawer() : Drawer{&layoutRows, &drawRuns};
+    // A batch of rows is laid out, its pixels asked for, and then drawn.
+    constexpr int batch = 32;
+    Run runs[batch];
+    for (int y = rowBegin; y < rowEnd;) {
+        const int last = std::int64_t{rowEnd} - y > batch ? y + batch : rowEnd;
+        const Run* end = drawer.layout(layout, y, last, runs);
+        if (end != runs) drawer.draw(runs, end, sampling);
+        y = last;
     }
 }
 
@@ -335,16 +684,17 @@ void blendCoverageRow(std::uint32_t* out, const std::uint8_t* in, int count, std
     }
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-#define KESTROVA_AVX2_ROWS 1
-// The same arithmetic eight pixels at a time, for processors that have AVX2;
-// the build targets plain x86-64, so this is chosen at run time.
-__attribute__((target("avx2"))) inline __m256i byteMulLanesWide(__m256i x, __m256i a) {
+#if defined(KESTROVA_BLIT_AVX2)
+// blendCoverageRow eight pixels at a time. Labels round as the painter's own
+// blending does, (t + t/256 + 128)/256, which differs from the slanted discs'
+// exact division by 255 for a few products: they keep arithmetic of their own.
+KESTROVA_AVX2_INLINE __m256i byteMulLanesWide(__m256i x, __m256i a) {
     const __m256i t = _mm256_mullo_epi16(x, a);
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
 }
 
-__attribute__((target("avx2"))) inline __m256i byteMul8(__m256i pixels, __m256i factors) {
+// byteMul4 on eight pixels.
+KESTROVA_AVX2_INLINE __m256i byteMul8(__m256i pixels, __m256i factors) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i doubled = _mm256_or_si256(factors, _mm256_slli_epi32(factors, 16));
     const __m256i low = byteMulLanesWide(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpacklo_epi32(doubled, doubled));
@@ -352,22 +702,23 @@ __attribute__((target("avx2"))) inline __m256i byteMul8(__m256i pixels, __m256i 
     return _mm256_packus_epi16(low, high);
 }
 
-__attribute__((target("avx2"))) void blendCoverageRowWide(std::uint32_t* out, const std::uint8_t* in, int count,
-                                                          std::uint32_t colour, std::uint32_t constant) {
+KESTROVA_AVX2 void blendCoverageRowWide(std::uint32_t* out, const std::uint8_t* in, int count, std::uint32_t colour,
+                                        std::uint32_t constant) {
     int i = 0;
     const __m256i all = _mm256_set1_epi32(255);
     const __m256i constants = _mm256_set1_epi32(static_cast<int>(constant & 0xff));
     const __m256i colours = _mm256_set1_epi32(static_cast<int>(colour));
     // Each pixel's coverage byte copied into all four of its channels.
-    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4, 4, 4,
-                                            8, 8, 8, 8, 12, 12, 12, 12);
+    const __m256i everyChannel = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4,
+                                                  4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    // White text, the usual label, needs no multiplication: its pixel is the coverage in every channel.
     const bool white = colour == 0xffffffffu;
     for (; i + 8 <= count; i += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, in + i, 8);
         if (eight == 0) continue;
         const __m256i coverage = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
-        __m256i s = white ? _mm256_shuffle_epi8(coverage, spread) : byteMul8(colours, coverage);
+        __m256i s = white ? _mm256_shuffle_epi8(coverage, everyChannel) : byteMul8(colours, coverage);
         auto* target = reinterpret_cast<__m256i*>(out + i);
         if (constant != 256) {
             s = byteMul8(s, constants);
@@ -385,7 +736,7 @@ __attribute__((target("avx2"))) void blendCoverageRowWide(std::uint32_t* out, co
 using CoverageRow = void (*)(std::uint32_t*, const std::uint8_t*, int, std::uint32_t, std::uint32_t);
 
 CoverageRow coverageRow() {
-#if defined(KESTROVA_AVX2_ROWS)
+#if defined(KESTROVA_BLIT_AVX2)
     static const CoverageRow chosen = __builtin_cpu_supports("avx2") ? blendCoverageRowWide : blendCoverageRow;
     return chosen;
 #else

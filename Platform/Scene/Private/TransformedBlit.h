@@ -46,6 +46,8 @@ struct PixelSource {
 // (m11·x + m21·y + dx, m12·x + m22·y + dy) in the target. `opacity` is 0–256.
 // A `radius` above 0 says the picture is round: nothing outside that circle
 // around its centre (in its pixels) has colour, so those pixels are skipped.
+// Every sample mixes a 2 × 2 block: a picture less than two pixels wide or
+// high draws nothing.
 void drawTransformed(const PixelTarget& target, const PixelSource& source, double m11, double m12, double m21,
                      double m22, double dx, double dy, int opacity, double radius = 0);
 

@@ -457,6 +457,20 @@ TEST(SceneView, ConstraintBlocksMayReplaceOrTakeAwayGeometriesAlreadyListedForTh
     EXPECT_TRUE(near(stage.pixelAt(*image, centre), Color::whiteColor()));
 }
 
+TEST(SceneView, ARenderingOrderSetByALaterNodesBlockCountsInTheSameFrame) {
+    Stage stage;
+    auto behind = stage.disc(0.5f, {0, 0, 0}, Color::redColor());
+    auto front = stage.disc(0.5f, {0, 0, 1}, Color::greenColor());
+    const Vector3 centre = stage.view->projectPoint({0, 0, 0});
+    // Set up after the projection, so that the frame's own walk is the first to run the block.
+    front->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([&](Node&, const Matrix4& m) {
+        behind->setRenderingOrder(10);
+        return m;
+    })});
+    auto image = stage.view->snapshot();
+    EXPECT_TRUE(near(stage.pixelAt(*image, centre), Color::redColor()));
+}
+
 TEST(SceneView, TapsReachItsGestureRecognisersAndHitTestAtTheirLocation) {
     Stage stage;
     auto window = ui::Window::create({0, 0, 400, 400});
