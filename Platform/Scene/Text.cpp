@@ -35,7 +35,7 @@ Text::~Text() = default;
 void Text::setString(std::string string) {
     string_ = std::move(string);
     measured_ = false;
-    ++version_;
+    raster_.reset();
     detail::transformsChanged();
 }
 
@@ -48,7 +48,7 @@ void Text::setExtrusionDepth(float depth) {
 void Text::setFont(const ui::Font& font) {
     font_ = font;
     measured_ = false;
-    ++version_;
+    raster_.reset();
     detail::transformsChanged();
 }
 

@@ -5,7 +5,6 @@
 // renderer draws it screen-aligned, as crisp text at the size it appears.
 // Not for rich text: one font and one colour per text.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -52,10 +51,9 @@ private:
     ui::Font font_;
     mutable bool measured_ = false;
     mutable BoundingBox box_;
-    // Changes whenever what the text looks like changes.
-    std::uint64_t version_ = 0;
     // The renderer's picture of the text, kept with it so a frame finds a
-    // thousand labels' pictures without looking them up.
+    // thousand labels' pictures without looking them up; dropped whenever
+    // what the text looks like changes.
     mutable std::unique_ptr<detail::TextRaster> raster_;
 };
 

@@ -255,8 +255,7 @@ struct SceneRenderer::Impl {
         const double fontPixels = text.font().pointSize() * px;
         if (fontPixels < 0.5 || fontPixels > 2048) return nullptr;
         auto& slot = TextAccess::raster(text);
-        const std::uint64_t version = TextAccess::version(text);
-        if (slot && slot->version == version && slot->colour == colour) {
+        if (slot && slot->colour == colour) {
             const double ratio = px / slot->pixelsPerUnit;
             if (ratio >= 0.8 && ratio <= 1.25) {
                 if (std::fabs(ratio - 1) <= blitTolerance || redrawBudget <= 0) return slot.get();
@@ -287,7 +286,6 @@ struct SceneRenderer::Impl {
         p.end();
         if (!slot) slot = std::make_unique<TextRaster>();
         TextRaster& raster = *slot;
-        raster.version = version;
         raster.colour = colour;
         raster.pixelsPerUnit = px;
         const QRect inked = inkedRect(image);
@@ -314,7 +312,7 @@ struct SceneRenderer::Impl {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             for (int x = inked.left(); x <= inked.right(); ++x) {
                 const std::uint32_t alpha = qAlpha(row[x]);
-                if (row[x] != colourTimes(raster.colour, alpha)) {
+                if (row[x] != pixelTimes(raster.colour, alpha)) {
                     uniform = false;
                     break;
                 }
@@ -322,10 +320,7 @@ struct SceneRenderer::Impl {
             }
             raster.coverage.resize(raster.coverage.size() + static_cast<std::size_t>(raster.coverageStride - inked.width()));
         }
-        if (uniform) {
-            raster.coverage.shrink_to_fit();
-            return;
-        }
+        if (uniform) return;
         raster.coverage = {};
         raster.pixels.reserve(count);
         for (int y = inked.top(); y <= inked.bottom(); ++y) {
@@ -342,7 +337,7 @@ struct SceneRenderer::Impl {
                           raster.width * 4, QImage::Format_ARGB32_Premultiplied);
         }
         spelt.resize(raster.coverage.size());
-        for (std::size_t i = 0; i < spelt.size(); ++i) spelt[i] = colourTimes(raster.colour, raster.coverage[i]);
+        for (std::size_t i = 0; i < spelt.size(); ++i) spelt[i] = pixelTimes(raster.colour, raster.coverage[i]);
         return QImage(reinterpret_cast<const uchar*>(spelt.data()), raster.width, raster.height,
                       raster.coverageStride * 4, QImage::Format_ARGB32_Premultiplied);
     }
@@ -504,7 +499,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             const Vector3 right = cameraWorld.transformVector({1, 0, 0}).normalized();
             const Vector3 up = cameraWorld.transformVector({0, 1, 0}).normalized();
             Item item;
-        item.kind = ItemKind::sphere;
+            item.kind = ItemKind::sphere;
             item.order = order;
             item.depth = depth;
             item.alpha = alpha;
@@ -532,7 +527,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
             const double sy = QLineF(p0, device(viewport.project(world.transformPoint({0, 1, 0})))).length();
             if (sx < 1e-6 || sy < 1e-6) continue;
             Item item;
-        item.kind = ItemKind::text;
+            item.kind = ItemKind::text;
             item.order = order;
             item.depth = depth;
             item.alpha = alpha;
@@ -575,7 +570,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                     const float facing = std::fabs(normal.normalizedOrZero().dot((camera - centroid).normalizedOrZero()));
                     const double shade = request.defaultLighting ? 0.35 + 0.65 * facing : 1.0;
                     Item item;
-        item.kind = ItemKind::triangle;
+                    item.kind = ItemKind::triangle;
                     item.order = order;
                     item.depth = depth;
                     item.alpha = alpha;
@@ -609,7 +604,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                             const float depth = viewport.depthOf((a + b) * 0.5f);
                             if (viewport.depthOf(a) <= zNearDepth || viewport.depthOf(b) <= zNearDepth) continue;
                             Item item;
-        item.kind = ItemKind::line;
+                            item.kind = ItemKind::line;
                             item.order = order;
                             item.depth = depth;
                             item.alpha = alpha;

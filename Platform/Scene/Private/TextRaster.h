@@ -10,8 +10,7 @@
 namespace scene::detail {
 
 struct TextRaster {
-    // What the picture was drawn from: the text's version, the colour and the scale.
-    std::uint64_t version = 0;
+    // What the picture was drawn in and at: the colour and the scale.
     std::uint32_t colour = 0;  // premultiplied ARGB, opaque
     double pixelsPerUnit = 0;
     // Only the inked part of the whole picture (and a transparent pixel round
@@ -31,7 +30,6 @@ struct TextRaster {
 
 struct TextAccess {
     static std::unique_ptr<TextRaster>& raster(const Text& text) { return text.raster_; }
-    static std::uint64_t version(const Text& text) { return text.version_; }
 };
 
 }  // namespace scene::detail

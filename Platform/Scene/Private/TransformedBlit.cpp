@@ -41,31 +41,22 @@ inline std::uint32_t scale256(std::uint32_t x, std::uint32_t a) {
 }
 #endif
 
-// x·a/255 on the four channels, rounded as the painter rounds.
-inline std::uint32_t byteMul255(std::uint32_t x, std::uint32_t a) {
-    std::uint32_t t = (x & 0x00ff00ffu) * a;
-    t = ((t + ((t >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
-    x = ((x >> 8) & 0x00ff00ffu) * a;
-    x = (x + ((x >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
-    return x | t;
-}
-
 // One pixel source-over, `constant` the opacity as 0–255, or 256 for none.
 inline void blendPixel(std::uint32_t& d, std::uint32_t s, std::uint32_t constant) {
-    if (constant != 256) s = byteMul255(s, constant);
+    if (constant != 256) s = pixelTimes(s, constant);
     if (s == 0) return;
     const std::uint32_t sa = s >> 24;
-    d = sa == 255 ? s : s + byteMul255(d, 255 - sa);
+    d = sa == 255 ? s : s + pixelTimes(d, 255 - sa);
 }
 
 #if defined(__SSE2__)
-// x·a/255 on 16-bit lanes, rounded as byteMul255.
+// x·a/255 on 16-bit lanes, rounded as pixelTimes.
 inline __m128i byteMulLanes(__m128i x, __m128i a) {
     const __m128i t = _mm_mullo_epi16(x, a);
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
 }
 
-// Four pixels' worth of byteMul255, each pixel with its own factor (0–255 in a 32-bit lane).
+// Four pixels' worth of pixelTimes, each pixel with its own factor (0–255 in a 32-bit lane).
 inline __m128i byteMul4(__m128i pixels, __m128i factors) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i doubled = _mm_or_si128(factors, _mm_slli_epi32(factors, 16));
@@ -98,6 +89,49 @@ void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, std::uint3
     }
 #endif
     for (; i < count; ++i) blendPixel(out[i], in[i], constant);
+}
+
+void blendCoverageRow(std::uint32_t* out, const std::uint8_t* in, int count, std::uint32_t colour,
+                      std::uint32_t constant) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all = _mm_set1_epi32(255);
+    const __m128i constants = _mm_set1_epi32(static_cast<int>(constant & 0xff));
+    const __m128i colours = _mm_set1_epi32(static_cast<int>(colour));
+    // White text, the usual label, needs no multiplication: its pixel is the coverage in every channel.
+    const bool white = colour == 0xffffffffu;
+    for (; i + 16 <= count; i += 16) {
+        // Most of a label is empty space between and around the letters.
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, zero)) == 0xffff) continue;
+        for (int group = 0; group < 16; group += 4) {
+            std::uint32_t four;
+            std::memcpy(&four, in + i + group, 4);
+            if (four == 0) continue;
+            const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));
+            __m128i s;
+            if (white) {
+                const __m128i doubled = _mm_unpacklo_epi8(bytes, bytes);
+                s = _mm_unpacklo_epi16(doubled, doubled);
+            } else {
+                s = byteMul4(colours, _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+            }
+            auto* target = reinterpret_cast<__m128i*>(out + i + group);
+            if (constant != 256) {
+                s = byteMul4(s, constants);
+            } else if (four == 0xffffffffu) {
+                _mm_storeu_si128(target, s);
+                continue;
+            }
+            const __m128i left = _mm_sub_epi32(all, _mm_srli_epi32(s, 24));
+            _mm_storeu_si128(target, _mm_add_epi32(s, byteMul4(_mm_loadu_si128(target), left)));
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        if (in[i] != 0) blendPixel(out[i], pixelTimes(colour, in[i]), constant);
+    }
 }
 
 // To 16.16 fixed point, rounded; a library call for it per row would cost
@@ -404,7 +438,8 @@ KESTROVA_AVX2_INLINE __m256i weigh(__m256i a, __m256i wa, __m256i b, __m256i wb)
     return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, wa), _mm256_mullo_epi16(b, wb)), 8);
 }
 
-// s + d·left/255 on 16-bit lanes, rounded as byteMul255, and kept to a byte.
+// s + d·left/255 on 16-bit lanes, rounded as drawRuns rounds (with 128 added
+// before the division, unlike pixelTimes), and kept to a byte.
 // (t + (t >> 8)) >> 8 is (t · 257) >> 16 for every 16-bit t.
 KESTROVA_AVX2_INLINE __m256i over(__m256i s, __m256i d, __m256i left) {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(d, left), _mm256_set1_epi16(0x80));
@@ -506,6 +541,53 @@ KESTROVA_AVX2 void drawRunsAvx2(const Run* runs, const Run* end, const Sampling&
         }
     }
 }
+
+// blendCoverageRow eight pixels at a time. Labels round as the painter's own
+// blending does, (t + t/256 + 128)/256, which differs from the slanted discs'
+// exact division by 255 for a few products: they keep arithmetic of their own.
+KESTROVA_AVX2_INLINE __m256i byteMulLanesWide(__m256i x, __m256i a) {
+    const __m256i t = _mm256_mullo_epi16(x, a);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
+}
+
+// byteMul4 on eight pixels.
+KESTROVA_AVX2_INLINE __m256i byteMul8(__m256i pixels, __m256i factors) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i doubled = _mm256_or_si256(factors, _mm256_slli_epi32(factors, 16));
+    const __m256i low = byteMulLanesWide(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpacklo_epi32(doubled, doubled));
+    const __m256i high = byteMulLanesWide(_mm256_unpackhi_epi8(pixels, zero), _mm256_unpackhi_epi32(doubled, doubled));
+    return _mm256_packus_epi16(low, high);
+}
+
+KESTROVA_AVX2 void blendCoverageRowWide(std::uint32_t* out, const std::uint8_t* in, int count, std::uint32_t colour,
+                                        std::uint32_t constant) {
+    int i = 0;
+    const __m256i all = _mm256_set1_epi32(255);
+    const __m256i constants = _mm256_set1_epi32(static_cast<int>(constant & 0xff));
+    const __m256i colours = _mm256_set1_epi32(static_cast<int>(colour));
+    // Each pixel's coverage byte copied into all four of its channels.
+    const __m256i everyChannel = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4,
+                                                  4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
+    // White text, the usual label, needs no multiplication: its pixel is the coverage in every channel.
+    const bool white = colour == 0xffffffffu;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, in + i, 8);
+        if (eight == 0) continue;
+        const __m256i coverage = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
+        __m256i s = white ? _mm256_shuffle_epi8(coverage, everyChannel) : byteMul8(colours, coverage);
+        auto* target = reinterpret_cast<__m256i*>(out + i);
+        if (constant != 256) {
+            s = byteMul8(s, constants);
+        } else if (eight == ~std::uint64_t{0}) {
+            _mm256_storeu_si256(target, s);
+            continue;
+        }
+        const __m256i left = _mm256_sub_epi32(all, _mm256_srli_epi32(s, 24));
+        _mm256_storeu_si256(target, _mm256_add_epi32(s, byteMul8(_mm256_loadu_si256(target), left)));
+    }
+    blendCoverageRow(out + i, in + i, count - i, colour, constant);
+}
 #endif
 
 struct Drawer {
@@ -513,16 +595,66 @@ struct Drawer {
     void (*draw)(const Run*, const Run*, const Sampling&);
 };
 
+// Whether the wide (AVX2) drawers may run: the build targets plain x86-64.
+bool wideRows() {
+#if defined(KESTROVA_BLIT_AVX2)
+    static const bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return wide;
+#else
+    return false;
+#endif
+}
+
 Drawer widestDrawer() {
 #if defined(KESTROVA_BLIT_AVX2)
-    static const Drawer chosen = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") ? Drawer{&layoutRowsAvx2, &drawRunsAvx2} : Drawer{&layoutRows, &drawRuns};
-    }();
-    return chosen;
-#else
-    return Drawer{&layoutRows, &drawRuns};
+    if (wideRows()) return Drawer{&layoutRowsAvx2, &drawRunsAvx2};
 #endif
+    return Drawer{&layoutRows, &drawRuns};
+}
+
+using CoverageRow = void (*)(std::uint32_t*, const std::uint8_t*, int, std::uint32_t, std::uint32_t);
+
+CoverageRow coverageRow() {
+#if defined(KESTROVA_BLIT_AVX2)
+    if (wideRows()) return &blendCoverageRowWide;
+#endif
+    return &blendCoverageRow;
+}
+
+// The rows of an unscaled picture with its top-left corner at target pixel
+// (x, y) that fall on the target, each handed to `blend` with its target and
+// picture pixels, their count and the painter's opacity on the 0–255 scale its
+// blending uses (256 for none).
+template <class Pixel, class Blend>
+void blitRows(const PixelTarget& target, const Pixel* bits, std::ptrdiff_t stride, int width, int height, int x,
+              int y, int opacity, const Blend& blend) {
+    if (!target.bits || !bits || opacity <= 0) return;
+    // In 64 bits: a picture far off the target must not wrap round onto it.
+    const std::int64_t left = std::max<std::int64_t>(target.left, x);
+    const std::int64_t right = std::min<std::int64_t>(target.right, std::int64_t{x} + width);
+    const std::int64_t top = std::max<std::int64_t>(target.top, y);
+    const std::int64_t bottom = std::min<std::int64_t>(target.bottom, std::int64_t{y} + height);
+    if (left >= right || top >= bottom) return;
+    const std::uint32_t constant = opacity >= 256 ? 256 : static_cast<std::uint32_t>(opacity * 255) >> 8;
+    const int count = static_cast<int>(right - left);
+    // Labels lie scattered over a frame too large for the cache, and their
+    // pictures were last read a frame ago: asking for every row of both first
+    // lets the loads overlap instead of stalling on each row in turn.
+    constexpr int perLine = 64 / static_cast<int>(sizeof(Pixel));
+    for (std::int64_t row = top; row < bottom; ++row) {
+        const std::uint32_t* out = target.bits + row * target.stride + left;
+        const Pixel* in = bits + (row - y) * stride + (left - x);
+        for (int i = 0; i < count; i += 16) __builtin_prefetch(out + i, 1);
+        for (int i = 0; i < count; i += perLine) __builtin_prefetch(in + i);
+        __builtin_prefetch(out + count - 1, 1);
+        __builtin_prefetch(in + count - 1);
+    }
+    for (std::int64_t row = top; row < bottom; ++row) {
+        blend(target.bits + row * target.stride + left, bits + (row - y) * stride + (left - x), count, constant);
+    }
 }
 
 }  // namespace
@@ -606,173 +738,15 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
 }
 
 void drawImage(const PixelTarget& target, const PixelSource& source, int x, int y, int opacity) {
-    if (!target.bits || !source.bits || opacity <= 0) return;
-    // In 64 bits: a picture far off the target must not wrap round onto it.
-    const std::int64_t left = std::max<std::int64_t>(target.left, x);
-    const std::int64_t right = std::min<std::int64_t>(target.right, std::int64_t{x} + source.width);
-    const std::int64_t top = std::max<std::int64_t>(target.top, y);
-    const std::int64_t bottom = std::min<std::int64_t>(target.bottom, std::int64_t{y} + source.height);
-    if (left >= right || top >= bottom) return;
-    // The painter's opacity on the 0–255 scale its blending uses.
-    const std::uint32_t constant = opacity >= 256 ? 256 : static_cast<std::uint32_t>(opacity * 255) >> 8;
-    const int count = static_cast<int>(right - left);
-    // Labels lie scattered over a frame too large for the cache, and their
-    // pictures were last read a frame ago: asking for every row of both first
-    // lets the loads overlap instead of stalling on each row in turn.
-    for (std::int64_t row = top; row < bottom; ++row) {
-        const std::uint32_t* out = target.bits + row * target.stride + left;
-        const std::uint32_t* in = source.bits + (row - y) * source.stride + (left - x);
-        for (int i = 0; i < count; i += 16) {
-            __builtin_prefetch(out + i, 1);
-            __builtin_prefetch(in + i);
-        }
-        __builtin_prefetch(out + count - 1, 1);
-        __builtin_prefetch(in + count - 1);
-    }
-    for (std::int64_t row = top; row < bottom; ++row) {
-        blendRow(target.bits + row * target.stride + left, source.bits + (row - y) * source.stride + (left - x), count,
-                 constant);
-    }
+    blitRows(target, source.bits, source.stride, source.width, source.height, x, y, opacity, &blendRow);
 }
-
-}  // namespace scene::detail
-
-namespace scene::detail {
-
-namespace {
-
-void blendCoverageRow(std::uint32_t* out, const std::uint8_t* in, int count, std::uint32_t colour,
-                      std::uint32_t constant) {
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i all = _mm_set1_epi32(255);
-    const __m128i constants = _mm_set1_epi32(static_cast<int>(constant & 0xff));
-    const __m128i colours = _mm_set1_epi32(static_cast<int>(colour));
-    // White text, the usual label, needs no multiplication: its pixel is the coverage in every channel.
-    const bool white = colour == 0xffffffffu;
-    for (; i + 16 <= count; i += 16) {
-        // Most of a label is empty space between and around the letters.
-        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, zero)) == 0xffff) continue;
-        for (int group = 0; group < 16; group += 4) {
-            std::uint32_t four;
-            std::memcpy(&four, in + i + group, 4);
-            if (four == 0) continue;
-            const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));
-            __m128i s;
-            if (white) {
-                const __m128i doubled = _mm_unpacklo_epi8(bytes, bytes);
-                s = _mm_unpacklo_epi16(doubled, doubled);
-            } else {
-                s = byteMul4(colours, _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
-            }
-            auto* target = reinterpret_cast<__m128i*>(out + i + group);
-            if (constant != 256) {
-                s = byteMul4(s, constants);
-            } else if (four == 0xffffffffu) {
-                _mm_storeu_si128(target, s);
-                continue;
-            }
-            const __m128i left = _mm_sub_epi32(all, _mm_srli_epi32(s, 24));
-            _mm_storeu_si128(target, _mm_add_epi32(s, byteMul4(_mm_loadu_si128(target), left)));
-        }
-    }
-#endif
-    for (; i < count; ++i) {
-        if (in[i] != 0) blendPixel(out[i], colourTimes(colour, in[i]), constant);
-    }
-}
-
-#if defined(KESTROVA_BLIT_AVX2)
-// blendCoverageRow eight pixels at a time. Labels round as the painter's own
-// blending does, (t + t/256 + 128)/256, which differs from the slanted discs'
-// exact division by 255 for a few products: they keep arithmetic of their own.
-KESTROVA_AVX2_INLINE __m256i byteMulLanesWide(__m256i x, __m256i a) {
-    const __m256i t = _mm256_mullo_epi16(x, a);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
-}
-
-// byteMul4 on eight pixels.
-KESTROVA_AVX2_INLINE __m256i byteMul8(__m256i pixels, __m256i factors) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i doubled = _mm256_or_si256(factors, _mm256_slli_epi32(factors, 16));
-    const __m256i low = byteMulLanesWide(_mm256_unpacklo_epi8(pixels, zero), _mm256_unpacklo_epi32(doubled, doubled));
-    const __m256i high = byteMulLanesWide(_mm256_unpackhi_epi8(pixels, zero), _mm256_unpackhi_epi32(doubled, doubled));
-    return _mm256_packus_epi16(low, high);
-}
-
-KESTROVA_AVX2 void blendCoverageRowWide(std::uint32_t* out, const std::uint8_t* in, int count, std::uint32_t colour,
-                                        std::uint32_t constant) {
-    int i = 0;
-    const __m256i all = _mm256_set1_epi32(255);
-    const __m256i constants = _mm256_set1_epi32(static_cast<int>(constant & 0xff));
-    const __m256i colours = _mm256_set1_epi32(static_cast<int>(colour));
-    // Each pixel's coverage byte copied into all four of its channels.
-    const __m256i everyChannel = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4,
-                                                  4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
-    // White text, the usual label, needs no multiplication: its pixel is the coverage in every channel.
-    const bool white = colour == 0xffffffffu;
-    for (; i + 8 <= count; i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, in + i, 8);
-        if (eight == 0) continue;
-        const __m256i coverage = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
-        __m256i s = white ? _mm256_shuffle_epi8(coverage, everyChannel) : byteMul8(colours, coverage);
-        auto* target = reinterpret_cast<__m256i*>(out + i);
-        if (constant != 256) {
-            s = byteMul8(s, constants);
-        } else if (eight == ~std::uint64_t{0}) {
-            _mm256_storeu_si256(target, s);
-            continue;
-        }
-        const __m256i left = _mm256_sub_epi32(all, _mm256_srli_epi32(s, 24));
-        _mm256_storeu_si256(target, _mm256_add_epi32(s, byteMul8(_mm256_loadu_si256(target), left)));
-    }
-    blendCoverageRow(out + i, in + i, count - i, colour, constant);
-}
-#endif
-
-using CoverageRow = void (*)(std::uint32_t*, const std::uint8_t*, int, std::uint32_t, std::uint32_t);
-
-CoverageRow coverageRow() {
-#if defined(KESTROVA_BLIT_AVX2)
-    static const CoverageRow chosen = __builtin_cpu_supports("avx2") ? blendCoverageRowWide : blendCoverageRow;
-    return chosen;
-#else
-    return blendCoverageRow;
-#endif
-}
-
-}  // namespace
 
 void drawCoverage(const PixelTarget& target, const CoverageSource& source, int x, int y, int opacity) {
-    if (!target.bits || !source.bits || opacity <= 0) return;
-    // In 64 bits: a picture far off the target must not wrap round onto it.
-    const std::int64_t left = std::max<std::int64_t>(target.left, x);
-    const std::int64_t right = std::min<std::int64_t>(target.right, std::int64_t{x} + source.width);
-    const std::int64_t top = std::max<std::int64_t>(target.top, y);
-    const std::int64_t bottom = std::min<std::int64_t>(target.bottom, std::int64_t{y} + source.height);
-    if (left >= right || top >= bottom) return;
-    const std::uint32_t constant = opacity >= 256 ? 256 : static_cast<std::uint32_t>(opacity * 255) >> 8;
-    const int count = static_cast<int>(right - left);
-    // As drawImage: every row of the target and the source asked for before any is blended.
-    for (std::int64_t row = top; row < bottom; ++row) {
-        const std::uint32_t* out = target.bits + row * target.stride + left;
-        for (int i = 0; i < count; i += 16) __builtin_prefetch(out + i, 1);
-        __builtin_prefetch(out + count - 1, 1);
-    }
-    {
-        const std::uint8_t* first = source.bits + (top - y) * source.stride + (left - x);
-        const std::uint8_t* last = source.bits + (bottom - 1 - y) * source.stride + (right - 1 - x);
-        for (const std::uint8_t* p = first; p < last; p += 64) __builtin_prefetch(p);
-        __builtin_prefetch(last);
-    }
     const CoverageRow blend = coverageRow();
-    for (std::int64_t row = top; row < bottom; ++row) {
-        blend(target.bits + row * target.stride + left, source.bits + (row - y) * source.stride + (left - x),
-                         count, source.colour, constant);
-    }
+    blitRows(target, source.bits, source.stride, source.width, source.height, x, y, opacity,
+             [&](std::uint32_t* out, const std::uint8_t* in, int count, std::uint32_t constant) {
+                 blend(out, in, count, source.colour, constant);
+             });
 }
 
 }  // namespace scene::detail

@@ -57,12 +57,12 @@ void drawTransformed(const PixelTarget& target, const PixelSource& source, doubl
 // painter's set-up for each costs as much as blending its pixels.
 void drawImage(const PixelTarget& target, const PixelSource& source, int x, int y, int opacity);
 
-// The premultiplied pixel of `colour` (opaque) at `coverage` (0–255), as the
-// painter rounds it when it draws text.
-inline std::uint32_t colourTimes(std::uint32_t colour, std::uint32_t coverage) {
-    std::uint32_t t = (colour & 0x00ff00ffu) * coverage;
+// Each channel of `pixel` times `factor`/255 (0–255), rounded as the painter
+// rounds: an opaque colour at a coverage gives the pixel it draws for text.
+inline std::uint32_t pixelTimes(std::uint32_t pixel, std::uint32_t factor) {
+    std::uint32_t t = (pixel & 0x00ff00ffu) * factor;
     t = ((t + ((t >> 8) & 0x00ff00ffu) + 0x00800080u) >> 8) & 0x00ff00ffu;
-    std::uint32_t u = ((colour >> 8) & 0x00ff00ffu) * coverage;
+    std::uint32_t u = ((pixel >> 8) & 0x00ff00ffu) * factor;
     u = (u + ((u >> 8) & 0x00ff00ffu) + 0x00800080u) & 0xff00ff00u;
     return u | t;
 }

@@ -150,7 +150,7 @@ TEST(TransformedBlit, PicturesTooNarrowToSampleDrawNothing) {
 // at any opacity, in rows of any length and wherever a clip cuts them: blending eight
 // pixels at a time has rows' ends and clips' edges to get right.
 TEST(TransformedBlit, CoverageBlendsExactlyAsItsPixelsDo) {
-    using scene::detail::colourTimes;
+    using scene::detail::pixelTimes;
     using scene::detail::CoverageSource;
     constexpr int width = 61, height = 23;
     for (const int pictureWidth : {5, 8, 29, 40}) {
@@ -163,7 +163,7 @@ TEST(TransformedBlit, CoverageBlendsExactlyAsItsPixelsDo) {
         for (const std::uint32_t colour : {0xffffffffu, 0xff3a7fd0u, 0xff000000u}) {
             std::vector<std::uint32_t> spelt(coverage.size());
             std::transform(coverage.begin(), coverage.end(), spelt.begin(),
-                           [colour](std::uint8_t c) { return colourTimes(colour, c); });
+                           [colour](std::uint8_t c) { return pixelTimes(colour, c); });
             const CoverageSource asCoverage{coverage.data(), pictureWidth, pictureWidth, 9, colour};
             const PixelSource asPixels{spelt.data(), pictureWidth, pictureWidth, 9};
             for (const int opacity : {256, 200, 77}) {
