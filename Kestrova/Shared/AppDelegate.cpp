@@ -39,7 +39,6 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Storyboard.h"
 
 namespace {
 std::weak_ptr<AppDelegate>& runningDelegate() {

@@ -13,7 +13,6 @@
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Messaging/MessagingImplBase.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
-#include "Kestrova/Shared/Utils.h"
 #include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
 #include "Kestrova/Shared/Workers/EmailAccountsWorker.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
@@ -124,9 +123,7 @@ void LoginWorker::getTermsAndConditionsVersion(TermsCompletion closure) {
         [closure](std::optional<MessagingReply> reply) {
             const nlohmann::json* json = reply ? reply->json() : nullptr;
             if (json && json->is_object()) {
-                auto data = Utils::jsonToData(*json);
-                auto list = LegalPolicesResponseModel::decode(
-                    nlohmann::json::parse(data.begin(), data.end(), nullptr, false));
+                auto list = LegalPolicesResponseModel::decode(*json);
                 if (list) {
                     AccountManager::sharedInstance().setCurrentLegalPolicesResponseModel(std::move(*list));
                 } else {

@@ -48,8 +48,7 @@ const std::vector<TabContent>& tabContents() {
 std::shared_ptr<ui::ViewController> placeholderScreen(const std::string& title) {
     auto screen = ui::ViewController::create();
     auto view = screen->view();
-    backgroundWithGradient(*view, ui::Color::rgba(0, 8 / 255.0, 55 / 255.0),
-                           ui::Color::rgba(41 / 255.0, 60 / 255.0, 159 / 255.0));
+    setBlueGradient(*view);
     auto label = ui::Label::create(title);
     label->setTextColor(ui::Color::whiteColor());
     if (auto font = ui::Font::named("CorvaneObjektivApp-Medium", 22)) label->setFont(*font);
@@ -64,19 +63,16 @@ std::shared_ptr<ui::ViewController> placeholderScreen(const std::string& title) 
 
 std::shared_ptr<ui::ViewController> tabScreen(const TabContent& content) {
     auto title = localizedString(content.titleKey, content.titleComment);
-    if (ui::Storyboard::contains(content.storyboard, content.identifier)) {
-        auto root = ui::Storyboard::named(content.storyboard)->instantiateViewController(content.identifier);
-        root->setTitle(title);
-        auto stack = ui::NavigationController::create(root);
-        stack->tabBarItem().setTitle(title);
-        return stack;
-    }
-    auto root = placeholderScreen(title);
+    const bool built = ui::Storyboard::contains(content.storyboard, content.identifier);
+    auto root = built ? ui::Storyboard::named(content.storyboard)->instantiateViewController(content.identifier)
+                      : placeholderScreen(title);
     root->setTitle(title);
     auto stack = ui::NavigationController::create(root);
     stack->tabBarItem().setTitle(title);
-    makeNavigationBarClear(*stack);
-    stack->navigationBar()->setTintColor(ui::Color::whiteColor());
+    if (!built) {
+        makeNavigationBarClear(*stack);
+        stack->navigationBar()->setTintColor(ui::Color::whiteColor());
+    }
     return stack;
 }
 

@@ -48,7 +48,7 @@ std::shared_ptr<ui::Image> placeHolderImage(const std::string& text, ui::ImageVi
     label->setFrame({0, 0, 18, 18});
     label->setTextColor(ui::Color::whiteColor());
     label->setTextAlignment(ui::TextAlignment::center);
-    label->setBackgroundColor(ui::Color::rgba(69 / 255.0, 187 / 255.0, 229 / 255.0, 1));
+    label->setBackgroundColor(rgb255(69, 187, 229));
     ui::TextAttributes attributes;
     attributes.font = appFont(DefaultFont::medium, 10);
     label->setAttributedText(ui::AttributedString(text, attributes));

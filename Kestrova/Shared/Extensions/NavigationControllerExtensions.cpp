@@ -47,7 +47,6 @@ void revertNavBarClearProps(ui::NavigationController& navigation) {
     const auto& bar = navigation.navigationBar();
     bar->setBackgroundImage(nullptr);
     bar->setShadowImage(nullptr);
-    bar->setBarTintColor(std::nullopt);
     bar->setTranslucent(false);
     setNavigationBarBackgroundPatternImage(navigation, setBlueNavBarGradient());
 }

@@ -8,7 +8,6 @@
 #include "Kestrova/Shared/Extensions/GeneratedImages.h"
 #include "Kestrova/Shared/PackageResources.h"
 #include "Platform/UI/AlertController.h"
-#include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
 
 namespace {
@@ -147,13 +146,19 @@ void swizzleViewDidAppear() { toggle(ui::ViewController::AppearanceStep::didAppe
 void swizzleViewDidDisappear() { toggle(ui::ViewController::AppearanceStep::didDisappear, viewDidDisappearHook); }
 void swizzleViewWillDisappear() { toggle(ui::ViewController::AppearanceStep::willDisappear, viewWillDisappearHook); }
 
-void installAppearanceHooks() {
-    installInputAccessoryHosting();
-    if (isRunningTestCases()) return;
+namespace {
+void swizzleAll() {
     swizzleViewWillAppear();
     swizzleViewDidAppear();
     swizzleViewDidDisappear();
     swizzleViewWillDisappear();
+}
+}  // namespace
+
+void installAppearanceHooks() {
+    installInputAccessoryHosting();
+    if (isRunningTestCases()) return;
+    swizzleAll();
 }
 
 namespace testing {
@@ -168,9 +173,6 @@ void resetInputAccessoryHosting() {
 void installAllAppearanceHooks() {
     resetInputAccessoryHosting();
     installInputAccessoryHosting();
-    swizzleViewWillAppear();
-    swizzleViewDidAppear();
-    swizzleViewDidDisappear();
-    swizzleViewWillDisappear();
+    swizzleAll();
 }
 }  // namespace testing

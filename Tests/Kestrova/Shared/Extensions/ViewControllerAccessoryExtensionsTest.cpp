@@ -24,7 +24,6 @@ public:
     }
     void bottomButtonTapped() override { ++bottomTaps; }
     CustomInputAccessoryView::InputAccessoryAttributes createInputAccessoryAttributes() override {
-        ++attributeRequests;
         std::optional<ui::AttributedString> top;
         if (topTitle) top = ui::AttributedString(*topTitle);
         return {top, ui::AttributedString(bottomTitle)};
@@ -34,7 +33,6 @@ public:
     std::optional<std::string> topTitle;
     std::shared_ptr<ui::TextField> field;
     int bottomTaps = 0;
-    int attributeRequests = 0;
 };
 
 class AccessoryHostingTest : public ::testing::Test {

@@ -68,13 +68,7 @@ protected:
         EXPECT_EQ(answer->calls, 1);
         return answer;
     }
-    std::vector<bool> backgroundAnswers;
-    void fetchInBackground() {
-        auto before = server_.requestCount();
-        EmailAccountsWorker::fetchEmailAccountsWhileInBackground(
-            [this](bool isSuccess) { backgroundAnswers.push_back(isSuccess); });
-        awaitRequests(before + 1);
-    }
+    void fetchInBackground() { runBackgroundCheck(EmailAccountsWorker::fetchEmailAccountsWhileInBackground); }
 };
 
 TEST_F(EmailAccountsWorkerTest, AReplyStoresTheLimitPremiumFlagFailedCountMailboxesAndHash) {

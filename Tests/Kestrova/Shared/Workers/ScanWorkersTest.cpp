@@ -25,7 +25,6 @@ protected:
         return askOnce<AccountDiscoveryProgressResponseModel>(
             [](auto completion) { AccountDiscoveryProgressWorker().getAccountDiscoveryProgress(completion); });
     }
-    std::vector<bool>& answers = backgroundAnswers;
     void checkInBackground() {
         runBackgroundCheck(AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackground);
     }
@@ -96,13 +95,13 @@ TEST_F(AccountDiscoveryProgressWorkerTest, TheBackgroundCheckEndsAFinishedScanWi
         SCOPED_TRACE(testCase.name);
         center_->removeAllPendingNotificationRequests();
         testing::resetNotificationManager();  // the badge counts up from zero again
-        answers.clear();
+        backgroundAnswers.clear();
         KestrovaManager::isLoggedIn = false;
         UserKeychainStorageWorker::storeAccountDiscoveryScanID("scan-8");
         server_.script("/data/ScanStatus", {testCase.reply});
         checkInBackground();
         EXPECT_EQ(server_.requests().back().jsonBody(), (json{{"scanId", "scan-8"}}));
-        EXPECT_EQ(answers, std::vector<bool>{testCase.answer});
+        EXPECT_EQ(backgroundAnswers, std::vector<bool>{testCase.answer});
         auto raised = notices();
         if (testCase.notice) {
             ASSERT_EQ(raised.size(), 1u);
@@ -121,10 +120,11 @@ TEST_F(AccountDiscoveryProgressWorkerTest, TheBackgroundCheckEndsAFinishedScanWi
 }
 
 TEST_F(AccountDiscoveryProgressWorkerTest, WithoutAStoredScanTheBackgroundCheckDoesNothing) {
-    AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackground([this](bool ok) { answers.push_back(ok); });
+    AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackground(
+        [this](bool ok) { backgroundAnswers.push_back(ok); });
     testsupport::runLoop().runUntil([] { return false; }, 0.1);
     EXPECT_EQ(server_.requestCount(), 0u);
-    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(backgroundAnswers.empty());
     EXPECT_EQ(platform::BackgroundTasks::shared().runningCount(), 0u);
     EXPECT_EQ(AccountDiscoveryProgressWorker::accountDiscoveryBackgroundTask, platform::BackgroundTaskInvalid);
 }
@@ -139,10 +139,11 @@ TEST_F(AccountDiscoveryProgressWorkerTest, NoNetworkIsNoVerdictOnTheScan) {
         {"QK", -1009, "No internet connection."},
     };
     for (const auto& error : offline) {
-        AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackground([this](bool ok) { answers.push_back(ok); });
+        AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackground(
+            [this](bool ok) { backgroundAnswers.push_back(ok); });
         messaging->calls.back().error(error);
     }
-    EXPECT_EQ(answers, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(backgroundAnswers, (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(notices().empty());
     EXPECT_EQ(UserKeychainStorageWorker::getAccountDiscoveryScanID(), "scan-8");
     EXPECT_EQ(platform::BackgroundTasks::shared().runningCount(), 0u);
@@ -178,7 +179,6 @@ protected:
         return askOnce<AccountDiscoveryResponseModel>(
             [](auto completion) { AccountDiscoveryCompletedWorker().getAccountDiscoveryResults(completion); });
     }
-    std::vector<bool>& answers = backgroundAnswers;
     void fetchInBackground() {
         runBackgroundCheck(AccountDiscoveryCompletedWorker::fetchUserAccountsWhileInBackground);
     }
@@ -252,7 +252,7 @@ TEST_F(AccountDiscoveryCompletedWorkerTest, TheBackgroundCheckNotifiesAboutChang
     fetchInBackground();  // no hash
     fetchInBackground();  // not an object: no answer
     fetchInBackground();  // failure
-    EXPECT_EQ(answers, (std::vector<bool>{true, true, true, true, false}));
+    EXPECT_EQ(backgroundAnswers, (std::vector<bool>{true, true, true, true, false}));
     auto raised = notices();
     ASSERT_EQ(raised.size(), 2u);
     EXPECT_EQ(raised[0].content.body, localizedString("QK_User_Accounts_Notification"));
@@ -268,7 +268,7 @@ TEST_F(AccountDiscoveryCompletedWorkerTest, WithoutALoggedInUserNothingIsStoredA
     EXPECT_TRUE(AccountDiscoveryCompletedWorker::checkForChangesInHash("a1"));
     EXPECT_TRUE(AccountDiscoveryCompletedWorker::checkForChangesInHash("a1"));
     fetchInBackground();
-    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(backgroundAnswers, std::vector<bool>{true});
     EXPECT_TRUE(notices().empty()) << "nobody to notify";
 }
 
