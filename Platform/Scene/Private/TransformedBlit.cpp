@@ -586,7 +586,7 @@ KESTROVA_AVX2 void blendCoverageRowWide(std::uint32_t* out, const std::uint8_t* 
         const __m256i left = _mm256_sub_epi32(all, _mm256_srli_epi32(s, 24));
         _mm256_storeu_si256(target, _mm256_add_epi32(s, byteMul8(_mm256_loadu_si256(target), left)));
     }
-    blendCoverageRow(out + i, in + i, count - i, colour, constant);
+    if (i < count) blendCoverageRow(out + i, in + i, count - i, colour, constant);
 }
 #endif
 
