@@ -54,15 +54,18 @@ void AttributedString::append(const AttributedString& other) {
     int offset = length_;
     text_ += other.text_;
     length_ += other.length_;
+    // Both sides' runs are already merged and cover their text, so only the seam can merge.
     for (auto run : other.runs_) {
         run.range.location += offset;
-        runs_.push_back(run);
+        if (!runs_.empty() && runs_.back().attributes == run.attributes)
+            runs_.back().range.length += run.range.length;
+        else
+            runs_.push_back(run);
     }
     for (auto a : other.attachments_) {
         a.index += offset;
         attachments_.push_back(a);
     }
-    normalize();
 }
 
 TextAttributes AttributedString::attributesAt(int index, TextRange* effectiveRange) const {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -30,6 +31,12 @@ bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 char lowered(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+// Lowers ASCII letters only: other bytes, UTF-8 ones included, stay as they are.
+std::string asciiLowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lowered(c);
+    return out;
+}
 int hexValue(char c) {
     if (isDigit(c)) return c - '0';
     c = lowered(c);
@@ -70,8 +77,6 @@ struct GroupState {
     bool ignorable = false;
     // A group of \upr alternatives: its plain group repeats the \ud group's Unicode text.
     bool alternatives = false;
-    bool alternative = false;
-    Destination alternativeDestination = Destination::body;
 };
 
 struct FontEntry {
@@ -89,11 +94,11 @@ struct Piece {
     std::string text;
     CharacterFormat format;
     int link = -1;
-    std::optional<ParagraphFormat> paragraph;
+    ParagraphFormat paragraph;  // set when its paragraph ends
 };
 
 enum class Command {
-    ansi, mac, pc, pca, ansicpg, deff, uc, u, bin,
+    ansi, mac, pc, pca, ansicpg, deff, uc, u,
     fonttbl, colortbl, field, fldinst, fldrslt, upr, ud, skippedDestination,
     f, fcharset, cpg, red, green, blue, cf, cb, highlight,
     plain, b, i, ul, uldb, ulnone, strike, striked, v, fs,
@@ -108,7 +113,7 @@ const std::unordered_map<std::string_view, Command>& commands() {
         std::unordered_map<std::string_view, Command> t = {
             {"ansi", Command::ansi}, {"mac", Command::mac}, {"pc", Command::pc}, {"pca", Command::pca},
             {"ansicpg", Command::ansicpg}, {"deff", Command::deff}, {"uc", Command::uc}, {"u", Command::u},
-            {"bin", Command::bin}, {"fonttbl", Command::fonttbl}, {"colortbl", Command::colortbl},
+            {"fonttbl", Command::fonttbl}, {"colortbl", Command::colortbl},
             {"field", Command::field}, {"fldinst", Command::fldinst}, {"fldrslt", Command::fldrslt},
             {"upr", Command::upr}, {"ud", Command::ud}, {"f", Command::f}, {"fcharset", Command::fcharset},
             {"cpg", Command::cpg}, {"red", Command::red}, {"green", Command::green}, {"blue", Command::blue},
@@ -166,6 +171,13 @@ int codePageOfCharset(int charset) {
     case 255: return 850;
     default: return 0;  // the document's own code page
     }
+}
+
+// A font's own code page wins over the one its character set implies; with neither, `fallback`.
+int codePageOf(const FontEntry& font, int fallback) {
+    if (font.codePage > 0) return font.codePage;
+    if (int page = codePageOfCharset(font.charset)) return page;
+    return fallback;
 }
 
 // Symbol fonts hold list bullets at these glyph numbers; other glyphs have no Unicode counterpart here and keep
@@ -246,8 +258,7 @@ private:
 
 // The weight and slant a font name implies by its style part ("Helvetica-BoldOblique", "Arial Bold Italic").
 void traitsOfName(const std::string& name, int& weight, bool& italic) {
-    std::string lower;
-    for (char c : name) lower += lowered(c);
+    std::string lower = asciiLowered(name);
     std::size_t split = lower.rfind('-');
     if (split == std::string::npos) split = lower.find(' ');
     std::string style = split == std::string::npos ? "" : lower.substr(split + 1);
@@ -266,9 +277,8 @@ void traitsOfName(const std::string& name, int& weight, bool& italic) {
 }
 
 std::string foldedName(const std::string& name) {
-    std::string out;
-    for (char c : name)
-        if (c != ' ') out += lowered(c);
+    std::string out = asciiLowered(name);
+    std::erase(out, ' ');
     return out;
 }
 
@@ -324,7 +334,7 @@ private:
         int targetWeight = bold ? std::max(weight, 700) : weight;
         bool targetItalic = slanted || italic;
         if (exact != all.end() && targetWeight == weight && targetItalic == slanted)
-            if (auto face = Font::named(name, 12)) return *face;
+            return Font(exact->name, exact->family, exact->weight, exact->italic, 12);
 
         // The nearest face of the family; its own names, in "Family-Style" form, read best in the result.
         std::string prefix = foldedName(family) + "-";
@@ -342,9 +352,7 @@ private:
             if (f.family != family) continue;
             if (!best || score(f) < score(*best) || (score(f) == score(*best) && preferred(f, *best))) best = &f;
         }
-        if (best && best->weight == targetWeight && best->italic == targetItalic)
-            if (auto face = Font::named(best->name, 12)) return *face;
-        // No face with these traits: the text engine thickens or slants the nearest one.
+        // With no face of these traits, the text engine thickens or slants the nearest one.
         if (best) return Font(best->name, family, targetWeight, targetItalic, 12);
         Font system = Font::systemFont(12, targetWeight >= 700 ? Font::Weight::bold : Font::Weight::regular);
         return Font(system.fontName(), system.familyName(), targetWeight, targetItalic, 12);
@@ -373,10 +381,7 @@ std::optional<std::string> hyperlinkOf(const std::string& instruction) {
         }
         return out;
     };
-    std::string keyword = argument();
-    std::string lower;
-    for (char c : keyword) lower += lowered(c);
-    if (lower != "hyperlink") return std::nullopt;
+    if (asciiLowered(argument()) != "hyperlink") return std::nullopt;
     std::string url, anchor;
     while (true) {
         skipSpaces();
@@ -427,6 +432,8 @@ public:
 
 private:
     GroupState& state() { return stack_.back(); }
+    // The group around the current one; it cannot change while the current one is open.
+    const GroupState* parent() const { return stack_.size() > 1 ? &stack_[stack_.size() - 2] : nullptr; }
 
     bool openGroup() {
         breakSequence();
@@ -434,12 +441,7 @@ private:
         GroupState next = stack_.empty() ? GroupState{} : state();
         next.ignorable = false;
         next.alternatives = false;
-        next.alternative = false;
-        if (!stack_.empty() && state().alternatives) {
-            next.alternative = true;
-            next.alternativeDestination = next.destination;
-            next.destination = Destination::skipped;
-        }
+        if (!stack_.empty() && state().alternatives) next.destination = Destination::skipped;
         stack_.push_back(next);
         return true;
     }
@@ -538,7 +540,8 @@ private:
             bool read = known && (found->second == Command::fldinst || found->second == Command::ud);
             if (!read) s.destination = Destination::skipped;
         }
-        if (s.destination == Destination::skipped && !(known && found->second == Command::ud && s.alternative))
+        if (s.destination == Destination::skipped &&
+            !(known && found->second == Command::ud && parent() && parent()->alternatives))
             return;
         if (!known) return;
         // A switch without a parameter, or with one other than 0, turns its property on.
@@ -561,7 +564,6 @@ private:
             pendingSkip_ = s.unicodeSkip;
             break;
         }
-        case Command::bin: break;
         case Command::fonttbl:
             s.destination = Destination::fontTable;
             fontEntry_ = {};
@@ -586,7 +588,7 @@ private:
             break;
         case Command::upr: s.alternatives = true; break;
         case Command::ud:
-            if (s.alternative) s.destination = s.alternativeDestination;
+            if (parent() && parent()->alternatives) s.destination = parent()->destination;
             break;
         case Command::skippedDestination: s.destination = Destination::skipped; break;
         case Command::f:
@@ -655,11 +657,7 @@ private:
 
     int codePageOfFont(int index) const {
         auto it = fonts_.find(index < 0 ? defaultFont_ : index);
-        if (it != fonts_.end()) {
-            if (it->second.codePage > 0) return it->second.codePage;
-            if (int page = codePageOfCharset(it->second.charset)) return page;
-        }
-        return documentCodePage_;
+        return it == fonts_.end() ? documentCodePage_ : codePageOf(it->second, documentCodePage_);
     }
 
     // A byte of text, literal or escaped.
@@ -680,8 +678,7 @@ private:
                 commitFont();
                 return;
             }
-            if (fontEntry_.codePage > 0) codePage = fontEntry_.codePage;
-            else if (int page = codePageOfCharset(fontEntry_.charset)) codePage = page;
+            codePage = codePageOf(fontEntry_, documentCodePage_);
             break;
         case Destination::body:
         case Destination::fieldInstruction: codePage = codePageOfFont(s.character.font); break;
@@ -722,7 +719,7 @@ private:
             lastParagraph_ = s.paragraph;
             bool extend = pieces_.size() > paragraphStart_ && pieces_.back().format == s.character &&
                           pieces_.back().link == s.link;
-            if (!extend) pieces_.push_back({{}, s.character, s.link, std::nullopt});
+            if (!extend) pieces_.push_back({{}, s.character, s.link, {}});
             platform::text::appendUTF8(pieces_.back().text, code);
             break;
         }
@@ -757,7 +754,7 @@ private:
     void commitColor() {
         auto& [r, g, b] = colorComponents_;
         if (r < 0 && g < 0 && b < 0) colors_.push_back(std::nullopt);  // the automatic colour
-        else colors_.push_back(Color::rgba(std::max(r, 0) / 255.0, std::max(g, 0) / 255.0, std::max(b, 0) / 255.0));
+        else colors_.push_back(Color::rgb((std::max(r, 0) << 16) | (std::max(g, 0) << 8) | std::max(b, 0)));
         colorComponents_ = {-1, -1, -1};
     }
 
@@ -795,32 +792,19 @@ private:
         if (f.underline) a.underlineStyle = f.underline;
         if (f.strike) a.strikethroughStyle = 1;
         if (piece.link >= 0) a.link = fields_[static_cast<std::size_t>(piece.link)].link;
-        if (piece.paragraph) a.paragraphStyle = paragraphStyle(*piece.paragraph);
+        a.paragraphStyle = paragraphStyle(piece.paragraph);
         return a;
     }
 
     AttributedString build() {
         if (highSurrogate_) {
             highSurrogate_ = 0;
-            pieces_.push_back({"\xEF\xBF\xBD", {}, -1, std::nullopt});
+            pieces_.push_back({"\xEF\xBF\xBD", {}, -1, {}});
         }
         endParagraph(lastParagraph_);
-        std::vector<AttributedString> parts;
-        parts.reserve(pieces_.size());
-        for (auto& piece : pieces_) parts.emplace_back(std::move(piece.text), attributes(piece));
-        if (parts.empty()) return {};
-        // Appending merges neighbouring runs over the whole string each time; joining in pairs keeps a long
-        // document from taking quadratic time.
-        while (parts.size() > 1) {
-            std::vector<AttributedString> joined;
-            joined.reserve((parts.size() + 1) / 2);
-            for (std::size_t i = 0; i < parts.size(); i += 2) {
-                if (i + 1 < parts.size()) parts[i].append(parts[i + 1]);
-                joined.push_back(std::move(parts[i]));
-            }
-            parts = std::move(joined);
-        }
-        return std::move(parts.front());
+        AttributedString out;
+        for (auto& piece : pieces_) out.append(AttributedString(std::move(piece.text), attributes(piece)));
+        return out;
     }
 
     std::string_view in_;
