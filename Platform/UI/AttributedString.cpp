@@ -51,6 +51,12 @@ void AttributedString::setAttributes(const TextAttributes& attributes, TextRange
 }
 
 void AttributedString::append(const AttributedString& other) {
+    // The loops below grow the very lists they would read.
+    if (&other == this) {
+        const AttributedString copy = other;
+        append(copy);
+        return;
+    }
     int offset = length_;
     text_ += other.text_;
     length_ += other.length_;

@@ -74,6 +74,23 @@ TEST(AttributedString, AttributesOverUtf16RangesSplitAndMerge) {
     EXPECT_EQ(emoji.substring({2, 1}).string(), "x");
 }
 
+TEST(AttributedString, AppendingMergesRunsOnlyWhereTheStringsMeetAndMayAppendItself) {
+    TextAttributes bold;
+    bold.font = Font::boldSystemFont(12);
+    AttributedString s("ab", {});
+    s.append(AttributedString("cd", bold));
+    AttributedString tail("ef", bold);
+    tail.append(AttributedString("g", {}));
+    s.append(tail);
+    ASSERT_EQ(s.runs().size(), 3u);
+    EXPECT_EQ(s.runs()[1].range, (TextRange{2, 4}));
+    s.append(s);
+    EXPECT_EQ(s.string(), "abcdefgabcdefg");
+    ASSERT_EQ(s.runs().size(), 5u);
+    EXPECT_EQ(s.runs()[2].range, (TextRange{6, 3}));
+    EXPECT_EQ(s.runs()[4].range, (TextRange{13, 1}));
+}
+
 TEST(TextView, TappingALinkAsksTheDelegateThenOpensIt) {
     auto screen = ViewController::create();
     auto text = TextView::create();
