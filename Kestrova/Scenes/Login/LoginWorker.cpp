@@ -40,7 +40,7 @@ MessagingErrorCompletion passError(LoginWorker::Completion closure) {
 }
 }  // namespace
 
-std::shared_ptr<LoginWorker> LoginWorker::create() { return std::shared_ptr<LoginWorker>(new LoginWorker()); }
+std::shared_ptr<LoginWorker> LoginWorker::create() { return platform::Factory::make<LoginWorker>(); }
 
 std::shared_ptr<EmailAccountsWorker> LoginWorker::emailAccountsWorker() {
     if (!emailAccountsWorker_) emailAccountsWorker_ = std::make_shared<EmailAccountsWorker>();
