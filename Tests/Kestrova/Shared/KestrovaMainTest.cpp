@@ -7,7 +7,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
+#include "Tests/Support/RecordingMessaging.h"
 #include "Tests/Support/TestSupport.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
-#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
+#include "Tests/Support/RecordingMessaging.h"
 
 using nlohmann::json;
 using testsupport::runLoop;

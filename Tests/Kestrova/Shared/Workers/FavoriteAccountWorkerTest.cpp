@@ -7,7 +7,7 @@
 #include "Kestrova/Shared/Workers/FavoriteAccountWorker.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Security/Keychain.h"
-#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
+#include "Tests/Support/RecordingMessaging.h"
 #include "Tests/Support/TestSupport.h"
 
 using nlohmann::json;

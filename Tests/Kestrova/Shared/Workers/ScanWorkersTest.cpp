@@ -12,7 +12,7 @@
 #include "Platform/Core/Console.h"
 #include "Platform/UI/Application.h"
 #include "Tests/Kestrova/Shared/Workers/LocalDataServiceFixture.h"
-#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
+#include "Tests/Support/RecordingMessaging.h"
 
 using nlohmann::json;
 using testsupport::ScriptedReply;

@@ -1,17 +1,20 @@
 #pragma once
 // A back-end for the app's tests: every operation is recorded with its callbacks and the JSON form of the
 // request records the workers send, and answers only when the test says so (or never, as a data-service call
-// meeting an expired token does).
+// meeting an expired token does): `succeed` and `fail` answer the oldest unanswered call of an operation, then let
+// what the answer starts run on the virtual run loop.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "Kestrova/Shared/Messaging/MessagingInstance.h"
 #include "Kestrova/Shared/Workers/DetachEmailAccountRequestModel.h"
+#include "Tests/Support/TestSupport.h"
 
 class RecordingMessaging final : public MessagingInstance {
 public:
@@ -29,6 +32,32 @@ public:
         for (const auto& call : calls)
             if (call.operation == operation) found.push_back(call);
         return found;
+    }
+    // The operations still waiting for an answer, oldest first.
+    std::vector<std::string> pending() const {
+        std::vector<std::string> names;
+        for (const auto& call : calls) names.push_back(call.operation);
+        return names;
+    }
+
+    // Removes and answers the oldest unanswered call of the operation (a test failure when there is none).
+    Call take(const std::string& operation) {
+        for (auto it = calls.begin(); it != calls.end(); ++it) {
+            if (it->operation != operation) continue;
+            auto call = *it;
+            calls.erase(it);
+            return call;
+        }
+        ADD_FAILURE() << "no call of " << operation;
+        return {operation, {}, [](std::optional<MessagingReply>) {}, [](std::optional<platform::Error>) {}};
+    }
+    void succeed(const std::string& operation, std::optional<nlohmann::json> reply = std::nullopt) {
+        take(operation).success(reply ? std::optional<MessagingReply>(MessagingReply(*reply)) : std::nullopt);
+        testsupport::runLoop().runUntilIdle();
+    }
+    void fail(const std::string& operation, const platform::Error& error) {
+        take(operation).error(error);
+        testsupport::runLoop().runUntilIdle();
     }
 
     void updateUserPost(const UpdateUserRequestModel& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
