@@ -13,24 +13,16 @@
 
 #include "Platform/Core/Console.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Tests/Support/Files.h"
 #include "Tests/Support/TestSupport.h"
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 using platform::UserDefaults;
-namespace fs = std::filesystem;
+using testsupport::readFile;
+using testsupport::writeFile;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // What each reader answers for one key, so a whole row can be compared at once.
 struct Reading {
