@@ -39,6 +39,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Storyboard.h"
 
 namespace {
 std::weak_ptr<AppDelegate>& runningDelegate() {
@@ -48,6 +49,13 @@ std::weak_ptr<AppDelegate>& runningDelegate() {
 
 void presentOnTop(const std::shared_ptr<ui::ViewController>& controller) {
     if (auto top = AppHelper::topViewController()) top->present(controller, true);
+}
+
+// The first screens and a launch URL's screen have their own fallbacks (a plain screen, the first screen), so a
+// screen missing from the build is no failed route there.
+std::shared_ptr<ui::ViewController> screenIfRegistered(const std::string& storyboard, const std::string& identifier) {
+    if (!ui::Storyboard::contains(storyboard, identifier)) return nullptr;
+    return ui::Storyboard::named(storyboard)->instantiateViewController(identifier);
 }
 }  // namespace
 
@@ -197,8 +205,8 @@ void AppDelegate::appTimedOut() {
     if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(window ? window->rootViewController()
                                                                                 : nullptr)) {
         std::vector<std::shared_ptr<ui::ViewController>> screens;
-        for (auto screen : {instantiateRegisteredScreen(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
-                            instantiateRegisteredScreen(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)})
+        for (auto screen : {screenIfRegistered(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
+                            screenIfRegistered(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)})
             if (screen) screens.push_back(screen);
         if (!screens.empty()) {
             stack->setNavigationBarHidden(false, false);
@@ -210,7 +218,7 @@ void AppDelegate::appTimedOut() {
 }
 
 std::shared_ptr<ui::ViewController> AppDelegate::makeMainRoot() const {
-    auto first = instantiateRegisteredScreen(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID);
+    auto first = screenIfRegistered(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID);
     if (!first) {
         first = ui::ViewController::create();
         first->view()->setBackgroundColor(ui::Color::whiteColor());
@@ -222,7 +230,7 @@ void AppDelegate::showLaunchUrlScreen(const LaunchUrl& launch) {
     std::shared_ptr<ui::ViewController> start;
     if (launch.storyboardName && launch.viewControllerId) {
         // A launch URL is outside input: an unknown name opens nothing, it is no configuration error.
-        start = instantiateRegisteredScreen(*launch.storyboardName, *launch.viewControllerId);
+        start = screenIfRegistered(*launch.storyboardName, *launch.viewControllerId);
     }
     if (!start) {
         platform::consoleLine("Launch URL names no known screen; showing the first screen");
