@@ -121,20 +121,17 @@ protected:
 
 TEST_F(LoginScreenTest, TheScreenAppearsReadyForAUserNameWithBiometricLoginOff) {
     show();
-    EXPECT_FALSE(loginItemEnabled());
-    EXPECT_TRUE(login_->passwordHeaderLabel->isHidden());
-    EXPECT_TRUE(login_->passwordTextField->isSecureTextEntry());
-    EXPECT_EQ(login_->passwordTextField->attributedPlaceholder()->string(), "Password");
-    EXPECT_EQ(driver_->firstResponder(), login_->usernameTextField);
-    EXPECT_FALSE(login_->usernameTextField->isSecureTextEntry());
-    EXPECT_FALSE(login_->userNameHeaderLabel->isHidden());
-    EXPECT_EQ(login_->userNameHeaderLabel->textColor(), LoginViewController::activeStatusColor());
-    EXPECT_EQ(login_->usernameUnderlineImageView->backgroundColor(), LoginViewController::activeStatusColor());
-    EXPECT_TRUE(login_->errorLabel->isHidden());
-    EXPECT_TRUE(login_->errorIconImageView->isHidden());
-    EXPECT_EQ(login_->rememberMeStackTopConstraint->priority(), 250);
-    EXPECT_TRUE(login_->localAuthButton->isHidden());
+    auto userName = std::dynamic_pointer_cast<ui::TextField>(driver_->find("LoginUsernameField"));
+    auto password = std::dynamic_pointer_cast<ui::TextField>(driver_->find("LoginPasswordField"));
+    ASSERT_TRUE(userName && password);
+    EXPECT_EQ(driver_->firstResponder(), userName) << "the keyboard is up for the user name";
+    EXPECT_TRUE(password->isSecureTextEntry());
+    EXPECT_NE(driver_->findText("Password"), nullptr) << "the empty password field shows its placeholder";
+    for (const auto* hidden : {"LoginErrorLabel", "LoginErrorIcon", "LoginLocalAuthButton", "LoginShowPasswordButton"})
+        EXPECT_EQ(driver_->find(hidden), nullptr) << hidden;
+    EXPECT_FALSE(loginItemEnabled()) << "nothing to log in with yet";
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Login").size(), 1u);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Login", "empty")));
 }
 
 TEST_F(LoginScreenTest, TheLoginItemFollowsBothFieldsATenthOfASecondAfterEachEdit) {

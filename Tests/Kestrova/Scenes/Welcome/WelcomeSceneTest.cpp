@@ -58,7 +58,9 @@ TEST_F(WelcomeLogicTest, ThePresenterReachesTheScreenOnlyWhileItExists) {
     presenter.viewController = screen;
     presenter.presentUpdateRequiredMessage();
     EXPECT_EQ(screen->alerts, 1);
+    std::weak_ptr<DisplaySpy> watch = screen;
     screen.reset();
+    EXPECT_TRUE(watch.expired()) << "the presenter does not keep its screen alive";
     presenter.presentUpdateRequiredMessage();
 }
 
