@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Dispatch/VirtualRunLoop.h"
-#include "Platform/Runtime/GuiApplication.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
+#include "Platform/UI/GuiApplication.h"
 #include "Platform/Scene/Camera.h"
 #include "Platform/Scene/Constraint.h"
 #include "Platform/Scene/Cylinder.h"

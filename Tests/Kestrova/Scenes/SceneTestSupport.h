@@ -21,9 +21,11 @@
 #include "Kestrova/Shared/NotificationManager.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/RecordSink.h"
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Security/Keychain.h"
 #include "Platform/Security/LocalAuthContext.h"
+#include "Platform/Security/Testing/ScriptedLocalAuth.h"
 #include "Platform/UI/Storyboard.h"
 #include "Tests/Support/TestSupport.h"
 

@@ -18,6 +18,7 @@
 #include "Kestrova/Shared/NotificationManager.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Notifications/Testing/NotificationRecorder.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/Runtime/BackgroundTasks.h"
 #include "Platform/Security/Keychain.h"
