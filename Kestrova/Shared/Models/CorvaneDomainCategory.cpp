@@ -1,4 +1,4 @@
-#include "Kestrova/Shared/Viz/CorvaneDomainCategory.h"
+#include "Kestrova/Shared/Models/CorvaneDomainCategory.h"
 
 #include <array>
 
@@ -113,9 +113,3 @@ int compare(CorvaneDomainCategory lhs, CorvaneDomainCategory rhs) {
     }
     return 0;
 }
-
-viz::DataCategoryRef makeDataCategory(CorvaneDomainCategory category) {
-    return viz::EnumDataCategory<CorvaneDomainCategory>::make(category);
-}
-
-viz::LensType domainLens(CorvaneDomainCategory category) { return viz::LensType::domain(makeDataCategory(category)); }

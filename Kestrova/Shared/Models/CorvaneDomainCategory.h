@@ -2,7 +2,7 @@
 // What kind of online account (brand) a discovered account is: the eight
 // categories by which the sphere groups its markers, the account list sorts and
 // sections, and one filter each picks. Made from the data service's
-// classification code or name; carried into the sphere library as a domain lens.
+// classification code or name; the sphere's side of it is in Viz/CorvaneDomainCategory.h.
 // Not a category of personal data: that is CorvanePersonalDataCategory.
 
 #include <cstdint>
@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "KestrovaViz/Models/DataCategory.h"
-#include "KestrovaViz/Models/LensType.h"
 
 enum class CorvaneDomainCategory {
     lifestyle,
@@ -50,10 +48,6 @@ CorvaneDomainCategory domainCategoryForName(const std::optional<std::string>& na
 
 // -1, 0 or +1 by position in `allDomainCategories()`.
 int compare(CorvaneDomainCategory lhs, CorvaneDomainCategory rhs);
-
-viz::DataCategoryRef makeDataCategory(CorvaneDomainCategory category);
-// The domain lens carrying the category.
-viz::LensType domainLens(CorvaneDomainCategory category);
 
 template <>
 struct std::hash<CorvaneDomainCategory> {
