@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Platform/Dispatch/VirtualRunLoop.h"
-#include "Platform/Runtime/GuiApplication.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
+#include "Platform/UI/GuiApplication.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Tests/Support/DemoGlobe.h"
 

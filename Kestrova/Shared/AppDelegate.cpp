@@ -2,28 +2,28 @@
 
 #include <cctype>
 
+#include "Kestrova/Scenes/SceneRegistration.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Analytics/AppTrackingHelper.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/AppHelper.h"
-#include "Kestrova/Scenes/Login/LoginWorker.h"
-#include "Kestrova/Scenes/SceneRegistration.h"
 #include "Kestrova/Shared/AppTimer.h"
 #include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
-#include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/CoreData/CoreDataHelper.h"
 #include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
+#include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
+#include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Models/CheckForUpdateModel.h"
 #include "Kestrova/Shared/NotificationManager.h"
+#include "Kestrova/Shared/SignOutHelper.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
 #include "Kestrova/Shared/Workers/BackgroundChecks.h"
@@ -199,7 +199,7 @@ void AppDelegate::checkForAppUpdate() {
 
 void AppDelegate::appTimedOut() {
     // The refresh token and the biometric user name stay, so a biometric login still works afterwards.
-    LoginWorker::create()->signOutAuth0();
+    SignOutHelper::signOut();
     AppTimer::invalidate();
 
     if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(window ? window->rootViewController()

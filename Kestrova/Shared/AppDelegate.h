@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Scenes/ConnectedEmail/ConnectedEmailsAlert.h"
+#include "Kestrova/Shared/GlobalViews/ConnectedEmailsAlert.h"
 #include "Kestrova/Shared/Analytics/AnalyticsModel.h"
 #include "Kestrova/Shared/LaunchUrl.h"
 #include "Platform/Core/Object.h"

@@ -1,6 +1,6 @@
 #include "Kestrova/Shared/AppHelper.h"
 
-#include "Kestrova/Scenes/LearningCenterFlow/TrackModel.h"
+#include "Kestrova/Shared/Models/TrackModel.h"
 #include "Kestrova/Shared/PackageResources.h"
 
 #include "Platform/UI/Application.h"

@@ -1,12 +1,12 @@
 #include "Kestrova/Shared/Utils.h"
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
 #include "Platform/Core/Console.h"
+#include "Platform/Foundation/ApplicationContext.h"
 #include "Platform/Network/URL.h"
 #include "Platform/Text/Text.h"
-#include "Platform/UI/Application.h"
 
 namespace {
 std::string asciiDigits(const std::string& text) {
@@ -100,8 +100,7 @@ bool Utils::isPrivacyPolicyModelThere(const AccountModel& account) { return ::is
 
 void Utils::callFraudSpecialist(const std::string& supportNumber, const std::optional<std::string>&) {
     auto url = platform::URL::fromString(supportNumber);
-    auto& application = ui::Application::shared();
-    if (!url || !application.canOpenURL(url->absoluteString())) return;
+    if (!url || !platform::canOpenURL(url->absoluteString())) return;
     GlobalVariables::isUserPromptPresent = true;
-    application.openURL(url->absoluteString());
+    platform::openURL(url->absoluteString());
 }

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/EmailProvider/EmailProviderModel.h"
+#include "Kestrova/Shared/Models/EmailProviderModel.h"
 #include "Platform/Foundation/Bundle.h"
 
 class AccountModel;

@@ -55,6 +55,19 @@ std::optional<Rect> rectFromJson(const nlohmann::json& v) {
     return Rect{v["x"].get<double>(), v["y"].get<double>(), v["width"].get<double>(), v["height"].get<double>()};
 }
 
+namespace {
+// Code without screens asks the application object through the platform's context; the answers are in place as
+// soon as this library loads, before any of that code runs.
+[[maybe_unused]] const bool contextInstalled = [] {
+    platform::installApplicationContext({
+        [] { return Application::shared().applicationState(); },
+        [](const std::string& url) { return Application::shared().canOpenURL(url); },
+        [](const std::string& url) { return Application::shared().openURL(url); },
+    });
+    return true;
+}();
+}  // namespace
+
 Application& Application::shared() {
     static Application* application = [] {
         auto* app = new Application();  // outlives every window

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/ApplicationContext.h"
 #include "Platform/UI/Geometry.h"
 #include "Platform/UI/Responder.h"
 
@@ -42,12 +43,12 @@ struct DeviceProfile {
 };
 
 // Notification names and keys, as the platform spells them.
-inline constexpr const char* ApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
-inline constexpr const char* ApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
-inline constexpr const char* ApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
-inline constexpr const char* ApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
-inline constexpr const char* ApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
-inline constexpr const char* ApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+using platform::ApplicationDidBecomeActiveNotification;
+using platform::ApplicationDidEnterBackgroundNotification;
+using platform::ApplicationDidFinishLaunchingNotification;
+using platform::ApplicationWillEnterForegroundNotification;
+using platform::ApplicationWillResignActiveNotification;
+using platform::ApplicationWillTerminateNotification;
 inline constexpr const char* KeyboardWillShowNotification = "UIKeyboardWillShowNotification";
 inline constexpr const char* KeyboardDidShowNotification = "UIKeyboardDidShowNotification";
 inline constexpr const char* KeyboardWillHideNotification = "UIKeyboardWillHideNotification";
@@ -69,7 +70,7 @@ enum class StatusBarStyle { defaultStyle, lightContent };
 
 class Application final {
 public:
-    enum class State { active, inactive, background };
+    using State = platform::ApplicationState;
 
     static Application& shared();
 

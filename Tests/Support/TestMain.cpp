@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/Dispatch/VirtualRunLoop.h"
-#include "Platform/Runtime/GuiApplication.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
+#include "Platform/UI/GuiApplication.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/StoryboardRoutes.h"

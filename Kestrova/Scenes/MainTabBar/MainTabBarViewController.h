@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "Kestrova/Scenes/FootprintDetail/FootprintDetailAppearance.h"
+#include "Kestrova/Shared/Models/FootprintDetailAppearance.h"
 #include "Kestrova/Shared/Viz/FilterType.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/UI/TabBarController.h"

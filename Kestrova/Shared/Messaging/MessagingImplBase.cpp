@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "Kestrova/Shared/Config/BuildConfiguration.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Foundation/ApplicationContext.h"
 #include "Platform/Foundation/StringFormat.h"
-#include "Platform/UI/Application.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ void MessagingImplBase::callErrorCompletionOnMainThread(std::optional<platform::
 
 void MessagingImplBase::callSuccessCompletionOnMainThreadWithDelay(std::optional<MessagingReply> json,
                                                                    MessagingSuccessCompletion completion) const {
-    if (ui::Application::shared().applicationState() != ui::Application::State::active) {
+    if (platform::applicationState() != platform::ApplicationState::active) {
         if (completion) completion(std::move(json));
         return;
     }

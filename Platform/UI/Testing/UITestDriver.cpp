@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/Dispatch/VirtualRunLoop.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"

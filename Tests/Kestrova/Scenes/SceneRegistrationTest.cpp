@@ -8,7 +8,7 @@
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/SceneRegistration.h"
 #include "Kestrova/Shared/Constants.h"
-#include "Platform/UI/ClassRegistry.h"
+#include "Platform/Core/ClassRegistry.h"
 #include "Platform/UI/Storyboard.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 

@@ -4,12 +4,12 @@
 #include <memory>
 #include <thread>
 
-#include "Kestrova/Scenes/Legal/LegalPolicesResponseModel.h"
+#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
-#include "Kestrova/Shared/Viz/AccountModelExtensions.h"
+#include "Kestrova/Shared/Models/AccountModelExtensions.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Security/Keychain.h"

@@ -4,6 +4,7 @@
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/RecordSink.h"
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"

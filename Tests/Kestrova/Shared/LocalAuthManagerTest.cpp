@@ -8,6 +8,7 @@
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Security/LocalAuthContext.h"
+#include "Platform/Security/Testing/ScriptedLocalAuth.h"
 #include "Tests/Support/TestSupport.h"
 
 using Response = LocalAuthManager::LocalAuthResponse;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/ClassRegistry.h"
+#include "Platform/Core/ClassRegistry.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Storyboard.h"
 #include "Platform/UI/StoryboardRoutes.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Scenes/Legal/LegalPolicesResponseModel.h"
+#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
 #include "Kestrova/Scenes/Login/LoginWorker.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Constants.h"

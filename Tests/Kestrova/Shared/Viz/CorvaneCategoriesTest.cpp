@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/Viz/AccountModelExtensions.h"
+#include "Kestrova/Shared/Models/AccountModelExtensions.h"
 #include "Kestrova/Shared/Viz/CorvaneDomainCategory.h"
 #include "Kestrova/Shared/Viz/CorvaneEmailCategory.h"
 #include "Kestrova/Shared/Viz/CorvanePersonalDataCategory.h"

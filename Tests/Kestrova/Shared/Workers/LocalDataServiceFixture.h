@@ -19,6 +19,7 @@
 #include "Kestrova/Shared/ProcessState.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Notifications/Testing/NotificationRecorder.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/Runtime/BackgroundTasks.h"
 #include "Platform/Security/Keychain.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Scenes/LearningCenterFlow/TrackModel.h"
+#include "Kestrova/Shared/Models/TrackModel.h"
 
 using nlohmann::json;
 

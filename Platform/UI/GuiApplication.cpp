@@ -1,4 +1,4 @@
-#include "Platform/Runtime/GuiApplication.h"
+#include "Platform/UI/GuiApplication.h"
 
 #include <QApplication>
 #include <cstdlib>

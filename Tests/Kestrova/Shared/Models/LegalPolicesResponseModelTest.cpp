@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Scenes/Legal/LegalPolicesResponseModel.h"
+#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
 #include "Kestrova/Shared/Extensions/JSONExtensions.h"
 
 using nlohmann::json;

@@ -1,4 +1,4 @@
-#include "Kestrova/Scenes/Legal/LegalPolicesResponseModel.h"
+#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
 
 #include <string_view>
 

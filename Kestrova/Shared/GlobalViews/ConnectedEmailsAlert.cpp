@@ -1,4 +1,4 @@
-#include "Kestrova/Scenes/ConnectedEmail/ConnectedEmailsAlert.h"
+#include "Kestrova/Shared/GlobalViews/ConnectedEmailsAlert.h"
 
 #include "Kestrova/Shared/AppHelper.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"

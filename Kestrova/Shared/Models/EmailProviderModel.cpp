@@ -1,4 +1,4 @@
-#include "Kestrova/Shared/EmailProvider/EmailProviderModel.h"
+#include "Kestrova/Shared/Models/EmailProviderModel.h"
 
 #include <algorithm>
 #include <array>

@@ -12,10 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace ui {
-class Image;
-}
-
 class TrackTopicModel final {
 public:
     // Null when the value is not a dictionary.
@@ -68,5 +64,3 @@ private:
 TrackModel::TrackType trackTypeForName(const std::optional<std::string>& trackName);
 // The name of the kind's card picture among the app's images; an unknown track shares the first one.
 std::string cardImageName(TrackModel::TrackType type);
-// The kind's card picture, or null when the app's images lack it.
-std::shared_ptr<ui::Image> getCardImage(TrackModel::TrackType type);

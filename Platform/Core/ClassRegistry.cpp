@@ -1,4 +1,4 @@
-#include "Platform/UI/ClassRegistry.h"
+#include "Platform/Core/ClassRegistry.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "Platform/Runtime/MainRunLoop.h"
+#include "Platform/UI/MainRunLoop.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "Platform/Dispatch/Scheduler.h"
-#include "Platform/Runtime/GuiApplication.h"
+#include "Platform/UI/GuiApplication.h"
 
 namespace platform {
 

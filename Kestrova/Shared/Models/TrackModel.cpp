@@ -1,11 +1,10 @@
-#include "Kestrova/Scenes/LearningCenterFlow/TrackModel.h"
+#include "Kestrova/Shared/Models/TrackModel.h"
 
 #include <array>
 #include <utility>
 
 #include "Kestrova/Shared/Constants.h"
 #include "Platform/Text/Text.h"
-#include "Platform/UI/Image.h"
 
 namespace {
 
@@ -86,4 +85,3 @@ std::string cardImageName(TrackModel::TrackType type) {
     return LEARNING_CENTER_TRACK_CARD0_IMAGE_NAME;
 }
 
-std::shared_ptr<ui::Image> getCardImage(TrackModel::TrackType type) { return ui::Image::named(cardImageName(type)); }

@@ -1,4 +1,4 @@
-#include "Platform/Dispatch/VirtualRunLoop.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 
 #include <chrono>
 #include <stdexcept>
