@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/LocalAuthManager.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -74,8 +75,8 @@ TEST_F(LocalAuthManagerTest, AnEvaluationReportsTheBiometryAtOnceAndOneOutcomeOn
         testsupport::runLoop().runUntilIdle();
         EXPECT_EQ(responses, (std::vector<Response>{each.capability, each.outcome}));
     }
-    EXPECT_EQ(message(Response::authError), "QK_Local_Auth_Error");
-    EXPECT_EQ(message(Response::unsupported), "QK_Local_Auth_Device_Unsupported");
+    EXPECT_EQ(message(Response::authError), localizedString("QK_Local_Auth_Error"));
+    EXPECT_EQ(message(Response::unsupported), localizedString("QK_Local_Auth_Device_Unsupported"));
     for (auto silent : {Response::touchIDSupport, Response::faceIDSupport, Response::authSuccess, Response::authFailure})
         EXPECT_EQ(message(silent), std::nullopt);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "Kestrova/Shared/Viz/VizStyleModel.h"
 #include "Platform/Scene/Cylinder.h"
@@ -53,6 +55,24 @@ TEST(VizStyleModel, MarkerRadiusBands) {
         EXPECT_FLOAT_EQ(style->markerRadius, 5 / c.divisor) << c.accounts;
         EXPECT_FLOAT_EQ(style->labelSpacingFactor(), c.spacing) << c.accounts;
     }
+}
+
+// The layout queue sizes the markers while the main thread draws them; under the thread sanitizer a plain
+// field here is a reported race.
+TEST(VizStyleModel, TheMarkerRadiusIsSetOnOneThreadWhileAnotherReadsIt) {
+    auto style = VizStyleModel::create(5, VizStyleImageCreator::create());
+    std::atomic<bool> done{false};
+    std::thread layout([&] {
+        for (int round = 0; round < 2000; ++round) style->setMarkerRadius(round % 2 ? 50 : 950);
+        done = true;
+    });
+    int reads = 0;
+    while (!done || reads == 0) {
+        float radius = style->markerRadius;
+        ASSERT_TRUE(radius == 5 / 10.0f || radius == 5 / 23.0f) << radius;
+        ++reads;
+    }
+    layout.join();
 }
 
 TEST(VizStyleModel, ZoomThresholdAndLevels) {
