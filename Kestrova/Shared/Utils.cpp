@@ -1,5 +1,6 @@
 #include "Kestrova/Shared/Utils.h"
 
+#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
@@ -98,10 +99,12 @@ std::string Utils::getAppVersion() {
 
 bool Utils::isPrivacyPolicyModelThere(const AccountModel& account) { return ::isPrivacyPolicyModelThere(account); }
 
-void Utils::callFraudSpecialist(const std::string& supportNumber, const std::optional<std::string>&) {
+void Utils::callFraudSpecialist(const std::string& supportNumber, const std::optional<std::string>& taggingScreenName) {
     auto url = platform::URL::fromString(supportNumber);
     auto& application = ui::Application::shared();
     if (!url || !application.canOpenURL(url->absoluteString())) return;
     GlobalVariables::isUserPromptPresent = true;
-    application.openURL(url->absoluteString());
+    if (!application.openURL(url->absoluteString()) || !taggingScreenName) return;
+    SiteCatalystTaggingHelper::callAdobeTracker(SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
+                                                "Call", {{"prop12", *taggingScreenName}, {"prop13", "Call"}});
 }

@@ -7,6 +7,7 @@
 #include "Kestrova/Shared/Viz/VizStyleModel.h"
 #include "Platform/Scene/Cylinder.h"
 #include "Tests/Kestrova/Shared/Viz/IsolatedImageCache.h"
+#include "Tests/Support/TestSupport.h"
 #include "Tests/Kestrova/Shared/Viz/VizTestAccounts.h"
 
 namespace {
@@ -194,8 +195,19 @@ TEST_F(VizStyleModelStateTest, RenderingSetsOrderConstraintAndTransparencyMode) 
     EXPECT_FALSE(marker->contentNodes[1]->hasActions());
     marker->contentNodes[0]->contentMaterialTop()->setTransparency(1);
     style->renderNodeAtLevel(marker, account, far, true);
-    EXPECT_TRUE(marker->contentNodes[0]->hasActions());
+    auto face = marker->contentNodes[0];
+    EXPECT_TRUE(face->hasActions());
     EXPECT_EQ(marker->opacity(), 0.0);
+    // The face shrinks away at once, and after a pause the marker and its face come back whole.
+    testsupport::runLoop().advance(0.05);
+    EXPECT_EQ(marker->opacity(), 0.0);
+    EXPECT_NEAR(face->scale().x, 0.1f, 1e-4);
+    EXPECT_NEAR(face->opacity(), 0.0, 1e-6);
+    testsupport::runLoop().advance(0.3);
+    EXPECT_NEAR(marker->opacity(), 1.0, 1e-6);
+    EXPECT_NEAR(face->scale().x, 1.0f, 1e-4);
+    EXPECT_NEAR(face->opacity(), 1.0, 1e-6);
+    EXPECT_FALSE(face->hasActions());
 }
 
 TEST_F(VizStyleModelStateTest, MarkerBlockKeepsPlaceDropsRotationAndTurnsItsBackOnTheFarSide) {
