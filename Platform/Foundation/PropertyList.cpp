@@ -371,7 +371,8 @@ std::optional<nlohmann::json> toJSON(plist_t node, int depth, std::string& probl
 
 PropertyListReading failure(const std::string& description) {
     return PropertyListReading{std::nullopt,
-                               Error{CocoaErrorDomain, PropertyListReadCorruptError, description, nlohmann::json::object()}};
+                               Error{CocoaErrorDomain, PropertyListReadCorruptError, description, nlohmann::json::object()},
+                               false};
 }
 
 }  // namespace

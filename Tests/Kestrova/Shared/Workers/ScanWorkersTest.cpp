@@ -183,10 +183,11 @@ TEST_F(AccountDiscoveryProgressWorkerTest, ANetworkFailureIsNoVerdictOnTheScanBu
     }
 
     client_->apigeeBaseURL = server_.dataBase();
-    server_.script("/data/ScanStatus", {ScriptedReply::json(401, {{"code", "AGU4010"}, {"message", "no such scan"}})});
+    server_.script("/data/ScanStatus", {ScriptedReply::json(403, {{"code", "AGU4030"}, {"message", "no such scan"}})});
     checkInBackground();
-    settle([&] { return notices().size() == 1; });
-    EXPECT_EQ(linkOf(notices()[0]), "qk://gmailOrOutlookEmail") << "a refusal by the service ends the scan";
+    auto raised = notices();
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(linkOf(raised[0]), "qk://gmailOrOutlookEmail") << "a refusal by the service ends the scan";
     EXPECT_FALSE(UserKeychainStorageWorker::getAccountDiscoveryScanID());
 }
 
