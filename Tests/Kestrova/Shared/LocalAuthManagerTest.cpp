@@ -19,6 +19,8 @@ class LocalAuthManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::testing::setLocalAuthBackend(device_);
+        // The shared manager keeps the context it was made with; this test's device needs a context of its own.
+        LocalAuthManager::shared().context = platform::LocalAuthContext::create();
         defaults_ = platform::UserDefaults::create(folder_.path() / "UserDefaults.json");
         platform::testing::setStandardUserDefaults(defaults_);
         GlobalVariables::isUserPromptPresent = false;
