@@ -47,6 +47,10 @@ Keychain& Keychain::standard() {
     return *standardKeychain;
 }
 
+void Keychain::prepareStandard() {
+    std::thread([] { standard().synchronize(); }).detach();
+}
+
 std::shared_ptr<Keychain> Keychain::create(const std::string& serviceName) {
     std::string failure;
     if (auto store = detail::makeSecretServiceKeychainStore(serviceName, failure))

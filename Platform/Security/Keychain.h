@@ -31,6 +31,10 @@ public:
 
     // The app's keychain under defaultServiceName, made on first use.
     static Keychain& standard();
+    // Opens the app's keychain on a thread of its own (the Secret Service's
+    // session and first listing are D-Bus calls), so the main thread finds it
+    // ready; returns at once.
+    static void prepareStandard();
     // The Secret Service for `serviceName`, or the in-memory store with a
     // one-time warning when no Secret Service answers.
     static std::shared_ptr<Keychain> create(const std::string& serviceName);
