@@ -48,6 +48,10 @@ Keychain& Keychain::standard() {
 }
 
 void Keychain::prepareStandard() {
+    {
+        std::lock_guard lock(standardMutex);
+        if (standardOverride || standardKeychain) return;
+    }
     std::thread([] { standard().synchronize(); }).detach();
 }
 
