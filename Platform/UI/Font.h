@@ -83,10 +83,4 @@ private:
     double size_ = 17;
 };
 
-namespace testing {
-// Forgets every registered name that begins with `prefix`, so a test can see a
-// family registered on first use whatever ran before it in the process.
-void forgetRegisteredFonts(const std::string& prefix);
-}  // namespace testing
-
 }  // namespace ui
