@@ -151,10 +151,10 @@ TEST_F(UserDefaultsTest, RemovingAndNullRemoveTheKeyFromTheFile) {
 }
 
 TEST_F(UserDefaultsTest, FailedWriteLeavesTheOldFileWholeAndKeepsTheValueForTheRun) {
-    auto defaults = UserDefaults::create(file);
-    defaults->set(true, "HasLaunchedOnce");
-    defaults->synchronize();
+    UserDefaults::create(file)->set(true, "HasLaunchedOnce");
     const std::string before = readFile(file);
+    // Its writer thread starts with its first change, below, and so takes on the reduced rights there.
+    auto defaults = UserDefaults::create(file);
 
     platform::testing::ConsoleCapture console;
     ::chmod(file.parent_path().c_str(), 0500);
