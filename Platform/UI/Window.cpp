@@ -1,5 +1,7 @@
 #include "Platform/UI/Window.h"
 
+#include "Platform/Dispatch/MainThreadBlockProbe.h"
+
 #include <QPainter>
 #include <cmath>
 
@@ -279,6 +281,7 @@ void Window::displayIfNeeded() {
     layoutIfNeeded();
     if (!needsDisplay_ || !host_) return;
     needsDisplay_ = false;
+    platform::testing::MainThreadBlockProbe::Excluded painting;
     // The canvas is kept from frame to frame; a fresh one each time costs more than the painting.
     QImage& canvas = host_->widget->canvas;
     int width = static_cast<int>(std::ceil(bounds().width())), height = static_cast<int>(std::ceil(bounds().height()));
