@@ -1,5 +1,5 @@
 #include "Platform/UI/Font.h"
-#include "Platform/UI/Testing/FontTesting.h"
+#include "Platform/UI/FontTesting.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Tests/Support/LayeringCheck.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::set<std::string> keysInSources(const std::filesystem::path& folder) {
 }
 
 TEST(LocalizationTable, EveryKeyTheAppLooksUpHasAText) {
-    auto keys = keysInSources(std::filesystem::path(KESTROVA_SOURCE_DIR) / "Kestrova");
+    auto keys = keysInSources(testsupport::sourceFolder() / "Kestrova");
     ASSERT_GT(keys.size(), 50u) << "the sources were not found";
     std::vector<std::string> missing;
     for (const auto& key : keys) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
 #include "Kestrova/Shared/DeeplinkUrl.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
