@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <set>
 
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
@@ -18,6 +13,7 @@
 #include "Platform/Core/Console.h"
 #include "Platform/UI/Application.h"
 #include "Tests/Kestrova/Shared/Workers/LocalDataServiceFixture.h"
+#include "Tests/Support/Ports.h"
 #include "Tests/Support/RecordingMessaging.h"
 
 using nlohmann::json;
@@ -135,19 +131,6 @@ TEST_F(AccountDiscoveryProgressWorkerTest, WithoutAStoredScanTheBackgroundCheckD
     EXPECT_EQ(AccountDiscoveryProgressWorker::accountDiscoveryBackgroundTask, platform::BackgroundTaskInvalid);
 }
 
-// A port on which nothing listens: the connection is refused.
-int closedPort() {
-    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(listener);
-    return ntohs(address.sin_port);
-}
-
 TEST_F(AccountDiscoveryProgressWorkerTest, ANetworkFailureIsNoVerdictOnTheScanButARefusalIs) {
     struct Case {
         const char* name;
@@ -155,7 +138,7 @@ TEST_F(AccountDiscoveryProgressWorkerTest, ANetworkFailureIsNoVerdictOnTheScanBu
     };
     const std::vector<Case> transient = {
         {"dropped connection", server_.droppingOrigin()},
-        {"refused connection", "http://127.0.0.1:" + std::to_string(closedPort())},
+        {"refused connection", "http://127.0.0.1:" + std::to_string(testsupport::closedPort())},
         {"unknown host", "http://no-such-host.invalid"},
     };
     UserKeychainStorageWorker::storeAccountDiscoveryScanID("scan-8");
