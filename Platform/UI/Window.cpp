@@ -350,6 +350,11 @@ bool Window::focusNextField(bool backwards) {
     return false;
 }
 
+namespace {
+// Where the fingers of a two-finger press lie about the pointer.
+std::vector<Point> twoFingersAt(Point location) { return {{location.x - 10, location.y}, {location.x + 10, location.y}}; }
+}  // namespace
+
 void Window::sendMousePress(MouseButton button, Point location, bool shift) {
     auto keep = platform::strongSelf(this);
     if (pointer_->holder == Pointer::Holder::pinch) endPinch();
@@ -358,15 +363,13 @@ void Window::sendMousePress(MouseButton button, Point location, bool shift) {
     pointer_->twoFingers = button == MouseButton::left && shift;
     pointer_->pressedAt = platform::Date::now().timeIntervalSince1970();
     ++pointer_->generation;
-    if (pointer_->twoFingers) sendTouches(Touch::Phase::began, {{location.x - 10, location.y}, {location.x + 10, location.y}});
-    else sendTouch(Touch::Phase::began, location);
+    sendTouches(Touch::Phase::began, pointer_->twoFingers ? twoFingersAt(location) : std::vector<Point>{location});
 }
 
 void Window::sendMouseMove(Point location) {
     auto holder = pointer_->holder;
     if (holder != Pointer::Holder::left && holder != Pointer::Holder::right) return;
-    if (pointer_->twoFingers) sendTouches(Touch::Phase::moved, {{location.x - 10, location.y}, {location.x + 10, location.y}});
-    else sendTouch(Touch::Phase::moved, location);
+    sendTouches(Touch::Phase::moved, pointer_->twoFingers ? twoFingersAt(location) : std::vector<Point>{location});
 }
 
 void Window::sendMouseRelease(MouseButton button, Point location) {
@@ -375,8 +378,7 @@ void Window::sendMouseRelease(MouseButton button, Point location) {
     if (pointer_->holder != expected) return;
     if (button == MouseButton::left) {
         pointer_->holder = Pointer::Holder::none;
-        if (pointer_->twoFingers) sendTouches(Touch::Phase::ended, {{location.x - 10, location.y}, {location.x + 10, location.y}});
-        else sendTouch(Touch::Phase::ended, location);
+        sendTouches(Touch::Phase::ended, pointer_->twoFingers ? twoFingersAt(location) : std::vector<Point>{location});
         return;
     }
     // A right click shorter than a long press is held on until one has been recognised.
