@@ -103,7 +103,7 @@ bool TextField::moveCaret(CaretMove move, bool extend) {
 }
 
 void TextField::selectAll() {
-    if (editing_) select({0, text16::length(text_)}, 0);
+    if (editing_ && allows(EditAction::selectAll)) select({0, text16::length(text_)}, 0);
 }
 
 bool TextField::canBecomeFirstResponder() const { return isEnabled() && window() != nullptr; }
