@@ -63,7 +63,8 @@ std::shared_ptr<Keychain> Keychain::create(const std::string& serviceName) {
     // launches is lost, so say it once rather than on every access.
     if (!warnedAboutMemory.exchange(true))
         consoleLine("Keychain: no Secret Service answers (" + failure +
-                    "); keychain items are kept in memory for this session only.");
+                    "); secrets are kept in memory only, so remembered sign-ins and stored tokens last only "
+                    "while the app runs.");
     return createInMemory(serviceName);
 }
 

@@ -27,9 +27,12 @@ std::shared_ptr<LearningMessageView> LearningMessageView::loadFromNib() {
     const auto& message = page->welcomeMessageLabel;
     page->topImageConstraint = image->topAnchor().constraintEqualTo(page->centerYAnchor(), -70);
     page->bottomImageConstraint = page->bottomAnchor().constraintEqualTo(image->bottomAnchor(), defaultBottomImageConstant);
+    page->bottomImageConstraint->setPriority(999);
+    page->messageBottomConstraint = page->bottomAnchor().constraintGreaterThanOrEqualTo(message->bottomAnchor(), 0);
     for (const auto& constraint : {
              page->topImageConstraint,
              page->bottomImageConstraint,
+             page->messageBottomConstraint,
              image->centerXAnchor().constraintEqualTo(page->centerXAnchor()),
              image->widthAnchor().constraintEqualToMultiplier(page->widthAnchor(), 0.8),
              message->topAnchor().constraintEqualTo(image->bottomAnchor(), 20),

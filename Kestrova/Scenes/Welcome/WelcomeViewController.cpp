@@ -175,6 +175,8 @@ void WelcomeViewController::createLearningMessageFrames() {
         if (welcomeImages && index < welcomeImages->size()) page->welcomeImageView->setImage((*welcomeImages)[index]);
         if (screenType() == ScreenType::iPhoneX) page->bottomImageConstraint->setConstant(iphoneXBottomImageConstraint);
         page->topImageConstraint->setConstant(getWelcomeCarouselHeightConstraint(static_cast<int>(index)));
+        // The message ends above the page dots on every page and screen size, whatever its length.
+        page->messageBottomConstraint->setConstant(scrollViewHeight - pageControlDots->frame().minY() + messageDotsGap);
         page->setAccessibilityIdentifier("WelcomePage" + std::to_string(index));
         scrollView->addSubview(page);
     }
