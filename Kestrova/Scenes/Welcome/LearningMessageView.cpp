@@ -27,7 +27,10 @@ std::shared_ptr<LearningMessageView> LearningMessageView::loadFromNib() {
     const auto& message = page->welcomeMessageLabel;
     page->topImageConstraint = image->topAnchor().constraintEqualTo(page->centerYAnchor(), -70);
     page->bottomImageConstraint = page->bottomAnchor().constraintEqualTo(image->bottomAnchor(), defaultBottomImageConstant);
-    page->bottomImageConstraint->setPriority(999);
+    // The image fills down to its bottom margin unless the message needs the room: the message's own height (it
+    // resists compression at 750) wins over the image's margin, and the image, which resists little, gives way.
+    page->bottomImageConstraint->setPriority(740);
+    image->setContentCompressionResistancePriority(250, ui::LayoutAxis::vertical);
     page->messageBottomConstraint = page->bottomAnchor().constraintGreaterThanOrEqualTo(message->bottomAnchor(), 0);
     for (const auto& constraint : {
              page->topImageConstraint,

@@ -175,14 +175,30 @@ void WelcomeViewController::createLearningMessageFrames() {
         if (welcomeImages && index < welcomeImages->size()) page->welcomeImageView->setImage((*welcomeImages)[index]);
         if (screenType() == ScreenType::iPhoneX) page->bottomImageConstraint->setConstant(iphoneXBottomImageConstraint);
         page->topImageConstraint->setConstant(getWelcomeCarouselHeightConstraint(static_cast<int>(index)));
-        // The message ends above the page dots on every page and screen size, whatever its length.
-        page->messageBottomConstraint->setConstant(scrollViewHeight - pageControlDots->frame().minY() + messageDotsGap);
         page->setAccessibilityIdentifier("WelcomePage" + std::to_string(index));
         scrollView->addSubview(page);
     }
     scrollView->setContentSize({scrollViewWidth * static_cast<double>(count), 0});
     pageControlDots->setCurrentPage(0);
     pageControlDots->setNumberOfPages(static_cast<int>(count));
+}
+
+// The message ends above the page dots on every page and screen size, whatever its length. The dots' place is
+// known only once the screen has its final size, so each layout measures it again in the page's own coordinates.
+void WelcomeViewController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    if (!scrollView || !pageControlDots) return;
+    for (const auto& view : scrollView->subviews()) {
+        auto page = std::dynamic_pointer_cast<LearningMessageView>(view);
+        if (!page || !page->messageBottomConstraint) continue;
+        double dotsTop = pageControlDots->convertRectTo(pageControlDots->bounds(), page.get()).minY();
+        double room = page->bounds().height() - dotsTop + messageDotsGap;
+        if (room != page->messageBottomConstraint->constant()) {
+            page->messageBottomConstraint->setConstant(room);
+            page->setNeedsLayout();
+            page->layoutIfNeeded();
+        }
+    }
 }
 
 double WelcomeViewController::getWelcomeCarouselHeightConstraint(int index) {

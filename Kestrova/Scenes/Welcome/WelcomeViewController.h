@@ -69,6 +69,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
     virtual void createLearningMessageFrames();
     virtual double getWelcomeCarouselHeightConstraint(int index);
