@@ -34,22 +34,25 @@ std::shared_ptr<Image> make(QImage image, double scale) {
     return std::make_shared<Image>(std::move(data));
 }
 
-// Reads every frame of the stream; an animated GIF keeps its frames and delays.
+// Reads every frame of the stream; an animated GIF keeps its frames and delays. Null when the frames
+// together pass the pixel budget.
 std::shared_ptr<Image> decode(QIODevice& device, double scale) {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
     if (reader.supportsAnimation() && reader.imageCount() > 1) {
         std::vector<std::shared_ptr<Image>> frames;
         double duration = 0;
+        detail::PixelBudget budget;
         QImage frame;
-        while (reader.read(&frame)) {
+        while (budget.fits(reader.size()) && reader.read(&frame)) {
+            if (!budget.spend(frame.size())) return nullptr;
             frames.push_back(make(frame, scale));
             // A GIF delay of 0 shows as 0.1 s in browsers and on the phone.
             int delay = reader.nextImageDelay();
             duration += (delay > 0 ? delay : 100) / 1000.0;
             if (!reader.canRead()) break;
         }
-        if (frames.empty()) return nullptr;
+        if (frames.empty() || !budget.fits(reader.size())) return nullptr;
         return Image::animated(std::move(frames), duration);
     }
     QImage image;
