@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "Platform/UI/Private/PixelBudget.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace ui {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "Platform/UI/Private/PixelBudget.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace ui {

@@ -1,0 +1,26 @@
+#pragma once
+// Private to Platform/UI: the decoders' shared limit.
+
+#include <QSize>
+
+namespace ui::detail {
+
+// What decoding the frames of one image may hold in all: a 2 KB animated GIF can declare a large screen and
+// many frames, and each frame decodes to a full-screen image. 2^26 pixels is a quarter of a gigabyte.
+class PixelBudget final {
+public:
+    // Takes a frame's pixels; false once the frames together pass the budget.
+    bool spend(QSize size) {
+        if (size.isValid()) left_ -= static_cast<qint64>(size.width()) * size.height();
+        return left_ >= 0;
+    }
+    // Whether a frame of this size still fits, before decoding it.
+    bool fits(QSize size) const {
+        return !size.isValid() || static_cast<qint64>(size.width()) * size.height() <= left_;
+    }
+
+private:
+    qint64 left_ = qint64{1} << 26;
+};
+
+}  // namespace ui::detail
