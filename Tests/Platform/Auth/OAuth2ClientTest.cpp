@@ -65,6 +65,14 @@ protected:
         return answer;
     }
 
+    // A sign-in whose listener waits: the browser only notes the address, and the token request succeeds.
+    std::shared_ptr<Answer> authorizeWithoutVisiting() {
+        server_.script("/token", 200, json{{"access_token", "a"}});
+        client_ = makeClient(settings());
+        browser_.visitOpenedAddresses = false;
+        return authorize();
+    }
+
     void settle(const std::shared_ptr<Answer>& answer) {
         ASSERT_TRUE(runLoop().runUntil([&] { return answer->calls > 0; }, 5.0));
         runLoop().runUntil([] { return false; }, 0.05);
@@ -141,15 +149,11 @@ TEST_F(OAuth2ClientTest, EachSignInUsesAFreshStateAndVerifier) {
 }
 
 TEST_F(OAuth2ClientTest, OtherRequestsToTheListenerAreTurnedAwayWhileItWaits) {
-    server_.script("/token", 200, json{{"access_token", "a"}});
-    client_ = makeClient(settings());
-    browser_.visitOpenedAddresses = false;
-    auto answer = authorize();
+    auto answer = authorizeWithoutVisiting();
     auto query = browser_.lastQuery();
-    auto redirect = redirectOf(query);
-    ASSERT_TRUE(redirect);
+    ASSERT_TRUE(redirectOf(query));
 
-    httplib::Client stray("127.0.0.1", *platform::URL::fromString(*redirect)->port());
+    httplib::Client stray("127.0.0.1", *platform::URL::fromString(*redirectOf(query))->port());
     auto refused = stray.Post("/oauth2/callback?code=x&state=" + query["state"], "", "text/plain");
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 404) << "only a GET of the redirect path counts";
@@ -166,10 +170,7 @@ TEST_F(OAuth2ClientTest, OtherRequestsToTheListenerAreTurnedAwayWhileItWaits) {
 }
 
 TEST_F(OAuth2ClientTest, ATricklingLocalConnectionCannotHoldTheListener) {
-    server_.script("/token", 200, json{{"access_token", "a"}});
-    client_ = makeClient(settings());
-    browser_.visitOpenedAddresses = false;
-    auto answer = authorize();
+    auto answer = authorizeWithoutVisiting();
     auto query = browser_.lastQuery();
     auto redirect = redirectOf(query);
     ASSERT_TRUE(redirect);
