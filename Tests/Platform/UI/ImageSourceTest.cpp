@@ -63,9 +63,9 @@ TEST(ImageSource, DamagedOrOversizedImagesGiveNoSource) {
     EXPECT_EQ(Image::fromData(png), nullptr);
 
     // A tiny GIF whose many 1-pixel frames each decode onto a 4096-by-4096 screen: gigabytes in all.
-    auto large = gif(std::vector<int>(200, 5));
+    auto large = gif(std::vector<int>(100, 5));
     large[6] = 0x00, large[7] = 0x10, large[8] = 0x00, large[9] = 0x10;
-    EXPECT_LT(large.size(), 4000u);
+    EXPECT_LT(large.size(), 2500u);
     EXPECT_EQ(ImageSource::create(large), nullptr);
     EXPECT_EQ(Image::fromData(large), nullptr);
 }
