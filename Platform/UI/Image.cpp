@@ -40,24 +40,29 @@ std::shared_ptr<Image> make(QImage image, double scale) {
 std::shared_ptr<Image> decode(QIODevice& device, double scale) {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
+    detail::PixelBudget budget;
     if (reader.supportsAnimation() && reader.imageCount() > 1) {
         std::vector<std::shared_ptr<Image>> frames;
         double duration = 0;
-        detail::PixelBudget budget;
         QImage frame;
-        while (budget.fits(reader.size()) && reader.read(&frame)) {
+        // Each frame's size is checked before it is decoded, and what it took after.
+        if (!budget.fits(reader.size())) return nullptr;
+        while (reader.read(&frame)) {
             if (!budget.spend(frame.size())) return nullptr;
             frames.push_back(make(frame, scale));
             // A GIF delay of 0 shows as 0.1 s in browsers and on the phone.
             int delay = reader.nextImageDelay();
             duration += (delay > 0 ? delay : 100) / 1000.0;
             if (!reader.canRead()) break;
+            if (!budget.fits(reader.size())) return nullptr;
         }
-        if (frames.empty() || !budget.fits(reader.size())) return nullptr;
+        if (frames.empty()) return nullptr;
         return Image::animated(std::move(frames), duration);
     }
     QImage image;
-    if (!reader.read(&image) || image.isNull()) return nullptr;
+    if (!budget.fits(reader.size()) || !reader.read(&image) || image.isNull() || !budget.spend(image.size())) {
+        return nullptr;
+    }
     return make(image, scale);
 }
 

@@ -74,6 +74,8 @@ std::shared_ptr<ImageSource> ImageSource::create(const std::vector<std::uint8_t>
     detail::PixelBudget budget;
     bool anyDecoded = false;
     QImage frame;
+    // Each frame's size is checked before it is decoded, and what it took after.
+    if (!budget.fits(reader.size())) return nullptr;
     while (reader.read(&frame)) {
         if (!budget.spend(frame.size())) return nullptr;
         std::shared_ptr<Image> made;

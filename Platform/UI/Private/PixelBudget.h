@@ -6,7 +6,8 @@
 namespace ui::detail {
 
 // What decoding the frames of one image may hold in all: a 2 KB animated GIF can declare a large screen and
-// many frames, and each frame decodes to a full-screen image. 2^26 pixels is a quarter of a gigabyte.
+// many frames, and each frame decodes to a full-screen image; a still image of a few bytes can declare a
+// huge one. 2^24 pixels (64 MB; a 4096-by-4096 picture) is far more than any screen of the app shows.
 class PixelBudget final {
 public:
     // Takes a frame's pixels; false once the frames together pass the budget.
@@ -20,7 +21,7 @@ public:
     }
 
 private:
-    qint64 left_ = qint64{1} << 26;
+    qint64 left_ = qint64{1} << 24;
 };
 
 }  // namespace ui::detail

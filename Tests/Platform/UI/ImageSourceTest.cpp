@@ -68,6 +68,12 @@ TEST(ImageSource, DamagedOrOversizedImagesGiveNoSource) {
     EXPECT_LT(large.size(), 2500u);
     EXPECT_EQ(ImageSource::create(large), nullptr);
     EXPECT_EQ(Image::fromData(large), nullptr);
+
+    // Sixty bytes declaring one 5000-by-5000 picture.
+    auto still = gif({5});
+    still[6] = 0x88, still[7] = 0x13, still[8] = 0x88, still[9] = 0x13;
+    EXPECT_EQ(ImageSource::create(still), nullptr);
+    EXPECT_EQ(Image::fromData(still), nullptr);
 }
 
 }  // namespace
