@@ -12,6 +12,7 @@
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Storyboard.h"
 
@@ -72,7 +73,13 @@ void LegalViewController::viewDidLoad() {
 
 void LegalViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    if (auto stack = navigationController()) disableLargeTitle(*stack);
+    if (auto stack = navigationController()) {
+        disableLargeTitle(*stack);
+        // The title reads in white on the blue band.
+        ui::TextAttributes white;
+        white.foregroundColor = ui::Color::whiteColor();
+        stack->navigationBar()->setTitleTextAttributes(white);
+    }
 }
 
 void LegalViewController::viewDidAppear(bool animated) {

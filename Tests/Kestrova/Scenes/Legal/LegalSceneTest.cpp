@@ -166,13 +166,18 @@ TEST_F(LegalScreenTest, ADocumentThatCannotBeShownEndsInTheSystemErrorAndItsTag)
 TEST_F(LegalScreenTest, AReplyArrivingAfterTheScreenIsGoneShowsNothing) {
     storeList(server_.origin());
     server_.script("/legal/terms.rtf", {rtfReply(404, rtf("Not Found", "Gone."))});
-    open(localizedString("QK_Setting_Other_Section_T&C_Item"), false);
-    std::weak_ptr<LegalViewController> watch = legal_;
+    stack_ = ui::NavigationController::create(ui::ViewController::create());
+    driver_ = std::make_unique<UITestDriver>(UITestDriver::show(stack_));
+    auto legal = LegalViewController::getInstance();
+    legal->legalTitle = localizedString("QK_Setting_Other_Section_T&C_Item");
+    std::weak_ptr<LegalViewController> watch = legal;
+    stack_->pushViewController(legal, false);
+    legal->loadViewIfNeeded();
+    // The user leaves at once, before the reply is in.
     stack_->popViewController(false);
-    legal_.reset();
-    driver_->settle();
+    legal.reset();
     runLoop().runUntil([&] { return server_.requestCount() > 0; }, 5.0);
-    runLoop().runUntil([] { return false; }, 0.3);
+    runLoop().runUntil([] { return false; }, 0.5);
     driver_->settle();
     EXPECT_TRUE(watch.expired());
     EXPECT_FALSE(driver_->alert());
