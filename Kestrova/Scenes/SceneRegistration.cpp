@@ -2,9 +2,15 @@
 
 #include <vector>
 
+#include "Kestrova/Scenes/Legal/LegalViewController.h"
+#include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyViewController.h"
 #include "Kestrova/Scenes/Login/LoginViewController.h"
+#include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/Settings/SettingsViewController.h"
+#include "Kestrova/Scenes/Support/SupportViewController.h"
+#include "Kestrova/Scenes/SupportDetails/SupportDetailDestructiveViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Platform/UI/Storyboard.h"
@@ -12,8 +18,16 @@
 const std::vector<scene::Entry>& sceneTable() {
     // One line a screen, kept in alphabetical order of the screen's class.
     static const std::vector<scene::Entry> table = {
+        scene::entry<LegalViewController>(LEGAL_STORYBOARD_ID, LEGAL_VC_ID),
         scene::entry<LoginViewController>(LOGIN_STORYBOARD_ID, LOGIN_VC_ID, {"LoginViewController"}),
+        scene::entry<LoginAndSecurityViewController>(LOGIN_AND_SECURITY_STORYBOARD_ID, LOGIN_AND_SECURITY_VC_ID),
         scene::entry<MainTabBarViewController>("MainTabBar", MAINTABBAR_STORYBOARD_ID),
+        scene::entry<PrivacyPolicyViewController>(PRIVACY_POLICY_STORYBOARD_NAME, PRIVACY_POLICY_STORYBOARD_ID),
+        scene::entry<SettingsViewController>(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID),
+        scene::entry<SupportDetailDestructiveViewController>(SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD,
+                                                             SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD_ID),
+        scene::entry<SupportDetailsViewController>(SUPPORT_DETAILS_STORYBOARD_ID, SUPPORT_DETAILS_STORYBOARD_ID),
+        scene::entry<SupportViewController>(SUPPORT_STORYBOARD_ID, SUPPORT_VC_ID),
         scene::entry<WelcomeViewController>(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
     };
     return table;
