@@ -110,6 +110,7 @@ TEST_F(AccountDetailsScreenTest, ABreachedAccountShowsTheRedLookAndItsButtonOpen
     auto dots = std::dynamic_pointer_cast<ui::PageControl>(driver.find("AccountDetailsPageControl"));
     EXPECT_EQ(dots->currentPageIndicatorTintColor, ui::Color::rgba(1.0, 6 / 255.0, 77 / 255.0));
     auto button = driver.find("AccountDetailsViewBreachButton");
+    ASSERT_NE(button, nullptr);
     ASSERT_TRUE(driver.onScreen(*button));
     EXPECT_EQ(table(driver)->rectForRow({0, 0}).height(), 60 - button->frame().height() / 2);
 
