@@ -63,7 +63,10 @@ protected:
     }
     static bool shown(const UITestDriver& driver, const std::string& identifier) {
         auto view = driver.find(identifier);
-        return view && driver.onScreen(*view);
+        if (!view || !view->window()) return false;
+        for (auto shownView = view; shownView; shownView = shownView->superview())
+            if (shownView->isHidden()) return false;
+        return true;
     }
     static void signIn(const std::string& email) {
         User user(std::string("ann"));
@@ -111,7 +114,7 @@ TEST_F(AccountDetailsScreenTest, ABreachedAccountShowsTheRedLookAndItsButtonOpen
     EXPECT_EQ(dots->currentPageIndicatorTintColor, ui::Color::rgba(1.0, 6 / 255.0, 77 / 255.0));
     auto button = driver.find("AccountDetailsViewBreachButton");
     ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(driver.onScreen(*button));
+    ASSERT_TRUE(shown(driver, "AccountDetailsViewBreachButton"));
     EXPECT_EQ(table(driver)->rectForRow({0, 0}).height(), 60 - button->frame().height() / 2);
 
     auto page = hitsNamed("state", "/Kestrova/App/AccountDetails/Breach");
