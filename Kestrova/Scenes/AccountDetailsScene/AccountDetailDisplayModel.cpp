@@ -74,7 +74,7 @@ std::shared_ptr<AccountDetailDisplayModel> AccountDetailDisplayModel::create() {
 void AccountDetailDisplayModel::setAccountModel(std::shared_ptr<AccountModel> accountModel) {
     accountModel_ = std::move(accountModel);
     setCategoryInfo();
-    classifications = accountModel_ ? std::optional(accountType(*accountModel_)) : std::nullopt;
+    classifications = accountModel_ ? accountType(*accountModel_) : std::nullopt;
     setPrivacyInfo();
 }
 

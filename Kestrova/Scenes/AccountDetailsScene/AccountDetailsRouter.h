@@ -14,10 +14,6 @@ class AccountModel;
 class BreachModel;
 class TrackTopicModel;
 
-// The learning-center topic page's place in the registry.
-inline constexpr const char* LEARNING_CENTER_TRACK_DETAILS_STORYBOARD_NAME = "LearningCenterTrackDetails";
-inline constexpr const char* LEARNING_CENTER_TRACK_DETAILS_VIEWCONTROLLER_ID = "LearningCenterTrackDetailsViewController";
-
 class AccountDetailsRoutingLogic {
 public:
     virtual ~AccountDetailsRoutingLogic() = default;
@@ -30,6 +26,10 @@ public:
 
 class AccountDetailsRouter final : public platform::Object, public AccountDetailsRoutingLogic {
 public:
+    // The learning-center topic page's place in the registry; that screen names it by these texts of its own.
+    static constexpr const char* trackDetailsStoryboardName = "LearningCenterTrackDetails";
+    static constexpr const char* trackDetailsIdentifier = "LearningCenterTrackDetailsViewController";
+
     std::weak_ptr<ui::ViewController> viewController;
 
     void navigateToPrivacyPolicyWebViewScene(const std::shared_ptr<AccountModel>& account) override;

@@ -96,6 +96,9 @@ void AccountDetailsViewController::loadView() {
     accountDetailsHeaderView->setContentMode(ui::ContentMode::scaleToFill);
     accountDetailsHeaderView->setAccessibilityIdentifier("AccountDetailsHeaderGradient");
     accountDetailsHeaderView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    // The gradient's own picture size must not hold the header's height against the scroll rule.
+    accountDetailsHeaderView->setContentHuggingPriority(1, ui::LayoutAxis::vertical);
+    accountDetailsHeaderView->setContentCompressionResistancePriority(1, ui::LayoutAxis::vertical);
     root->addSubview(accountDetailsHeaderView);
 
     headerContainerView_ = ui::View::create();

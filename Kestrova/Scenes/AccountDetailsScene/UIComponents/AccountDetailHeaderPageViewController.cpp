@@ -93,6 +93,7 @@ void AccountDetailPageContentViewController::loadView() {
     categoryImageView->setAccessibilityIdentifier("AccountDetailsHeaderIcon");
     nameLabel = ui::Label::create();
     nameLabel->setAccessibilityIdentifier("AccountDetailsHeaderName");
+    nameLabel->setTextAlignment(ui::TextAlignment::center);
     categoryImageContainerView->addSubview(categoryImageView);
     accountNameContentView->addSubview(categoryImageContainerView);
     accountNameContentView->addSubview(nameLabel);
@@ -151,13 +152,17 @@ void AccountDetailPageContentViewController::setupAccountNameView() {
     if (!pager) return;
     if (pager->selectedAccount && pager->selectedAccount->hasBreach(AccountManager::sharedInstance())) {
         categoryImageView->setImage(ui::Image::named("exclamationRed"));
-    } else if (account) {
-        categoryImageView->setImage(ui::Image::named(markerImageName(accountType(*account))));
+        categoryImageContainerView->setBackgroundColor(ui::Color::whiteColor());
+    } else if (auto category = account ? accountType(*account) : std::nullopt) {
+        // The category glyphs are white: they sit on a lighter disc of the header's own colour.
+        categoryImageView->setImage(ui::Image::named(markerImageName(*category)));
+        categoryImageContainerView->setBackgroundColor(ui::Color::whiteColor().withAlphaComponent(0.2));
     }
 }
 
 void AccountDetailPageContentViewController::setupAccountInfoView() {
     auto account = selectedAccount();
     emailLabel->setText(account && account->emailAccount ? *account->emailAccount : std::string());
-    categoryLabel->setText(account ? ::title(accountType(*account)) : std::string());
+    const auto category = account ? accountType(*account) : std::nullopt;
+    categoryLabel->setText(category ? ::title(*category) : std::string());
 }

@@ -55,8 +55,8 @@ void AccountDetailsHeaderTableViewCell::setupCell(const std::shared_ptr<AccountM
     showNamedImage(*backGroundImage, isBreachedAccount ? "BreachHeaderRedBackground" : "accountDetailsHeader");
     if (!selectedAccount) return;
     headerTitleLabel->setText(selectedAccount->friendlyName.value_or(""));
-    if (selectedAccount->classification() && selectedAccount->emailAccount)
-        subHeadingTitleLabel->setText(platform::text::uppercased(::title(accountType(*selectedAccount))) + "\n" +
+    if (const auto category = accountType(*selectedAccount); category && selectedAccount->emailAccount)
+        subHeadingTitleLabel->setText(platform::text::uppercased(::title(*category)) + "\n" +
                                       platform::text::uppercased(*selectedAccount->emailAccount));
 }
 

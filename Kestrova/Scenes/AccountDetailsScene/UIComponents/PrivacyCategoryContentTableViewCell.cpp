@@ -27,6 +27,8 @@ PrivacyCategoryContentTableViewCell::PrivacyCategoryContentTableViewCell(std::st
     categoryListImteStackView = ui::StackView::create();
     categoryListImteStackView->setAxis(ui::LayoutAxis::vertical);
     categoryListImteStackView->setAlignment(ui::StackView::Alignment::leading);
+    // One even line a bullet, whatever each label's own height.
+    categoryListImteStackView->setDistribution(ui::StackView::Distribution::fillEqually);
     categoryListImteStackView->setAccessibilityIdentifier("AccountDetailsCategoryItems");
     shadeView = ui::View::create();
     shadeView->setUserInteractionEnabled(false);

@@ -152,8 +152,8 @@ void RelatedAccountsDetailsTableViewCell::loadContents(const AccountModel& accou
                    account.hasBreach(AccountManager::sharedInstance()) ? "orbViewBreach" : "orbAccountOnWhiteBg");
     userAccountLabel->setText(account.friendlyName.value_or(""));
     userAccountLabel->setAccessibilityIdentifier("userAccountLabel" + account.friendlyName.value_or(""));
-    if (account.emailAccount && account.classification())
-        userAccountsClassificationLabel->setText(::title(accountType(account)) + " \u2022 " + *account.emailAccount);
+    if (const auto category = accountType(account); category && account.emailAccount)
+        userAccountsClassificationLabel->setText(::title(*category) + " \u2022 " + *account.emailAccount);
     if (account.friendlyName && !account.friendlyName->empty()) {
         if (auto image = placeHolderImage(firstLetter(*account.friendlyName), *favIconImageView))
             favIconImageView->setImage(image);

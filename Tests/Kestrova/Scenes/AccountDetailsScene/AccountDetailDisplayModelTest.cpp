@@ -5,8 +5,8 @@
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailDisplayModel.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Tests/Kestrova/Scenes/AccountDetailsScene/AccountFixtures.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/AccountFixtures.h"
 
 namespace {
 using accountfixtures::domainEntry;

@@ -16,8 +16,9 @@
 #include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
 #include "Kestrova/Shared/Workers/FavoriteAccountWorker.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Tests/Kestrova/Scenes/AccountDetailsScene/AccountFixtures.h"
+#include "Platform/UI/Storyboard.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/AccountFixtures.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ TEST_F(AccountDetailsFavoriteTest, ThePresenterShowsTheSystemMessageWhateverTheE
     presenter.viewController = screen;
     presenter.presentIsFavorite(true);
     presenter.presentFavoriteAccountFailed(std::nullopt);
-    presenter.presentFavoriteAccountFailed(platform::Error{"Messaging", 500});
+    presenter.presentFavoriteAccountFailed(platform::Error{"Messaging", 500, "Internal error"});
     EXPECT_EQ(screen->stars, (std::vector<bool>{true}));
     const auto message = localizedString("QK_SystemErrorMessage");
     EXPECT_EQ(screen->messages, (std::vector<std::string>{message, message}));
@@ -158,16 +159,19 @@ TEST_F(AccountDetailsFavoriteTest, ThePresenterShowsTheSystemMessageWhateverTheE
 }
 
 TEST_F(AccountDetailsFavoriteTest, TheBreachRouteSetsTheSelectedBreachEvenWithoutAScreenToPushFrom) {
-    auto account = accountfixtures::account({});
+    auto account = accountfixtures::accountWithPolicy({{"Contact", "email address"}});
     accountfixtures::fileBreach(*account);
     auto breach = account->getAccountBreach(AccountManager::sharedInstance());
     ASSERT_NE(breach, nullptr);
+    int made = 0;
+    ui::Storyboard::registerViewController(BREACH_ALERTS_HOME_STORYBOARD_NAME, BREACH_ALERTS_HOME_STORYBOARD_ID, [&made] {
+        ++made;
+        return ui::ViewController::create();
+    });
     AccountDetailsRouter router;
-    testsupport::ExpectMissingScreens missing;
     router.navigateToAlertDetailsScene(breach);
+    EXPECT_EQ(made, 1) << "the alert screen is made even with nowhere to show it";
     EXPECT_EQ(AccountManager::sharedInstance().selectedBreach(), breach);
-    EXPECT_EQ(missing.misses(), (std::vector<std::string>{std::string(BREACH_ALERTS_HOME_STORYBOARD_NAME) + "/" +
-                                                          BREACH_ALERTS_HOME_STORYBOARD_ID}));
 }
 
 }  // namespace

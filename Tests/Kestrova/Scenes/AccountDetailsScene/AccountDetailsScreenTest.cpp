@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsRouter.h"
 #include "Kestrova/Shared/AccountDetailsRouteInput.h"
+#include "Kestrova/Shared/AccountsPrivacyPolicyRouteInput.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/LearningCenterTrackDetailsRouteInput.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Messaging/MessagingMock.h"
+#include "Kestrova/Shared/Models/TrackModel.h"
 #include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
 #include "Kestrova/Shared/Workers/FavoriteAccountWorker.h"
 #include "Platform/UI/AlertController.h"
@@ -18,11 +23,12 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/StackView.h"
+#include "Platform/UI/Storyboard.h"
 #include "Platform/UI/StoryboardRoutes.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Testing/UITestDriver.h"
-#include "Tests/Kestrova/Scenes/AccountDetailsScene/AccountFixtures.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/AccountFixtures.h"
 
 namespace {
 using ui::testing::UITestDriver;
@@ -34,6 +40,38 @@ const std::vector<Item> longPolicy{{"Contact", "email address"}, {"Contact", "ph
                                    {"Financial", "payment card"}, {"Financial", "bank account"},
                                    {"Medical", "allergies"}, {"Medical", "blood type"}, {"Medical", "prescriptions"},
                                    {"Medical", "insurer"}, {"Medical", "physician"}};
+
+// Stand-ins for the other flows' screens, which keep what the account page's routes hand them.
+class PrivacyPolicyStandIn : public ui::ViewController, public AccountsPrivacyPolicyRouteInput {
+public:
+    void setSelectedAccountDetails(std::shared_ptr<AccountModel> account) override { shownAccount = std::move(account); }
+    std::shared_ptr<AccountModel> shownAccount;
+};
+
+class TrackDetailsStandIn : public ui::ViewController, public LearningCenterTrackDetailsRouteInput {
+public:
+    void setWhatCanYouDoTopicList(std::optional<std::vector<std::shared_ptr<TrackTopicModel>>> list) override {
+        topics = std::move(list);
+    }
+    void setIsWhatCanYouDo(bool value) override { isWhatCanYouDo = value; }
+    void setSelectedTopicIndex(int index) override { selectedTopicIndex = index; }
+    void setSelectedTopic(std::shared_ptr<TrackTopicModel> topic) override { selectedTopic = std::move(topic); }
+    std::optional<std::vector<std::shared_ptr<TrackTopicModel>>> topics;
+    bool isWhatCanYouDo = false;
+    int selectedTopicIndex = -1;
+    std::shared_ptr<TrackTopicModel> selectedTopic;
+};
+
+// Registers `T` as the other flow's screen and hands back the last one the registry made.
+template <typename T>
+std::shared_ptr<std::shared_ptr<T>> standIn(const std::string& storyboard, const std::string& identifier) {
+    auto made = std::make_shared<std::shared_ptr<T>>();
+    ui::Storyboard::registerViewController(storyboard, identifier, [made] {
+        *made = std::make_shared<T>();
+        return *made;
+    });
+    return made;
+}
 
 // The account page as the app's routes open it: from the registry, handed its account before it loads.
 class AccountDetailsScreenTest : public scenetest::SceneTest {
@@ -60,6 +98,13 @@ protected:
     std::string firstBullet(const UITestDriver& driver) {
         auto list = std::dynamic_pointer_cast<ui::StackView>(driver.find("AccountDetailsCategoryItems"));
         return list && !list->arrangedSubviews().empty() ? UITestDriver::textOf(*list->arrangedSubviews().front()) : "";
+    }
+    // Scrolls the page until the end of the category list, with its toggle, is in view; back to the top with `top`.
+    void scrollListEnd(UITestDriver& driver, bool top = false) {
+        auto rows = table(driver);
+        const auto list = rows->rectForRow({2, 0});
+        driver.scroll(rows, {0, top ? 0.0 : std::max(0.0, list.maxY() - rows->bounds().height())});
+        driver.settle();
     }
     static bool shown(const UITestDriver& driver, const std::string& identifier) {
         auto view = driver.find(identifier);
@@ -122,11 +167,11 @@ TEST_F(AccountDetailsScreenTest, ABreachedAccountShowsTheRedLookAndItsButtonOpen
     EXPECT_EQ(tag(page[0], "eVar41"), "Kestrova|AccountDetailsBreach|Northwind Shop");
     EXPECT_EQ(tag(page[0], "event272"), "Northwind Shop");
 
-    testsupport::ExpectMissingScreens missing;
+    auto alertPage = standIn<ui::ViewController>(BREACH_ALERTS_HOME_STORYBOARD_NAME, BREACH_ALERTS_HOME_STORYBOARD_ID);
     ASSERT_TRUE(driver.tap(button));
     driver.settle();
-    EXPECT_EQ(missing.misses(), (std::vector<std::string>{std::string(BREACH_ALERTS_HOME_STORYBOARD_NAME) + "/" +
-                                                          BREACH_ALERTS_HOME_STORYBOARD_ID}));
+    ASSERT_NE(*alertPage, nullptr);
+    EXPECT_EQ(stack->topViewController(), *alertPage);
     EXPECT_EQ(AccountManager::sharedInstance().selectedBreach(),
               account->getAccountBreach(AccountManager::sharedInstance()));
     auto action = hitsNamed("action", "View Breach");
@@ -145,8 +190,8 @@ TEST_F(AccountDetailsScreenTest, AnAccountWithoutAPolicyShowsFourSectionsWithThe
 
 TEST_F(AccountDetailsScreenTest, ALongCategoryCollapsesToFourItemsAndBackAndEachCategoryKeepsItsOwnState) {
     auto driver = open(accountfixtures::accountWithPolicy(longPolicy));
-    // The header highlights the first category and the list shows that same category.
-    EXPECT_EQ(firstBullet(driver), "\u2022 Email address");
+    // The header highlights the first category and the list shows that same category, each field capitalised.
+    EXPECT_EQ(firstBullet(driver), "\u2022 Email Address");
     EXPECT_EQ(bullets(driver), 4u);
     EXPECT_EQ(UITestDriver::textOf(*driver.find("AccountDetailsViewMoreButton")), localizedString("QK_VIEW_MORE"));
     ASSERT_TRUE(driver.grab(testsupport::screenshotPath("AccountDetails", "collapsed")));
@@ -154,9 +199,13 @@ TEST_F(AccountDetailsScreenTest, ALongCategoryCollapsesToFourItemsAndBackAndEach
     ASSERT_TRUE(driver.tap("AccountDetailsViewMoreButton"));
     driver.settle();
     EXPECT_EQ(bullets(driver), 6u);
-    EXPECT_EQ(UITestDriver::textOf(*driver.find("AccountDetailsViewMoreButton")), localizedString("QK_SEE_LESS"));
+    scrollListEnd(driver);
+    auto toggle = driver.find("AccountDetailsViewMoreButton");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(UITestDriver::textOf(*toggle), localizedString("QK_SEE_LESS"));
     EXPECT_TRUE(hitsNamed("action", "/Kestrova/App/AccountDetails").empty()) << "expanding reports nothing";
     ASSERT_TRUE(driver.grab(testsupport::screenshotPath("AccountDetails", "expanded")));
+    scrollListEnd(driver, true);
 
     ASSERT_TRUE(driver.tap("AccountDetailsCategory_Medical"));
     driver.settle();
@@ -171,9 +220,11 @@ TEST_F(AccountDetailsScreenTest, ALongCategoryCollapsesToFourItemsAndBackAndEach
     ASSERT_TRUE(driver.tap("AccountDetailsCategory_Contact"));
     driver.settle();
     EXPECT_EQ(bullets(driver), 6u) << "the expanded category stays expanded";
+    scrollListEnd(driver);
     ASSERT_TRUE(driver.tap("AccountDetailsViewMoreButton"));
     driver.settle();
     EXPECT_EQ(bullets(driver), 4u);
+    scrollListEnd(driver, true);
     auto viewMore = hitsNamed("action", "/Kestrova/App/AccountDetails");
     ASSERT_EQ(viewMore.size(), 1u);
     EXPECT_EQ(tag(viewMore[0], "prop13"), "ViewMore");
@@ -200,7 +251,7 @@ TEST_F(AccountDetailsScreenTest, TheStarShowsAtOnceAndARejectionRevertsItWithThe
     driver.advance(FavoriteAccountWorker::debounceSeconds + 1);
     auto alert = driver.alert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->title(), localizedString("QK_Request_Unsuccessful"));
+    EXPECT_EQ(alert->alertTitle(), localizedString("QK_Request_Unsuccessful"));
     EXPECT_EQ(alert->message(), localizedString("QK_SystemErrorMessage"));
     EXPECT_EQ(account->isFavorite, std::nullopt);
     auto failure = hitsNamed("state", "/Kestrova/App/AccountDetails");
@@ -235,38 +286,54 @@ TEST_F(AccountDetailsScreenTest, ANewAccountIsQueuedAsSeenOnEveryAppearanceButOn
 }
 
 TEST_F(AccountDetailsScreenTest, ThePolicyLinkAndTheQuestionsRouteThroughTheRegistry) {
-    auto driver = open(accountfixtures::accountWithPolicy({{"Contact", "email address"}}));
+    auto account = accountfixtures::accountWithPolicy({{"Contact", "email address"}});
+    auto driver = open(account);
     const auto link = UITestDriver::textOf(*driver.find("AccountDetailsPrivacyPolicyLink"));
     EXPECT_EQ(link, localizedString("QK_PrivacyPolicy_link", "", std::string("Northwind Shop")));
 
-    testsupport::ExpectMissingScreens missing;
+    auto policyPage = standIn<PrivacyPolicyStandIn>(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME,
+                                                    ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID);
+    auto topicPage = standIn<TrackDetailsStandIn>(AccountDetailsRouter::trackDetailsStoryboardName,
+                                                  AccountDetailsRouter::trackDetailsIdentifier);
     ASSERT_TRUE(driver.tap("AccountDetailsPrivacyPolicyLink"));
     driver.settle();
+    ASSERT_NE(*policyPage, nullptr);
+    EXPECT_EQ(stack->topViewController(), *policyPage);
+    EXPECT_EQ((*policyPage)->shownAccount, account);
     auto policy = hitsNamed("action", "PrivacyPolicy");
     ASSERT_EQ(policy.size(), 1u);
     EXPECT_EQ(tag(policy[0], "prop13"), "View<Northwind Shop>PrivacyPolicy");
     EXPECT_EQ(tag(policy[0], "eVar41"), "Kestrova|AccountDetailsPrivacyPolicy|Northwind Shop");
+    stack->popViewController(false);
+    driver.settle();
 
     auto rows = table(driver);
     driver.scroll(rows, {0, 400});
     driver.settle();
     ASSERT_TRUE(driver.tapRow(rows, {4, 1}));
     driver.settle();
-    EXPECT_EQ(missing.misses(),
-              (std::vector<std::string>{std::string(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME) + "/" +
-                                            ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID,
-                                        std::string(LEARNING_CENTER_TRACK_DETAILS_STORYBOARD_NAME) + "/" +
-                                            LEARNING_CENTER_TRACK_DETAILS_VIEWCONTROLLER_ID}));
+    ASSERT_NE(*topicPage, nullptr);
+    EXPECT_EQ(stack->topViewController(), *topicPage);
     const std::string question = "How do I opt out or unsubscribe?";
+    const auto& topic = **topicPage;
+    ASSERT_TRUE(topic.topics);
+    EXPECT_EQ(topic.topics->size(), 3u);
+    EXPECT_TRUE(topic.isWhatCanYouDo);
+    EXPECT_EQ(topic.selectedTopicIndex, 1);
+    ASSERT_NE(topic.selectedTopic, nullptr);
+    EXPECT_EQ(topic.selectedTopic, (*topic.topics)[1]);
+    EXPECT_EQ(topic.selectedTopic->topicName, question);
     auto learnMore = hitsNamed("action", "/Kestrova/App/AccountDetails");
     ASSERT_EQ(learnMore.size(), 1u);
     EXPECT_EQ(tag(learnMore[0], "prop13"), question);
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/AccountDetails/" + question).size(), 1u);
+    stack->popViewController(false);
+    driver.settle();
 
     // Rows that are no question do nothing.
     ASSERT_TRUE(driver.tapRow(rows, {3, 0}));
     driver.settle();
-    EXPECT_EQ(missing.misses().size(), 2u);
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
 }
 
 TEST_F(AccountDetailsScreenTest, ALinkIsOfferedOnlyForAnHttpsPolicyAndANamedAccount) {

@@ -11,8 +11,8 @@
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Testing/UITestDriver.h"
-#include "Tests/Kestrova/Scenes/AccountDetailsScene/AccountFixtures.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/AccountFixtures.h"
 
 namespace {
 using ui::testing::UITestDriver;
