@@ -34,19 +34,18 @@ using ui::testing::UITestDriver;
 
 namespace {
 
-class InteractorSpy final : public LoginBusinessLogic {
+// The screen's own interactor decides; this worker underneath it records which service steps that decision asks
+// for and answers none of them.
+class WorkerSpy final : public LoginWorker {
 public:
-    void signOut() override { calls.push_back("sign out"); }
-    void saveUserName(const std::string& userName) override { calls.push_back("save " + userName); }
-    void updateRememberMe(bool isRemembered) override { calls.push_back(isRemembered ? "remember" : "forget"); }
-    RememberMeStatus updateRememberMeButtonStatus() override { return status; }
-    void validateAuth0Login(const std::string& username, const std::string& password) override {
+    void signOutAuth0() override { calls.push_back("sign out"); }
+    void validateAuth0Login(const std::string& username, const std::string& password, LoginRequest::Scope,
+                            Completion) override {
         calls.push_back("login " + username + "|" + password);
     }
-    void validateAuth0LoginWithRefreshToken(const std::string&) override { calls.push_back("refresh login"); }
-    void renewRefreshToken() override { calls.push_back("renew"); }
+    void validateAuth0LoginWithRefreshToken(const std::string&, Completion) override { calls.push_back("refresh login"); }
+    void renewRefreshToken(Completion) override { calls.push_back("renew"); }
     std::vector<std::string> calls;
-    RememberMeStatus status{std::string(), false};
 };
 
 // A screen of another flow, standing in where the login screen's routes lead.
@@ -87,9 +86,10 @@ protected:
         driver_->settle();
         return login_;
     }
-    std::shared_ptr<InteractorSpy> spyOn(LoginViewController& login) {
-        auto spy = std::make_shared<InteractorSpy>();
-        login.interactor = spy;
+    std::shared_ptr<WorkerSpy> spyOn(LoginViewController& login) {
+        auto spy = std::make_shared<WorkerSpy>();
+        auto interactor = std::dynamic_pointer_cast<LoginInteractor>(login.interactor);
+        if (interactor) interactor->setWorker(spy);
         return spy;
     }
     bool loginItemEnabled() { return login_->loginItem()->isEnabled(); }
@@ -189,7 +189,7 @@ TEST_F(LoginScreenTest, FieldsLeftEmptyOrFilledTakeTheirInactiveStates) {
 }
 
 TEST_F(LoginScreenTest, ReturnMovesOnFromTheUserNameAndLogsInFromThePasswordWithTheNameLowerCased) {
-    std::shared_ptr<InteractorSpy> spy;
+    std::shared_ptr<WorkerSpy> spy;
     show([&](LoginViewController& login) { spy = spyOn(login); });
     driver_->pressReturn();
     EXPECT_EQ(driver_->firstResponder(), login_->usernameTextField) << "an empty user name goes nowhere";
@@ -205,7 +205,7 @@ TEST_F(LoginScreenTest, ReturnMovesOnFromTheUserNameAndLogsInFromThePasswordWith
 }
 
 TEST_F(LoginScreenTest, TheLoginItemSignsOutFirstThenLogsInWithTheNameLowerCased) {
-    std::shared_ptr<InteractorSpy> spy;
+    std::shared_ptr<WorkerSpy> spy;
     show([&](LoginViewController& login) { spy = spyOn(login); });
     typeInto(login_->usernameTextField, "AnN");
     typeInto(login_->passwordTextField, " Pw ");
@@ -304,7 +304,7 @@ TEST_F(LoginScreenTest, ABiometricLoginFillsTheNameAndRenewsTheSessionOnSuccess)
     UserKeychainStorageWorker::storeRefreshToken("refresh", "Ann.Smith");
     device_->setBiometry(platform::LABiometryType::faceID);
     device_->answerNext({true, std::nullopt, 0.5});
-    std::shared_ptr<InteractorSpy> spy;
+    std::shared_ptr<WorkerSpy> spy;
     show([&](LoginViewController& login) { spy = spyOn(login); });
     EXPECT_EQ(device_->reasons(), std::vector<std::string>{"Unlock using Face ID"});
     EXPECT_FALSE(login_->localAuthButton->isHidden());
@@ -326,7 +326,7 @@ TEST_F(LoginScreenTest, ACancelledPromptHandsOverToTheKeyboardAndNoRefreshTokenM
 
     UserKeychainStorageWorker::storeRefreshToken("refresh", "ann");
     device_->answerNext({false, platform::localAuthError(platform::LAErrorCode::userCancel), 0.2});
-    std::shared_ptr<InteractorSpy> spy;
+    std::shared_ptr<WorkerSpy> spy;
     show([&](LoginViewController& login) { spy = spyOn(login); });
     EXPECT_EQ(device_->reasons(), std::vector<std::string>{"Unlock using Touch ID"});
     driver_->advance(0.3);
