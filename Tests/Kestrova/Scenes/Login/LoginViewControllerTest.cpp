@@ -218,6 +218,48 @@ TEST_F(LoginScreenTest, TheLoginItemSignsOutFirstThenLogsInWithTheNameLowerCased
     EXPECT_EQ(tag(taps[0], "prop12"), "/Kestrova/App/Login");
 }
 
+TEST_F(LoginScreenTest, NeedHelpAndSignUpAreReportedBeforeTheirScreensOpen) {
+    struct Case {
+        const char* control;
+        const char* action;
+        std::vector<std::string> stack;
+    };
+    const std::vector<Case> cases = {
+        {"LoginHelpButton", "Need help logging in", {"WelcomeViewController", "LoginViewController", "need help"}},
+        {"LoginSignUpButton", "Sign up", {"WelcomeViewController", "full name"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.control);
+        sink_->clear();
+        show();
+        ASSERT_TRUE(driver_->tap(testCase.control));
+        driver_->settle();
+        std::vector<std::string> names;
+        for (const auto& screen : stack_->viewControllers()) {
+            auto standIn = std::dynamic_pointer_cast<StandIn>(screen);
+            names.push_back(standIn ? standIn->name : screen->className());
+        }
+        EXPECT_EQ(names, testCase.stack);
+        auto actions = hits("action");
+        ASSERT_EQ(actions.size(), 1u);
+        EXPECT_EQ(actions[0]["name"], testCase.action);
+        EXPECT_EQ(tag(actions[0], "prop12"), "/Kestrova/App/Login");
+        EXPECT_EQ(tag(actions[0], "prop13"), testCase.action);
+    }
+}
+
+TEST_F(LoginScreenTest, TheInlineErrorIsReportedAsAPageView) {
+    show();
+    sink_->clear();
+    LoginPresenter presenter;
+    presenter.viewController = login_;
+    presenter.presentSystemError("Something went wrong. Please try again later.");
+    auto views = hitsNamed("state", "/Kestrova/App/Login");
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(tag(views[0], "prop29"), "KESTROVA:T:SomethingWentWrongWithOurSystem");
+    EXPECT_FALSE(login_->errorLabel->isHidden());
+}
+
 TEST_F(LoginScreenTest, ErrorsAreShownByCode) {
     struct Case {
         int code;
