@@ -1,5 +1,6 @@
 #include "Kestrova/Scenes/SceneRegistration.h"
 
+#include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
@@ -11,4 +12,5 @@ void registerScenes() {
     if (!ui::Storyboard::contains(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)) LoginViewController::registerInStoryboard();
     LoginViewController::registerAsLinkReceiver();
     if (!ui::Storyboard::contains("MainTabBar", MAINTABBAR_STORYBOARD_ID)) MainTabBarViewController::registerInStoryboard();
+    if (!ui::Storyboard::contains(FootprintDetailViewController::storyboardName, FootprintDetailViewController::storyboardIdentifier)) FootprintDetailViewController::registerInStoryboard();
 }
