@@ -125,6 +125,7 @@ void FootprintDetailViewController::prepareUI() {
     addAsCustomViewToView(*blur, *root);
     root->sendSubviewToBack(*blur);
     collectionView->setHidden(true);
+    collectionView->allowsSelection = false;
 }
 
 void FootprintDetailViewController::prepareHeaders() {
@@ -470,6 +471,8 @@ void FootprintDetailViewController::updateView(bool filterChanged, const std::ve
         else if (!visible.empty()) collectionView->setContentOffset({0, 0}, false);
     }
     updateTitle(titleForState());
+    // Rows can be chosen only while the sphere has a selection.
+    collectionView->allowsSelection = !current->state.isNone();
     filterHeader->updateSelection(current->state.filterSelection());
     if (!reload.empty()) collectionView->reloadItems(reload);
     else collectionView->reloadData();
@@ -582,10 +585,6 @@ ui::Size FootprintDetailViewController::collectionViewReferenceSizeForHeaderInSe
     const auto current = content();
     if (current->state.isNone() || !current->flatData || current->flatData->empty()) return {0, 0};
     return {view.bounds().size.width, sectionHeaderHeight};
-}
-
-bool FootprintDetailViewController::collectionViewShouldSelectItemAt(ui::CollectionView&, const ui::IndexPath&) {
-    return !content()->state.isNone();
 }
 
 void FootprintDetailViewController::collectionViewDidSelectItemAt(ui::CollectionView&, const ui::IndexPath& indexPath) {

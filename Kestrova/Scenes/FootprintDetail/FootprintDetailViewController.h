@@ -121,7 +121,6 @@ public:
     double collectionViewMinimumLineSpacingForSectionAt(ui::CollectionView& view, int section) override;
     double collectionViewMinimumInteritemSpacingForSectionAt(ui::CollectionView& view, int section) override;
     ui::Size collectionViewReferenceSizeForHeaderInSection(ui::CollectionView& view, int section) override;
-    bool collectionViewShouldSelectItemAt(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
     void collectionViewDidSelectItemAt(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
     void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
 
