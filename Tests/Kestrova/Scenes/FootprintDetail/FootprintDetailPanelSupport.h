@@ -9,6 +9,8 @@
 
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
 #include "Kestrova/Shared/Viz/CorvaneDomainCategory.h"
+#include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
+#include "Platform/ImageCache/ImageCache.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Kestrova/Shared/Viz/VizTestAccounts.h"
@@ -79,6 +81,11 @@ protected:
 
     void SetUp() override {
         SceneTest::SetUp();
+        // The rows' icons are the marker images the app draws at its start; drawn once into a private cache.
+        platform::ImageCache::shared().setDiskFolder(images_.path() / "ImageCache");
+        auto creator = VizStyleImageCreator::create();
+        if (!creator->hasImage(VizImageStyle::listCategoryIcon(CorvaneDomainCategory::finances, FilterType::all()).options()))
+            creator->createAllBasicImages(nullptr);
         host_ = ui::ViewController::create();
         host_->view()->setBackgroundColor(ui::Color::rgb(0x0B1C63));
         panel_ = FootprintDetailViewController::getInstance();
@@ -99,6 +106,7 @@ protected:
         panel_.reset();
         host_.reset();
         SceneTest::TearDown();
+        platform::ImageCache::shared().setDiskFolder(platform::ImageCache::defaultFolder());
     }
 
     void show(const VizState& state, const std::vector<viz::VizUserAccount>& data) {
@@ -123,6 +131,7 @@ protected:
         ASSERT_TRUE(driver_->grab(folder / (name + ".png"), 2));
     }
 
+    testsupport::TemporaryFolder images_;
     std::shared_ptr<ui::ViewController> host_;
     std::shared_ptr<FootprintDetailViewController> panel_;
     std::shared_ptr<DelegateSpy> spy_ = std::make_shared<DelegateSpy>();
