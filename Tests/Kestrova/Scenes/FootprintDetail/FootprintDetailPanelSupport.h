@@ -44,7 +44,7 @@ inline std::vector<viz::VizUserAccount> accounts(int count, SortType sort = Sort
     std::vector<viz::VizUserAccount> list;
     for (int i = 0; i < count; ++i) {
         viztest::AccountOptions options;
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "account%03d", i);
         options.name = std::string(name);
         options.category = categories[static_cast<std::size_t>(i) % categories.size()];

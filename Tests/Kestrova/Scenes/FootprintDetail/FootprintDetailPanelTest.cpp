@@ -397,7 +397,7 @@ TEST_F(FootprintPanelTest, TwoThousandAccountsScrollOnAFewReusedRows) {
         auto top = collection->indexPathsForVisibleItems();
         ASSERT_FALSE(top.empty());
         auto first = std::dynamic_pointer_cast<GroupAccountTitleCell>(collection->cellForItemAt(top.front()));
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "account%03d", top.front().row);
         ASSERT_TRUE(first);
         EXPECT_EQ(first->titleLabel->text(), name);
