@@ -6,6 +6,7 @@
 #include "Kestrova/Scenes/FootprintDetail/SortTypeSectionTitle.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupTextCell.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupTextView.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
@@ -41,14 +42,8 @@ std::shared_ptr<FootprintDetailViewController> FootprintDetailViewController::ge
     return ui::Storyboard::named(storyboardName)->instantiate<FootprintDetailViewController>(storyboardIdentifier);
 }
 
-void FootprintDetailViewController::registerInStoryboard() {
-    ui::Storyboard::registerViewController(storyboardName, storyboardIdentifier, [] { return create(); });
-}
-
 std::shared_ptr<FootprintDetailViewController> FootprintDetailViewController::create() {
-    auto controller = std::make_shared<FootprintDetailViewController>();
-    controller->setup();
-    return controller;
+    return platform::Factory::make<FootprintDetailViewController>();
 }
 
 FootprintDetailViewController::FootprintDetailViewController()
@@ -65,15 +60,7 @@ FootprintDetailViewController::FootprintDetailViewController()
 FootprintDetailViewController::~FootprintDetailViewController() = default;
 
 void FootprintDetailViewController::setup() {
-    auto sceneInteractor = std::make_shared<FootprintDetailInteractor>();
-    auto presenter = std::make_shared<FootprintDetailPresenter>();
-    auto sceneRouter = std::make_shared<FootprintDetailRouter>();
-    interactor = sceneInteractor;
-    router = sceneRouter;
-    sceneInteractor->presenter = presenter;
-    presenter->viewController = platform::weakSelf<FootprintDetailViewController>(this);
-    sceneRouter->viewController = platform::weakSelf<FootprintDetailViewController>(this);
-    sceneRouter->dataStoreReference = sceneInteractor;
+    scene::wire<FootprintDetailInteractor, FootprintDetailPresenter, FootprintDetailRouter>(*this);
 }
 
 const std::shared_ptr<CustomBlurVisualEffectView>& FootprintDetailViewController::blurEffectView() {

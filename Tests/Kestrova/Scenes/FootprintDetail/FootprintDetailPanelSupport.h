@@ -2,7 +2,6 @@
 // The account-list panel embedded the way the footprint screen embeds it: a child of a dark host screen, offsets
 // set after layout, closed to its title bar. A spy stands in for the footprint screen's side of the delegate.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "Platform/ImageCache/ImageCache.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/ScreenTestSupport.h"
 #include "Tests/Kestrova/Shared/Viz/VizTestAccounts.h"
 
 namespace footprintpaneltest {
@@ -125,10 +125,8 @@ protected:
         return view->convertRectTo(view->bounds(), host_->view().get());
     }
     // Writes the screen under the test build's Screenshots folder.
-    void screenshot(const std::string& name) {
-        auto folder = std::filesystem::current_path() / "Screenshots";
-        std::filesystem::create_directories(folder);
-        ASSERT_TRUE(driver_->grab(folder / (name + ".png"), 2));
+    void screenshot(const std::string& state) {
+        ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("FootprintDetail", state)));
     }
 
     testsupport::TemporaryFolder images_;

@@ -44,7 +44,7 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     EXPECT_DOUBLE_EQ(frameOf(title).height(), closed);
     EXPECT_TRUE(collection->isHidden());
     EXPECT_DOUBLE_EQ(panel_->titleHeader->lineView->alpha(), 1);
-    screenshot("FootprintPanelClosed");
+    screenshot("Closed");
 
     // The filter button: only the sort-and-filter panel, directly under the title bar, sort row hidden.
     ASSERT_TRUE(driver_->tap("footprintDetailFilterButton"));
@@ -60,7 +60,7 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     EXPECT_DOUBLE_EQ(panel_->titleHeader->lineView->alpha(), 0);
     EXPECT_TRUE(panel_->titleHeader->isFilterActive());
     EXPECT_TRUE(collection->isHidden());
-    screenshot("FootprintPanelFilter");
+    screenshot("Filter");
 
     // The filter panel covers the handle; the filter button closes it again.
     EXPECT_FALSE(driver_->tap("footprintDetailHandle"));
@@ -81,7 +81,7 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     EXPECT_FALSE(collection->isHidden());
     EXPECT_DOUBLE_EQ(frameOf(collection).y(), closed + FootprintDetailViewController::filterHeaderListHeight);
     EXPECT_DOUBLE_EQ(frameOf(collection).maxY(), full - handleHeight);
-    screenshot("FootprintPanelFilterList");
+    screenshot("FilterList");
 
     // Scrolling the list folds the sort-and-filter panel away; the list then starts under the title bar.
     ASSERT_TRUE(driver_->drag(collection, {0, -120}));
@@ -90,7 +90,7 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     EXPECT_DOUBLE_EQ(frameOf(collection).y(), closed);
     EXPECT_LE(frameOf(filter).maxY(), closed);
     EXPECT_FALSE(panel_->titleHeader->isFilterActive());
-    screenshot("FootprintPanelList");
+    screenshot("List");
     ASSERT_TRUE(driver_->drag(collection, {0, -120}));
     driver_->settle();
     EXPECT_EQ(panel_->currentAppearance(), Appearance::headerList) << "scrolling with only the list open changes nothing";
@@ -177,7 +177,7 @@ TEST_F(FootprintPanelTest, AHeldDragMovesHandleListAndFilterPanelTogetherAndOpen
     EXPECT_DOUBLE_EQ(frameOf(list()).maxY(), top) << "the list's bottom stays on the handle";
     EXPECT_DOUBLE_EQ(frameOf(filter).maxY(), frameOf(list()).y()) << "the filter panel rides on top of the list";
     EXPECT_EQ(panel_->currentAppearance(), Appearance::header) << "the state changes only when the drag ends";
-    screenshot("FootprintPanelDragging");
+    screenshot("Dragging");
 
     // Held still, then released: at rest counts as moving down.
     driver_->advance(0.3);
@@ -225,7 +225,7 @@ TEST_F(FootprintPanelTest, SortAndFilterButtonsRecordTheirActionAndReportOnlyCha
     ASSERT_EQ(spy_->filters.size(), 2u);
     EXPECT_EQ(spy_->filters[1], FilterSelection::any(FilterType::breached(), SortType::category));
     EXPECT_EQ(hitsNamed("action", "Category").size(), 1u);
-    screenshot("FootprintPanelFilterBreachesByCategory");
+    screenshot("FilterBreachesByCategory");
 
     // With only the filter panel open the action is named after the sphere.
     ASSERT_TRUE(driver_->tap("footprintDetailFilterButton"));
@@ -269,7 +269,7 @@ TEST_F(FootprintPanelTest, SectionTitlesFollowTheSortInTheDevicesTimeZone) {
             << static_cast<int>(c.sort);
         EXPECT_EQ(list()->numberOfSections(), static_cast<int>(c.titles.size()));
     }
-    screenshot("FootprintPanelSortedByDate");
+    screenshot("SortedByDate");
 }
 
 TEST_F(FootprintPanelTest, CategorySectionsSeparateTheirLastRowsFromTheNextHeaderOnly) {
@@ -305,7 +305,7 @@ TEST_F(FootprintPanelTest, CategorySectionsSeparateTheirLastRowsFromTheNextHeade
     EXPECT_DOUBLE_EQ(lineAlpha(0, 1), 0);
     EXPECT_DOUBLE_EQ(lineAlpha(1, 0), 0);
     EXPECT_DOUBLE_EQ(lineAlpha(2, 0), 1) << "the very last row keeps its line";
-    screenshot("FootprintPanelSortedByCategory");
+    screenshot("SortedByCategory");
 }
 
 TEST_F(FootprintPanelTest, AnEmptyFilterShowsItsPlaceholderRowAndNoHeader) {
@@ -319,7 +319,7 @@ TEST_F(FootprintPanelTest, AnEmptyFilterShowsItsPlaceholderRowAndNoHeader) {
     EXPECT_TRUE(!header || header->frame().height() == 0);
     EXPECT_EQ(driver_->text("footprintDetailTitle"), "0 Breached Accounts");
     EXPECT_FALSE(panel_->firstAccount());
-    screenshot("FootprintPanelEmptyBreaches");
+    screenshot("EmptyBreaches");
 }
 
 TEST_F(FootprintPanelTest, TheNoneStateClosesThePanelAfterAnotherFilterAndShowsTheFootprintTitle) {
@@ -376,7 +376,7 @@ TEST_F(FootprintPanelTest, ASelectionWhileClosedScrollsItsRowRightUnderThePinned
     auto header = list()->layoutAttributesForHeaderInSection(0);
     ASSERT_TRUE(header);
     EXPECT_DOUBLE_EQ(header->frame.maxY(), attributes->frame.y()) << "the row starts where the pinned header ends";
-    screenshot("FootprintPanelSelectedAccount");
+    screenshot("SelectedAccount");
 
     // A new filter starts the list at the top and then scrolls to the new selection, if any.
     const auto favourites = accounts(10);
