@@ -4,6 +4,7 @@
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsViewController.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountDetailHeaderPageViewController.h"
+#include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
 #include "Kestrova/Scenes/Legal/LegalViewController.h"
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyViewController.h"
 #include "Kestrova/Scenes/Login/LoginViewController.h"
@@ -22,6 +23,8 @@ const std::vector<scene::Entry>& sceneTable() {
     static const std::vector<scene::Entry> table = {
         scene::entry<AccountDetailPageContentViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_PAGE_CONTENT_ID),
         scene::entry<AccountDetailsViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID),
+        scene::entry<FootprintDetailViewController>(FootprintDetailViewController::storyboardName,
+                                                    FootprintDetailViewController::storyboardIdentifier),
         scene::entry<LegalViewController>(LEGAL_STORYBOARD_ID, LEGAL_VC_ID),
         scene::entry<LoginViewController>(LOGIN_STORYBOARD_ID, LOGIN_VC_ID, {"LoginViewController"}),
         scene::entry<LoginAndSecurityViewController>(LOGIN_AND_SECURITY_STORYBOARD_ID, LOGIN_AND_SECURITY_VC_ID),
