@@ -1,5 +1,6 @@
 #include "Platform/UI/MailComposeViewController.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "Platform/Core/BindWeak.h"
@@ -134,7 +135,8 @@ void MailComposeViewController::viewDidLayoutSubviews() {
     header_->setFrame({0, 0, width, top + 44});
     auto parts = header_->subviews();
     if (parts.size() == 3) {
-        parts[0]->setFrame({80, top, width - 160, 44});
+        double titleWidth = std::min(width - 160, parts[0]->sizeThatFits({width, 44}).width);
+        parts[0]->setFrame({(width - titleWidth) / 2, top, titleWidth, 44});
         parts[1]->setFrame({8, top, 72, 44});
         parts[2]->setFrame({width - 80, top, 72, 44});
     }

@@ -22,6 +22,11 @@ constexpr double blockTop = 16;
 constexpr double blockHeight = 58;
 constexpr double iconSize = 22;
 
+// The room the inline error opens between the two values, from the error spacing in force.
+double errorRoom(double errorConstraint) {
+    return (errorConstraint - LoginAndSecurityInfoCell::hideErrorConstraint) * 1.5;
+}
+
 // A caption keeps its text when only its colour changes.
 void recolour(ui::Label& label, const ui::Color& color) {
     setStyleAndText(label, Appearance::Style::corvaneFootnote, label.text(), 0, color);
@@ -88,17 +93,18 @@ void LoginAndSecurityInfoCell::layoutSubviews() {
     headerLabel->setFrame({side, headerTop, std::max(0.0, width - 2 * side), headerHeight});
     double firstTop = headerTop + headerHeight + blockTop;
     placeBlock(firstTop, width, *firstIconImage, *firstTitleLabel, *firstInfoTextField, *firstLine);
-    double errorTop = firstTop + blockHeight + 2;
+    double errorTop = firstTop + blockHeight;
     errorIcon->setFrame({valueLeading, errorTop, 14, 14});
     errorMessageLabel->setFrame({valueLeading + 20, errorTop - 2, std::max(0.0, width - valueLeading - 20 - side), 18});
-    double secondTop = firstTop + blockHeight + errorConstraint - hideErrorConstraint;
+    double secondTop = firstTop + blockHeight + errorRoom(errorConstraint);
     placeBlock(secondTop, width, *secondIconImage, *secondTitleLabel, *secondInfoTextField, *secondLine);
-    changePasswordButton->setFrame({valueLeading - 8, secondTop + blockHeight + 6, 170, 34});
+    double buttonWidth = changePasswordButton->sizeThatFits({width, 34}).width;
+    changePasswordButton->setFrame({valueLeading, secondTop + blockHeight + 6, buttonWidth, 34});
 }
 
 ui::Size LoginAndSecurityInfoCell::sizeThatFits(ui::Size size) const {
     // Room for the inline error is kept whether or not it shows, so the row never jumps while typing.
-    double secondTop = headerTop + headerHeight + blockTop + blockHeight + showErrorConstraint - hideErrorConstraint;
+    double secondTop = headerTop + headerHeight + blockTop + blockHeight + errorRoom(showErrorConstraint);
     return {size.width, secondTop + 20 + iconSize + secondIconImageBottomConstraint - 16};
 }
 

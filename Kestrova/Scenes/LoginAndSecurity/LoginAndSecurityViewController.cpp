@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityViewController.h"
 
 #include <limits>
@@ -62,6 +64,7 @@ void LoginAndSecurityViewController::loadView() {
     root->addSubview(loginAndSecurityTableView);
     saveItem_ = ui::BarButtonItem::create("", platform::bindWeak(this, &LoginAndSecurityViewController::saveButtonTapped));
     saveItem_->setTintColor(ui::Color::whiteColor());
+    saveItem_->accessibilityIdentifier = "LoginAndSecuritySaveButton";
     navigationItem().setRightBarButtonItem(saveItem_);
     setStandardBackArrow(*this, platform::bindWeak(this, &LoginAndSecurityViewController::backButtonTapped));
 }
@@ -108,7 +111,9 @@ void LoginAndSecurityViewController::viewWillDisappear(bool animated) {
 
 void LoginAndSecurityViewController::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
-    loginAndSecurityTableView->setFrame(view()->bounds());
+    auto bounds = view()->bounds();
+    double top = safeAreaInsets().top;
+    loginAndSecurityTableView->setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
 }
 
 void LoginAndSecurityViewController::reloadNamesRow() {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Kestrova/Scenes/Support/SupportViewController.h"
 
 #include <limits>
@@ -64,7 +66,10 @@ void SupportViewController::viewWillAppear(bool animated) {
 
 void SupportViewController::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
-    supportTableView->setFrame(view()->bounds());
+    // The list starts under the bar.
+    auto bounds = view()->bounds();
+    double top = safeAreaInsets().top;
+    supportTableView->setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
 }
 
 void SupportViewController::backButtonTapped() { navigateToPreviousViewController(*this); }

@@ -78,7 +78,8 @@ void SupportDetailsViewController::viewWillDisappear(bool animated) {
 void SupportDetailsViewController::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
     auto bounds = view()->bounds();
-    scrollView->setFrame(bounds);
+    double top = safeAreaInsets().top;
+    scrollView->setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
     double width = std::max(0.0, bounds.width() - 2 * sideInset);
     double y = topInset;
     double titleHeight = supportDetailTitleLabel->sizeThatFits({width, 0}).height;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyViewController.h"
 
 #include "Kestrova/Scenes/SceneScaffold.h"
@@ -69,7 +71,10 @@ void PrivacyPolicyViewController::viewDidAppear(bool animated) {
 
 void PrivacyPolicyViewController::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
-    privacyPolicyTableView->setFrame(view()->bounds());
+    // The gradient runs behind the transparent bar; the rows start under it.
+    auto bounds = view()->bounds();
+    double top = safeAreaInsets().top;
+    privacyPolicyTableView->setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
 }
 
 std::shared_ptr<ui::TableViewCell> PrivacyPolicyViewController::tableViewCellForRowAt(ui::TableView& table,
