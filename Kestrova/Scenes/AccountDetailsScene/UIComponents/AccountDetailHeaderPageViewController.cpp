@@ -1,5 +1,8 @@
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountDetailHeaderPageViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Constants.h"
@@ -125,9 +128,16 @@ void AccountDetailPageContentViewController::viewDidLayoutSubviews() {
     const double top = std::max(0.0, (bounds.height() - iconSize - 12 - nameHeight) / 2);
     categoryImageContainerView->setFrame({(width - iconSize) / 2, top, iconSize, iconSize});
     categoryImageView->setFrame({iconInset, iconInset, iconSize - 2 * iconInset, iconSize - 2 * iconInset});
-    nameLabel->setFrame({16, top + iconSize + 12, std::max(0.0, width - 32), nameHeight});
-    emailLabel->setFrame({16, bounds.height() / 2 - 30, std::max(0.0, width - 32), 26});
-    categoryLabel->setFrame({16, bounds.height() / 2 + 2, std::max(0.0, width - 32), 22});
+    // Each one-line label is as wide as its text (at most the page's width less the margins) and centred under the
+    // icon: a short text stays in the middle whatever the text layout makes of a wide one-line box.
+    const auto centred = [width](ui::Label& label, double y, double height) {
+        const double room = std::max(0.0, width - 32);
+        const double textWidth = std::min(room, std::ceil(label.sizeThatFits({room, height}).width));
+        label.setFrame({(width - textWidth) / 2, y, textWidth, height});
+    };
+    centred(*nameLabel, top + iconSize + 12, nameHeight);
+    centred(*emailLabel, bounds.height() / 2 - 30, 26);
+    centred(*categoryLabel, bounds.height() / 2 + 2, 22);
     makeCircle(*categoryImageContainerView);
 }
 

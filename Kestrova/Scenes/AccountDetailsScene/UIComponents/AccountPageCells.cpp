@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountPageTexts.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/RelatedAccountsCells.h"
 #include "Kestrova/Shared/Extensions/ButtonExtensions.h"
 #include "Kestrova/Shared/Extensions/ColorExtensions.h"
@@ -10,15 +11,10 @@
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
 #include "Kestrova/Shared/Models/AccountModelExtensions.h"
 #include "Platform/Core/BindWeak.h"
-#include "Platform/Foundation/StringFormat.h"
 #include "Platform/Text/Text.h"
 
 namespace {
 using Style = ::Appearance::Style;
-// Run through the formatter even without arguments, so a doubled percent sign in a translation shows as one.
-std::string formattedWithoutArguments(const std::string& text) {
-    return platform::format(text, std::vector<platform::FormatArgument>{});
-}
 }  // namespace
 
 AccountDetailsHeaderTableViewCell::AccountDetailsHeaderTableViewCell(std::string reuseIdentifier)

@@ -1,5 +1,6 @@
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/RelatedAccountsCells.h"
 
+#include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountPageTexts.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Extensions/ColorExtensions.h"
 #include "Kestrova/Shared/Extensions/GeneratedImages.h"
@@ -7,7 +8,6 @@
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
 #include "Kestrova/Shared/Models/AccountModelExtensions.h"
-#include "Platform/Foundation/StringFormat.h"
 #include "Platform/Text/Text.h"
 #include "Platform/UI/Button.h"
 
@@ -17,11 +17,6 @@ void showNamedImage(ui::ImageView& imageView, const std::string& name) {
 }
 
 namespace {
-// Run through the formatter even without arguments, so a doubled percent sign in a translation shows as one.
-std::string formattedWithoutArguments(const std::string& text) {
-    return platform::format(text, std::vector<platform::FormatArgument>{});
-}
-
 // The name's first character, capitalised; empty for an empty name.
 std::string firstLetter(const std::string& name) {
     if (name.empty()) return {};
