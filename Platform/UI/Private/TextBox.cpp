@@ -96,7 +96,9 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
     bool perParagraph = starts.size() > 1 && !unbounded && !singleLine;
     auto looks = perParagraph ? paragraphLooks(text, starts, static_cast<int>(source.size()), style.alignment)
                               : std::vector<ParagraphLook>{};
-    QTextOption option(unbounded || perParagraph ? Qt::AlignLeft : qtAlignment(alignment));
+    // A single line is laid out on an unbounded line and placed by hand: Qt would align it within that line.
+    bool placedByHand = perParagraph || singleLine;
+    QTextOption option(unbounded || placedByHand ? Qt::AlignLeft : qtAlignment(alignment));
     option.setWrapMode(unbounded || singleLine ? QTextOption::ManualWrap
                        : style.lineBreakMode == LineBreakMode::byCharWrapping ? QTextOption::WrapAnywhere
                                                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -111,7 +113,12 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
         if (!line.isValid()) break;
         line.setLineWidth(unbounded || singleLine ? std::numeric_limits<float>::max() / 4 : width);
         if (!perParagraph) {
-            line.setPosition(QPointF(0, y));
+            double x = 0;
+            if (singleLine && !unbounded) {
+                double free = std::max(0.0, width - line.naturalTextWidth());
+                x = alignment == TextAlignment::center ? free / 2 : alignment == TextAlignment::right ? free : 0;
+            }
+            line.setPosition(QPointF(x, y));
             y += line.height() + lineSpacing;
             all.push_back(line);
             continue;
