@@ -4,6 +4,9 @@
 
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
+#include "Kestrova/Scenes/Premium/PremiumViewController.h"
+#include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionViewController.h"
+#include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
@@ -14,6 +17,11 @@ const std::vector<scene::Entry>& sceneTable() {
     static const std::vector<scene::Entry> table = {
         scene::entry<LoginViewController>(LOGIN_STORYBOARD_ID, LOGIN_VC_ID, {"LoginViewController"}),
         scene::entry<MainTabBarViewController>("MainTabBar", MAINTABBAR_STORYBOARD_ID),
+        scene::entry<PremiumTermsAndConditionViewController>(PREMIUM_TERMS_AND_CONDITION_STORYBOARD_NAME,
+                                                             PREMIUM_TERMS_AND_CONDITION_STORYBOARD_ID),
+        scene::entry<PremiumUserWelcomeViewController>(PREMIUM_USER_WELCOME_STORYBOARD_NAME,
+                                                       PREMIUM_USER_WELCOME_STORYBOARD_ID),
+        scene::entry<PremiumViewController>(PREMIUM_STORYBOARD_NAME, PREMIUM_STORYBOARD_ID),
         scene::entry<WelcomeViewController>(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
     };
     return table;
