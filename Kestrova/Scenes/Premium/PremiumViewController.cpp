@@ -155,7 +155,7 @@ void PremiumViewController::loadView() {
     topBodyLabel->setNumberOfLines(0);
     topBodyLabel->setAccessibilityIdentifier("PremiumBodyTitle");
     topBodyLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    setStyleAndText(*topBodyLabel, Appearance::Style::corvaneTitle3,
+    setStyleAndText(*topBodyLabel, ::Appearance::Style::corvaneTitle3,
                     localizedString("QK_Premium_Body_Title", "What premium gives"), 0,
                     ui::Color::rgba(0, 51 / 255.0, 160 / 255.0));
     body->addSubview(topBodyLabel);
@@ -264,7 +264,7 @@ void PremiumViewController::setupNavBar() {
     auto stack = navigationController();
     if (stack) {
         makeNavigationBarClear(*stack);
-        stack->navigationBar()->setTintColor(bg3());
+        stack->navigationBar()->setTintColor(palette::bg3());
     }
     ui::Application::shared().statusBarStyle = ui::StatusBarStyle::lightContent;
     if (!stack || stack->viewControllers().size() <= 1) {
@@ -293,9 +293,9 @@ void PremiumViewController::viewDidAppear(bool animated) {
 void PremiumViewController::displayLayout(const Premium::ViewModel& viewModel) {
     if (viewModel.premium) {
         premiumLayout_ = true;
-        setStyleAndText(*startTrialButton, Appearance::Style::corvaneSubhead,
+        setStyleAndText(*startTrialButton, ::Appearance::Style::corvaneSubhead,
                         localizedString("QK_Premium_Member_Support_Number", "Member support number"), 0.5, navyText());
-        setStyleAndText(*topBodyLabel, Appearance::Style::corvaneTitle3, localizedString("QK_Common_Topics"), 0,
+        setStyleAndText(*topBodyLabel, ::Appearance::Style::corvaneTitle3, localizedString("QK_Common_Topics"), 0,
                         ui::Color::rgba(0, 51 / 255.0, 160 / 255.0));
         showDetails->setHidden(true);
         downArrowView->setHidden(true);
@@ -314,7 +314,7 @@ void PremiumViewController::displayLayout(const Premium::ViewModel& viewModel) {
     premiumLayout_ = false;
     auto self = std::static_pointer_cast<PremiumViewController>(shared_from_this());
     platform::DispatchQueue::main().asyncAfter(trialTitleDelay, [self] {
-        setStyleAndText(*self->startTrialButton, Appearance::Style::corvaneSubhead,
+        setStyleAndText(*self->startTrialButton, ::Appearance::Style::corvaneSubhead,
                         localizedString("QK_StartTrial_Button_text", "Start Free Trial"), 0.5, navyText());
     });
 }
@@ -344,20 +344,20 @@ void PremiumViewController::startTrialTapped() {
 void PremiumViewController::displaySupportCall() { makeAPhoneCall(*this); }
 
 void PremiumViewController::displayGetStartedSheet() {
-    auto& appearance = Appearance::shared();
-    auto text = [&appearance](const std::string& key, Appearance::Style style, double spacing, const ui::Color& color) {
+    auto& appearance = ::Appearance::shared();
+    auto text = [&appearance](const std::string& key, ::Appearance::Style style, double spacing, const ui::Color& color) {
         return appearance.styleText(localizedString(key), appearance.styleDefinitionFromStyle(style, spacing, color));
     };
-    auto title = text("QK_Want_To_Get_Started", Appearance::Style::corvaneTitle2, 0, ui::Color::blackColor());
-    auto description = text("QK_Premium_Description", Appearance::Style::corvaneBody, 0, ui::Color::blackColor());
+    auto title = text("QK_Want_To_Get_Started", ::Appearance::Style::corvaneTitle2, 0, ui::Color::blackColor());
+    auto description = text("QK_Premium_Description", ::Appearance::Style::corvaneBody, 0, ui::Color::blackColor());
     auto start = CustomActionSheetAction::create(
-        text("QK_StartTrial_Button_text", Appearance::Style::corvaneSubhead, 0, ui::Color::whiteColor()),
+        text("QK_StartTrial_Button_text", ::Appearance::Style::corvaneSubhead, 0, ui::Color::whiteColor()),
         CustomActionSheetActionStyle::proceed, std::nullopt,
         [weak = std::weak_ptr<PremiumBusinessLogic>(interactor)](CustomActionSheetAction&) {
             if (auto logic = weak.lock()) logic->startTrialAccepted();
         });
     auto notNow = CustomActionSheetAction::create(
-        text("QK_Not_Now", Appearance::Style::corvaneSubhead, 0.5, ui::Color::rgba(119 / 255.0, 161 / 255.0, 253 / 255.0)),
+        text("QK_Not_Now", ::Appearance::Style::corvaneSubhead, 0.5, ui::Color::rgba(119 / 255.0, 161 / 255.0, 253 / 255.0)),
         CustomActionSheetActionStyle::dismiss, std::nullopt, [](CustomActionSheetAction&) {});
     showCustomActionSheet(*this, title, description, Theme::ui3, {start, notNow});
 }

@@ -46,7 +46,7 @@ std::shared_ptr<PremiumHeaderView> PremiumHeaderView::loadFromNib() {
 
     header->mainHeaderLabel = makeLabel("PremiumHeaderTitle");
     setStyleAndText(*header->mainHeaderLabel, Appearance::Style::corvaneTitle1,
-                    localizedString("QK_Premium_Header_Title", "Premium headline"), 0.4, t3());
+                    localizedString("QK_Premium_Header_Title", "Premium headline"), 0.4, palette::t3());
     header->mainHeaderHelpLabel = makeLabel("PremiumHeaderHelp");
     setStyleAndText(*header->mainHeaderHelpLabel, Appearance::Style::corvaneBody,
                     localizedString("QK_Premium_Header_Subtitle", "What premium is"), 0.2,
@@ -90,13 +90,13 @@ std::shared_ptr<PremiumHeaderView> PremiumHeaderView::loadFromNib() {
 }
 
 void PremiumHeaderView::setPremiumHeader(const std::string& greeting, bool supportAvailable) {
-    setStyleAndText(*mainHeaderLabel, Appearance::Style::corvaneTitle2, greeting, 0.4, t3());
+    setStyleAndText(*mainHeaderLabel, Appearance::Style::corvaneTitle2, greeting, 0.4, palette::t3());
     setStyleAndText(*mainHeaderHelpLabel, Appearance::Style::corvaneCaption1,
                     localizedString("QK_Premium_Support_We're_Available"), 0.5,
                     ui::Color::rgba(190 / 255.0, 193 / 255.0, 218 / 255.0));
     headerImageView->setImage(ui::Image::named(supportAvailable ? "premiumGroup" : "premiumGroupGray"));
     if (auto icon = phoneIconView->image()) phoneIconView->setImage(icon->withRenderingMode(ui::Image::RenderingMode::alwaysTemplate));
-    phoneIconView->setTintColor(t3());
+    phoneIconView->setTintColor(palette::t3());
     phoneIconView->setHidden(false);
 }
 

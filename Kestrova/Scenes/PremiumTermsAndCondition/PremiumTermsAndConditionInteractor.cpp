@@ -3,6 +3,7 @@
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
 
 std::string debugDescription(const platform::Error& error) {
     return "Error Domain=" + error.domain + " Code=" + std::to_string(error.code) + " \"" + error.localizedDescription +

@@ -119,7 +119,7 @@ void PremiumUserWelcomeViewController::viewDidLoad() {
     view()->layoutIfNeeded();
     createLearningMessageFrames();
     if (auto stack = navigationController()) stack->setNavigationBarHidden(true, false);
-    setStyleAndText(*premiumSkipButton, Appearance::Style::corvaneSubhead, buttonText("QK_SKIP", "SKIP"), 0, skipColor());
+    setStyleAndText(*premiumSkipButton, ::Appearance::Style::corvaneSubhead, buttonText("QK_SKIP", "SKIP"), 0, skipColor());
 }
 
 void PremiumUserWelcomeViewController::createLearningMessageFrames() {
@@ -159,12 +159,12 @@ void PremiumUserWelcomeViewController::scrollViewDidEndDecelerating(ui::ScrollVi
 
 void PremiumUserWelcomeViewController::setButtonLook(bool getStarted) {
     if (getStarted) {
-        setStyleAndText(*premiumSkipButton, Appearance::Style::corvaneSubhead,
+        setStyleAndText(*premiumSkipButton, ::Appearance::Style::corvaneSubhead,
                         buttonText("QK_Get_Started", "Gettarted"), 0, ui::Color::whiteColor());
         premiumSkipButton->setBackgroundColor(getStartedBackground());
         premiumSkipButton->setTitleColor(ui::Color::whiteColor());
     } else {
-        setStyleAndText(*premiumSkipButton, Appearance::Style::corvaneSubhead, buttonText("QK_SKIP", "SKIP"), 0,
+        setStyleAndText(*premiumSkipButton, ::Appearance::Style::corvaneSubhead, buttonText("QK_SKIP", "SKIP"), 0,
                         skipColor());
         premiumSkipButton->setBackgroundColor(ui::Color::clearColor());
         premiumSkipButton->setTitleColor(skipColor());
