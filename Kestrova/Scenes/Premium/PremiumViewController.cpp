@@ -4,6 +4,7 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/AppHelper.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/CustomActionSheetController/CustomActionSheetAction.h"
@@ -273,7 +274,12 @@ void PremiumViewController::setupNavBar() {
         setStandardBackArrow(*this);
     }
     if (stack) {
-        addShadowBelow(*stack, ui::Color::rgba(0, 0.2, 0.627451));
+        // The bar stays clear: this layer draws a shadow around the bar's whole bounds, not around its title and
+        // items as the phone does, so the shadow below the bar would show as a blue band over the page.
+        ui::TextAttributes title;
+        title.font = appFont(DefaultFont::medium, 17);
+        title.foregroundColor = ui::Color::whiteColor();
+        stack->navigationBar()->setTitleTextAttributes(title);
         stack->navigationBar()->setClipsToBounds(true);
     }
 }
@@ -299,7 +305,6 @@ void PremiumViewController::displayLayout(const Premium::ViewModel& viewModel) {
                         ui::Color::rgba(0, 51 / 255.0, 160 / 255.0));
         showDetails->setHidden(true);
         downArrowView->setHidden(true);
-        termsButton->setHidden(true);
         headerView->setPremiumHeader(viewModel.greeting, viewModel.supportAvailable);
         bodyViewHeight->setConstant(premiumBodyHeight);
         bodyTableView->reloadData();
@@ -367,15 +372,17 @@ void PremiumViewController::displayWelcomeScene() {
     if (router) router->navigateToPremiumUserWelcomeScene();
 }
 
-// The carousel may be on top: the alert goes on whatever screen is showing.
+// The welcome pages are usually on top by now, so the alert goes on whatever screen is showing. A refusal can
+// come back while the get-started sheet is still closing; the alert waits for it rather than leave with it.
 void PremiumViewController::displayUpgradeError(const std::string& message) {
-    auto alert = createErrorAlert(message);
-    auto stack = navigationController();
-    if (stack) {
-        stack->present(alert, true);
-    } else {
-        present(alert, true);
+    auto top = AppHelper::topViewController();
+    if (!top) top = std::static_pointer_cast<ui::ViewController>(shared_from_this());
+    if (top->isBeingDismissed() || top->isBeingPresented()) {
+        auto self = std::static_pointer_cast<PremiumViewController>(shared_from_this());
+        platform::DispatchQueue::main().asyncAfter(alertRetryDelay, [self, message] { self->displayUpgradeError(message); });
+        return;
     }
+    top->present(createErrorAlert(message), true);
 }
 
 void PremiumViewController::showDetailsTap() {

@@ -64,6 +64,8 @@ public:
     static constexpr double freeBodyHeight = 560;
     // Seconds after each appearance before a free user's main button shows the trial offer.
     static constexpr double trialTitleDelay = 0.2;
+    // Seconds between looks for a screen that is not on its way in or out, to put an alert on.
+    static constexpr double alertRetryDelay = 0.1;
 
     void loadView() override;
     void viewDidLoad() override;
