@@ -1,5 +1,6 @@
 #include "Kestrova/Scenes/Premium/PremiumViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Kestrova/Scenes/SceneScaffold.h"
@@ -8,6 +9,7 @@
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/CustomActionSheetController/CustomActionSheetAction.h"
+#include "Kestrova/Shared/CustomActionSheetController/CustomActionSheetController.h"
 #include "Kestrova/Shared/CustomActionSheetController/Theme.h"
 #include "Kestrova/Shared/DefaultFont.h"
 #include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
@@ -98,7 +100,9 @@ void PremiumViewController::loadView() {
     root->addSubview(mainScrollView);
 
     auto content = ui::View::create();
-    content->setTranslatesAutoresizingMaskIntoConstraints(false);
+    contentView_ = content;
+    // Placed by frame: the scroll view moves it by its offset, and its height follows what it holds.
+    content->setFrame(ui::Rect(0, 0, root->bounds().width(), root->bounds().height()));
     content->setAccessibilityIdentifier("PremiumContent");
     mainScrollView->addSubview(content);
 
@@ -177,9 +181,6 @@ void PremiumViewController::loadView() {
         mainScrollView->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
         mainScrollView->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
         mainScrollView->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-        content->topAnchor().constraintEqualTo(mainScrollView->topAnchor()),
-        content->leadingAnchor().constraintEqualTo(mainScrollView->leadingAnchor()),
-        content->widthAnchor().constraintEqualTo(root->widthAnchor()),
         headerView->topAnchor().constraintEqualTo(content->topAnchor(), barBottom + 12),
         headerView->leadingAnchor().constraintEqualTo(content->leadingAnchor()),
         headerView->trailingAnchor().constraintEqualTo(content->trailingAnchor()),
@@ -212,8 +213,6 @@ void PremiumViewController::loadView() {
         bodyTableView->leadingAnchor().constraintEqualTo(body->leadingAnchor()),
         bodyTableView->trailingAnchor().constraintEqualTo(body->trailingAnchor()),
         bodyTableView->bottomAnchor().constraintEqualTo(body->bottomAnchor(), -8),
-        // Room below the body for the tab bar that covers the screen's foot.
-        content->bottomAnchor().constraintEqualTo(body->bottomAnchor(), 80),
     });
 }
 
@@ -228,12 +227,23 @@ void PremiumViewController::viewDidLoad() {
     premiumLayout_ = false;
 }
 
+// The page scrolls as far as its content reaches, which changes with the details and the layout.
 void PremiumViewController::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
-    if (!mainScrollView || mainScrollView->subviews().empty()) return;
-    for (const auto& child : mainScrollView->subviews())
-        if (child->accessibilityIdentifier() == "PremiumContent")
-            mainScrollView->setContentSize(child->frame().size);
+    updateContentSize();
+}
+
+void PremiumViewController::updateContentSize() {
+    if (!mainScrollView || !contentView_) return;
+    const double width = view()->bounds().width();
+    contentView_->setFrame(ui::Rect(0, 0, width, std::max(contentView_->frame().height(), view()->bounds().height())));
+    contentView_->layoutIfNeeded();
+    double bottom = 0;
+    for (const auto& child : contentView_->subviews())
+        if (!child->isHidden()) bottom = std::max(bottom, child->frame().maxY());
+    const double height = bottom + contentBottomInset;
+    if (contentView_->frame().height() != height) contentView_->setFrame(ui::Rect(0, 0, width, height));
+    mainScrollView->setContentSize({width, height});
 }
 
 void PremiumViewController::setupTableView() {
@@ -377,7 +387,7 @@ void PremiumViewController::displayWelcomeScene() {
 void PremiumViewController::displayUpgradeError(const std::string& message) {
     auto top = AppHelper::topViewController();
     if (!top) top = std::static_pointer_cast<ui::ViewController>(shared_from_this());
-    if (top->isBeingDismissed() || top->isBeingPresented()) {
+    if (std::dynamic_pointer_cast<CustomActionSheetController>(top)) {
         auto self = std::static_pointer_cast<PremiumViewController>(shared_from_this());
         platform::DispatchQueue::main().asyncAfter(alertRetryDelay, [self, message] { self->displayUpgradeError(message); });
         return;
@@ -408,6 +418,7 @@ void PremiumViewController::toggleDetailsView() {
         arrow->setTransform(arrow->transform().rotatedBy(M_PI));
         root->layoutIfNeeded();
     });
+    updateContentSize();
     detailsViewExpanded_ = !detailsViewExpanded_;
 }
 

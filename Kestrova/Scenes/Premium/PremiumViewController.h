@@ -61,7 +61,9 @@ public:
 
     static constexpr double expandedDetailsHeight = 644;
     static constexpr double premiumBodyHeight = 657;
-    static constexpr double freeBodyHeight = 560;
+    static constexpr double freeBodyHeight = 480;
+    // Room below the body for the tab bar that covers the screen's foot.
+    static constexpr double contentBottomInset = 80;
     // Seconds after each appearance before a free user's main button shows the trial offer.
     static constexpr double trialTitleDelay = 0.2;
     // Seconds between looks for a screen that is not on its way in or out, to put an alert on.
@@ -102,9 +104,11 @@ private:
     void setupTableView();
     void setShowDetailsButton();
     void toggleDetailsView();
+    void updateContentSize();
     std::shared_ptr<ui::BarButtonItem> settingsButton();
 
     bool detailsViewExpanded_ = false;
     bool premiumLayout_ = false;
     std::shared_ptr<ui::BarButtonItem> settingsButton_;
+    std::shared_ptr<ui::View> contentView_;
 };

@@ -82,6 +82,11 @@ protected:
         driver_->settle();
     }
     std::string text(const std::string& identifier) const { return driver_->text(identifier); }
+    // The user scrolls the page back to its top.
+    void scrollToTop() {
+        driver_->scroll(found<ui::ScrollView>("PremiumScrollView"), {0, 0});
+        driver_->runUntilIdle();
+    }
     bool visible(const std::string& identifier) const {
         return shown(driver_->find(identifier));
     }
@@ -172,10 +177,11 @@ TEST_F(PremiumScreenTest, TheDetailsOpenAndCloseWithTheirTitleAndReportEachTap) 
     show();
     ASSERT_TRUE(driver_->tap("PremiumShowDetailsButton"));
     driver_->settle();
-    EXPECT_EQ(text("PremiumShowDetailsButton"), "Hide Details");
     EXPECT_EQ(found<ui::View>("PremiumDetails")->frame().height(), PremiumViewController::expandedDetailsHeight);
     EXPECT_GT(found<ui::ScrollView>("PremiumScrollView")->contentOffset().y, 0) << "the page scrolls to the details";
     grab("details-open");
+    scrollToTop();
+    EXPECT_EQ(text("PremiumShowDetailsButton"), "Hide Details");
 
     ASSERT_TRUE(driver_->tap("PremiumShowDetailsButton"));
     driver_->settle();
@@ -214,6 +220,7 @@ TEST_F(PremiumScreenTest, TheUpgradeOpensTheWelcomePagesAtOnceAndMakesTheUserPre
     show();
     ASSERT_TRUE(driver_->tap("PremiumShowDetailsButton"));
     driver_->settle();
+    scrollToTop();
     ASSERT_TRUE(driver_->tap("PremiumStartTrialButton"));
     driver_->settle();
     ASSERT_TRUE(tapSheetButton("Start Free Trial"));
