@@ -10,6 +10,9 @@
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
+#include "Kestrova/Scenes/Premium/PremiumViewController.h"
+#include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionViewController.h"
+#include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/Settings/SettingsViewController.h"
 #include "Kestrova/Scenes/Support/SupportViewController.h"
@@ -29,6 +32,11 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<LoginViewController>(LOGIN_STORYBOARD_ID, LOGIN_VC_ID, {"LoginViewController"}),
         scene::entry<LoginAndSecurityViewController>(LOGIN_AND_SECURITY_STORYBOARD_ID, LOGIN_AND_SECURITY_VC_ID),
         scene::entry<MainTabBarViewController>("MainTabBar", MAINTABBAR_STORYBOARD_ID),
+        scene::entry<PremiumTermsAndConditionViewController>(PREMIUM_TERMS_AND_CONDITION_STORYBOARD_NAME,
+                                                             PREMIUM_TERMS_AND_CONDITION_STORYBOARD_ID),
+        scene::entry<PremiumUserWelcomeViewController>(PREMIUM_USER_WELCOME_STORYBOARD_NAME,
+                                                       PREMIUM_USER_WELCOME_STORYBOARD_ID),
+        scene::entry<PremiumViewController>(PREMIUM_STORYBOARD_NAME, PREMIUM_STORYBOARD_ID),
         scene::entry<PrivacyPolicyViewController>(PRIVACY_POLICY_STORYBOARD_NAME, PRIVACY_POLICY_STORYBOARD_ID),
         scene::entry<SettingsViewController>(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID),
         scene::entry<SupportDetailDestructiveViewController>(SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD,

@@ -61,7 +61,17 @@ public:
     }
 
     void updateUserPost(const UpdateUserRequestModel& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("updateUserPost", {}, std::move(successCompletion), std::move(errorCompletion));
+        nlohmann::json body = nlohmann::json::object();
+        auto put = [&body](const char* key, const std::optional<std::string>& value) {
+            if (value) body[key] = *value;
+        };
+        put("zipCode", request.zipCode);
+        put("state", request.state);
+        put("phoneNumber", request.phoneNumber);
+        put("action", request.action);
+        put("providerCode", request.providerCode);
+        put("serviceTypeId", request.serviceTypeId);
+        record("updateUserPost", std::move(body), std::move(successCompletion), std::move(errorCompletion));
     }
     void detachEmailAccountPost(const DetachEmailAccountRequestModel& body, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
         record("detachEmailAccountPost", {}, std::move(successCompletion), std::move(errorCompletion));
