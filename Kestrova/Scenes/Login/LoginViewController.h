@@ -16,6 +16,7 @@
 #include "Kestrova/Scenes/Login/LoginPresenter.h"
 #include "Kestrova/Scenes/Login/LoginRouter.h"
 #include "Kestrova/Shared/LocalAuthManager.h"
+#include "Kestrova/Shared/LoginRouteInput.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Button.h"
@@ -34,7 +35,8 @@ struct Notification;
 
 class LoginViewController : public ui::ViewController,
                             public LoginScreenDisplayLogic,
-                            public ui::TextFieldDelegate {
+                            public ui::TextFieldDelegate,
+                            public LoginRouteInput {
 public:
     // A new login screen from the storyboard registry (registered in SceneRegistration.cpp).
     static std::shared_ptr<LoginViewController> getInstance();
@@ -77,6 +79,7 @@ public:
     std::shared_ptr<LoginBusinessLogic> interactor;
     std::shared_ptr<LoginRouter> router;
     bool shouldntPromptLocalAuth = false;
+    void setShouldntPromptLocalAuth(bool shouldntPrompt) override { shouldntPromptLocalAuth = shouldntPrompt; }
 
     // Life cycle.
     void loadView() override;
