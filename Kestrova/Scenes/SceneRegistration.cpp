@@ -2,9 +2,17 @@
 
 #include <vector>
 
+#include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserViewController.h"
+#include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameViewController.h"
+#include "Kestrova/Scenes/LearningCenterFlow/LearningCenterHomeScene/LearningCenterHomeViewController.h"
+#include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/LearningCenterTrackDetailsViewController.h"
+#include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackScene/LearningCenterTrackViewController.h"
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
+#include "Kestrova/Scenes/NeedHelpLoginScene/NeedHelpLoginViewController.h"
+#include "Kestrova/Scenes/NewPasswordScene/NewPasswordViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/UserLockScene/UserLockViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Platform/UI/Storyboard.h"
@@ -12,8 +20,19 @@
 const std::vector<scene::Entry>& sceneTable() {
     // One line a screen, kept in alphabetical order of the screen's class.
     static const std::vector<scene::Entry> table = {
+        scene::entry<ForgotPasswordValidateUserViewController>(FORGOT_PASSWORD_VALIDATE_USER_STORYBOARD,
+                                                               FORGOT_PASSWORD_VALIDATE_USER_VIEWCONTROLLER_ID),
+        scene::entry<ForgotUserNameViewController>(FORGOT_USERNAME_STORYBOARD, FORGOT_USERNAME_STORYBOARD_ID),
+        scene::entry<LearningCenterHomeViewController>(LEARNING_CENTER_HOME_STORYBOARD_ID,
+                                                       LEARNING_CENTER_HOME_VIEWCONTROLLER_ID),
+        scene::entry<LearningCenterTrackDetailsViewController>(LearningCenterTrackDetailsViewController::storyboardName,
+                                                               LearningCenterTrackDetailsViewController::identifier),
+        scene::entry<LearningCenterTrackViewController>(LEARNING_CENTER_TRACK_STORYBOARD_NAME, LEARNING_CENTER_TRACK_VC_ID),
         scene::entry<LoginViewController>(LOGIN_STORYBOARD_ID, LOGIN_VC_ID, {"LoginViewController"}),
         scene::entry<MainTabBarViewController>("MainTabBar", MAINTABBAR_STORYBOARD_ID),
+        scene::entry<NeedHelpLoginViewController>(NEED_HELP_LOGIN_VIEWCONTROLLER_ID, NEED_HELP_LOGIN_VIEWCONTROLLER_ID),
+        scene::entry<NewPasswordViewController>(NEW_PASSWORD_STORYBOARD_NAME, NEW_PASSWORD_STORYBOARD_ID),
+        scene::entry<UserLockViewController>(USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID),
         scene::entry<WelcomeViewController>(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
     };
     return table;
