@@ -85,6 +85,7 @@ void LearningCenterHomeViewController::loadView() {
 
 void LearningCenterHomeViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
+    if (!title()) setTitle(localizedString("QK_Tab_Learn", "Learn"));
     registerCells();
     retrieveTracks(false);
     learnTrackTableView->setContentInset({0, 0, tableViewBottomInset, 0});
@@ -118,6 +119,8 @@ void LearningCenterHomeViewController::setupNavigationBar() {
     auto stack = navigationController();
     if (!stack) return;
     stack->navigationBar()->setAccessibilityIdentifier(LEARNING_CENTER_HOME_NAV_BAR_ACCESS_ID);
+    // The list starts below the bar, not under it.
+    stack->navigationBar()->setTranslucent(false);
     enableLargeTitle(*stack, setBlueNavBarGradient());
     addShadowBelow(*stack, ui::Color::rgba(0, 0.2, 0.627451, 1));
 }
@@ -170,7 +173,11 @@ void LearningCenterHomeViewController::displayError(const std::string& errorMess
             if (auto self = weak.lock()) self->retrieveTracks(true);
         },
         platform::bindWeak(this, &LearningCenterHomeViewController::showRetryView));
-    present(alert, true);
+    // On a first visit the introduction may still be up; the alert comes over it.
+    std::shared_ptr<ui::ViewController> host = platform::strongSelf(this);
+    while (host->parent()) host = host->parent();
+    while (host->presentedViewController()) host = host->presentedViewController();
+    host->present(alert, true);
 }
 
 void LearningCenterHomeViewController::showRetryView() {

@@ -12,6 +12,7 @@
 #include "Kestrova/Shared/AppHelper.h"
 #include "Kestrova/Shared/CoreData/CoreDataHelper.h"
 #include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Persistence/ObjectStore.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationBar.h"
@@ -50,6 +51,7 @@ protected:
         store_ = platform::ObjectStore::create("DataModel", folder_.path());
         testing::setCoreDataContainer(store_);
         KestrovaManager::user = User("ann");
+        UserKeychainStorageWorker::storeLoggedInUsername("ann");
     }
     void TearDown() override {
         RecoveryTest::TearDown();
@@ -69,9 +71,9 @@ protected:
     }
     void loadTracks() {
         showHome();
-        dismissOverlay();
         messaging_->succeed("tracksGet", tracksReply());
         driver_->settle();
+        dismissOverlay();
     }
     std::shared_ptr<ui::TableView> table(const std::string& identifier) {
         return std::dynamic_pointer_cast<ui::TableView>(driver_->find(identifier));
@@ -114,11 +116,10 @@ TEST_F(LearningCenterTest, TheFirstVisitIntroducesTheLearningCenterThenShowsTheT
     ASSERT_TRUE(driver_->presentedViewController()) << "the one-time overlay";
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Learn/Overlay/ReadySetLearn").size(), 1u);
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LearningCenterHome", "overlay")));
-    dismissOverlay();
-
     messaging_->succeed("tracksGet", tracksReply());
     driver_->settle();
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
+    dismissOverlay();
     EXPECT_EQ(stack_->navigationBar()->accessibilityIdentifier(), "LearningCenterHome");
     EXPECT_EQ(table("LearningCenterHomeTable")->numberOfRowsInSection(0), 3);
     EXPECT_EQ(table("LearningCenterHomeTable")->numberOfRowsInSection(1), 1);
@@ -142,17 +143,17 @@ TEST_F(LearningCenterTest, TheFirstVisitIntroducesTheLearningCenterThenShowsTheT
 
 TEST_F(LearningCenterTest, AFailedLoadOffersTheAlertThenTheRetryFooter) {
     showHome();
-    dismissOverlay();
     messaging_->fail("tracksGet", {"QK", 999999, "down"});
     driver_->settle();
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
-    EXPECT_EQ(alertTitle(), "Connection Unsuccessful");
+    EXPECT_EQ(alertTitle(), "Connection Unsuccessful") << "over the first visit's introduction";
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LearningCenterHome", "failed-alert")));
     ASSERT_TRUE(tapAlert("Try Again"));
     ASSERT_EQ(messaging_->pending(), std::vector<std::string>{"tracksGet"});
     messaging_->fail("tracksGet", {"QK", 999999, "down"});
     driver_->settle();
     EXPECT_FALSE(driver_->alert()) << "a failed retry shows the footer, not another alert";
+    dismissOverlay();
     driver_->scroll(table("LearningCenterHomeTable"), {0, 600});
     driver_->settle();
     ASSERT_TRUE(driver_->find("LearningCenterRetryButton"));

@@ -92,8 +92,10 @@ void CommonQuestionsListTableViewCell::layoutSubviews() {
 std::shared_ptr<LearningCenterRetryFooterView> LearningCenterRetryFooterView::create() {
     auto footer = std::make_shared<LearningCenterRetryFooterView>();
     // Subviews join once the footer is owned, so they know their superview.
+    footer->setFrame({0, 0, 375, 144});
     footer->addSubview(footer->errorMessageLabel);
     footer->addSubview(footer->retryButton);
+    footer->layoutSubviews();
     footer->retryButton->addAction(ui::ControlEvent::touchUpInside,
                                    platform::bindWeak(footer.get(), &LearningCenterRetryFooterView::onTapRetryButton));
     return footer;
