@@ -141,7 +141,6 @@ void NewPasswordInteractor::resetPassword(const std::string& newPassword) {
 }
 
 void NewPasswordInteractor::updateTokensWithSilentLogin() {
-    loginWorker()->delegate = platform::weakSelf(this);
     if (!KestrovaManager::user) {
         // The password is changed; with no session user there is no session to renew.
         if (presenter) presenter->presentSaveNewPasswordSuccess();

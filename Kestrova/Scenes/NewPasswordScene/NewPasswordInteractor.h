@@ -33,7 +33,7 @@ public:
     virtual void validateUserName(const ForgotPasswordRequest& model) = 0;
 };
 
-class NewPasswordInteractor : public platform::Object, public NewPasswordBusinessLogic, public LoginWorkerDelegate {
+class NewPasswordInteractor : public platform::Object, public NewPasswordBusinessLogic {
 public:
     std::shared_ptr<NewPasswordPresentationLogic> presenter;
 
