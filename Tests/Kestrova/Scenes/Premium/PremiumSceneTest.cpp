@@ -443,7 +443,8 @@ TEST_F(PremiumTermsTest, ABodyThatIsNotRichTextShowsTheErrorWithItsDescription) 
     show();
     openTerms();
     ASSERT_TRUE(reached([this] { return driver_->alert() != nullptr; }));
-    EXPECT_NE(driver_->alert()->message().value_or("").find("Code=259"), std::string::npos);
+    EXPECT_NE(driver_->alert()->message().value_or("").find("Code=4 \"The document is not readable rich text.\""), std::string::npos)
+        << driver_->alert()->message().value_or("");
 }
 
 TEST_F(PremiumTermsTest, WithoutTheDocumentListNothingIsRequestedOrShown) {
