@@ -4,6 +4,8 @@
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsViewController.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountDetailHeaderPageViewController.h"
+#include "Kestrova/Scenes/ActivityHomeScene/ActivityHomeViewController.h"
+#include "Kestrova/Scenes/BreachAlertsHomeScene/BreachAlertsHomeViewController.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserViewController.h"
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameViewController.h"
@@ -17,6 +19,7 @@
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/NeedHelpLoginScene/NeedHelpLoginViewController.h"
 #include "Kestrova/Scenes/NewPasswordScene/NewPasswordViewController.h"
+#include "Kestrova/Scenes/NotificationInfoScene/NotificationInfoViewController.h"
 #include "Kestrova/Scenes/Premium/PremiumViewController.h"
 #include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionViewController.h"
 #include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeViewController.h"
@@ -34,6 +37,8 @@ const std::vector<scene::Entry>& sceneTable() {
     static const std::vector<scene::Entry> table = {
         scene::entry<AccountDetailPageContentViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_PAGE_CONTENT_ID),
         scene::entry<AccountDetailsViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID),
+        scene::entry<ActivityHomeViewController>(ACTIVITY_HOME_STORYBOARD_NAME, ACTIVITY_HOME_STORYBOARD_ID),
+        scene::entry<BreachAlertsHomeViewController>(BREACH_ALERTS_HOME_STORYBOARD_NAME, BREACH_ALERTS_HOME_STORYBOARD_ID),
         scene::entry<FootprintDetailViewController>(FootprintDetailViewController::storyboardName,
                                                     FootprintDetailViewController::storyboardIdentifier),
         scene::entry<ForgotPasswordValidateUserViewController>(FORGOT_PASSWORD_VALIDATE_USER_STORYBOARD,
@@ -50,6 +55,7 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<MainTabBarViewController>("MainTabBar", MAINTABBAR_STORYBOARD_ID),
         scene::entry<NeedHelpLoginViewController>(NEED_HELP_LOGIN_VIEWCONTROLLER_ID, NEED_HELP_LOGIN_VIEWCONTROLLER_ID),
         scene::entry<NewPasswordViewController>(NEW_PASSWORD_STORYBOARD_NAME, NEW_PASSWORD_STORYBOARD_ID),
+        scene::entry<NotificationInfoViewController>(NOTIFICATION_INFO_STORYBOARD_ID, NOTIFICATION_INFO_VC_ID),
         scene::entry<PremiumTermsAndConditionViewController>(PREMIUM_TERMS_AND_CONDITION_STORYBOARD_NAME,
                                                              PREMIUM_TERMS_AND_CONDITION_STORYBOARD_ID),
         scene::entry<PremiumUserWelcomeViewController>(PREMIUM_USER_WELCOME_STORYBOARD_NAME,

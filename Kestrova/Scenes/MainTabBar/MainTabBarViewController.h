@@ -8,12 +8,13 @@
 #include <memory>
 #include <optional>
 
+#include "Kestrova/Shared/MainTabScreen.h"
 #include "Kestrova/Shared/Models/FootprintDetailAppearance.h"
 #include "Kestrova/Shared/Viz/FilterType.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/UI/TabBarController.h"
 
-class MainTabBarViewController : public ui::TabBarController {
+class MainTabBarViewController : public ui::TabBarController, public MainTabScreen {
 public:
     enum class tabNames { home = 0, activity = 1, learn = 2, premium = 3 };
     static std::optional<tabNames> tabNamesFromRawValue(int rawValue);
@@ -28,9 +29,9 @@ public:
     virtual void triggerPageInvoker();
     // Shows the home tab and, a tenth of a second later, the given group on its sphere screen, under whatever
     // is pushed over it. Changes nothing, not even the tab, when the home tab's root is not the sphere screen.
-    virtual void showHomeViewWith(
+    void showHomeViewWith(
         const FilterSelection& filter = FilterSelection::any(FilterType::new_(), SortType::brandCreation),
-        FootprintDetailAppearance appearance = FootprintDetailAppearance::header);
+        FootprintDetailAppearance appearance = FootprintDetailAppearance::header) override;
 
     // Seconds between selecting the home tab and handing the filter to its sphere screen.
     static constexpr double homeFilterDelay = 0.1;

@@ -50,6 +50,19 @@ void ActivityComponent::viewSetup() {
     addSubview(componentView_);
 }
 
+ui::Size ActivityComponent::sizeThatFits(ui::Size size) const {
+    double textX = inset + iconSize + iconToText;
+    double width = std::max(0.0, size.width - 2 * panelInset - textX - inset);
+    double text = 0;
+    for (auto label : {dateLabel(), titleLabel(), descriptionLabel()}) {
+        if (!label) continue;
+        double height = label->sizeThatFits({width, 0}).height;
+        if (height > 0) text += height + lineGap;
+    }
+    double content = std::max(iconSize, text > 0 ? text - lineGap : 0.0);
+    return {size.width, 2 * panelInset + 2 * inset + content};
+}
+
 void ActivityComponent::layoutSubviews() {
     ui::View::layoutSubviews();
     // The content keeps the component's size; the embedding rows size the component.

@@ -22,6 +22,8 @@ public:
     std::shared_ptr<ui::Label> descriptionLabel() const { return descriptionLabel_.lock(); }
 
     void layoutSubviews() override;
+    // As tall as the panel's icon or its three lines of text at that width, whichever is taller.
+    ui::Size sizeThatFits(ui::Size size) const override;
     std::string className() const override { return "ActivityComponent"; }
 
 private:

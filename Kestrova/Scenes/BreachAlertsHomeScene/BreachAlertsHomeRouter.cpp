@@ -1,0 +1,17 @@
+#include "Kestrova/Scenes/BreachAlertsHomeScene/BreachAlertsHomeRouter.h"
+
+#include "Kestrova/Scenes/BreachAlertsHomeScene/BreachAlertsHomeViewController.h"
+#include "Kestrova/Shared/AppHelper.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TabBarController.h"
+
+namespace {
+// The main tab screen's premium tab.
+constexpr std::size_t premiumTab = 3;
+}  // namespace
+
+void BreachAlertsHomeRouter::navigateToPremiumScene() {
+    if (auto tabs = AppHelper::mainTabBarController()) tabs->setSelectedIndex(premiumTab);
+    auto screen = viewController.lock();
+    if (auto stack = screen ? screen->navigationController() : nullptr) stack->popToRootViewController(true);
+}
