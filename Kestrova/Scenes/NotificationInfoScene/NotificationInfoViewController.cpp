@@ -5,13 +5,17 @@
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Extensions/GeneratedImages.h"
 #include "Kestrova/Shared/Extensions/LabelExtensions.h"
+#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BezierPath.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
 
 namespace {
 constexpr double inset = 32;
@@ -90,6 +94,13 @@ void NotificationInfoViewController::viewDidLayoutSubviews() {
 void NotificationInfoViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     navigationItem().setTitle(localizedString("QK_NotificationInfo_Scene_Title", "Title"));
+    // Dressed as the other settings pages: a white title on the blue bar.
+    if (auto stack = navigationController()) {
+        ui::TextAttributes white;
+        white.foregroundColor = ui::Color::whiteColor();
+        stack->navigationBar()->setTitleTextAttributes(white);
+        setNavigationBarBackgroundPatternImage(*stack, setBlueNavBarGradient());
+    }
 }
 
 void NotificationInfoViewController::viewDidAppear(bool animated) {

@@ -9,7 +9,8 @@
 #include "Platform/Core/BindWeak.h"
 
 namespace {
-constexpr double marginX = 16;
+// Level with the other cards of the feed, whose panels keep 8 points from the screen's edges.
+constexpr double marginX = 8;
 constexpr double marginY = 8;
 constexpr double padding = 20;
 constexpr double buttonHeight = 32;

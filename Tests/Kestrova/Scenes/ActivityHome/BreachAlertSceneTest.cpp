@@ -125,11 +125,13 @@ TEST_F(BreachAlertTest, TheDetailsUnfoldAndFoldWithTheArrowTurningInVirtualTime)
 
     ASSERT_TRUE(driver_->tap("BreachDetailsViewMoreButton"));
     driver_->advance(0.2);
-    // Half-way through the turn the arrow shows a quarter turn; the model holds the half turn at once.
-    double midway = std::atan2(arrow->presentationTransform().b, arrow->presentationTransform().a);
-    EXPECT_GT(std::abs(midway), 0.3);
-    EXPECT_LT(std::abs(midway), std::numbers::pi - 0.3);
+    // Half-way through the turn the arrow shows neither its start nor its end; the model holds the half turn at once.
+    auto midway = arrow->presentationTransform();
+    EXPECT_GT(midway.a, -0.9);
+    EXPECT_LT(midway.a, 0.9);
+    EXPECT_NEAR(arrow->transform().a, -1, 1e-6);
     driver_->advance(0.3);
+    EXPECT_NEAR(arrow->presentationTransform().a, -1, 1e-6) << "the turn ends after 0.4 seconds";
     EXPECT_NEAR(std::abs(std::atan2(arrow->transform().b, arrow->transform().a)), std::numbers::pi, 1e-6);
     EXPECT_EQ(driver_->text("BreachDetailsViewMoreButton"), text("QK_BreachDetails_SeeLess"));
     EXPECT_EQ(description->numberOfLines(), 0);
