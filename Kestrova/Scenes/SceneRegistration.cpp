@@ -1,5 +1,7 @@
 #include "Kestrova/Scenes/SceneRegistration.h"
 
+#include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
+#include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
@@ -13,4 +15,6 @@ void registerScenes() {
     LoginViewController::registerAsLinkReceiver();
     if (!ui::Storyboard::contains("MainTabBar", MAINTABBAR_STORYBOARD_ID)) MainTabBarViewController::registerInStoryboard();
     if (!ui::Storyboard::contains(SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID)) ScanningSceneViewController::registerInStoryboard();
+    if (!ui::Storyboard::contains(FootprintDetailViewController::storyboardName, FootprintDetailViewController::storyboardIdentifier)) FootprintDetailViewController::registerInStoryboard();
+    if (!ui::Storyboard::contains("Footprint", "FootprintViewControllerID")) FootprintViewController::registerInStoryboard();
 }

@@ -59,7 +59,10 @@ void GraphicsContext::fill(const BezierPath& path, const Color& color) {
 
 void GraphicsContext::stroke(const BezierPath& path, const Color& color, double lineWidth) {
     impl_->painter->setRenderHint(QPainter::Antialiasing, true);
-    impl_->painter->strokePath(qt(path), QPen(brushFor(color), lineWidth));
+    const auto cap = path.lineCapStyle == BezierPath::LineCap::round    ? Qt::RoundCap
+                     : path.lineCapStyle == BezierPath::LineCap::square ? Qt::SquareCap
+                                                                        : Qt::FlatCap;
+    impl_->painter->strokePath(qt(path), QPen(brushFor(color), lineWidth, Qt::SolidLine, cap));
 }
 
 void GraphicsContext::stroke(const Rect& rect, const Color& color, double lineWidth) {
