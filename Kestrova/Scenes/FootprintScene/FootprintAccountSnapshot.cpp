@@ -11,7 +11,7 @@ FootprintAccountSnapshot FootprintAccountSnapshot::of(const std::shared_ptr<Acco
     snapshot.hasBreach = account->hasBreach(store);
     snapshot.status = account->status();
     snapshot.domains = account->domains();
-    snapshot.accountType = accountType(*account);
+    snapshot.accountType = ::accountType(*account);
     snapshot.isFavorite = account->isFavorite;
     snapshot.favoriteIconURLString = account->favoriteIconURLString;
     snapshot.accountCreatedTime = account->accountCreatedTime;
@@ -22,6 +22,10 @@ FootprintAccountSnapshot FootprintAccountSnapshot::of(const std::shared_ptr<Acco
 const std::optional<std::vector<Domains>>& FootprintAccountSnapshot::domainItems() const {
     static const std::optional<std::vector<Domains>> none;
     return account ? account->domainItems() : none;
+}
+
+std::string sphereObjectId(const std::string& emailAccount, std::int64_t brandId) {
+    return emailAccount + "|" + std::to_string(brandId);
 }
 
 std::vector<FootprintAccountSnapshot> snapshots(const std::vector<std::shared_ptr<AccountModel>>& accounts,

@@ -31,5 +31,8 @@ struct FootprintAccountSnapshot {
     const std::optional<std::vector<Domains>>& domainItems() const;
 };
 
+// An account's identity on the sphere: its mailbox, "|" and its brand id.
+std::string sphereObjectId(const std::string& emailAccount, std::int64_t brandId);
+
 std::vector<FootprintAccountSnapshot> snapshots(const std::vector<std::shared_ptr<AccountModel>>& accounts,
                                                 const BreachAlertSource& store);

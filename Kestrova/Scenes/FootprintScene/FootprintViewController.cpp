@@ -175,7 +175,7 @@ void FootprintViewController::startObservingDataChanges() {
                                                        [weak](const platform::Notification&) {
                                                            if (auto self = weak.lock()) self->applicationWillResign();
                                                        }));
-    observations_->tokens.push_back(center.addObserver(platform::ApplicationWillEnterForegroundNotification,
+    observations_->tokens.push_back(center.addObserver(ui::ApplicationWillEnterForegroundNotification,
                                                        [weak](const platform::Notification&) {
                                                            if (auto self = weak.lock()) self->applicationWillEnterForeground();
                                                        }));

@@ -38,6 +38,10 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/VisualEffectView.h"
 
+namespace ui {
+class AlertController;
+}
+
 // The load gate: reloads act only once the screen has first appeared.
 enum class FootprintViewState { none = 0, waitForViewDidAppear = 1, readyToReload = 2 };
 std::optional<FootprintViewState> footprintViewStateFromRawValue(int rawValue);

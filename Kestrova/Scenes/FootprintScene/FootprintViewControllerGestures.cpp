@@ -199,7 +199,7 @@ void FootprintViewController::hideFilterAfterVizActivity() {
 std::shared_ptr<AccountModel> FootprintViewController::accountModel(const viz::VizUserAccount& account) const {
     for (const auto& stored : accounts) {
         if (!stored || !stored->brandId || !stored->emailAccount) continue;
-        if (*stored->emailAccount + "|" + std::to_string(*stored->brandId) == account.objectId()) return stored;
+        if (sphereObjectId(*stored->emailAccount, *stored->brandId) == account.objectId()) return stored;
     }
     return nullptr;
 }

@@ -97,10 +97,10 @@ void FootprintViewController::reconnectButtonTapped() {
         if (!provider) return;
         if (isValidEmailDomain(*provider) && interactor) {
             interactor->setupEmailProvider(*provider);
-            interactor->handleReconnect(shared_from_this());
+            interactor->handleReconnect(std::static_pointer_cast<ui::ViewController>(shared_from_this()));
         }
         if (*provider == "yahoo" && router) {
-            router->navigateToSignupSyncInboxScene(shared_from_this(), EmailProvider::yahoo, mailbox, true);
+            router->navigateToSignupSyncInboxScene(std::static_pointer_cast<ui::ViewController>(shared_from_this()), EmailProvider::yahoo, mailbox, true);
         }
     } else if (mailboxes.size() > 1 && router) {
         router->navigateToConnectedEmailScene();

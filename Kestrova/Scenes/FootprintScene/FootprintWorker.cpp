@@ -60,7 +60,7 @@ std::optional<viz::VizUserAccount> FootprintWorker::convertAccount(const Footpri
     if (!account.brandId || !account.friendlyName || !account.emailAccount) return std::nullopt;
     const auto& email = *account.emailAccount;
     viz::VizUserAccount record(
-        email + "|" + std::to_string(*account.brandId), account.friendlyName,
+        sphereObjectId(email, *account.brandId), account.friendlyName,
         CorvaneStatusDataCategory::make(stateWithBreach(account.hasBreach, account.status == StatusType::new_)),
         account.domains.value_or(std::vector<std::string>{}), makeDataCategory(account.accountType), {}, email,
         CorvaneEmailCategory::email(0, email).makeDataCategory(), account.isFavorite.value_or(false));

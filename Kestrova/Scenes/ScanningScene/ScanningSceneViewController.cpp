@@ -20,7 +20,7 @@ using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
 // Points of the image's side, and of the margins around the header.
 constexpr double imageSide = 200;
 constexpr double sideMargin = 24;
-constexpr double headerTop = 72;
+constexpr double headerTop = 96;
 }  // namespace
 
 std::shared_ptr<ScanningSceneViewController> ScanningSceneViewController::getInstance() {
@@ -65,7 +65,7 @@ void ScanningSceneViewController::loadView() {
     root->addSubview(scanningImage);
 
     for (const auto& constraint : {
-             headerLabel->topAnchor().constraintEqualTo(root->safeAreaLayoutGuide()->topAnchor(), headerTop),
+             headerLabel->topAnchor().constraintEqualTo(root->topAnchor(), headerTop),
              headerLabel->leadingAnchor().constraintEqualTo(root->leadingAnchor(), sideMargin),
              headerLabel->trailingAnchor().constraintEqualTo(root->trailingAnchor(), -sideMargin),
              scanningImage->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
@@ -106,7 +106,7 @@ void ScanningSceneViewController::viewDidAppear(bool animated) {
 }
 
 void ScanningSceneViewController::setHeader(const std::string& text) {
-    setStyleAndText(*headerLabel, Appearance::Style::onboardingHeader, text);
+    setStyleAndText(*headerLabel, ::Appearance::Style::onboardingHeader, text);
 }
 
 void ScanningSceneViewController::showImage(SceneCounter counter) {
