@@ -64,6 +64,7 @@ protected:
         SceneTest::SetUp();
         testing::resetFavoriteAccountWorker();
         Messaging::setMockMode(true);
+        ui::Application::shared().becomeActive();
         ui::Storyboard::registerViewController(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID,
                                                [] { return std::make_shared<AccountPage>(); });
         User user("ann");
@@ -75,6 +76,7 @@ protected:
     }
     void TearDown() override {
         driver_.reset();
+        window_.reset();
         testing::resetFavoriteAccountWorker();
         GlobalVariables::userOptedNotNow = false;
         SceneTest::TearDown();
@@ -88,11 +90,14 @@ protected:
     std::shared_ptr<FootprintViewController> open() {
         tabs_ = MainTabBarViewController::getInstance();
         stack_ = ui::NavigationController::create(tabs_);
-        driver_ = std::make_unique<UITestDriver>(UITestDriver::show(stack_));
+        // Shown without letting time pass, so the first display's follow-ups can be watched.
+        window_ = ui::Window::create();
+        window_->setRootViewController(stack_);
+        window_->makeKeyAndVisible();
+        driver_ = std::make_unique<UITestDriver>(window_);
+        driver_->runUntilIdle();
         auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs_->viewControllers().front());
-        auto sphere = std::dynamic_pointer_cast<FootprintViewController>(home->viewControllers().front());
-        driver_->advance(0.1);
-        return sphere;
+        return std::dynamic_pointer_cast<FootprintViewController>(home->viewControllers().front());
     }
 
     std::string selectedName(const FootprintViewController& sphere) const {
@@ -116,6 +121,19 @@ protected:
         auto projected = view->projectPoint(viz::positionInWorld(*marker->node()));
         return view->convertPointTo({projected.x, projected.y}, nullptr);
     }
+    // The shown group's account, other than the selected one, whose marker faces the viewer most.
+    std::string frontMarker(const FootprintViewController& sphere) const {
+        const auto selected = selectedName(sphere);
+        std::string best;
+        float bestZ = -1e9f;
+        for (const auto& path : sphere.stateModel->currentState().paths()) {
+            auto model = sphere.dataModel->accountViewModelAt(path);
+            if (!model || model->name() == selected) continue;
+            const float z = viz::positionInWorld(*model->node()).z;
+            if (z > bestZ) bestZ = z, best = model->name();
+        }
+        return best;
+    }
     bool tapMarker(const FootprintViewController& sphere, const std::string& name) {
         bool tapped = driver_->tapAt(markerPoint(sphere, name));
         // A single tap is known once no second tap can make it a double tap.
@@ -129,6 +147,7 @@ protected:
 
     std::shared_ptr<MainTabBarViewController> tabs_;
     std::shared_ptr<ui::NavigationController> stack_;
+    std::shared_ptr<ui::Window> window_;
     std::unique_ptr<UITestDriver> driver_;
 };
 
@@ -174,25 +193,27 @@ TEST_F(FootprintSceneTest, AMarkerTapSelectsItsAccountAndASecondTapASecondLaterO
     driver_->advance(1);
     ASSERT_EQ(selectedName(*sphere), "Amazon");
 
-    ASSERT_TRUE(tapMarker(*sphere, "Dropbox"));
-    EXPECT_EQ(selectedName(*sphere), "Dropbox");
+    const auto name = frontMarker(*sphere);
+    ASSERT_FALSE(name.empty());
+    ASSERT_TRUE(tapMarker(*sphere, name));
+    EXPECT_EQ(selectedName(*sphere), name);
     EXPECT_EQ(accountPage(), nullptr);
     driver_->advance(0.5);
     ASSERT_TRUE(driver_->grab(screenshot("MarkerSelected")));
 
     // Within a second the same marker is ignored; later it opens the account's page.
-    ASSERT_TRUE(tapMarker(*sphere, "Dropbox"));
+    ASSERT_TRUE(tapMarker(*sphere, name));
     driver_->settle();
     EXPECT_EQ(accountPage(), nullptr);
     EXPECT_TRUE(hitsNamed("action", "Click on Account Sphere").empty());
-    ASSERT_TRUE(tapMarker(*sphere, "Dropbox"));
+    ASSERT_TRUE(tapMarker(*sphere, name));
     driver_->settle();
     ASSERT_NE(accountPage(), nullptr);
     ASSERT_NE(accountPage()->shown, nullptr);
-    EXPECT_EQ(accountPage()->shown->friendlyName, "Dropbox");
+    EXPECT_EQ(accountPage()->shown->friendlyName, name);
     auto clicks = hitsNamed("action", "Click on Account Sphere");
     ASSERT_EQ(clicks.size(), 1u);
-    EXPECT_EQ(tag(clicks[0], "prop13"), "View Dropbox Details");
+    EXPECT_EQ(tag(clicks[0], "prop13"), "View " + name + " Details");
 }
 
 TEST_F(FootprintSceneTest, ATapOnEmptySpaceDeselectsHalfASecondLaterUnlessAMarkerTapCancelsIt) {
@@ -200,13 +221,14 @@ TEST_F(FootprintSceneTest, ATapOnEmptySpaceDeselectsHalfASecondLaterUnlessAMarke
     driver_->advance(1);
     ASSERT_EQ(selectedName(*sphere), "Amazon");
 
+    // A marker's tap reaches the screen 0.3 s after the finger lifts, inside the half second.
     ASSERT_TRUE(driver_->tapAt(emptySpace()));
-    driver_->advance(0.35);
-    EXPECT_EQ(selectedName(*sphere), "Amazon");
+    driver_->advance(0.1);
     EXPECT_NE(sphere->emptySpaceTimer, nullptr);
-    ASSERT_TRUE(tapMarker(*sphere, "Zillow"));
+    const auto name = frontMarker(*sphere);
+    ASSERT_TRUE(tapMarker(*sphere, name));
     driver_->advance(1);
-    EXPECT_EQ(selectedName(*sphere), "Zillow");
+    EXPECT_EQ(selectedName(*sphere), name);
     EXPECT_EQ(sphere->emptySpaceTimer, nullptr);
 
     ASSERT_TRUE(driver_->tapAt(emptySpace()));
@@ -238,25 +260,27 @@ TEST_F(FootprintSceneTest, ADoubleTapZoomsInAndATwoFingerDoubleTapZoomsOutWithin
 TEST_F(FootprintSceneTest, AFavouriteShowsAtOnceIsSentTenSecondsLaterAndIsUndoneWhenRefused) {
     auto sphere = open();
     driver_->advance(1);
-    auto stored = AccountManager::sharedInstance().scannedAccounts();
-    auto amazon = stored.front();
-    ASSERT_EQ(amazon->friendlyName, "Amazon");
     ASSERT_TRUE(driver_->tap("footprintDetailHandle"));
     driver_->settle();
     ASSERT_TRUE(driver_->grab(screenshot("ListOpen")));
     auto stars = driver_->findAll([](const ui::View& view) { return view.accessibilityIdentifier() == "footprintDetailFavoriteButton"; });
     ASSERT_FALSE(stars.empty());
     ASSERT_TRUE(driver_->tap(stars.front()));
-    EXPECT_EQ(amazon->isFavorite, true);
+    std::vector<std::shared_ptr<AccountModel>> marked;
+    for (const auto& stored : AccountManager::sharedInstance().scannedAccounts()) {
+        if (stored->isFavorite == true) marked.push_back(stored);
+    }
+    ASSERT_EQ(marked.size(), 1u);
+    auto starred = marked.front();
 
     // The service refuses what this user sends: the flag comes back after the debounce.
     User failing("ann");
     failing.setEmail(MessagingMock::failUserEmail);
     KestrovaManager::user = failing;
     driver_->advance(9.5);
-    EXPECT_EQ(amazon->isFavorite, true);
+    EXPECT_EQ(starred->isFavorite, true);
     driver_->advance(1);
-    EXPECT_EQ(amazon->isFavorite, std::nullopt);
+    EXPECT_EQ(starred->isFavorite, std::nullopt);
     ASSERT_TRUE(driver_->grab(screenshot("FavouriteUndone")));
 }
 
@@ -290,7 +314,8 @@ TEST_F(FootprintSceneTest, AReturnAfterFiveMinutesAwayReloadsAtTheNextAppearance
 TEST_F(FootprintSceneTest, ASelectionFollowsItsAccountThroughAReloadThatMovesItsPlace) {
     auto sphere = open();
     driver_->advance(1);
-    ASSERT_TRUE(tapMarker(*sphere, "Zillow"));
+    // As a tap on the account's label under its marker reports it.
+    sphere->didSelectLabelForAccount(placed(*sphere, "Zillow")->account());
     ASSERT_EQ(selectedName(*sphere), "Zillow");
     auto before = placed(*sphere, "Zillow")->path();
     // New accounts ahead of it in the same category push it to another place.

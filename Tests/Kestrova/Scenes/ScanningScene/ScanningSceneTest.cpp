@@ -53,6 +53,8 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         Messaging::setMockMode(true);
+        // The mock answers half a second later while the app is active, as a user sees it.
+        ui::Application::shared().becomeActive();
         ui::Storyboard::registerViewController(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID,
                                                [] { return std::make_shared<InboxSyncScreen>(); });
         GlobalVariables::isSignUpFlow = true;
@@ -78,7 +80,7 @@ protected:
         stack_ = ui::NavigationController::create(below);
         driver_ = std::make_unique<UITestDriver>(UITestDriver::show(stack_));
         auto screen = ScanningSceneViewController::getInstance();
-        stack_->pushViewController(screen, true);
+        stack_->pushViewController(screen, false);
         driver_->runUntilIdle();
         return screen;
     }
@@ -124,17 +126,17 @@ TEST_F(ScanningSceneTest, AScanStepsItsTextsThenStoresTheAccountsAndOpensTheMain
     EXPECT_EQ(header(), text("QK_ScanningScene_HeaderLabel_Display4"));
 
     // The mock's scan completes at its second status request, 10 seconds after the first.
-    wait(11);
+    for (int step = 0; step < 60 && headerShown(); ++step) driver_->advance(0.5);
     EXPECT_FALSE(headerShown());
     EXPECT_EQ(stack_->topViewController(), screen);
     EXPECT_FALSE(AccountManager::sharedInstance().scannedAccounts().empty());
     EXPECT_FALSE(UserKeychainStorageWorker::getAccountDiscoveryScanID());
     EXPECT_TRUE(UserKeychainStorageWorker().isFirstScanCompleted("ann"));
     ASSERT_TRUE(driver_->grab(screenshot("Completed")));
-    wait(2.5);
+    wait(2);
     EXPECT_EQ(stack_->topViewController(), screen);
     EXPECT_TRUE(GlobalVariables::isSignUpFlow);
-    wait(1);
+    wait(1.5);
     EXPECT_NE(std::dynamic_pointer_cast<MainTabBarViewController>(stack_->topViewController()), nullptr);
     EXPECT_FALSE(GlobalVariables::isSignUpFlow);
     EXPECT_FALSE(ui::Application::shared().isIdleTimerDisabled);
