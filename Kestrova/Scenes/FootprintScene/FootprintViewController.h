@@ -27,6 +27,7 @@
 #include "Kestrova/Scenes/FootprintScene/FootprintRouter.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintStateSync.h"
 #include "Kestrova/Shared/FootprintFilterReceiver.h"
+#include "Kestrova/Shared/GestureCountReporter.h"
 #include "Kestrova/Shared/Viz/VizStateModel.h"
 #include "Kestrova/Shared/Viz/VizStyleModel.h"
 #include "Platform/Dispatch/DispatchQueue.h"
@@ -50,7 +51,8 @@ class FootprintViewController : public ui::ViewController,
                                 public FootprintDisplayLogic,
                                 public viz::VizDelegate,
                                 public FootprintDetailViewDelegate,
-                                public FootprintFilterReceiver {
+                                public FootprintFilterReceiver,
+                                public GestureCountReporter {
 public:
     static std::shared_ptr<FootprintViewController> getInstance();
     // Registers the screen under its storyboard and identifier.
@@ -138,7 +140,7 @@ public:
     void didTapVizContainer();
     void didTapEmptySpace();
     void cancelEmptySpaceTimer();
-    void sendAndClearGestureCounts();
+    void sendAndClearGestureCounts() override;
 
     // List panel callbacks.
     void didChangeAppearance(FootprintDetailViewController& panel, FootprintDetailAppearance appearance) override;
