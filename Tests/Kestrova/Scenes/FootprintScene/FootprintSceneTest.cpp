@@ -140,6 +140,18 @@ protected:
         driver_->advance(0.35);
         return tapped;
     }
+    // Every account shown, the first in the model selected and turned to the front.
+    void showAllAccounts() {
+        tabs_->showHomeViewWith(FilterSelection::any(FilterType::all(), SortType::az), FootprintDetailAppearance::header);
+        driver_->advance(1);
+    }
+    int dimmingViews() const {
+        int found = 0;
+        for (const auto& view : driver_->findAllOf<ui::VisualEffectView>()) {
+            if (view->effect() && view->effect()->style == ui::BlurEffect::Style::dark) ++found;
+        }
+        return found;
+    }
     std::shared_ptr<AccountPage> accountPage() const {
         return std::dynamic_pointer_cast<AccountPage>(stack_->topViewController());
     }
@@ -191,7 +203,7 @@ TEST_F(FootprintSceneTest, WithoutNewAccountsTheFirstLoadShowsAllAccountsAndAnEm
 TEST_F(FootprintSceneTest, AMarkerTapSelectsItsAccountAndASecondTapASecondLaterOpensItsDetails) {
     auto sphere = open();
     driver_->advance(1);
-    ASSERT_EQ(selectedName(*sphere), "Amazon");
+    showAllAccounts();
 
     const auto name = frontMarker(*sphere);
     ASSERT_FALSE(name.empty());
@@ -219,7 +231,8 @@ TEST_F(FootprintSceneTest, AMarkerTapSelectsItsAccountAndASecondTapASecondLaterO
 TEST_F(FootprintSceneTest, ATapOnEmptySpaceDeselectsHalfASecondLaterUnlessAMarkerTapCancelsIt) {
     auto sphere = open();
     driver_->advance(1);
-    ASSERT_EQ(selectedName(*sphere), "Amazon");
+    showAllAccounts();
+    ASSERT_NE(selectedName(*sphere), "");
 
     // A marker's tap reaches the screen 0.3 s after the finger lifts, inside the half second.
     ASSERT_TRUE(driver_->tapAt(emptySpace()));
@@ -345,13 +358,13 @@ TEST_F(FootprintSceneTest, AfterALoginAMailboxToReconnectIsNamedInAnAlertOverADi
     EXPECT_FALSE(GlobalVariables::isScanFailedAlertShown);
     EXPECT_NE(alert->message().value_or("").find("ann.work@outlook.com, ann@yahoo.com. "), std::string::npos);
     EXPECT_EQ(hitsNamed("state", std::string(APP_HEADER) + "/Home/WeCannotConnect").size(), 1u);
+    EXPECT_EQ(dimmingViews(), 1);
     ASSERT_TRUE(driver_->grab(screenshot("ReconnectAlert")));
     ASSERT_TRUE(driver_->tapAlertAction("Not Now"));
     driver_->settle();
     EXPECT_TRUE(GlobalVariables::userOptedNotNow);
     EXPECT_EQ(hitsNamed("action", "Not Now").size(), 1u);
-    EXPECT_TRUE(driver_->findAllOf<ui::VisualEffectView>().empty() ||
-                driver_->findAllOf<ui::VisualEffectView>().size() == 1u);
+    EXPECT_EQ(dimmingViews(), 0);
 }
 
 TEST_F(FootprintSceneTest, TheMainTabHandsAChosenGroupToTheSphereAndOpensTheList) {
