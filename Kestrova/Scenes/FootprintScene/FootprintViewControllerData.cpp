@@ -97,8 +97,9 @@ void FootprintViewController::reloadData() {
             }
         }
         style->imageCreator()->createStartupBasicImages(style, [weak, result, style](bool) {
+            // A queue of its own for each reload; its block holds it, so it lives until the images are drawn.
             auto images = platform::DispatchQueue::makeSerial("images");
-            images->async([style] { style->imageCreator()->createAllBasicImages(style); });
+            images->async([images, style] { style->imageCreator()->createAllBasicImages(style); });
             platform::DispatchQueue::main().async([weak, result] {
                 if (auto self = weak.lock()) self->commitReload(result);
             });
