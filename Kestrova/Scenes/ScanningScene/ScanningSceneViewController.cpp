@@ -49,7 +49,8 @@ void ScanningSceneViewController::setup() {
 
 void ScanningSceneViewController::loadView() {
     auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
-    root->setBackgroundColor(ui::Color::whiteColor());
+    // The loader images are drawn on this navy, under a light status bar.
+    root->setBackgroundColor(ui::Color::rgba(16 / 255.0, 30 / 255.0, 105 / 255.0));
     setView(root);
 
     headerLabel = ui::Label::create();
@@ -106,7 +107,7 @@ void ScanningSceneViewController::viewDidAppear(bool animated) {
 }
 
 void ScanningSceneViewController::setHeader(const std::string& text) {
-    setStyleAndText(*headerLabel, ::Appearance::Style::onboardingHeader, text);
+    setStyleAndText(*headerLabel, ::Appearance::Style::onboardingHeader, text, 0, ui::Color::whiteColor());
 }
 
 void ScanningSceneViewController::showImage(SceneCounter counter) {
