@@ -13,7 +13,7 @@
 #include "Kestrova/Shared/Messaging/MessagingApigee.h"
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
 #include "Platform/Core/Console.h"
-#include "Platform/Dispatch/VirtualRunLoop.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 
 namespace {
 

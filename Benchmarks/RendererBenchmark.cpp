@@ -11,8 +11,8 @@
 
 #include "KestrovaViz/Computation/SphereDataProcessor.h"
 #include "KestrovaViz/Scenes/Renderer/SphereRendererViewController.h"
-#include "Platform/Dispatch/VirtualRunLoop.h"
-#include "Platform/Runtime/GuiApplication.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
+#include "Platform/UI/GuiApplication.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 

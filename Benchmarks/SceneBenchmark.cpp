@@ -6,135 +6,29 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <numbers>
-#include <string>
-#include <vector>
-
-#include "Platform/Dispatch/VirtualRunLoop.h"
-#include "Platform/Runtime/GuiApplication.h"
-#include "Platform/Scene/Camera.h"
-#include "Platform/Scene/Constraint.h"
-#include "Platform/Scene/Cylinder.h"
-#include "Platform/Scene/Material.h"
-#include "Platform/Scene/Node.h"
-#include "Platform/Scene/Scene.h"
-#include "Platform/Scene/SceneView.h"
-#include "Platform/Scene/Sphere.h"
-#include "Platform/Scene/Text.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
+#include "Platform/UI/GuiApplication.h"
 #include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
+#include "Tests/Support/DemoGlobe.h"
 
 namespace {
 
-using scene::Material;
-using scene::Matrix4;
-using scene::Node;
 using scene::Vector3;
-using ui::Color;
+using testsupport::DemoGlobe;
 
-struct Globe {
-    std::shared_ptr<scene::Scene> world = scene::Scene::create();
-    std::shared_ptr<Node> geometryNode = Node::create();
-    std::shared_ptr<scene::SceneView> view = scene::SceneView::create({0, 0, 375, 667});
-};
-
-std::shared_ptr<Material> material(Material::Contents contents) {
-    auto m = Material::create();
-    m->setDiffuseContents(std::move(contents));
-    return m;
-}
-
-Globe makeGlobe(int count) {
+DemoGlobe makeGlobe(int count) {
     static int argc = 1;
     static char name[] = "KestrovaBenchmarks";
     static char* argv[] = {name, nullptr};
     platform::startGuiApplication(argc, argv, true);
-
-    const float radius = 5;
-    Globe globe;
-    auto camera = Node::create();
-    camera->setCamera(scene::Camera::create());
-    camera->setPosition({0, 0, 17.5f});
-    globe.world->rootNode()->addChildNode(camera);
-    globe.world->rootNode()->addChildNode(globe.geometryNode);
-    auto panning = Node::create(scene::Sphere::create(radius));
-    panning->geometry()->firstMaterial()->setDiffuseContents(Color::white(0.5, 0));
-    globe.geometryNode->addChildNode(panning);
-
-    std::vector<std::shared_ptr<ui::Image>> images;
-    for (int i = 0; i < 8; ++i) {
-        images.push_back(ui::ImageRenderer({64, 64}, 2).image([i](ui::GraphicsContext& c) {
-            c.fillEllipse({0, 0, 64, 64}, Color::rgba(0.2 + 0.1 * i, 0.5, 0.9 - 0.1 * i));
-            c.drawText(std::string(1, static_cast<char>('A' + i)), {0, 14, 64, 40}, ui::Font::boldSystemFont(30),
-                       Color::whiteColor(), ui::TextAlignment::center);
-        }));
-    }
-
-    Matrix4 turns = Matrix4::rotate(Matrix4::identity(), std::numbers::pi_v<float> / 2, 1, 0, 0);
-    turns = Matrix4::rotate(turns, std::numbers::pi_v<float> / 2, 0, 0, 1);
-    const float golden = std::numbers::pi_v<float> * (3 - std::sqrt(5.0f));
-    for (int i = 0; i < count; ++i) {
-        const float y = 1 - 2 * (i + 0.5f) / count;
-        const float ring = std::sqrt(1 - y * y);
-        auto marker = Node::create();
-        marker->setPosition(Vector3{std::cos(golden * i) * ring, y, std::sin(golden * i) * ring} * radius);
-        marker->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([](Node& node, const Matrix4& m) {
-            auto parent = node.parent();
-            const float s = parent ? parent->scale().x : 1.0f;
-            Matrix4 out = Matrix4::scaling({s, s, s});
-            out.m41 = m.m41;
-            out.m42 = m.m42;
-            out.m43 = m.m43;
-            return out;
-        })});
-        globe.geometryNode->addChildNode(marker);
-
-        auto disc = scene::Cylinder::create(0.2f, 0.01f);
-        disc->setMaterials({material(Color::clearColor()), material(images[static_cast<std::size_t>(i) % 8]),
-                            material(images[static_cast<std::size_t>(i + 3) % 8])});
-        auto content = Node::create(disc);
-        content->setTransform(turns);
-        content->setRenderingOrder(100);
-        marker->addChildNode(content);
-
-        auto touch = Node::create(scene::Cylinder::create(0.3f, 0.005f));
-        touch->geometry()->firstMaterial()->setDiffuseContents(Color::clearColor());
-        touch->setTransform(Matrix4::rotate(Matrix4::identity(), std::numbers::pi_v<float> / 2, 1, 0, 0));
-        touch->setRenderingOrder(100);
-        marker->addChildNode(touch);
-
-        auto text = scene::Text::create("Account " + std::to_string(i), 0);
-        text->setFont(ui::Font::systemFont(1000));
-        text->firstMaterial()->setDiffuseContents(Color::whiteColor());
-        text->firstMaterial()->setReadsFromDepthBuffer(false);
-        auto label = Node::create(text);
-        label->setRenderingOrder(200);
-        const auto box = text->boundingBox();
-        label->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([box](Node& node, const Matrix4& m) {
-            auto parent = node.parent();
-            if (!parent) return m;
-            const Matrix4 p = parent->worldTransform();
-            const float k = 0.0002f;
-            Matrix4 out = Matrix4::scaling({p.m43 < 0 ? 0 : k, k, k});
-            out.m41 = p.m41 - (box.max.x - box.min.x) * k / 2;
-            out.m42 = p.m42 - 0.35f;
-            out.m43 = p.m43;
-            return out;
-        })});
-        marker->addChildNode(label);
-    }
-    globe.view->setScene(globe.world);
-    globe.view->setPointOfView(camera);
-    globe.view->setBackgroundColor(Color::clearColor());
-    return globe;
+    return testsupport::makeDemoGlobe(count);
 }
 
 // One frame: constraints of every node, sorting and painting, into a
 // 750 × 1334 pixel canvas (375 × 667 points at two pixels per point).
 void BM_SceneFrame2000MarkersWithLabels(benchmark::State& state) {
     platform::testing::VirtualRunLoop loop;
-    Globe globe = makeGlobe(2000);
+    DemoGlobe globe = makeGlobe(2000);
     ui::ImageRenderer renderer({375, 667}, 2);
     // The first frame fills the image caches, as the app's first frame does.
     renderer.image([&](ui::GraphicsContext& c) { globe.view->render(c); });
@@ -153,7 +47,7 @@ BENCHMARK(BM_SceneFrame2000MarkersWithLabels)->Unit(benchmark::kMillisecond);
 // geometry node, every hit along the ray.
 void BM_SceneHitTest2000Markers(benchmark::State& state) {
     platform::testing::VirtualRunLoop loop;
-    Globe globe = makeGlobe(2000);
+    DemoGlobe globe = makeGlobe(2000);
     scene::HitTestOptions options;
     options.boundingBoxOnly = true;
     options.rootNode = globe.geometryNode;

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Platform/Dispatch/DispatchQueue.h"
-#include "Platform/Dispatch/VirtualRunLoop.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 
 static void BM_MainQueueAsyncAfter(benchmark::State& state) {
     platform::testing::VirtualRunLoop loop;

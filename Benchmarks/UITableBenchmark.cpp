@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Platform/Runtime/GuiApplication.h"
+#include "Platform/UI/GuiApplication.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/ViewController.h"

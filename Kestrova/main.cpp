@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "Kestrova/Shared/KestrovaMain.h"
-#include "Platform/Runtime/MainRunLoop.h"
+#include "Platform/UI/MainRunLoop.h"
 
 int main(int argc, char** argv) {
     platform::MainRunLoop runLoop(argc, argv);

@@ -1,20 +1,36 @@
 #include "Kestrova/Scenes/SceneRegistration.h"
 
+#include <vector>
+
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Platform/UI/Storyboard.h"
 
+const std::vector<scene::Entry>& sceneTable() {
+    // One line a screen, kept in alphabetical order of the screen's class.
+    static const std::vector<scene::Entry> table = {
+        scene::entry<FootprintDetailViewController>(FootprintDetailViewController::storyboardName,
+                                                    FootprintDetailViewController::storyboardIdentifier),
+        scene::entry<FootprintViewController>(FootprintViewController::storyboardName,
+                                              FootprintViewController::storyboardIdentifier),
+        scene::entry<LoginViewController>(LOGIN_STORYBOARD_ID, LOGIN_VC_ID, {"LoginViewController"}),
+        scene::entry<MainTabBarViewController>("MainTabBar", MAINTABBAR_STORYBOARD_ID),
+        scene::entry<ScanningSceneViewController>(SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID),
+        scene::entry<WelcomeViewController>(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
+    };
+    return table;
+}
+
 void registerScenes() {
-    if (!ui::Storyboard::contains(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID)) WelcomeViewController::registerInStoryboard();
-    if (!ui::Storyboard::contains(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)) LoginViewController::registerInStoryboard();
-    LoginViewController::registerAsLinkReceiver();
-    if (!ui::Storyboard::contains("MainTabBar", MAINTABBAR_STORYBOARD_ID)) MainTabBarViewController::registerInStoryboard();
-    if (!ui::Storyboard::contains(SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID)) ScanningSceneViewController::registerInStoryboard();
-    if (!ui::Storyboard::contains(FootprintDetailViewController::storyboardName, FootprintDetailViewController::storyboardIdentifier)) FootprintDetailViewController::registerInStoryboard();
-    if (!ui::Storyboard::contains("Footprint", "FootprintViewControllerID")) FootprintViewController::registerInStoryboard();
+    for (const auto& line : sceneTable()) {
+        if (!ui::Storyboard::contains(line.storyboard, line.identifier))
+            ui::Storyboard::registerViewController(line.storyboard, line.identifier, line.factory);
+        if (line.registerLinks) line.registerLinks();
+    }
 }

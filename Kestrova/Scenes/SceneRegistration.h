@@ -4,4 +4,11 @@
 // storyboard entry that is already registered is left as it is, so a screen put there first (a test's stand-in)
 // keeps its place.
 
+#include <vector>
+
+#include "Kestrova/Scenes/SceneScaffold.h"
+
+// Every screen of this build, one line each.
+const std::vector<scene::Entry>& sceneTable();
+
 void registerScenes();

@@ -6,7 +6,7 @@
 #include "Kestrova/Shared/Extensions/DateExtensions.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Utils.h"
-#include "Kestrova/Shared/Viz/AccountModelExtensions.h"
+#include "Kestrova/Shared/Models/AccountModelExtensions.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Text/Locale.h"

@@ -25,7 +25,7 @@
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
 #include "Kestrova/Shared/Models/BreachModels.h"
 #include "Kestrova/Shared/UserDefaultsBreachActivityStorage.h"
-#include "Kestrova/Shared/Viz/CorvaneDomainCategory.h"
+#include "Kestrova/Shared/Models/CorvaneDomainCategory.h"
 #include "Kestrova/Shared/Workers/EmailAccountsResponseModel.h"
 
 class LegalPolicesResponseModel;

@@ -1,34 +1,37 @@
 #include "Kestrova/Shared/AppDelegate.h"
 
+
 #include <cctype>
 
+#include "Kestrova/Scenes/SceneRegistration.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Analytics/AppTrackingHelper.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/AppHelper.h"
-#include "Kestrova/Scenes/Login/LoginWorker.h"
-#include "Kestrova/Scenes/SceneRegistration.h"
 #include "Kestrova/Shared/AppTimer.h"
 #include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
-#include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/CoreData/CoreDataHelper.h"
 #include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
+#include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
+#include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/GestureCountReporter.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Models/CheckForUpdateModel.h"
 #include "Kestrova/Shared/NotificationManager.h"
+#include "Kestrova/Shared/SignOutHelper.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
 #include "Kestrova/Shared/Workers/BackgroundChecks.h"
 #include "Kestrova/Shared/Workers/CheckForAppUpdateWorker.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Security/Keychain.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/CrashReporter.h"
 #include "Platform/Auth/GoogleSignIn.h"
@@ -40,6 +43,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Color.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Storyboard.h"
 #include "Platform/UI/TabBarController.h"
 
 namespace {
@@ -50,6 +54,13 @@ std::weak_ptr<AppDelegate>& runningDelegate() {
 
 void presentOnTop(const std::shared_ptr<ui::ViewController>& controller) {
     if (auto top = AppHelper::topViewController()) top->present(controller, true);
+}
+
+// The first screens and a launch URL's screen have their own fallbacks (a plain screen, the first screen), so a
+// screen missing from the build is no failed route there.
+std::shared_ptr<ui::ViewController> screenIfRegistered(const std::string& storyboard, const std::string& identifier) {
+    if (!ui::Storyboard::contains(storyboard, identifier)) return nullptr;
+    return ui::Storyboard::named(storyboard)->instantiateViewController(identifier);
 }
 }  // namespace
 
@@ -112,6 +123,7 @@ void AppDelegate::observeLifecycle() {
     };
     forward(ui::ApplicationWillResignActiveNotification, &AppDelegate::applicationWillResignActive);
     forward(ui::ApplicationDidBecomeActiveNotification, &AppDelegate::applicationDidBecomeActive);
+    forward(ui::ApplicationDidEnterBackgroundNotification, &AppDelegate::applicationDidEnterBackground);
     forward(ui::ApplicationWillEnterForegroundNotification, &AppDelegate::applicationWillEnterForeground);
     forward(ui::ApplicationWillTerminateNotification, &AppDelegate::applicationWillTerminate);
 }
@@ -193,14 +205,14 @@ void AppDelegate::checkForAppUpdate() {
 
 void AppDelegate::appTimedOut() {
     // The refresh token and the biometric user name stay, so a biometric login still works afterwards.
-    LoginWorker::create()->signOutAuth0();
+    SignOutHelper::signOut();
     AppTimer::invalidate();
 
     if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(window ? window->rootViewController()
                                                                                 : nullptr)) {
         std::vector<std::shared_ptr<ui::ViewController>> screens;
-        for (auto screen : {instantiateRegisteredScreen(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
-                            instantiateRegisteredScreen(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)})
+        for (auto screen : {screenIfRegistered(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
+                            screenIfRegistered(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)})
             if (screen) screens.push_back(screen);
         if (!screens.empty()) {
             stack->setNavigationBarHidden(false, false);
@@ -212,7 +224,7 @@ void AppDelegate::appTimedOut() {
 }
 
 std::shared_ptr<ui::ViewController> AppDelegate::makeMainRoot() const {
-    auto first = instantiateRegisteredScreen(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID);
+    auto first = screenIfRegistered(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID);
     if (!first) {
         first = ui::ViewController::create();
         first->view()->setBackgroundColor(ui::Color::whiteColor());
@@ -224,7 +236,7 @@ void AppDelegate::showLaunchUrlScreen(const LaunchUrl& launch) {
     std::shared_ptr<ui::ViewController> start;
     if (launch.storyboardName && launch.viewControllerId) {
         // A launch URL is outside input: an unknown name opens nothing, it is no configuration error.
-        start = instantiateRegisteredScreen(*launch.storyboardName, *launch.viewControllerId);
+        start = screenIfRegistered(*launch.storyboardName, *launch.viewControllerId);
     }
     if (!start) {
         platform::consoleLine("Launch URL names no known screen; showing the first screen");
@@ -265,6 +277,11 @@ std::shared_ptr<ui::View> AppDelegate::privacyCover() const {
 
 void AppDelegate::applicationWillEnterForeground() { NotificationManager::checkForDeliveredNotifications(); }
 
+void AppDelegate::applicationDidEnterBackground() {
+    platform::UserDefaults::standard().synchronize();
+    platform::Keychain::standard().synchronize();
+}
+
 void AppDelegate::applicationWillTerminate() {
     // The gestures of the sphere screen go out while the session that made them is still there.
     auto stack = window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
@@ -279,4 +296,5 @@ void AppDelegate::applicationWillTerminate() {
     }
     KestrovaManager::cleanAllValues();
     CoreDataHelper::sharedInstance().saveContext();
+    applicationDidEnterBackground();
 }

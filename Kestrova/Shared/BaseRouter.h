@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Kestrova/Shared/EmailProvider/EmailProviderModel.h"
+#include "Kestrova/Shared/Models/EmailProviderModel.h"
 #include "Kestrova/Shared/Workers/EmailAccountsResponseModel.h"
 #include "Platform/Core/Object.h"
 #include "Platform/UI/ViewController.h"

@@ -3,7 +3,7 @@
 // and the account list and opens the list panel to the given state. The main tab screen looks for it at the
 // root of its home tab; a home tab whose root is anything else is not the sphere screen.
 
-#include "Kestrova/Scenes/FootprintDetail/FootprintDetailAppearance.h"
+#include "Kestrova/Shared/Models/FootprintDetailAppearance.h"
 #include "Kestrova/Shared/Viz/FilterType.h"
 
 class FootprintFilterReceiver {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Shared/EmailProvider/EmailProviderModel.h"
+#include "Kestrova/Shared/Models/EmailProviderModel.h"
 #include "Kestrova/Shared/Models/LoginDataModel.h"
 #include "Kestrova/Shared/Models/RegistrationWSModel.h"
 

@@ -1,6 +1,6 @@
 #include "Kestrova/Shared/LaunchUrl.h"
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Platform/Network/URLComponents.h"
 
 std::optional<LaunchUrl> LaunchUrl::parse(const std::string& argument) {

@@ -1,7 +1,7 @@
 #include "Kestrova/Shared/LocalAuthManager.h"
 
 #include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Platform/Core/Console.h"

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "Kestrova/Shared/Constants.h"
-#include "Platform/UI/RichTextReader.h"
 
 bool isRunningTestCases() {
     static const bool running = std::getenv(TEST_RUNNER_ENVIRONMENT_VARIABLE) != nullptr;
@@ -19,12 +18,6 @@ std::optional<nlohmann::json> readFromJSON(const std::string& resourceName, cons
     auto parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
-}
-
-std::optional<ui::AttributedString> readFromRTF(const std::string& resourceName, const platform::Bundle& bundle) {
-    auto bytes = bundle.data(resourceName, "rtf");
-    if (!bytes) return std::nullopt;
-    return platform::RichTextReader::read(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 bool isValidEmailDomain(const std::string& domain) {

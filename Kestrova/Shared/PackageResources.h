@@ -1,6 +1,6 @@
 #pragma once
 // Process-wide helpers around the app package and the process: whether the platform's test runner runs the
-// process, JSON and rich-text resources read by name (content files and the mock back-end's fixtures), and the
+// process, JSON resources read by name (content files and the mock back-end's fixtures), and the
 // check of a mailbox's provider word against the providers the app knows. Safe on any thread.
 
 #include <optional>
@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/UI/AttributedString.h"
 
 // The environment variable the platform's test runner sets; its presence keeps the appearance hooks off.
 inline constexpr const char* TEST_RUNNER_ENVIRONMENT_VARIABLE = "XCTestConfigurationFilePath";
@@ -21,11 +20,6 @@ bool isRunningTestCases();
 // absent, silently, when it is missing, unreadable or not JSON.
 std::optional<nlohmann::json> readFromJSON(const std::string& resourceName,
                                            const platform::Bundle& bundle = platform::Bundle::main());
-
-// The styled text of the package resource "<resourceName>.rtf"; absent, silently, when it is missing,
-// unreadable or not RTF.
-std::optional<ui::AttributedString> readFromRTF(const std::string& resourceName,
-                                                const platform::Bundle& bundle = platform::Bundle::main());
 
 // True exactly when the word is one of the known mail-provider words (compared as it stands, case-sensitive).
 // Callers pass the provider word of an address, such as emailAddressDomain() gives it.

@@ -1,7 +1,7 @@
 #include "Kestrova/Shared/PageInvoker.h"
 
 #include "Kestrova/Shared/ProtocolLocator.h"
-#include "Platform/UI/ClassRegistry.h"
+#include "Platform/Core/ClassRegistry.h"
 
 std::shared_ptr<PageInvoker> PageInvoker::create(std::string url, std::optional<nlohmann::json> data,
                                                  std::string prtcl, std::optional<std::string> username) {

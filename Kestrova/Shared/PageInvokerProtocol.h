@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Platform/UI/ClassRegistry.h"
+#include "Platform/Core/ClassRegistry.h"
 
 // The interface's name in the class registry.
 inline constexpr const char* PageInvokerProtocol = "PageInvokerProtocol";

@@ -2,7 +2,7 @@
 
 #include "Kestrova/Shared/Extensions/DateExtensions.h"
 #include "Platform/Core/Console.h"
-#include "Platform/UI/ClassRegistry.h"
+#include "Platform/Core/ClassRegistry.h"
 
 std::vector<std::string> ProtocolLocator::getClasssesConformingToProtocol(const std::string& protocol) {
     platform::consoleLine(std::to_string(timeInMillis()));

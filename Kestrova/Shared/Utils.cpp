@@ -1,12 +1,13 @@
 #include "Kestrova/Shared/Utils.h"
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
 #include "Platform/Core/Console.h"
+#include "Platform/Foundation/ApplicationContext.h"
 #include "Platform/Network/URL.h"
 #include "Platform/Text/Text.h"
-#include "Platform/UI/Application.h"
 
 namespace {
 std::string asciiDigits(const std::string& text) {
@@ -98,10 +99,11 @@ std::string Utils::getAppVersion() {
 
 bool Utils::isPrivacyPolicyModelThere(const AccountModel& account) { return ::isPrivacyPolicyModelThere(account); }
 
-void Utils::callFraudSpecialist(const std::string& supportNumber, const std::optional<std::string>&) {
+void Utils::callFraudSpecialist(const std::string& supportNumber, const std::optional<std::string>& taggingScreenName) {
     auto url = platform::URL::fromString(supportNumber);
-    auto& application = ui::Application::shared();
-    if (!url || !application.canOpenURL(url->absoluteString())) return;
+    if (!url || !platform::canOpenURL(url->absoluteString())) return;
     GlobalVariables::isUserPromptPresent = true;
-    application.openURL(url->absoluteString());
+    if (!platform::openURL(url->absoluteString()) || !taggingScreenName) return;
+    SiteCatalystTaggingHelper::callAdobeTracker(SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
+                                                "Call", {{"prop12", *taggingScreenName}, {"prop13", "Call"}});
 }

@@ -59,22 +59,4 @@ void JsonLinesFileSink::append(const nlohmann::json& record) {
     queue_->async([file = file_, line = std::move(line)] { appendLine(file, line, warned); });
 }
 
-namespace testing {
-
-void MemoryRecordSink::append(const nlohmann::json& record) {
-    std::lock_guard lock(mutex_);
-    records_.push_back(record);
-}
-
-std::vector<nlohmann::json> MemoryRecordSink::records() const {
-    std::lock_guard lock(mutex_);
-    return records_;
-}
-
-void MemoryRecordSink::clear() {
-    std::lock_guard lock(mutex_);
-    records_.clear();
-}
-
-}  // namespace testing
 }  // namespace platform

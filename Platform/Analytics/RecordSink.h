@@ -2,7 +2,7 @@
 // Where the analytics tracker and the crash reporter put their records: one
 // JSON object per record. In the app a JSON-lines file in the data folder,
 // appended from a serial queue of its own so callers never wait for the disk;
-// in tests a list in memory. Records hold only what callers hand over: the
+// in tests a list in memory (MemoryRecordSink). Records hold only what callers hand over: the
 // sinks add nothing and filter nothing. Thread-safe.
 
 #include <filesystem>
@@ -39,19 +39,5 @@ private:
     std::filesystem::path file_;
     std::shared_ptr<DispatchQueue> queue_;
 };
-
-namespace testing {
-// Keeps the records in memory, in the order they arrived.
-class MemoryRecordSink final : public RecordSink {
-public:
-    void append(const nlohmann::json& record) override;
-    std::vector<nlohmann::json> records() const;
-    void clear();
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<nlohmann::json> records_;
-};
-}  // namespace testing
 
 }  // namespace platform

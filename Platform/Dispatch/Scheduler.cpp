@@ -1,5 +1,7 @@
 #include "Platform/Dispatch/Scheduler.h"
 
+#include "Platform/Dispatch/MainThreadBlockProbe.h"
+
 #include <chrono>
 
 namespace platform::detail {
@@ -16,13 +18,12 @@ double systemSeconds() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-thread_local const QueueExecutor* currentExecutor = nullptr;
+// The state of the queue whose block runs on this thread: it outlives the executor while a block runs.
+thread_local const void* currentExecutor = nullptr;
 
 struct CurrentExecutorScope {
-    const QueueExecutor* saved;
-    explicit CurrentExecutorScope(const QueueExecutor* executor) : saved(currentExecutor) {
-        currentExecutor = executor;
-    }
+    const void* saved;
+    explicit CurrentExecutorScope(const void* executor) : saved(currentExecutor) { currentExecutor = executor; }
     ~CurrentExecutorScope() { currentExecutor = saved; }
 };
 
@@ -113,8 +114,11 @@ std::size_t Scheduler::runDue(double until) {
         }
         ++count;
         if (!task.executor) {
+            testing::MainThreadBlockProbe::beginBlock("main queue");
             task.block();
+            testing::MainThreadBlockProbe::endBlock();
         } else if (isVirtual) {
+            testing::MainThreadBlockProbe::Excluded elsewhereInTheApp;
             task.executor->runInline(task.block);
         } else {
             task.executor->submit(std::move(task.block));
@@ -158,14 +162,18 @@ void Scheduler::reset() {
 QueueExecutor::QueueExecutor(bool serial) : serial_(serial) {}
 
 QueueExecutor::~QueueExecutor() {
+    std::vector<std::thread> workers;
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+        workers.swap(workers_);
     }
-    ready_.notify_all();
-    for (auto& worker : workers_) {
+    state_->ready.notify_all();
+    for (auto& worker : workers) {
         if (worker.get_id() == std::this_thread::get_id()) {
-            worker.detach();  // the last reference went away on our own thread
+            // The last reference went away in one of our own blocks: the worker drains what is left and ends
+            // on its own, holding the shared state.
+            worker.detach();
         } else {
             worker.join();
         }
@@ -174,33 +182,35 @@ QueueExecutor::~QueueExecutor() {
 
 void QueueExecutor::submit(std::function<void()> block) {
     {
-        std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(block));
+        std::lock_guard lock(state_->mutex);
+        state_->pending.push_back(std::move(block));
         std::size_t wanted = serial_ ? 1 : std::max(2u, std::thread::hardware_concurrency());
-        if (workers_.size() < wanted && workers_.size() < pending_.size() + 0) {
-            workers_.emplace_back([this] { workerLoop(); });
+        if (workers_.size() < wanted && workers_.size() < state_->pending.size()) {
+            workers_.emplace_back([state = state_] { workerLoop(state); });
         }
     }
-    ready_.notify_one();
+    state_->ready.notify_one();
 }
 
-void QueueExecutor::workerLoop() {
+void QueueExecutor::workerLoop(const std::shared_ptr<State>& state) {
     for (;;) {
         std::function<void()> block;
         {
-            std::unique_lock lock(mutex_);
-            ready_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
-            if (pending_.empty()) return;
-            block = std::move(pending_.front());
-            pending_.erase(pending_.begin());
+            std::unique_lock lock(state->mutex);
+            state->ready.wait(lock, [&] { return state->stopping || !state->pending.empty(); });
+            if (state->pending.empty()) return;
+            block = std::move(state->pending.front());
+            state->pending.pop_front();
         }
-        CurrentExecutorScope scope(this);
+        CurrentExecutorScope scope(state.get());
         block();
+        // Released here, still inside the scope: the block may hold the queue's last reference.
+        block = nullptr;
     }
 }
 
 void QueueExecutor::runInline(const std::function<void()>& block) {
-    CurrentExecutorScope scope(this);
+    CurrentExecutorScope scope(state_.get());
     if (serial_) {
         std::lock_guard lock(exclusive_);
         block();
@@ -209,7 +219,7 @@ void QueueExecutor::runInline(const std::function<void()>& block) {
     }
 }
 
-bool QueueExecutor::isCurrent() const { return currentExecutor == this; }
+bool QueueExecutor::isCurrent() const { return currentExecutor == state_.get(); }
 
 bool QueueExecutor::anyCurrent() { return currentExecutor != nullptr; }
 

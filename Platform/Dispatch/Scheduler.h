@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -103,14 +104,20 @@ public:
     bool serial() const { return serial_; }
 
 private:
-    void workerLoop();
+    // What the worker threads read. They share it with the executor, so a worker whose block released the
+    // last reference to its queue (and so destroyed the executor on its own thread) still finds it.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::deque<std::function<void()>> pending;
+        bool stopping = false;
+    };
+    static void workerLoop(const std::shared_ptr<State>& state);
+
     bool serial_;
-    std::mutex mutex_;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
     std::recursive_mutex exclusive_;
-    std::condition_variable ready_;
-    std::vector<std::function<void()>> pending_;
-    std::vector<std::thread> workers_;
-    bool stopping_ = false;
+    std::vector<std::thread> workers_;  // guarded by state_->mutex
 };
 
 }  // namespace platform::detail

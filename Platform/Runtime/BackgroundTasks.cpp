@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Platform/Dispatch/Timer.h"
+#include "Platform/Foundation/ApplicationContext.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/Application.h"
 
 namespace platform {
 
@@ -70,12 +70,12 @@ void BackgroundTasks::observeLifeCycle() {
     if (observers_) return;
     observers_ = std::make_unique<Observers>();
     auto& center = NotificationCenter::defaultCenter();
-    observers_->tokens.push_back(center.addObserver(ui::ApplicationDidEnterBackgroundNotification, [](const Notification&) {
+    observers_->tokens.push_back(center.addObserver(ApplicationDidEnterBackgroundNotification, [](const Notification&) {
         auto& tasks = BackgroundTasks::shared();
         tasks.inBackground_ = true;
         tasks.startFetching();
     }));
-    observers_->tokens.push_back(center.addObserver(ui::ApplicationWillEnterForegroundNotification, [](const Notification&) {
+    observers_->tokens.push_back(center.addObserver(ApplicationWillEnterForegroundNotification, [](const Notification&) {
         auto& tasks = BackgroundTasks::shared();
         tasks.inBackground_ = false;
         tasks.stopFetching();

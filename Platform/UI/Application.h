@@ -1,6 +1,6 @@
 #pragma once
 // The process's application object: its windows and key window, the device
-// profile the window imitates (screen class, keyboard height, safe area,
+// profile the window imitates (screen class, safe area,
 // system version), life-cycle notifications, the keyboard's state, opening
 // URLs through the desktop, the badge number, idle-timer flag and status bar.
 // Main thread only.
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/ApplicationContext.h"
 #include "Platform/UI/Geometry.h"
 #include "Platform/UI/Responder.h"
 
@@ -27,7 +28,6 @@ struct DeviceProfile {
     Size screenSize{375, 667};
     double scale = 2;
     int nativeHeight = 1334;
-    double keyboardHeight = 216;
     EdgeInsets safeAreaInsets;
     double statusBarHeight = 20;
     std::string systemVersion = "12.4";
@@ -42,12 +42,12 @@ struct DeviceProfile {
 };
 
 // Notification names and keys, as the platform spells them.
-inline constexpr const char* ApplicationDidFinishLaunchingNotification = "UIApplicationDidFinishLaunchingNotification";
-inline constexpr const char* ApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
-inline constexpr const char* ApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
-inline constexpr const char* ApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
-inline constexpr const char* ApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
-inline constexpr const char* ApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
+using platform::ApplicationDidBecomeActiveNotification;
+using platform::ApplicationDidEnterBackgroundNotification;
+using platform::ApplicationDidFinishLaunchingNotification;
+using platform::ApplicationWillEnterForegroundNotification;
+using platform::ApplicationWillResignActiveNotification;
+using platform::ApplicationWillTerminateNotification;
 inline constexpr const char* KeyboardWillShowNotification = "UIKeyboardWillShowNotification";
 inline constexpr const char* KeyboardDidShowNotification = "UIKeyboardDidShowNotification";
 inline constexpr const char* KeyboardWillHideNotification = "UIKeyboardWillHideNotification";
@@ -69,7 +69,7 @@ enum class StatusBarStyle { defaultStyle, lightContent };
 
 class Application final {
 public:
-    enum class State { active, inactive, background };
+    using State = platform::ApplicationState;
 
     static Application& shared();
 
@@ -107,13 +107,13 @@ public:
     void removeTouchObserver(std::uint64_t id);
     void reportTouch(const Touch& touch);
 
-    // The virtual keyboard.
+    // The keyboard: a hardware one, "shown" while a text input is first
+    // responder. Nothing is reserved for it on screen; its frame is the docked
+    // accessory bar's, as a phone with a hardware keyboard reports it.
     bool isKeyboardVisible() const { return keyboardVisible_; }
     Rect keyboardFrame() const;
     // Shows or hides the keyboard to match whether a text input is first
-    // responder; the reported frame includes the accessory bar riding on it.
-    // With the keyboard down, a docked accessory bar is reported as the
-    // keyboard's frame, as the platform reports its input views.
+    // responder, posting the keyboard notifications with the frames.
     void updateKeyboard(bool wantsKeyboard, double accessoryHeight = 0);
 
     // Internal: windows register when made key and leave when destroyed.

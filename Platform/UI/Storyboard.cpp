@@ -1,6 +1,10 @@
 #include "Platform/UI/Storyboard.h"
 
 #include <map>
+#include <utility>
+
+#include "Platform/Core/Console.h"
+#include "Platform/UI/StoryboardRoutes.h"
 
 namespace ui {
 
@@ -12,6 +16,11 @@ struct Entries {
 Entries& entries() {
     static Entries e;
     return e;
+}
+
+MissingScreenHandler& missingScreenHandler() {
+    static MissingScreenHandler handler;
+    return handler;
 }
 }  // namespace
 
@@ -27,6 +36,20 @@ void Storyboard::registerInitialViewController(const std::string& storyboard, Fa
 bool Storyboard::contains(const std::string& storyboard, const std::string& identifier) {
     auto it = entries().controllers.find(storyboard);
     return it != entries().controllers.end() && it->second.count(identifier) > 0;
+}
+
+std::shared_ptr<ViewController> instantiateIfRegistered(const std::string& storyboard, const std::string& identifier) {
+    if (Storyboard::contains(storyboard, identifier))
+        return Storyboard::named(storyboard)->instantiateViewController(identifier);
+    if (auto& handler = missingScreenHandler())
+        handler(storyboard, identifier);
+    else
+        platform::consoleLine("No screen " + identifier + " in storyboard " + storyboard);
+    return nullptr;
+}
+
+MissingScreenHandler setMissingScreenHandler(MissingScreenHandler handler) {
+    return std::exchange(missingScreenHandler(), std::move(handler));
 }
 
 std::shared_ptr<Storyboard> Storyboard::named(const std::string& name) {

@@ -12,6 +12,15 @@
 
 namespace testsupport {
 
+// The source folder the tests were built from, as the build wrote it beside the test executables.
+inline std::filesystem::path sourceFolder() {
+    auto beside = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "source-folder.txt";
+    std::ifstream in(beside);
+    std::string folder;
+    std::getline(in, folder);
+    return folder;
+}
+
 // The path of an #include line, or nothing for other lines.
 inline std::optional<std::string> includedPath(const std::string& line) {
     auto at = line.find_first_not_of(" \t");

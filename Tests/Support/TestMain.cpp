@@ -4,23 +4,31 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/Dispatch/VirtualRunLoop.h"
-#include "Platform/Runtime/GuiApplication.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
+#include "Platform/UI/GuiApplication.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/StoryboardRoutes.h"
 #include "Platform/UI/TextField.h"
 
 namespace {
 // Each test starts with an empty run loop and a fresh application object, so
-// one test's leftovers never run in another.
+// one test's leftovers never run in another. A route to a screen the build
+// lacks fails the test, unless the test says it expects one
+// (testsupport::ExpectMissingScreens in Tests/Support/ScreenTestSupport.h).
 class RunLoopReset : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
+        ui::setMissingScreenHandler([](const std::string& storyboard, const std::string& identifier) {
+            ADD_FAILURE() << "A route asked for screen '" << identifier << "' of storyboard '" << storyboard
+                          << "', which is not registered";
+        });
         platform::testing::VirtualRunLoop::shared().reset();
         ui::testing::resetApplication();
         ui::testing::resetBarAppearances();
         ui::TextField::canPerformAction = nullptr;
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
+        ui::setMissingScreenHandler(nullptr);
         platform::testing::VirtualRunLoop::shared().reset();
         ui::testing::resetApplication();
         ui::testing::resetBarAppearances();

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Platform/Dispatch/VirtualRunLoop.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 
 namespace testsupport {
 

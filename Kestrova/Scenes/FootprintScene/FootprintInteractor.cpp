@@ -1,11 +1,23 @@
 #include "Kestrova/Scenes/FootprintScene/FootprintInteractor.h"
 
 #include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
-#include "Kestrova/Shared/EmailProvider/EmailProviderModel.h"
+#include "Kestrova/Shared/Models/EmailProviderModel.h"
+
+// The conversion asks for the worker on the layout queue while a favourite change may ask on the main thread.
+FootprintWorker& FootprintInteractor::worker() {
+    std::lock_guard lock(workerMutex_);
+    if (!worker_) worker_ = std::make_shared<FootprintWorker>();
+    return *worker_;
+}
+
+void FootprintInteractor::setWorker(std::shared_ptr<FootprintWorker> worker) {
+    std::lock_guard lock(workerMutex_);
+    worker_ = std::move(worker);
+}
 
 std::vector<viz::VizUserAccount> FootprintInteractor::performAccountConversion(
     const std::vector<FootprintAccountSnapshot>& accounts) {
-    return worker ? worker->convertAccounts(accounts) : std::vector<viz::VizUserAccount>{};
+    return worker().convertAccounts(accounts);
 }
 
 void FootprintInteractor::setupEmailProvider(const std::string& provider) {
@@ -20,5 +32,5 @@ void FootprintInteractor::handleReconnect(const std::shared_ptr<ui::ViewControll
 }
 
 void FootprintInteractor::changeFavoriteStatus(const std::shared_ptr<AccountModel>& accountDetails, bool isFavorite) {
-    if (worker) worker->changeAccountFavoriteStatus(accountDetails, isFavorite);
+    worker().changeAccountFavoriteStatus(accountDetails, isFavorite);
 }

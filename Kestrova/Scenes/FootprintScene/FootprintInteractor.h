@@ -4,6 +4,7 @@
 // to the worker. Everything but the conversion runs on the main thread.
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "Kestrova/Scenes/FootprintScene/FootprintPresenter.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintWorker.h"
 #include "Kestrova/Shared/EmailProvider/EmailProviderGenericInterface.h"
+#include "Platform/Core/Factory.h"
 
 namespace ui {
 class ViewController;
@@ -36,14 +38,23 @@ public:
 class FootprintInteractor final : public FootprintBusinessLogic, public FootprintDataStore {
 public:
     std::shared_ptr<FootprintPresentationLogic> presenter;
-    std::shared_ptr<FootprintWorker> worker = std::make_shared<FootprintWorker>();
     std::shared_ptr<EmailProviderGenericInterface> emailProviderHelper;
 
-    // Empty without a worker.
+    // Made on first use; replaceable before use. Any thread.
+    FootprintWorker& worker();
+    void setWorker(std::shared_ptr<FootprintWorker> worker);
+
     std::vector<viz::VizUserAccount> performAccountConversion(
         const std::vector<FootprintAccountSnapshot>& accounts) override;
     // A text that names no provider keeps the handler chosen before; a provider without a handler clears it.
     void setupEmailProvider(const std::string& provider) override;
     void handleReconnect(const std::shared_ptr<ui::ViewController>& viewController) override;
     void changeFavoriteStatus(const std::shared_ptr<AccountModel>& accountDetails, bool isFavorite) override;
+
+private:
+    FootprintInteractor() = default;
+    friend class platform::Factory;
+
+    std::mutex workerMutex_;
+    std::shared_ptr<FootprintWorker> worker_;
 };

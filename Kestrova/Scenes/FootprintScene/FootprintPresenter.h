@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "Platform/Core/Factory.h"
+
 class FootprintDisplayLogic {
 public:
     virtual ~FootprintDisplayLogic() = default;
@@ -17,4 +19,8 @@ public:
 class FootprintPresenter final : public FootprintPresentationLogic {
 public:
     std::weak_ptr<FootprintDisplayLogic> viewController;
+
+private:
+    FootprintPresenter() = default;
+    friend class platform::Factory;
 };

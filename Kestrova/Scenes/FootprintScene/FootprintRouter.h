@@ -8,6 +8,7 @@
 
 #include "Kestrova/Scenes/FootprintScene/FootprintInteractor.h"
 #include "Kestrova/Shared/BaseRouter.h"
+#include "Platform/Core/Factory.h"
 
 class FootprintViewController;
 
@@ -22,13 +23,11 @@ public:
 class FootprintDataPassing {
 public:
     virtual ~FootprintDataPassing() = default;
-    std::shared_ptr<FootprintDataStore> dataStore;
+    std::weak_ptr<FootprintDataStore> dataStore;
 };
 
 class FootprintRouter final : public BaseRouter, public FootprintRoutingLogic, public FootprintDataPassing {
 public:
-    static std::shared_ptr<FootprintRouter> create() { return std::make_shared<FootprintRouter>(); }
-
     std::weak_ptr<FootprintViewController> viewController;
 
     void navigateToAccountDetails(const std::shared_ptr<AccountModel>& accountModel) override;
@@ -37,5 +36,6 @@ public:
     void navigateToIMAPWebView() override;
 
 private:
-    void push(const std::shared_ptr<ui::ViewController>& next) const;
+    FootprintRouter() = default;
+    friend class platform::Factory;
 };

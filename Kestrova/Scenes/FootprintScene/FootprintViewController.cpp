@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/AppTimer.h"
@@ -28,9 +29,6 @@
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
 
-constexpr const char* footprintStoryboard = "Footprint";
-constexpr const char* footprintIdentifier = "FootprintViewControllerID";
-
 double navigationBarHeight() { return iPhoneX() ? 88 : 64; }
 
 std::int64_t secondsSince1970() { return static_cast<std::int64_t>(platform::Date::now().timeIntervalSince1970()); }
@@ -56,15 +54,11 @@ std::optional<FootprintViewState> footprintViewStateFromRawValue(int rawValue) {
 }
 
 std::shared_ptr<FootprintViewController> FootprintViewController::getInstance() {
-    return ui::Storyboard::named(footprintStoryboard)->instantiate<FootprintViewController>(footprintIdentifier);
+    return ui::Storyboard::named(storyboardName)->instantiate<FootprintViewController>(storyboardIdentifier);
 }
 
-void FootprintViewController::registerInStoryboard() {
-    ui::Storyboard::registerViewController(footprintStoryboard, footprintIdentifier, [] {
-        auto controller = std::make_shared<FootprintViewController>();
-        controller->setup();
-        return controller;
-    });
+std::shared_ptr<FootprintViewController> FootprintViewController::create() {
+    return platform::Factory::make<FootprintViewController>();
 }
 
 FootprintViewController::FootprintViewController()
@@ -77,18 +71,7 @@ FootprintViewController::~FootprintViewController() {
     if (emptySpaceTimer) emptySpaceTimer->invalidate();
 }
 
-void FootprintViewController::setup() {
-    auto footprintInteractor = std::make_shared<FootprintInteractor>();
-    auto presenter = std::make_shared<FootprintPresenter>();
-    auto footprintRouter = FootprintRouter::create();
-    interactor = footprintInteractor;
-    router = footprintRouter;
-    footprintInteractor->presenter = presenter;
-    auto self = std::static_pointer_cast<FootprintViewController>(shared_from_this());
-    presenter->viewController = self;
-    footprintRouter->viewController = self;
-    footprintRouter->dataStore = footprintInteractor;
-}
+void FootprintViewController::setup() { scene::wire<FootprintInteractor, FootprintPresenter, FootprintRouter>(*this); }
 
 std::shared_ptr<viz::SphereDataProcessor> FootprintViewController::dataProcessor() {
     if (!dataProcessor_) {
@@ -113,10 +96,8 @@ std::shared_ptr<ui::ImageView> FootprintViewController::imageBackground() {
 
 std::shared_ptr<ui::TapGestureRecognizer> FootprintViewController::emptySpaceGestureRecognizer() {
     if (!emptySpaceGestureRecognizer_) {
-        auto weak = platform::weakSelf<FootprintViewController>(this);
-        emptySpaceGestureRecognizer_ = ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer&) {
-            if (auto self = weak.lock()) self->didTapVizContainer();
-        });
+        emptySpaceGestureRecognizer_ =
+            ui::TapGestureRecognizer::create(platform::bindWeak(this, &FootprintViewController::didTapVizContainer));
         emptySpaceGestureRecognizer_->numberOfTapsRequired = 1;
         emptySpaceGestureRecognizer_->numberOfTouchesRequired = 1;
     }
@@ -171,14 +152,11 @@ void FootprintViewController::startObservingDataChanges() {
         self->accounts = AccountManager::sharedInstance().scannedAccounts();
         self->reloadData();
     }));
-    observations_->tokens.push_back(center.addObserver(ui::ApplicationWillResignActiveNotification,
-                                                       [weak](const platform::Notification&) {
-                                                           if (auto self = weak.lock()) self->applicationWillResign();
-                                                       }));
-    observations_->tokens.push_back(center.addObserver(ui::ApplicationWillEnterForegroundNotification,
-                                                       [weak](const platform::Notification&) {
-                                                           if (auto self = weak.lock()) self->applicationWillEnterForeground();
-                                                       }));
+    observations_->tokens.push_back(center.addObserver(
+        ui::ApplicationWillResignActiveNotification, platform::bindWeak(this, &FootprintViewController::applicationWillResign)));
+    observations_->tokens.push_back(
+        center.addObserver(ui::ApplicationWillEnterForegroundNotification,
+                           platform::bindWeak(this, &FootprintViewController::applicationWillEnterForeground)));
 }
 
 void FootprintViewController::applicationWillResign() { appResignedLastAt = secondsSince1970(); }
@@ -268,11 +246,8 @@ void FootprintViewController::prepareDetailView() {
 }
 
 void FootprintViewController::prepareMenu() {
-    auto weak = platform::weakSelf<FootprintViewController>(this);
-    auto settings = ui::BarButtonItem::createWithImage(
-        settingsImage(AccountManager::sharedInstance().hasFaultyConnectedAccounts()), [weak] {
-            if (auto self = weak.lock()) self->settingsButtonTapped();
-        });
+    auto settings = ui::BarButtonItem::createWithImage(settingsImage(AccountManager::sharedInstance().hasFaultyConnectedAccounts()),
+                                                       platform::bindWeak(this, &FootprintViewController::settingsButtonTapped));
     settings->setTintColor(ui::Color::whiteColor());
     settings->accessibilityIdentifier = "FootprintSettingsButton";
     navigationItem().setLeftBarButtonItem(settings);

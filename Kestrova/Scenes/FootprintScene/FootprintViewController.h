@@ -30,6 +30,7 @@
 #include "Kestrova/Shared/GestureCountReporter.h"
 #include "Kestrova/Shared/Viz/VizStateModel.h"
 #include "Kestrova/Shared/Viz/VizStyleModel.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Dispatch/Timer.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -54,11 +55,14 @@ class FootprintViewController : public ui::ViewController,
                                 public FootprintFilterReceiver,
                                 public GestureCountReporter {
 public:
-    static std::shared_ptr<FootprintViewController> getInstance();
-    // Registers the screen under its storyboard and identifier.
-    static void registerInStoryboard();
+    static constexpr const char* storyboardName = "Footprint";
+    static constexpr const char* storyboardIdentifier = "FootprintViewControllerID";
 
-    FootprintViewController();
+    // A new sphere screen from the storyboard registry (registered in SceneRegistration.cpp).
+    static std::shared_ptr<FootprintViewController> getInstance();
+    // Made by the storyboard's factory; runs setup().
+    static std::shared_ptr<FootprintViewController> create();
+
     ~FootprintViewController() override;
 
     std::shared_ptr<FootprintBusinessLogic> interactor;
@@ -167,6 +171,10 @@ public:
     void settingsButtonTapped();
 
     std::string className() const override { return "FootprintViewController"; }
+
+protected:
+    FootprintViewController();
+    friend class platform::Factory;
 
 private:
     struct ReloadResult;

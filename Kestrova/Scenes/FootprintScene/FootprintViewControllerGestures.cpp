@@ -6,6 +6,7 @@
 
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Time/Date.h"
 
 namespace {
@@ -20,10 +21,8 @@ void FootprintViewController::didTapVizContainer() {
     if (emptySpaceTimer) return;
     const auto& state = stateModel->currentState();
     if (!state.hasSelectedAccount() && !state.isGroup()) return;
-    auto weak = platform::weakSelf<FootprintViewController>(this);
-    emptySpaceTimer = platform::Timer::scheduledTimer(emptySpaceDelay, false, [weak](platform::Timer&) {
-        if (auto self = weak.lock()) self->didTapEmptySpace();
-    });
+    emptySpaceTimer = platform::Timer::scheduledTimer(emptySpaceDelay, false,
+                                                      platform::bindWeak(this, &FootprintViewController::didTapEmptySpace));
 }
 
 void FootprintViewController::didTapEmptySpace() {

@@ -35,9 +35,7 @@ void trackAction(const std::string& name, SiteCatalystTaggingHelper::ContextData
 }
 }  // namespace
 
-std::shared_ptr<LoginInteractor> LoginInteractor::create() {
-    return std::shared_ptr<LoginInteractor>(new LoginInteractor());
-}
+std::shared_ptr<LoginInteractor> LoginInteractor::create() { return platform::Factory::make<LoginInteractor>(); }
 
 LoginInteractor::LoginInteractor() = default;
 LoginInteractor::~LoginInteractor() = default;

@@ -12,6 +12,7 @@
 #include "Kestrova/Scenes/Login/LoginPresenter.h"
 #include "Kestrova/Scenes/Login/LoginWorker.h"
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
+#include "Platform/Core/Factory.h"
 
 class AccountDiscoveryCompletedWorker;
 class UserKeychainStorageWorker;
@@ -86,6 +87,7 @@ public:
 
 protected:
     LoginInteractor();
+    friend class platform::Factory;
 
 private:
     std::shared_ptr<LoginWorker> worker_;

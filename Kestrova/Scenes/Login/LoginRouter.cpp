@@ -2,6 +2,7 @@
 
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
@@ -16,11 +17,6 @@ std::shared_ptr<ui::NavigationController> stackOf(const std::weak_ptr<LoginViewC
     auto controller = screen.lock();
     return controller ? controller->navigationController() : nullptr;
 }
-
-void push(const std::weak_ptr<LoginViewController>& screen, const std::shared_ptr<ui::ViewController>& next) {
-    auto stack = stackOf(screen);
-    if (stack && next) stack->pushViewController(next, true);
-}
 }  // namespace
 
 void LoginRouter::navigateToMainTabBarScene() {
@@ -32,8 +28,7 @@ void LoginRouter::navigateToMainTabBarScene() {
 }
 
 void LoginRouter::navigateToUserLockScreen() {
-    if (!stackOf(viewController)) return;
-    push(viewController, instantiateRegisteredScreen(USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID));
+    scene::pushRegistered(viewController, USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID);
 }
 
 void LoginRouter::navigateToSignUpFullNameScene() {
@@ -50,12 +45,11 @@ void LoginRouter::navigateToVerificationCodeScreen() {
     if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(codeScreen)) {
         holder->previousVC = ViewControllerType::login;
     }
-    push(viewController, codeScreen);
+    scene::push(viewController, codeScreen);
 }
 
 void LoginRouter::navigateToNeedHelpLoginScene() {
-    if (!stackOf(viewController)) return;
-    push(viewController, instantiateRegisteredScreen(NEED_HELP_LOGIN_VIEWCONTROLLER_ID, NEED_HELP_LOGIN_VIEWCONTROLLER_ID));
+    scene::pushRegistered(viewController, NEED_HELP_LOGIN_VIEWCONTROLLER_ID, NEED_HELP_LOGIN_VIEWCONTROLLER_ID);
 }
 
 void LoginRouter::navigateToEmailScanScene() {
@@ -67,6 +61,5 @@ void LoginRouter::navigateToEmailScanScene() {
 }
 
 void LoginRouter::navigateToZipcodeScene() {
-    if (!stackOf(viewController)) return;
-    push(viewController, instantiateRegisteredScreen(SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID));
+    scene::pushRegistered(viewController, SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Kestrova/Scenes/Login/LoginInteractor.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 
 class LoginViewController;
@@ -31,7 +32,7 @@ public:
 
 class LoginRouter final : public platform::Object, public LoginRoutingLogic, public LoginDataPassing {
 public:
-    static std::shared_ptr<LoginRouter> create() { return std::shared_ptr<LoginRouter>(new LoginRouter()); }
+    static std::shared_ptr<LoginRouter> create() { return platform::Factory::make<LoginRouter>(); }
 
     std::weak_ptr<LoginViewController> viewController;
 
@@ -45,4 +46,5 @@ public:
 
 private:
     LoginRouter() = default;
+    friend class platform::Factory;
 };

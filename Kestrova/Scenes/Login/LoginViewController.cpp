@@ -1,5 +1,6 @@
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Shared/AppDelegate.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Constants.h"
@@ -9,6 +10,7 @@
 #include "Kestrova/Shared/Extensions/FontExtensions.h"
 #include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/DeviceExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewExtensions.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
@@ -75,16 +77,8 @@ std::shared_ptr<LoginViewController> LoginViewController::getInstance() {
     return ui::Storyboard::named(LOGIN_STORYBOARD_ID)->instantiate<LoginViewController>(LOGIN_VC_ID);
 }
 
-void LoginViewController::registerInStoryboard() {
-    ui::Storyboard::registerViewController(LOGIN_STORYBOARD_ID, LOGIN_VC_ID, [] { return create(); });
-}
-
-void LoginViewController::registerAsLinkReceiver() { registerPageInvokerClass<LoginViewController>("LoginViewController"); }
-
 std::shared_ptr<LoginViewController> LoginViewController::create() {
-    auto controller = std::make_shared<LoginViewController>();
-    controller->setup();
-    return controller;
+    return platform::Factory::make<LoginViewController>();
 }
 
 LoginViewController::LoginViewController() : siteCatalystPageName(std::string(APP_HEADER) + "/Login") {}
@@ -95,18 +89,7 @@ struct LoginViewController::KeyboardObservers {
 
 LoginViewController::~LoginViewController() = default;
 
-void LoginViewController::setup() {
-    auto loginInteractor = LoginInteractor::create();
-    auto presenter = std::make_shared<LoginPresenter>();
-    auto loginRouter = LoginRouter::create();
-    interactor = loginInteractor;
-    router = loginRouter;
-    loginInteractor->presenter = presenter;
-    auto self = std::static_pointer_cast<LoginViewController>(shared_from_this());
-    presenter->viewController = self;
-    loginRouter->viewController = self;
-    loginRouter->dataStore = loginInteractor;
-}
+void LoginViewController::setup() { scene::wire<LoginInteractor, LoginPresenter, LoginRouter>(*this); }
 
 std::shared_ptr<ui::NavigationController> LoginViewController::applicationNavigationStack() {
     auto delegate = AppDelegate::shared();
@@ -161,23 +144,19 @@ void LoginViewController::loadView() {
 
     showPasswordButton = iconButton("showPasswordIcon", "LoginShowPasswordButton");
     showPasswordButton->setHidden(true);
-    showPasswordButton->addAction(ui::ControlEvent::touchDown, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->showPasswordTouchDown();
-    });
-    showPasswordButton->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->showPasswordTouchUpInside();
-    });
+    showPasswordButton->addAction(ui::ControlEvent::touchDown,
+                                  platform::bindWeak(this, &LoginViewController::showPasswordTouchDown));
+    showPasswordButton->addAction(ui::ControlEvent::touchUpInside,
+                                  platform::bindWeak(this, &LoginViewController::showPasswordTouchUpInside));
     // Releasing outside the button masks the password too, so it never stays shown by accident.
-    showPasswordButton->addAction(ui::ControlEvent::touchUpOutside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->showPasswordTouchUpInside();
-    });
+    showPasswordButton->addAction(ui::ControlEvent::touchUpOutside,
+                                  platform::bindWeak(this, &LoginViewController::showPasswordTouchUpInside));
     form->addSubview(showPasswordButton);
 
     localAuthButton = iconButton("touchIDicon", "LoginLocalAuthButton");
     localAuthButton->setHidden(true);
-    localAuthButton->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->triggerLocalAuth();
-    });
+    localAuthButton->addAction(ui::ControlEvent::touchUpInside,
+                               platform::bindWeak(this, &LoginViewController::triggerLocalAuth));
     form->addSubview(localAuthButton);
 
     errorIconImageView = ui::ImageView::create(ui::Image::named("errorIcon"));
@@ -195,9 +174,8 @@ void LoginViewController::loadView() {
     rememberMeButton = ui::Button::create(ui::Button::Type::custom);
     rememberMeButton->setAccessibilityIdentifier("LoginRememberMeButton");
     rememberMeButton->setTranslatesAutoresizingMaskIntoConstraints(false);
-    rememberMeButton->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->rememberMeButtonTapped();
-    });
+    rememberMeButton->addAction(ui::ControlEvent::touchUpInside,
+                                platform::bindWeak(this, &LoginViewController::rememberMeButtonTapped));
     form->addSubview(rememberMeButton);
     rememberMeImageView = ui::ImageView::create();
     rememberMeImageView->setContentMode(ui::ContentMode::center);
@@ -218,9 +196,8 @@ void LoginViewController::loadView() {
     helpButton->titleLabel()->setFont(appFont(DefaultFont::medium, 15));
     helpButton->setAccessibilityIdentifier("LoginHelpButton");
     helpButton->setTranslatesAutoresizingMaskIntoConstraints(false);
-    helpButton->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->helpButtonTapped();
-    });
+    helpButton->addAction(ui::ControlEvent::touchUpInside,
+                          platform::bindWeak(this, &LoginViewController::helpButtonTapped));
     form->addSubview(helpButton);
 
     keyboardView = ui::View::create(ui::Rect(0, 0, root->bounds().width(), 50));
@@ -229,14 +206,12 @@ void LoginViewController::loadView() {
     auto signUp = ui::Button::create(ui::Button::Type::custom);
     signUp->setFrame(keyboardView->bounds());
     signUp->setAccessibilityIdentifier("LoginSignUpButton");
-    signUp->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->keyboardInputButtonTapped();
-    });
+    signUp->addAction(ui::ControlEvent::touchUpInside,
+                      platform::bindWeak(this, &LoginViewController::keyboardInputButtonTapped));
     keyboardView->addSubview(signUp);
 
-    auto login = ui::BarButtonItem::create(localizedString("QK_Login_Button", "Log In"), [weak] {
-        if (auto self = weak.lock()) self->loginTapped();
-    });
+    auto login = ui::BarButtonItem::create(localizedString("QK_Login_Button", "Log In"),
+                                           platform::bindWeak(this, &LoginViewController::loginTapped));
     login->accessibilityIdentifier = "LoginItem";
     navigationItem().setRightBarButtonItem(login);
 
@@ -360,6 +335,17 @@ void LoginViewController::setupNavBarUI() {
         item->setTitleTextAttributes(disabled, ui::ControlState::disabled);
     }
     if (hideBackButton) navigationItem().setHidesBackButton(true);
+    // The bar's own back button stays hidden; the back item in its place returns to the screen below, when
+    // there is one and the screen was not opened without a way back.
+    // (A screen being pushed is not in its stack yet when it loads: any screen at the bottom but this one is below.)
+    auto stack = navigationController();
+    if (!hideBackButton && stack && !stack->viewControllers().empty() && stack->viewControllers().front().get() != this) {
+        auto weak = platform::weakSelf(this);
+        setStandardBackArrow(*this, [weak] {
+            if (auto self = weak.lock()) self->backTapped();
+        });
+        navigationItem().leftBarButtonItem()->accessibilityIdentifier = "LoginBackItem";
+    }
 }
 
 void LoginViewController::setupKeyboardInputView() {
@@ -378,21 +364,15 @@ void LoginViewController::setupKeyboardInputView() {
 
 void LoginViewController::setKeyboardNotifications() {
     auto& center = platform::NotificationCenter::defaultCenter();
-    auto weak = platform::weakSelf(this);
     keyboardObservers_ = std::make_unique<KeyboardObservers>();
-    keyboardObservers_->tokens.push_back(center.addObserver(ui::KeyboardWillShowNotification, [weak](const platform::Notification& note) {
-        if (auto self = weak.lock()) self->keyboardWillShow(note);
-    }));
-    keyboardObservers_->tokens.push_back(center.addObserver(ui::KeyboardWillHideNotification, [weak](const platform::Notification& note) {
-        if (auto self = weak.lock()) self->keyboardWillHide(note);
-    }));
+    keyboardObservers_->tokens.push_back(
+        center.addObserver(ui::KeyboardWillShowNotification, platform::bindWeak(this, &LoginViewController::keyboardWillShow)));
+    keyboardObservers_->tokens.push_back(
+        center.addObserver(ui::KeyboardWillHideNotification, platform::bindWeak(this, &LoginViewController::keyboardWillHide)));
 }
 
 void LoginViewController::hideKeyboard() {
-    auto weak = platform::weakSelf(this);
-    auto tap = ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->dismissKeyboardForContainer();
-    });
+    auto tap = ui::TapGestureRecognizer::create(platform::bindWeak(this, &LoginViewController::dismissKeyboardForContainer));
     tap->cancelsTouchesInView = false;
     view()->addGestureRecognizer(tap);
 }

@@ -16,6 +16,7 @@
 #include "Kestrova/Scenes/Login/LoginPresenter.h"
 #include "Kestrova/Scenes/Login/LoginRouter.h"
 #include "Kestrova/Shared/LocalAuthManager.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Color.h"
@@ -35,15 +36,11 @@ class LoginViewController : public ui::ViewController,
                             public LoginScreenDisplayLogic,
                             public ui::TextFieldDelegate {
 public:
+    // A new login screen from the storyboard registry (registered in SceneRegistration.cpp).
     static std::shared_ptr<LoginViewController> getInstance();
-    // Registers the screen under its storyboard and identifier.
-    static void registerInStoryboard();
-    // Makes the class one of those that are offered the app's links.
-    static void registerAsLinkReceiver();
-    // Made by the storyboard's factory, which then runs setup().
+    // Made by the storyboard's factory; runs setup().
     static std::shared_ptr<LoginViewController> create();
 
-    LoginViewController();
     ~LoginViewController() override;
 
     // Outlets.
@@ -158,6 +155,10 @@ public:
     static constexpr double linkUserNameFillDelay = 0.4;
     // Seconds after an edit before the login item follows the fields.
     static constexpr double loginItemCheckDelay = 0.1;
+
+protected:
+    LoginViewController();
+    friend class platform::Factory;
 
 private:
     // The navigation stack at the root of the application delegate's window, if that is what the root is.

@@ -14,6 +14,7 @@
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Security/Keychain.h"
 #include "Platform/Text/Text.h"
@@ -53,10 +54,7 @@ void LoginViewController::attemptLocalAuth() {
     auto& localAuth = LocalAuthManager::shared();
     if (!localAuth.isEnabledInUserDefaults()) return;
     if (!UserKeychainStorageWorker::getRefreshToken()) return;
-    auto weak = platform::weakSelf(this);
-    localAuth.promptLocalAuth([weak](LocalAuthManager::LocalAuthResponse response) {
-        if (auto self = weak.lock()) self->handleLocalAuthResponse(response);
-    });
+    localAuth.promptLocalAuth(platform::bindWeak(this, &LoginViewController::handleLocalAuthResponse));
     if (auto stack = navigationController()) makeNavigationBarClear(*stack);
 }
 
@@ -169,11 +167,7 @@ void LoginViewController::displayAlertError(const std::string& message, const st
     keyboardInputButton->setEnabled(true);
     setLoginItemEnabled(false);
     loginErrorMessage = message;
-    auto weak = platform::weakSelf(this);
-    present(createAlert(title.value_or(""), message, [weak] {
-                if (auto self = weak.lock()) self->okButtonPressed();
-            }),
-            true);
+    present(createAlert(title.value_or(""), message, platform::bindWeak(this, &LoginViewController::okButtonPressed)), true);
 }
 
 void LoginViewController::okButtonPressed() {
@@ -209,10 +203,9 @@ void LoginViewController::displayLockedOutScreen() {
 
 void LoginViewController::displayUnverifiedUserAlert() {
     LoadingIndicator::hide();
-    auto weak = platform::weakSelf(this);
-    present(createGenericAlert(localizedString("QK_Unverified_User_Title"), localizedString("QK_Unverified_User_Message"), localizedString("QK_Cancel"), localizedString("QK_Ok"), [weak] {
-                                          if (auto self = weak.lock()) self->completeOnboardingProcess();
-                                      }),
+    present(createGenericAlert(localizedString("QK_Unverified_User_Title"), localizedString("QK_Unverified_User_Message"),
+                               localizedString("QK_Cancel"), localizedString("QK_Ok"),
+                               platform::bindWeak(this, &LoginViewController::completeOnboardingProcess)),
             true);
 }
 
@@ -229,10 +222,9 @@ void LoginViewController::completeOnboardingProcess() {
 
 void LoginViewController::displayIncompleteScan() {
     LoadingIndicator::hide();
-    auto weak = platform::weakSelf(this);
-    present(createGenericAlert(localizedString("QK_Registration_Incomplete_Title"), localizedString("QK_Unverified_User_Message"), localizedString("QK_Cancel"), localizedString("QK_Ok"), [weak] {
-                                          if (auto self = weak.lock()) self->displayEmailScanScene();
-                                      }),
+    present(createGenericAlert(localizedString("QK_Registration_Incomplete_Title"),
+                               localizedString("QK_Unverified_User_Message"), localizedString("QK_Cancel"),
+                               localizedString("QK_Ok"), platform::bindWeak(this, &LoginViewController::displayEmailScanScene)),
             true);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "Kestrova/Scenes/Legal/LegalPolicesResponseModel.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
@@ -12,6 +11,8 @@
 #include "Kestrova/Shared/LocalAuthManager.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Messaging/MessagingImplBase.h"
+#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
+#include "Kestrova/Shared/SignOutHelper.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
 #include "Kestrova/Shared/Workers/EmailAccountsWorker.h"
@@ -40,7 +41,7 @@ MessagingErrorCompletion passError(LoginWorker::Completion closure) {
 }
 }  // namespace
 
-std::shared_ptr<LoginWorker> LoginWorker::create() { return std::shared_ptr<LoginWorker>(new LoginWorker()); }
+std::shared_ptr<LoginWorker> LoginWorker::create() { return platform::Factory::make<LoginWorker>(); }
 
 std::shared_ptr<EmailAccountsWorker> LoginWorker::emailAccountsWorker() {
     if (!emailAccountsWorker_) emailAccountsWorker_ = std::make_shared<EmailAccountsWorker>();
@@ -75,14 +76,7 @@ void LoginWorker::renewRefreshToken(Completion closure) {
         [closure](std::optional<MessagingReply>) { if (closure) closure(std::nullopt); }, passError(closure));
 }
 
-void LoginWorker::signOutAuth0() {
-    AccountModelUpdateWorker::sharedInstance().postAccountModelUpdate();
-    KestrovaManager::cleanAllValues();
-    AccountManager::sharedInstance().cleanAllValues();
-    EmailProviderHelper::doSignOut();
-    platform::GoogleSignIn::shared()->disconnect();
-    UserDefaultsHelper::removeSavedBreaches();
-}
+void LoginWorker::signOutAuth0() { SignOutHelper::signOut(); }
 
 void LoginWorker::getConnectedEmails() {
     auto weak = platform::weakSelf(this);

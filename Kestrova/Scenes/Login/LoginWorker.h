@@ -11,6 +11,7 @@
 
 #include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
 #include "Platform/Core/Error.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 
 class EmailAccountsWorker;
@@ -55,6 +56,7 @@ public:
 
 protected:
     LoginWorker() = default;
+    friend class platform::Factory;
 
 private:
     std::shared_ptr<EmailAccountsWorker> emailAccountsWorker_;

@@ -88,17 +88,17 @@ std::shared_ptr<MainTabBarViewController> MainTabBarViewController::getInstance(
     return ui::Storyboard::named(mainTabBarStoryboard)->instantiate<MainTabBarViewController>(MAINTABBAR_STORYBOARD_ID);
 }
 
-void MainTabBarViewController::registerInStoryboard() {
-    ui::Storyboard::registerViewController(mainTabBarStoryboard, MAINTABBAR_STORYBOARD_ID, [] {
-        auto controller = std::make_shared<MainTabBarViewController>();
-        // The tab images are shapes drawn in these tints on the dark bar; the badge images keep their colours.
-        controller->tabBar()->setTintColor(ui::Color::whiteColor());
-        controller->tabBar()->unselectedItemTintColor = ui::Color::white(1.0, 0.5);
-        std::vector<std::shared_ptr<ui::ViewController>> tabs;
-        for (const auto& content : tabContents()) tabs.push_back(tabScreen(content));
-        controller->setViewControllers(std::move(tabs));
-        return controller;
-    });
+std::shared_ptr<MainTabBarViewController> MainTabBarViewController::create() {
+    return platform::Factory::make<MainTabBarViewController>();
+}
+
+void MainTabBarViewController::setup() {
+    // The tab images are shapes drawn in these tints on the dark bar; the badge images keep their colours.
+    tabBar()->setTintColor(ui::Color::whiteColor());
+    tabBar()->unselectedItemTintColor = ui::Color::white(1.0, 0.5);
+    std::vector<std::shared_ptr<ui::ViewController>> tabs;
+    for (const auto& content : tabContents()) tabs.push_back(tabScreen(content));
+    setViewControllers(std::move(tabs));
 }
 
 MainTabBarViewController::MainTabBarViewController() = default;

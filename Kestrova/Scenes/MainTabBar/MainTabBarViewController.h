@@ -8,8 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "Kestrova/Scenes/FootprintDetail/FootprintDetailAppearance.h"
+#include "Kestrova/Shared/Models/FootprintDetailAppearance.h"
 #include "Kestrova/Shared/Viz/FilterType.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/UI/TabBarController.h"
 
 class MainTabBarViewController : public ui::TabBarController {
@@ -17,11 +18,10 @@ public:
     enum class tabNames { home = 0, activity = 1, learn = 2, premium = 3 };
     static std::optional<tabNames> tabNamesFromRawValue(int rawValue);
 
+    // A new main tab screen from the storyboard registry (registered in SceneRegistration.cpp).
     static std::shared_ptr<MainTabBarViewController> getInstance();
-    // Registers the screen under its storyboard and identifier.
-    static void registerInStoryboard();
-
-    MainTabBarViewController();
+    // Made by the storyboard's factory; runs setup(), which builds the four tabs.
+    static std::shared_ptr<MainTabBarViewController> create();
 
     virtual bool showBreachesImage();
     virtual void setActivityTabBarItemImage();
@@ -38,4 +38,11 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     std::string className() const override { return "MainTabBarViewController"; }
+
+protected:
+    MainTabBarViewController();
+    friend class platform::Factory;
+
+private:
+    void setup();
 };

@@ -19,6 +19,7 @@
 #include "Kestrova/Shared/Workers/AccountDiscoveryProgressWorker.h"
 #include "Kestrova/Shared/Workers/OAuthWorker.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Dispatch/Timer.h"
 
@@ -32,8 +33,6 @@ public:
 
 class ScanningSceneInteractor : public platform::Object, public ScanningSceneBusinessLogic {
 public:
-    static std::shared_ptr<ScanningSceneInteractor> create() { return std::make_shared<ScanningSceneInteractor>(); }
-
     std::shared_ptr<ScanningScenePresentationLogic> presenter;
 
     // Made on first use; replaceable before use.
@@ -73,6 +72,10 @@ public:
 
     // True once the scan has failed or its results are in: nothing more is sent or presented.
     bool hasEnded() const { return ended_; }
+
+protected:
+    ScanningSceneInteractor() = default;
+    friend class platform::Factory;
 
 private:
     void requestStatus();

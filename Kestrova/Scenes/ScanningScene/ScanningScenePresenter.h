@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Core/Factory.h"
+
 // The step numbering shared by the presenter and the screen; a step's number is also the suffix of its image.
 enum class SceneCounter { one = 1, two = 2, three = 3, four = 4, five = 5 };
 
@@ -40,5 +42,8 @@ public:
     void presentScanFailedErrorAlert() override;
 
 private:
+    ScanningScenePresenter() = default;
+    friend class platform::Factory;
+
     void present(int step, bool longRunning);
 };

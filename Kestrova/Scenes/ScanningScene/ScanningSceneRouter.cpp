@@ -1,17 +1,15 @@
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneRouter.h"
 
-#include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/ScanFailedStateReceiver.h"
 #include "Platform/UI/NavigationController.h"
 
 void ScanningSceneRouter::navigateToHomeScene() {
     GlobalVariables::isSignUpFlow = false;
-    auto screen = viewController.lock();
-    auto stack = screen ? screen->navigationController() : nullptr;
-    if (!stack) return;
-    stack->pushViewController(MainTabBarViewController::getInstance(), true);
+    scene::pushRegistered(viewController, "MainTabBar", MAINTABBAR_STORYBOARD_ID);
 }
 
 void ScanningSceneRouter::navigateToStartScanScene() {

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "Platform/Core/Factory.h"
+
 class ScanningSceneViewController;
 
 class ScanningSceneRoutingLogic {
@@ -20,4 +22,8 @@ public:
     // Clears the sign-up flag even without a screen or a navigation stack to push on.
     void navigateToHomeScene() override;
     void navigateToStartScanScene() override;
+
+private:
+    ScanningSceneRouter() = default;
+    friend class platform::Factory;
 };

@@ -1,5 +1,6 @@
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
 
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Constants.h"
@@ -27,24 +28,12 @@ std::shared_ptr<ScanningSceneViewController> ScanningSceneViewController::getIns
     return ui::Storyboard::named(SCANNING_STORYBOARD_NAME)->instantiate<ScanningSceneViewController>(SCANNING_STORYBOARD_ID);
 }
 
-void ScanningSceneViewController::registerInStoryboard() {
-    ui::Storyboard::registerViewController(SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID, [] {
-        auto controller = std::make_shared<ScanningSceneViewController>();
-        controller->setup();
-        return controller;
-    });
+std::shared_ptr<ScanningSceneViewController> ScanningSceneViewController::create() {
+    return platform::Factory::make<ScanningSceneViewController>();
 }
 
 void ScanningSceneViewController::setup() {
-    auto scanInteractor = ScanningSceneInteractor::create();
-    auto presenter = std::make_shared<ScanningScenePresenter>();
-    auto scanRouter = std::make_shared<ScanningSceneRouter>();
-    interactor = scanInteractor;
-    router = scanRouter;
-    scanInteractor->presenter = presenter;
-    auto self = std::static_pointer_cast<ScanningSceneViewController>(shared_from_this());
-    presenter->viewController = self;
-    scanRouter->viewController = self;
+    scene::wire<ScanningSceneInteractor, ScanningScenePresenter, ScanningSceneRouter>(*this);
 }
 
 void ScanningSceneViewController::loadView() {

@@ -10,20 +10,20 @@
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneInteractor.h"
 #include "Kestrova/Scenes/ScanningScene/ScanningScenePresenter.h"
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneRouter.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ViewController.h"
 
 class ScanningSceneViewController : public ui::ViewController, public ScanningSceneDisplayLogic {
 public:
+    // A new scan-progress screen from the storyboard registry (registered in SceneRegistration.cpp).
     static std::shared_ptr<ScanningSceneViewController> getInstance();
-    // Registers the screen under its storyboard and identifier.
-    static void registerInStoryboard();
-
-    ScanningSceneViewController() = default;
+    // Made by the storyboard's factory; runs setup().
+    static std::shared_ptr<ScanningSceneViewController> create();
 
     std::shared_ptr<ScanningSceneBusinessLogic> interactor;
-    std::shared_ptr<ScanningSceneRoutingLogic> router;
+    std::shared_ptr<ScanningSceneRouter> router;
     std::shared_ptr<ui::Label> headerLabel;
     std::shared_ptr<ui::ImageView> scanningImage;
     std::string gifImageBaseName = "loaderScan";
@@ -42,6 +42,10 @@ public:
     virtual void goToStartScanScene();
 
     std::string className() const override { return "ScanningSceneViewController"; }
+
+protected:
+    ScanningSceneViewController() = default;
+    friend class platform::Factory;
 
 private:
     void setup();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Appearance.h"
@@ -56,14 +57,8 @@ std::shared_ptr<WelcomeViewController> WelcomeViewController::getInstance() {
     return ui::Storyboard::named(WELCOME_STORYBOARD_NAME)->instantiate<WelcomeViewController>(WELCOME_STORYBOARD_ID);
 }
 
-void WelcomeViewController::registerInStoryboard() {
-    ui::Storyboard::registerViewController(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID, [] { return create(); });
-}
-
 std::shared_ptr<WelcomeViewController> WelcomeViewController::create() {
-    auto controller = std::make_shared<WelcomeViewController>();
-    controller->setup();
-    return controller;
+    return platform::Factory::make<WelcomeViewController>();
 }
 
 WelcomeViewController::WelcomeViewController()
@@ -75,17 +70,7 @@ WelcomeViewController::WelcomeViewController()
       scrollViewHeight(mainScreenSize().height),
       siteCatalystPageName(std::string(APP_HEADER) + "/Splash") {}
 
-void WelcomeViewController::setup() {
-    auto welcomeInteractor = std::make_shared<WelcomeInteractor>();
-    auto presenter = std::make_shared<WelcomePresenter>();
-    auto welcomeRouter = std::make_shared<WelcomeRouter>();
-    interactor = welcomeInteractor;
-    router = welcomeRouter;
-    welcomeInteractor->presenter = presenter;
-    auto self = std::static_pointer_cast<WelcomeViewController>(shared_from_this());
-    presenter->viewController = self;
-    welcomeRouter->viewController = self;
-}
+void WelcomeViewController::setup() { scene::wire<WelcomeInteractor, WelcomePresenter, WelcomeRouter>(*this); }
 
 void WelcomeViewController::loadView() {
     auto root = ui::View::create(ui::Rect({0, 0}, mainScreenSize()));
@@ -117,10 +102,8 @@ void WelcomeViewController::loadView() {
     getStartedButton->layer().cornerRadius = 24;
     getStartedButton->setAccessibilityIdentifier("WelcomeGetStartedButton");
     getStartedButton->setTranslatesAutoresizingMaskIntoConstraints(false);
-    auto weak = platform::weakSelf(this);
-    getStartedButton->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->signUpButtonPressed();
-    });
+    getStartedButton->addAction(ui::ControlEvent::touchUpInside,
+                                platform::bindWeak(this, &WelcomeViewController::signUpButtonPressed));
     root->addSubview(getStartedButton);
 
     loginButton = ui::Button::create(ui::Button::Type::custom);
@@ -132,9 +115,8 @@ void WelcomeViewController::loadView() {
     loginButton->layer().borderColor = ui::Color::whiteColor().withAlphaComponent(0.8);
     loginButton->setAccessibilityIdentifier("WelcomeLoginButton");
     loginButton->setTranslatesAutoresizingMaskIntoConstraints(false);
-    loginButton->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->logInButtonPressed();
-    });
+    loginButton->addAction(ui::ControlEvent::touchUpInside,
+                           platform::bindWeak(this, &WelcomeViewController::logInButtonPressed));
     root->addSubview(loginButton);
 
     kestrovaLogoHeight = kestrovaLogo->heightAnchor().constraintEqualToMultiplier(root->heightAnchor(), 0.1, 0);
@@ -199,6 +181,24 @@ void WelcomeViewController::createLearningMessageFrames() {
     scrollView->setContentSize({scrollViewWidth * static_cast<double>(count), 0});
     pageControlDots->setCurrentPage(0);
     pageControlDots->setNumberOfPages(static_cast<int>(count));
+}
+
+// The message ends above the page dots on every page and screen size, whatever its length. The dots' place is
+// known only once the screen has its final size, so each layout measures it again in the page's own coordinates.
+void WelcomeViewController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    if (!scrollView || !pageControlDots) return;
+    for (const auto& view : scrollView->subviews()) {
+        auto page = std::dynamic_pointer_cast<LearningMessageView>(view);
+        if (!page || !page->messageBottomConstraint) continue;
+        double dotsTop = pageControlDots->convertRectTo(pageControlDots->bounds(), page.get()).minY();
+        double room = page->bounds().height() - dotsTop + messageDotsGap;
+        if (room != page->messageBottomConstraint->constant()) {
+            page->messageBottomConstraint->setConstant(room);
+            page->setNeedsLayout();
+            page->layoutIfNeeded();
+        }
+    }
 }
 
 double WelcomeViewController::getWelcomeCarouselHeightConstraint(int index) {

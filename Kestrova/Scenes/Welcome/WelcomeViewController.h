@@ -13,6 +13,7 @@
 #include "Kestrova/Scenes/Welcome/WelcomeInteractor.h"
 #include "Kestrova/Scenes/Welcome/WelcomePresenter.h"
 #include "Kestrova/Scenes/Welcome/WelcomeRouter.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
@@ -26,9 +27,9 @@ public:
     enum class WelcomeCarouselImagesType { welcome = 0, footprint = 1, internet = 2, breach = 3, identity = 4 };
     static std::optional<WelcomeCarouselImagesType> carouselPageFromRawValue(int rawValue);
 
+    // A new welcome screen from the storyboard registry (registered in SceneRegistration.cpp).
     static std::shared_ptr<WelcomeViewController> getInstance();
-    static void registerInStoryboard();
-    // Made by the storyboard's factory, which then runs setup().
+    // Made by the storyboard's factory; runs setup().
     static std::shared_ptr<WelcomeViewController> create();
 
     // Outlets.
@@ -57,6 +58,8 @@ public:
     static constexpr double breachCarouselHeight = -90;
     static constexpr double iphoneXBottomImageConstraint = 200;
     static constexpr double scrollViewTranslation = 50;
+    // The least room between a page's message and the page dots.
+    static constexpr double messageDotsGap = 8;
 
     // The current-page dot colours.
     static ui::Color pageDotColor();
@@ -66,6 +69,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
     virtual void createLearningMessageFrames();
     virtual double getWelcomeCarouselHeightConstraint(int index);
@@ -80,7 +84,9 @@ public:
 
     std::string className() const override { return "WelcomeViewController"; }
 
+protected:
     WelcomeViewController();
+    friend class platform::Factory;
 
 private:
     void setup();

@@ -5,7 +5,7 @@
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Dispatch/DispatchQueue.h"
-#include "Platform/UI/Application.h"
+#include "Platform/Foundation/ApplicationContext.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ const std::string& server() {
 constexpr const char* appIdentifier = "app:corvanekestrova";
 
 std::string applicationStateText() {
-    switch (ui::Application::shared().applicationState()) {
-        case ui::Application::State::active: return "Foreground";
-        case ui::Application::State::inactive: return "Inactive";
-        case ui::Application::State::background: return "Background";
+    switch (platform::applicationState()) {
+        case platform::ApplicationState::active: return "Foreground";
+        case platform::ApplicationState::inactive: return "Inactive";
+        case platform::ApplicationState::background: return "Background";
     }
     return "Unknown";
 }

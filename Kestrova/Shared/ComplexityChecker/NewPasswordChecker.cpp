@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Platform/Text/Text.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Kestrova/Shared/ComplexityChecker/PasswordComplexityChecker.h"
-#include "Kestrova/Shared/CustomTextInputComponent/CustomMessage.h"
+#include "Kestrova/Shared/ComplexityChecker/CustomMessage.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Object.h"
 

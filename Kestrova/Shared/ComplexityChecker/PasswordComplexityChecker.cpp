@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 
 namespace {
 

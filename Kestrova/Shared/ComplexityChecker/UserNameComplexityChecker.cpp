@@ -1,6 +1,6 @@
 #include "Kestrova/Shared/ComplexityChecker/UserNameComplexityChecker.h"
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 
 std::optional<UserNameComplexityChecker::RuleIds> UserNameComplexityChecker::ruleIdsFromRawValue(int rawValue) {
     for (auto id : {RuleIds::mustBeginWithLetter, RuleIds::validCharsCheck, RuleIds::lengthCheck}) {

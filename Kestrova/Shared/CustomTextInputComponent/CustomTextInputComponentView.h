@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/CustomTextInputComponent/CustomMessage.h"
+#include "Kestrova/Shared/ComplexityChecker/CustomMessage.h"
 #include "Kestrova/Shared/PasswordScreenMode.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Color.h"

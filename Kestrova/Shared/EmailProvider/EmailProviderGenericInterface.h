@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "Kestrova/Shared/EmailProvider/EmailProviderModel.h"
+#include "Kestrova/Shared/Models/EmailProviderModel.h"
 
 namespace ui {
 class ViewController;

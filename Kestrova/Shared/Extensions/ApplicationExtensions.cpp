@@ -1,6 +1,5 @@
 #include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
 
-#include "Kestrova/Scenes/Login/LoginWorker.h"
 #include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/AppHelper.h"
@@ -11,6 +10,7 @@
 #include "Kestrova/Shared/LocalAuthManager.h"
 #include "Kestrova/Shared/Messaging/ExpiredSessionHandler.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/SignOutHelper.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
 #include "Platform/Foundation/Bundle.h"
@@ -53,7 +53,7 @@ void renewAccessToken() {
 }
 
 void navigateToLoginScreen() {
-    LoginWorker::create()->signOutAuth0();
+    SignOutHelper::signOut();
     auto window = ui::Application::shared().keyWindow();
     auto navigation =
         window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Kestrova/Shared/Extensions/DateFormatterExtensions.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Platform/Time/Calendar.h"
 #include "Platform/Time/DateFormatter.h"
 

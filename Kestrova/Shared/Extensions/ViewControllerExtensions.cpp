@@ -7,7 +7,7 @@
 #include "Kestrova/Shared/CustomActionSheetController/CustomActionSheetController.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/Utils.h"
-#include "Platform/Core/Console.h"
+#include "Platform/UI/StoryboardRoutes.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Button.h"
@@ -123,11 +123,7 @@ void showCustomActionSheet(ui::ViewController&, const std::optional<ui::Attribut
 
 std::shared_ptr<ui::ViewController> instantiateRegisteredScreen(const std::string& storyBoardName,
                                                                 const std::string& identifier) {
-    if (!ui::Storyboard::contains(storyBoardName, identifier)) {
-        platform::consoleLine("No screen " + identifier + " in storyboard " + storyBoardName);
-        return nullptr;
-    }
-    return ui::Storyboard::named(storyBoardName)->instantiateViewController(identifier);
+    return ui::instantiateIfRegistered(storyBoardName, identifier);
 }
 
 void removeAndReloadView(ui::ViewController& controller) {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/Messaging/CrashReporterTransactions.h"
 #include "Kestrova/Shared/Messaging/MessagingApigee.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"

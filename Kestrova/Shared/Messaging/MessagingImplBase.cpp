@@ -5,12 +5,14 @@
 #include <utility>
 
 #include "Kestrova/Shared/Config/BuildConfiguration.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Foundation/ApplicationContext.h"
 #include "Platform/Foundation/StringFormat.h"
-#include "Platform/UI/Application.h"
 
 namespace {
+
+constexpr const char* underlyingErrorKey = "NSUnderlyingError";
 
 // The gateway codes whose meaning the app relies on. A code missing here is reported as the fatal error
 // with its code in the message, so nothing is guessed for codes the app has no use for.
@@ -95,8 +97,20 @@ platform::Error MessagingImplBase::createFatalError() {
 }
 
 platform::Error MessagingImplBase::createFatalError(const platform::Error& error) {
-    return createNSError("QK_SystemErrorMessage_With_Code", "Internal Error", MessagingError::fatal,
-                         std::to_string(error.code));
+    auto fatal = createNSError("QK_SystemErrorMessage_With_Code", "Internal Error", MessagingError::fatal,
+                               std::to_string(error.code));
+    fatal.userInfo[underlyingErrorKey] = {{"domain", error.domain}, {"code", error.code}};
+    return fatal;
+}
+
+std::optional<platform::Error> MessagingImplBase::underlyingError(const platform::Error& error) {
+    auto found = error.userInfo.find(underlyingErrorKey);
+    if (found == error.userInfo.end() || !found->is_object()) return std::nullopt;
+    auto domain = found->find("domain");
+    auto code = found->find("code");
+    if (domain == found->end() || !domain->is_string() || code == found->end() || !code->is_number_integer())
+        return std::nullopt;
+    return platform::Error{domain->get<std::string>(), code->get<int>(), ""};
 }
 
 platform::Error MessagingImplBase::createDefaultError(const platform::Error& error) {
@@ -150,7 +164,7 @@ void MessagingImplBase::callErrorCompletionOnMainThread(std::optional<platform::
 
 void MessagingImplBase::callSuccessCompletionOnMainThreadWithDelay(std::optional<MessagingReply> json,
                                                                    MessagingSuccessCompletion completion) const {
-    if (ui::Application::shared().applicationState() != ui::Application::State::active) {
+    if (platform::applicationState() != platform::ApplicationState::active) {
         if (completion) completion(std::move(json));
         return;
     }

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/EmailProvider/EmailProviderModel.h"
+#include "Kestrova/Shared/Models/EmailProviderModel.h"
 #include "Kestrova/Shared/Models/JSONDecoding.h"
 #include "Kestrova/Shared/Models/WebServiceModels.h"
 

@@ -1,7 +1,7 @@
 #include "Kestrova/Shared/Workers/AccountDiscoveryCompletedWorker.h"
 
 #include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/UserDefaultsBreachActivityStorage.h"

@@ -1,6 +1,6 @@
 #include "Kestrova/Shared/Workers/AccountDiscoveryProgressWorker.h"
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Utils.h"

@@ -5,7 +5,7 @@
 
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"

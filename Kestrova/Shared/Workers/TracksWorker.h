@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "Kestrova/Scenes/LearningCenterFlow/TrackModel.h"
+#include "Kestrova/Shared/Models/TrackModel.h"
 #include "Platform/Core/Error.h"
 
 class TracksWorker {

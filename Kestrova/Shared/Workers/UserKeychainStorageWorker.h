@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/EmailProvider/EmailProviderModel.h"
+#include "Kestrova/Shared/Models/EmailProviderModel.h"
 
 class UserKeychainStorageWorker {
 public:

@@ -16,15 +16,20 @@
 #include "Kestrova/Shared/AppTimer.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/LocalAuthManager.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Models/CheckForUpdateModel.h"
 #include "Kestrova/Shared/NotificationManager.h"
+#include "Kestrova/Shared/ProcessState.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/RecordSink.h"
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Security/Keychain.h"
 #include "Platform/Security/LocalAuthContext.h"
+#include "Platform/Security/Testing/ScriptedLocalAuth.h"
 #include "Platform/UI/Storyboard.h"
+#include "Tests/Support/ScreenTestSupport.h"
 #include "Tests/Support/TestSupport.h"
 
 namespace scenetest {
@@ -33,35 +38,23 @@ class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         defaults_ = platform::UserDefaults::create(folder_.path() / "UserDefaults.json");
-        platform::testing::setStandardUserDefaults(defaults_);
         keychain_ = platform::Keychain::createInMemory();
-        platform::testing::setStandardKeychain(keychain_);
-        platform::testing::setSharedAnalyticsTracker(tracker_);
-        platform::testing::setLocalAuthBackend(device_);
-        resetSession();
-        registerScenes();
+        restartProcess();
     }
     void TearDown() override {
         testsupport::runLoop().reset();
-        resetSession();
-        ui::testing::resetStoryboards();
-        platform::testing::setLocalAuthBackend(nullptr);
-        platform::testing::setSharedAnalyticsTracker(nullptr);
-        platform::testing::setStandardKeychain(nullptr);
-        platform::testing::setStandardUserDefaults(nullptr);
+        testing::resetProcessState();
     }
 
-    static void resetSession() {
-        testing::resetMessaging();
-        testing::resetKestrovaManager();
-        testing::resetAccountManager();
-        testing::resetAppTimer();
-        testing::resetNotificationManager();
-        testing::resetAppUpdate();
-        GlobalVariables::rememberMe = true;
-        GlobalVariables::isScanFailedAlertShown = false;
-        GlobalVariables::isFirstTimeUser = true;
-        GlobalVariables::isUserPromptPresent = false;
+    // Every process-wide state back at launch, as for a new run of the app on the same device: this test's user
+    // defaults, keychain, analytics tracker and biometric device stay, with what they hold.
+    void restartProcess() {
+        testing::resetProcessState();
+        platform::testing::setStandardUserDefaults(defaults_);
+        platform::testing::setStandardKeychain(keychain_);
+        platform::testing::setSharedAnalyticsTracker(tracker_);
+        platform::testing::setLocalAuthBackend(device_);
+        registerScenes();
     }
 
     // The analytics hits of one kind ("action", "state"), in order.

@@ -21,13 +21,16 @@
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Models/CheckForUpdateModel.h"
 #include "Kestrova/Shared/NotificationManager.h"
+#include "Kestrova/Shared/ProcessState.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/CrashReporter.h"
 #include "Platform/Analytics/RecordSink.h"
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Notifications/Testing/NotificationRecorder.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/Persistence/ObjectStore.h"
 #include "Platform/Runtime/BackgroundTasks.h"
@@ -38,7 +41,7 @@
 #include "Platform/UI/Storyboard.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
-#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
+#include "Tests/Support/RecordingMessaging.h"
 #include "Tests/Support/TestSupport.h"
 
 using nlohmann::json;
@@ -54,23 +57,16 @@ public:
 class AppDelegateTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        testing::resetProcessState();
         defaults_ = platform::UserDefaults::create(folder_.path() / "UserDefaults.json");
         platform::testing::setStandardUserDefaults(defaults_);
         platform::testing::setStandardKeychain(keychain_);
-        testing::resetMessaging();
         testing::setMessagingInstance(messaging_);
-        testing::resetAppTimer();
-        testing::resetAppUpdate();
-        testing::resetKestrovaManager();
-        testing::resetAccountManager();
-        testing::resetNotificationManager();
         platform::testing::setSharedAnalyticsTracker(tracker_);
         platform::testing::setSharedCrashReporter(crashReporter_);
         platform::testing::setCurrentUserNotificationCenter(notificationCenter_);
         store_ = platform::ObjectStore::create("DataModel", folder_.path());
         testing::setCoreDataContainer(store_);
-        GlobalVariables::isUserPromptPresent = false;
-        GlobalVariables::isAlertViewPresent = false;
         ui::Storyboard::registerViewController("Login", "LoginViewController",
                                                [] { return std::make_shared<TestScreen>(); });
         ui::Application::shared().setURLOpener([this](const std::string& url) {
@@ -80,20 +76,7 @@ protected:
     }
     void TearDown() override {
         ui::Application::shared().setURLOpener(nullptr);
-        ui::testing::resetStoryboards();
-        testing::resetAppTimer();
-        testing::resetAppUpdate();
-        testing::resetKestrovaManager();
-        testing::resetAccountManager();
-        testing::resetNotificationManager();
-        testing::setCoreDataContainer(nullptr);
-        platform::testing::setCurrentUserNotificationCenter(nullptr);
-        platform::testing::setSharedCrashReporter(nullptr);
-        platform::testing::setSharedAnalyticsTracker(nullptr);
-        testing::setMessagingInstance(nullptr);
-        testing::resetMessaging();
-        platform::testing::setStandardKeychain(nullptr);
-        platform::testing::setStandardUserDefaults(nullptr);
+        testing::resetProcessState();
     }
 
     // Launches the app; a normal launch's Wi-Fi notice is accepted unless the test wants to look at it. A normal

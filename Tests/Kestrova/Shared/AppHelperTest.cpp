@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "Kestrova/Scenes/LearningCenterFlow/TrackModel.h"
+#include "Kestrova/Shared/Models/TrackModel.h"
 #include "Kestrova/Shared/AppHelper.h"
 #include "Tests/Support/TestSupport.h"
 

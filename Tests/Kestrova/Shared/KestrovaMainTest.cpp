@@ -4,10 +4,11 @@
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/RecordSink.h"
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
-#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
+#include "Tests/Support/RecordingMessaging.h"
 #include "Tests/Support/TestSupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "Tests/Support/TestSupport.h"
 
 TEST(Layering, AppIncludesNoPlatformLibrary) {
-    auto found = testsupport::forbiddenIncludes(std::filesystem::path(KESTROVA_SOURCE_DIR) / "Kestrova");
+    auto found = testsupport::forbiddenIncludes(testsupport::sourceFolder() / "Kestrova");
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 

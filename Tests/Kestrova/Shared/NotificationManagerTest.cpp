@@ -8,9 +8,11 @@
 #include "Kestrova/Shared/NotificationManager.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/RecordSink.h"
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
+#include "Platform/Notifications/Testing/NotificationRecorder.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/Security/Keychain.h"
-#include "Platform/UI/ClassRegistry.h"
+#include "Platform/Core/ClassRegistry.h"
 #include "Tests/Support/TestSupport.h"
 
 using nlohmann::json;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "Kestrova/Shared/Extensions/RichTextResources.h"
 #include "Kestrova/Shared/PackageResources.h"
 #include "Tests/Support/TestSupport.h"
 

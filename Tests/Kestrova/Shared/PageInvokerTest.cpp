@@ -6,7 +6,7 @@
 
 #include "Kestrova/Shared/PageInvoker.h"
 #include "Platform/Core/Console.h"
-#include "Platform/UI/ClassRegistry.h"
+#include "Platform/Core/ClassRegistry.h"
 
 namespace {
 using nlohmann::json;

@@ -4,17 +4,16 @@
 #include <cmath>
 
 #include "KestrovaViz/Computation/SpherePointGenerator.h"
+#include "Tests/Support/VectorAssertions.h"
 
+using testsupport::expectNear;
 using viz::SpherePointGenerator;
 using viz::Vector3;
 
 namespace {
 
-void expectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+// How far apart two positions may be and still count as the same here.
+constexpr float tolerance = 1e-4f;
 
 }  // namespace
 
@@ -22,11 +21,11 @@ TEST(SpherePointGenerator, FibonacciSpiralOfKnownSmallCounts) {
     const auto generator = SpherePointGenerator::create();
     const auto one = generator->generateFibonacciCoordinates(3.0, 1, false);
     ASSERT_EQ(one.size(), 1u);
-    expectNear(one[0], {3, 0, 0});
+    expectNear(one[0], {3, 0, 0}, tolerance);
     const auto two = generator->generateFibonacciCoordinates(1.0, 2, false);
     ASSERT_EQ(two.size(), 2u);
-    expectNear(two[0], {-0.63858f, -0.5f, 0.58499f});
-    expectNear(two[1], {0.86603f, 0.5f, 0});
+    expectNear(two[0], {-0.63858f, -0.5f, 0.58499f}, tolerance);
+    expectNear(two[1], {0.86603f, 0.5f, 0}, tolerance);
     EXPECT_TRUE(generator->generateFibonacciCoordinates(1.0, 0, false).empty());
     EXPECT_TRUE(generator->generateFibonacciCoordinates(1.0, 0, true).empty());
 }
@@ -75,10 +74,10 @@ TEST(SpherePointGenerator, RandomisedSpiralRepeatsWithTheSeed) {
 TEST(SpherePointGenerator, RingRunsTowardsPositiveZ) {
     const auto ring = SpherePointGenerator::create()->generateRingCoordinates(2, 4);
     ASSERT_EQ(ring.size(), 4u);
-    expectNear(ring[0], {2, 0, 0});
-    expectNear(ring[1], {0, 0, 2});
-    expectNear(ring[2], {-2, 0, 0});
-    expectNear(ring[3], {0, 0, -2});
+    expectNear(ring[0], {2, 0, 0}, tolerance);
+    expectNear(ring[1], {0, 0, 2}, tolerance);
+    expectNear(ring[2], {-2, 0, 0}, tolerance);
+    expectNear(ring[3], {0, 0, -2}, tolerance);
 }
 
 TEST(SpherePointGenerator, SpacingOfKnownCounts) {

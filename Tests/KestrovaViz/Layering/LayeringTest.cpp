@@ -3,7 +3,7 @@
 #include "Tests/Support/LayeringCheck.h"
 
 TEST(Layering, LibraryIncludesNoPlatformLibraryOutsideQuickHull) {
-    auto found = testsupport::forbiddenIncludes(std::filesystem::path(KESTROVA_SOURCE_DIR) / "KestrovaViz",
+    auto found = testsupport::forbiddenIncludes(testsupport::sourceFolder() / "KestrovaViz",
                                                 "Computation/QuickHull/");
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
@@ -11,7 +11,7 @@ TEST(Layering, LibraryIncludesNoPlatformLibraryOutsideQuickHull) {
 TEST(Layering, LibraryIncludesNothingOfTheApp) {
     std::vector<std::string> found;
     for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(std::filesystem::path(KESTROVA_SOURCE_DIR) / "KestrovaViz")) {
+         std::filesystem::recursive_directory_iterator(testsupport::sourceFolder() / "KestrovaViz")) {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path());
         std::string line;

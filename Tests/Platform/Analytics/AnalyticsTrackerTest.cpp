@@ -7,6 +7,7 @@
 
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/RecordSink.h"
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
 #include "Platform/Core/Console.h"
 #include "Tests/Support/TestSupport.h"
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Analytics/CrashReporter.h"
 #include "Platform/Analytics/RecordSink.h"
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
 #include "Platform/Core/Console.h"
 #include "Tests/Support/TestSupport.h"
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Dispatch/Timer.h"
 #include "Platform/Time/Date.h"
 #include "Tests/Support/TestSupport.h"
@@ -71,6 +74,76 @@ TEST(DispatchQueue, BackgroundQueuesRunWhenDrainedOnTheTestThread) {
     int value = 0;
     serial->sync([&] { value = 42; });
     EXPECT_EQ(value, 42);
+}
+
+// Background queues on their own threads, as the app runs them: the scheduler leaves virtual time for the test.
+class RealThreadQueue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& scheduler = platform::detail::Scheduler::shared();
+        savedDate_ = scheduler.dateNow();
+        scheduler.setVirtual(false, 0);
+    }
+    void TearDown() override { platform::detail::Scheduler::shared().setVirtual(true, savedDate_); }
+
+    static int threadCount() {
+        std::ifstream status("/proc/self/status");
+        std::string key;
+        while (status >> key) {
+            if (key == "Threads:") {
+                int count = 0;
+                status >> count;
+                return count;
+            }
+        }
+        return -1;
+    }
+
+    // Waits in real time until `done` holds, for at most five seconds.
+    template <typename Predicate>
+    static bool waitFor(Predicate done) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+private:
+    double savedDate_ = 0;
+};
+
+TEST_F(RealThreadQueue, SerialQueueRunsBlocksInOrderAndDrainsBeforeItGoes) {
+    std::vector<int> order;
+    auto queue = DispatchQueue::makeSerial("com.kestrova.test.order");
+    for (int i = 0; i < 500; ++i) queue->async([&order, i] { order.push_back(i); });
+    queue.reset();  // joins the worker once the pending blocks ran
+    ASSERT_EQ(order.size(), 500u);
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(order[i], i);
+}
+
+TEST_F(RealThreadQueue, QueueReleasedInsideItsOwnBlockLetsItsWorkerEndCleanly) {
+    int threadsBefore = threadCount();
+    constexpr int queues = 16;
+    std::atomic<int> released{0};
+    std::atomic<int> followUps{0};
+    std::atomic<bool> go{false};
+    for (int i = 0; i < queues; ++i) {
+        auto queue = DispatchQueue::makeSerial("com.kestrova.test.release");
+        auto* raw = queue.get();
+        // Queued behind the releasing block: the worker still runs it after the queue is gone.
+        raw->async([queue = std::move(queue), &released, &go]() mutable {
+            while (!go) std::this_thread::yield();
+            queue.reset();  // the last reference: the queue is destroyed on its own worker thread
+            ++released;
+        });
+        raw->async([&followUps] { ++followUps; });
+    }
+    go = true;
+    ASSERT_TRUE(waitFor([&] { return released == queues && followUps == queues; }));
+    // The workers end on their own; under AddressSanitizer any read of a freed queue fails the run.
+    EXPECT_TRUE(waitFor([&] { return threadCount() <= threadsBefore; }));
 }
 
 TEST(DispatchQueue, CancelledWorkItemNeverRuns) {

@@ -5,17 +5,14 @@
 
 #include "Platform/Core/Console.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Tests/Support/Files.h"
 #include "Tests/Support/TestSupport.h"
 
 using platform::Bundle;
 using platform::parseStringsTable;
+using testsupport::writeFile;
 
 namespace {
-
-void writeFile(const std::filesystem::path& file, const std::string& contents) {
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << contents;
-}
 
 class BundleFixture : public ::testing::Test {
 protected:

@@ -36,10 +36,19 @@ TEST(NotificationCenter, DestroyedTokenUnregistersEvenDuringDelivery) {
 
 TEST(NotificationCenter, TokenOutlivingItsCenterIsHarmless) {
     platform::NotificationToken token;
+    auto captured = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = captured;
     {
         auto center = NotificationCenter::create();
-        token = center->addObserver("N", [](const Notification&) {});
+        token = center->addObserver("N", [captured](const Notification&) { ++*captured; });
+        captured.reset();
+        EXPECT_FALSE(watch.expired()) << "the centre keeps the block while it lives";
     }
+    EXPECT_TRUE(watch.expired()) << "the block goes with its centre";
     token.cancel();
-    SUCCEED();
+    // A new centre numbers its observers from the start again; the stale token must not remove one of them.
+    auto other = NotificationCenter::create();
+    auto kept = other->addObserver("N", [](const Notification&) {});
+    token = platform::NotificationToken();
+    EXPECT_EQ(other->observerCount("N"), 1u);
 }

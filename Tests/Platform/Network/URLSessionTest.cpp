@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "Platform/Network/URLSession.h"
+#include "Tests/Support/Ports.h"
 #include "Tests/Support/TestSupport.h"
 
 using platform::Error;
@@ -22,6 +23,7 @@ using platform::URLRequest;
 using platform::URLSession;
 using platform::URLSessionConfiguration;
 using platform::URLSessionDataTask;
+using testsupport::closedPort;
 namespace URLErrorCode = platform::URLErrorCode;
 using testsupport::runLoop;
 
@@ -50,19 +52,6 @@ bool waitFor(const std::shared_ptr<Outcome>& outcome) {
 }
 
 int errorCode(const Outcome& outcome) { return outcome.error ? outcome.error->code : 0; }
-
-// A port on which nothing listens: bound once, then closed.
-int closedPort() {
-    int socketHandle = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(socketHandle, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(socketHandle);
-    return ntohs(address.sin_port);
-}
 
 // Answers one connection with fixed bytes, for replies no HTTP server would send.
 class RawReplyServer {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Notifications/Testing/NotificationRecorder.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Tests/Support/TestSupport.h"
 

@@ -4,20 +4,15 @@
 #include <sstream>
 
 #include "Platform/Persistence/ObjectStore.h"
+#include "Tests/Support/Files.h"
 #include "Tests/Support/TestSupport.h"
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 using platform::ObjectStore;
-namespace fs = std::filesystem;
+using testsupport::readFile;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<json> objects(ObjectStore& store, const std::string& entity) {
     auto fetched = store.fetchAll(entity);

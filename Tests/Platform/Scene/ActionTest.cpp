@@ -9,19 +9,18 @@
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Scene.h"
 #include "Tests/Support/TestSupport.h"
+#include "Tests/Support/VectorAssertions.h"
 
 using scene::Action;
 using scene::Node;
 using scene::Vector3;
+using testsupport::expectNear;
 using testsupport::runLoop;
 
 namespace {
 
-void expectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+// How far apart two positions may be and still count as the same here.
+constexpr float tolerance = 1e-4f;
 
 }  // namespace
 
@@ -34,8 +33,8 @@ TEST(Action, SequenceAndGroupFinishWhenTheirPartsHave) {
     EXPECT_TRUE(node->hasActions());
 
     runLoop().advance(0.25);
-    expectNear(node->position(), {0.5f, 0, 0});
-    expectNear(node->scale(), {3, 3, 3});
+    expectNear(node->position(), {0.5f, 0, 0}, tolerance);
+    expectNear(node->scale(), {3, 3, 3}, tolerance);
     runLoop().advance(0.125);
     EXPECT_TRUE(done.empty());
     runLoop().advance(0.125);
@@ -43,10 +42,10 @@ TEST(Action, SequenceAndGroupFinishWhenTheirPartsHave) {
     EXPECT_NEAR(node->opacity(), 0, 1e-9);
     runLoop().advance(0.375);
     EXPECT_EQ(done.size(), 1u);
-    expectNear(node->position(), {1, 0.5f, 0});
+    expectNear(node->position(), {1, 0.5f, 0}, tolerance);
     runLoop().advance(0.125);
     EXPECT_EQ(done, (std::vector<std::string>{"group", "sequence"}));
-    expectNear(node->position(), {1, 1, 0});
+    expectNear(node->position(), {1, 1, 0}, tolerance);
     EXPECT_FALSE(node->hasActions());
 }
 
@@ -57,11 +56,11 @@ TEST(Action, RelativeActionsOnOneNodeAddUp) {
     node->runAction(Action::rotateBy(std::numbers::pi_v<float> / 2, {0, 0, 1}, 1));
     node->runAction(Action::rotateBy(std::numbers::pi_v<float> / 2, {0, 0, 1}, 1));
     runLoop().advance(1);
-    expectNear(node->position(), {2, 2, 0});
+    expectNear(node->position(), {2, 2, 0}, tolerance);
     // Two quarter turns: a half turn.
-    expectNear(node->orientation().rotate({1, 0, 0}), {-1, 0, 0});
+    expectNear(node->orientation().rotate({1, 0, 0}), {-1, 0, 0}, tolerance);
     runLoop().advance(1);
-    expectNear(node->position(), {2, 4, 0});
+    expectNear(node->position(), {2, 4, 0}, tolerance);
 }
 
 TEST(Action, RemovingActionsStopsThemWhereTheyAreAndDropsCompletions) {
@@ -76,9 +75,9 @@ TEST(Action, RemovingActionsStopsThemWhereTheyAreAndDropsCompletions) {
     EXPECT_NEAR(node->opacity(), 0.5, 1e-6);
     EXPECT_TRUE(node->hasActions());
     node->removeAllActions();
-    expectNear(node->position(), {5, 0, 0});
+    expectNear(node->position(), {5, 0, 0}, tolerance);
     runLoop().advance(5);
-    expectNear(node->position(), {5, 0, 0});
+    expectNear(node->position(), {5, 0, 0}, tolerance);
     EXPECT_NEAR(node->opacity(), 0.5, 1e-6);
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(blockRan);
@@ -95,7 +94,7 @@ TEST(Action, KeyedActionReplacesTheOneRunningUnderItsKey) {
     runLoop().advance(2);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    expectNear(node->position(), {0.5f, 1, 0});
+    expectNear(node->position(), {0.5f, 1, 0}, tolerance);
     EXPECT_EQ(node->actionForKey("move"), nullptr);
 }
 
@@ -117,9 +116,9 @@ TEST(Action, RepeatsReversalsAndTimingModes) {
     int done = 0;
     node->runAction(Action::repeat(Action::sequence({step, step->reversed()}), 3), [&] { ++done; });
     runLoop().advance(0.5);
-    expectNear(node->position(), {1, 0, 0});
+    expectNear(node->position(), {1, 0, 0}, tolerance);
     runLoop().advance(2.5);
-    expectNear(node->position(), {0, 0, 0});
+    expectNear(node->position(), {0, 0, 0}, tolerance);
     EXPECT_EQ(done, 1);
 
     auto eased = Action::moveTo({0, 0, 10}, 1);
@@ -128,7 +127,7 @@ TEST(Action, RepeatsReversalsAndTimingModes) {
     runLoop().advance(0.5);
     EXPECT_LT(node->position().z, 5);
     runLoop().advance(0.5);
-    expectNear(node->position(), {0, 0, 10});
+    expectNear(node->position(), {0, 0, 10}, tolerance);
 
     // A written duration stretches a composite's timeline.
     auto sequence = Action::sequence({Action::moveBy({0, 1, 0}, 1), Action::moveBy({0, 1, 0}, 1)});
@@ -137,7 +136,7 @@ TEST(Action, RepeatsReversalsAndTimingModes) {
     node->runAction(sequence, [&] { ++done; });
     runLoop().advance(1);
     EXPECT_EQ(done, 2);
-    expectNear(node->position(), {0, 2, 10});
+    expectNear(node->position(), {0, 2, 10}, tolerance);
 }
 
 TEST(Action, RepeatForeverRunsUntilRemovedAndLongRunsStayCheap) {
@@ -177,6 +176,6 @@ TEST(Action, AnActionDescriptionRunsIndependentlyOnSeveralNodes) {
     runLoop().advance(0.5);
     b->runAction(move);
     runLoop().advance(0.5);
-    expectNear(a->position(), {1, 0, 0});
-    expectNear(b->position(), {0.5f, 0, 0});
+    expectNear(a->position(), {1, 0, 0}, tolerance);
+    expectNear(b->position(), {0.5f, 0, 0}, tolerance);
 }

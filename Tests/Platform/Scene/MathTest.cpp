@@ -3,20 +3,19 @@
 #include <numbers>
 
 #include "Platform/Scene/Math.h"
+#include "Tests/Support/VectorAssertions.h"
 
 using scene::Matrix4;
 using scene::Quaternion;
 using scene::Vector3;
+using testsupport::expectNear;
 
 namespace {
 
 constexpr float halfPi = std::numbers::pi_v<float> / 2;
 
-void expectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+// How far apart two positions may be and still count as the same here.
+constexpr float tolerance = 1e-5f;
 
 void expectIdentity(const Matrix4& m) {
     for (int r = 0; r < 4; ++r) {
@@ -46,9 +45,9 @@ TEST(Matrix4, SingularMatrixInvertsToIdentityInsteadOfNaN) {
 TEST(Matrix4, RowVectorsTranslationInFourthRowAndProductsApplyLeftFirst) {
     Matrix4 m = Matrix4::scaling({2, 2, 2}) * Matrix4::translation({1, 0, 0});
     EXPECT_EQ(m.m41, 1);
-    expectNear(m.transformPoint({1, 1, 1}), {3, 2, 2});
+    expectNear(m.transformPoint({1, 1, 1}), {3, 2, 2}, tolerance);
     // A quarter turn about z takes +x to +y.
-    expectNear(Matrix4::rotation(halfPi, {0, 0, 1}).transformVector({1, 0, 0}), {0, 1, 0});
+    expectNear(Matrix4::rotation(halfPi, {0, 0, 1}).transformVector({1, 0, 0}), {0, 1, 0}, tolerance);
 }
 
 TEST(Matrix4, RotateTurnsAfterTheGivenTransform) {
@@ -56,18 +55,18 @@ TEST(Matrix4, RotateTurnsAfterTheGivenTransform) {
     // +z (facing the camera) and +z ends on +x.
     Matrix4 m = Matrix4::rotate(Matrix4::identity(), halfPi, 1, 0, 0);
     m = Matrix4::rotate(m, halfPi, 0, 0, 1);
-    expectNear(m.transformVector({0, 1, 0}), {0, 0, 1});
-    expectNear(m.transformVector({0, 0, 1}), {1, 0, 0});
-    expectNear(m.transformVector({-1, 0, 0}), {0, -1, 0});
+    expectNear(m.transformVector({0, 1, 0}), {0, 0, 1}, tolerance);
+    expectNear(m.transformVector({0, 0, 1}), {1, 0, 0}, tolerance);
+    expectNear(m.transformVector({-1, 0, 0}), {0, -1, 0}, tolerance);
 }
 
 TEST(Matrix4, DecomposesIntoTranslationScaleAndRotation) {
     Quaternion q = Quaternion::fromAxisAngle({1, 1, 0}, 0.8f);
     Matrix4 m = Matrix4::scaling({2, 3, 4}) * Matrix4::fromQuaternion(q) * Matrix4::translation({1, 2, 3});
-    expectNear(m.translationPart(), {1, 2, 3});
-    expectNear(m.scalePart(), {2, 3, 4});
+    expectNear(m.translationPart(), {1, 2, 3}, tolerance);
+    expectNear(m.scalePart(), {2, 3, 4}, tolerance);
     Quaternion back = m.rotationPart();
-    expectNear(back.rotate({0.3f, -1, 2}), q.rotate({0.3f, -1, 2}));
+    expectNear(back.rotate({0.3f, -1, 2}), q.rotate({0.3f, -1, 2}), tolerance);
 }
 
 TEST(Quaternion, ProductAppliesLeftFirstLikeMatrices) {
@@ -75,7 +74,7 @@ TEST(Quaternion, ProductAppliesLeftFirstLikeMatrices) {
     Quaternion b = Quaternion::fromAxisAngle({0, 0, 1}, halfPi);
     Matrix4 m = Matrix4::fromQuaternion(a) * Matrix4::fromQuaternion(b);
     const Vector3 v{0.2f, 0.5f, -0.7f};
-    expectNear((a * b).rotate(v), m.transformVector(v));
+    expectNear((a * b).rotate(v), m.transformVector(v), tolerance);
 }
 
 TEST(Quaternion, EulerAnglesRoundTrip) {
@@ -85,5 +84,5 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
     }
     // Roll first, then yaw, then pitch.
     Quaternion q = Quaternion::fromEulerAngles({halfPi, halfPi, 0});
-    expectNear(q.rotate({0, 1, 0}), {0, 0, 1});
+    expectNear(q.rotate({0, 1, 0}), {0, 0, 1}, tolerance);
 }

@@ -20,23 +20,22 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Window.h"
 #include "Tests/Support/TestSupport.h"
+#include "Tests/Support/VectorAssertions.h"
 
 using scene::HitTestOptions;
 using scene::Material;
 using scene::Matrix4;
 using scene::Node;
 using scene::Vector3;
+using testsupport::expectNear;
 using ui::Color;
 
 namespace {
 
 constexpr float halfPi = std::numbers::pi_v<float> / 2;
 
-void expectNear(const Vector3& a, const Vector3& b, float tolerance = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+// How far apart two positions may be and still count as the same here.
+constexpr float tolerance = 1e-3f;
 
 // A scene seen from (0, 0, 10) down −z, in a 300 × 300 point view.
 struct Stage {
@@ -110,7 +109,7 @@ std::shared_ptr<Material> colourMaterial(const Color& colour) {
 
 TEST(SceneView, ProjectionAndUnprojectionRoundTrip) {
     Stage stage;
-    expectNear(stage.view->projectPoint({0, 0, 0}), {150, 150, stage.view->projectPoint({0, 0, 0}).z});
+    expectNear(stage.view->projectPoint({0, 0, 0}), {150, 150, stage.view->projectPoint({0, 0, 0}).z}, tolerance);
     EXPECT_NEAR(stage.view->projectPoint({0, 0, 9}).z, 0, 1e-5);   // the near plane
     EXPECT_NEAR(stage.view->projectPoint({0, 0, -90}).z, 1, 1e-5);  // the far plane
     // y grows downwards, x to the right.
@@ -142,8 +141,8 @@ TEST(SceneView, HitTestFindsSpheresDiscsAndTextNearestFirst) {
     EXPECT_EQ(hits[0].node, front);
     EXPECT_EQ(hits[1].node, sphere);
     EXPECT_EQ(hits[2].node, back);
-    expectNear(hits[1].worldCoordinates, {0, 0, 1});
-    expectNear(hits[1].worldNormal, {0, 0, 1});
+    expectNear(hits[1].worldCoordinates, {0, 0, 1}, tolerance);
+    expectNear(hits[1].worldNormal, {0, 0, 1}, tolerance);
     EXPECT_NEAR(hits[0].worldCoordinates.z, 2.005f, 1e-3f);
 
     auto closest = stage.view->hitTestNodes({150, 150});

@@ -2,6 +2,7 @@
 
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Security/LocalAuthContext.h"
+#include "Platform/Security/Testing/ScriptedLocalAuth.h"
 #include "Tests/Support/TestSupport.h"
 
 using platform::Error;

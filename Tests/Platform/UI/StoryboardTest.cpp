@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/ClassRegistry.h"
+#include "Platform/Core/ClassRegistry.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Storyboard.h"
+#include "Platform/UI/StoryboardRoutes.h"
+#include "Tests/Support/ScreenTestSupport.h"
 
 using namespace ui;
 
@@ -23,6 +25,17 @@ TEST(Storyboard, BuildsAFreshControllerPerRequestAndRejectsUnknownEntries) {
     }
     EXPECT_THROW(Storyboard::named("Missing"), std::logic_error);
     EXPECT_THROW(board->instantiate<NavigationController>("LoginViewController"), std::logic_error);
+    ui::testing::resetStoryboards();
+}
+
+TEST(Storyboard, ARouteToAScreenTheBuildLacksIsReportedAndOpensNothing) {
+    ui::testing::resetStoryboards();
+    Storyboard::registerViewController("Login", "LoginViewController", [] { return ViewController::create(); });
+    testsupport::ExpectMissingScreens missing;
+    EXPECT_TRUE(instantiateIfRegistered("Login", "LoginViewController"));
+    EXPECT_FALSE(instantiateIfRegistered("Login", "NeedHelp"));
+    EXPECT_FALSE(instantiateIfRegistered("SignUp", "FullName"));
+    EXPECT_EQ(missing.misses(), (std::vector<std::string>{"Login/NeedHelp", "SignUp/FullName"}));
     ui::testing::resetStoryboards();
 }
 

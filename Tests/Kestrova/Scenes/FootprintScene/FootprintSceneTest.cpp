@@ -27,6 +27,7 @@
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Platform/UI/Window.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/ScreenTestSupport.h"
 
 using ui::testing::UITestDriver;
 
@@ -40,11 +41,7 @@ public:
     std::shared_ptr<AccountModel> shown;
 };
 
-std::filesystem::path screenshot(const std::string& name) {
-    auto folder = std::filesystem::current_path() / "Screenshots" / "FootprintScene";
-    std::filesystem::create_directories(folder);
-    return folder / (name + ".png");
-}
+std::filesystem::path screenshot(const std::string& name) { return testsupport::screenshotPath("FootprintScene", name); }
 
 std::shared_ptr<AccountModel> account(std::int64_t brandId, const std::string& name, bool isNew,
                                       std::int64_t classification = 307, const std::string& mailbox = "ann@gmail.com") {

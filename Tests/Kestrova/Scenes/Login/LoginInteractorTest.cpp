@@ -15,7 +15,7 @@
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Time/Date.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
-#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
+#include "Tests/Support/RecordingMessaging.h"
 
 using nlohmann::json;
 using testsupport::runLoop;
@@ -60,31 +60,11 @@ public:
         SceneTest::TearDown();
     }
 
-    // Answers the oldest unanswered call of the operation.
     void succeed(const std::string& operation, std::optional<json> reply = std::nullopt) {
-        auto call = take(operation);
-        call.success(reply ? std::optional<MessagingReply>(MessagingReply(*reply)) : std::nullopt);
-        runLoop().runUntilIdle();
+        messaging_->succeed(operation, std::move(reply));
     }
-    void fail(const std::string& operation, const platform::Error& error) {
-        take(operation).error(error);
-        runLoop().runUntilIdle();
-    }
-    RecordingMessaging::Call take(const std::string& operation) {
-        for (auto it = messaging_->calls.begin(); it != messaging_->calls.end(); ++it) {
-            if (it->operation != operation) continue;
-            auto call = *it;
-            messaging_->calls.erase(it);
-            return call;
-        }
-        ADD_FAILURE() << "no call of " << operation;
-        return {operation, {}, [](std::optional<MessagingReply>) {}, [](std::optional<platform::Error>) {}};
-    }
-    std::vector<std::string> pending() const {
-        std::vector<std::string> names;
-        for (const auto& call : messaging_->calls) names.push_back(call.operation);
-        return names;
-    }
+    void fail(const std::string& operation, const platform::Error& error) { messaging_->fail(operation, error); }
+    std::vector<std::string> pending() const { return messaging_->pending(); }
 
     std::shared_ptr<RecordingMessaging> messaging_ = std::make_shared<RecordingMessaging>();
     std::shared_ptr<LoginInteractor> interactor_ = LoginInteractor::create();
@@ -178,7 +158,7 @@ TEST_F(LoginInteractorTest, EveryFailureOfTheChainEndsInOnePresenterCall) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        resetSession();
+        restartProcess();
         testing::setMessagingInstance(messaging_);
         messaging_->calls.clear();
         presenter_->calls.clear();
@@ -234,7 +214,7 @@ TEST_F(LoginInteractorTest, RememberMeKeepsTheFlagAndTheNameUntilItIsCleared) {
 
 TEST_F(LoginInteractorTest, AnInteractorReleasedWhileItsLoginIsPendingIgnoresTheAnswer) {
     interactor_->validateAuth0Login("ann", "pw");
-    auto call = take("login");
+    auto call = messaging_->take("login");
     interactor_.reset();
     call.success(std::nullopt);
     runLoop().runUntilIdle();

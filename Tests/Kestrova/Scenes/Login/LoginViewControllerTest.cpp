@@ -121,20 +121,43 @@ protected:
 
 TEST_F(LoginScreenTest, TheScreenAppearsReadyForAUserNameWithBiometricLoginOff) {
     show();
-    EXPECT_FALSE(loginItemEnabled());
-    EXPECT_TRUE(login_->passwordHeaderLabel->isHidden());
-    EXPECT_TRUE(login_->passwordTextField->isSecureTextEntry());
-    EXPECT_EQ(login_->passwordTextField->attributedPlaceholder()->string(), "Password");
-    EXPECT_EQ(driver_->firstResponder(), login_->usernameTextField);
-    EXPECT_FALSE(login_->usernameTextField->isSecureTextEntry());
-    EXPECT_FALSE(login_->userNameHeaderLabel->isHidden());
-    EXPECT_EQ(login_->userNameHeaderLabel->textColor(), LoginViewController::activeStatusColor());
-    EXPECT_EQ(login_->usernameUnderlineImageView->backgroundColor(), LoginViewController::activeStatusColor());
-    EXPECT_TRUE(login_->errorLabel->isHidden());
-    EXPECT_TRUE(login_->errorIconImageView->isHidden());
-    EXPECT_EQ(login_->rememberMeStackTopConstraint->priority(), 250);
-    EXPECT_TRUE(login_->localAuthButton->isHidden());
+    auto userName = std::dynamic_pointer_cast<ui::TextField>(driver_->find("LoginUsernameField"));
+    auto password = std::dynamic_pointer_cast<ui::TextField>(driver_->find("LoginPasswordField"));
+    ASSERT_TRUE(userName && password);
+    EXPECT_EQ(driver_->firstResponder(), userName) << "the keyboard is up for the user name";
+    EXPECT_TRUE(password->isSecureTextEntry());
+    EXPECT_NE(driver_->findText("Password"), nullptr) << "the empty password field shows its placeholder";
+    for (const auto* hidden : {"LoginErrorLabel", "LoginErrorIcon", "LoginLocalAuthButton", "LoginShowPasswordButton"})
+        EXPECT_EQ(driver_->find(hidden), nullptr) << hidden;
+    EXPECT_FALSE(loginItemEnabled()) << "nothing to log in with yet";
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Login").size(), 1u);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Login", "empty")));
+}
+
+TEST_F(LoginScreenTest, TheBackItemReturnsToTheWelcomeScreenUnlessTheScreenIsOpenedWithoutOne) {
+    show();
+    EXPECT_TRUE(login_->navigationItem().hidesBackButton()) << "the bar's own back button stays hidden";
+    ASSERT_TRUE(driver_->tap("LoginBackItem"));
+    driver_->settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<WelcomeViewController>(stack_->topViewController()));
+
+    show([](LoginViewController& login) { login.hideBackButton = true; });
+    EXPECT_EQ(driver_->find("LoginBackItem"), nullptr);
+}
+
+TEST_F(LoginScreenTest, TheUserNameFieldShowsItsActiveStateBeforeThePushSlides) {
+    stack_ = ui::NavigationController::create(WelcomeViewController::getInstance());
+    driver_ = std::make_unique<UITestDriver>(UITestDriver::show(stack_));
+    ASSERT_TRUE(driver_->tap("WelcomeLoginButton"));
+    login_ = std::dynamic_pointer_cast<LoginViewController>(stack_->topViewController());
+    ASSERT_TRUE(login_);
+    // The slide has only begun: the screen is still moving in from the right.
+    EXPECT_GT(login_->view()->presentationFrame().minX(), 0);
+    auto underline = driver_->find("LoginUsernameUnderline");
+    ASSERT_TRUE(underline);
+    EXPECT_EQ(underline->backgroundColor(), LoginViewController::activeStatusColor());
+    EXPECT_EQ(login_->userNameHeaderLabel->textColor(), LoginViewController::activeStatusColor());
+    EXPECT_EQ(driver_->firstResponder(), login_->usernameTextField);
 }
 
 TEST_F(LoginScreenTest, TheLoginItemFollowsBothFieldsATenthOfASecondAfterEachEdit) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Scenes/Legal/LegalPolicesResponseModel.h"
+#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
 #include "Kestrova/Scenes/Login/LoginWorker.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Constants.h"
@@ -16,7 +16,7 @@
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
-#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
+#include "Tests/Support/RecordingMessaging.h"
 
 using nlohmann::json;
 using testsupport::runLoop;

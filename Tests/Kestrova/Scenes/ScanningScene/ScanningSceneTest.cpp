@@ -26,6 +26,7 @@
 #include "Platform/UI/Storyboard.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/ScreenTestSupport.h"
 
 using ui::testing::UITestDriver;
 
@@ -40,11 +41,7 @@ public:
     bool failed = false;
 };
 
-std::filesystem::path screenshot(const std::string& name) {
-    auto folder = std::filesystem::current_path() / "Screenshots" / "ScanningScene";
-    std::filesystem::create_directories(folder);
-    return folder / (name + ".png");
-}
+std::filesystem::path screenshot(const std::string& name) { return testsupport::screenshotPath("ScanningScene", name); }
 
 std::string text(const std::string& key) { return localizedString(key); }
 
@@ -212,21 +209,50 @@ public:
     std::vector<std::string> calls;
 };
 
+// A presenter that records the driver's failures.
+class FailureSpy final : public ScanningScenePresentationLogic {
+public:
+    void presentLastLoaderAndGoHome() override {}
+    void presentError(const std::optional<std::string>&) override { ++errors; }
+    void presentNextScanningText(int) override {}
+    void presentNextScanningTextLongRunning(int) override {}
+    void presentScanFailedErrorAlert() override {}
+    int errors = 0;
+};
+
+TEST(ScanningSceneDriver, AStatusReplyNamingNoStateCountsAgainstTheRequestLimit) {
+    testsupport::runLoop().reset();
+    auto spy = std::make_shared<FailureSpy>();
+    auto driver = platform::Factory::make<ScanningSceneInteractor>();
+    driver->presenter = spy;
+    const AccountDiscoveryProgressResponseModel statusless{};
+    driver->accountDiscoveryInProgressSuccess(statusless);
+    EXPECT_EQ(driver->retryCount, 2) << "the reply is one of the limited requests";
+    EXPECT_EQ(spy->errors, 0);
+    driver->retryCount = driver->maxRetryLimit;
+    driver->accountDiscoveryInProgressSuccess(statusless);
+    EXPECT_EQ(spy->errors, 1) << "the last allowed reply without a state ends the scan";
+    EXPECT_TRUE(driver->hasEnded());
+    testsupport::runLoop().advance(STATUS_TIME_INTERVAL * 2);
+    EXPECT_EQ(spy->errors, 1) << "the wait the first reply started asks nothing once the scan has ended";
+    testsupport::runLoop().reset();
+}
+
 TEST(ScanningScenePresenter, StepsOneToThreeBecomeTextsAndAFailureWithoutTextGetsTheGenericOne) {
     auto spy = std::make_shared<DisplaySpy>();
-    ScanningScenePresenter presenter;
-    presenter.viewController = spy;
-    for (int step : {0, 1, 2, 3, 4}) presenter.presentNextScanningText(step);
-    presenter.presentNextScanningTextLongRunning(3);
-    presenter.presentError(std::nullopt);
-    presenter.presentError(std::string("Scan failed"));
+    auto presenter = platform::Factory::make<ScanningScenePresenter>();
+    presenter->viewController = spy;
+    for (int step : {0, 1, 2, 3, 4}) presenter->presentNextScanningText(step);
+    presenter->presentNextScanningTextLongRunning(3);
+    presenter->presentError(std::nullopt);
+    presenter->presentError(std::string("Scan failed"));
     const std::vector<std::string> expected = {
         "1:" + text("QK_ScanningScene_HeaderLabel_Display2"), "2:" + text("QK_ScanningScene_HeaderLabel_Display3"),
         "3:" + text("QK_ScanningScene_HeaderLabel_Display4"), "3:" + text("QK_ScanningScene_HeaderLabel_Display5"),
         "error:" + text("QK_SystemErrorMessage"), "error:Scan failed"};
     EXPECT_EQ(spy->calls, expected);
     spy.reset();
-    presenter.presentLastLoaderAndGoHome();
+    presenter->presentLastLoaderAndGoHome();
 }
 
 }  // namespace

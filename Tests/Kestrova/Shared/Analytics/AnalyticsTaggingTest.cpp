@@ -13,6 +13,7 @@
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/RecordSink.h"
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
 #include "Platform/UI/Application.h"
 #include "Tests/Support/TestSupport.h"
 

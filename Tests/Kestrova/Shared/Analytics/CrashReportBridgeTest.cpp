@@ -11,6 +11,7 @@
 #include "Kestrova/Shared/Analytics/AnalyticsModel.h"
 #include "Kestrova/Shared/Analytics/CrashReportHelper.h"
 #include "Platform/Analytics/RecordSink.h"
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
 #include "Tests/Support/TestSupport.h"
 
 using nlohmann::json;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
-#include "Kestrova/Shared/EmailProvider/EmailProviderModel.h"
+#include "Kestrova/Shared/Models/EmailProviderModel.h"
 #include "Kestrova/Shared/EmailProvider/GmailHelper.h"
 #include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
 #include "Kestrova/Shared/KestrovaManager.h"

@@ -3,6 +3,7 @@
 #include "Kestrova/Shared/Messaging/CrashReporterTransactions.h"
 #include "Platform/Analytics/CrashReporter.h"
 #include "Platform/Analytics/RecordSink.h"
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
 
 using nlohmann::json;
 

@@ -15,9 +15,11 @@
 #include "Kestrova/Shared/Messaging/MessagingRest.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Security/Keychain.h"
+#include "Tests/Support/Ports.h"
 #include "Tests/Support/TestSupport.h"
 
 using nlohmann::json;
+using testsupport::closedPort;
 using testsupport::runLoop;
 
 namespace {
@@ -30,19 +32,6 @@ struct Outcome {
     std::optional<json> reply;
     std::optional<platform::Error> error;
 };
-
-// A port on which nothing listens: bound once, then closed.
-int closedPort() {
-    int socketHandle = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(socketHandle, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(socketHandle);
-    return ntohs(address.sin_port);
-}
 
 class MessagingRestTest : public ::testing::Test {
 protected:

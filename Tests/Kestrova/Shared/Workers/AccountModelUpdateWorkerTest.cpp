@@ -6,7 +6,7 @@
 #include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Security/Keychain.h"
-#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
+#include "Tests/Support/RecordingMessaging.h"
 
 using nlohmann::json;
 

@@ -16,8 +16,10 @@
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Messaging/MessagingApigee.h"
 #include "Kestrova/Shared/NotificationManager.h"
+#include "Kestrova/Shared/ProcessState.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Notifications/Testing/NotificationRecorder.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/Runtime/BackgroundTasks.h"
 #include "Platform/Security/Keychain.h"
@@ -34,12 +36,7 @@ protected:
     };
 
     void SetUp() override {
-        testing::resetAccountManager();
-        testing::resetKestrovaManager();
-        testing::resetNotificationManager();
-        platform::testing::resetBackgroundTasks();
-        GlobalVariables::maxAccountsAllowed = 0;
-        GlobalVariables::failedAccountsCount = 0;
+        testing::resetProcessState();
         defaults_ = platform::UserDefaults::create(folder_.path() / "UserDefaults.json");
         platform::testing::setStandardUserDefaults(defaults_);
         platform::testing::setStandardKeychain(platform::Keychain::createInMemory());
@@ -56,14 +53,7 @@ protected:
         testing::setMessagingInstance(nullptr);
         client_.reset();
         testsupport::runLoop().reset();
-        ExpiredSessionHandler::setShared(nullptr);
-        platform::testing::setCurrentUserNotificationCenter(nullptr);
-        platform::testing::setStandardKeychain(nullptr);
-        platform::testing::setStandardUserDefaults(nullptr);
-        platform::testing::resetBackgroundTasks();
-        testing::resetNotificationManager();
-        testing::resetAccountManager();
-        testing::resetKestrovaManager();
+        testing::resetProcessState();
     }
 
     // Runs the loop until `done`, then a little longer so that a second answer would be seen.

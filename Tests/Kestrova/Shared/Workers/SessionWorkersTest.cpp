@@ -6,7 +6,7 @@
 #include "Kestrova/Shared/Workers/CheckForAppUpdateWorker.h"
 #include "Kestrova/Shared/Workers/UpdateUserWorker.h"
 #include "Kestrova/Shared/Workers/UserInfoWorker.h"
-#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
+#include "Tests/Support/RecordingMessaging.h"
 
 using nlohmann::json;
 

@@ -8,7 +8,7 @@
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Kestrova/Shared/Workers/TracksWorker.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Tests/Kestrova/Shared/Workers/RecordingMessaging.h"
+#include "Tests/Support/RecordingMessaging.h"
 #include "Tests/Support/TestSupport.h"
 
 using nlohmann::json;

@@ -1,0 +1,71 @@
+#include "Kestrova/Shared/ProcessState.h"
+
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/AppTimer.h"
+#include "Kestrova/Shared/CoreData/CoreDataHelper.h"
+#include "Kestrova/Shared/EmailProvider/GmailHelper.h"
+#include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
+#include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Messaging/ExpiredSessionHandler.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/Models/CheckForUpdateModel.h"
+#include "Kestrova/Shared/NotificationManager.h"
+#include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
+#include "Kestrova/Shared/Workers/FavoriteAccountWorker.h"
+#include "Platform/Analytics/AnalyticsTracker.h"
+#include "Platform/Analytics/CrashReporter.h"
+#include "Platform/Auth/GoogleSignIn.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Notifications/UserNotificationCenter.h"
+#include "Platform/Runtime/BackgroundTasks.h"
+#include "Platform/Security/Keychain.h"
+#include "Platform/Security/LocalAuthContext.h"
+#include "Platform/UI/Storyboard.h"
+
+namespace testing {
+
+namespace {
+// The flags' values at process start, as GlobalVariables.h declares them.
+void resetGlobalVariables() {
+    GlobalVariables::isSignUpFlow = true;
+    GlobalVariables::isUserPromptPresent = false;
+    GlobalVariables::isAlertViewPresent = false;
+    GlobalVariables::isScanFailedAlertShown = false;
+    GlobalVariables::isFirstTimeUser = true;
+    GlobalVariables::userOptedNotNow = false;
+    GlobalVariables::rememberMe = true;
+    GlobalVariables::imapLoginScreenBackButtonPressed = false;
+    GlobalVariables::maxAccountsAllowed = 0;
+    GlobalVariables::failedAccountsCount = 0;
+}
+}  // namespace
+
+void resetProcessState() {
+    setMessagingInstance(nullptr);
+    resetMessaging();
+    resetKestrovaManager();
+    resetAccountManager();
+    resetAppTimer();
+    resetNotificationManager();
+    resetAppUpdate();
+    resetFavoriteAccountWorker();
+    resetAccountModelUpdateWorker();
+    resetGmailHelper();
+    setOutlookHelper(nullptr);
+    ExpiredSessionHandler::setShared(nullptr);
+    setCoreDataContainer(nullptr);
+    resetGlobalVariables();
+
+    ui::testing::resetStoryboards();
+    platform::testing::resetBackgroundTasks();
+    platform::testing::resetGoogleSignIn();
+    platform::testing::setLocalAuthBackend(nullptr);
+    platform::testing::setSharedAnalyticsTracker(nullptr);
+    platform::testing::setSharedCrashReporter(nullptr);
+    platform::testing::setStandardKeychain(nullptr);
+    platform::testing::setStandardUserDefaults(nullptr);
+    platform::testing::setCurrentUserNotificationCenter(nullptr);
+}
+
+}  // namespace testing

@@ -1,0 +1,17 @@
+#include "Kestrova/Shared/SignOutHelper.h"
+
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/UserDefaultsHelper.h"
+#include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
+#include "Platform/Auth/GoogleSignIn.h"
+
+void SignOutHelper::signOut() {
+    AccountModelUpdateWorker::sharedInstance().postAccountModelUpdate();
+    KestrovaManager::cleanAllValues();
+    AccountManager::sharedInstance().cleanAllValues();
+    EmailProviderHelper::doSignOut();
+    platform::GoogleSignIn::shared()->disconnect();
+    UserDefaultsHelper::removeSavedBreaches();
+}

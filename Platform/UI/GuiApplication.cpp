@@ -1,0 +1,18 @@
+#include "Platform/UI/GuiApplication.h"
+
+#include <QApplication>
+#include <cstdlib>
+
+namespace platform {
+
+void startGuiApplication(int& argc, char** argv, bool offscreen) {
+    if (QCoreApplication::instance()) return;
+    if (offscreen) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Leaked on purpose: views and fonts may outlive main's scope in tests.
+    new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(true);
+}
+
+bool guiApplicationStarted() { return QCoreApplication::instance() != nullptr; }
+
+}  // namespace platform
