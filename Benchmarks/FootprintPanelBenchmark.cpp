@@ -13,8 +13,8 @@
 #include "Kestrova/Shared/Viz/CorvaneEmailCategory.h"
 #include "Kestrova/Shared/Viz/CorvaneStatusCategory.h"
 #include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
-#include "Platform/Dispatch/VirtualRunLoop.h"
-#include "Platform/Runtime/GuiApplication.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
+#include "Platform/UI/GuiApplication.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Window.h"
 

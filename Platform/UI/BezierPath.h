@@ -36,9 +36,6 @@ public:
     Point currentPoint() const { return current_; }
 
     double lineWidth = 1.0;
-    // How stroked open ends look.
-    enum class LineCap { butt, round, square };
-    LineCap lineCapStyle = LineCap::butt;
 
     bool operator==(const BezierPath&) const = default;
 

@@ -324,7 +324,6 @@ void CollectionView::handleTap(Point point) {
     if (!path) return;
     auto keep = platform::strongSelf(this);
     auto d = collectionDelegate();
-    if (d && !d->collectionViewShouldSelectItemAt(*this, *path)) return;
     for (auto& old : std::set(selected_)) {
         if (old == *path) continue;
         deselectItem(old);

@@ -92,8 +92,6 @@ public:
     virtual double collectionViewMinimumLineSpacingForSectionAt(CollectionView& view, int section);
     virtual double collectionViewMinimumInteritemSpacingForSectionAt(CollectionView& view, int section);
     virtual Size collectionViewReferenceSizeForHeaderInSection(CollectionView& view, int section);
-    // False leaves a tapped item unselected and unreported.
-    virtual bool collectionViewShouldSelectItemAt(CollectionView&, const IndexPath&) { return true; }
     virtual void collectionViewDidSelectItemAt(CollectionView&, const IndexPath&) {}
     virtual void collectionViewDidDeselectItemAt(CollectionView&, const IndexPath&) {}
 };

@@ -59,10 +59,7 @@ void GraphicsContext::fill(const BezierPath& path, const Color& color) {
 
 void GraphicsContext::stroke(const BezierPath& path, const Color& color, double lineWidth) {
     impl_->painter->setRenderHint(QPainter::Antialiasing, true);
-    const auto cap = path.lineCapStyle == BezierPath::LineCap::round    ? Qt::RoundCap
-                     : path.lineCapStyle == BezierPath::LineCap::square ? Qt::SquareCap
-                                                                        : Qt::FlatCap;
-    impl_->painter->strokePath(qt(path), QPen(brushFor(color), lineWidth, Qt::SolidLine, cap));
+    impl_->painter->strokePath(qt(path), QPen(brushFor(color), lineWidth));
 }
 
 void GraphicsContext::stroke(const Rect& rect, const Color& color, double lineWidth) {

@@ -1,11 +1,13 @@
 #pragma once
-// The account-list panel's interactor and the scene interfaces around it. The panel's behaviour lives in its
-// controller and views; these only complete the scene's shape (the presenter and the router refer back to the
-// controller weakly, so releasing the controller releases the scene).
+// The account-list panel's interactor. The panel's behaviour lives in its controller and views (the footprint screen
+// decides what the list holds and hears every choice through FootprintDetailViewDelegate), so the interactor only
+// completes the scene's shape: it holds the presenter, and its worker is made on first use.
 
 #include <memory>
 
+#include "Kestrova/Scenes/FootprintDetail/FootprintDetailPresenter.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailWorker.h"
+#include "Platform/Core/Factory.h"
 
 class FootprintDetailBusinessLogic {
 public:
@@ -17,23 +19,19 @@ public:
     virtual ~FootprintDetailDataStore() = default;
 };
 
-class FootprintDetailPresentationLogic {
-public:
-    virtual ~FootprintDetailPresentationLogic() = default;
-};
-
-class FootprintDetailDisplayLogic {
-public:
-    virtual ~FootprintDetailDisplayLogic() = default;
-};
-
 class FootprintDetailInteractor final : public FootprintDetailBusinessLogic, public FootprintDetailDataStore {
 public:
     std::shared_ptr<FootprintDetailPresentationLogic> presenter;
-    std::shared_ptr<FootprintDetailWorker> worker = std::make_shared<FootprintDetailWorker>();
-};
 
-class FootprintDetailPresenter final : public FootprintDetailPresentationLogic {
-public:
-    std::weak_ptr<FootprintDetailDisplayLogic> viewController;
+    FootprintDetailWorker& worker() {
+        if (!worker_) worker_ = std::make_shared<FootprintDetailWorker>();
+        return *worker_;
+    }
+    void setWorker(std::shared_ptr<FootprintDetailWorker> worker) { worker_ = std::move(worker); }
+
+private:
+    FootprintDetailInteractor() = default;
+    friend class platform::Factory;
+
+    std::shared_ptr<FootprintDetailWorker> worker_;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailInteractor.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 
 class AccountModel;
@@ -19,15 +20,17 @@ public:
 class FootprintDetailDataPassing {
 public:
     virtual ~FootprintDetailDataPassing() = default;
-    virtual std::shared_ptr<FootprintDetailDataStore> dataStore() const = 0;
+    std::weak_ptr<FootprintDetailDataStore> dataStore;
 };
 
 class FootprintDetailRouter : public platform::Object, public FootprintDetailRoutingLogic, public FootprintDetailDataPassing {
 public:
     std::weak_ptr<FootprintDetailViewController> viewController;
-    std::shared_ptr<FootprintDetailDataStore> dataStoreReference;
 
-    std::shared_ptr<FootprintDetailDataStore> dataStore() const override { return dataStoreReference; }
     // Nothing when the panel is gone or the build has no account page.
     void navigateToAccountDetails(const std::shared_ptr<AccountModel>& accountModel) override;
+
+private:
+    FootprintDetailRouter() = default;
+    friend class platform::Factory;
 };

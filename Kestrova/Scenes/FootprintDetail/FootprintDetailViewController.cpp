@@ -6,6 +6,7 @@
 #include "Kestrova/Scenes/FootprintDetail/SortTypeSectionTitle.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupTextCell.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupTextView.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
@@ -41,14 +42,8 @@ std::shared_ptr<FootprintDetailViewController> FootprintDetailViewController::ge
     return ui::Storyboard::named(storyboardName)->instantiate<FootprintDetailViewController>(storyboardIdentifier);
 }
 
-void FootprintDetailViewController::registerInStoryboard() {
-    ui::Storyboard::registerViewController(storyboardName, storyboardIdentifier, [] { return create(); });
-}
-
 std::shared_ptr<FootprintDetailViewController> FootprintDetailViewController::create() {
-    auto controller = std::make_shared<FootprintDetailViewController>();
-    controller->setup();
-    return controller;
+    return platform::Factory::make<FootprintDetailViewController>();
 }
 
 FootprintDetailViewController::FootprintDetailViewController()
@@ -65,15 +60,7 @@ FootprintDetailViewController::FootprintDetailViewController()
 FootprintDetailViewController::~FootprintDetailViewController() = default;
 
 void FootprintDetailViewController::setup() {
-    auto sceneInteractor = std::make_shared<FootprintDetailInteractor>();
-    auto presenter = std::make_shared<FootprintDetailPresenter>();
-    auto sceneRouter = std::make_shared<FootprintDetailRouter>();
-    interactor = sceneInteractor;
-    router = sceneRouter;
-    sceneInteractor->presenter = presenter;
-    presenter->viewController = platform::weakSelf<FootprintDetailViewController>(this);
-    sceneRouter->viewController = platform::weakSelf<FootprintDetailViewController>(this);
-    sceneRouter->dataStoreReference = sceneInteractor;
+    scene::wire<FootprintDetailInteractor, FootprintDetailPresenter, FootprintDetailRouter>(*this);
 }
 
 const std::shared_ptr<CustomBlurVisualEffectView>& FootprintDetailViewController::blurEffectView() {
@@ -125,6 +112,7 @@ void FootprintDetailViewController::prepareUI() {
     addAsCustomViewToView(*blur, *root);
     root->sendSubviewToBack(*blur);
     collectionView->setHidden(true);
+    collectionView->allowsSelection = false;
 }
 
 void FootprintDetailViewController::prepareHeaders() {
@@ -470,6 +458,8 @@ void FootprintDetailViewController::updateView(bool filterChanged, const std::ve
         else if (!visible.empty()) collectionView->setContentOffset({0, 0}, false);
     }
     updateTitle(titleForState());
+    // Rows can be chosen only while the sphere has a selection.
+    collectionView->allowsSelection = !current->state.isNone();
     filterHeader->updateSelection(current->state.filterSelection());
     if (!reload.empty()) collectionView->reloadItems(reload);
     else collectionView->reloadData();
@@ -582,10 +572,6 @@ ui::Size FootprintDetailViewController::collectionViewReferenceSizeForHeaderInSe
     const auto current = content();
     if (current->state.isNone() || !current->flatData || current->flatData->empty()) return {0, 0};
     return {view.bounds().size.width, sectionHeaderHeight};
-}
-
-bool FootprintDetailViewController::collectionViewShouldSelectItemAt(ui::CollectionView&, const ui::IndexPath&) {
-    return !content()->state.isNone();
 }
 
 void FootprintDetailViewController::collectionViewDidSelectItemAt(ui::CollectionView&, const ui::IndexPath& indexPath) {

@@ -15,15 +15,17 @@
 
 #include "KestrovaViz/Models/RenderingDataModel.h"
 #include "KestrovaViz/Models/VizUserAccount.h"
-#include "Kestrova/Scenes/FootprintDetail/FootprintDetailAppearance.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailInteractor.h"
+#include "Kestrova/Scenes/FootprintDetail/FootprintDetailPresenter.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailRouter.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewDelegate.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupAccountDraggableView.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupAccountHeader.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupAccountHeaderFilterView.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupAccountTitleCell.h"
+#include "Kestrova/Shared/Models/FootprintDetailAppearance.h"
 #include "Kestrova/Shared/Viz/VizStateType.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/CollectionView.h"
 #include "Platform/UI/ViewController.h"
@@ -42,11 +44,10 @@ public:
     static constexpr const char* storyboardName = "FootprintDetail";
     static constexpr const char* storyboardIdentifier = "FootprintDetailViewController";
 
+    // A new panel from the storyboard registry (registered in SceneRegistration.cpp).
     static std::shared_ptr<FootprintDetailViewController> getInstance();
-    static void registerInStoryboard();
-    // Made by the storyboard's factory, which then wires the scene.
+    // Made by the storyboard's factory; runs setup().
     static std::shared_ptr<FootprintDetailViewController> create();
-    FootprintDetailViewController();
     ~FootprintDetailViewController() override;
 
     std::shared_ptr<FootprintDetailBusinessLogic> interactor;
@@ -121,7 +122,6 @@ public:
     double collectionViewMinimumLineSpacingForSectionAt(ui::CollectionView& view, int section) override;
     double collectionViewMinimumInteritemSpacingForSectionAt(ui::CollectionView& view, int section) override;
     ui::Size collectionViewReferenceSizeForHeaderInSection(ui::CollectionView& view, int section) override;
-    bool collectionViewShouldSelectItemAt(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
     void collectionViewDidSelectItemAt(ui::CollectionView& view, const ui::IndexPath& indexPath) override;
     void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
 
@@ -129,6 +129,10 @@ public:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     std::string className() const override { return "FootprintDetailViewController"; }
+
+protected:
+    FootprintDetailViewController();
+    friend class platform::Factory;
 
 private:
     // What the list shows, replaced as one piece so the main thread never sees half an update.

@@ -4,7 +4,7 @@
 // its delegate weakly. Main thread.
 
 #include "KestrovaViz/Models/VizUserAccount.h"
-#include "Kestrova/Scenes/FootprintDetail/FootprintDetailAppearance.h"
+#include "Kestrova/Shared/Models/FootprintDetailAppearance.h"
 #include "Kestrova/Shared/Viz/FilterType.h"
 
 class FootprintDetailViewController;

@@ -1,6 +1,7 @@
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupAccountDraggableView.h"
 
 #include "Kestrova/Shared/Viz/FilterType.h"
+#include "Platform/Core/BindWeak.h"
 
 std::shared_ptr<GroupAccountDraggableView> GroupAccountDraggableView::create(const ui::Rect& frame) {
     auto view = std::make_shared<GroupAccountDraggableView>(frame);
@@ -54,9 +55,7 @@ void GroupAccountDraggableView::setup() {
     pan->addAction([weak](ui::GestureRecognizer& recognizer) {
         if (auto self = weak.lock()) self->didPan(static_cast<ui::PanGestureRecognizer&>(recognizer));
     });
-    tap->addAction([weak](ui::GestureRecognizer&) {
-        if (auto self = weak.lock()) self->didTap();
-    });
+    tap->addAction(platform::bindWeak(this, &GroupAccountDraggableView::didTap));
     addGestureRecognizer(pan);
     addGestureRecognizer(tap);
 }

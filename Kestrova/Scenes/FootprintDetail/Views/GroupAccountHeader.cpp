@@ -2,6 +2,7 @@
 
 #include "KestrovaViz/Extensions/FontExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewExtensions.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/UI/Image.h"
 
 std::shared_ptr<GroupAccountHeader> GroupAccountHeader::create(const ui::Rect& frame) {
@@ -49,10 +50,7 @@ std::shared_ptr<ui::View> GroupAccountHeader::loadViewFromNib() {
         lineView->bottomAnchor().constraintEqualTo(content->bottomAnchor()),
         lineView->heightAnchor().constraintEqualToConstant(0.5),
     });
-    auto weak = platform::weakSelf<GroupAccountHeader>(this);
-    button->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->didTapButton();
-    });
+    button->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &GroupAccountHeader::didTapButton));
     return content;
 }
 

@@ -5,6 +5,7 @@
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewExtensions.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/UI/StackView.h"
 
 namespace {
@@ -178,12 +179,10 @@ std::shared_ptr<ui::View> GroupAccountHeaderFilterView::loadViewFromNib() {
         sortRow->topAnchor().constraintEqualTo(sortLabel->bottomAnchor(), 12),
         sortRow->heightAnchor().constraintEqualToConstant(32),
     });
-    auto weak = platform::weakSelf<GroupAccountHeaderFilterView>(this);
     for (const auto& button : {sortAZButton, sortcategoryButton, sortCreationDateButton, sortPrivacyPolicyButton,
                                filterAllButton, filterBreachButton, filterNewButton, filterFavoriteButton})
-        button->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control& sender) {
-            if (auto self = weak.lock()) self->didPressButton(sender);
-        });
+        button->addAction(ui::ControlEvent::touchUpInside,
+                          platform::bindWeak(this, &GroupAccountHeaderFilterView::didPressButton));
     return content;
 }
 

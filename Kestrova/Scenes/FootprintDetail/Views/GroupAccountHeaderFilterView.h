@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Scenes/FootprintDetail/FootprintDetailAppearance.h"
+#include "Kestrova/Shared/Models/FootprintDetailAppearance.h"
 #include "Kestrova/Shared/Viz/FilterType.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"

@@ -28,6 +28,9 @@ void PullView::draw(ui::GraphicsContext& context, const ui::Rect& rect) {
     path.moveTo({2, y});
     path.lineTo({width / 2, height / 2});
     path.lineTo({width - 2, y});
-    path.lineCapStyle = ui::BezierPath::LineCap::round;
     context.stroke(path, color_, lineWidth);
+    // Round caps: a dot of the line's width on each open end.
+    const double radius = lineWidth / 2;
+    context.fillEllipse({2 - radius, y - radius, lineWidth, lineWidth}, color_);
+    context.fillEllipse({width - 2 - radius, y - radius, lineWidth, lineWidth}, color_);
 }

@@ -2,15 +2,17 @@
 // The account-list panel embedded the way the footprint screen embeds it: a child of a dark host screen, offsets
 // set after layout, closed to its title bar. A spy stands in for the footprint screen's side of the delegate.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
 #include "Kestrova/Shared/Viz/CorvaneDomainCategory.h"
+#include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
+#include "Platform/ImageCache/ImageCache.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/ScreenTestSupport.h"
 #include "Tests/Kestrova/Shared/Viz/VizTestAccounts.h"
 
 namespace footprintpaneltest {
@@ -42,7 +44,7 @@ inline std::vector<viz::VizUserAccount> accounts(int count, SortType sort = Sort
     std::vector<viz::VizUserAccount> list;
     for (int i = 0; i < count; ++i) {
         viztest::AccountOptions options;
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "account%03d", i);
         options.name = std::string(name);
         options.category = categories[static_cast<std::size_t>(i) % categories.size()];
@@ -79,6 +81,11 @@ protected:
 
     void SetUp() override {
         SceneTest::SetUp();
+        // The rows' icons are the marker images the app draws at its start; drawn once into a private cache.
+        platform::ImageCache::shared().setDiskFolder(images_.path() / "ImageCache");
+        auto creator = VizStyleImageCreator::create();
+        if (!creator->hasImage(VizImageStyle::listCategoryIcon(CorvaneDomainCategory::finances, FilterType::all()).options()))
+            creator->createAllBasicImages(nullptr);
         host_ = ui::ViewController::create();
         host_->view()->setBackgroundColor(ui::Color::rgb(0x0B1C63));
         panel_ = FootprintDetailViewController::getInstance();
@@ -99,6 +106,7 @@ protected:
         panel_.reset();
         host_.reset();
         SceneTest::TearDown();
+        platform::ImageCache::shared().setDiskFolder(platform::ImageCache::defaultFolder());
     }
 
     void show(const VizState& state, const std::vector<viz::VizUserAccount>& data) {
@@ -117,12 +125,11 @@ protected:
         return view->convertRectTo(view->bounds(), host_->view().get());
     }
     // Writes the screen under the test build's Screenshots folder.
-    void screenshot(const std::string& name) {
-        auto folder = std::filesystem::current_path() / "Screenshots";
-        std::filesystem::create_directories(folder);
-        ASSERT_TRUE(driver_->grab(folder / (name + ".png"), 2));
+    void screenshot(const std::string& state) {
+        ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("FootprintDetail", state)));
     }
 
+    testsupport::TemporaryFolder images_;
     std::shared_ptr<ui::ViewController> host_;
     std::shared_ptr<FootprintDetailViewController> panel_;
     std::shared_ptr<DelegateSpy> spy_ = std::make_shared<DelegateSpy>();

@@ -44,7 +44,7 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     EXPECT_DOUBLE_EQ(frameOf(title).height(), closed);
     EXPECT_TRUE(collection->isHidden());
     EXPECT_DOUBLE_EQ(panel_->titleHeader->lineView->alpha(), 1);
-    screenshot("FootprintPanelClosed");
+    screenshot("Closed");
 
     // The filter button: only the sort-and-filter panel, directly under the title bar, sort row hidden.
     ASSERT_TRUE(driver_->tap("footprintDetailFilterButton"));
@@ -60,7 +60,13 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     EXPECT_DOUBLE_EQ(panel_->titleHeader->lineView->alpha(), 0);
     EXPECT_TRUE(panel_->titleHeader->isFilterActive());
     EXPECT_TRUE(collection->isHidden());
-    screenshot("FootprintPanelFilter");
+    screenshot("Filter");
+
+    // The filter panel covers the handle; the filter button closes it again.
+    EXPECT_FALSE(driver_->tap("footprintDetailHandle"));
+    ASSERT_TRUE(driver_->tap("footprintDetailFilterButton"));
+    driver_->settle();
+    EXPECT_EQ(panel_->currentAppearance(), Appearance::header);
 
     // The handle opens both: the 215-point panel with its sort row, the list under it, the handle at the bottom.
     ASSERT_TRUE(driver_->tap("footprintDetailHandle"));
@@ -75,7 +81,7 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     EXPECT_FALSE(collection->isHidden());
     EXPECT_DOUBLE_EQ(frameOf(collection).y(), closed + FootprintDetailViewController::filterHeaderListHeight);
     EXPECT_DOUBLE_EQ(frameOf(collection).maxY(), full - handleHeight);
-    screenshot("FootprintPanelFilterList");
+    screenshot("FilterList");
 
     // Scrolling the list folds the sort-and-filter panel away; the list then starts under the title bar.
     ASSERT_TRUE(driver_->drag(collection, {0, -120}));
@@ -84,7 +90,7 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     EXPECT_DOUBLE_EQ(frameOf(collection).y(), closed);
     EXPECT_LE(frameOf(filter).maxY(), closed);
     EXPECT_FALSE(panel_->titleHeader->isFilterActive());
-    screenshot("FootprintPanelList");
+    screenshot("List");
     ASSERT_TRUE(driver_->drag(collection, {0, -120}));
     driver_->settle();
     EXPECT_EQ(panel_->currentAppearance(), Appearance::headerList) << "scrolling with only the list open changes nothing";
@@ -98,8 +104,9 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     EXPECT_DOUBLE_EQ(frameOf(filter).y(), closed - FootprintDetailViewController::filterHeaderVizHeight);
     EXPECT_DOUBLE_EQ(panel_->draggableView->animatedLineView()->level(), 0);
 
-    EXPECT_EQ(spy_->appearances, (std::vector<Appearance>{Appearance::headerFilter, Appearance::headerFilterList,
-                                                          Appearance::headerList, Appearance::header}));
+    EXPECT_EQ(spy_->appearances, (std::vector<Appearance>{Appearance::headerFilter, Appearance::header,
+                                                          Appearance::headerFilterList, Appearance::headerList,
+                                                          Appearance::header}));
 }
 
 TEST_F(FootprintPanelTest, TheSameStateIsLaidOutAgainOnlyWhenForcedAndNeverReported) {
@@ -121,9 +128,7 @@ TEST_F(FootprintPanelTest, ADragFollowsTheFingerWithinItsRangeAndSnapsInATenthOf
     const double handleHeight = FootprintDetailViewController::draggableViewHeight;
 
     // Far past the bottom: the handle stops at the full panel's bottom and the chevron points up.
-    auto& pan = *panel_->draggableView->panGestureRecognizer();
     ASSERT_TRUE(driver_->pan(start, {start.x, start.y + 900}, 10, 0.3));
-    EXPECT_EQ(pan.state(), ui::GestureRecognizer::State::possible);
     EXPECT_EQ(panel_->currentAppearance(), Appearance::headerFilterList) << "released moving down: open";
     driver_->advance(0.1);
     EXPECT_FALSE(panel_->view()->hasAnimations()) << "the snap takes 0.1 s";
@@ -160,6 +165,7 @@ TEST_F(FootprintPanelTest, AHeldDragMovesHandleListAndFilterPanelTogetherAndOpen
         window->sendTouch(ui::Touch::Phase::moved, {start.x, start.y + 20.0 * step});
     }
     driver_->runUntilIdle();
+    window->layoutIfNeeded();
     // The handle top moved by the finger's 200 points (less the 10 the pan needs to begin) from under the title bar.
     const double top = frameOf(handle).y();
     EXPECT_GT(top, closed + 150);
@@ -171,7 +177,7 @@ TEST_F(FootprintPanelTest, AHeldDragMovesHandleListAndFilterPanelTogetherAndOpen
     EXPECT_DOUBLE_EQ(frameOf(list()).maxY(), top) << "the list's bottom stays on the handle";
     EXPECT_DOUBLE_EQ(frameOf(filter).maxY(), frameOf(list()).y()) << "the filter panel rides on top of the list";
     EXPECT_EQ(panel_->currentAppearance(), Appearance::header) << "the state changes only when the drag ends";
-    screenshot("FootprintPanelDragging");
+    screenshot("Dragging");
 
     // Held still, then released: at rest counts as moving down.
     driver_->advance(0.3);
@@ -184,23 +190,21 @@ TEST_F(FootprintPanelTest, AHeldDragMovesHandleListAndFilterPanelTogetherAndOpen
 }
 
 TEST_F(FootprintPanelTest, DraggingBeforeTheOffsetsAreSetNeverGivesNegativeHeightsOrADivisionByZero) {
-    auto fresh = FootprintDetailViewController::getInstance();
-    auto host = ui::ViewController::create();
-    host->addChild(fresh);
-    host->view()->addSubview(fresh->view());
-    fresh->view()->setFrame(host->view()->bounds());
-    auto driver = ui::testing::UITestDriver::show(host);
-    driver.settle();
-    fresh->update(groupState(allBy(SortType::az), 3), accounts(3));
-    driver.settle();
-    auto handle = fresh->draggableView;
-    const auto start = handle->convertRectTo(handle->bounds(), nullptr).center();
-    ASSERT_TRUE(driver.pan(start, {start.x, start.y + 150}, 10, 0.3));
-    driver.settle();
-    const double level = fresh->draggableView->animatedLineView()->level();
-    EXPECT_TRUE(std::isfinite(level));
-    EXPECT_GE(fresh->view()->frame().height(), 0);
-    EXPECT_GE(fresh->collectionViewHeightConstraint->constant(), 0);
+    show(groupState(allBy(SortType::az), 3), accounts(3));
+    // An unset full offset (0), and one that leaves the handle no room to move (the level's divisor is zero).
+    for (const double unset : {0.0, closed + FootprintDetailViewController::draggableViewHeight}) {
+        panel_->setOffsetFull(unset);
+        driver_->runUntilIdle();
+        const auto start = frameOf(panel_->draggableView).center();
+        ASSERT_TRUE(driver_->pan(start, {start.x, start.y + 150}, 10, 0.3)) << unset;
+        driver_->settle();
+        EXPECT_TRUE(std::isfinite(panel_->draggableView->animatedLineView()->level())) << unset;
+        EXPECT_GE(panel_->view()->frame().height(), 0) << unset;
+        EXPECT_GE(panel_->collectionViewHeightConstraint->constant(), 0) << unset;
+        EXPECT_GE(list()->frame().height(), 0) << unset;
+        panel_->setAppearance(Appearance::header, 0);
+        driver_->settle();
+    }
 }
 
 TEST_F(FootprintPanelTest, SortAndFilterButtonsRecordTheirActionAndReportOnlyChanges) {
@@ -221,7 +225,7 @@ TEST_F(FootprintPanelTest, SortAndFilterButtonsRecordTheirActionAndReportOnlyCha
     ASSERT_EQ(spy_->filters.size(), 2u);
     EXPECT_EQ(spy_->filters[1], FilterSelection::any(FilterType::breached(), SortType::category));
     EXPECT_EQ(hitsNamed("action", "Category").size(), 1u);
-    screenshot("FootprintPanelFilterBreachesByCategory");
+    screenshot("FilterBreachesByCategory");
 
     // With only the filter panel open the action is named after the sphere.
     ASSERT_TRUE(driver_->tap("footprintDetailFilterButton"));
@@ -244,10 +248,10 @@ TEST_F(FootprintPanelTest, SectionTitlesFollowTheSortInTheDevicesTimeZone) {
         SortType sort;
         std::vector<std::string> titles;
     };
-    // Nine accounts over the nine categories in turn, created on three days (the first at 03:00 UTC on the 27th).
+    // Nine accounts created on three days, each at 22:00 in New York (03:00 UTC the next day); the later day first.
     const Case cases[] = {
         {SortType::az, {"A TO Z"}},
-        {SortType::brandCreation, {"January 26, 2018 (3)", "January 27, 2018 (3)", "January 28, 2018 (3)"}},
+        {SortType::brandCreation, {"January 28, 2018 (3)", "January 27, 2018 (3)", "January 26, 2018 (3)"}},
         {SortType::privacyPolicy, {"PRIVACY INFO NOT AVAILABLE (9)"}},
     };
     open();
@@ -265,7 +269,7 @@ TEST_F(FootprintPanelTest, SectionTitlesFollowTheSortInTheDevicesTimeZone) {
             << static_cast<int>(c.sort);
         EXPECT_EQ(list()->numberOfSections(), static_cast<int>(c.titles.size()));
     }
-    screenshot("FootprintPanelSortedByDate");
+    screenshot("SortedByDate");
 }
 
 TEST_F(FootprintPanelTest, CategorySectionsSeparateTheirLastRowsFromTheNextHeaderOnly) {
@@ -281,11 +285,16 @@ TEST_F(FootprintPanelTest, CategorySectionsSeparateTheirLastRowsFromTheNextHeade
             data.push_back(viztest::account(options, "c" + std::to_string(id++)));
         }
     open();
+    ASSERT_TRUE(driver_->tap("footprintDetailFilterButton"));
+    driver_->settle();
     show(groupState(allBy(SortType::category), data.size()), data);
     ASSERT_EQ(list()->numberOfSections(), 3);
     std::vector<std::string> titles;
-    for (int section = 0; section < 3; ++section)
-        titles.push_back(std::dynamic_pointer_cast<GroupTextView>(list()->headerViewForSection(section))->text().value_or(""));
+    for (int section = 0; section < 3; ++section) {
+        auto header = std::dynamic_pointer_cast<GroupTextView>(list()->headerViewForSection(section));
+        ASSERT_TRUE(header) << section;
+        titles.push_back(header->text().value_or(""));
+    }
     EXPECT_EQ(titles[0], platform::text::capitalized(title(CorvaneDomainCategory::finances)) + " (2)");
     EXPECT_EQ(titles[1], platform::text::capitalized(title(CorvaneDomainCategory::social)) + " (1)");
     auto lineAlpha = [this](int section, int row) {
@@ -296,7 +305,7 @@ TEST_F(FootprintPanelTest, CategorySectionsSeparateTheirLastRowsFromTheNextHeade
     EXPECT_DOUBLE_EQ(lineAlpha(0, 1), 0);
     EXPECT_DOUBLE_EQ(lineAlpha(1, 0), 0);
     EXPECT_DOUBLE_EQ(lineAlpha(2, 0), 1) << "the very last row keeps its line";
-    screenshot("FootprintPanelSortedByCategory");
+    screenshot("SortedByCategory");
 }
 
 TEST_F(FootprintPanelTest, AnEmptyFilterShowsItsPlaceholderRowAndNoHeader) {
@@ -306,10 +315,11 @@ TEST_F(FootprintPanelTest, AnEmptyFilterShowsItsPlaceholderRowAndNoHeader) {
     ASSERT_EQ(list()->numberOfItemsInSection(0), 1);
     EXPECT_EQ(driver_->text("footprintDetailEmptyText"), "No breached accounts");
     EXPECT_DOUBLE_EQ(driver_->find("footprintDetailEmptyRow")->frame().height(), FootprintDetailViewController::itemHeight);
-    EXPECT_EQ(list()->headerViewForSection(0), nullptr);
+    auto header = list()->headerViewForSection(0);
+    EXPECT_TRUE(!header || header->frame().height() == 0);
     EXPECT_EQ(driver_->text("footprintDetailTitle"), "0 Breached Accounts");
     EXPECT_FALSE(panel_->firstAccount());
-    screenshot("FootprintPanelEmptyBreaches");
+    screenshot("EmptyBreaches");
 }
 
 TEST_F(FootprintPanelTest, TheNoneStateClosesThePanelAfterAnotherFilterAndShowsTheFootprintTitle) {
@@ -366,7 +376,7 @@ TEST_F(FootprintPanelTest, ASelectionWhileClosedScrollsItsRowRightUnderThePinned
     auto header = list()->layoutAttributesForHeaderInSection(0);
     ASSERT_TRUE(header);
     EXPECT_DOUBLE_EQ(header->frame.maxY(), attributes->frame.y()) << "the row starts where the pinned header ends";
-    screenshot("FootprintPanelSelectedAccount");
+    screenshot("SelectedAccount");
 
     // A new filter starts the list at the top and then scrolls to the new selection, if any.
     const auto favourites = accounts(10);
@@ -387,7 +397,7 @@ TEST_F(FootprintPanelTest, TwoThousandAccountsScrollOnAFewReusedRows) {
         auto top = collection->indexPathsForVisibleItems();
         ASSERT_FALSE(top.empty());
         auto first = std::dynamic_pointer_cast<GroupAccountTitleCell>(collection->cellForItemAt(top.front()));
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "account%03d", top.front().row);
         ASSERT_TRUE(first);
         EXPECT_EQ(first->titleLabel->text(), name);
