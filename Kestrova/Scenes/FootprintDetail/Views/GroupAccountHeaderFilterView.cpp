@@ -69,14 +69,14 @@ std::shared_ptr<ui::Label> caption(const std::string& text) {
 std::shared_ptr<ui::Button> chip(const std::string& identifier) {
     auto button = ui::Button::create(ui::Button::Type::custom);
     button->setAccessibilityIdentifier(identifier);
-    button->contentEdgeInsets = {6, 12, 6, 12};
+    button->contentEdgeInsets = {6, 10, 6, 10};
     return button;
 }
 
 std::shared_ptr<ui::StackView> row(std::vector<std::shared_ptr<ui::View>> buttons) {
     auto stack = ui::StackView::create(std::move(buttons));
     stack->setAxis(ui::LayoutAxis::horizontal);
-    stack->setSpacing(8);
+    stack->setSpacing(6);
     stack->setAlignment(ui::StackView::Alignment::center);
     stack->setDistribution(ui::StackView::Distribution::fill);
     return stack;
@@ -130,7 +130,8 @@ GroupAccountHeaderFilterView::GroupAccountHeaderFilterView(const ui::Rect& frame
       siteCatalystPageName_(std::string(APP_HEADER) + "/Home") {}
 
 // Both rows hang from the bottom edge: 114 points high only the filter row shows, 215 high the sort row above it
-// too.
+// too, with the same 30 points above the top caption either way. The four sort chips fit a phone's width side by
+// side, so their padding and spacing are tight.
 std::shared_ptr<ui::View> GroupAccountHeaderFilterView::loadViewFromNib() {
     auto content = ui::View::create();
     sortView = ui::View::create();
@@ -170,7 +171,7 @@ std::shared_ptr<ui::View> GroupAccountHeaderFilterView::loadViewFromNib() {
         filterLabel->bottomAnchor().constraintEqualTo(filterRow->topAnchor(), -12),
         sortView->leadingAnchor().constraintEqualTo(content->leadingAnchor()),
         sortView->trailingAnchor().constraintEqualTo(content->trailingAnchor()),
-        sortView->bottomAnchor().constraintEqualTo(filterLabel->topAnchor(), -14),
+        sortView->bottomAnchor().constraintEqualTo(filterLabel->topAnchor(), -29),
         sortView->heightAnchor().constraintEqualToConstant(72),
         sortLabel->leadingAnchor().constraintEqualTo(sortView->leadingAnchor(), 25),
         sortLabel->topAnchor().constraintEqualTo(sortView->topAnchor(), 14),

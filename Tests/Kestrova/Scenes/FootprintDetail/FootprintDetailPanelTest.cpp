@@ -35,14 +35,13 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     auto title = std::static_pointer_cast<ui::View>(panel_->titleHeader);
     auto filter = std::static_pointer_cast<ui::View>(panel_->filterHeader);
     auto handle = driver_->find("footprintDetailHandle");
-    auto collection = list();
     const double handleHeight = FootprintDetailViewController::draggableViewHeight;
 
     // Closed: the title bar and the handle hanging under it.
     EXPECT_DOUBLE_EQ(panel_->view()->frame().height(), closed + handleHeight);
     EXPECT_DOUBLE_EQ(frameOf(handle).y(), closed);
     EXPECT_DOUBLE_EQ(frameOf(title).height(), closed);
-    EXPECT_TRUE(collection->isHidden());
+    EXPECT_EQ(list(), nullptr) << "the list is hidden";
     EXPECT_DOUBLE_EQ(panel_->titleHeader->lineView->alpha(), 1);
     screenshot("Closed");
 
@@ -59,7 +58,7 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     EXPECT_DOUBLE_EQ(panel_->filterHeader->sortView->alpha(), 0);
     EXPECT_DOUBLE_EQ(panel_->titleHeader->lineView->alpha(), 0);
     EXPECT_TRUE(panel_->titleHeader->isFilterActive());
-    EXPECT_TRUE(collection->isHidden());
+    EXPECT_EQ(list(), nullptr) << "the list is hidden";
     screenshot("Filter");
 
     // The filter panel covers the handle; the filter button closes it again.
@@ -78,7 +77,8 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     EXPECT_DOUBLE_EQ(panel_->filterHeader->sortView->alpha(), 1);
     EXPECT_DOUBLE_EQ(panel_->filterHeader->bottomLine->alpha(), 0);
     EXPECT_DOUBLE_EQ(panel_->draggableView->animatedLineView()->level(), 1);
-    EXPECT_FALSE(collection->isHidden());
+    auto collection = list();
+    ASSERT_NE(collection, nullptr) << "the list shows";
     EXPECT_DOUBLE_EQ(frameOf(collection).y(), closed + FootprintDetailViewController::filterHeaderListHeight);
     EXPECT_DOUBLE_EQ(frameOf(collection).maxY(), full - handleHeight);
     screenshot("FilterList");
@@ -99,7 +99,7 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     ASSERT_TRUE(driver_->tap("footprintDetailHandle"));
     driver_->settle();
     EXPECT_DOUBLE_EQ(panel_->view()->frame().height(), closed + handleHeight);
-    EXPECT_TRUE(collection->isHidden());
+    EXPECT_EQ(list(), nullptr) << "the list is hidden";
     EXPECT_DOUBLE_EQ(frameOf(filter).height(), FootprintDetailViewController::filterHeaderVizHeight);
     EXPECT_DOUBLE_EQ(frameOf(filter).y(), closed - FootprintDetailViewController::filterHeaderVizHeight);
     EXPECT_DOUBLE_EQ(panel_->draggableView->animatedLineView()->level(), 0);
@@ -201,7 +201,7 @@ TEST_F(FootprintPanelTest, DraggingBeforeTheOffsetsAreSetNeverGivesNegativeHeigh
         EXPECT_TRUE(std::isfinite(panel_->draggableView->animatedLineView()->level())) << unset;
         EXPECT_GE(panel_->view()->frame().height(), 0) << unset;
         EXPECT_GE(panel_->collectionViewHeightConstraint->constant(), 0) << unset;
-        EXPECT_GE(list()->frame().height(), 0) << unset;
+        if (auto shown = list()) EXPECT_GE(shown->frame().height(), 0) << unset;
         panel_->setAppearance(Appearance::header, 0);
         driver_->settle();
     }
@@ -397,10 +397,10 @@ TEST_F(FootprintPanelTest, TwoThousandAccountsScrollOnAFewReusedRows) {
         auto top = collection->indexPathsForVisibleItems();
         ASSERT_FALSE(top.empty());
         auto first = std::dynamic_pointer_cast<GroupAccountTitleCell>(collection->cellForItemAt(top.front()));
-        char name[32];
-        std::snprintf(name, sizeof name, "account%03d", top.front().row);
         ASSERT_TRUE(first);
-        EXPECT_EQ(first->titleLabel->text(), name);
+        ASSERT_EQ(top.front().section, 0);
+        // One section: A to Z puts every "account…" under "A", in the order of the data.
+        EXPECT_EQ(first->titleLabel->text(), data[static_cast<std::size_t>(top.front().row)].name().value_or(""));
     }
     EXPECT_LT(seen.size(), 20u) << "rows are reused, not made per account";
     ASSERT_TRUE(driver_->drag(collection, {0, -3000}));
