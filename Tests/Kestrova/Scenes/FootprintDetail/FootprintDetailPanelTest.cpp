@@ -201,7 +201,9 @@ TEST_F(FootprintPanelTest, DraggingBeforeTheOffsetsAreSetNeverGivesNegativeHeigh
         EXPECT_TRUE(std::isfinite(panel_->draggableView->animatedLineView()->level())) << unset;
         EXPECT_GE(panel_->view()->frame().height(), 0) << unset;
         EXPECT_GE(panel_->collectionViewHeightConstraint->constant(), 0) << unset;
-        if (auto shown = list()) EXPECT_GE(shown->frame().height(), 0) << unset;
+        if (auto shown = list()) {
+            EXPECT_GE(shown->frame().height(), 0) << unset;
+        }
         panel_->setAppearance(Appearance::header, 0);
         driver_->settle();
     }
