@@ -149,9 +149,11 @@ TEST_F(ScanningSceneTest, AMailboxWhoseScansRunLongGetsItsOwnThirdText) {
     wait(15);
     EXPECT_EQ(header(), text("QK_ScanningScene_HeaderLabel_Display5"));
     ASSERT_TRUE(driver_->grab(screenshot("Step3LongRunning")));
-    // The scan then runs to its end and opens the main tab, which releases its driver.
-    wait(40);
-    EXPECT_NE(std::dynamic_pointer_cast<MainTabBarViewController>(stack_->topViewController()), nullptr);
+    // The scan then ends (here, reported failed by the service), which releases its driver.
+    wait(15);
+    KestrovaManager::scanId = std::to_string(MessagingMock::errorScanId);
+    wait(12);
+    EXPECT_EQ(stack_->topViewController(), inboxSync());
 }
 
 // Every failure returns to the inbox-sync screen, marked so it offers to sync again, and ends the scan: nothing
