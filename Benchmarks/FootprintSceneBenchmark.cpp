@@ -112,7 +112,7 @@ static void BM_FootprintReloadToDisplayed2000(benchmark::State& state) {
     const auto input = snapshots(sphere->accounts, AccountManager::sharedInstance());
     for (int round = 0; round < 5; ++round) {
         const auto start = std::chrono::steady_clock::now();
-        auto converted = FootprintInteractor().performAccountConversion(input);
+        auto converted = platform::Factory::make<FootprintInteractor>()->performAccountConversion(input);
         auto processor = viz::SphereDataProcessor::create();
         processor->accountConnectionType = viz::AccountConnectionType::none;
         processor->showFacets = false;
