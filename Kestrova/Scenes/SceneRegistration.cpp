@@ -2,12 +2,20 @@
 
 #include <vector>
 
+#include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsViewController.h"
+#include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountDetailHeaderPageViewController.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
+#include "Kestrova/Scenes/Legal/LegalViewController.h"
+#include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyViewController.h"
 #include "Kestrova/Scenes/Login/LoginViewController.h"
+#include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/Settings/SettingsViewController.h"
+#include "Kestrova/Scenes/Support/SupportViewController.h"
+#include "Kestrova/Scenes/SupportDetails/SupportDetailDestructiveViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Platform/UI/Storyboard.h"
@@ -15,13 +23,23 @@
 const std::vector<scene::Entry>& sceneTable() {
     // One line a screen, kept in alphabetical order of the screen's class.
     static const std::vector<scene::Entry> table = {
+        scene::entry<AccountDetailPageContentViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_PAGE_CONTENT_ID),
+        scene::entry<AccountDetailsViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID),
         scene::entry<FootprintDetailViewController>(FootprintDetailViewController::storyboardName,
                                                     FootprintDetailViewController::storyboardIdentifier),
         scene::entry<FootprintViewController>(FootprintViewController::storyboardName,
                                               FootprintViewController::storyboardIdentifier),
+        scene::entry<LegalViewController>(LEGAL_STORYBOARD_ID, LEGAL_VC_ID),
         scene::entry<LoginViewController>(LOGIN_STORYBOARD_ID, LOGIN_VC_ID, {"LoginViewController"}),
+        scene::entry<LoginAndSecurityViewController>(LOGIN_AND_SECURITY_STORYBOARD_ID, LOGIN_AND_SECURITY_VC_ID),
         scene::entry<MainTabBarViewController>("MainTabBar", MAINTABBAR_STORYBOARD_ID),
+        scene::entry<PrivacyPolicyViewController>(PRIVACY_POLICY_STORYBOARD_NAME, PRIVACY_POLICY_STORYBOARD_ID),
         scene::entry<ScanningSceneViewController>(SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID),
+        scene::entry<SettingsViewController>(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID),
+        scene::entry<SupportDetailDestructiveViewController>(SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD,
+                                                             SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD_ID),
+        scene::entry<SupportDetailsViewController>(SUPPORT_DETAILS_STORYBOARD_ID, SUPPORT_DETAILS_STORYBOARD_ID),
+        scene::entry<SupportViewController>(SUPPORT_STORYBOARD_ID, SUPPORT_VC_ID),
         scene::entry<WelcomeViewController>(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
     };
     return table;
