@@ -25,6 +25,7 @@
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Storyboard.h"
+#include "Platform/UI/TextAttributes.h"
 
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
@@ -281,7 +282,13 @@ void FootprintViewController::viewDidLayoutSubviews() {
 
 void FootprintViewController::toggleVizNavbar(bool show) {
     auto stack = navigationController();
-    if (stack) enableLargeTitle(*stack, setBlueNavBarGradient());
+    if (stack) {
+        enableLargeTitle(*stack, setBlueNavBarGradient());
+        // The small title reads in white on the blue bar, as the large one does.
+        ui::TextAttributes white;
+        white.foregroundColor = ui::Color::whiteColor();
+        stack->navigationBar()->setTitleTextAttributes(white);
+    }
     if (stack && systemSupportsLargeTitles()) {
         stack->navigationBar()->setPrefersLargeTitles(!show);
         stack->navigationItem().setLargeTitleDisplayMode(show ? ui::NavigationItem::LargeTitleDisplayMode::never
