@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "KestrovaViz/Extensions/NodeExtensions.h"
+#include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsViewController.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailDescriptionModel.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
-#include "Kestrova/Shared/AccountDetailsRouteInput.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/GlobalVariables.h"
@@ -33,14 +33,6 @@ using ui::testing::UITestDriver;
 
 namespace {
 
-// The account page's part that the sphere's routes reach; its own scene is not part of this build.
-class AccountPage final : public ui::ViewController, public AccountDetailsRouteInput {
-public:
-    void setSelectedAccountDetails(std::shared_ptr<AccountModel> account) override { shown = std::move(account); }
-    std::string className() const override { return "AccountPage"; }
-    std::shared_ptr<AccountModel> shown;
-};
-
 std::filesystem::path screenshot(const std::string& name) { return testsupport::screenshotPath("FootprintScene", name); }
 
 std::shared_ptr<AccountModel> account(std::int64_t brandId, const std::string& name, bool isNew,
@@ -62,8 +54,6 @@ protected:
         testing::resetFavoriteAccountWorker();
         Messaging::setMockMode(true);
         ui::Application::shared().becomeActive();
-        ui::Storyboard::registerViewController(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID,
-                                               [] { return std::make_shared<AccountPage>(); });
         User user("ann");
         user.setEmail("ann@gmail.com");
         user.firstname = "ann marie";
@@ -149,8 +139,11 @@ protected:
         }
         return found;
     }
-    std::shared_ptr<AccountPage> accountPage() const {
-        return std::dynamic_pointer_cast<AccountPage>(stack_->topViewController());
+    // The account page the sphere opened, on the home tab's stack or above the tabs.
+    std::shared_ptr<AccountDetailsViewController> accountPage() const {
+        auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs_->viewControllers().front());
+        if (auto page = std::dynamic_pointer_cast<AccountDetailsViewController>(home->topViewController())) return page;
+        return std::dynamic_pointer_cast<AccountDetailsViewController>(stack_->topViewController());
     }
     ui::Point emptySpace() const { return {20, driver_->window()->bounds().size.height - 90}; }
 
@@ -218,8 +211,8 @@ TEST_F(FootprintSceneTest, AMarkerTapSelectsItsAccountAndASecondTapASecondLaterO
     ASSERT_TRUE(tapMarker(*sphere, name));
     driver_->settle();
     ASSERT_NE(accountPage(), nullptr);
-    ASSERT_NE(accountPage()->shown, nullptr);
-    EXPECT_EQ(accountPage()->shown->friendlyName, name);
+    ASSERT_NE(accountPage()->selectedAccountDetails, nullptr);
+    EXPECT_EQ(accountPage()->selectedAccountDetails->friendlyName, name);
     auto clicks = hitsNamed("action", "Click on Account Sphere");
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(tag(clicks[0], "prop13"), "View " + name + " Details");
