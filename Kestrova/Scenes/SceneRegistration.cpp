@@ -7,6 +7,7 @@
 #include "Kestrova/Scenes/ActivityHomeScene/ActivityHomeViewController.h"
 #include "Kestrova/Scenes/BreachAlertsHomeScene/BreachAlertsHomeViewController.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
+#include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserViewController.h"
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameViewController.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterHomeScene/LearningCenterHomeViewController.h"
@@ -23,6 +24,7 @@
 #include "Kestrova/Scenes/Premium/PremiumViewController.h"
 #include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionViewController.h"
 #include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeViewController.h"
+#include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/Settings/SettingsViewController.h"
 #include "Kestrova/Scenes/Support/SupportViewController.h"
@@ -41,6 +43,8 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<BreachAlertsHomeViewController>(BREACH_ALERTS_HOME_STORYBOARD_NAME, BREACH_ALERTS_HOME_STORYBOARD_ID),
         scene::entry<FootprintDetailViewController>(FootprintDetailViewController::storyboardName,
                                                     FootprintDetailViewController::storyboardIdentifier),
+        scene::entry<FootprintViewController>(FootprintViewController::storyboardName,
+                                              FootprintViewController::storyboardIdentifier),
         scene::entry<ForgotPasswordValidateUserViewController>(FORGOT_PASSWORD_VALIDATE_USER_STORYBOARD,
                                                                FORGOT_PASSWORD_VALIDATE_USER_VIEWCONTROLLER_ID),
         scene::entry<ForgotUserNameViewController>(FORGOT_USERNAME_STORYBOARD, FORGOT_USERNAME_STORYBOARD_ID),
@@ -62,6 +66,7 @@ const std::vector<scene::Entry>& sceneTable() {
                                                        PREMIUM_USER_WELCOME_STORYBOARD_ID),
         scene::entry<PremiumViewController>(PREMIUM_STORYBOARD_NAME, PREMIUM_STORYBOARD_ID),
         scene::entry<PrivacyPolicyViewController>(PRIVACY_POLICY_STORYBOARD_NAME, PRIVACY_POLICY_STORYBOARD_ID),
+        scene::entry<ScanningSceneViewController>(SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID),
         scene::entry<SettingsViewController>(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID),
         scene::entry<SupportDetailDestructiveViewController>(SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD,
                                                              SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD_ID),
