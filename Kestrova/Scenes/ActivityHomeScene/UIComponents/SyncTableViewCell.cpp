@@ -37,12 +37,12 @@ void SyncTableViewCell::loadContents(const std::vector<std::shared_ptr<AccountMo
     if (GlobalVariables::isFirstTimeUser) {
         setStyleAndText(*card.titleLabel(), Appearance::Style::corvaneSubhead,
                         localizedString("QK_ActivityComponent_Sync_Title_FirstTimeUser"), 0, titleColor);
-        if (!accounts.empty()) {
-            setStyleAndText(*card.descriptionLabel(), Appearance::Style::corvaneFootnote,
-                            localizedString("QK_ActivityComponent_Sync_Description_FirstTimeUser", "",
-                                            static_cast<std::int64_t>(accounts.size())),
-                            0, textColor);
-        }
+        // Without accounts there is nothing to count; a reused card must not keep an earlier count.
+        setStyleAndText(*card.descriptionLabel(), Appearance::Style::corvaneFootnote,
+                        accounts.empty() ? std::string()
+                                         : localizedString("QK_ActivityComponent_Sync_Description_FirstTimeUser", "",
+                                                           static_cast<std::int64_t>(accounts.size())),
+                        0, textColor);
     } else if (numberOfAccountsAdded >= growthThreshold) {
         SiteCatalystTaggingHelper::callAdobeTracker(
             SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData, siteCatalystPageName,
@@ -56,6 +56,10 @@ void SyncTableViewCell::loadContents(const std::vector<std::shared_ptr<AccountMo
                 : localizedString("QK_ActivityComponent_Sync_Description_ReturningUser_LastWeek", "",
                                   numberOfAccountsAdded);
         setStyleAndText(*card.descriptionLabel(), Appearance::Style::corvaneFootnote, description, 0, textColor);
+    } else {
+        // Too little growth to tell: a reused card must not keep an earlier user's texts.
+        card.titleLabel()->setText("");
+        card.descriptionLabel()->setText("");
     }
     setNeedsLayout();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The activity feed's growth card: when the mailboxes were last scanned and, in words, how the footprint grew: for
 // a first-time user how many accounts the scan found, for a returning user how many were added over how many
-// weeks (reported to analytics each time it is shown so). A text that a configuration does not set keeps what the
-// cell showed before. Main thread only.
+// weeks (reported to analytics each time it is shown so). Texts a configuration has nothing for are emptied, so a
+// reused card shows nothing of its earlier use. Main thread only.
 
 #include <cstdint>
 #include <memory>

@@ -146,6 +146,28 @@ TEST_F(ActivityHomeTest, AReturningUserSeesHowManyAccountsWereAddedOverHowManyWe
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ActivityHome", "returning-growth")));
 }
 
+TEST_F(ActivityHomeTest, AFirstTimeUserAtTheMailboxLimitIsToldHowManyAccountsTheScanFound) {
+    markOverlaySeen();
+    UserKeychainStorageWorker::storeNumberOfAccounts(3);
+    loadFromMockBackEnd(moreAccounts(12));
+    GlobalVariables::maxAccountsAllowed = 2;
+    showActivity();
+    EXPECT_EQ(cards(), (std::vector<std::string>{"ActivityBreachCard", "ActivitySyncCard"}));
+    EXPECT_TRUE(driver_->findText(text("QK_ActivityComponent_Sync_Title_FirstTimeUser")));
+    EXPECT_TRUE(driver_->findText("We found 15 accounts in your digital footprint. Tap to see them all."));
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ActivityHome", "first-time-at-limit")));
+    for (const auto& hit : hits("state")) EXPECT_EQ(tag(hit, "prop43"), "") << "growth is not reported the first time";
+
+    // The accounts are gone at the next appearance: the reused card keeps no count.
+    AccountManager::sharedInstance().setScannedAccountsDict({});
+    stack_->pushViewController(ui::ViewController::create(), false);
+    driver_->settle();
+    stack_->popViewController(false);
+    driver_->settle();
+    EXPECT_TRUE(driver_->findText(text("QK_ActivityComponent_Sync_Title_FirstTimeUser")));
+    EXPECT_FALSE(driver_->findText("We found 15 accounts in your digital footprint. Tap to see them all."));
+}
+
 TEST_F(ActivityHomeTest, TheGrowthRuleCountsTenOrMoreAccountsAndWholeWeeks) {
     struct Case {
         std::string name;
