@@ -160,8 +160,10 @@ void BreachDetailsCell::layoutSubviews() {
 ui::Size BreachDetailsCell::sizeThatFits(ui::Size size) const {
     if (!breachDescription_) return {size.width, 0};
     double width = std::max(0.0, size.width - 2 * inset);
-    // Every entry ends in a line feed, so the list's last line is empty and already leaves room below it.
+    // An entry ends in a line feed, so a list's last line is usually empty and already leaves room below it.
+    const bool endsInBlankLine = !exposedDetailsList.empty() && exposedDetailsList.back() == '\n';
     double height = top + breachDescription_->sizeThatFits({width, 0}).height + 4 + controlHeight + gap +
-                    headingHeight + 8 + exposedDetailsLabel_->sizeThatFits({width, 0}).height + 8;
+                    headingHeight + 8 + exposedDetailsLabel_->sizeThatFits({width, 0}).height +
+                    (endsInBlankLine ? 8 : top);
     return {size.width, height};
 }
