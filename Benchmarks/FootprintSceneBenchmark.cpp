@@ -14,6 +14,7 @@
 #include "Kestrova/Scenes/SceneRegistration.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
+#include "Platform/Dispatch/MainThreadBlockProbe.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/UI/GuiApplication.h"
 #include "Platform/UI/Image.h"
@@ -60,37 +61,60 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+using Probe = platform::testing::MainThreadBlockProbe;
+
+}  // namespace
+
+namespace {
+
+// The sphere library on its own, showing the same 2,000 accounts with the same style, in a window of its own.
+struct LibraryDisplay {
+    LibraryDisplay() {
+        auto snapshotsTaken = snapshots(storedAccounts(), AccountManager::sharedInstance());
+        auto accounts = FootprintWorker().convertAccounts(snapshotsTaken);
+        auto processor = viz::SphereDataProcessor::create();
+        processor->accountConnectionType = viz::AccountConnectionType::none;
+        processor->showFacets = false;
+        processor->showNoFacets = false;
+        processor->radius = beta5StyleRadius;
+        auto states = VizStateModel::create();
+        model = processor->generateDisplayData(accounts, states);
+        states->setDataModel(model);
+        style = VizStyleModel::create(beta5StyleRadius, VizStyleImageCreator::create());
+        style->setMarkerRadius(2000);
+        style->setDataModel(model);
+        renderer = viz::SphereRendererViewController::create(beta5StyleRadius, {0, 0}, 16.0f);
+        watch = std::make_shared<DisplayWatch>();
+        renderer->delegate = watch;
+        window = ui::Window::create({0, 0, 375, 667});
+        window->setRootViewController(renderer);
+        window->makeKeyAndVisible();
+    }
+    // One display, in milliseconds, until the run loop has nothing left to do.
+    double display(platform::testing::VirtualRunLoop& loop) {
+        const auto start = std::chrono::steady_clock::now();
+        renderer->displayData(model, style);
+        loop.runUntilIdle();
+        return millisecondsSince(start);
+    }
+
+    std::shared_ptr<viz::RenderingDataModel> model;
+    std::shared_ptr<VizStyleModel> style;
+    std::shared_ptr<viz::SphereRendererViewController> renderer;
+    std::shared_ptr<DisplayWatch> watch;
+    std::shared_ptr<ui::Window> window;
+};
+
 }  // namespace
 
 static void BM_SphereLibraryDisplay2000(benchmark::State& state) {
     startQt();
     platform::testing::VirtualRunLoop loop;
     VizStyleImageCreator::create()->createAllBasicImages(nullptr);
-    auto snapshotsTaken = snapshots(storedAccounts(), AccountManager::sharedInstance());
-    auto accounts = FootprintWorker().convertAccounts(snapshotsTaken);
-    auto processor = viz::SphereDataProcessor::create();
-    processor->accountConnectionType = viz::AccountConnectionType::none;
-    processor->showFacets = false;
-    processor->showNoFacets = false;
-    processor->radius = beta5StyleRadius;
-    auto states = VizStateModel::create();
-    auto model = processor->generateDisplayData(accounts, states);
-    states->setDataModel(model);
-    auto style = VizStyleModel::create(beta5StyleRadius, VizStyleImageCreator::create());
-    style->setMarkerRadius(2000);
-    style->setDataModel(model);
-    auto renderer = viz::SphereRendererViewController::create(beta5StyleRadius, {0, 0}, 16.0f);
-    auto watch = std::make_shared<DisplayWatch>();
-    renderer->delegate = watch;
-    auto window = ui::Window::create({0, 0, 375, 667});
-    window->setRootViewController(renderer);
-    window->makeKeyAndVisible();
+    LibraryDisplay library;
     loop.runUntilIdle();
-    for (auto _ : state) {
-        renderer->displayData(model, style);
-        loop.runUntilIdle();
-    }
-    state.counters["shown"] = watch->appeared;
+    for (auto _ : state) library.display(loop);
+    state.counters["shown"] = library.watch->appeared;
 }
 BENCHMARK(BM_SphereLibraryDisplay2000)->Unit(benchmark::kMillisecond);
 
@@ -129,16 +153,31 @@ static void BM_FootprintReloadToDisplayed2000(benchmark::State& state) {
     }
     offMain /= offMainRounds;
 
+    // The library's own display of the same accounts, taken in turn with the screen's reload so that both see
+    // the same load on the machine.
+    LibraryDisplay library;
+    loop.runUntilIdle();
+
     double whole = 0;
+    double libraryWhole = 0;
     int rounds = 0;
+    Probe::start();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        sphere->reloadData();
+        Probe::measure("reloadData", [&] { sphere->reloadData(); });
         loop.runUntilIdle();
         whole += millisecondsSince(start);
+        state.PauseTiming();
+        libraryWhole += library.display(loop);
+        state.ResumeTiming();
         ++rounds;
     }
+    Probe::stop();
     state.counters["offMainMs"] = offMain;
     state.counters["mainShareMs"] = rounds ? whole / rounds - offMain : 0;
+    state.counters["libraryDisplayMs"] = rounds ? libraryWhole / rounds : 0;
+    state.counters["ratioToLibrary"] = libraryWhole > 0 ? whole / libraryWhole : 0;
+    state.counters["longestBlockMs"] = Probe::longestSeconds() * 1000.0;
+    state.SetLabel("longest block in: " + Probe::longestLabel());
 }
 BENCHMARK(BM_FootprintReloadToDisplayed2000)->Unit(benchmark::kMillisecond);

@@ -113,6 +113,9 @@ public:
         stack_ = ui::NavigationController::create(WelcomeViewController::getInstance());
         driver_ = std::make_unique<ui::testing::UITestDriver>(ui::testing::UITestDriver::show(stack_));
         stack_->pushViewController(login_, false);
+        // The window is in front while someone types, so replies arrive as the running app gets them: each one
+        // its own turn of the main queue.
+        ui::Application::shared().becomeActive();
         driver_->settle();
 
         Probe::start();

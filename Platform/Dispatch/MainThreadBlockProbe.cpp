@@ -2,7 +2,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <vector>
+
+#include <cxxabi.h>
 
 namespace platform::testing {
 namespace {
@@ -37,7 +41,13 @@ bool MainThreadBlockProbe::isActive() { return active; }
 
 double MainThreadBlockProbe::longestSeconds() { return longest; }
 
-std::string MainThreadBlockProbe::longestLabel() { return longestName; }
+// A queued block is labelled with its callable's type, which names the function that queued it.
+std::string MainThreadBlockProbe::longestLabel() {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> readable(
+        abi::__cxa_demangle(longestName.c_str(), nullptr, nullptr, &status), &std::free);
+    return status == 0 && readable ? "main queue: " + std::string(readable.get()) : longestName;
+}
 
 void MainThreadBlockProbe::measure(const std::string& label, const std::function<void()>& event) {
     if (!active) {

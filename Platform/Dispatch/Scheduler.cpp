@@ -114,7 +114,7 @@ std::size_t Scheduler::runDue(double until) {
         }
         ++count;
         if (!task.executor) {
-            testing::MainThreadBlockProbe::beginBlock("main queue");
+            testing::MainThreadBlockProbe::beginBlock(task.block ? task.block.target_type().name() : "main queue");
             task.block();
             testing::MainThreadBlockProbe::endBlock();
         } else if (isVirtual) {
