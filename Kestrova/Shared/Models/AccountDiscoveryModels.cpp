@@ -95,6 +95,13 @@ std::map<std::string, std::vector<std::string>> DomainValue::retrievedCategoryVa
     return values;
 }
 
+bool DomainValue::hasRetrievedCategoryValues() const {
+    if (!collectedInformation) return false;
+    return std::any_of(collectedInformation->begin(), collectedInformation->end(), [](const auto& information) {
+        return information.contains("taxonomyType") && information.contains("taxonomyData");
+    });
+}
+
 Decoded<DomainValue> DomainValue::decode(const nlohmann::json& json) {
     return decoding::run([&] { return readDomainValue(json, "domainURL"); });
 }
@@ -147,6 +154,8 @@ std::optional<std::string> AccountModel::lowerCaseFriendlyName() const {
 void AccountModel::setClassification(std::int64_t classification) { classification_ = classification; }
 
 void AccountModel::setDomainItems(std::optional<std::vector<Domains>> domainItems) {
+    // Other domains may link to another alert.
+    linkedGeneration_ = 0;
     domainItems_ = std::move(domainItems);
     if (!domainItems_) {
         domains_.reset();
@@ -201,21 +210,30 @@ std::vector<std::string> AccountModel::getCollectedInformation(std::string_view 
 
 std::shared_ptr<BreachModel> AccountModel::getAccountBreach(const BreachAlertSource& store) const {
     if (!domains_) return nullptr;
-    auto filed = store.firstBreachForDomains(*domains_);
     // Only the first alert for the domain counts: the same brand breached at
     // another mailbox does not stand in for this one.
-    if (!filed || filed->emailAddress != emailAccount) return nullptr;
-    return filed->alert;
+    return store.breachForAccount(*domains_, emailAccount).alert;
 }
 
 bool AccountModel::hasBreach(const BreachAlertSource& store) const {
-    auto alert = getAccountBreach(store);
+    // Linking asks the store for every account, and the screens then ask each
+    // account again: the answer the link found holds while the store's alerts,
+    // the account's domains and its mailbox stay as they were.
+    const std::uint64_t generation = linkedGeneration_ != 0 ? store.breachGeneration() : 0;
+    auto alert = generation != 0 && generation == linkedGeneration_ && linkedMailbox_ == emailAccount
+                     ? linkedAlert_
+                     : getAccountBreach(store);
     return alert && alert->breachDisposition != BreachModel::BreachDisposition::addressed &&
            alert->breachDisposition != BreachModel::BreachDisposition::notconcerned;
 }
 
 void AccountModel::updateAccountModel(const BreachAlertSource& store) {
-    associatedBreachAccountModel = getAccountBreach(store);
+    BreachAlertSource::AccountBreach linked;
+    if (domains_) linked = store.breachForAccount(*domains_, emailAccount);
+    linkedGeneration_ = linked.generation;
+    linkedMailbox_ = emailAccount;
+    linkedAlert_ = linked.alert;
+    associatedBreachAccountModel = std::move(linked.alert);
     if (associatedBreachAccountModel) {
         associatedBreachAccountModel->associatedAccount = platform::weakSelf(this);
     }
@@ -231,7 +249,7 @@ bool isPrivacyPolicyModelThere(const AccountModel& account) {
     if (!account.domainItems()) return false;
     for (const auto& map : *account.domainItems()) {
         for (const auto& [name, value] : map.domains) {
-            if (!value.retrievedCategoryValues().empty()) return true;
+            if (value.hasRetrievedCategoryValues()) return true;
         }
     }
     return false;

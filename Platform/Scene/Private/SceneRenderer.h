@@ -6,14 +6,20 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Platform/UI/Color.h"
 
 class QPainter;
 
+namespace ui {
+class Image;
+}
+
 namespace scene {
 class Node;
 class Scene;
+class Text;
 }  // namespace scene
 
 namespace scene::detail {
@@ -27,6 +33,25 @@ struct RenderRequest {
     bool defaultLighting = true;
 };
 
+// One disc or label of a drawn frame, in device pixels, for benchmarks' peers
+// that draw the same things their own way.
+struct DrawnItem {
+    enum class Kind { disc, label, other };
+    Kind kind = Kind::other;
+    // A disc's centre, or a label's origin (its first line's baseline starts there).
+    double x = 0;
+    double y = 0;
+    // A disc's unit axes.
+    double ux = 0, uy = 0, vx = 0, vy = 0;
+    std::shared_ptr<ui::Image> picture;
+    const Text* text = nullptr;
+    // Device pixels per text unit.
+    double textScaleX = 0;
+    double textScaleY = 0;
+    ui::Color colour;
+    double alpha = 1;
+};
+
 class SceneRenderer {
 public:
     SceneRenderer();
@@ -38,6 +63,9 @@ public:
     // device scale decides the pixel sizes of images and text.
     void render(QPainter& painter, Scene& scene, const std::shared_ptr<Node>& pointOfView,
                 const RenderRequest& request);
+    // What the last frame drew, in the order it drew it: only what passed
+    // every test (facing, in front, not hidden behind a sphere).
+    std::vector<DrawnItem> lastFrame() const;
 
 private:
     struct Impl;
