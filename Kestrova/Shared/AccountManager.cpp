@@ -326,9 +326,6 @@ void AccountManager::sortBreachAccountsLocked() {
 }
 
 void AccountManager::rebuildBreachIndexLocked() {
-    // Drawn from one counter for every store, so no two stores' alerts share a generation.
-    static std::atomic<std::uint64_t> generations{0};
-    breachGeneration_.store(generations.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_release);
     sortedBreaches_.clear();
     firstBreachByDomain_.clear();
     for (const auto& record : breachedAccounts_) {
@@ -394,20 +391,6 @@ std::optional<BreachAlertSource::FiledBreach> AccountManager::firstBreachForDoma
     }
     if (!first) return std::nullopt;
     return sortedBreaches_[*first];
-}
-
-BreachAlertSource::AccountBreach AccountManager::breachForAccount(const std::vector<std::string>& domains,
-                                                                 const std::optional<std::string>& mailbox) const {
-    std::lock_guard lock(mutex_);
-    const std::uint64_t generation = breachGeneration_.load(std::memory_order_relaxed);
-    const FiledBreach* first = nullptr;
-    for (const auto& domain : domains) {
-        auto found = firstBreachByDomain_.find(domain);
-        if (found != firstBreachByDomain_.end() && (!first || &sortedBreaches_[found->second] < first))
-            first = &sortedBreaches_[found->second];
-    }
-    if (!first || first->emailAddress != mailbox) return {nullptr, generation};
-    return {first->alert, generation};
 }
 
 std::optional<std::vector<std::shared_ptr<BreachModel>>> AccountManager::getBreachesGroupedByTime(

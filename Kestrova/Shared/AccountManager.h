@@ -9,7 +9,6 @@
 // thread; reads may also come from the footprint scene's layout queue, so its state is kept under a lock and the
 // breach lookups that layout makes (`hasBreach`) never write to a record.
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -113,9 +112,6 @@ public:
         const std::optional<std::string>& emailAddress = std::nullopt) const;
     // Answered from an index kept with the filing, without touching any record.
     std::optional<FiledBreach> firstBreachForDomains(const std::vector<std::string>& domains) const override;
-    AccountBreach breachForAccount(const std::vector<std::string>& domains,
-                                   const std::optional<std::string>& mailbox) const override;
-    std::uint64_t breachGeneration() const override { return breachGeneration_.load(std::memory_order_acquire); }
     // The breaches that entered the activity feed today, yesterday or before (by "Today", "Yesterday",
     // "Older"); breaches never stamped for the feed are in none. Nothing for another key.
     std::optional<std::vector<std::shared_ptr<BreachModel>>> getBreachesGroupedByTime(const std::string& key) const;
@@ -160,8 +156,6 @@ private:
     // queue only ever reads it.
     std::vector<FiledBreach> sortedBreaches_;
     std::unordered_map<std::string, std::size_t> firstBreachByDomain_;
-    // Moves on with every rebuild of the two.
-    std::atomic<std::uint64_t> breachGeneration_{0};
 };
 
 std::string toString(AccountManager::NotificationType type);

@@ -95,13 +95,6 @@ std::map<std::string, std::vector<std::string>> DomainValue::retrievedCategoryVa
     return values;
 }
 
-bool DomainValue::hasRetrievedCategoryValues() const {
-    if (!collectedInformation) return false;
-    return std::any_of(collectedInformation->begin(), collectedInformation->end(), [](const auto& information) {
-        return information.contains("taxonomyType") && information.contains("taxonomyData");
-    });
-}
-
 Decoded<DomainValue> DomainValue::decode(const nlohmann::json& json) {
     return decoding::run([&] { return readDomainValue(json, "domainURL"); });
 }
@@ -154,8 +147,6 @@ std::optional<std::string> AccountModel::lowerCaseFriendlyName() const {
 void AccountModel::setClassification(std::int64_t classification) { classification_ = classification; }
 
 void AccountModel::setDomainItems(std::optional<std::vector<Domains>> domainItems) {
-    // Other domains may link to another alert.
-    linkedGeneration_ = 0;
     domainItems_ = std::move(domainItems);
     if (!domainItems_) {
         domains_.reset();
@@ -210,30 +201,21 @@ std::vector<std::string> AccountModel::getCollectedInformation(std::string_view 
 
 std::shared_ptr<BreachModel> AccountModel::getAccountBreach(const BreachAlertSource& store) const {
     if (!domains_) return nullptr;
+    auto filed = store.firstBreachForDomains(*domains_);
     // Only the first alert for the domain counts: the same brand breached at
     // another mailbox does not stand in for this one.
-    return store.breachForAccount(*domains_, emailAccount).alert;
+    if (!filed || filed->emailAddress != emailAccount) return nullptr;
+    return filed->alert;
 }
 
 bool AccountModel::hasBreach(const BreachAlertSource& store) const {
-    // Linking asks the store for every account, and the screens then ask each
-    // account again: the answer the link found holds while the store's alerts,
-    // the account's domains and its mailbox stay as they were.
-    const std::uint64_t generation = linkedGeneration_ != 0 ? store.breachGeneration() : 0;
-    auto alert = generation != 0 && generation == linkedGeneration_ && linkedMailbox_ == emailAccount
-                     ? linkedAlert_
-                     : getAccountBreach(store);
+    auto alert = getAccountBreach(store);
     return alert && alert->breachDisposition != BreachModel::BreachDisposition::addressed &&
            alert->breachDisposition != BreachModel::BreachDisposition::notconcerned;
 }
 
 void AccountModel::updateAccountModel(const BreachAlertSource& store) {
-    BreachAlertSource::AccountBreach linked;
-    if (domains_) linked = store.breachForAccount(*domains_, emailAccount);
-    linkedGeneration_ = linked.generation;
-    linkedMailbox_ = emailAccount;
-    linkedAlert_ = linked.alert;
-    associatedBreachAccountModel = std::move(linked.alert);
+    associatedBreachAccountModel = getAccountBreach(store);
     if (associatedBreachAccountModel) {
         associatedBreachAccountModel->associatedAccount = platform::weakSelf(this);
     }
@@ -249,7 +231,7 @@ bool isPrivacyPolicyModelThere(const AccountModel& account) {
     if (!account.domainItems()) return false;
     for (const auto& map : *account.domainItems()) {
         for (const auto& [name, value] : map.domains) {
-            if (value.hasRetrievedCategoryValues()) return true;
+            if (!value.retrievedCategoryValues().empty()) return true;
         }
     }
     return false;

@@ -31,8 +31,6 @@ struct DomainValue {
 
     // Category to capitalised field names, in collected order; computed on each read.
     std::map<std::string, std::vector<std::string>> retrievedCategoryValues() const;
-    // Whether retrievedCategoryValues() holds anything, without building it.
-    bool hasRetrievedCategoryValues() const;
 
     // The entry's own form, keyed "domainURL"; inside an account the address is
     // read from "domainUrl" instead.
@@ -108,8 +106,7 @@ public:
     // The breach alert of the store that belongs to this account: the first alert
     // for one of its domains, and only when it was found at this account's mailbox.
     std::shared_ptr<BreachModel> getAccountBreach(const BreachAlertSource& store) const;
-    // Breached unless the alert was dismissed; asks the store on every read,
-    // unless the store says its alerts did not change since the last link.
+    // Breached unless the alert was dismissed; asks the store on every read.
     bool hasBreach(const BreachAlertSource& store) const;
     // Links the alert (both ways) and sets the risk status, dismissed alerts included.
     void updateAccountModel(const BreachAlertSource& store);
@@ -118,11 +115,6 @@ private:
     AccountModel() = default;
 
     std::optional<std::int64_t> classification_;
-    // What the last link found: the store's answer for the domains and
-    // mailbox, and the store's alert generation then (0: none to trust).
-    std::uint64_t linkedGeneration_ = 0;
-    std::optional<std::string> linkedMailbox_;
-    std::shared_ptr<BreachModel> linkedAlert_;
     std::optional<std::vector<std::string>> domains_;
     std::optional<std::vector<Domains>> domainItems_;
     StatusType status_ = StatusType::standard;

@@ -347,13 +347,6 @@ Decoded<std::shared_ptr<BreachAccountsResponseModel>> BreachAccountsResponseMode
     });
 }
 
-BreachAlertSource::AccountBreach BreachAlertSource::breachForAccount(const std::vector<std::string>& domains,
-                                                                    const std::optional<std::string>& mailbox) const {
-    auto filed = firstBreachForDomains(domains);
-    if (!filed || filed->emailAddress != mailbox) return {nullptr, breachGeneration()};
-    return {filed->alert, breachGeneration()};
-}
-
 std::optional<BreachAlertSource::FiledBreach> BreachAlertSource::firstBreachForDomains(
     const std::vector<std::string>& domains) const {
     auto alerts = getAllBreachedAccounts();

@@ -74,19 +74,6 @@ public:
     // The first alert, in the order of getAllBreachedAccounts(), whose domain is one of `domains`. This walks
     // the whole list; a store that links many accounts answers it from an index by domain instead.
     virtual std::optional<FiledBreach> firstBreachForDomains(const std::vector<std::string>& domains) const;
-
-    // The alert of firstBreachForDomains when it is filed under `mailbox` (null
-    // otherwise), with the alert generation it was answered from.
-    struct AccountBreach {
-        std::shared_ptr<BreachModel> alert;
-        std::uint64_t generation = 0;
-    };
-    virtual AccountBreach breachForAccount(const std::vector<std::string>& domains,
-                                           const std::optional<std::string>& mailbox) const;
-    // Changes whenever an answer of firstBreachForDomains may change, and is
-    // never the same for two stores' alerts; 0 for a store that cannot tell,
-    // whose every answer must be asked for.
-    virtual std::uint64_t breachGeneration() const { return 0; }
 };
 
 // The per-user user-defaults records of breaches already met, each read and

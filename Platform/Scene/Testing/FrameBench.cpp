@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,15 @@ namespace {
 struct Box {
     int left, top, right, bottom;
 };
+
+void drawInto(QPainter& painter, SceneView& view, double scale) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.scale(scale, scale);
+    auto context = std::make_unique<ui::GraphicsContext::Impl>();
+    context->painter = &painter;
+    ui::GraphicsContext graphics(std::move(context));
+    view.draw(graphics, view.bounds());
+}
 
 }  // namespace
 
@@ -78,12 +88,16 @@ FrameBench::~FrameBench() = default;
 void FrameBench::drawView(SceneView& view) {
     impl_->canvas.fill(Qt::transparent);
     QPainter painter(&impl_->canvas);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.scale(impl_->scale, impl_->scale);
-    auto context = std::make_unique<ui::GraphicsContext::Impl>();
-    context->painter = &painter;
-    ui::GraphicsContext graphics(std::move(context));
-    view.draw(graphics, view.bounds());
+    drawInto(painter, view, impl_->scale);
+}
+
+void FrameBench::drawViewThroughPainter(SceneView& view) {
+    impl_->canvas.fill(Qt::transparent);
+    QPainter painter(&impl_->canvas);
+    const int width = impl_->canvas.width(), height = impl_->canvas.height();
+    // Adjacent rectangles would merge into one: the region leaves out the top-left pixel instead.
+    painter.setClipRegion(QRegion(0, 0, width, height).subtracted(QRegion(0, 0, 1, 1)));
+    drawInto(painter, view, impl_->scale);
 }
 
 void FrameBench::capture(SceneView& view) {

@@ -34,6 +34,10 @@ public:
 
     // Clears the canvas and draws the view as a window draws it.
     void drawView(SceneView& view);
+    // As drawView, but clipped to all of the canvas but its top-left pixel: the
+    // renderer cannot blend into a frame clipped so, and has the painter draw
+    // everything.
+    void drawViewThroughPainter(SceneView& view);
     // Takes what the view's last frame drew, for the peer and the floor.
     void capture(SceneView& view);
     void drawPeer();

@@ -98,9 +98,15 @@ TEST(FrameBands, EveryWayOfDrawingAFrameGivesTheSamePixels) {
     };
     for (const Case& turn : {Case{0.0f, {0, 1, 0}}, Case{0.7f, {1, 0.3f, 0}}, Case{2.4f, {0.2f, 1, 0.5f}}}) {
         demo.geometryNode->setOrientation(scene::Quaternion::fromAxisAngle(turn.axis, turn.angle));
-        // The first frame at a pose draws the labels' pictures; later ones reuse them.
-        drawn(*demo.view, 1, true);
-        const auto reference = drawn(*demo.view, 1, true);
+        // The first frames at a pose draw the labels' pictures anew, a few dozen
+        // a frame; once all are drawn at their size, frames reuse them.
+        auto reference = drawn(*demo.view, 1, true);
+        for (int frame = 0; frame < 40; ++frame) {
+            auto next = drawn(*demo.view, 1, true);
+            const bool settled = next == reference;
+            reference = std::move(next);
+            if (settled) break;
+        }
         EXPECT_EQ(differing(drawn(*demo.view, 4, true), reference), 0u) << "bands, narrow, at " << turn.angle;
         EXPECT_EQ(differing(drawn(*demo.view, 3, false), reference), 0u) << "bands, wide, at " << turn.angle;
         if (scene::detail::wideBlendersAvailable()) {
@@ -153,4 +159,27 @@ TEST(FrameBands, OneTextAtTwoSizesInAFrameShowsEachAtItsOwnSize) {
     std::size_t inked = 0;
     for (const std::uint32_t pixel : both) inked += pixel != 0;
     EXPECT_GT(inked, 500u);
+}
+
+// Markers that face the viewer and labels are blended straight into the
+// frame's pixels with the painter's own arithmetic: where the painter draws
+// them instead (a frame the renderer cannot blend into), every pixel is the same.
+TEST(FrameBands, UprightDiscsAndLabelsBlendExactlyAsThePainterDrawsThem) {
+    DrawingSettings restore;
+    auto demo = testsupport::makeDemoGlobe(300);
+    demo.geometryNode->setOrientation(scene::Quaternion::fromAxisAngle({1, 0.3f, 0}, 0.4f));
+    scene::testing::FrameBench bench(375, 667, 2);
+    std::vector<std::uint32_t> direct;
+    for (int frame = 0; frame < 40; ++frame) {
+        bench.drawView(*demo.view);
+        auto next = bench.pixels();
+        const bool settled = next == direct;
+        direct = std::move(next);
+        if (settled) break;
+    }
+    bench.drawViewThroughPainter(*demo.view);
+    EXPECT_EQ(differing(bench.pixels(), direct), 0u);
+    std::size_t inked = 0;
+    for (const std::uint32_t pixel : direct) inked += pixel != 0;
+    EXPECT_GT(inked, direct.size() / 20);
 }
