@@ -974,8 +974,10 @@ struct SceneRenderer::Impl {
         const int workers = frameWorkers();
         const int rows = target.bottom - target.top;
         // Bands short enough that what a worker blends stays in its cache, and
-        // a few a worker; a short run is not worth waking the workers for.
-        if (workers <= 1 || end - begin < 32 || rows < 64) {
+        // a few a worker. A run of fewer than a few hundred drawings (labels
+        // the painter stretches split a turning globe's frame into many) is
+        // not worth waking the workers for: waking one can take longer.
+        if (workers <= 1 || end - begin < 256 || rows < 64) {
             blendBand(target, begin, end);
             return;
         }
