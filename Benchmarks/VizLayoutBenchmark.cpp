@@ -64,14 +64,17 @@ void runLayout(benchmark::State& state, const std::shared_ptr<viz::SphereDataPro
     state.SetComplexityN(state.range(0));
 }
 
-void BM_VizGenerateDisplayDataAppOptions(benchmark::State& state) {
+// The app's options: no lines, no facets, radius 5.
+std::shared_ptr<viz::SphereDataProcessor> appProcessor() {
     auto processor = viz::SphereDataProcessor::create();
     processor->accountConnectionType = viz::AccountConnectionType::none;
     processor->showFacets = false;
     processor->showNoFacets = false;
     processor->radius = 5.0f;
-    runLayout(state, processor);
+    return processor;
 }
+
+void BM_VizGenerateDisplayDataAppOptions(benchmark::State& state) { runLayout(state, appProcessor()); }
 
 void BM_VizGenerateDisplayDataLibraryDefaults(benchmark::State& state) {
     runLayout(state, viz::SphereDataProcessor::create());
@@ -93,11 +96,7 @@ namespace {
 // The layout of 2,000 accounts with the app's options against the hull of the
 // points it places, computed alone. Goal: at most 1.5 × the hull ("x_qhull").
 void Goal_VizLayoutAgainstQhull(benchmark::State& state) {
-    auto processor = viz::SphereDataProcessor::create();
-    processor->accountConnectionType = viz::AccountConnectionType::none;
-    processor->showFacets = false;
-    processor->showNoFacets = false;
-    processor->radius = 5.0f;
+    auto processor = appProcessor();
     const auto accounts = makeAccounts(2000);
     const auto model = processor->generateDisplayData(accounts);
     std::vector<viz::Vector3> points;
