@@ -1,8 +1,12 @@
 #pragma once
-// The software renderer of scene views: evaluates the scene, collects what is
-// visible, sorts it by rendering order and then by depth (far first), and
-// paints it with QPainter. Images and texts are scaled or rasterised once per
-// pixel size and cached. Private to Platform/Scene.
+// The software renderer of scene views, in passes: the scene walk lists what
+// is drawn; the listing pass projects it into items, runs of drawables at a
+// time on the frame workers; spheres hide what lies behind them; the items are
+// sorted by rendering order and then by depth (far first); each is made ready
+// from the image and text caches; then the frame's pixels are blended a band
+// of rows at a time on every worker, with QPainter drawing what only it can.
+// Images and texts are scaled or rasterised once per pixel size and cached.
+// Private to Platform/Scene.
 
 #include <memory>
 #include <optional>
