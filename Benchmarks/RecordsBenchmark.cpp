@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Benchmarks/Contest.h"
+
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -113,3 +115,18 @@ static void BM_RecordsDecodeAccountsReplyFromCheckedText(benchmark::State& state
     reportThroughput(state);
 }
 BENCHMARK(BM_RecordsDecodeAccountsReplyFromCheckedText)->Unit(benchmark::kMillisecond);
+
+// The checked text read straight into records against the JSON parser's own
+// pass over the same text into its values. Goal: at the parser's pace, at most
+// 1 × ("x_parser").
+static void Goal_RecordsDecodeAtParserSpeed(benchmark::State& state) {
+    const auto& text = replyText();
+    bench::reportContest(state, {{"ours",
+                                  [&] {
+                                      auto checked = JSONText::parse(text);
+                                      auto reply = AccountDiscoveryResponseModel::decode(*checked);
+                                      benchmark::DoNotOptimize(reply);
+                                  }},
+                                 {"parser", [&] { benchmark::DoNotOptimize(nlohmann::json::parse(text)); }}});
+}
+BENCHMARK(Goal_RecordsDecodeAtParserSpeed)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,17 +1,21 @@
 // The sphere renderer with 2,000 accounts, each with a marker whose faces show
 // an image and a label under it, in the app's set-up (radius 5, camera at
-// 17.5) at 375 × 667 points, two pixels per point. Goals: one frame within
-// 8 ms on one core; a whole display of the model (every marker and label
-// built and styled) within 150 ms.
+// 17.5) at 375 × 667 points, two pixels per point. Frames are measured against
+// peers in the same process (see Contest.h); a whole display of the model
+// (every marker and label built and styled) should take at most 150 ms.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "Benchmarks/Contest.h"
 #include "KestrovaViz/Computation/SphereDataProcessor.h"
 #include "KestrovaViz/Scenes/Renderer/SphereRendererViewController.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
+#include "Platform/Scene/Testing/FrameBench.h"
 #include "Platform/UI/GuiApplication.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
@@ -103,29 +107,118 @@ Stage makeStage(int count) {
     return stage;
 }
 
-// One frame: constraints of every marker and label, sorting and painting,
-// into a 750 × 1334 pixel canvas.
-void BM_RendererFrame2000Accounts(benchmark::State& state) {
+// One frame of 2,000 accounts into a 750 × 1334 pixel canvas (constraints of
+// every marker and label, sorting, painting) against the same discs and labels
+// drawn with a plain painter, and against the floor (the frame cleared once
+// and each item's box copied once), with the renderer's workers limited to the
+// argument. Goals: at most 0.2 × the painter and 4 × the floor, on two workers
+// as on eight.
+void Goal_SphereFrame(benchmark::State& state) {
     platform::testing::VirtualRunLoop loop;
-    Stage stage = makeStage(2000);
+    scene::testing::setFrameWorkers(static_cast<int>(state.range(1)));
+    Stage stage = makeStage(static_cast<int>(state.range(0)));
     stage.renderer->displayData(stage.model, stage.style);
     auto sceneView = stage.renderer->globeVC->sceneView();
     auto geometry = stage.renderer->globeVC->geometryNode();
-    ui::ImageRenderer canvas({375, 667}, 2);
+    scene::testing::FrameBench bench(375, 667, 2);
     // The first frame fills the image and text caches, as the app's first frame does.
-    canvas.image([&](ui::GraphicsContext& c) { sceneView->render(c); });
+    bench.drawView(*sceneView);
+    bench.capture(*sceneView);
     float angle = 0;
-    for (auto _ : state) {
-        // The globe turns a little between frames, so nothing is reused by accident.
-        angle += 0.001f;
-        geometry->setOrientation(scene::Quaternion::fromAxisAngle({0, 1, 0}, angle));
-        auto image = canvas.image([&](ui::GraphicsContext& c) { sceneView->render(c); });
-        benchmark::DoNotOptimize(image);
-    }
+    bench::reportContest(state, {{"ours",
+                                  [&] {
+                                      // The globe turns a little between frames, so nothing is reused by accident.
+                                      angle += 0.001f;
+                                      geometry->setOrientation(scene::Quaternion::fromAxisAngle({0, 1, 0}, angle));
+                                      bench.drawView(*sceneView);
+                                  }},
+                                 {"painter", [&] { bench.drawPeer(); }},
+                                 {"floor", [&] { bench.drawFloor(); }}},
+                         30);
+    state.counters["discs"] = static_cast<double>(bench.discs());
+    state.counters["labels"] = static_cast<double>(bench.labels());
+    scene::testing::setFrameWorkers(0);
 }
-// The raster engine hands large fills to a thread pool: the CPU time of every
-// thread counts, not only the calling one's.
-BENCHMARK(BM_RendererFrame2000Accounts)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(Goal_SphereFrame)
+    ->ArgNames({"accounts", "workers"})
+    ->Args({2000, 1})
+    ->Args({2000, 2})
+    ->Args({2000, 8})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Frames of 8,000 accounts against frames of 2,000, in turn. Goal: cost linear
+// in the accounts, at most 4.4 × (four times the accounts, and a tenth of slack).
+void Goal_SphereFrameLinear(benchmark::State& state) {
+    platform::testing::VirtualRunLoop loop;
+    scene::testing::setFrameWorkers(static_cast<int>(state.range(0)));
+    Stage large = makeStage(8000);
+    Stage small = makeStage(2000);
+    large.renderer->displayData(large.model, large.style);
+    small.renderer->displayData(small.model, small.style);
+    scene::testing::FrameBench bench(375, 667, 2);
+    float angle = 0;
+    auto frame = [&](Stage& stage) {
+        angle += 0.001f;
+        stage.renderer->globeVC->geometryNode()->setOrientation(scene::Quaternion::fromAxisAngle({0, 1, 0}, angle));
+        bench.drawView(*stage.renderer->globeVC->sceneView());
+    };
+    bench::reportContest(state, {{"accounts8000", [&] { frame(large); }}, {"accounts2000", [&] { frame(small); }}});
+    scene::testing::setFrameWorkers(0);
+}
+BENCHMARK(Goal_SphereFrameLinear)
+    ->ArgNames({"workers"})
+    ->Arg(2)
+    ->Arg(8)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A scripted drag across the globe of 2,000 accounts: 600 frames of a finger
+// moving in a slow circle, each frame one turn of the run loop at 60 Hz, the
+// pan's move and the drawing. Goal: the longest frame within the 16.7 ms
+// budget ("x_budget" at most 1).
+void Goal_SphereDrag600Frames(benchmark::State& state) {
+    platform::testing::VirtualRunLoop loop;
+    scene::testing::setFrameWorkers(static_cast<int>(state.range(0)));
+    Stage stage = makeStage(2000);
+    stage.renderer->displayData(stage.model, stage.style);
+    auto globe = stage.renderer->globeVC;
+    scene::testing::FrameBench bench(375, 667, 2);
+    bench.drawView(*globe->sceneView());
+    using clock = std::chrono::steady_clock;
+    double longest = 0, total = 0;
+    for (auto _ : state) {
+        longest = total = 0;
+        globe->panGesture({187, 333}, ui::GestureRecognizer::State::began);
+        for (int frame = 0; frame < 600; ++frame) {
+            const auto start = clock::now();
+            loop.advance(1.0 / 60);
+            const double t = frame * 0.02;
+            globe->panGesture({187 + 90 * std::sin(t), 333 + 90 * std::sin(1.7 * t)},
+                              ui::GestureRecognizer::State::changed);
+            bench.drawView(*globe->sceneView());
+            const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+            longest = std::max(longest, seconds);
+            total += seconds;
+        }
+        globe->panGesture({187, 333}, ui::GestureRecognizer::State::ended);
+        loop.advance(5);
+        state.SetIterationTime(longest);
+    }
+    state.counters["longest_ms"] = longest * 1e3;
+    state.counters["mean_ms"] = total / 600 * 1e3;
+    state.counters["x_budget"] = longest / (1.0 / 60);
+    scene::testing::setFrameWorkers(0);
+}
+BENCHMARK(Goal_SphereDrag600Frames)
+    ->ArgNames({"workers"})
+    ->Arg(2)
+    ->Arg(8)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A whole display: the previous model's markers cleared, then every marker
 // and label of 2,000 accounts built and styled.

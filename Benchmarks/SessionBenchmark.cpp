@@ -4,9 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Benchmarks/Contest.h"
+
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -79,3 +82,54 @@ void SessionLinkAccountsToBreaches(benchmark::State& state) {
 }
 BENCHMARK(SessionLinkAccountsToBreaches)->Unit(benchmark::kMillisecond);
 }  // namespace
+
+// The same link against a plain hash join of the same ids: the 500 alerts'
+// domains in a hash table (first alert in the store's order wins), every
+// domain of every account looked up in it and the alert's mailbox compared
+// with the account's. Goal: at most 2 × the join ("x_join").
+void Goal_SessionLinkAgainstHashJoin(benchmark::State& state) {
+    auto& store = AccountManager::sharedInstance();
+    const auto reply = breachReply(500);
+    store.setBreachedAccounts(reply);
+    auto discovered = accounts(2000);
+    struct Filed {
+        std::size_t order;
+        std::string mailbox;
+    };
+    std::unordered_map<std::string, Filed> table;
+    std::size_t order = 0;
+    for (const auto& element : reply) {
+        for (const auto& breach : element["breaches"]) {
+            table.try_emplace(breach["domain"].get<std::string>(),
+                              Filed{order++, element["emailAccount"].get<std::string>()});
+        }
+    }
+    std::vector<std::pair<std::string, std::vector<std::string>>> ids;
+    for (const auto& account : discovered) ids.emplace_back(*account->emailAccount, account->domains().value());
+    int linked = 0;
+    bench::reportContest(state, {{"ours",
+                                  [&] {
+                                      int breached = 0;
+                                      for (const auto& account : discovered) {
+                                          account->updateAccountModel(store);
+                                          breached += account->hasBreach(store) ? 1 : 0;
+                                      }
+                                      benchmark::DoNotOptimize(breached);
+                                  }},
+                                 {"join", [&] {
+                                      linked = 0;
+                                      for (const auto& [mailbox, domains] : ids) {
+                                          const Filed* first = nullptr;
+                                          for (const auto& domain : domains) {
+                                              auto found = table.find(domain);
+                                              if (found != table.end() && (!first || found->second.order < first->order))
+                                                  first = &found->second;
+                                          }
+                                          linked += first && first->mailbox == mailbox ? 1 : 0;
+                                      }
+                                      benchmark::DoNotOptimize(linked);
+                                  }}});
+    state.counters["linked"] = linked;
+    store.cleanAllValues();
+}
+BENCHMARK(Goal_SessionLinkAgainstHashJoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,7 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Benchmarks/Contest.h"
+
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <variant>
 
 #include "Kestrova/Shared/ComplexityChecker/EmailAccountChecker.h"
@@ -58,3 +62,22 @@ static void BM_ValidationEmailAdversarialPaste(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(checker->valid(text));
 }
 BENCHMARK(BM_ValidationEmailAdversarialPaste)->Unit(benchmark::kMillisecond);
+
+// A new-password keystroke at a pasted 4 KB against one search of each rule's
+// pattern over the same text on its own. Goal: at most 0.5 ms ("ours_ms"), or
+// at most 3 × the costliest rule's search ("x_costliest").
+static void Goal_ValidationKeystrokeAgainstCostliestRule(benchmark::State& state) {
+    auto checker = std::get<std::shared_ptr<NewPasswordChecker>>(NewPasswordChecker::create(signUp));
+    const std::string text = password(4096);
+    std::vector<bench::Contender> contenders{
+        {"ours", [&] { benchmark::DoNotOptimize(checker->validateAndConfirm(text, text)); }}};
+    for (const auto& rule : checker->complexityChecker()->rules()) {
+        contenders.push_back({"rule" + std::to_string(rule->ruleId),
+                              [&text, regex = *rule->regex] { benchmark::DoNotOptimize(regex.search(text)); }});
+    }
+    const auto times = bench::reportContest(state, contenders);
+    state.counters["x_costliest"] = times.medians[0] / *std::max_element(times.medians.begin() + 1, times.medians.end());
+    state.counters["best_x_costliest"] =
+        times.fastest[0] / *std::max_element(times.fastest.begin() + 1, times.fastest.end());
+}
+BENCHMARK(Goal_ValidationKeystrokeAgainstCostliestRule)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);

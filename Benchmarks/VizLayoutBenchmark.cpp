@@ -4,10 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Benchmarks/Contest.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "KestrovaViz/Computation/QuickHull/QuickHullBridge.h"
 #include "KestrovaViz/Computation/SphereDataProcessor.h"
 
 namespace {
@@ -61,14 +64,17 @@ void runLayout(benchmark::State& state, const std::shared_ptr<viz::SphereDataPro
     state.SetComplexityN(state.range(0));
 }
 
-void BM_VizGenerateDisplayDataAppOptions(benchmark::State& state) {
+// The app's options: no lines, no facets, radius 5.
+std::shared_ptr<viz::SphereDataProcessor> appProcessor() {
     auto processor = viz::SphereDataProcessor::create();
     processor->accountConnectionType = viz::AccountConnectionType::none;
     processor->showFacets = false;
     processor->showNoFacets = false;
     processor->radius = 5.0f;
-    runLayout(state, processor);
+    return processor;
 }
+
+void BM_VizGenerateDisplayDataAppOptions(benchmark::State& state) { runLayout(state, appProcessor()); }
 
 void BM_VizGenerateDisplayDataLibraryDefaults(benchmark::State& state) {
     runLayout(state, viz::SphereDataProcessor::create());
@@ -84,3 +90,22 @@ BENCHMARK(BM_VizGenerateDisplayDataLibraryDefaults)
     ->Arg(100)->Arg(1000)->Arg(2000)->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+namespace {
+
+// The layout of 2,000 accounts with the app's options against the hull of the
+// points it places, computed alone. Goal: at most 1.5 × the hull ("x_qhull").
+void Goal_VizLayoutAgainstQhull(benchmark::State& state) {
+    auto processor = appProcessor();
+    const auto accounts = makeAccounts(2000);
+    const auto model = processor->generateDisplayData(accounts);
+    std::vector<viz::Vector3> points;
+    for (const auto& path : model->paths()) points.push_back(model->accountViewModelAt(path)->position);
+    bench::reportContest(state,
+                         {{"ours", [&] { benchmark::DoNotOptimize(processor->generateDisplayData(accounts)); }},
+                          {"qhull", [&] { benchmark::DoNotOptimize(viz::QuickHullBridge::quickHullOfPointList(points)); }}});
+    state.counters["points"] = static_cast<double>(points.size());
+}
+BENCHMARK(Goal_VizLayoutAgainstQhull)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -17,7 +17,7 @@ namespace scene {
 class Material;
 
 namespace detail {
-class SceneRenderer;
+struct GeometryShape;
 }  // namespace detail
 
 struct BoundingBox {
@@ -129,7 +129,7 @@ protected:
     // Lets the renderer tell shapes apart without a cast per node.
     enum class Shape { custom, sphere, cylinder, text };
     Shape shape_ = Shape::custom;
-    friend class detail::SceneRenderer;
+    friend struct detail::GeometryShape;
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;

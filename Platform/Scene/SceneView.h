@@ -25,6 +25,7 @@ class Scene;
 
 namespace detail {
 class SceneRenderer;
+struct SceneViewAccess;
 }
 
 class SceneView : public ui::View {
@@ -86,6 +87,7 @@ private:
     AntialiasingMode antialiasing_ = AntialiasingMode::none;
     bool defaultLighting_ = false;
     UpdateCallback updateCallback_;
+    friend struct detail::SceneViewAccess;
     std::unique_ptr<detail::SceneRenderer> renderer_;
     std::uint64_t drawnGeneration_ = 0;
 };

@@ -32,6 +32,8 @@ public:
     // as matched: either way the rule fails.
     bool valid(const std::string& text);
 
+    // Every rule, in evaluation order.
+    const Rules& rules() const { return rules_; }
     // The rules that failed the last evaluation, in evaluation order; empty before the first.
     const Rules& failedRules() const { return failedRules_; }
     void setFailedRules(Rules rules) { failedRules_ = std::move(rules); }

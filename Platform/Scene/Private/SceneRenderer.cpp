@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 #include <QTransform>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <sstream>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "Platform/Scene/Cylinder.h"
 #include "Platform/Scene/Material.h"
 #include "Platform/Scene/Node.h"
+#include "Platform/Scene/Private/FrameWorkers.h"
 #include "Platform/Scene/Private/NodeAccess.h"
 #include "Platform/Scene/Private/SceneChanges.h"
 #include "Platform/Scene/Private/SceneIndex.h"
@@ -26,6 +28,13 @@
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace scene::detail {
+
+// Tells shapes apart without a cast per node.
+struct GeometryShape {
+    static bool cylinder(const Geometry& geometry) { return geometry.shape_ == Geometry::Shape::cylinder; }
+    static bool sphere(const Geometry& geometry) { return geometry.shape_ == Geometry::Shape::sphere; }
+    static bool text(const Geometry& geometry) { return geometry.shape_ == Geometry::Shape::text; }
+};
 
 namespace {
 
@@ -155,39 +164,405 @@ std::optional<PixelTarget> directTarget(QPainter& painter) {
 
 bool sameish(double a, double b) { return std::fabs(a - b) < 0.01; }
 
-// Asks for the target's pixels in the box round a disc or a label that is
-// about to be blended into them directly. Always inlined: a function that only
-// prefetches has no effect the compiler can see, and a call to it may be dropped.
-[[gnu::always_inline]] inline void prefetchUnder(const PixelTarget& target, const Item& item) {
-    double left, top, right, bottom;
-    if (item.kind == ItemKind::disc) {
-        const double reachX = std::fabs(item.axisU.x()) + std::fabs(item.axisV.x()) + slantedMargin;
-        const double reachY = std::fabs(item.axisU.y()) + std::fabs(item.axisV.y()) + slantedMargin;
-        left = item.centre.x() - reachX;
-        right = item.centre.x() + reachX;
-        top = item.centre.y() - reachY;
-        bottom = item.centre.y() + reachY;
-    } else if (item.kind == ItemKind::text) {
-        const auto box = item.text->boundingBox();
-        left = item.centre.x() + box.min.x * item.textScaleX - 1;
-        right = item.centre.x() + box.max.x * item.textScaleX + 1;
-        top = item.centre.y() - box.max.y * item.textScaleY - 1;
-        bottom = item.centre.y() - box.min.y * item.textScaleY + 1;
-    } else {
-        return;
+QColor colourOf(const Material& material) {
+    if (auto* colour = std::get_if<ui::Color>(&material.diffuseContents())) return ui::detail::qt(*colour);
+    return Qt::white;
+}
+
+double contentsAlpha(const Material& material) {
+    if (auto* colour = std::get_if<ui::Color>(&material.diffuseContents())) return std::clamp(colour->alpha, 0.0, 1.0);
+    if (std::holds_alternative<std::monostate>(material.diffuseContents())) return 0;
+    return 1;
+}
+
+// Geometries and materials lie scattered in memory and the walk that listed
+// them has long pushed them out of the cache: each is asked for well ahead,
+// one level deeper as the levels before arrive. A memory load takes as long as
+// handling several drawables. Always inlined: a function that only prefetches
+// has no effect the compiler can see, and a call to it may be dropped.
+[[gnu::always_inline]] inline void prefetchAhead(const Drawable* drawable, const Drawable* end) {
+    if (end - drawable > 16) {
+        // Two lines of it: what is read spans more than one.
+        const auto* geometry = reinterpret_cast<const char*>(drawable[16].geometry);
+        __builtin_prefetch(geometry);
+        __builtin_prefetch(geometry + 64);
     }
+    if (end - drawable > 8) __builtin_prefetch(drawable[8].geometry->materials().data());
+    if (end - drawable > 4) {
+        const Geometry* ahead = drawable[4].geometry;
+        // A material's contents and transparency lie on two lines; a
+        // cylinder's side wall is never drawn.
+        const auto& materials = ahead->materials();
+        const bool cylinder = GeometryShape::cylinder(*ahead);
+        for (std::size_t slot = 0; slot < materials.size(); ++slot) {
+            if (cylinder && slot == 0 && materials.size() > 1) continue;
+            const auto* bytes = reinterpret_cast<const char*>(materials[slot].get());
+            __builtin_prefetch(bytes);
+            __builtin_prefetch(bytes + 64);
+        }
+    }
+}
+
+// An item made ready to draw: the picture the caches hold for it and where it
+// lands. Blends need neither the caches nor the painter, so bands of the frame
+// can take them at the same time; the painter's drawings are made one by one.
+struct Blend {
+    enum class Kind : std::uint8_t { transformed, pixels, coverage, painter };
+    Kind kind = Kind::painter;
+    // The target pixels it may touch: [left, right) × [top, bottom).
+    int left = INT_MIN;
+    int top = INT_MIN;
+    int right = INT_MAX;
+    int bottom = INT_MAX;
+    // 0–256.
+    int opacity = 256;
+    std::uint32_t item = 0;
+    // Blits: the picture's top-left corner.
+    int x = 0;
+    int y = 0;
+    PixelSource source;
+    CoverageSource coverage;
+    // Slanted pictures: picture pixels to target pixels, and the disc's radius in the picture.
+    double m11 = 0, m12 = 0, m21 = 0, m22 = 0, dx = 0, dy = 0, radius = 0;
+    // For the painter: the disc's picture, upright at (dx, dy) or slanted with
+    // a frame of `margin` pixels (`frame` in unit-square units) ...
+    const QImage* image = nullptr;
+    bool upright = false;
+    int margin = 0;
+    double frame = 0;
+    // ... or the label's picture, at the corner of `rect` or stretched over it.
+    const TextRaster* raster = nullptr;
+    bool stretched = false;
+    QRectF rect;
+
+    void setBox(double l, double t, double r, double b) {
+        // What is not a number could land anywhere: the drawing itself finds out.
+        const auto bound = [](double value, int fallback) {
+            return std::isfinite(value) ? static_cast<int>(std::clamp(value, -1e9, 1e9)) : fallback;
+        };
+        left = bound(std::floor(l), INT_MIN);
+        top = bound(std::floor(t), INT_MIN);
+        right = bound(std::ceil(r), INT_MAX);
+        bottom = bound(std::ceil(b), INT_MAX);
+    }
+};
+
+PixelSource pixelsOf(const QImage& image) {
+    return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.bytesPerLine() / 4, image.width(),
+            image.height()};
+}
+
+// Asks for the target's pixels under a drawing that is about to be blended,
+// and for the first row of its picture. Always inlined (see prefetchAhead).
+[[gnu::always_inline]] inline void prefetchUnder(const PixelTarget& target, const Blend& blend) {
+    const int x0 = std::max(target.left, blend.left);
+    const int x1 = std::min(target.right, blend.right) - 1;
+    const int y0 = std::max(target.top, blend.top);
+    const int y1 = std::min(target.bottom, blend.bottom) - 1;
     // Nothing for what lies off the target or is too large to be worth it.
-    if (!(left < target.right && right > target.left && top < target.bottom && bottom > target.top)) return;
-    if (!((right - left) * (bottom - top) < 65536)) return;
-    const int x0 = std::max(target.left, static_cast<int>(left));
-    const int x1 = std::min(target.right - 1, static_cast<int>(right));
-    const int y0 = std::max(target.top, static_cast<int>(top));
-    const int y1 = std::min(target.bottom - 1, static_cast<int>(bottom));
+    if (x0 > x1 || y0 > y1) return;
+    if (std::int64_t{x1 - x0 + 1} * (y1 - y0 + 1) >= 65536) return;
+    __builtin_prefetch(blend.kind == Blend::Kind::coverage ? static_cast<const void*>(blend.coverage.bits)
+                                                           : static_cast<const void*>(blend.source.bits));
     for (int y = y0; y <= y1; ++y) {
         const std::uint32_t* row = target.bits + static_cast<std::ptrdiff_t>(y) * target.stride;
         for (int x = x0; x <= x1; x += 16) __builtin_prefetch(row + x, 1);
         __builtin_prefetch(row + x1, 1);
     }
+}
+
+void blendOne(const PixelTarget& target, const Blend& blend) {
+    switch (blend.kind) {
+        case Blend::Kind::transformed:
+            drawTransformed(target, blend.source, blend.m11, blend.m12, blend.m21, blend.m22, blend.dx, blend.dy,
+                            blend.opacity, blend.radius);
+            break;
+        case Blend::Kind::pixels: drawImage(target, blend.source, blend.x, blend.y, blend.opacity); break;
+        case Blend::Kind::coverage: drawCoverage(target, blend.coverage, blend.x, blend.y, blend.opacity); break;
+        case Blend::Kind::painter: break;
+    }
+}
+
+// The blends of [begin, end) that touch the target, in order. Each row of a
+// picture is blended on its own, so a band of the frame gets exactly the
+// pixels the whole frame would.
+void blendBand(const PixelTarget& target, const Blend* begin, const Blend* end) {
+    const auto touches = [&target](const Blend& blend) {
+        return blend.top < target.bottom && blend.bottom > target.top && blend.left < target.right &&
+               blend.right > target.left;
+    };
+    const Blend* current = begin;
+    while (current != end && !touches(*current)) ++current;
+    while (current != end) {
+        const Blend* following = current + 1;
+        while (following != end && !touches(*following)) ++following;
+        // The pixels under the next drawing, while this one is drawn: blending
+        // waits on them otherwise, a frame being far larger than the cache.
+        if (following != end) prefetchUnder(target, *following);
+        blendOne(target, *current);
+        current = following;
+    }
+}
+
+// What a frame's passes share: the painter, the camera and the mapping from
+// view points to device pixels.
+struct Frame {
+    QPainter* painter = nullptr;
+    const Viewport* viewport = nullptr;
+    const RenderRequest* request = nullptr;
+    // The painter's pixels, when discs and labels may be blended into them directly.
+    std::optional<PixelTarget> pixels;
+    Vector3 camera;
+    QTransform toDevice;
+    double deviceScale = 1;
+    // The painter's transform is affine but for exotic uses; mapped by hand it
+    // costs a few multiplications instead of a call per point.
+    bool affine = true;
+    double d11 = 1, d12 = 0, d21 = 0, d22 = 1, ddx = 0, ddy = 0;
+    // The painter's opacity; every change is a state change of the engine, and most items share one.
+    double opacity = -1;
+
+    QPointF device(const Vector3& viewPoint) const {
+        if (!affine) return toDevice.map(toPoint(viewPoint));
+        const double x = viewPoint.x, y = viewPoint.y;
+        return QPointF(d11 * x + d21 * y + ddx, d12 * x + d22 * y + ddy);
+    }
+};
+
+constexpr float zNearDepth = 0;
+
+void addDisc(const Frame& frame, std::vector<Item>& items, const Node& node, int order, double opacity,
+             const Matrix4& world, const Vector3& centre, const Vector3& normal, const Vector3& u, const Vector3& v,
+             const std::shared_ptr<Material>& m) {
+    if (!m) return;
+    // Invisible discs (the touch targets) are dropped before any transform.
+    const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * contentsAlpha(*m);
+    if (alpha <= 0.001) return;
+    const Viewport& viewport = *frame.viewport;
+    const Vector3 c = world.transformPoint(centre);
+    const float depth = viewport.depthOf(c);
+    if (depth <= zNearDepth) return;
+    const Vector3 n = world.transformVector(normal);
+    const bool front = n.dot(frame.camera - c) > 0;
+    const bool cullsFront = m->cullMode() == Material::CullMode::front;
+    if (!m->isDoubleSided() && (front == cullsFront)) return;
+    Item item;
+    item.kind = ItemKind::disc;
+    item.order = order;
+    item.depth = depth;
+    item.alpha = alpha;
+    item.material = m.get();
+    const QPointF p0 = frame.device(viewport.project(c));
+    item.centre = p0;
+    item.axisU = frame.device(viewport.project(world.transformPoint(centre + u))) - p0;
+    item.axisV = frame.device(viewport.project(world.transformPoint(centre + v))) - p0;
+    item.colour = colourOf(*m);
+    item.readsDepth = m->readsFromDepthBuffer();
+    item.anchor = c;
+    item.node = &node;
+    items.push_back(item);
+}
+
+// Triangles and line segments of a custom geometry.
+void addElements(const Frame& frame, std::vector<Item>& items, const Drawable& drawable) {
+    const Geometry& geometry = *drawable.geometry;
+    auto vertices = geometry.source(GeometrySource::Semantic::vertex);
+    if (!vertices) return;
+    const Viewport& viewport = *frame.viewport;
+    const Vector3& camera = frame.camera;
+    const Matrix4& world = drawable.world;
+    const auto& points = vertices->vectors();
+    std::size_t elementIndex = 0;
+    for (const auto& element : geometry.elements()) {
+        const auto& m = geometry.materialAt(elementIndex++);
+        if (!element || !m) continue;
+        const double alpha = drawable.opacity * std::clamp(m->transparency(), 0.0, 1.0) * contentsAlpha(*m);
+        if (alpha <= 0.001) continue;
+        const QColor base = colourOf(*m);
+        const auto& idx = element->indices();
+        auto inRange = [&](std::uint32_t i) { return i < points.size(); };
+        auto triangle = [&](std::uint32_t i, std::uint32_t j, std::uint32_t k) {
+            if (!inRange(i) || !inRange(j) || !inRange(k)) return;
+            const Vector3 a = world.transformPoint(points[i]);
+            const Vector3 b = world.transformPoint(points[j]);
+            const Vector3 c = world.transformPoint(points[k]);
+            const Vector3 centroid = (a + b + c) / 3.0f;
+            const float depth = viewport.depthOf(centroid);
+            if (depth <= zNearDepth) return;
+            const Vector3 normal = (b - a).cross(c - a);
+            const bool front = normal.dot(camera - centroid) > 0;
+            const bool cullsFront = m->cullMode() == Material::CullMode::front;
+            if (!m->isDoubleSided() && front == cullsFront) return;
+            // Flat shading under a light at the camera.
+            const float facing = std::fabs(normal.normalizedOrZero().dot((camera - centroid).normalizedOrZero()));
+            const double shade = frame.request->defaultLighting ? 0.35 + 0.65 * facing : 1.0;
+            Item item;
+            item.kind = ItemKind::triangle;
+            item.order = drawable.renderingOrder;
+            item.depth = depth;
+            item.alpha = alpha;
+            item.corners[0] = frame.device(viewport.project(a));
+            item.corners[1] = frame.device(viewport.project(b));
+            item.corners[2] = frame.device(viewport.project(c));
+            item.colour = QColor::fromRgbF(base.redF() * shade, base.greenF() * shade, base.blueF() * shade);
+            item.readsDepth = m->readsFromDepthBuffer();
+            item.anchor = centroid;
+            item.node = drawable.node;
+            items.push_back(item);
+        };
+        switch (element->primitiveType()) {
+            case GeometryElement::PrimitiveType::triangles:
+                for (std::size_t n = 0; n + 2 < idx.size(); n += 3) triangle(idx[n], idx[n + 1], idx[n + 2]);
+                break;
+            case GeometryElement::PrimitiveType::triangleStrip:
+                for (std::size_t n = 0; n + 2 < idx.size(); ++n) {
+                    if (n % 2 == 0) {
+                        triangle(idx[n], idx[n + 1], idx[n + 2]);
+                    } else {
+                        triangle(idx[n + 1], idx[n], idx[n + 2]);
+                    }
+                }
+                break;
+            case GeometryElement::PrimitiveType::line:
+                for (std::size_t n = 0; n + 1 < idx.size(); n += 2) {
+                    if (!inRange(idx[n]) || !inRange(idx[n + 1])) continue;
+                    const Vector3 a = world.transformPoint(points[idx[n]]);
+                    const Vector3 b = world.transformPoint(points[idx[n + 1]]);
+                    const float depth = viewport.depthOf((a + b) * 0.5f);
+                    if (viewport.depthOf(a) <= zNearDepth || viewport.depthOf(b) <= zNearDepth) continue;
+                    Item item;
+                    item.kind = ItemKind::line;
+                    item.order = drawable.renderingOrder;
+                    item.depth = depth;
+                    item.alpha = alpha;
+                    item.corners[0] = frame.device(viewport.project(a));
+                    item.corners[1] = frame.device(viewport.project(b));
+                    item.colour = base;
+                    item.readsDepth = m->readsFromDepthBuffer();
+                    item.anchor = (a + b) * 0.5f;
+                    item.node = drawable.node;
+                    items.push_back(item);
+                }
+                break;
+            case GeometryElement::PrimitiveType::point: break;
+        }
+    }
+}
+
+// The items of one run of drawables, in their order, and the spheres among them that hide what lies behind.
+void collectItems(const Frame& frame, const Drawable* begin, const Drawable* end, std::vector<Item>& items,
+                  std::vector<Occluder>& occluders) {
+    const Viewport& viewport = *frame.viewport;
+    for (const Drawable* drawable = begin; drawable != end; ++drawable) {
+        prefetchAhead(drawable, end);
+        const Node* node = drawable->node;
+        const double opacity = drawable->opacity;
+        const Matrix4& world = drawable->world;
+        const int order = drawable->renderingOrder;
+        const Geometry& geometry = *drawable->geometry;
+        if (GeometryShape::cylinder(geometry)) {
+            const auto* cylinder = static_cast<const Cylinder*>(&geometry);
+            const float r = cylinder->radius(), h = cylinder->height() / 2;
+            // Material slots: side wall, top cap, bottom cap.
+            addDisc(frame, items, *node, order, opacity, world, {0, h, 0}, {0, 1, 0}, {0, 0, r}, {-r, 0, 0},
+                    geometry.materialAt(1));
+            addDisc(frame, items, *node, order, opacity, world, {0, -h, 0}, {0, -1, 0}, {0, 0, -r}, {-r, 0, 0},
+                    geometry.materialAt(2));
+        } else if (GeometryShape::sphere(geometry)) {
+            const auto* sphere = static_cast<const Sphere*>(&geometry);
+            const auto& m = geometry.firstMaterial();
+            if (!m || m->writesToDepthBuffer()) {
+                const Vector3 s = world.scalePart();
+                occluders.push_back({world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), node});
+            }
+            if (!m) continue;
+            const Vector3 c = world.translationPart();
+            const float depth = viewport.depthOf(c);
+            const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * contentsAlpha(*m);
+            if (depth <= zNearDepth || alpha <= 0.001) continue;
+            const Vector3 s = world.scalePart();
+            const float r = sphere->radius() * std::max({s.x, s.y, s.z});
+            // Screen radius from a point beside the centre, across the line of sight.
+            const Matrix4 cameraWorld = viewport.viewTransform().inverted();
+            const Vector3 right = cameraWorld.transformVector({1, 0, 0}).normalized();
+            const Vector3 up = cameraWorld.transformVector({0, 1, 0}).normalized();
+            Item item;
+            item.kind = ItemKind::sphere;
+            item.order = order;
+            item.depth = depth;
+            item.alpha = alpha;
+            item.material = m.get();
+            item.centre = frame.device(viewport.project(c));
+            item.axisU = frame.device(viewport.project(c + right * r)) - item.centre;
+            item.axisV = frame.device(viewport.project(c - up * r)) - item.centre;
+            item.colour = colourOf(*m);
+            items.push_back(item);
+        } else if (GeometryShape::text(geometry)) {
+            const auto* text = static_cast<const Text*>(&geometry);
+            const auto& m = geometry.firstMaterial();
+            if (!m || text->string().empty()) continue;
+            // Labels folded to nothing (zero scale) are skipped before any projection.
+            if ((world.m11 == 0 && world.m12 == 0 && world.m13 == 0) ||
+                (world.m21 == 0 && world.m22 == 0 && world.m23 == 0)) {
+                continue;
+            }
+            const Vector3 origin = world.translationPart();
+            const float depth = viewport.depthOf(origin);
+            const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * contentsAlpha(*m);
+            if (depth <= zNearDepth || alpha <= 0.001) continue;
+            const QPointF p0 = frame.device(viewport.project(origin));
+            const double sx = QLineF(p0, frame.device(viewport.project(world.transformPoint({1, 0, 0})))).length();
+            const double sy = QLineF(p0, frame.device(viewport.project(world.transformPoint({0, 1, 0})))).length();
+            if (sx < 1e-6 || sy < 1e-6) continue;
+            Item item;
+            item.kind = ItemKind::text;
+            item.order = order;
+            item.depth = depth;
+            item.alpha = alpha;
+            item.text = text;
+            item.centre = p0;
+            item.textScaleX = sx;
+            item.textScaleY = sy;
+            item.colour = colourOf(*m);
+            item.colour.setAlpha(255);
+            item.readsDepth = m->readsFromDepthBuffer();
+            item.anchor = origin;
+            item.node = node;
+            items.push_back(item);
+        } else {
+            addElements(frame, items, *drawable);
+        }
+    }
+}
+
+bool occluded(const std::vector<Occluder>& occluders, const Vector3& point, const Vector3& camera, const Node* self) {
+    const Vector3 toPoint = point - camera;
+    const float distance = toPoint.length();
+    if (distance <= 0) return false;
+    const Vector3 direction = toPoint / distance;
+    for (const auto& o : occluders) {
+        if (o.node == self) continue;
+        const Vector3 oc = camera - o.centre;
+        const float b = oc.dot(direction);
+        const float c = oc.dot(oc) - o.radius * o.radius;
+        // From inside, a sphere shows only culled back faces, which write no depth.
+        if (c < 0) continue;
+        const float disc = b * b - c;
+        if (disc <= 0) continue;
+        const float entry = -b - std::sqrt(disc);
+        // Things on the surface itself stay visible.
+        if (entry > 0 && entry < distance - 1e-3f * o.radius) return true;
+    }
+    return false;
+}
+
+// How many parts a pass over `count` elements is split into: none below
+// `least` elements a part, and a few a worker so that one worker held up by
+// the loaded machine does not hold up the pass.
+std::size_t partsFor(std::size_t count, std::size_t least) {
+    const auto workers = static_cast<std::size_t>(frameWorkers());
+    if (workers <= 1) return 1;
+    return std::clamp<std::size_t>(count / least, 1, workers * 3);
 }
 
 }  // namespace
@@ -196,10 +571,19 @@ struct SceneRenderer::Impl {
     std::unordered_map<ImageKey, CachedImage, ImageKeyHash> images;
     // Room for a coverage picture spelt out as pixels, for the painter.
     std::vector<std::uint32_t> spelt;
+    std::vector<Drawable> drawables;
     std::vector<Item> items;
     std::vector<Occluder> occluders;
-    std::vector<Drawable> drawables;
     std::vector<SortKey> keys;
+    // Each part's share of a pass run in parts, kept to keep their room.
+    std::vector<std::vector<Item>> partItems;
+    std::vector<std::vector<Occluder>> partOccluders;
+    std::vector<std::vector<SortKey>> partKeys;
+    // Drawings made ready but not yet drawn, and the frame they go into.
+    std::vector<Blend> pending;
+    Frame* frame = nullptr;
+    // Marks the text pictures that pending drawings read; moves on once they are drawn.
+    std::uint64_t pendingStamp = 1;
     // Labels that may be rasterised again this frame because their size drifted.
     int redrawBudget = 0;
 
@@ -210,7 +594,11 @@ struct SceneRenderer::Impl {
         ImageKey key{image.get(), width, height, disc, margin};
         auto found = images.find(key);
         if (found != images.end() && found->second.source.lock() == image) return &found->second.image;
-        if (images.size() > cacheLimit) images.clear();
+        if (images.size() > cacheLimit) {
+            // Drawings still to be blended read pictures of the cache.
+            flush();
+            images.clear();
+        }
         const QImage& source = image->data().image;
         if (source.isNull()) return nullptr;
         QImage scaled = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
@@ -258,7 +646,10 @@ struct SceneRenderer::Impl {
         if (slot && slot->colour == colour) {
             const double ratio = px / slot->pixelsPerUnit;
             if (ratio >= 0.8 && ratio <= 1.25) {
-                if (std::fabs(ratio - 1) <= blitTolerance || redrawBudget <= 0) return slot.get();
+                if (std::fabs(ratio - 1) <= blitTolerance || redrawBudget <= 0) {
+                    slot->pendingStamp = pendingStamp;
+                    return slot.get();
+                }
                 --redrawBudget;
             }
         }
@@ -284,8 +675,12 @@ struct SceneRenderer::Impl {
             baseline += lineHeight;
         }
         p.end();
+        // A drawing still to be blended may read the picture drawn over here (a
+        // text shown twice in a frame, in two sizes).
+        if (slot && slot->pendingStamp == pendingStamp) flush();
         if (!slot) slot = std::make_unique<TextRaster>();
         TextRaster& raster = *slot;
+        raster.pendingStamp = pendingStamp;
         raster.colour = colour;
         raster.pixelsPerUnit = px;
         const QRect inked = inkedRect(image);
@@ -342,36 +737,324 @@ struct SceneRenderer::Impl {
                       raster.coverageStride * 4, QImage::Format_ARGB32_Premultiplied);
     }
 
-    static QColor colourOf(const Material& material) {
-        if (auto* colour = std::get_if<ui::Color>(&material.diffuseContents())) return ui::detail::qt(*colour);
-        return Qt::white;
+
+    // Lists what the drawables show, in their order, a few runs of them at a time.
+    void collect(const Frame& frame) {
+        items.clear();
+        occluders.clear();
+        const std::size_t count = drawables.size();
+        const std::size_t parts = partsFor(count, 512);
+        if (parts == 1) {
+            collectItems(frame, drawables.data(), drawables.data() + count, items, occluders);
+            return;
+        }
+        if (partItems.size() < parts) {
+            partItems.resize(parts);
+            partOccluders.resize(parts);
+        }
+        parallelFor(static_cast<int>(parts), [&](int part) {
+            const auto p = static_cast<std::size_t>(part);
+            partItems[p].clear();
+            partOccluders[p].clear();
+            collectItems(frame, drawables.data() + count * p / parts, drawables.data() + count * (p + 1) / parts,
+                         partItems[p], partOccluders[p]);
+        });
+        for (std::size_t p = 0; p < parts; ++p) {
+            items.insert(items.end(), partItems[p].begin(), partItems[p].end());
+            occluders.insert(occluders.end(), partOccluders[p].begin(), partOccluders[p].end());
+        }
     }
 
-    static double contentsAlpha(const Material& material) {
-        if (auto* colour = std::get_if<ui::Color>(&material.diffuseContents())) return std::clamp(colour->alpha, 0.0, 1.0);
-        if (std::holds_alternative<std::monostate>(material.diffuseContents())) return 0;
-        return 1;
+    // Keys of the items no sphere hides, in item order.
+    void cull(const Frame& frame) {
+        keys.clear();
+        const std::size_t count = items.size();
+        const auto keep = [&](std::size_t i, std::vector<SortKey>& out) {
+            const Item& item = items[i];
+            if (item.readsDepth && occluded(occluders, item.anchor, frame.camera, item.node)) return;
+            out.push_back({item.order, item.depth, static_cast<std::uint32_t>(i)});
+        };
+        const std::size_t parts = occluders.empty() ? 1 : partsFor(count, 1024);
+        if (parts == 1) {
+            for (std::size_t i = 0; i < count; ++i) keep(i, keys);
+            return;
+        }
+        if (partKeys.size() < parts) partKeys.resize(parts);
+        parallelFor(static_cast<int>(parts), [&](int part) {
+            const auto p = static_cast<std::size_t>(part);
+            partKeys[p].clear();
+            for (std::size_t i = count * p / parts; i < count * (p + 1) / parts; ++i) keep(i, partKeys[p]);
+        });
+        for (std::size_t p = 0; p < parts; ++p) keys.insert(keys.end(), partKeys[p].begin(), partKeys[p].end());
     }
 
-    bool occluded(const Vector3& point, const Vector3& camera, const Node* self) const {
-        const Vector3 toPoint = point - camera;
-        const float distance = toPoint.length();
-        if (distance <= 0) return false;
-        const Vector3 direction = toPoint / distance;
-        for (const auto& o : occluders) {
-            if (o.node == self) continue;
-            const Vector3 oc = camera - o.centre;
-            const float b = oc.dot(direction);
-            const float c = oc.dot(oc) - o.radius * o.radius;
-            // From inside, a sphere shows only culled back faces, which write no depth.
-            if (c < 0) continue;
-            const float disc = b * b - c;
-            if (disc <= 0) continue;
-            const float entry = -b - std::sqrt(disc);
-            // Things on the surface itself stay visible.
-            if (entry > 0 && entry < distance - 1e-3f * o.radius) return true;
+    void sortKeys() {
+        // Rendering order first, then far to near; ties keep the tree order.
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.index < b.index;
+        });
+    }
+
+    // Items are visited in depth order, all over the list, and what they point
+    // at was last read while the list was built. A label's picture hangs off
+    // its text: each asked for once the step before has had time to arrive.
+    [[gnu::always_inline]] void prefetchKeys(std::size_t k) const {
+        if (k + 8 < keys.size()) __builtin_prefetch(&items[keys[k + 8].index]);
+        if (k + 4 < keys.size()) {
+            const Item& ahead = items[keys[k + 4].index];
+            if (ahead.material) __builtin_prefetch(&ahead.material->diffuseContents());
+            if (ahead.text) {
+                __builtin_prefetch(ahead.text);
+                __builtin_prefetch(reinterpret_cast<const char*>(ahead.text) + 64);
+                __builtin_prefetch(&TextAccess::raster(*ahead.text));
+            }
+        }
+        if (k + 2 < keys.size()) {
+            const Item& ahead = items[keys[k + 2].index];
+            if (ahead.text) {
+                if (const TextRaster* raster = TextAccess::raster(*ahead.text).get()) __builtin_prefetch(raster);
+            }
+        }
+    }
+
+    // Makes every visible item ready to draw, in drawing order, and draws them.
+    void prepareAndDraw() {
+        pending.clear();
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            prefetchKeys(k);
+            Blend blend;
+            if (prepare(keys[k].index, blend)) pending.push_back(blend);
+        }
+        flush();
+    }
+
+    // The picture of an item and where it lands; false when nothing is drawn.
+    bool prepare(std::uint32_t index, Blend& blend) {
+        const Item& item = items[index];
+        const auto& pixels = frame->pixels;
+        const double opacity = std::clamp(item.alpha, 0.0, 1.0);
+        blend.item = index;
+        blend.opacity = static_cast<int>(std::lround(opacity * 256));
+        switch (item.kind) {
+            case ItemKind::disc:
+            case ItemKind::sphere: {
+                const auto* image = std::get_if<std::shared_ptr<ui::Image>>(&item.material->diffuseContents());
+                // Without a picture the painter draws a plain or shaded disc.
+                if (!image || !*image) return true;
+                const double w = std::hypot(item.axisU.x(), item.axisU.y());
+                const double h = std::hypot(item.axisV.x(), item.axisV.y());
+                const bool upright = std::fabs(item.axisU.y()) < 0.01 && std::fabs(item.axisV.x()) < 0.01 &&
+                                     item.axisU.x() > 0 && item.axisV.y() > 0;
+                if (upright) {
+                    // The usual case (markers facing the camera): a cached blit.
+                    const int pw = std::max(1, static_cast<int>(std::lround(2 * w)));
+                    const int ph = std::max(1, static_cast<int>(std::lround(2 * h)));
+                    const QImage* scaled = scaledImage(*image, pw, ph, true);
+                    if (!scaled) return false;
+                    blend.image = scaled;
+                    blend.upright = true;
+                    blend.dx = std::round(item.centre.x() - pw / 2.0);
+                    blend.dy = std::round(item.centre.y() - ph / 2.0);
+                    if (pixels && std::fabs(blend.dx) < 1e8 && std::fabs(blend.dy) < 1e8) {
+                        blend.kind = Blend::Kind::pixels;
+                        blend.source = pixelsOf(*scaled);
+                        blend.x = static_cast<int>(blend.dx);
+                        blend.y = static_cast<int>(blend.dy);
+                        blend.setBox(blend.x, blend.y, blend.x + scaled->width(), blend.y + scaled->height());
+                    }
+                    return true;
+                }
+                // Any other orientation: the unit square mapped onto the cap's axes.
+                const int size = std::clamp(static_cast<int>(std::lround(2 * std::max(w, h))), 1, 2048);
+                // Seen nearly edge on, a disc is a sliver a pixel or two wide whose look
+                // depends on the antialiased coverage: the painter draws it as it stands.
+                // Drawn directly, its rim is sampled like any other disc's: the sliver's
+                // long sides are the disc's own rim, which the painter samples the same
+                // way, and only the two ends differ, by antialiasing.
+                const double across = std::fabs(item.axisU.x() * item.axisV.y() - item.axisU.y() * item.axisV.x()) /
+                                      std::max({w, h, 1e-9});
+                const int margin = pixels || across >= minimumUnframedWidth ? slantedMargin : 0;
+                const QImage* framed = scaledImage(*image, size, size, true, margin);
+                if (!framed) return false;
+                blend.image = framed;
+                blend.margin = margin;
+                // The margin in unit-square units, so the disc lands where it did unframed.
+                blend.frame = 2.0 * margin / size;
+                if (pixels) {
+                    // Picture pixels to device pixels: the unit square's axes scaled
+                    // by its size over the picture's, from its corner (−1 − m, −1 − m).
+                    const double k = (2 + 2 * blend.frame) / framed->width();
+                    const double o = -1 - blend.frame;
+                    blend.kind = Blend::Kind::transformed;
+                    blend.source = pixelsOf(*framed);
+                    blend.m11 = item.axisU.x() * k;
+                    blend.m12 = item.axisU.y() * k;
+                    blend.m21 = item.axisV.x() * k;
+                    blend.m22 = item.axisV.y() * k;
+                    blend.dx = item.centre.x() + o * (item.axisU.x() + item.axisV.x());
+                    blend.dy = item.centre.y() + o * (item.axisU.y() + item.axisV.y());
+                    // The disc's antialiased rim plus the reach of the sampling.
+                    blend.radius = size / 2.0 + 1.5;
+                    const double fw = framed->width(), fh = framed->height();
+                    const double xs[4] = {blend.dx, blend.dx + blend.m11 * fw, blend.dx + blend.m21 * fh,
+                                          blend.dx + blend.m11 * fw + blend.m21 * fh};
+                    const double ys[4] = {blend.dy, blend.dy + blend.m12 * fw, blend.dy + blend.m22 * fh,
+                                          blend.dy + blend.m12 * fw + blend.m22 * fh};
+                    blend.setBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+                                 *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
+                }
+                return true;
+            }
+            case ItemKind::text: {
+                const TextRaster* cached = textImage(*item.text, item.colour.rgba(), item.textScaleY);
+                if (!cached || cached->width <= 0 || cached->height <= 0) return false;
+                const auto box = item.text->boundingBox();
+                const double stretch = item.textScaleX / item.textScaleY;
+                // Raster pixels to device pixels; the raster has one pixel of margin.
+                const double k = item.textScaleY / cached->pixelsPerUnit;
+                const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
+                                      item.centre.y() - box.max.y * item.textScaleY - k);
+                blend.raster = cached;
+                if (!(std::fabs(k - 1) <= blitTolerance && sameish(stretch, 1.0))) {
+                    blend.stretched = true;
+                    blend.rect = QRectF(topLeft.x() + cached->offsetX * k * stretch, topLeft.y() + cached->offsetY * k,
+                                        cached->width * k * stretch, cached->height * k);
+                    return true;
+                }
+                const QPointF corner(std::round(topLeft.x()) + cached->offsetX, std::round(topLeft.y()) + cached->offsetY);
+                blend.rect = QRectF(corner, QSizeF());
+                // Far off the target (or not a number) only the painter knows what to do with it.
+                if (!pixels || !(std::fabs(corner.x()) < 1e8 && std::fabs(corner.y()) < 1e8)) return true;
+                blend.x = static_cast<int>(corner.x());
+                blend.y = static_cast<int>(corner.y());
+                if (!cached->coverage.empty()) {
+                    blend.kind = Blend::Kind::coverage;
+                    blend.coverage = CoverageSource{cached->coverage.data(), cached->coverageStride,
+                                                    cached->coverageStride, cached->height, cached->colour};
+                    blend.setBox(blend.x, blend.y, blend.x + cached->coverageStride, blend.y + cached->height);
+                } else {
+                    blend.kind = Blend::Kind::pixels;
+                    blend.source = PixelSource{cached->pixels.data(), cached->width, cached->width, cached->height};
+                    blend.setBox(blend.x, blend.y, blend.x + cached->width, blend.y + cached->height);
+                }
+                return true;
+            }
+            case ItemKind::triangle:
+            case ItemKind::line: return true;
         }
         return false;
+    }
+
+    // Draws the pending drawings in order: runs of blends a band of the frame
+    // at a time on every worker, the painter's drawings one by one between them.
+    void flush() {
+        if (!frame) {
+            pending.clear();
+            return;
+        }
+        const std::size_t count = pending.size();
+        for (std::size_t i = 0; i < count;) {
+            if (pending[i].kind == Blend::Kind::painter) {
+                paint(pending[i++]);
+                continue;
+            }
+            std::size_t end = i;
+            while (end < count && pending[end].kind != Blend::Kind::painter) ++end;
+            blendRun(pending.data() + i, pending.data() + end);
+            i = end;
+        }
+        pending.clear();
+        ++pendingStamp;
+    }
+
+    void blendRun(const Blend* begin, const Blend* end) {
+        const PixelTarget& target = *frame->pixels;
+        const int workers = frameWorkers();
+        const int rows = target.bottom - target.top;
+        // Bands short enough that what a worker blends stays in its cache, and
+        // a few a worker. A run of fewer than a few hundred drawings (labels
+        // the painter stretches split a turning globe's frame into many) is
+        // not worth waking the workers for: waking one can take longer.
+        if (workers <= 1 || end - begin < 256 || rows < 64) {
+            blendBand(target, begin, end);
+            return;
+        }
+        const int bandRows = std::clamp((rows + 4 * workers - 1) / (4 * workers), 32, 128);
+        const int bands = (rows + bandRows - 1) / bandRows;
+        parallelFor(bands, [&](int band) {
+            PixelTarget part = target;
+            part.top = target.top + band * bandRows;
+            part.bottom = std::min(target.bottom, part.top + bandRows);
+            blendBand(part, begin, end);
+        });
+    }
+
+    // What only the painter draws: pictures it must sample or clip, spheres, triangles and lines.
+    void paint(const Blend& blend) {
+        QPainter& painter = *frame->painter;
+        const RenderRequest& request = *frame->request;
+        const Item& item = items[blend.item];
+        if (const double alpha = std::clamp(item.alpha, 0.0, 1.0); alpha != frame->opacity) {
+            painter.setOpacity(alpha);
+            frame->opacity = alpha;
+        }
+        switch (item.kind) {
+            case ItemKind::disc:
+            case ItemKind::sphere: {
+                if (blend.image && blend.upright) {
+                    painter.drawImage(QPointF(blend.dx, blend.dy), *blend.image);
+                    return;
+                }
+                if (blend.image) {
+                    const double m = blend.frame;
+                    // Set and undone by hand: a saved painter state costs more than this draw.
+                    if (blend.margin > 0) painter.setRenderHint(QPainter::Antialiasing, false);
+                    painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(), item.axisV.y(),
+                                                    item.centre.x(), item.centre.y()));
+                    painter.drawImage(QRectF(-1 - m, -1 - m, 2 + 2 * m, 2 + 2 * m), *blend.image);
+                    painter.resetTransform();
+                    if (blend.margin > 0) painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
+                    return;
+                }
+                painter.save();
+                painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(), item.axisV.y(),
+                                                item.centre.x(), item.centre.y()));
+                painter.setPen(Qt::NoPen);
+                QColor base = item.colour;
+                base.setAlpha(255);
+                if (item.kind == ItemKind::sphere && request.defaultLighting) {
+                    // A light from the upper left, as the default lighting gives.
+                    QRadialGradient gradient(QPointF(0, 0), 1.0, QPointF(-0.4, -0.4));
+                    gradient.setColorAt(0, base.lighter(140));
+                    gradient.setColorAt(0.7, base);
+                    gradient.setColorAt(1, base.darker(160));
+                    painter.setBrush(gradient);
+                } else {
+                    painter.setBrush(base);
+                }
+                painter.drawEllipse(QRectF(-1, -1, 2, 2));
+                painter.restore();
+                return;
+            }
+            case ItemKind::text:
+                if (blend.stretched) {
+                    painter.drawImage(blend.rect, paintable(*blend.raster));
+                } else {
+                    painter.drawImage(blend.rect.topLeft(), paintable(*blend.raster));
+                }
+                return;
+            case ItemKind::triangle:
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(item.colour);
+                painter.drawPolygon(item.corners, 3);
+                return;
+            case ItemKind::line:
+                painter.setPen(QPen(item.colour, std::max(1.0, frame->deviceScale)));
+                painter.drawLine(item.corners[0], item.corners[1]);
+                return;
+        }
     }
 };
 
@@ -387,435 +1070,70 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     SceneIndexAccess::update(scene, impl.drawables);
     const Viewport viewport(pointOfView, request.width, request.height);
 
+    Frame frame;
+    frame.painter = &painter;
+    frame.viewport = &viewport;
+    frame.request = &request;
+    frame.camera = viewport.cameraPosition();
     // Everything is drawn in device pixels, so pre-scaled images blit 1:1.
-    const QTransform toDevice = painter.combinedTransform();
-    const double deviceScale = std::sqrt(std::fabs(toDevice.determinant()));
+    frame.toDevice = painter.combinedTransform();
+    frame.deviceScale = std::sqrt(std::fabs(frame.toDevice.determinant()));
+    frame.affine = frame.toDevice.type() <= QTransform::TxShear;
+    frame.d11 = frame.toDevice.m11();
+    frame.d12 = frame.toDevice.m12();
+    frame.d21 = frame.toDevice.m21();
+    frame.d22 = frame.toDevice.m22();
+    frame.ddx = frame.toDevice.dx();
+    frame.ddy = frame.toDevice.dy();
     painter.save();
     painter.resetTransform();
-    const std::optional<PixelTarget> pixels = directTarget(painter);
+    frame.pixels = directTarget(painter);
     painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, request.antialiasing);
     if (request.background) {
-        painter.fillRect(toDevice.mapRect(QRectF(0, 0, request.width, request.height)),
+        painter.fillRect(frame.toDevice.mapRect(QRectF(0, 0, request.width, request.height)),
                          ui::detail::qt(*request.background));
     }
-    // The painter's transform is affine but for exotic uses; mapped by hand it
-    // costs a few multiplications instead of a call per point.
-    const bool affine = toDevice.type() <= QTransform::TxShear;
-    const double d11 = toDevice.m11(), d12 = toDevice.m12(), d21 = toDevice.m21(), d22 = toDevice.m22();
-    const double ddx = toDevice.dx(), ddy = toDevice.dy();
-    auto device = [&](const Vector3& viewPoint) {
-        if (!affine) return toDevice.map(toPoint(viewPoint));
-        const double x = viewPoint.x, y = viewPoint.y;
-        return QPointF(d11 * x + d21 * y + ddx, d12 * x + d22 * y + ddy);
-    };
 
-    const double zNearDepth = 0;
-    impl.items.clear();
-    impl.occluders.clear();
     impl.redrawBudget = redrawsPerFrame;
-    const Vector3 camera = viewport.cameraPosition();
-
-    auto addDisc = [&](const Node& node, int order, double opacity, const Matrix4& world, const Vector3& centre,
-                       const Vector3& normal, const Vector3& u, const Vector3& v, const std::shared_ptr<Material>& m) {
-        if (!m) return;
-        // Invisible discs (the touch targets) are dropped before any transform.
-        const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
-        if (alpha <= 0.001) return;
-        const Vector3 c = world.transformPoint(centre);
-        const float depth = viewport.depthOf(c);
-        if (depth <= zNearDepth) return;
-        const Vector3 n = world.transformVector(normal);
-        const bool front = n.dot(camera - c) > 0;
-        const bool cullsFront = m->cullMode() == Material::CullMode::front;
-        if (!m->isDoubleSided() && (front == cullsFront)) return;
-        Item item;
-        item.kind = ItemKind::disc;
-        item.order = order;
-        item.depth = depth;
-        item.alpha = alpha;
-        item.material = m.get();
-        const QPointF p0 = device(viewport.project(c));
-        item.centre = p0;
-        item.axisU = device(viewport.project(world.transformPoint(centre + u))) - p0;
-        item.axisV = device(viewport.project(world.transformPoint(centre + v))) - p0;
-        item.colour = Impl::colourOf(*m);
-        item.readsDepth = m->readsFromDepthBuffer();
-        item.anchor = c;
-        item.node = &node;
-        impl.items.push_back(item);
-    };
-
-    // Geometries and materials lie scattered in memory and the walk
-    // that listed them has long pushed them out of the cache: each is asked
-    // for well ahead, one level deeper as the levels before arrive. A memory
-    // load takes as long as handling several drawables.
-    const std::size_t drawableCount = impl.drawables.size();
-    for (std::size_t i = 0; i < drawableCount; ++i) {
-        if (i + 16 < drawableCount) {
-            // Two lines of it: what is read spans more than one.
-            const auto* geometry = reinterpret_cast<const char*>(impl.drawables[i + 16].geometry);
-            __builtin_prefetch(geometry);
-            __builtin_prefetch(geometry + 64);
-        }
-        if (i + 8 < drawableCount) __builtin_prefetch(impl.drawables[i + 8].geometry->materials().data());
-        if (i + 4 < drawableCount) {
-            const Geometry* ahead = impl.drawables[i + 4].geometry;
-            // A material's contents and transparency lie on two lines; a
-            // cylinder's side wall is never drawn.
-            const auto& materials = ahead->materials();
-            const bool cylinder = ahead->shape_ == Geometry::Shape::cylinder;
-            for (std::size_t slot = 0; slot < materials.size(); ++slot) {
-                if (cylinder && slot == 0 && materials.size() > 1) continue;
-                const auto* bytes = reinterpret_cast<const char*>(materials[slot].get());
-                __builtin_prefetch(bytes);
-                __builtin_prefetch(bytes + 64);
-            }
-        }
-        // Named references, not a structured binding: the lambdas below capture them, which clang 14 (the
-        // fuzzing build's compiler) refuses for bindings.
-        const Drawable& drawable = impl.drawables[i];
-        const Node* const& node = drawable.node;
-        const double& opacity = drawable.opacity;
-        const Matrix4& world = drawable.world;
-        const Geometry* const& listedGeometry = drawable.geometry;
-        const int& order = drawable.renderingOrder;
-        const Geometry& geometry = *listedGeometry;
-        if (geometry.shape_ == Geometry::Shape::cylinder) {
-            const auto* cylinder = static_cast<const Cylinder*>(&geometry);
-            const float r = cylinder->radius(), h = cylinder->height() / 2;
-            // Material slots: side wall, top cap, bottom cap.
-            addDisc(*node, order, opacity, world, {0, h, 0}, {0, 1, 0}, {0, 0, r}, {-r, 0, 0}, geometry.materialAt(1));
-            addDisc(*node, order, opacity, world, {0, -h, 0}, {0, -1, 0}, {0, 0, -r}, {-r, 0, 0}, geometry.materialAt(2));
-        } else if (geometry.shape_ == Geometry::Shape::sphere) {
-            const auto* sphere = static_cast<const Sphere*>(&geometry);
-            const auto& m = geometry.firstMaterial();
-            if (!m || m->writesToDepthBuffer()) {
-                const Vector3 s = world.scalePart();
-                impl.occluders.push_back({world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), node});
-            }
-            if (!m) continue;
-            const Vector3 c = world.translationPart();
-            const float depth = viewport.depthOf(c);
-            const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
-            if (depth <= zNearDepth || alpha <= 0.001) continue;
-            const Vector3 s = world.scalePart();
-            const float r = sphere->radius() * std::max({s.x, s.y, s.z});
-            // Screen radius from a point beside the centre, across the line of sight.
-            const Matrix4 cameraWorld = viewport.viewTransform().inverted();
-            const Vector3 right = cameraWorld.transformVector({1, 0, 0}).normalized();
-            const Vector3 up = cameraWorld.transformVector({0, 1, 0}).normalized();
-            Item item;
-            item.kind = ItemKind::sphere;
-            item.order = order;
-            item.depth = depth;
-            item.alpha = alpha;
-            item.material = m.get();
-            item.centre = device(viewport.project(c));
-            item.axisU = device(viewport.project(c + right * r)) - item.centre;
-            item.axisV = device(viewport.project(c - up * r)) - item.centre;
-            item.colour = Impl::colourOf(*m);
-            impl.items.push_back(item);
-        } else if (geometry.shape_ == Geometry::Shape::text) {
-            const auto* text = static_cast<const Text*>(&geometry);
-            const auto& m = geometry.firstMaterial();
-            if (!m || text->string().empty()) continue;
-            // Labels folded to nothing (zero scale) are skipped before any projection.
-            if ((world.m11 == 0 && world.m12 == 0 && world.m13 == 0) ||
-                (world.m21 == 0 && world.m22 == 0 && world.m23 == 0)) {
-                continue;
-            }
-            const Vector3 origin = world.translationPart();
-            const float depth = viewport.depthOf(origin);
-            const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
-            if (depth <= zNearDepth || alpha <= 0.001) continue;
-            const QPointF p0 = device(viewport.project(origin));
-            const double sx = QLineF(p0, device(viewport.project(world.transformPoint({1, 0, 0})))).length();
-            const double sy = QLineF(p0, device(viewport.project(world.transformPoint({0, 1, 0})))).length();
-            if (sx < 1e-6 || sy < 1e-6) continue;
-            Item item;
-            item.kind = ItemKind::text;
-            item.order = order;
-            item.depth = depth;
-            item.alpha = alpha;
-            item.text = text;
-            item.centre = p0;
-            item.textScaleX = sx;
-            item.textScaleY = sy;
-            item.colour = Impl::colourOf(*m);
-            item.colour.setAlpha(255);
-            item.readsDepth = m->readsFromDepthBuffer();
-            item.anchor = origin;
-            item.node = node;
-            impl.items.push_back(item);
-        } else {
-            auto vertices = geometry.source(GeometrySource::Semantic::vertex);
-            if (!vertices) continue;
-            const auto& points = vertices->vectors();
-            std::size_t elementIndex = 0;
-            for (const auto& element : geometry.elements()) {
-                const auto& m = geometry.materialAt(elementIndex++);
-                if (!element || !m) continue;
-                const double alpha = opacity * std::clamp(m->transparency(), 0.0, 1.0) * Impl::contentsAlpha(*m);
-                if (alpha <= 0.001) continue;
-                const QColor base = Impl::colourOf(*m);
-                const auto& idx = element->indices();
-                auto inRange = [&](std::uint32_t i) { return i < points.size(); };
-                auto triangle = [&](std::uint32_t i, std::uint32_t j, std::uint32_t k) {
-                    if (!inRange(i) || !inRange(j) || !inRange(k)) return;
-                    const Vector3 a = world.transformPoint(points[i]);
-                    const Vector3 b = world.transformPoint(points[j]);
-                    const Vector3 c = world.transformPoint(points[k]);
-                    const Vector3 centroid = (a + b + c) / 3.0f;
-                    const float depth = viewport.depthOf(centroid);
-                    if (depth <= zNearDepth) return;
-                    const Vector3 normal = (b - a).cross(c - a);
-                    const bool front = normal.dot(camera - centroid) > 0;
-                    const bool cullsFront = m->cullMode() == Material::CullMode::front;
-                    if (!m->isDoubleSided() && front == cullsFront) return;
-                    // Flat shading under a light at the camera.
-                    const float facing = std::fabs(normal.normalizedOrZero().dot((camera - centroid).normalizedOrZero()));
-                    const double shade = request.defaultLighting ? 0.35 + 0.65 * facing : 1.0;
-                    Item item;
-                    item.kind = ItemKind::triangle;
-                    item.order = order;
-                    item.depth = depth;
-                    item.alpha = alpha;
-                    item.corners[0] = device(viewport.project(a));
-                    item.corners[1] = device(viewport.project(b));
-                    item.corners[2] = device(viewport.project(c));
-                    item.colour = QColor::fromRgbF(base.redF() * shade, base.greenF() * shade, base.blueF() * shade);
-                    item.readsDepth = m->readsFromDepthBuffer();
-                    item.anchor = centroid;
-                    item.node = node;
-                    impl.items.push_back(item);
-                };
-                switch (element->primitiveType()) {
-                    case GeometryElement::PrimitiveType::triangles:
-                        for (std::size_t n = 0; n + 2 < idx.size(); n += 3) triangle(idx[n], idx[n + 1], idx[n + 2]);
-                        break;
-                    case GeometryElement::PrimitiveType::triangleStrip:
-                        for (std::size_t n = 0; n + 2 < idx.size(); ++n) {
-                            if (n % 2 == 0) {
-                                triangle(idx[n], idx[n + 1], idx[n + 2]);
-                            } else {
-                                triangle(idx[n + 1], idx[n], idx[n + 2]);
-                            }
-                        }
-                        break;
-                    case GeometryElement::PrimitiveType::line:
-                        for (std::size_t n = 0; n + 1 < idx.size(); n += 2) {
-                            if (!inRange(idx[n]) || !inRange(idx[n + 1])) continue;
-                            const Vector3 a = world.transformPoint(points[idx[n]]);
-                            const Vector3 b = world.transformPoint(points[idx[n + 1]]);
-                            const float depth = viewport.depthOf((a + b) * 0.5f);
-                            if (viewport.depthOf(a) <= zNearDepth || viewport.depthOf(b) <= zNearDepth) continue;
-                            Item item;
-                            item.kind = ItemKind::line;
-                            item.order = order;
-                            item.depth = depth;
-                            item.alpha = alpha;
-                            item.corners[0] = device(viewport.project(a));
-                            item.corners[1] = device(viewport.project(b));
-                            item.colour = base;
-                            item.readsDepth = m->readsFromDepthBuffer();
-                            item.anchor = (a + b) * 0.5f;
-                            item.node = node;
-                            impl.items.push_back(item);
-                        }
-                        break;
-                    case GeometryElement::PrimitiveType::point: break;
-                }
-            }
-        }
-    }
-
-    impl.keys.clear();
-    for (std::size_t i = 0; i < impl.items.size(); ++i) {
-        const Item& item = impl.items[i];
-        if (item.readsDepth && impl.occluded(item.anchor, camera, item.node)) continue;
-        impl.keys.push_back({item.order, item.depth, static_cast<std::uint32_t>(i)});
-    }
-    // Rendering order first, then far to near; ties keep the tree order.
-    std::sort(impl.keys.begin(), impl.keys.end(), [](const SortKey& a, const SortKey& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.index < b.index;
-    });
-
-    // Every opacity change is a state change of the engine; most items share one.
-    double opacity = -1;
-    for (std::size_t k = 0; k < impl.keys.size(); ++k) {
-        const SortKey& key = impl.keys[k];
-        // Items are visited in depth order, all over the list, and what they
-        // point at was last read while the list was built.
-        if (k + 8 < impl.keys.size()) __builtin_prefetch(&impl.items[impl.keys[k + 8].index]);
-        if (k + 4 < impl.keys.size()) {
-            const Item& ahead = impl.items[impl.keys[k + 4].index];
-            if (ahead.material) __builtin_prefetch(&ahead.material->diffuseContents());
-            if (ahead.text) {
-                __builtin_prefetch(ahead.text);
-                __builtin_prefetch(reinterpret_cast<const char*>(ahead.text) + 64);
-                __builtin_prefetch(&TextAccess::raster(*ahead.text));
-            }
-        }
-        // A label's picture hangs off its text, and its coverage off the picture:
-        // each asked for once the step before has had time to arrive.
-        if (k + 2 < impl.keys.size()) {
-            const Item& ahead = impl.items[impl.keys[k + 2].index];
-            if (ahead.text) {
-                if (const TextRaster* raster = TextAccess::raster(*ahead.text).get()) __builtin_prefetch(raster);
-            }
-        }
-        if (k + 1 < impl.keys.size()) {
-            const Item& ahead = impl.items[impl.keys[k + 1].index];
-            if (ahead.text) {
-                if (const TextRaster* raster = TextAccess::raster(*ahead.text).get()) {
-                    __builtin_prefetch(raster->coverage.data());
-                    __builtin_prefetch(raster->pixels.data());
-                }
-            }
-            // The frame's pixels under the next item, while this one is drawn:
-            // blending waits on them otherwise, a frame being far larger than
-            // the cache.
-            if (pixels) prefetchUnder(*pixels, ahead);
-        }
-        const Item& item = impl.items[key.index];
-        if (const double alpha = std::clamp(item.alpha, 0.0, 1.0); alpha != opacity) {
-            painter.setOpacity(alpha);
-            opacity = alpha;
-        }
-        switch (item.kind) {
-            case ItemKind::disc:
-            case ItemKind::sphere: {
-                const auto* image = std::get_if<std::shared_ptr<ui::Image>>(&item.material->diffuseContents());
-                const double w = std::hypot(item.axisU.x(), item.axisU.y());
-                const double h = std::hypot(item.axisV.x(), item.axisV.y());
-                const bool upright = std::fabs(item.axisU.y()) < 0.01 && std::fabs(item.axisV.x()) < 0.01 &&
-                                     item.axisU.x() > 0 && item.axisV.y() > 0;
-                if (image && *image) {
-                    if (upright) {
-                        // The usual case (markers facing the camera): a cached blit.
-                        const int pw = std::max(1, static_cast<int>(std::lround(2 * w)));
-                        const int ph = std::max(1, static_cast<int>(std::lround(2 * h)));
-                        if (const QImage* scaled = impl.scaledImage(*image, pw, ph, true)) {
-                            painter.drawImage(QPointF(std::round(item.centre.x() - pw / 2.0),
-                                                      std::round(item.centre.y() - ph / 2.0)),
-                                              *scaled);
-                        }
-                    } else {
-                        // Any other orientation: the unit square mapped onto the cap's axes.
-                        const int size = std::clamp(static_cast<int>(std::lround(2 * std::max(w, h))), 1, 2048);
-                        // Seen nearly edge on, a disc is a sliver a pixel or two wide whose look
-                        // depends on the antialiased coverage: the painter draws it as it stands.
-                        // Drawn directly, its rim is sampled like any other disc's: the sliver's
-                        // long sides are the disc's own rim, which the painter samples the same
-                        // way, and only the two ends differ, by antialiasing.
-                        const double across = std::fabs(item.axisU.x() * item.axisV.y() - item.axisU.y() * item.axisV.x()) /
-                                              std::max({w, h, 1e-9});
-                        const int margin = pixels || across >= minimumUnframedWidth ? slantedMargin : 0;
-                        if (const QImage* framed = impl.scaledImage(*image, size, size, true, margin)) {
-                            // The margin in unit-square units, so the disc lands where it did unframed.
-                            const double m = 2.0 * margin / size;
-                            if (pixels) {
-                                // Picture pixels to device pixels: the unit square's axes scaled
-                                // by its size over the picture's, from its corner (−1 − m, −1 − m).
-                                const double k = (2 + 2 * m) / framed->width();
-                                const double o = -1 - m;
-                                const PixelSource source{reinterpret_cast<const std::uint32_t*>(framed->constBits()),
-                                                         framed->bytesPerLine() / 4, framed->width(), framed->height()};
-                                drawTransformed(*pixels, source, item.axisU.x() * k, item.axisU.y() * k,
-                                                item.axisV.x() * k, item.axisV.y() * k,
-                                                item.centre.x() + o * (item.axisU.x() + item.axisV.x()),
-                                                item.centre.y() + o * (item.axisU.y() + item.axisV.y()),
-                                                static_cast<int>(std::lround(opacity * 256)),
-                                                // The disc's antialiased rim plus the reach of the sampling.
-                                                size / 2.0 + 1.5);
-                                break;
-                            }
-                            // Set and undone by hand: a saved painter state costs more than this draw.
-                            if (margin > 0) painter.setRenderHint(QPainter::Antialiasing, false);
-                            painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(),
-                                                            item.axisV.y(), item.centre.x(), item.centre.y()));
-                            painter.drawImage(QRectF(-1 - m, -1 - m, 2 + 2 * m, 2 + 2 * m), *framed);
-                            painter.resetTransform();
-                            if (margin > 0) painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
-                        }
-                    }
-                    break;
-                }
-                painter.save();
-                painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(), item.axisV.y(),
-                                                item.centre.x(), item.centre.y()));
-                painter.setPen(Qt::NoPen);
-                if (item.kind == ItemKind::sphere && request.defaultLighting) {
-                    // A light from the upper left, as the default lighting gives.
-                    QRadialGradient gradient(QPointF(0, 0), 1.0, QPointF(-0.4, -0.4));
-                    QColor base = item.colour;
-                    base.setAlpha(255);
-                    gradient.setColorAt(0, base.lighter(140));
-                    gradient.setColorAt(0.7, base);
-                    gradient.setColorAt(1, base.darker(160));
-                    painter.setBrush(gradient);
-                } else {
-                    QColor base = item.colour;
-                    base.setAlpha(255);
-                    painter.setBrush(base);
-                }
-                painter.drawEllipse(QRectF(-1, -1, 2, 2));
-                painter.restore();
-                break;
-            }
-            case ItemKind::text: {
-                const TextRaster* cached = impl.textImage(*item.text, item.colour.rgba(), item.textScaleY);
-                if (!cached || cached->width <= 0 || cached->height <= 0) break;
-                const auto box = item.text->boundingBox();
-                const double stretch = item.textScaleX / item.textScaleY;
-                // Raster pixels to device pixels; the raster has one pixel of margin.
-                const double k = item.textScaleY / cached->pixelsPerUnit;
-                const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
-                                      item.centre.y() - box.max.y * item.textScaleY - k);
-                if (std::fabs(k - 1) <= blitTolerance && sameish(stretch, 1.0)) {
-                    const QPointF corner(std::round(topLeft.x()) + cached->offsetX,
-                                         std::round(topLeft.y()) + cached->offsetY);
-                    // Far off the target (or not a number) only the painter knows what to do with it.
-                    if (pixels && std::fabs(corner.x()) < 1e8 && std::fabs(corner.y()) < 1e8) {
-                        const int x = static_cast<int>(corner.x()), y = static_cast<int>(corner.y());
-                        const int alpha = static_cast<int>(std::lround(opacity * 256));
-                        if (!cached->coverage.empty()) {
-                            const CoverageSource source{cached->coverage.data(), cached->coverageStride,
-                                                        cached->coverageStride, cached->height, cached->colour};
-                            drawCoverage(*pixels, source, x, y, alpha);
-                        } else {
-                            const PixelSource source{cached->pixels.data(), cached->width, cached->width,
-                                                     cached->height};
-                            drawImage(*pixels, source, x, y, alpha);
-                        }
-                    } else {
-                        painter.drawImage(corner, impl.paintable(*cached));
-                    }
-                } else {
-                    painter.drawImage(QRectF(topLeft.x() + cached->offsetX * k * stretch, topLeft.y() + cached->offsetY * k,
-                                             cached->width * k * stretch, cached->height * k),
-                                      impl.paintable(*cached));
-                }
-                break;
-            }
-            case ItemKind::triangle: {
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(item.colour);
-                painter.drawPolygon(item.corners, 3);
-                break;
-            }
-            case ItemKind::line: {
-                painter.setPen(QPen(item.colour, std::max(1.0, deviceScale)));
-                painter.drawLine(item.corners[0], item.corners[1]);
-                break;
-            }
-        }
-    }
+    impl.collect(frame);
+    impl.cull(frame);
+    impl.sortKeys();
+    impl.frame = &frame;
+    impl.prepareAndDraw();
+    impl.frame = nullptr;
     painter.restore();
     endEvaluation();
+}
+
+std::vector<DrawnItem> SceneRenderer::lastFrame() const {
+    std::vector<DrawnItem> drawn;
+    drawn.reserve(impl_->keys.size());
+    for (const SortKey& key : impl_->keys) {
+        const Item& item = impl_->items[key.index];
+        DrawnItem out;
+        out.x = item.centre.x();
+        out.y = item.centre.y();
+        out.alpha = std::clamp(item.alpha, 0.0, 1.0);
+        out.colour = ui::Color::rgba(item.colour.redF(), item.colour.greenF(), item.colour.blueF(), item.colour.alphaF());
+        if (item.kind == ItemKind::disc || item.kind == ItemKind::sphere) {
+            out.ux = item.axisU.x();
+            out.uy = item.axisU.y();
+            out.vx = item.axisV.x();
+            out.vy = item.axisV.y();
+            if (const auto* image = std::get_if<std::shared_ptr<ui::Image>>(&item.material->diffuseContents())) {
+                out.kind = DrawnItem::Kind::disc;
+                out.picture = *image;
+            }
+        } else if (item.kind == ItemKind::text) {
+            out.kind = DrawnItem::Kind::label;
+            out.text = item.text;
+            out.textScaleX = item.textScaleX;
+            out.textScaleY = item.textScaleY;
+        }
+        drawn.push_back(std::move(out));
+    }
+    return drawn;
 }
 
 }  // namespace scene::detail

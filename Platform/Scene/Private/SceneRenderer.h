@@ -1,19 +1,29 @@
 #pragma once
-// The software renderer of scene views: evaluates the scene, collects what is
-// visible, sorts it by rendering order and then by depth (far first), and
-// paints it with QPainter. Images and texts are scaled or rasterised once per
-// pixel size and cached. Private to Platform/Scene.
+// The software renderer of scene views, in passes: the scene walk lists what
+// is drawn; the listing pass projects it into items, runs of drawables at a
+// time on the frame workers; spheres hide what lies behind them; the items are
+// sorted by rendering order and then by depth (far first); each is made ready
+// from the image and text caches; then the frame's pixels are blended a band
+// of rows at a time on every worker, with QPainter drawing what only it can.
+// Images and texts are scaled or rasterised once per pixel size and cached.
+// Private to Platform/Scene.
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "Platform/UI/Color.h"
 
 class QPainter;
 
+namespace ui {
+class Image;
+}
+
 namespace scene {
 class Node;
 class Scene;
+class Text;
 }  // namespace scene
 
 namespace scene::detail {
@@ -27,6 +37,25 @@ struct RenderRequest {
     bool defaultLighting = true;
 };
 
+// One disc or label of a drawn frame, in device pixels, for benchmarks' peers
+// that draw the same things their own way.
+struct DrawnItem {
+    enum class Kind { disc, label, other };
+    Kind kind = Kind::other;
+    // A disc's centre, or a label's origin (its first line's baseline starts there).
+    double x = 0;
+    double y = 0;
+    // A disc's unit axes.
+    double ux = 0, uy = 0, vx = 0, vy = 0;
+    std::shared_ptr<ui::Image> picture;
+    const Text* text = nullptr;
+    // Device pixels per text unit.
+    double textScaleX = 0;
+    double textScaleY = 0;
+    ui::Color colour;
+    double alpha = 1;
+};
+
 class SceneRenderer {
 public:
     SceneRenderer();
@@ -38,6 +67,9 @@ public:
     // device scale decides the pixel sizes of images and text.
     void render(QPainter& painter, Scene& scene, const std::shared_ptr<Node>& pointOfView,
                 const RenderRequest& request);
+    // What the last frame drew, in the order it drew it: only what passed
+    // every test (facing, in front, not hidden behind a sphere).
+    std::vector<DrawnItem> lastFrame() const;
 
 private:
     struct Impl;

@@ -26,6 +26,9 @@ struct TextRaster {
     std::vector<std::uint8_t> coverage;
     int coverageStride = 0;
     std::vector<std::uint32_t> pixels;
+    // Which batch of drawings still to be blended reads the picture: the
+    // renderer draws that batch before it draws the picture anew.
+    std::uint64_t pendingStamp = 0;
 };
 
 struct TextAccess {

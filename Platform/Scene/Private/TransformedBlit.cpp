@@ -1,6 +1,7 @@
 #include "Platform/Scene/Private/TransformedBlit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -595,18 +596,23 @@ struct Drawer {
     void (*draw)(const Run*, const Run*, const Sampling&);
 };
 
-// Whether the wide (AVX2) drawers may run: the build targets plain x86-64.
-bool wideRows() {
+std::atomic<bool> narrowOnly{false};
+
+// Whether the processor can run the wide (AVX2) drawers: the build targets plain x86-64.
+bool avx2() {
 #if defined(KESTROVA_BLIT_AVX2)
-    static const bool wide = [] {
+    static const bool supported = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    return wide;
+    return supported;
 #else
     return false;
 #endif
 }
+
+// Whether the wide drawers run.
+bool wideRows() { return avx2() && !narrowOnly.load(std::memory_order_relaxed); }
 
 Drawer widestDrawer() {
 #if defined(KESTROVA_BLIT_AVX2)
@@ -748,5 +754,9 @@ void drawCoverage(const PixelTarget& target, const CoverageSource& source, int x
                  blend(out, in, count, source.colour, constant);
              });
 }
+
+bool wideBlendersAvailable() { return avx2(); }
+
+void useNarrowBlenders(bool narrow) { narrowOnly.store(narrow, std::memory_order_relaxed); }
 
 }  // namespace scene::detail

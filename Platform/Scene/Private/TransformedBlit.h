@@ -71,4 +71,10 @@ inline std::uint32_t pixelTimes(std::uint32_t pixel, std::uint32_t factor) {
 // colour times its coverage, blended exactly as those pixels would be.
 void drawCoverage(const PixelTarget& target, const CoverageSource& source, int x, int y, int opacity);
 
+// Slanted pictures and coverage are drawn eight pixels at a time where the
+// processor can (the wide blenders), else four; both give the same pixels to
+// the bit. Tests compare them by forcing the narrow ones.
+bool wideBlendersAvailable();
+void useNarrowBlenders(bool narrow);
+
 }  // namespace scene::detail

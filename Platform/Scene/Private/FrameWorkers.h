@@ -1,0 +1,23 @@
+#pragma once
+// The threads that help the main thread draw a frame. A pass of the renderer
+// is split into tasks that the caller and the helpers take in turn; the
+// caller returns once every task is done. Helpers that wake too late for a
+// pass (a loaded machine) are not waited for: the caller takes their share.
+// Private to Platform/Scene.
+
+#include <functional>
+
+namespace scene::detail {
+
+// Threads that draw a frame, the caller included: one a core, at most eight,
+// unless limited.
+int frameWorkers();
+// 0 goes back to one a core.
+void setFrameWorkers(int count);
+
+// Calls task(i) for every i in [0, count) on the frame workers and returns
+// once all have returned. Tasks must not throw, and may not start another
+// parallel pass.
+void parallelFor(int count, const std::function<void(int)>& task);
+
+}  // namespace scene::detail

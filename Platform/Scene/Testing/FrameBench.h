@@ -1,0 +1,62 @@
+#pragma once
+// A frame-sized canvas that a scene view's renderer, a plain painter and the
+// floor of any renderer take turns to draw into, so a benchmark can time them
+// side by side in one process.
+//
+// The peer draws what the view's last frame drew, the way a plain painter
+// would: each disc as its picture through the disc's transform, smoothly
+// sampled and antialiased; each label as text in its font at the size it
+// appears. The floor clears the frame once and copies each item's box once:
+// no renderer that draws those items can do less.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace scene {
+class SceneView;
+}
+
+namespace scene::testing {
+
+// Limits the threads that draw a frame to `count`, the caller included; 0 goes
+// back to one a core, as the app draws.
+void setFrameWorkers(int count);
+
+class FrameBench final {
+public:
+    // A canvas of the view's size in points at `scale` pixels per point.
+    FrameBench(double width, double height, double scale);
+    ~FrameBench();
+    FrameBench(const FrameBench&) = delete;
+    FrameBench& operator=(const FrameBench&) = delete;
+
+    // Clears the canvas and draws the view as a window draws it.
+    void drawView(SceneView& view);
+    // As drawView, but clipped to all of the canvas but its top-left pixel: the
+    // renderer cannot blend into a frame clipped so, and has the painter draw
+    // everything.
+    void drawViewThroughPainter(SceneView& view);
+    // Takes what the view's last frame drew, for the peer and the floor.
+    void capture(SceneView& view);
+    void drawPeer();
+    void drawFloor();
+
+    // What the last capture holds.
+    std::size_t discs() const;
+    std::size_t labels() const;
+    // The canvas's premultiplied pixels, row after row, and its width in pixels.
+    std::vector<std::uint32_t> pixels() const;
+    int width() const;
+    // A hash of the canvas's pixels, to tell two drawings apart.
+    std::uint64_t canvasHash() const;
+    // Writes the canvas as a PNG; false when that fails.
+    bool save(const char* path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace scene::testing

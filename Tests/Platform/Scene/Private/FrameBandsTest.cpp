@@ -1,0 +1,185 @@
+// A frame is drawn by several workers at once (items listed in runs, pixels
+// blended a band of rows at a time) and with the wide or the narrow blenders:
+// however it is drawn, every pixel must come out as one worker with the narrow
+// blenders draws it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "Platform/Scene/Material.h"
+#include "Platform/Scene/Node.h"
+#include "Platform/Scene/Private/TransformedBlit.h"
+#include "Platform/Scene/Scene.h"
+#include "Platform/Scene/SceneView.h"
+#include "Platform/Scene/Sphere.h"
+#include "Platform/Scene/Testing/FrameBench.h"
+#include "Platform/Scene/Text.h"
+#include "Tests/Support/DemoGlobe.h"
+
+namespace {
+
+using scene::Matrix4;
+using scene::Node;
+using ui::Color;
+
+// Puts the workers and blenders back as the app draws, whatever the test did.
+struct DrawingSettings {
+    ~DrawingSettings() {
+        scene::testing::setFrameWorkers(0);
+        scene::detail::useNarrowBlenders(false);
+    }
+};
+
+std::vector<std::uint32_t> drawn(scene::SceneView& view, int workers, bool narrow) {
+    scene::testing::setFrameWorkers(workers);
+    scene::detail::useNarrowBlenders(narrow);
+    scene::testing::FrameBench bench(375, 667, 2);
+    bench.drawView(view);
+    return bench.pixels();
+}
+
+std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+    return count;
+}
+
+// The demo globe's upright markers and labels, with slanted discs that face
+// out of the globe, a shaded sphere and triangles that only the painter draws
+// between them.
+testsupport::DemoGlobe mixedGlobe() {
+    auto demo = testsupport::makeDemoGlobe(600);
+    demo.view->setAntialiasingMode(scene::SceneView::AntialiasingMode::multisampling4X);
+    demo.view->setAutoenablesDefaultLighting(true);
+    const auto& markers = demo.geometryNode->childNodes();
+    const auto disc = markers[1]->childNodes()[0]->geometry();
+    for (int i = 0; i < 300; ++i) {
+        const float y = 1 - 2 * (i + 0.5f) / 300;
+        const float ring = std::sqrt(1 - y * y);
+        const float turn = 2.1f * static_cast<float>(i);
+        auto slanted = Node::create(disc);
+        slanted->setPosition(scene::Vector3{std::cos(turn) * ring, y, std::sin(turn) * ring} * 5.3f);
+        slanted->setOrientation(scene::Quaternion::fromAxisAngle({std::sin(turn), 1, y}, 0.3f * static_cast<float>(i)));
+        slanted->setRenderingOrder(100);
+        demo.geometryNode->addChildNode(slanted);
+    }
+    auto ball = Node::create(scene::Sphere::create(1.2f));
+    ball->geometry()->firstMaterial()->setDiffuseContents(Color::orangeColor());
+    ball->setPosition({3, 4, 5});
+    ball->setRenderingOrder(150);
+    demo.geometryNode->addChildNode(ball);
+    for (int i = 0; i < 6; ++i) {
+        const float x = -4.5f + 1.6f * static_cast<float>(i);
+        auto triangle = Node::create(scene::Geometry::create(
+            {scene::GeometrySource::createVertices({{x, -6, 6}, {x + 1.2f, -6, 6}, {x + 0.6f, -4.8f, 6}})},
+            {scene::GeometryElement::create(std::vector<std::uint16_t>{0, 1, 2},
+                                            scene::GeometryElement::PrimitiveType::triangles)}));
+        triangle->geometry()->firstMaterial()->setDiffuseContents(Color::rgba(0.2, 0.8, 0.4, 0.7));
+        triangle->geometry()->firstMaterial()->setDoubleSided(true);
+        triangle->setRenderingOrder(100 + 20 * i);
+        demo.world->rootNode()->addChildNode(triangle);
+    }
+    return demo;
+}
+
+}  // namespace
+
+TEST(FrameBands, EveryWayOfDrawingAFrameGivesTheSamePixels) {
+    DrawingSettings restore;
+    auto demo = mixedGlobe();
+    struct Case {
+        float angle;
+        scene::Vector3 axis;
+    };
+    for (const Case& turn : {Case{0.0f, {0, 1, 0}}, Case{0.7f, {1, 0.3f, 0}}, Case{2.4f, {0.2f, 1, 0.5f}}}) {
+        demo.geometryNode->setOrientation(scene::Quaternion::fromAxisAngle(turn.axis, turn.angle));
+        // The first frames at a pose draw the labels' pictures anew, a few dozen
+        // a frame; once all are drawn at their size, frames reuse them.
+        auto reference = drawn(*demo.view, 1, true);
+        for (int frame = 0; frame < 40; ++frame) {
+            auto next = drawn(*demo.view, 1, true);
+            const bool settled = next == reference;
+            reference = std::move(next);
+            if (settled) break;
+        }
+        EXPECT_EQ(differing(drawn(*demo.view, 4, true), reference), 0u) << "bands, narrow, at " << turn.angle;
+        EXPECT_EQ(differing(drawn(*demo.view, 3, false), reference), 0u) << "bands, wide, at " << turn.angle;
+        if (scene::detail::wideBlendersAvailable()) {
+            EXPECT_EQ(differing(drawn(*demo.view, 1, false), reference), 0u) << "wide, at " << turn.angle;
+        }
+        // A frame where nothing was drawn would pass the comparisons above.
+        std::size_t inked = 0;
+        for (const std::uint32_t pixel : reference) inked += pixel != 0;
+        EXPECT_GT(inked, reference.size() / 10);
+    }
+}
+
+// The renderer keeps one picture per text and draws labels only once a batch
+// of them is ready: a text shown at two sizes in one frame must still show
+// each label at its own size.
+TEST(FrameBands, OneTextAtTwoSizesInAFrameShowsEachAtItsOwnSize) {
+    DrawingSettings restore;
+    auto world = scene::Scene::create();
+    auto camera = Node::create();
+    camera->setCamera(scene::Camera::create());
+    camera->setPosition({0, 0, 10});
+    world->rootNode()->addChildNode(camera);
+    auto text = scene::Text::create("Shared", 0);
+    text->setFont(ui::Font::systemFont(20));
+    text->firstMaterial()->setDiffuseContents(Color::whiteColor());
+    auto small = Node::create(text);
+    small->setPosition({-2, 2, 0});
+    small->setScale({0.05f, 0.05f, 0.05f});
+    auto large = Node::create(text);
+    large->setPosition({-2, -2, 0});
+    large->setScale({0.1f, 0.1f, 0.1f});
+    world->rootNode()->addChildNode(small);
+    world->rootNode()->addChildNode(large);
+    auto view = scene::SceneView::create({0, 0, 375, 667});
+    view->setScene(world);
+    view->setPointOfView(camera);
+
+    const auto both = drawn(*view, 2, false);
+    large->setHidden(true);
+    const auto smallAlone = drawn(*view, 2, false);
+    large->setHidden(false);
+    small->setHidden(true);
+    const auto largeAlone = drawn(*view, 2, false);
+    // The small label lies in the upper half of the view, the large one in the lower.
+    const std::size_t half = both.size() / 2;
+    const std::vector<std::uint32_t> upper(both.begin(), both.begin() + static_cast<std::ptrdiff_t>(half));
+    const std::vector<std::uint32_t> lower(both.begin() + static_cast<std::ptrdiff_t>(half), both.end());
+    EXPECT_EQ(differing(upper, {smallAlone.begin(), smallAlone.begin() + static_cast<std::ptrdiff_t>(half)}), 0u);
+    EXPECT_EQ(differing(lower, {largeAlone.begin() + static_cast<std::ptrdiff_t>(half), largeAlone.end()}), 0u);
+    std::size_t inked = 0;
+    for (const std::uint32_t pixel : both) inked += pixel != 0;
+    EXPECT_GT(inked, 500u);
+}
+
+// Markers that face the viewer and labels are blended straight into the
+// frame's pixels with the painter's own arithmetic: where the painter draws
+// them instead (a frame the renderer cannot blend into), every pixel is the same.
+TEST(FrameBands, UprightDiscsAndLabelsBlendExactlyAsThePainterDrawsThem) {
+    DrawingSettings restore;
+    auto demo = testsupport::makeDemoGlobe(300);
+    demo.geometryNode->setOrientation(scene::Quaternion::fromAxisAngle({1, 0.3f, 0}, 0.4f));
+    scene::testing::FrameBench bench(375, 667, 2);
+    std::vector<std::uint32_t> direct;
+    for (int frame = 0; frame < 40; ++frame) {
+        bench.drawView(*demo.view);
+        auto next = bench.pixels();
+        const bool settled = next == direct;
+        direct = std::move(next);
+        if (settled) break;
+    }
+    bench.drawViewThroughPainter(*demo.view);
+    EXPECT_EQ(differing(bench.pixels(), direct), 0u);
+    std::size_t inked = 0;
+    for (const std::uint32_t pixel : direct) inked += pixel != 0;
+    EXPECT_GT(inked, direct.size() / 20);
+}
