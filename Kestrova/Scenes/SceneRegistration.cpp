@@ -7,6 +7,7 @@
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpPhoneNumberScene/SignUpPhoneNumberSceneViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/SignUpResendCodeSceneViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Platform/UI/Storyboard.h"
@@ -18,6 +19,7 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<MainTabBarViewController>("MainTabBar", MAINTABBAR_STORYBOARD_ID),
         scene::entry<SignUpCodeVerificationViewController>(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID),
         scene::entry<SignUpPhoneNumberSceneViewController>(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID),
+        scene::entry<SignUpResendCodeSceneViewController>(SIGNUP_RESEND_CODE_STORYBOARD_ID, SIGNUP_RESEND_CODE_VC_ID),
         scene::entry<WelcomeViewController>(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
     };
     return table;
