@@ -60,7 +60,7 @@ protected:
 TEST_F(CodeScreenTest, DigitsBackspaceAndPasteMoveThroughTheSixFieldsInOrder) {
     openCode(ViewControllerType::signUp);
     EXPECT_EQ(focusedCodeField(), 1) << "the keyboard is on the first field at once";
-    EXPECT_EQ(codeTexts(), "_|.|.|.|.|.");
+    EXPECT_EQ(codeTexts(), ".|.|.|.|.|.") << "the first field is emptied after it took the focus";
     EXPECT_FALSE(nextEnabled());
     EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to 999-999-9999");
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "empty")));
@@ -94,7 +94,7 @@ TEST_F(CodeScreenTest, DigitsBackspaceAndPasteMoveThroughTheSixFieldsInOrder) {
     driver_->pressBackspace();
     driver_->runUntilIdle();
     EXPECT_EQ(focusedCodeField(), 4);
-    EXPECT_EQ(codeTexts(), "1|2|3|4|_|.");
+    EXPECT_EQ(codeTexts(), "1|2|3|4|.|.");
 
     // A pasted code lands whole in the focused field and moves the focus on; Next waits for the other fields.
     ASSERT_TRUE(driver_->tap(codeField(1)));
@@ -193,7 +193,7 @@ TEST_F(CodeScreenTest, CodeRefusalsShowTheirAlertAndGiveTheControlsBack) {
         if (item.name == "wrong-code")
             ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "wrong-code")));
         EXPECT_EQ(hitsNamed("action", "VerificationCodeInvalid").size(), 1u);
-        driver_->tapAlertAction("OK");
+        driver_->tapAlertAction("Ok");
         driver_.reset();
         sink_->clear();
     }
@@ -223,6 +223,10 @@ TEST_F(CodeScreenTest, ANewSignUpCodeCarriesItsOwnTokenIntoTheNextCheck) {
     EXPECT_EQ(service->callsOf("verifyOtp")[0].body.value("transactionToken", ""), "second-token");
 
     // A refused new code is an alert titled with the service's words.
+    service->fail("verifyOtp", MessagingImplBase::createTooManyAttemptsError());
+    driver_->settle();
+    driver_->tapAlertAction("Ok");
+    driver_->settle();
     ASSERT_TRUE(driver_->tap("SignUpCodeVerificationResendButton"));
     service->fail("enrollPhone", MessagingImplBase::createUnknownError());
     driver_->settle();
@@ -282,7 +286,7 @@ TEST_F(CodeScreenTest, ForgotUserNameFetchesTheNameWithTheCodeAndShowsIt) {
     EXPECT_NE(driver_->alert(), nullptr);
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
     EXPECT_EQ(hitsNamed("action", "Incorrect Verification  Code").size(), 1u);
-    driver_->tapAlertAction("OK");
+    driver_->tapAlertAction("Ok");
     driver_->settle();
 
     ASSERT_TRUE(driver_->tap(codeField(1)));

@@ -102,7 +102,7 @@ TEST_F(PhoneScreenTest, SignUpEnrolsTheNumberAndOpensTheCodeScreen) {
 TEST_F(PhoneScreenTest, EnrolmentFailuresShowTheirAlertAndGiveNextBack) {
     for (const auto& [error, message, tagged] : std::vector<std::tuple<platform::Error, std::string, bool>>{
              {MessagingImplBase::createNoConnectivityError(), "", false},
-             {MessagingImplBase::createNSError("QK_Messaging_AGEP4092", "Phone number already used",
+             {MessagingImplBase::createNSError("QK_Test_PhoneTaken", "Phone number already used",
                                                MessagingError::phoneNumberAlreadyUsed, std::nullopt),
               "Please enter another number.", true}}) {
         SCOPED_TRACE(error.localizedDescription);
@@ -118,7 +118,7 @@ TEST_F(PhoneScreenTest, EnrolmentFailuresShowTheirAlertAndGiveNextBack) {
         EXPECT_TRUE(nextEnabled());
         EXPECT_EQ(fieldText(), "999-999-9999");
         if (tagged) ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpPhoneNumber", "number-taken")));
-        driver_->tapAlertAction("OK");
+        driver_->tapAlertAction("Ok");
         driver_.reset();
         sink_->clear();
     }
@@ -152,7 +152,7 @@ TEST_F(PhoneScreenTest, ForgotUserNameSendsTheNumberAndLeadsToTheCodeOrTheLock) 
     ASSERT_NE(driver_->alert(), nullptr);
     EXPECT_EQ(driver_->alert()->title().value_or(""), "Account Not Found");
     EXPECT_EQ(hitsNamed("action", "Account Not Found").size(), 1u);
-    driver_->tapAlertAction("OK");
+    driver_->tapAlertAction("Ok");
     driver_->settle();
 
     ASSERT_TRUE(driver_->tap("SignUpPhoneNumberNextButton"));
@@ -163,6 +163,10 @@ TEST_F(PhoneScreenTest, ForgotUserNameSendsTheNumberAndLeadsToTheCodeOrTheLock) 
     EXPECT_TRUE(lock->isForgotUserNameFlow);
     stack_->popViewController(false);
     driver_->settle();
+    EXPECT_FALSE(nextEnabled()) << "coming back without a stored number starts with Next disabled";
+    driver_->pressBackspace();
+    driver_->type("4");
+    driver_->runUntilIdle();
 
     ASSERT_TRUE(driver_->tap("SignUpPhoneNumberNextButton"));
     service->succeed("forgotUserName");

@@ -62,7 +62,7 @@ TEST_F(ResendSceneTest, ANewNumberGetsANewCodeAndReturnsToTheCodeScreen) {
     EXPECT_EQ(enrol[0].body.value("phoneNumber", ""), "+18475551234");
 
     // A refusal shows inline and the scene stays; a success returns to the code screen with the new token.
-    service->fail("enrollPhone", MessagingImplBase::createNSError("QK_Messaging_AGEP4092", "Phone number already used",
+    service->fail("enrollPhone", MessagingImplBase::createNSError("QK_Test_PhoneTaken", "Phone number already used",
                                                                   MessagingError::phoneNumberAlreadyUsed, std::nullopt));
     driver_->settle();
     EXPECT_EQ(driver_->text("ResendCodeError"), "Phone number already used\n");
