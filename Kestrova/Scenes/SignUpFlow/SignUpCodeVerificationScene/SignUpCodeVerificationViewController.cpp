@@ -1,6 +1,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationViewController.h"
 
 #include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Constants.h"
@@ -17,18 +18,10 @@
 #include "Platform/UI/NavigationController.h"
 
 namespace {
+using namespace signupviews;
 constexpr double fieldWidth = 40;
 constexpr double fieldHeight = 56;
 constexpr double fieldSpacing = 12;
-constexpr double margin = 32;
-// The title's distance from the step counter's top when the counter shows, and in the recovery flows.
-constexpr double titleTopBelowCounter = 28;
-constexpr double titleTopWithoutCounter = 24;
-constexpr double disabledNextAlpha = 0.3981967;
-
-void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> constraints) {
-    for (const auto& constraint : constraints) constraint->setActive(true);
-}
 }  // namespace
 
 ui::Color SignUpCodeVerificationViewController::highlightedColor() {
@@ -64,30 +57,14 @@ void SignUpCodeVerificationViewController::loadView() {
     auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
     setView(root);
 
-    pageCounterLabel = ui::Label::create();
-    pageCounterLabel->setAccessibilityIdentifier("SignUpCodeVerificationPageCount");
-    pageCounterLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    setStyleAndText(*pageCounterLabel, ::Appearance::Style::onboardingPage,
-                    localizedString("QK_SignUp_CodeVerification_PageCount", "7/8"), 0, ui::Color::white(1.0, 0.7));
-    root->addSubview(pageCounterLabel);
-
-    codeVerificationViewTitle = ui::Label::create();
-    codeVerificationViewTitle->setNumberOfLines(0);
-    codeVerificationViewTitle->setAccessibilityIdentifier("SignUpCodeVerificationTitle");
-    codeVerificationViewTitle->setTranslatesAutoresizingMaskIntoConstraints(false);
+    auto header = addStepHeader(*root, localizedString("QK_SignUp_CodeVerification_PageCount", "7/8"),
+                                "SignUpCodeVerification");
+    pageCounterLabel = header.counter;
+    codeVerificationViewTitle = header.title;
+    codeVerificationLabelTopContraint = header.titleTop;
     setStyleAndText(*codeVerificationViewTitle, ::Appearance::Style::onboardingHeader,
                     localizedString("QK_SignUp_CodeVerification_DefaultTitle", "Enter the code we sent to your phone"),
                     0, ui::Color::whiteColor());
-    root->addSubview(codeVerificationViewTitle);
-    codeVerificationLabelTopContraint =
-        codeVerificationViewTitle->topAnchor().constraintEqualTo(pageCounterLabel->topAnchor(), titleTopBelowCounter);
-    activate({
-        pageCounterLabel->topAnchor().constraintEqualTo(root->topAnchor(), 88),
-        pageCounterLabel->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
-        codeVerificationLabelTopContraint,
-        codeVerificationViewTitle->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
-        root->trailingAnchor().constraintEqualTo(codeVerificationViewTitle->trailingAnchor(), margin),
-    });
 
     for (std::size_t index = 0; index < codeFields.size(); ++index) {
         auto field = ui::TextField::create();
@@ -137,14 +114,9 @@ void SignUpCodeVerificationViewController::loadView() {
                                            platform::bindWeak(this, &SignUpCodeVerificationViewController::nextButtonTapped));
     nextButton->accessibilityIdentifier = "SignUpCodeVerificationNextButton";
     navigationItem().setRightBarButtonItem(nextButton);
-    auto cancel = ui::BarButtonItem::create(localizedString("QK_Cancel", "Cancel"),
-                                            platform::bindWeak(this, &SignUpCodeVerificationViewController::cancelButtonTapped));
-    cancel->accessibilityIdentifier = "SignUpCodeVerificationCancelButton";
-    ui::TextAttributes cancelAttributes;
-    cancelAttributes.font = appFont(DefaultFont::regular, 17);
-    cancelAttributes.foregroundColor = ui::Color::whiteColor();
-    cancel->setTitleTextAttributes(cancelAttributes, ui::ControlState::normal);
-    navigationItem().setLeftBarButtonItem(cancel);
+    navigationItem().setLeftBarButtonItem(
+        makeTextItem(localizedString("QK_Cancel", "Cancel"), "SignUpCodeVerificationCancelButton",
+                     platform::bindWeak(this, &SignUpCodeVerificationViewController::cancelButtonTapped)));
     navigationItem().setHidesBackButton(true);
 }
 
@@ -165,14 +137,7 @@ void SignUpCodeVerificationViewController::setupUI() {
     const auto& record = KestrovaManager::registrationWSModel;
     if (record && record->mobileNumber) setTitleNumber(*record->mobileNumber);
 
-    ui::TextAttributes normal;
-    normal.font = appFont(DefaultFont::medium, 17);
-    normal.foregroundColor = ui::Color::whiteColor();
-    nextButton->setTitleTextAttributes(normal, ui::ControlState::normal);
-    nextButton->setTitleTextAttributes(normal, ui::ControlState::highlighted);
-    ui::TextAttributes disabled = normal;
-    disabled.foregroundColor = ui::Color::white(1.0, disabledNextAlpha);
-    nextButton->setTitleTextAttributes(disabled, ui::ControlState::disabled);
+    styleNextItem(*nextButton);
 
     auto self = std::static_pointer_cast<SignUpCodeVerificationViewController>(shared_from_this());
     for (const auto& field : codeFields) field->delegate = self;

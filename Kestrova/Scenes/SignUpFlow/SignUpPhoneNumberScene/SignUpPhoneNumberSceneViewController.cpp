@@ -1,6 +1,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpPhoneNumberScene/SignUpPhoneNumberSceneViewController.h"
 
 #include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Appearance.h"
@@ -22,18 +23,11 @@
 
 namespace {
 using Method = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
-constexpr double margin = 32;
+using namespace signupviews;
 constexpr std::size_t completeLength = 12;
-constexpr double titleTopBelowCounter = 28;
-constexpr double titleTopWithoutCounter = 24;
-constexpr double disabledNextAlpha = 0.3981967;
 
 ui::Color activeColor() { return ui::Color::rgba(100 / 255.0, 155 / 255.0, 1.0, 1.0); }
 ui::Color emptyColor() { return ui::Color::rgba(184 / 255.0, 184 / 255.0, 184 / 255.0, 1.0); }
-
-void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> constraints) {
-    for (const auto& constraint : constraints) constraint->setActive(true);
-}
 }  // namespace
 
 SignUpPhoneNumberSceneViewController::SignUpPhoneNumberSceneViewController()
@@ -57,20 +51,10 @@ void SignUpPhoneNumberSceneViewController::loadView() {
     auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
     setView(root);
 
-    screenNumberLabel = ui::Label::create();
-    screenNumberLabel->setAccessibilityIdentifier("SignUpPhoneNumberPageCount");
-    screenNumberLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    setStyleAndText(*screenNumberLabel, ::Appearance::Style::onboardingPage,
-                    localizedString("QK_SignUp_PhoneNumber_PageCount", "6/8"), 0, ui::Color::white(1.0, 0.7));
-    root->addSubview(screenNumberLabel);
-
-    screenTitleLabel = ui::Label::create();
-    screenTitleLabel->setNumberOfLines(0);
-    screenTitleLabel->setAccessibilityIdentifier("SignUpPhoneNumberTitle");
-    screenTitleLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(screenTitleLabel);
-    screenTitleLabelTopConstraint =
-        screenTitleLabel->topAnchor().constraintEqualTo(screenNumberLabel->topAnchor(), titleTopBelowCounter);
+    auto header = addStepHeader(*root, localizedString("QK_SignUp_PhoneNumber_PageCount", "6/8"), "SignUpPhoneNumber");
+    screenNumberLabel = header.counter;
+    screenTitleLabel = header.title;
+    screenTitleLabelTopConstraint = header.titleTop;
 
     phoneNumberLabel = ui::Label::create();
     phoneNumberLabel->setAccessibilityIdentifier("SignUpPhoneNumberCaption");
@@ -96,11 +80,6 @@ void SignUpPhoneNumberSceneViewController::loadView() {
     root->addSubview(phoneNumberBottomLine);
 
     activate({
-        screenNumberLabel->topAnchor().constraintEqualTo(root->topAnchor(), 88),
-        screenNumberLabel->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
-        screenTitleLabelTopConstraint,
-        screenTitleLabel->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
-        root->trailingAnchor().constraintEqualTo(screenTitleLabel->trailingAnchor(), margin),
         phoneNumberLabel->topAnchor().constraintEqualTo(screenTitleLabel->bottomAnchor(), 40),
         phoneNumberLabel->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
         phoneNumberTextField->topAnchor().constraintEqualTo(phoneNumberLabel->bottomAnchor(), 6),
@@ -117,14 +96,9 @@ void SignUpPhoneNumberSceneViewController::loadView() {
                                            platform::bindWeak(this, &SignUpPhoneNumberSceneViewController::nextButtonTapped));
     nextButton->accessibilityIdentifier = "SignUpPhoneNumberNextButton";
     navigationItem().setRightBarButtonItem(nextButton);
-    auto back = ui::BarButtonItem::create(localizedString("QK_Back", "Back"),
-                                          platform::bindWeak(this, &SignUpPhoneNumberSceneViewController::backButtonTapped));
-    back->accessibilityIdentifier = "SignUpPhoneNumberBackButton";
-    ui::TextAttributes backAttributes;
-    backAttributes.font = appFont(DefaultFont::regular, 17);
-    backAttributes.foregroundColor = ui::Color::whiteColor();
-    back->setTitleTextAttributes(backAttributes, ui::ControlState::normal);
-    navigationItem().setLeftBarButtonItem(back);
+    navigationItem().setLeftBarButtonItem(
+        makeTextItem(localizedString("QK_Back", "Back"), "SignUpPhoneNumberBackButton",
+                     platform::bindWeak(this, &SignUpPhoneNumberSceneViewController::backButtonTapped)));
     navigationItem().setHidesBackButton(true);
 }
 
@@ -149,14 +123,7 @@ void SignUpPhoneNumberSceneViewController::setupUI() {
     }
     setBlueGradient(*view());
     if (navigationController()) navigationItem().setTitle("");
-    ui::TextAttributes normal;
-    normal.font = appFont(DefaultFont::medium, 17);
-    normal.foregroundColor = ui::Color::whiteColor();
-    nextButton->setTitleTextAttributes(normal, ui::ControlState::normal);
-    nextButton->setTitleTextAttributes(normal, ui::ControlState::highlighted);
-    ui::TextAttributes disabled = normal;
-    disabled.foregroundColor = ui::Color::white(1.0, disabledNextAlpha);
-    nextButton->setTitleTextAttributes(disabled, ui::ControlState::disabled);
+    styleNextItem(*nextButton);
     phoneNumberLabel->setHidden(true);
     setStyleAndTextForPlaceHolder(*phoneNumberTextField, ::Appearance::Style::corvaneBody,
                                   localizedString("QK_PhoneNumber", "Phone Number"), emptyColor());

@@ -1,6 +1,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/SignUpResendCodeSceneViewController.h"
 
 #include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Constants.h"
@@ -41,15 +42,14 @@ void SignUpResendCodeSceneViewController::loadView() {
     resendCodeTableView->setBackgroundColor(ui::Color::clearColor());
     resendCodeTableView->registerCell(SIGNUP_RESEND_CODE_CELL_ID, [] { return ResendCodeTableViewCell::create(); });
     root->addSubview(resendCodeTableView);
-    for (const auto& constraint : {
-             screenHeader->topAnchor().constraintEqualTo(root->topAnchor(), 96),
-             screenHeader->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 32),
-             resendCodeTableView->topAnchor().constraintEqualTo(screenHeader->bottomAnchor(), 16),
-             resendCodeTableView->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-             resendCodeTableView->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-             resendCodeTableView->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-         })
-        constraint->setActive(true);
+    signupviews::activate({
+        screenHeader->topAnchor().constraintEqualTo(root->topAnchor(), 96),
+        screenHeader->leadingAnchor().constraintEqualTo(root->leadingAnchor(), signupviews::margin),
+        resendCodeTableView->topAnchor().constraintEqualTo(screenHeader->bottomAnchor(), 16),
+        resendCodeTableView->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+        resendCodeTableView->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+        resendCodeTableView->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
+    });
 }
 
 void SignUpResendCodeSceneViewController::viewDidLoad() {

@@ -1,5 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/UIComponents/ResendCodeTableViewCell.h"
 
+#include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/DefaultFont.h"
@@ -20,10 +21,7 @@ ui::Color errorColor() { return ui::Color::rgba(1.0, 105 / 255.0, 105 / 255.0); 
 ui::Color idleColor() { return ui::Color::whiteColor(); }
 ui::Color emptyColor() { return ui::Color::rgba(184 / 255.0, 184 / 255.0, 184 / 255.0); }
 ui::Color placeholderColor() { return ui::Color::white(1.0, 0.5); }
-
-void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> constraints) {
-    for (const auto& constraint : constraints) constraint->setActive(true);
-}
+using signupviews::activate;
 }  // namespace
 
 std::shared_ptr<ResendCodeTableViewCell> ResendCodeTableViewCell::create() {
