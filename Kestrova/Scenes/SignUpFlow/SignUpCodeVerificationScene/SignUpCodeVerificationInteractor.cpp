@@ -103,7 +103,8 @@ void SignUpCodeVerificationInteractor::loginUserWithoutLoginScreen() {
 }
 
 void SignUpCodeVerificationInteractor::presentMissingSessionValue() {
-    // The screen showed its loading overlay for this request; an alert takes it down and gives the controls back.
+    // The screen showed its loading overlay for a request that cannot be made or answered as it should; an alert
+    // takes the overlay down and gives the controls back.
     if (presenter) presenter->presentAlertError("", localizedString("QK_SystemErrorMessage"));
 }
 
@@ -200,7 +201,12 @@ void SignUpCodeVerificationInteractor::retrieveUserName(const std::optional<std:
             }
             return;
         }
-        if (userName) self->presenter->presentRetrieveUserNameSuccess(*userName);
+        if (userName) {
+            self->presenter->presentRetrieveUserNameSuccess(*userName);
+        } else {
+            // A reply without a user name would leave the screen under its overlay.
+            self->presentMissingSessionValue();
+        }
     });
 }
 

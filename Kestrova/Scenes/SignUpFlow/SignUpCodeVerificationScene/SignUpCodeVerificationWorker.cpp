@@ -4,6 +4,13 @@
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Messaging/MessagingImplBase.h"
 
+namespace {
+// An error callback that brings no error is still a failure, so the caller always hears back: the fatal error.
+platform::Error orFatal(std::optional<platform::Error> error) {
+    return error ? std::move(*error) : MessagingImplBase::createFatalError();
+}
+}  // namespace
+
 void SignUpCodeVerificationWorker::enrollPhone(const std::string& username, const std::string& phone,
                                                ErrorClosure closure) {
     EnrollPhoneRequest request{username, phone};
@@ -11,13 +18,16 @@ void SignUpCodeVerificationWorker::enrollPhone(const std::string& username, cons
         request,
         [closure](std::optional<MessagingReply> reply) {
             const auto* enrolment = reply ? reply->as<EnrollPhoneResponse>() : nullptr;
-            if (!enrolment) return;
+            if (!enrolment) {
+                if (closure) closure(MessagingImplBase::createFatalError());
+                return;
+            }
             if (KestrovaManager::registrationWSModel)
                 KestrovaManager::registrationWSModel->transactionToken = enrolment->transactionToken;
             if (closure) closure(std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {
-            if (error && closure) closure(std::move(error));
+            if (closure) closure(orFatal(std::move(error)));
         });
 }
 
@@ -29,7 +39,7 @@ void SignUpCodeVerificationWorker::verifyOtp(const std::string& code, const std:
     Messaging::instance()->verifyOtp(
         request, [closure](std::optional<MessagingReply>) { if (closure) closure(std::nullopt); },
         [closure](std::optional<platform::Error> error) {
-            if (closure) closure(error ? std::move(*error) : MessagingImplBase::createFatalError());
+            if (closure) closure(orFatal(std::move(error)));
         });
 }
 
@@ -38,7 +48,7 @@ void SignUpCodeVerificationWorker::resendVerificationCode(const ForgotPasswordRe
     Messaging::instance()->forgotPassword(
         requestModel, [closure](std::optional<MessagingReply> reply) { if (closure) closure(std::move(reply), std::nullopt); },
         [closure](std::optional<platform::Error> error) {
-            if (error && closure) closure(std::nullopt, std::move(error));
+            if (closure) closure(std::nullopt, orFatal(std::move(error)));
         });
 }
 
@@ -47,7 +57,11 @@ void SignUpCodeVerificationWorker::retrieveUserName(const RetrieveUserNameReques
         requestModel,
         [closure](std::optional<MessagingReply> reply) {
             const auto* found = reply ? reply->as<RetrieveUserNameResponse>() : nullptr;
-            if (!found || !closure) return;
+            if (!closure) return;
+            if (!found) {
+                closure(std::nullopt, MessagingImplBase::createFatalError());
+                return;
+            }
             if (found->description && found->description->size() >= 2) {
                 closure((*found->description)[1], std::nullopt);
             } else {
@@ -55,7 +69,7 @@ void SignUpCodeVerificationWorker::retrieveUserName(const RetrieveUserNameReques
             }
         },
         [closure](std::optional<platform::Error> error) {
-            if (error && closure) closure(std::nullopt, std::move(error));
+            if (closure) closure(std::nullopt, orFatal(std::move(error)));
         });
 }
 
@@ -69,6 +83,6 @@ void SignUpCodeVerificationWorker::forgotUserName(const std::string& phoneNumber
             closure(answer ? answer->description : std::nullopt, std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {
-            if (error && closure) closure(std::nullopt, std::move(error));
+            if (closure) closure(std::nullopt, orFatal(std::move(error)));
         });
 }
