@@ -190,8 +190,9 @@ TEST_F(CodeScreenTest, CodeRefusalsShowTheirAlertAndGiveTheControlsBack) {
         EXPECT_FALSE(LoadingIndicator::containsInWindow());
         EXPECT_TRUE(resendEnabled());
         EXPECT_EQ(codeTexts(), "6|5|4|3|2|1") << "the digits stay";
-        if (item.name == "wrong-code")
+        if (item.name == "wrong-code") {
             ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "wrong-code")));
+        }
         EXPECT_EQ(hitsNamed("action", "VerificationCodeInvalid").size(), 1u);
         driver_->tapAlertAction("Ok");
         driver_.reset();

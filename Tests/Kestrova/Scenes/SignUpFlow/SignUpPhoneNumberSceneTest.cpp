@@ -117,7 +117,9 @@ TEST_F(PhoneScreenTest, EnrolmentFailuresShowTheirAlertAndGiveNextBack) {
         EXPECT_EQ(hitsNamed("action", localizedString("QK_Messaging_AGEP4092")).size(), tagged ? 1u : 0u);
         EXPECT_TRUE(nextEnabled());
         EXPECT_EQ(fieldText(), "999-999-9999");
-        if (tagged) ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpPhoneNumber", "number-taken")));
+        if (tagged) {
+            ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpPhoneNumber", "number-taken")));
+        }
         driver_->tapAlertAction("Ok");
         driver_.reset();
         sink_->clear();
