@@ -12,6 +12,7 @@
 #include "Kestrova/Shared/InAppNotification/InAppNotification.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/NotificationManager.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/NavigationController.h"
 
