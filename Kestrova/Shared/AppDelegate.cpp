@@ -1,5 +1,6 @@
 #include "Kestrova/Shared/AppDelegate.h"
 
+
 #include <cctype>
 
 #include "Kestrova/Scenes/SceneRegistration.h"
@@ -28,6 +29,8 @@
 #include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
 #include "Kestrova/Shared/Workers/BackgroundChecks.h"
 #include "Kestrova/Shared/Workers/CheckForAppUpdateWorker.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Security/Keychain.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/CrashReporter.h"
 #include "Platform/Auth/GoogleSignIn.h"
@@ -118,6 +121,7 @@ void AppDelegate::observeLifecycle() {
     };
     forward(ui::ApplicationWillResignActiveNotification, &AppDelegate::applicationWillResignActive);
     forward(ui::ApplicationDidBecomeActiveNotification, &AppDelegate::applicationDidBecomeActive);
+    forward(ui::ApplicationDidEnterBackgroundNotification, &AppDelegate::applicationDidEnterBackground);
     forward(ui::ApplicationWillEnterForegroundNotification, &AppDelegate::applicationWillEnterForeground);
     forward(ui::ApplicationWillTerminateNotification, &AppDelegate::applicationWillTerminate);
 }
@@ -271,7 +275,13 @@ std::shared_ptr<ui::View> AppDelegate::privacyCover() const {
 
 void AppDelegate::applicationWillEnterForeground() { NotificationManager::checkForDeliveredNotifications(); }
 
+void AppDelegate::applicationDidEnterBackground() {
+    platform::UserDefaults::standard().synchronize();
+    platform::Keychain::standard().synchronize();
+}
+
 void AppDelegate::applicationWillTerminate() {
     KestrovaManager::cleanAllValues();
     CoreDataHelper::sharedInstance().saveContext();
+    applicationDidEnterBackground();
 }

@@ -49,7 +49,9 @@ public:
     void applicationDidBecomeActive();
     // Routes the link of the first delivered scan notification.
     void applicationWillEnterForeground();
-    // Resets the session, then saves the local object store.
+    // Saves the settings and keychain changes still on their way to disk: the process may not come back.
+    void applicationDidEnterBackground();
+    // Resets the session, then saves the local object store and what is pending of settings and keychain.
     void applicationWillTerminate();
     // Asks the service whether this version must be updated, and shows the forced-upgrade alert when so.
     void checkForAppUpdate();

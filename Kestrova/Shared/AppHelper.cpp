@@ -1,6 +1,7 @@
 #include "Kestrova/Shared/AppHelper.h"
 
 #include "Kestrova/Shared/Models/TrackModel.h"
+#include "Platform/UI/TabBarController.h"
 #include "Kestrova/Shared/PackageResources.h"
 
 #include "Platform/UI/Application.h"
@@ -25,6 +26,19 @@ std::shared_ptr<ui::ViewController> AppHelper::topViewController() {
         return last ? last : navigation;
     }
     return top;
+}
+
+std::shared_ptr<ui::TabBarController> AppHelper::mainTabBarController() {
+    auto window = ui::Application::shared().keyWindow();
+    if (!window) return nullptr;
+    auto top = window->rootViewController();
+    if (!top) return nullptr;
+    while (auto presented = top->presentedViewController()) top = presented;
+    if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(top); tabs && tabs->className() == "MainTabBarViewController") return tabs;
+    for (const auto& child : top->children()) {
+        if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(child); tabs && tabs->className() == "MainTabBarViewController") return tabs;
+    }
+    return nullptr;
 }
 
 std::shared_ptr<TrackTopicModel> AppHelper::getCommonQuestionsInfo(const std::string& key, const platform::Bundle& bundle) {

@@ -10,6 +10,9 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/ViewController.h"
 
+namespace ui {
+class TabBarController;
+}
 class TrackTopicModel;
 
 class AppHelper final {
@@ -20,6 +23,10 @@ public:
     // navigation stack (a tab screen with another kind of selected screen is itself the answer), or the top
     // of a navigation stack. Nothing without a key window or root.
     static std::shared_ptr<ui::ViewController> topViewController();
+    // The main tab screen: from the key window's root, the last presented controller when it is the tab screen,
+    // otherwise the first of its children that is one (the tab screen pushed on the app's navigation stack).
+    // Nothing without a key window or root, or when no such screen is there.
+    static std::shared_ptr<ui::TabBarController> mainTabBarController();
 
     // The topic stored under exactly this key in "LearningCenterCommonQuestions", read anew on every call; null
     // when the file is missing or not a dictionary of dictionaries, or has no dictionary under the key.

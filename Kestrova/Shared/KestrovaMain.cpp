@@ -4,11 +4,13 @@
 
 #include "Kestrova/Shared/AppDelegate.h"
 #include "Platform/Dispatch/RunLoop.h"
+#include "Platform/Security/Keychain.h"
 
 int kestrovaMain(const std::vector<std::string>& arguments, platform::RunLoop& runLoop) {
     // The delegate (and with it the window) lives as long as the process: in tests the virtual loop returns
     // from run() while the test goes on looking at the window. It is never destroyed at exit, when the UI
     // toolkit it draws with may already be gone; a later launch in the same process replaces it.
+    platform::Keychain::prepareStandard();
     static auto* delegate = new std::shared_ptr<AppDelegate>();
     *delegate = AppDelegate::create();
     (*delegate)->didFinishLaunching(arguments);

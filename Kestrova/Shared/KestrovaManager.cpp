@@ -28,6 +28,8 @@ void KestrovaManager::cleanAllValues() {
     connectedEmail.reset();
     emailProviderModel.reset();
     registrationWSModel.reset();
+    // The signed-in user's password serves nobody once the session is over.
+    wipe(currentPassword);
     if (accountScanTimesDict) accountScanTimesDict->clear();
     // The recovery values are left present and empty, as the recovery screens expect after a sign-out.
     for (auto* value : {&userNameInForgotPasswordFlow, &newPasswordInForgotPasswordFlow, &otpCode,

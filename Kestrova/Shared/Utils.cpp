@@ -1,5 +1,6 @@
 #include "Kestrova/Shared/Utils.h"
 
+#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
@@ -98,9 +99,11 @@ std::string Utils::getAppVersion() {
 
 bool Utils::isPrivacyPolicyModelThere(const AccountModel& account) { return ::isPrivacyPolicyModelThere(account); }
 
-void Utils::callFraudSpecialist(const std::string& supportNumber, const std::optional<std::string>&) {
+void Utils::callFraudSpecialist(const std::string& supportNumber, const std::optional<std::string>& taggingScreenName) {
     auto url = platform::URL::fromString(supportNumber);
     if (!url || !platform::canOpenURL(url->absoluteString())) return;
     GlobalVariables::isUserPromptPresent = true;
-    platform::openURL(url->absoluteString());
+    if (!platform::openURL(url->absoluteString()) || !taggingScreenName) return;
+    SiteCatalystTaggingHelper::callAdobeTracker(SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
+                                                "Call", {{"prop12", *taggingScreenName}, {"prop13", "Call"}});
 }

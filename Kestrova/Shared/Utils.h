@@ -50,8 +50,8 @@ public:
     static std::string getAppVersion();
 
     // Places a call to a telephone link ("tel:..."): when it parses and the application can open it, marks
-    // the system prompt (so no privacy cover hides the call prompt) and opens it. Anything else does nothing.
-    // Main thread.
+    // the system prompt (so no privacy cover hides the call prompt) and opens it; once the system reports the
+    // call placed, a given screen name is tagged with the action "Call". Anything else does nothing. Main thread.
     static void callFraudSpecialist(const std::string& supportNumber,
                                     const std::optional<std::string>& taggingScreenName = std::nullopt);
 

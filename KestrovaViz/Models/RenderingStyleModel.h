@@ -8,6 +8,7 @@
 // ready-made style the app's own style derives from. Called on the main thread.
 
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -84,7 +85,9 @@ public:
     // also tells each marker which side faces the viewer.
     bool alwaysLookAtCamera = false;
     float radius;
-    float markerRadius = 1.0f;
+    // Set on the layout queue by a style that sizes markers by the number of accounts, read on the main
+    // thread while markers are drawn.
+    std::atomic<float> markerRadius{1.0f};
     // For subclasses; neither library style reads them.
     float markerBreachRadius = 1.0f;
     float markerBgRadius = 1.0f;

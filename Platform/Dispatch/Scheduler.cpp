@@ -1,5 +1,7 @@
 #include "Platform/Dispatch/Scheduler.h"
 
+#include "Platform/Dispatch/MainThreadBlockProbe.h"
+
 #include <chrono>
 
 namespace platform::detail {
@@ -112,8 +114,11 @@ std::size_t Scheduler::runDue(double until) {
         }
         ++count;
         if (!task.executor) {
+            testing::MainThreadBlockProbe::beginBlock("main queue");
             task.block();
+            testing::MainThreadBlockProbe::endBlock();
         } else if (isVirtual) {
+            testing::MainThreadBlockProbe::Excluded elsewhereInTheApp;
             task.executor->runInline(task.block);
         } else {
             task.executor->submit(std::move(task.block));

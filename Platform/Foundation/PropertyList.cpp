@@ -277,7 +277,7 @@ std::string isoDate(std::int32_t secondsSince2001) {
     return text;
 }
 
-std::optional<nlohmann::json> toJSON(plist_t node, int depth, std::string& problem) {
+std::optional<nlohmann::json> toJSON(plist_t node, int depth, std::string& problem, bool& sawDateOrData) {
     if (depth > PropertyListMaximumDepth) {
         problem = "property list nests too deeply";
         return std::nullopt;
@@ -314,6 +314,7 @@ std::optional<nlohmann::json> toJSON(plist_t node, int depth, std::string& probl
             std::int32_t seconds = 0;
             std::int32_t microseconds = 0;
             plist_get_date_val(node, &seconds, &microseconds);
+            sawDateOrData = true;
             return nlohmann::json(isoDate(seconds));
         }
         case PLIST_DATA: {
@@ -322,13 +323,14 @@ std::optional<nlohmann::json> toJSON(plist_t node, int depth, std::string& probl
             plist_get_data_val(node, &value, &length);
             std::string text = base64(value, value ? length : 0);
             std::free(value);
+            sawDateOrData = true;
             return nlohmann::json(std::move(text));
         }
         case PLIST_ARRAY: {
             nlohmann::json array = nlohmann::json::array();
             std::uint32_t count = plist_array_get_size(node);
             for (std::uint32_t i = 0; i < count; ++i) {
-                auto item = toJSON(plist_array_get_item(node, i), depth + 1, problem);
+                auto item = toJSON(plist_array_get_item(node, i), depth + 1, problem, sawDateOrData);
                 if (!item) return std::nullopt;
                 array.push_back(std::move(*item));
             }
@@ -352,7 +354,7 @@ std::optional<nlohmann::json> toJSON(plist_t node, int depth, std::string& probl
                     problem = "property list key is not UTF-8";
                     return std::nullopt;
                 }
-                auto item = toJSON(value, depth + 1, problem);
+                auto item = toJSON(value, depth + 1, problem, sawDateOrData);
                 if (!item) return std::nullopt;
                 object[name] = std::move(*item);
             }
@@ -369,7 +371,8 @@ std::optional<nlohmann::json> toJSON(plist_t node, int depth, std::string& probl
 
 PropertyListReading failure(const std::string& description) {
     return PropertyListReading{std::nullopt,
-                               Error{CocoaErrorDomain, PropertyListReadCorruptError, description, nlohmann::json::object()}};
+                               Error{CocoaErrorDomain, PropertyListReadCorruptError, description, nlohmann::json::object()},
+                               false};
 }
 
 }  // namespace
@@ -390,9 +393,10 @@ PropertyListReading readPropertyList(std::span<const std::uint8_t> bytes) {
     PlistPointer owner(root);
     if (!root) return failure("the data is not a property list");
     std::string problem;
-    auto value = toJSON(root, 1, problem);
+    bool sawDateOrData = false;
+    auto value = toJSON(root, 1, problem, sawDateOrData);
     if (!value) return failure(problem);
-    return PropertyListReading{std::move(value), std::nullopt};
+    return PropertyListReading{std::move(value), std::nullopt, sawDateOrData};
 }
 
 PropertyListReading readPropertyList(std::string_view bytes) {

@@ -27,6 +27,9 @@ inline constexpr int PropertyListMaximumDepth = 512;
 struct PropertyListReading {
     std::optional<nlohmann::json> value;  // the root, when the bytes were a property list
     std::optional<Error> error;           // why they were not, otherwise
+    // A date or data value was read as text somewhere in the value: readers that take only what JSON can
+    // express refuse such a file.
+    bool holdsDatesOrData = false;
 };
 
 PropertyListReading readPropertyList(std::span<const std::uint8_t> bytes);

@@ -232,9 +232,40 @@ void UserDefaults::load() {
                     corrupt.string() + ", starting with no settings.");
 }
 
-void UserDefaults::write() const {
+UserDefaults::~UserDefaults() {
+    {
+        std::unique_lock lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    // The writer saves what is pending before it stops.
+    if (writer_.joinable()) writer_.join();
+}
+
+void UserDefaults::synchronize() {
+    std::unique_lock lock(mutex_);
+    const auto target = changes_;
+    changed_.wait(lock, [&] { return saved_ >= target; });
+}
+
+void UserDefaults::writerLoop() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, [&] { return changes_ > saved_ || stopping_; });
+        if (changes_ == saved_) return;
+        const auto target = changes_;
+        json snapshot = values_;
+        lock.unlock();
+        write(snapshot);
+        lock.lock();
+        saved_ = target;
+        changed_.notify_all();
+    }
+}
+
+void UserDefaults::write(const json& values) const {
     json stored = json::object();
-    for (const auto& [key, value] : values_.items()) stored[key] = encode(value);
+    for (const auto& [key, value] : values.items()) stored[key] = encode(value);
     const auto failure =
         replaceFileAtomically(file_, stored.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
     // The value stays in memory for this run; the next successful write saves it.
@@ -242,13 +273,17 @@ void UserDefaults::write() const {
 }
 
 void UserDefaults::store(const std::string& key, json value) {
-    std::lock_guard lock(mutex_);
-    if (value.is_null()) {
-        if (values_.erase(key) == 0) return;
-    } else {
-        values_[key] = std::move(value);
+    {
+        std::lock_guard lock(mutex_);
+        if (value.is_null()) {
+            if (values_.erase(key) == 0) return;
+        } else {
+            values_[key] = std::move(value);
+        }
+        ++changes_;
+        if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
     }
-    write();
+    changed_.notify_all();
 }
 
 std::optional<json> UserDefaults::value(const std::string& key) const {

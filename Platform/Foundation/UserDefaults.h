@@ -5,7 +5,14 @@
 // double); reading a missing key or another kind gives the kind's default.
 // Not for secrets (that is the keychain) nor for bulk data (the object store).
 // Thread-safe.
+//
+// A change is in memory at once and reaches the file on the store's own
+// writer thread, never on the caller's: changes made while a write is under
+// way are saved together by the next one. Every write replaces the file
+// atomically. `synchronize()` waits for what is pending (the app calls it when
+// it goes to the background or quits); destroying the store does too.
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -31,6 +39,11 @@ public:
     explicit UserDefaults(std::filesystem::path file);
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
+    ~UserDefaults();
+
+    // Returns once every change made before the call is in the file (or its
+    // write failed and was reported).
+    void synchronize();
 
     bool boolForKey(const std::string& key) const;
     std::int64_t integerForKey(const std::string& key) const;
@@ -60,10 +73,17 @@ private:
     void store(const std::string& key, nlohmann::json value);
     std::optional<nlohmann::json> value(const std::string& key) const;
     void load();
-    void write() const;
+    void write(const nlohmann::json& values) const;
+    void writerLoop();
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread writer_;
+    // Changes made, and changes known to be in the file (or failed), counted.
+    std::uint64_t changes_ = 0;
+    std::uint64_t saved_ = 0;
+    bool stopping_ = false;
     // Each value in the JSON type of its kind; json keeps bool, integer,
     // float, text, binary, array and object apart on its own.
     nlohmann::json values_ = nlohmann::json::object();

@@ -2,8 +2,12 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <map>
 #include <mutex>
+#include <thread>
 
 #include "Platform/Core/Console.h"
 #include "Platform/Security/KeychainStore.h"
@@ -43,6 +47,14 @@ Keychain& Keychain::standard() {
     return *standardKeychain;
 }
 
+void Keychain::prepareStandard() {
+    {
+        std::lock_guard lock(standardMutex);
+        if (standardOverride || standardKeychain) return;
+    }
+    std::thread([] { standard().synchronize(); }).detach();
+}
+
 std::shared_ptr<Keychain> Keychain::create(const std::string& serviceName) {
     std::string failure;
     if (auto store = detail::makeSecretServiceKeychainStore(serviceName, failure))
@@ -51,7 +63,8 @@ std::shared_ptr<Keychain> Keychain::create(const std::string& serviceName) {
     // launches is lost, so say it once rather than on every access.
     if (!warnedAboutMemory.exchange(true))
         consoleLine("Keychain: no Secret Service answers (" + failure +
-                    "); keychain items are kept in memory for this session only.");
+                    "); secrets are kept in memory only, so remembered sign-ins and stored tokens last only "
+                    "while the app runs.");
     return createInMemory(serviceName);
 }
 
@@ -59,20 +72,127 @@ std::shared_ptr<Keychain> Keychain::createInMemory(const std::string& serviceNam
     return std::make_shared<Keychain>(serviceName, detail::makeMemoryKeychainStore(), false);
 }
 
+// The items in memory and the thread that talks to the store: it loads every
+// item first, then writes the changes through in the order they were made.
+class Keychain::Background {
+public:
+    explicit Background(detail::KeychainStore& store) : store_(store), worker_([this] { run(); }) {}
+
+    ~Background() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+
+    std::optional<std::string> read(const std::string& key) {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return loaded_; });
+            const auto found = items_.find(key);
+            if (found != items_.end()) return found->second;
+            if (listed_) return std::nullopt;
+        }
+        // The store could not list its items: this key is asked for on its own, once.
+        auto envelope = store_.read(key);
+        std::lock_guard lock(mutex_);
+        return items_.emplace(key, std::move(envelope)).first->second;
+    }
+
+    // Nothing (absent) removes the item.
+    void change(const std::string& key, std::optional<std::string> envelope) {
+        {
+            std::lock_guard lock(mutex_);
+            items_[key] = envelope;
+            changes_.push_back({key, std::move(envelope)});
+            ++made_;
+        }
+        changed_.notify_all();
+    }
+
+    void synchronize() {
+        std::unique_lock lock(mutex_);
+        const auto target = made_;
+        changed_.wait(lock, [&] { return loaded_ && written_ >= target; });
+    }
+
+private:
+    struct Change {
+        std::string key;
+        std::optional<std::string> envelope;
+    };
+
+    void run() {
+        auto everything = store_.readAll();
+        {
+            std::lock_guard lock(mutex_);
+            // A change made while the items were loading is newer than what was loaded.
+            if (everything) {
+                for (auto& [key, envelope] : *everything) items_.emplace(key, std::move(envelope));
+            }
+            listed_ = everything.has_value();
+            loaded_ = true;
+        }
+        changed_.notify_all();
+        std::unique_lock lock(mutex_);
+        while (true) {
+            changed_.wait(lock, [&] { return !changes_.empty() || stopping_; });
+            if (changes_.empty()) return;
+            auto next = std::move(changes_.front());
+            changes_.pop_front();
+            lock.unlock();
+            if (next.envelope) {
+                store_.write(next.key, *next.envelope);
+            } else {
+                store_.remove(next.key);
+            }
+            lock.lock();
+            ++written_;
+            changed_.notify_all();
+        }
+    }
+
+    detail::KeychainStore& store_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    // Key to envelope; a removed key is held as nothing.
+    std::map<std::string, std::optional<std::string>> items_;
+    std::deque<Change> changes_;
+    std::uint64_t made_ = 0;
+    std::uint64_t written_ = 0;
+    bool loaded_ = false;
+    bool listed_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
 Keychain::Keychain(std::string serviceName, std::unique_ptr<detail::KeychainStore> store, bool secretService)
-    : serviceName_(std::move(serviceName)), store_(std::move(store)), secretService_(secretService) {}
+    : serviceName_(std::move(serviceName)), store_(std::move(store)), secretService_(secretService) {
+    if (secretService_) background_ = std::make_unique<Background>(*store_);
+}
 
 Keychain::~Keychain() = default;
+
+void Keychain::synchronize() {
+    if (background_) background_->synchronize();
+}
 
 bool Keychain::store(const std::string& kind, const json& value, const std::string& key) {
     const json envelope = {{"kind", kind}, {"value", value}};
     // Text that is not UTF-8 cannot travel in JSON; it is stored with
     // replacement characters rather than refused.
-    return store_->write(key, envelope.dump(-1, ' ', false, json::error_handler_t::replace));
+    auto text = envelope.dump(-1, ' ', false, json::error_handler_t::replace);
+    if (background_) {
+        background_->change(key, std::move(text));
+        return true;
+    }
+    return store_->write(key, text);
 }
 
 std::optional<json> Keychain::read(const std::string& kind, const std::string& key) const {
-    const auto text = store_->read(key);
+    const auto text = background_ ? background_->read(key) : store_->read(key);
     if (!text) return std::nullopt;
     // An item of ours is always an envelope; anything else reads as nothing.
     json envelope = json::parse(*text, nullptr, false);
@@ -118,7 +238,13 @@ std::optional<bool> Keychain::boolForKey(const std::string& key) const {
 
 std::optional<json> Keychain::objectForKey(const std::string& key) const { return read("object", key); }
 
-bool Keychain::removeObject(const std::string& key) { return store_->remove(key); }
+bool Keychain::removeObject(const std::string& key) {
+    if (background_) {
+        background_->change(key, std::nullopt);
+        return true;
+    }
+    return store_->remove(key);
+}
 
 namespace testing {
 void setStandardKeychain(std::shared_ptr<Keychain> keychain) {

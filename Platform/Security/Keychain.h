@@ -6,6 +6,12 @@
 // for the session, with a one-time console warning. Nothing here ever writes a
 // value to a file or a log line. Not for plain settings (that is UserDefaults).
 // Thread-safe.
+//
+// The Secret Service answers over D-Bus, and a slow or locked keyring must not
+// freeze the caller (the main thread draws every frame): the keychain reads
+// all its items once, on a thread of its own, and answers from memory from
+// then on; a change is in memory at once and written through on that thread,
+// in order. A read made before the first load has finished waits for it.
 
 #include <cstdint>
 #include <memory>
@@ -25,19 +31,27 @@ public:
 
     // The app's keychain under defaultServiceName, made on first use.
     static Keychain& standard();
+    // Opens the app's keychain on a thread of its own (the Secret Service's
+    // session and first listing are D-Bus calls), so the main thread finds it
+    // ready; returns at once.
+    static void prepareStandard();
     // The Secret Service for `serviceName`, or the in-memory store with a
     // one-time warning when no Secret Service answers.
     static std::shared_ptr<Keychain> create(const std::string& serviceName);
     // Values in memory only, gone with the object (for tests).
     static std::shared_ptr<Keychain> createInMemory(const std::string& serviceName = defaultServiceName);
 
+    // `secretService`: the store is remote (D-Bus), so the keychain keeps its
+    // items in memory and talks to the store on its own thread.
     Keychain(std::string serviceName, std::unique_ptr<detail::KeychainStore> store, bool secretService);
     Keychain(const Keychain&) = delete;
     Keychain& operator=(const Keychain&) = delete;
     ~Keychain();
 
     // Storing replaces whatever the key held, of any kind. False when the
-    // store refused (the reason is on the console, never the value).
+    // store refused (the reason is on the console, never the value); a remote
+    // store's refusal comes later and is only reported, the value then staying
+    // in memory for the session.
     bool set(const std::string& value, const std::string& key);
     bool set(const char* value, const std::string& key);
     bool set(int value, const std::string& key);
@@ -57,16 +71,24 @@ public:
     // Removing a missing key is harmless and succeeds.
     bool removeObject(const std::string& key);
 
+    // Returns once every change made before the call has reached the store
+    // (the app calls it when it goes to the background or quits).
+    void synchronize();
+
     const std::string& serviceName() const { return serviceName_; }
     bool usesSecretService() const { return secretService_; }
 
 private:
+    class Background;
+
     bool store(const std::string& kind, const nlohmann::json& value, const std::string& key);
     std::optional<nlohmann::json> read(const std::string& kind, const std::string& key) const;
 
     std::string serviceName_;
     std::unique_ptr<detail::KeychainStore> store_;
     bool secretService_;
+    // Declared last: it goes first, after saving what is pending to the store.
+    std::unique_ptr<Background> background_;
 };
 
 namespace testing {

@@ -30,6 +30,11 @@ public:
         return true;
     }
 
+    std::optional<std::map<std::string, std::string>> readAll() override {
+        std::lock_guard lock(mutex_);
+        return items_;
+    }
+
 private:
     std::mutex mutex_;
     std::map<std::string, std::string> items_;

@@ -90,6 +90,33 @@ public:
         return false;
     }
 
+    std::optional<std::map<std::string, std::string>> readAll() override {
+        GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+        g_hash_table_insert(attributes, const_cast<char*>("service"), const_cast<char*>(serviceName_.c_str()));
+        GError* error = nullptr;
+        const auto flags =
+            static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS);
+        GList* items = secret_service_search_sync(service_, keychainSchema(), attributes, flags, nullptr, &error);
+        g_hash_table_unref(attributes);
+        if (error) {
+            report("list the items", error);
+            return std::nullopt;
+        }
+        std::map<std::string, std::string> found;
+        for (GList* entry = items; entry; entry = entry->next) {
+            auto* item = static_cast<SecretItem*>(entry->data);
+            GHashTable* itemAttributes = secret_item_get_attributes(item);
+            const auto* key = static_cast<const char*>(g_hash_table_lookup(itemAttributes, "key"));
+            SecretValue* secret = secret_item_get_secret(item);
+            const gchar* text = secret ? secret_value_get_text(secret) : nullptr;
+            if (key && text) found[key] = text;
+            if (secret) secret_value_unref(secret);  // wipes libsecret's copy
+            g_hash_table_unref(itemAttributes);
+        }
+        g_list_free_full(items, g_object_unref);
+        return found;
+    }
+
 private:
     std::string serviceName_;
     SecretService* service_;

@@ -21,16 +21,16 @@ DeviceProfile DeviceProfile::forScreenClass(ScreenClass screenClass) {
     p.screenClass = screenClass;
     switch (screenClass) {
     case ScreenClass::fourInch:
-        p.screenSize = {320, 568}, p.scale = 2, p.nativeHeight = 1136, p.keyboardHeight = 216;
+        p.screenSize = {320, 568}, p.scale = 2, p.nativeHeight = 1136;
         break;
     case ScreenClass::fourPointSevenInch:
-        p.screenSize = {375, 667}, p.scale = 2, p.nativeHeight = 1334, p.keyboardHeight = 216;
+        p.screenSize = {375, 667}, p.scale = 2, p.nativeHeight = 1334;
         break;
     case ScreenClass::plus:
-        p.screenSize = {414, 736}, p.scale = 3, p.nativeHeight = 2208, p.keyboardHeight = 226;
+        p.screenSize = {414, 736}, p.scale = 3, p.nativeHeight = 2208;
         break;
     case ScreenClass::notched:
-        p.screenSize = {375, 812}, p.scale = 3, p.nativeHeight = 2436, p.keyboardHeight = 291;
+        p.screenSize = {375, 812}, p.scale = 3, p.nativeHeight = 2436;
         p.safeAreaInsets = {44, 0, 34, 0};
         p.statusBarHeight = 44;
         break;
@@ -190,10 +190,12 @@ void Application::reportTouch(const Touch& touch) {
 
 Rect Application::keyboardFrame() const {
     Size screen = profile_.screenSize;
-    if (!keyboardVisible_ && accessoryHeight_ > 0) return {0, screen.height - accessoryHeight_, screen.width, accessoryHeight_};
-    double height = profile_.keyboardHeight + accessoryHeight_;
-    double y = keyboardVisible_ ? screen.height - height : screen.height;
-    return {0, y, screen.width, height};
+    // The desktop's keyboard is a hardware one: as on a phone with one attached, nothing is drawn or reserved
+    // for it, and its frame is that of the accessory bar docked at the bottom (down to the screen's edge), or
+    // an empty strip below the screen when there is none.
+    if (accessoryHeight_ <= 0) return {0, screen.height, screen.width, 0};
+    double height = accessoryHeight_ + profile_.safeAreaInsets.bottom;
+    return {0, screen.height - height, screen.width, height};
 }
 
 void Application::updateKeyboard(bool wantsKeyboard, double accessoryHeight) {

@@ -1,6 +1,6 @@
 #pragma once
 // The process's application object: its windows and key window, the device
-// profile the window imitates (screen class, keyboard height, safe area,
+// profile the window imitates (screen class, safe area,
 // system version), life-cycle notifications, the keyboard's state, opening
 // URLs through the desktop, the badge number, idle-timer flag and status bar.
 // Main thread only.
@@ -28,7 +28,6 @@ struct DeviceProfile {
     Size screenSize{375, 667};
     double scale = 2;
     int nativeHeight = 1334;
-    double keyboardHeight = 216;
     EdgeInsets safeAreaInsets;
     double statusBarHeight = 20;
     std::string systemVersion = "12.4";
@@ -108,13 +107,13 @@ public:
     void removeTouchObserver(std::uint64_t id);
     void reportTouch(const Touch& touch);
 
-    // The virtual keyboard.
+    // The keyboard: a hardware one, "shown" while a text input is first
+    // responder. Nothing is reserved for it on screen; its frame is the docked
+    // accessory bar's, as a phone with a hardware keyboard reports it.
     bool isKeyboardVisible() const { return keyboardVisible_; }
     Rect keyboardFrame() const;
     // Shows or hides the keyboard to match whether a text input is first
-    // responder; the reported frame includes the accessory bar riding on it.
-    // With the keyboard down, a docked accessory bar is reported as the
-    // keyboard's frame, as the platform reports its input views.
+    // responder, posting the keyboard notifications with the frames.
     void updateKeyboard(bool wantsKeyboard, double accessoryHeight = 0);
 
     // Internal: windows register when made key and leave when destroyed.

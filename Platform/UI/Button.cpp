@@ -88,6 +88,14 @@ void Button::setSelected(bool selected) {
 void Button::setHighlighted(bool highlighted) {
     Control::setHighlighted(highlighted);
     refreshContent();
+    setNeedsDisplay();
+}
+
+double Button::stateOpacity() const {
+    if (type_ != Type::custom || !dimsWhenHighlighted || !isHighlighted()) return 1;
+    auto hl = ControlState::highlighted;
+    bool ownLook = titleColors_.count(hl) || attributedTitles_.count(hl) || images_.count(hl) || backgroundImages_.count(hl);
+    return ownLook ? 1 : highlightedOpacity;
 }
 
 void Button::refreshContent() {

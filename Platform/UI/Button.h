@@ -2,7 +2,8 @@
 // A push button: per-state title, attributed title, title colour, image and
 // background image, with an image left of the title, both centred in the
 // content insets. System buttons draw their title in the tint colour and fade
-// it while highlighted.
+// it while highlighted; custom buttons with nothing of their own for the
+// highlighted state dim as a whole while held, so a press always shows.
 
 #include <map>
 #include <memory>
@@ -44,6 +45,9 @@ public:
     const std::shared_ptr<ImageView>& imageView() const { return imageView_; }
     EdgeInsets contentEdgeInsets;
     EdgeInsets titleEdgeInsets;
+    // Whether a custom button dims while held (when it has no highlighted title, colour or image of its own).
+    bool dimsWhenHighlighted = true;
+    static constexpr double highlightedOpacity = 0.5;
     EdgeInsets imageEdgeInsets;
 
     // Simulates a complete tap by code (touch down, touch up inside), as the accessibility activation does.
@@ -58,6 +62,9 @@ public:
     Size sizeThatFits(Size size) const override;
     void draw(GraphicsContext& context, const Rect& rect) override;
     std::string className() const override { return "Button"; }
+
+protected:
+    double stateOpacity() const override;
 
 private:
     template <typename T>

@@ -1,4 +1,5 @@
 #include "Platform/UI/Font.h"
+#include "Platform/UI/FontTesting.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -207,5 +208,13 @@ double Font::leading() const { return metricsOf(*this).leading(); }
 double Font::capHeight() const { return metricsOf(*this).capHeight(); }
 double Font::xHeight() const { return metricsOf(*this).xHeight(); }
 double Font::widthOfText(const std::string& text) const { return metricsOf(*this).horizontalAdvance(detail::qs(text)); }
+
+namespace testing {
+void forgetRegisteredFonts(const std::string& prefix) {
+    detail::registerBundledFonts();
+    std::lock_guard lock(registryMutex());
+    std::erase_if(registry(), [&](const auto& entry) { return entry.first.rfind(prefix, 0) == 0; });
+}
+}  // namespace testing
 
 }  // namespace ui

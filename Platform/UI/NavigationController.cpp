@@ -141,12 +141,14 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
         finishRelease();
         return;
     }
-    if (from) from->beginAppearanceTransition(false, animated);
-    to->beginAppearanceTransition(true, animated);
+    // The incoming view joins the window before its will-appear, as the phone's transitions put it in their
+    // container first: a field it focuses there takes the focus (and shows it) before the slide starts.
     Rect frame = contentFrame();
     if (toView->superview() != container) container->insertSubviewBelow(toView, *navigationBar());
     toView->setTransform({});
     toView->setFrame(frame);
+    if (from) from->beginAppearanceTransition(false, animated);
+    to->beginAppearanceTransition(true, animated);
     refreshBar();
     auto finish = [self, from, to, finishRelease] {
         if (from && from->isViewLoaded() && from->view()->superview() == self->viewIfLoaded() && from != self->topViewController())

@@ -38,10 +38,10 @@ public:
     virtual bool becomeFirstResponder();
     virtual bool resignFirstResponder();
     bool isFirstResponder() const;
-    // Text inputs bring up the virtual keyboard while they are first responder.
+    // Text inputs take the keyboard while they are first responder.
     virtual bool wantsKeyboard() const { return false; }
-    // A bar shown while this object is first responder: on top of the keyboard
-    // for text inputs, docked at the bottom of the window otherwise.
+    // A bar shown while this object is first responder, docked at the bottom
+    // of the window (the desktop's keyboard is a hardware one, on no screen).
     virtual std::shared_ptr<View> inputAccessoryView() const { return nullptr; }
     // Asks the window to show this first responder's accessory view afresh.
     void reloadInputViews();

@@ -12,6 +12,8 @@ namespace ui {
 
 namespace {
 constexpr double frameInterval = 1.0 / 60;
+// A wheel notch or an arrow key moves the content in a short glide rather than a jump, so the eye follows it.
+constexpr double wheelGlideDuration = 0.12;
 
 double nowSeconds() { return platform::Date::now().timeIntervalSince1970(); }
 
@@ -265,6 +267,31 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
     if (rect.maxY() > offset.y + size.height) offset.y = rect.maxY() - size.height;
     if (rect.minY() < offset.y) offset.y = rect.minY();
     setContentOffset(clamped(offset), animated);
+}
+
+bool ScrollView::scrollByUser(Point delta) {
+    if (!isScrollEnabled || dragging_) return false;
+    if (!scrollsHorizontally()) delta.x = 0;
+    if (!scrollsVertically()) delta.y = 0;
+    if (delta.x == 0 && delta.y == 0) return false;
+    // A step that comes while the last one still glides goes on from where that one is heading.
+    Point from = motion_ == Motion::none ? contentOffset() : motionTo_;
+    Point target{from.x + delta.x, from.y + delta.y};
+    if (isPagingEnabled) {
+        auto page = [](double at, double step, double pageSize) {
+            if (step == 0 || pageSize <= 0) return at;
+            return (std::round(at / pageSize) + (step > 0 ? 1 : -1)) * pageSize;
+        };
+        target = {page(from.x, delta.x, bounds().width()), page(from.y, delta.y, bounds().height())};
+    }
+    target = clamped(target);
+    if (target == from) return false;
+    stopMotion();
+    if (auto d = delegateOf(*this)) d->scrollViewWillBeginDecelerating(*this);
+    decelerating_ = true;
+    showIndicators();
+    startMotion(target, isPagingEnabled ? scrollAnimationDuration : wheelGlideDuration, Motion::deceleration, easeInOut);
+    return true;
 }
 
 void ScrollView::handlePan() {

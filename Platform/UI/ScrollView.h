@@ -53,6 +53,11 @@ public:
     Point maximumContentOffset() const;
     // Scrolls the least distance that shows `rect` (content coordinates).
     void scrollRectToVisible(const Rect& rect, bool animated);
+    // A scroll by the user without a finger (the desktop's wheel or arrow keys): the content moves by `delta`
+    // points, or a whole page in delta's direction when paging; an axis it cannot scroll is ignored. Steps
+    // that come quickly add up. It glides there and ends with
+    // did-end-decelerating, as a flick does. False when it cannot move that way.
+    bool scrollByUser(Point delta);
 
     bool isScrollEnabled = true;
     bool isPagingEnabled = false;

@@ -42,4 +42,35 @@ TextRange previousCharacter(const std::string& utf8, int offset) {
     return {static_cast<int>(start), offset - static_cast<int>(start)};
 }
 
+TextRange nextCharacter(const std::string& utf8, int offset) {
+    QString s = detail::qs(utf8);
+    offset = std::clamp(offset, 0, static_cast<int>(s.size()));
+    if (offset == s.size()) return {offset, 0};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s);
+    finder.setPosition(offset);
+    auto end = finder.toNextBoundary();
+    if (end < 0) end = offset + 1;
+    return {offset, static_cast<int>(end) - offset};
+}
+
+std::string joiningLines(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        char c = utf8[i];
+        if (c == '\r') {
+            if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+            out += ' ';
+        } else if (c == '\n') {
+            out += ' ';
+        } else if (utf8.compare(i, 3, "\xE2\x80\xA8") == 0 || utf8.compare(i, 3, "\xE2\x80\xA9") == 0) {
+            out += ' ';
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace ui::text16

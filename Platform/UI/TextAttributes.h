@@ -67,6 +67,11 @@ std::string replacing(const std::string& utf8, TextRange range, const std::strin
 std::string substring(const std::string& utf8, TextRange range);
 // The UTF-16 range of the grapheme cluster that ends at `offset` (for backspace).
 TextRange previousCharacter(const std::string& utf8, int offset);
+// The UTF-16 range of the grapheme cluster that starts at `offset` (for the right arrow).
+TextRange nextCharacter(const std::string& utf8, int offset);
+// The text with every line break (CR, LF, CR LF, line and paragraph separators) turned into one space, as a
+// one-line field takes pasted lines.
+std::string joiningLines(const std::string& utf8);
 }  // namespace text16
 
 }  // namespace ui

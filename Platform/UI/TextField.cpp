@@ -14,6 +14,7 @@ namespace ui {
 namespace {
 constexpr double clearButtonSize = 14;
 constexpr double clearButtonMargin = 6;
+constexpr double caretWidth = 2;
 }  // namespace
 
 std::shared_ptr<TextField> TextField::create(const Rect& frame) { return std::make_shared<TextField>(frame); }
@@ -23,9 +24,8 @@ TextField::TextField(const Rect& frame) : Control(frame), font_(Font::systemFont
 void TextField::setText(const std::string& text) {
     text_ = text;
     attributedText_.reset();
-    selection_ = {text16::length(text_), 0};
+    select({text16::length(text_), 0}, text16::length(text_));
     invalidateIntrinsicContentSize();
-    setNeedsDisplay();
 }
 
 std::optional<AttributedString> TextField::attributedText() const {
@@ -73,8 +73,37 @@ void TextField::setSecureTextEntry(bool secure) {
 void TextField::setSelectedRange(TextRange range) {
     int length = text16::length(text_);
     int location = std::clamp(range.location, 0, length);
-    selection_ = {location, std::clamp(range.length, 0, length - location)};
+    select({location, std::clamp(range.length, 0, length - location)}, location);
+}
+
+void TextField::select(TextRange range, int anchor) {
+    selection_ = range;
+    anchor_ = anchor;
     setNeedsDisplay();
+}
+
+bool TextField::moveCaret(CaretMove move, bool extend) {
+    if (!editing_) return false;
+    int length = text16::length(text_);
+    int caret = caretIndex();
+    int to = caret;
+    switch (move) {
+    case CaretMove::left:
+        to = !extend && selection_.length > 0 ? selection_.location : text16::previousCharacter(text_, caret).location;
+        break;
+    case CaretMove::right:
+        to = !extend && selection_.length > 0 ? selection_.end() : text16::nextCharacter(text_, caret).end();
+        break;
+    case CaretMove::home: to = 0; break;
+    case CaretMove::end: to = length; break;
+    }
+    if (extend) select({std::min(anchor_, to), std::abs(to - anchor_)}, anchor_);
+    else select({to, 0}, to);
+    return true;
+}
+
+void TextField::selectAll() {
+    if (editing_ && allows(EditAction::selectAll)) select({0, text16::length(text_)}, 0);
 }
 
 bool TextField::canBecomeFirstResponder() const { return isEnabled() && window() != nullptr; }
@@ -99,7 +128,7 @@ void TextField::didBecomeFirstResponder() {
     if (clearsOnBeginEditing) setText("");
     // The phone wipes a secure field's old text at the first keystroke after focus returns.
     clearOnNextEdit_ = secure_ && !text_.empty();
-    selection_ = {text16::length(text_), 0};
+    select({text16::length(text_), 0}, text16::length(text_));
     if (auto d = delegate.lock()) d->textFieldDidBeginEditing(*this);
     sendActions(ControlEvent::editingDidBegin);
     setNeedsLayout();
@@ -119,17 +148,18 @@ bool TextField::userEdit(TextRange range, const std::string& replacement) {
     if (auto d = delegate.lock(); d && !d->textFieldShouldChangeCharactersIn(*this, range, replacement)) return false;
     text_ = text16::replacing(text_, range, replacement);
     attributedText_.reset();
-    selection_ = {std::min(range.location, text16::length(text_)) + text16::length(replacement), 0};
-    selection_.location = std::min(selection_.location, text16::length(text_));
+    int caret = std::min(std::min(range.location, text16::length(text_)) + text16::length(replacement),
+                         text16::length(text_));
+    select({caret, 0}, caret);
     invalidateIntrinsicContentSize();
-    setNeedsDisplay();
     sendActions(ControlEvent::editingChanged);
     return true;
 }
 
-void TextField::insertText(const std::string& text) {
-    if (!editing_ || text.empty()) return;
-    if (text == "\n") return pressReturn();
+void TextField::insertText(const std::string& typed) {
+    if (!editing_ || typed.empty()) return;
+    if (typed == "\n" || typed == "\r") return pressReturn();
+    std::string text = text16::joiningLines(typed);
     if (clearOnNextEdit_) {
         clearOnNextEdit_ = false;
         userEdit({0, text16::length(text_)}, text);
@@ -168,16 +198,15 @@ void TextField::tapClearButton() {
     if (text_.empty()) return;
     text_.clear();
     attributedText_.reset();
-    selection_ = {0, 0};
+    select({0, 0}, 0);
     clearOnNextEdit_ = false;
     invalidateIntrinsicContentSize();
-    setNeedsDisplay();
     sendActions(ControlEvent::editingChanged);
 }
 
 bool TextField::paste() {
     if (!editing_ || !allows(EditAction::paste)) return false;
-    std::string pasted = Pasteboard::string().value_or("");
+    std::string pasted = text16::joiningLines(Pasteboard::string().value_or(""));
     if (pasted.empty()) return false;
     if (clearOnNextEdit_) {
         clearOnNextEdit_ = false;
@@ -203,9 +232,9 @@ bool TextField::cut() {
 void TextField::replace(TextRange range, const std::string& text) {
     text_ = text16::replacing(text_, range, text);
     attributedText_.reset();
-    selection_ = {std::min(range.location + text16::length(text), text16::length(text_)), 0};
+    int caret = std::min(range.location + text16::length(text), text16::length(text_));
+    select({caret, 0}, caret);
     invalidateIntrinsicContentSize();
-    setNeedsDisplay();
 }
 
 void TextField::clearAndSecure() {
@@ -262,16 +291,59 @@ std::string TextField::displayText() const {
     return dots;
 }
 
-void TextField::draw(GraphicsContext& context, const Rect& rect) {
-    Rect area = rect;
+Rect TextField::textArea() const {
+    Rect area = bounds();
     if (leftView && showsMode(leftViewMode)) area = area.inset({0, leftView->bounds().width(), 0, 0});
     if (rightView && showsMode(rightViewMode)) area = area.inset({0, 0, 0, rightView->bounds().width()});
     Rect clear = clearButtonRect();
     if (!clear.isEmpty()) area.size.width = clear.minX() - area.x() - 2;
+    return area;
+}
+
+std::unique_ptr<detail::TextBox> TextField::textBox() const {
+    AttributedString shown = attributedText_ && !secure_ ? *attributedText_ : AttributedString(displayText());
+    // Laid out as one unbounded line; the field aligns and scrolls it itself.
+    return std::make_unique<detail::TextBox>(
+        shown, detail::TextBoxStyle{font_, textColor_, TextAlignment::left, 1, LineBreakMode::byClipping}, 0);
+}
+
+double TextField::textStartX(const detail::TextBox& box, const Rect& area) const {
+    double width = box.size().width;
+    double room = area.width() - caretWidth;
+    if (width <= room) {
+        scrollX_ = 0;
+        if (alignment_ == TextAlignment::center) return area.x() + (area.width() - width) / 2;
+        if (alignment_ == TextAlignment::right) return area.maxX() - width - (editing_ ? caretWidth : 0);
+        return area.x();
+    }
+    // Longer than the field: its start shows at rest; while editing it scrolls no further than needed to keep
+    // the caret in view, and never past the text's end.
+    if (!editing_) {
+        scrollX_ = 0;
+        return area.x();
+    }
+    double caret = box.caretX(caretIndex());
+    scrollX_ = std::clamp(scrollX_, 0.0, width - room);
+    if (caret - scrollX_ > room) scrollX_ = caret - room;
+    if (caret < scrollX_) scrollX_ = caret;
+    return area.x() - scrollX_;
+}
+
+int TextField::caretIndexAt(Point point) const {
+    if (text_.empty()) return 0;
+    auto box = textBox();
+    double start = textStartX(*box, textArea());
+    return std::clamp(box->caretIndexAt(point.x - start), 0, text16::length(text_));
+}
+
+void TextField::draw(GraphicsContext& context, const Rect&) {
+    Rect area = textArea();
+    Rect clear = clearButtonRect();
     QPainter& painter = *context.impl().painter;
     painter.save();
     painter.setClipRect(detail::qt(area), Qt::IntersectClip);
     double caretX = area.x();
+    double lineHeight = font_.lineHeight();
     if (text_.empty()) {
         if (!placeholder_.empty()) {
             AttributedString shown = attributedPlaceholder_ ? *attributedPlaceholder_ : AttributedString(placeholder_);
@@ -279,25 +351,22 @@ void TextField::draw(GraphicsContext& context, const Rect& rect) {
             box.draw(painter, {area.x(), area.y() + std::round((area.height() - box.size().height) / 2)});
         }
         if (alignment_ == TextAlignment::center) caretX = area.midX();
-        else if (alignment_ == TextAlignment::right) caretX = area.maxX() - 1;
+        else if (alignment_ == TextAlignment::right) caretX = area.maxX() - caretWidth;
     } else {
-        AttributedString shown = attributedText_ && !secure_ ? *attributedText_ : AttributedString(displayText());
-        detail::TextBox box(shown, {font_, textColor_, alignment_, 1, LineBreakMode::byClipping}, area.width());
-        Point origin{area.x(), area.y() + std::round((area.height() - box.size().height) / 2)};
-        box.draw(painter, origin);
-        std::string before = secure_ ? std::string() : text16::substring(text_, {0, selection_.location});
-        if (secure_)
-            for (int i = 0; i < selection_.location; ++i) before += "\xE2\x80\xA2";
-        double textWidth = font_.widthOfText(displayText());
-        double start = alignment_ == TextAlignment::center  ? area.x() + (area.width() - textWidth) / 2
-                       : alignment_ == TextAlignment::right ? area.maxX() - textWidth
-                                                            : area.x();
-        caretX = start + font_.widthOfText(before);
+        auto box = textBox();
+        double start = textStartX(*box, area);
+        if (editing_ && selection_.length > 0) {
+            double from = start + box->caretX(selection_.location), to = start + box->caretX(selection_.end());
+            QColor highlight = detail::qt(tintColor());
+            highlight.setAlphaF(0.3f);
+            painter.fillRect(QRectF(from, area.midY() - lineHeight / 2, to - from, lineHeight), highlight);
+        }
+        box->draw(painter, {start, area.y() + std::round((area.height() - box->size().height) / 2)});
+        caretX = start + box->caretX(caretIndex());
     }
-    if (editing_) {
-        double h = font_.lineHeight();
-        painter.fillRect(QRectF(caretX, area.midY() - h / 2, 2, h), detail::qt(tintColor()));
-    }
+    // A selection shows as its highlight; the caret only when nothing is selected.
+    if (editing_ && selection_.length == 0)
+        painter.fillRect(QRectF(caretX, area.midY() - lineHeight / 2, caretWidth, lineHeight), detail::qt(tintColor()));
     painter.restore();
     if (!clear.isEmpty()) {
         context.fillEllipse(clear, Color::rgba(0.55, 0.55, 0.58));
@@ -320,7 +389,12 @@ void TextField::touchesEnded(const std::vector<Touch>& touches) {
     if (!bounds().contains(p)) return;
     Rect clear = clearButtonRect();
     if (!clear.isEmpty() && clear.insetBy(-8, -8).contains(p)) return tapClearButton();
-    if (!isFirstResponder()) becomeFirstResponder();
+    // The caret goes where the click fell, measured against the text as it was shown when clicked. A secure
+    // field coming back to focus keeps its caret at the end: the next keystroke replaces the text anyway.
+    int index = caretIndexAt(p);
+    bool wasEditing = editing_;
+    if (!isFirstResponder() && !becomeFirstResponder()) return;
+    if (wasEditing || !secure_) select({index, 0}, index);
 }
 
 }  // namespace ui

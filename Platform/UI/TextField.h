@@ -1,6 +1,8 @@
 #pragma once
-// A one-line text input of our own: caret and selection, typing, backspace,
-// paste, return and a clear button. Every user edit asks the delegate's
+// A one-line text input of our own: caret and selection (placed by a click,
+// moved by the caret keys, Shift to select), typing, backspace, paste, return
+// and a clear button. A text longer than the field scrolls sideways so the
+// caret stays in view while editing. Every user edit asks the delegate's
 // should-change-characters with the UTF-16 range and the replacement first;
 // text set by code asks nothing and fires no event. A secure field shows dots,
 // refuses copy and cut, and is cleared by the first keystroke after it
@@ -18,6 +20,9 @@
 namespace ui {
 
 class TextField;
+namespace detail {
+class TextBox;
+}
 
 // The delegate's calls, each with the platform's default answer.
 class TextFieldDelegate {
@@ -80,7 +85,18 @@ public:
     TextRange selectedRange() const { return selection_; }
     void setSelectedRange(TextRange range);
 
-    // The keyboard's entries: user edits, with the delegate's consent.
+    // The hardware keyboard's caret keys: Left and Right step over one character (a selection collapses to its
+    // start or end first), Home and End go to the ends (Up and Down do the same on one line). With `extend`
+    // (Shift) the caret drags one end of the selection, the other staying put. False when not editing.
+    enum class CaretMove { left, right, home, end };
+    bool moveCaret(CaretMove move, bool extend);
+    // Selects the whole text while editing.
+    void selectAll();
+    // The caret position nearest to `point` (the field's coordinates), in UTF-16 units.
+    int caretIndexAt(Point point) const;
+
+    // The keyboard's entries: user edits, with the delegate's consent. Line breaks in typed or pasted text
+    // become spaces, as one line holds no break.
     void insertText(const std::string& text);
     void deleteBackward();
     bool hasText() const { return !text_.empty(); }
@@ -124,6 +140,13 @@ private:
     bool userEdit(TextRange range, const std::string& replacement);
     bool showsMode(ViewMode mode) const;
     std::string displayText() const;
+    // Sets the selection, its fixed end at `anchor` (the caret is the other end).
+    void select(TextRange range, int anchor);
+    int caretIndex() const { return selection_.location == anchor_ ? selection_.end() : selection_.location; }
+    Rect textArea() const;
+    std::unique_ptr<detail::TextBox> textBox() const;
+    // Where the text's first character is drawn: aligned while the text fits, scrolled to the caret once longer.
+    double textStartX(const detail::TextBox& box, const Rect& area) const;
     std::string text_;
     std::optional<AttributedString> attributedText_;
     std::string placeholder_;
@@ -135,6 +158,9 @@ private:
     bool editing_ = false;
     bool clearOnNextEdit_ = false;
     TextRange selection_;
+    int anchor_ = 0;
+    // How far a text longer than the field is scrolled left; follows the caret when drawn.
+    mutable double scrollX_ = 0;
     std::shared_ptr<View> accessory_;
 };
 

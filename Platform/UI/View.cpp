@@ -501,7 +501,7 @@ void View::render(GraphicsContext& context) {
     }
     context.save();
     context.concatenate(toSuperview);
-    context.setAlpha(context.alpha() * alpha);
+    context.setAlpha(context.alpha() * alpha * stateOpacity());
     layer_->drawShadow(context, bounds);
     context.save();
     if (layer_->masksToBounds) context.clip(BezierPath::roundedRect(bounds, layer_->cornerRadius));

@@ -212,6 +212,8 @@ protected:
     std::shared_ptr<Window> responderWindow() const override { return window(); }
     // Asks the window for a new frame to be painted.
     void invalidate();
+    // A factor on the view's opacity that is no property of it: a state it shows while drawn (a held button).
+    virtual double stateOpacity() const { return 1; }
 
 public:
     struct AnimationState;

@@ -1,7 +1,10 @@
 #include "Platform/UI/Window.h"
 
+#include "Platform/Dispatch/MainThreadBlockProbe.h"
+
 #include <QPainter>
 #include <cmath>
+#include <functional>
 
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Time/Date.h"
@@ -13,6 +16,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Private/QtSupport.h"
 #include "Platform/UI/Private/WindowHost.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/ViewController.h"
@@ -21,6 +25,17 @@ namespace ui {
 
 struct Window::Host {
     std::unique_ptr<detail::WindowHost> widget;
+};
+
+// The pointer's state between events: which button holds the touch, and the wheel's pinch while it turns.
+struct Window::Pointer {
+    enum class Holder { none, left, right, pinch };
+    Holder holder = Holder::none;
+    bool twoFingers = false;
+    double pressedAt = 0;
+    std::uint64_t generation = 0;
+    Point pinchCenter;
+    double pinchDistance = 0;
 };
 
 std::shared_ptr<Window> Window::create(const Rect& frame) {
@@ -34,7 +49,7 @@ std::shared_ptr<Window> Window::create() {
     return create({0, 0, screen.width, screen.height});
 }
 
-Window::Window(const Rect& frame) : View(frame) {}
+Window::Window(const Rect& frame) : View(frame), pointer_(std::make_unique<Pointer>()) {}
 
 Window::~Window() {
     Application::shared().unregisterWindow(this);
@@ -44,6 +59,8 @@ Window::~Window() {
 std::shared_ptr<Window> Window::responderWindow() const {
     return std::static_pointer_cast<Window>(platform::strongSelf(const_cast<Window*>(this)));
 }
+
+QWidget* Window::nativeWidget() const { return host_ ? host_->widget.get() : nullptr; }
 
 bool Window::isKeyWindow() const { return Application::shared().keyWindow().get() == this; }
 
@@ -132,8 +149,8 @@ void Window::updateInputViews() {
     if (accessory) {
         if (accessory->superview().get() != this) addSubview(accessory);
         else bringSubviewToFront(*accessory);
-        double bottom = keyboard ? bounds().height() - app.deviceProfile().keyboardHeight
-                                 : bounds().height() - app.deviceProfile().safeAreaInsets.bottom;
+        // A hardware keyboard leaves the whole screen to the app: the bar docks at the bottom, editing or not.
+        double bottom = bounds().height() - app.deviceProfile().safeAreaInsets.bottom;
         accessory->setFrame({0, bottom - accessoryHeight, bounds().width(), accessoryHeight});
     }
     app.updateKeyboard(keyboard, accessoryHeight);
@@ -251,6 +268,179 @@ void Window::sendReturn() {
     if (auto field = std::dynamic_pointer_cast<TextField>(firstResponder())) field->pressReturn();
 }
 
+bool Window::sendKey(Key key, bool shift) {
+    auto keep = platform::strongSelf(this);
+    if (key == Key::tab) return focusNextField(shift);
+    if (auto field = std::dynamic_pointer_cast<TextField>(firstResponder()); field && field->isEditing()) {
+        using Move = TextField::CaretMove;
+        switch (key) {
+        case Key::left: return field->moveCaret(Move::left, shift);
+        case Key::right: return field->moveCaret(Move::right, shift);
+        case Key::up:
+        case Key::home: return field->moveCaret(Move::home, shift);
+        case Key::down:
+        case Key::end: return field->moveCaret(Move::end, shift);
+        case Key::tab: break;
+        }
+        return false;
+    }
+    Point delta;
+    switch (key) {
+    case Key::left: delta = {-wheelStep, 0}; break;
+    case Key::right: delta = {wheelStep, 0}; break;
+    case Key::up: delta = {0, -wheelStep}; break;
+    case Key::down: delta = {0, wheelStep}; break;
+    default: return false;
+    }
+    // The largest scroll view on screen that can go that way: the one the screen is about.
+    std::vector<std::pair<double, std::shared_ptr<ScrollView>>> candidates;
+    std::function<void(const std::shared_ptr<View>&)> walk = [&](const std::shared_ptr<View>& view) {
+        if (view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled()) return;
+        if (auto scroll = std::dynamic_pointer_cast<ScrollView>(view)) {
+            Rect shown = scroll->convertRectTo(scroll->bounds(), nullptr).intersection(bounds());
+            if (!shown.isEmpty()) candidates.emplace_back(shown.width() * shown.height(), scroll);
+        }
+        for (auto& sub : view->subviews()) walk(sub);
+    };
+    walk(std::static_pointer_cast<View>(keep));
+    std::stable_sort(candidates.begin(), candidates.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (auto& [area, scroll] : candidates)
+        if (scroll->scrollByUser(delta)) return true;
+    return false;
+}
+
+bool Window::sendEditCommand(EditCommand command) {
+    auto field = std::dynamic_pointer_cast<TextField>(firstResponder());
+    if (!field || !field->isEditing()) return false;
+    switch (command) {
+    case EditCommand::selectAll: field->selectAll(); return true;
+    case EditCommand::copy: return field->copy();
+    case EditCommand::cut: return field->cut();
+    case EditCommand::paste: return field->paste();
+    }
+    return false;
+}
+
+bool Window::focusNextField(bool backwards) {
+    auto keep = platform::strongSelf(this);
+    std::vector<std::pair<Point, std::shared_ptr<TextField>>> fields;
+    std::function<void(const std::shared_ptr<View>&)> walk = [&](const std::shared_ptr<View>& view) {
+        if (view->isHidden() || view->alpha() <= 0.01 || !view->isUserInteractionEnabled()) return;
+        if (auto field = std::dynamic_pointer_cast<TextField>(view); field && field->isEnabled()) {
+            Rect frame = field->convertRectTo(field->bounds(), nullptr);
+            if (frame.intersects(bounds())) fields.emplace_back(frame.origin, field);
+        }
+        for (auto& sub : view->subviews()) walk(sub);
+    };
+    layoutIfNeeded();
+    walk(std::static_pointer_cast<View>(keep));
+    if (fields.empty()) return false;
+    std::stable_sort(fields.begin(), fields.end(), [](auto& a, auto& b) {
+        if (std::abs(a.first.y - b.first.y) > 1) return a.first.y < b.first.y;
+        return a.first.x < b.first.x;
+    });
+    auto current = firstResponder();
+    auto n = static_cast<int>(fields.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        if (fields[i].second == current) at = i;
+    for (int step = 1; step <= n; ++step) {
+        int i = at < 0 ? (backwards ? n - step : step - 1) : ((at + (backwards ? -step : step)) % n + n) % n;
+        auto& field = fields[i].second;
+        if (field == current || field->becomeFirstResponder()) return true;
+    }
+    return false;
+}
+
+namespace {
+// Where the fingers of a two-finger press lie about the pointer.
+std::vector<Point> twoFingersAt(Point location) { return {{location.x - 10, location.y}, {location.x + 10, location.y}}; }
+}  // namespace
+
+void Window::sendMousePress(MouseButton button, Point location, bool shift) {
+    auto keep = platform::strongSelf(this);
+    if (pointer_->holder == Pointer::Holder::pinch) endPinch();
+    if (pointer_->holder != Pointer::Holder::none) return;
+    pointer_->holder = button == MouseButton::left ? Pointer::Holder::left : Pointer::Holder::right;
+    pointer_->twoFingers = button == MouseButton::left && shift;
+    pointer_->pressedAt = platform::Date::now().timeIntervalSince1970();
+    ++pointer_->generation;
+    sendTouches(Touch::Phase::began, pointer_->twoFingers ? twoFingersAt(location) : std::vector<Point>{location});
+}
+
+void Window::sendMouseMove(Point location) {
+    auto holder = pointer_->holder;
+    if (holder != Pointer::Holder::left && holder != Pointer::Holder::right) return;
+    sendTouches(Touch::Phase::moved, pointer_->twoFingers ? twoFingersAt(location) : std::vector<Point>{location});
+}
+
+void Window::sendMouseRelease(MouseButton button, Point location) {
+    auto keep = platform::strongSelf(this);
+    auto expected = button == MouseButton::left ? Pointer::Holder::left : Pointer::Holder::right;
+    if (pointer_->holder != expected) return;
+    if (button == MouseButton::left) {
+        pointer_->holder = Pointer::Holder::none;
+        sendTouches(Touch::Phase::ended, pointer_->twoFingers ? twoFingersAt(location) : std::vector<Point>{location});
+        return;
+    }
+    // A right click shorter than a long press is held on until one has been recognised.
+    double held = platform::Date::now().timeIntervalSince1970() - pointer_->pressedAt;
+    auto generation = pointer_->generation;
+    auto lift = [weak = platform::weakSelf(this), generation, location] {
+        auto self = weak.lock();
+        if (!self || self->pointer_->generation != generation || self->pointer_->holder != Pointer::Holder::right) return;
+        self->pointer_->holder = Pointer::Holder::none;
+        self->sendTouch(Touch::Phase::ended, location);
+    };
+    if (held >= longPressHold) lift();
+    else platform::DispatchQueue::main().asyncAfter(longPressHold - held, lift);
+}
+
+void Window::sendWheel(Point location, Point notches, bool pinch) {
+    auto keep = platform::strongSelf(this);
+    if (pinch) {
+        if (pointer_->holder != Pointer::Holder::none && pointer_->holder != Pointer::Holder::pinch) return;
+        double steps = notches.y != 0 ? notches.y : notches.x;
+        if (steps == 0) return;
+        auto fingers = [this] {
+            Point c = pointer_->pinchCenter;
+            double half = pointer_->pinchDistance / 2;
+            return std::vector<Point>{{c.x - half, c.y}, {c.x + half, c.y}};
+        };
+        if (pointer_->holder == Pointer::Holder::none) {
+            pointer_->holder = Pointer::Holder::pinch;
+            pointer_->pinchCenter = location;
+            pointer_->pinchDistance = 100;
+            sendTouches(Touch::Phase::began, fingers());
+        }
+        pointer_->pinchDistance *= std::pow(pinchStep, steps);
+        sendTouches(Touch::Phase::moved, fingers());
+        auto generation = ++pointer_->generation;
+        platform::DispatchQueue::main().asyncAfter(pinchRest, [weak = platform::weakSelf(this), generation] {
+            if (auto self = weak.lock(); self && self->pointer_->generation == generation) self->endPinch();
+        });
+        return;
+    }
+    if (pointer_->holder != Pointer::Holder::none) return;
+    Point delta{-notches.x * wheelStep, -notches.y * wheelStep};
+    layoutIfNeeded();
+    // The innermost scroll view under the pointer that can move that way; an outer one takes what it cannot.
+    // A plain wheel turns only vertically, so a view that scrolls only sideways takes its turns sideways.
+    for (auto view = hitTest(location); view; view = view->superview()) {
+        auto scroll = std::dynamic_pointer_cast<ScrollView>(view);
+        if (scroll && (scroll->scrollByUser(delta) || (delta.x == 0 && scroll->scrollByUser({delta.y, 0})))) return;
+    }
+}
+
+void Window::endPinch() {
+    if (pointer_->holder != Pointer::Holder::pinch) return;
+    pointer_->holder = Pointer::Holder::none;
+    ++pointer_->generation;
+    Point c = pointer_->pinchCenter;
+    double half = pointer_->pinchDistance / 2;
+    sendTouches(Touch::Phase::ended, {{c.x - half, c.y}, {c.x + half, c.y}});
+}
+
 void Window::setNeedsDisplay() {
     needsDisplay_ = true;
     if (!visible_ || displayScheduled_) return;
@@ -279,13 +469,18 @@ void Window::displayIfNeeded() {
     layoutIfNeeded();
     if (!needsDisplay_ || !host_) return;
     needsDisplay_ = false;
+    platform::testing::MainThreadBlockProbe::Excluded painting;
     // The canvas is kept from frame to frame; a fresh one each time costs more than the painting.
     QImage& canvas = host_->widget->canvas;
-    int width = static_cast<int>(std::ceil(bounds().width())), height = static_cast<int>(std::ceil(bounds().height()));
+    // As many pixels as the widget shows the screen with, so a window made larger stays sharp.
+    double scale = host_->widget->canvasScale();
+    int width = static_cast<int>(std::ceil(bounds().width() * scale));
+    int height = static_cast<int>(std::ceil(bounds().height() * scale));
     if (canvas.width() != width || canvas.height() != height) canvas = detail::makeCanvas(width, height, true);
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.scale(scale, scale);
         auto impl = std::make_unique<GraphicsContext::Impl>();
         impl->painter = &painter;
         GraphicsContext context(std::move(impl));

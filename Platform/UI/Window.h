@@ -10,11 +10,16 @@
 
 #include "Platform/UI/View.h"
 
+class QWidget;
+
 namespace ui {
 
 class GestureRecognizer;
 class Image;
 class ViewController;
+namespace testing {
+class UITestDriver;
+}
 
 class Window : public View {
 public:
@@ -54,6 +59,35 @@ public:
     void sendText(const std::string& text);
     void sendBackspace();
     void sendReturn();
+    // The hardware keyboard's other keys. Caret keys go to the editing field (Shift selects; Up and Down act as
+    // Home and End on its one line); Tab and Shift+Tab move between the screen's fields; arrows with no field
+    // editing move the largest scroll view that can go that way, a page at a time when it pages. True when
+    // something took the key.
+    enum class Key { left, right, up, down, home, end, tab };
+    bool sendKey(Key key, bool shift = false);
+    // The keyboard's edit commands (Ctrl+A, C, X, V) for the editing field.
+    enum class EditCommand { selectAll, copy, cut, paste };
+    bool sendEditCommand(EditCommand command);
+    // Focus to the next (or previous) text field on screen, in reading order (rows top to bottom, each left to
+    // right), wrapping around; fields that refuse to begin editing are passed over.
+    bool focusNextField(bool backwards);
+
+    // The desktop pointer, mapped onto touches the same way on every screen. The left button is one finger
+    // (two with Shift, so a Shift double click is a two-finger double tap); the right button is a finger held
+    // at least `longPressHold`, so any right click is a long press.
+    enum class MouseButton { left, right };
+    void sendMousePress(MouseButton button, Point location, bool shift = false);
+    void sendMouseMove(Point location);
+    void sendMouseRelease(MouseButton button, Point location);
+    // Wheel notches (positive y: turned away from the user) scroll the scroll view under the pointer by
+    // `wheelStep` points each, a page at a time when it pages, along the one axis it has when it has one. With
+    // `pinch` (Ctrl) they spread two fingers about the pointer instead, by `pinchStep` a notch, a gesture that
+    // ends once the wheel rests for `pinchRest`.
+    void sendWheel(Point location, Point notches, bool pinch = false);
+    static constexpr double longPressHold = 0.6;
+    static constexpr double wheelStep = 40;
+    static constexpr double pinchStep = 1.1;
+    static constexpr double pinchRest = 0.3;
 
     bool needsDisplay() const { return needsDisplay_; }
     virtual void setNeedsDisplay();
@@ -70,7 +104,13 @@ protected:
 
 private:
     friend class Responder;
+    friend class testing::UITestDriver;
     struct Host;
+    struct Pointer;
+    std::unique_ptr<Pointer> pointer_;
+    // The desktop widget showing the window, once it has been shown.
+    QWidget* nativeWidget() const;
+    void endPinch();
     std::weak_ptr<Responder> firstResponder_;
     std::shared_ptr<ViewController> rootViewController_;
     bool needsDisplay_ = true;

@@ -10,6 +10,7 @@
 #include "Kestrova/Shared/Extensions/FontExtensions.h"
 #include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/DeviceExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewExtensions.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
@@ -334,6 +335,17 @@ void LoginViewController::setupNavBarUI() {
         item->setTitleTextAttributes(disabled, ui::ControlState::disabled);
     }
     if (hideBackButton) navigationItem().setHidesBackButton(true);
+    // The bar's own back button stays hidden; the back item in its place returns to the screen below, when
+    // there is one and the screen was not opened without a way back.
+    // (A screen being pushed is not in its stack yet when it loads: any screen at the bottom but this one is below.)
+    auto stack = navigationController();
+    if (!hideBackButton && stack && !stack->viewControllers().empty() && stack->viewControllers().front().get() != this) {
+        auto weak = platform::weakSelf(this);
+        setStandardBackArrow(*this, [weak] {
+            if (auto self = weak.lock()) self->backTapped();
+        });
+        navigationItem().leftBarButtonItem()->accessibilityIdentifier = "LoginBackItem";
+    }
 }
 
 void LoginViewController::setupKeyboardInputView() {

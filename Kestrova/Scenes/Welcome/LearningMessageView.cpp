@@ -27,9 +27,15 @@ std::shared_ptr<LearningMessageView> LearningMessageView::loadFromNib() {
     const auto& message = page->welcomeMessageLabel;
     page->topImageConstraint = image->topAnchor().constraintEqualTo(page->centerYAnchor(), -70);
     page->bottomImageConstraint = page->bottomAnchor().constraintEqualTo(image->bottomAnchor(), defaultBottomImageConstant);
+    // The image fills down to its bottom margin unless the message needs the room: the message's own height (it
+    // resists compression at 750) wins over the image's margin, and the image, which resists little, gives way.
+    page->bottomImageConstraint->setPriority(740);
+    image->setContentCompressionResistancePriority(250, ui::LayoutAxis::vertical);
+    page->messageBottomConstraint = page->bottomAnchor().constraintGreaterThanOrEqualTo(message->bottomAnchor(), 0);
     for (const auto& constraint : {
              page->topImageConstraint,
              page->bottomImageConstraint,
+             page->messageBottomConstraint,
              image->centerXAnchor().constraintEqualTo(page->centerXAnchor()),
              image->widthAnchor().constraintEqualToMultiplier(page->widthAnchor(), 0.8),
              message->topAnchor().constraintEqualTo(image->bottomAnchor(), 20),

@@ -21,6 +21,9 @@ public:
     // bottom edge (a larger value leaves more room below for the message and the buttons).
     std::shared_ptr<ui::LayoutConstraint> topImageConstraint;
     std::shared_ptr<ui::LayoutConstraint> bottomImageConstraint;
+    // The lowest the message may reach, from the page's bottom edge: the screen sets it above its page dots.
+    // A message that needs more room pushes the image up and shrinks it rather than running over them.
+    std::shared_ptr<ui::LayoutConstraint> messageBottomConstraint;
 
     std::string className() const override { return "LearningMessageView"; }
 

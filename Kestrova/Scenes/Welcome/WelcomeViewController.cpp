@@ -183,6 +183,24 @@ void WelcomeViewController::createLearningMessageFrames() {
     pageControlDots->setNumberOfPages(static_cast<int>(count));
 }
 
+// The message ends above the page dots on every page and screen size, whatever its length. The dots' place is
+// known only once the screen has its final size, so each layout measures it again in the page's own coordinates.
+void WelcomeViewController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    if (!scrollView || !pageControlDots) return;
+    for (const auto& view : scrollView->subviews()) {
+        auto page = std::dynamic_pointer_cast<LearningMessageView>(view);
+        if (!page || !page->messageBottomConstraint) continue;
+        double dotsTop = pageControlDots->convertRectTo(pageControlDots->bounds(), page.get()).minY();
+        double room = page->bounds().height() - dotsTop + messageDotsGap;
+        if (room != page->messageBottomConstraint->constant()) {
+            page->messageBottomConstraint->setConstant(room);
+            page->setNeedsLayout();
+            page->layoutIfNeeded();
+        }
+    }
+}
+
 double WelcomeViewController::getWelcomeCarouselHeightConstraint(int index) {
     auto page = carouselPageFromRawValue(index);
     if (!page) return welcomeCarouselHeight;

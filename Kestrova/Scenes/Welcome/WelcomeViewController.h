@@ -58,6 +58,8 @@ public:
     static constexpr double breachCarouselHeight = -90;
     static constexpr double iphoneXBottomImageConstraint = 200;
     static constexpr double scrollViewTranslation = 50;
+    // The least room between a page's message and the page dots.
+    static constexpr double messageDotsGap = 8;
 
     // The current-page dot colours.
     static ui::Color pageDotColor();
@@ -67,6 +69,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
 
     virtual void createLearningMessageFrames();
     virtual double getWelcomeCarouselHeightConstraint(int index);

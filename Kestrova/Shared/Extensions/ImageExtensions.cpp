@@ -78,40 +78,40 @@ double delayForImageAtIndex(std::size_t index, const ui::ImageSource& source) {
 std::shared_ptr<ui::Image> animatedImageWithSource(const ui::ImageSource& source) {
     // A frame that cannot be decoded is left out with its delay, so the others keep their share of the time.
     std::vector<std::shared_ptr<ui::Image>> frames;
-    std::vector<int> delays;
+    std::vector<std::int64_t> delays;
     for (std::size_t index = 0; index < source.count(); ++index) {
         auto frame = source.imageAtIndex(index);
         if (!frame) continue;
         frames.push_back(std::move(frame));
         // Truncated to whole milliseconds; the nudge keeps a delay such as 0.57 s from reading as 569 ms.
-        delays.push_back(static_cast<int>(delayForImageAtIndex(index, source) * 1000.0 + 1e-6));
+        delays.push_back(static_cast<std::int64_t>(delayForImageAtIndex(index, source) * 1000.0 + 1e-6));
     }
-    int total = 0;
-    for (int delay : delays) total += delay;
-    int divisor = gcdForArray(delays);
+    std::int64_t total = 0;
+    for (auto delay : delays) total += delay;
+    auto divisor = gcdForArray(delays);
     std::vector<std::shared_ptr<ui::Image>> entries;
     for (std::size_t index = 0; index < frames.size(); ++index) {
-        for (int copy = 0; copy < delays[index] / divisor; ++copy) entries.push_back(frames[index]);
+        for (std::int64_t copy = 0; copy < delays[index] / divisor; ++copy) entries.push_back(frames[index]);
     }
     return ui::Image::animated(std::move(entries), total / 1000.0);
 }
 
-int gcdForArray(const std::vector<int>& array) {
+std::int64_t gcdForArray(const std::vector<std::int64_t>& array) {
     if (array.empty()) return 1;
-    int gcd = array.front();
-    for (int value : array) gcd = gcdForPair(value, gcd);
+    auto gcd = array.front();
+    for (auto value : array) gcd = gcdForPair(value, gcd);
     return gcd;
 }
 
-int gcdForPair(std::optional<int> a, std::optional<int> b) {
+std::int64_t gcdForPair(std::optional<std::int64_t> a, std::optional<std::int64_t> b) {
     if (!a || !b) return b ? *b : (a ? *a : 0);
-    int larger = *a;
-    int smaller = *b;
+    auto larger = *a;
+    auto smaller = *b;
     if (larger < smaller) std::swap(larger, smaller);
     // Delays are at least 100 ms, so no zero divisor reaches this; guard anyway.
     if (smaller == 0) return larger;
     while (true) {
-        int remainder = larger % smaller;
+        auto remainder = larger % smaller;
         if (remainder == 0) return smaller;
         larger = smaller;
         smaller = remainder;

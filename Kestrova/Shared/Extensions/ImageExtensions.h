@@ -34,6 +34,6 @@ double delayForImageAtIndex(std::size_t index, const ui::ImageSource& source);
 // The same rule over a frame's GIF properties.
 double delayForGIFProperties(const std::optional<ui::ImageSource::GIFProperties>& properties);
 // 1 for an empty list.
-int gcdForArray(const std::vector<int>& array);
+std::int64_t gcdForArray(const std::vector<std::int64_t>& array);
 // With a value missing: the second if present, else the first, else 0.
-int gcdForPair(std::optional<int> a, std::optional<int> b);
+std::int64_t gcdForPair(std::optional<std::int64_t> a, std::optional<std::int64_t> b);

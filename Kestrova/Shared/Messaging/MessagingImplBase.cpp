@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr const char* underlyingErrorKey = "NSUnderlyingError";
+
 // The gateway codes whose meaning the app relies on. A code missing here is reported as the fatal error
 // with its code in the message, so nothing is guessed for codes the app has no use for.
 constexpr std::array<std::pair<std::string_view, MessagingError>, 4> gatewayErrorCodes{{
@@ -95,8 +97,20 @@ platform::Error MessagingImplBase::createFatalError() {
 }
 
 platform::Error MessagingImplBase::createFatalError(const platform::Error& error) {
-    return createNSError("QK_SystemErrorMessage_With_Code", "Internal Error", MessagingError::fatal,
-                         std::to_string(error.code));
+    auto fatal = createNSError("QK_SystemErrorMessage_With_Code", "Internal Error", MessagingError::fatal,
+                               std::to_string(error.code));
+    fatal.userInfo[underlyingErrorKey] = {{"domain", error.domain}, {"code", error.code}};
+    return fatal;
+}
+
+std::optional<platform::Error> MessagingImplBase::underlyingError(const platform::Error& error) {
+    auto found = error.userInfo.find(underlyingErrorKey);
+    if (found == error.userInfo.end() || !found->is_object()) return std::nullopt;
+    auto domain = found->find("domain");
+    auto code = found->find("code");
+    if (domain == found->end() || !domain->is_string() || code == found->end() || !code->is_number_integer())
+        return std::nullopt;
+    return platform::Error{domain->get<std::string>(), code->get<int>(), ""};
 }
 
 platform::Error MessagingImplBase::createDefaultError(const platform::Error& error) {

@@ -49,9 +49,13 @@ public:
 
     // Not implemented by the back-end in use (1000009).
     static platform::Error createError();
-    // The fatal error (666): without a cause, and with the cause's code in the message.
+    // The fatal error (666): without a cause, and with the cause's code in the message. The cause's own domain
+    // and code also ride along as its underlying error, so a caller can tell a transport failure from a
+    // refusal while every screen still sees the one fatal code it knows.
     static platform::Error createFatalError();
     static platform::Error createFatalError(const platform::Error& error);
+    // The cause carried by a fatal error (domain and code only), or nothing.
+    static std::optional<platform::Error> underlyingError(const platform::Error& error);
     // A transport failure as a service error: no connectivity (-1009), failed secure connection (-1200),
     // anything else fatal with the platform's code.
     static platform::Error createDefaultError(const platform::Error& error);

@@ -1,5 +1,7 @@
 #include "Kestrova/Shared/Models/ConfigLocalModel.h"
 
+#include "Platform/Foundation/PropertyList.h"
+
 namespace {
 EmailProviderConfig readProviderConfig(const nlohmann::json& json) {
     decoding::requireObject(json);
@@ -31,9 +33,13 @@ std::optional<ConfigLocalModel> ConfigLocalModel::fromPropertyListRoot(const nlo
 }
 
 std::optional<ConfigLocalModel> ConfigLocalModel::getInstance(const platform::Bundle& bundle) {
-    auto root = bundle.propertyList("ConfigLocal");
-    if (!root) return std::nullopt;
-    return fromPropertyListRoot(*root);
+    auto bytes = bundle.data("ConfigLocal", "plist");
+    if (!bytes) return std::nullopt;
+    auto reading = platform::readPropertyList(*bytes);
+    // The settings are read as JSON, which has no date or data: a file holding one is refused whole rather
+    // than read with the value turned into text.
+    if (!reading.value || reading.holdsDatesOrData) return std::nullopt;
+    return fromPropertyListRoot(*reading.value);
 }
 
 void to_json(nlohmann::json& json, const EmailProviderConfig& config) {

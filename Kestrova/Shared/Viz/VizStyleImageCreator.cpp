@@ -165,30 +165,36 @@ bool VizStyleImageCreator::hasImage(const std::vector<StyleImageOption>& options
     return VizImageCacheManager::shared().hasImage(key(options));
 }
 
+bool VizStyleImageCreator::loadIntoMemory(const std::vector<StyleImageOption>& options) {
+    // Decoding a stored image here, on the drawing queue, spares the main thread the disk and the PNG decoder
+    // when the sphere first asks for it after a restart.
+    return VizImageCacheManager::shared().imageFor(key(options)) != nullptr;
+}
+
 std::shared_ptr<ui::Image> VizStyleImageCreator::errorImage() { return asset("transparent"); }
 
 void VizStyleImageCreator::createGenericTransparentImage(ui::Size size, double insets) {
     const auto options = VizImageStyle::transparent().options();
-    if (hasImage(options)) return;
+    if (loadIntoMemory(options)) return;
     cache(resized(asset("transparent"), size, insets, true), options);
 }
 
 void VizStyleImageCreator::createGenericLogoWhiteBackgroundImage(ui::Size, double) {
     const auto options = VizImageStyle::whiteCircle().options();
-    if (hasImage(options)) return;
+    if (loadIntoMemory(options)) return;
     cache(maskWithColor(asset("fullCircle"), ui::Color::whiteColor()), options);
 }
 
 void VizStyleImageCreator::createGenericBackImages(ui::Size size, double insets) {
     const auto options = VizImageStyle::back().options();
-    if (hasImage(options)) return;
+    if (loadIntoMemory(options)) return;
     auto tinted = maskWithColor(asset("fullCircle"), ui::Color::rgb(0x121154, 0.2));
     cache(resized(tinted, size, insets), options, false, true);
 }
 
 void VizStyleImageCreator::createUnselectedImage(ui::Size size, double insets) {
     const auto options = VizImageStyle::unselected().options();
-    if (hasImage(options)) return;
+    if (loadIntoMemory(options)) return;
     const auto color = FilterType::unselectedColor();
     auto halo = maskWithColor(resized(asset("0404-icons-halo-tools"), size, 0), color);
     auto disc = maskWithColor(resized(asset("fullCircle"), size, insets), color);
@@ -206,16 +212,16 @@ void VizStyleImageCreator::createBackgroundCategoryImages(ui::Size size, double 
     const auto halo = resized(asset("0404-icons-halo-tools"), size, 0);
     const auto navyDisc = maskWithColor(resized(fullCircle, size, 0), navy);
 
-    if (const auto options = VizImageStyle::highlight().options(); !hasImage(options)) {
+    if (const auto options = VizImageStyle::highlight().options(); !loadIntoMemory(options)) {
         auto rim = maskWithColor(resized(fullCircle, size, insets - 2), ui::Color::whiteColor().withAlphaComponent(0.5));
         cache(under(rim, maskWithColor(disc, navy)), options);
     }
 
     for (auto category : allDomainCategories()) {
         for (const auto& filter : FilterType::highlightFilters()) {
-            if (hasImage(VizImageStyle::haloCircleCategorySelected(category, filter).options()) &&
-                hasImage(VizImageStyle::haloCircleCategory(category, filter).options()) &&
-                hasImage(VizImageStyle::haloCircleCategoryWithIcon(category, filter).options())) {
+            if (loadIntoMemory(VizImageStyle::haloCircleCategorySelected(category, filter).options()) &&
+                loadIntoMemory(VizImageStyle::haloCircleCategory(category, filter).options()) &&
+                loadIntoMemory(VizImageStyle::haloCircleCategoryWithIcon(category, filter).options())) {
                 continue;
             }
             const auto color = filter.color();

@@ -121,7 +121,8 @@ public:
 
     virtual void cleanLocalCaches();
     // Both draw synchronously on the caller's queue and then call the
-    // completion with true there.
+    // completion with true there; images stored in an earlier run are decoded
+    // into memory instead, on that queue too.
     void createStartupBasicImages(const std::shared_ptr<VizStyleModel>& style,
                                   const ImageCompletion& completionBlock = {}) override;
     void createAllBasicImages(const std::shared_ptr<VizStyleModel>& style,
@@ -149,6 +150,9 @@ public:
     virtual void createGenericBackImages(ui::Size size, double insets);
 
 private:
+    // Whether the persistent cache holds the image; a stored one is decoded into its memory on the way.
+    bool loadIntoMemory(const std::vector<StyleImageOption>& options);
+
     StyleImageOption styleIdOption_;
     mutable std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<ui::Image>> cachedImages_;

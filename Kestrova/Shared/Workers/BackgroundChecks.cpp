@@ -46,17 +46,20 @@ void BackgroundChecks::raiseNotice(const std::string& body, DeeplinkUrl link) {
 
 bool BackgroundChecks::isTransientNetworkFailure(const std::optional<platform::Error>& error) {
     if (!error) return false;
-    if (error->domain == platform::URLErrorDomain) {
-        switch (error->code) {
-        case platform::URLErrorCode::TimedOut:
-        case platform::URLErrorCode::CannotFindHost:
-        case platform::URLErrorCode::CannotConnectToHost:
-        case platform::URLErrorCode::NetworkConnectionLost:
-        case platform::URLErrorCode::NotConnectedToInternet:
-            return true;
-        default:
-            return false;
-        }
+    if (error->domain == MESSAGING_ERROR_DOMAIN && error->code == rawValue(MessagingError::noInternetConnectivity))
+        return true;
+    // The data-service client reports every other transport failure as its fatal error; the transport's
+    // own code rides along with it.
+    auto cause = error->domain == platform::URLErrorDomain ? error : MessagingImplBase::underlyingError(*error);
+    if (!cause || cause->domain != platform::URLErrorDomain) return false;
+    switch (cause->code) {
+    case platform::URLErrorCode::TimedOut:
+    case platform::URLErrorCode::CannotFindHost:
+    case platform::URLErrorCode::CannotConnectToHost:
+    case platform::URLErrorCode::NetworkConnectionLost:
+    case platform::URLErrorCode::NotConnectedToInternet:
+        return true;
+    default:
+        return false;
     }
-    return error->domain == MESSAGING_ERROR_DOMAIN && error->code == rawValue(MessagingError::noInternetConnectivity);
 }

@@ -94,10 +94,22 @@ void FavoriteAccountWorker::postFavoriteAccountEntry(const Entry& accountFavorit
         return;
     }
     removeAccount(favoriteAccountQueue_, id);
-    accountFavoriteUpdate->timer.reset();
     favoriteUpdateInFlight_.push_back(accountFavoriteUpdate);
     auto weakWorker = platform::weakSelf(this);
+    // The same timer now bounds the wait for the outcome; the timer holds the entry only weakly, or an
+    // unanswered request would live as long as it.
+    std::weak_ptr<AccountUpdateInfo> weakEntry = accountFavoriteUpdate;
+    accountFavoriteUpdate->timer = platform::Timer::scheduledTimer(
+        outcomeWaitSeconds, false, [weakWorker, weakEntry](platform::Timer&) {
+            auto worker = weakWorker.lock();
+            auto entry = weakEntry.lock();
+            if (worker && entry) worker->handleAccountUpdateMessageComplete(entry);
+        });
     auto finish = [weakWorker, accountFavoriteUpdate](FavoriteAccountChangeResponseModel outcome) {
+        if (accountFavoriteUpdate->timer) {
+            accountFavoriteUpdate->timer->invalidate();
+            accountFavoriteUpdate->timer.reset();
+        }
         if (auto worker = weakWorker.lock()) worker->handleAccountUpdateMessageComplete(accountFavoriteUpdate);
         if (accountFavoriteUpdate->closure) accountFavoriteUpdate->closure(outcome);
     };

@@ -143,4 +143,14 @@ int TextBox::characterIndexAt(Point point) const {
     return -1;
 }
 
+double TextBox::caretX(int index) const {
+    if (lines_.empty()) return 0;
+    return lines_.front().line.cursorToX(index);
+}
+
+int TextBox::caretIndexAt(double x) const {
+    if (lines_.empty()) return 0;
+    return lines_.front().line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+}
+
 }  // namespace ui::detail

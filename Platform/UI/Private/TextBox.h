@@ -30,6 +30,9 @@ public:
     void draw(QPainter& painter, Point origin) const;
     // The UTF-16 index of the character under `point` (box coordinates), or -1.
     int characterIndexAt(Point point) const;
+    // For a box of one line: the x of the caret before UTF-16 index `index`, and the caret index nearest to `x`.
+    double caretX(int index) const;
+    int caretIndexAt(double x) const;
 
 private:
     struct Line {

@@ -5,9 +5,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <optional>
 
 #include "Platform/UI/Application.h"
-#include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
 
 namespace ui::detail {
@@ -18,52 +20,109 @@ WindowHost::WindowHost(std::weak_ptr<Window> window) : window_(std::move(window)
     setAttribute(Qt::WA_OpaquePaintEvent, true);
 }
 
+QRectF WindowHost::screenRect() const {
+    auto w = window_.lock();
+    if (!w || w->bounds().width() <= 0 || w->bounds().height() <= 0) return rect();
+    double scale = std::min(width() / w->bounds().width(), height() / w->bounds().height());
+    double shownWidth = w->bounds().width() * scale, shownHeight = w->bounds().height() * scale;
+    return {(width() - shownWidth) / 2, (height() - shownHeight) / 2, shownWidth, shownHeight};
+}
+
+double WindowHost::canvasScale() const {
+    auto w = window_.lock();
+    if (!w || w->bounds().width() <= 0) return 1;
+    return std::max(0.25, screenRect().width() / w->bounds().width() * devicePixelRatioF());
+}
+
 void WindowHost::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    QRectF screen = screenRect();
+    painter.fillRect(rect(), Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter.drawImage(rect(), canvas);
+    painter.drawImage(screen, canvas);
+}
+
+void WindowHost::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The canvas is drawn again at the new scale, so text stays sharp.
+    if (auto w = window_.lock()) w->setNeedsDisplay();
 }
 
 namespace {
-Point pointOf(const QWidget& widget, QMouseEvent* event, const Window& window) {
-    // The widget may be scaled against the window's points.
-    double sx = window.bounds().width() / std::max(1, widget.width());
-    double sy = window.bounds().height() / std::max(1, widget.height());
-    return {event->position().x() * sx, event->position().y() * sy};
+Point pointOf(const WindowHost& host, const QPointF& position, const Window& window) {
+    QRectF screen = host.screenRect();
+    double scale = screen.width() > 0 ? window.bounds().width() / screen.width() : 1;
+    return {(position.x() - screen.x()) * scale, (position.y() - screen.y()) * scale};
+}
+
+std::optional<Window::MouseButton> buttonOf(Qt::MouseButton button) {
+    if (button == Qt::LeftButton) return Window::MouseButton::left;
+    if (button == Qt::RightButton) return Window::MouseButton::right;
+    return std::nullopt;
 }
 }  // namespace
 
 void WindowHost::mousePressEvent(QMouseEvent* event) {
-    if (auto w = window_.lock(); w && event->button() == Qt::LeftButton)
-        w->sendTouch(Touch::Phase::began, pointOf(*this, event, *w));
+    auto w = window_.lock();
+    auto button = buttonOf(event->button());
+    if (!w || !button) return;
+    Point p = pointOf(*this, event->position(), *w);
+    // The black bars beside the screen are not part of it.
+    if (!w->bounds().contains(p)) return;
+    w->sendMousePress(*button, p, event->modifiers() & Qt::ShiftModifier);
 }
 
 void WindowHost::mouseMoveEvent(QMouseEvent* event) {
-    if (auto w = window_.lock(); w && (event->buttons() & Qt::LeftButton))
-        w->sendTouch(Touch::Phase::moved, pointOf(*this, event, *w));
+    if (auto w = window_.lock(); w && (event->buttons() & (Qt::LeftButton | Qt::RightButton)))
+        w->sendMouseMove(pointOf(*this, event->position(), *w));
 }
 
 void WindowHost::mouseReleaseEvent(QMouseEvent* event) {
-    if (auto w = window_.lock(); w && event->button() == Qt::LeftButton)
-        w->sendTouch(Touch::Phase::ended, pointOf(*this, event, *w));
+    auto w = window_.lock();
+    auto button = buttonOf(event->button());
+    if (w && button) w->sendMouseRelease(*button, pointOf(*this, event->position(), *w));
+}
+
+void WindowHost::wheelEvent(QWheelEvent* event) {
+    auto w = window_.lock();
+    if (!w) return;
+    // A touchpad reports pixels, a wheel eighths of a degree (120 a notch).
+    QPointF notches = !event->pixelDelta().isNull() ? QPointF(event->pixelDelta()) / Window::wheelStep
+                                                    : QPointF(event->angleDelta()) / 120.0;
+    Point p = pointOf(*this, event->position(), *w);
+    w->sendWheel(p, {notches.x(), notches.y()}, event->modifiers() & Qt::ControlModifier);
+    event->accept();
 }
 
 void WindowHost::keyPressEvent(QKeyEvent* event) {
     auto w = window_.lock();
     if (!w) return;
-    auto field = std::dynamic_pointer_cast<TextField>(w->firstResponder());
-    if (event->matches(QKeySequence::Paste) && field) return void(field->paste());
-    if (event->matches(QKeySequence::Copy) && field) return void(field->copy());
-    if (event->matches(QKeySequence::Cut) && field) return void(field->cut());
+    using Command = Window::EditCommand;
+    if (event->matches(QKeySequence::SelectAll)) return void(w->sendEditCommand(Command::selectAll));
+    if (event->matches(QKeySequence::Paste)) return void(w->sendEditCommand(Command::paste));
+    if (event->matches(QKeySequence::Copy)) return void(w->sendEditCommand(Command::copy));
+    if (event->matches(QKeySequence::Cut)) return void(w->sendEditCommand(Command::cut));
+    bool shift = event->modifiers() & Qt::ShiftModifier;
+    using Key = Window::Key;
     switch (event->key()) {
     case Qt::Key_Backspace: return w->sendBackspace();
     case Qt::Key_Return:
     case Qt::Key_Enter: return w->sendReturn();
+    case Qt::Key_Tab: return void(w->sendKey(Key::tab, shift));
+    case Qt::Key_Backtab: return void(w->sendKey(Key::tab, true));
+    case Qt::Key_Left: return void(w->sendKey(Key::left, shift));
+    case Qt::Key_Right: return void(w->sendKey(Key::right, shift));
+    case Qt::Key_Up: return void(w->sendKey(Key::up, shift));
+    case Qt::Key_Down: return void(w->sendKey(Key::down, shift));
+    case Qt::Key_Home: return void(w->sendKey(Key::home, shift));
+    case Qt::Key_End: return void(w->sendKey(Key::end, shift));
     default: break;
     }
     QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint()) w->sendText(text.toStdString());
 }
+
+bool WindowHost::focusNextPrevChild(bool) { return false; }
 
 void WindowHost::inputMethodEvent(QInputMethodEvent* event) {
     if (auto w = window_.lock(); w && !event->commitString().isEmpty()) w->sendText(event->commitString().toStdString());

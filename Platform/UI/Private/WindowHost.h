@@ -1,9 +1,11 @@
 #pragma once
 // The Qt widget behind a window: shows the window's canvas and turns Qt's
-// mouse, key, input-method, focus and window-state events into ours. Private
-// to the UI layer.
+// mouse, wheel, key, input-method, focus and window-state events into ours.
+// The widget may take any size: the screen keeps the phone's proportions,
+// scaled uniformly and centred on black bars. Private to the UI layer.
 
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
 #include <memory>
 
@@ -17,13 +19,21 @@ class WindowHost final : public QWidget {
 public:
     explicit WindowHost(std::weak_ptr<Window> window);
     QImage canvas;
+    // Where the screen shows inside the widget (widget coordinates), and the canvas pixels per point that
+    // draw it sharply there.
+    QRectF screenRect() const;
+    double canvasScale() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab move between the screen's fields, not between Qt widgets.
+    bool focusNextPrevChild(bool next) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusInEvent(QFocusEvent* event) override;

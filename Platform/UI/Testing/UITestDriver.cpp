@@ -1,5 +1,11 @@
 #include "Platform/UI/Testing/UITestDriver.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +15,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/TextField.h"
 
 namespace ui::testing {
@@ -282,6 +289,118 @@ void UITestDriver::pressReturn() {
 void UITestDriver::pressBackspace(int times) {
     for (int i = 0; i < times; ++i) window_->sendBackspace();
     runUntilIdle();
+}
+
+bool UITestDriver::pressKey(Window::Key key, bool shift) {
+    bool taken = window_->sendKey(key, shift);
+    runUntilIdle();
+    return taken;
+}
+
+void UITestDriver::selectAll() {
+    window_->sendEditCommand(Window::EditCommand::selectAll);
+    runUntilIdle();
+}
+
+bool UITestDriver::paste(const std::string& text) {
+    Pasteboard::setString(text);
+    bool pasted = window_->sendEditCommand(Window::EditCommand::paste);
+    runUntilIdle();
+    return pasted;
+}
+
+void UITestDriver::click(Point at, bool shift) {
+    window_->sendMousePress(Window::MouseButton::left, at, shift);
+    window_->sendMouseRelease(Window::MouseButton::left, at);
+    runUntilIdle();
+}
+
+void UITestDriver::doubleClick(Point at, bool shift) {
+    click(at, shift);
+    advance(0.1);
+    click(at, shift);
+}
+
+void UITestDriver::rightClick(Point at, double seconds) {
+    window_->sendMousePress(Window::MouseButton::right, at);
+    advance(seconds);
+    window_->sendMouseRelease(Window::MouseButton::right, at);
+    runUntilIdle();
+}
+
+void UITestDriver::wheel(Point at, Point notches, bool control) {
+    window_->sendWheel(at, notches, control);
+    runUntilIdle();
+}
+
+void UITestDriver::mouseDrag(Point from, Point to, int steps, double seconds) {
+    steps = std::max(1, steps);
+    window_->sendMousePress(Window::MouseButton::left, from);
+    for (int i = 1; i <= steps; ++i) {
+        double t = static_cast<double>(i) / steps;
+        advance(seconds / steps);
+        window_->sendMouseMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+    window_->sendMouseRelease(Window::MouseButton::left, to);
+    runUntilIdle();
+}
+
+QWidget* UITestDriver::widgetOf(const std::shared_ptr<Window>& window) { return window ? window->nativeWidget() : nullptr; }
+
+void UITestDriver::nativeKeys(const std::string& keys, const std::string& text) {
+    QWidget* widget = widgetOf(window_);
+    QKeySequence sequence = QKeySequence::fromString(QString::fromStdString(keys), QKeySequence::PortableText);
+    if (!widget || sequence.isEmpty()) return;
+    for (int i = 0; i < sequence.count(); ++i) {
+        QKeyCombination combination = sequence[i];
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers(), QString::fromStdString(text));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers(), QString::fromStdString(text));
+        QApplication::sendEvent(widget, &release);
+    }
+    runUntilIdle();
+}
+
+void UITestDriver::nativeMouse(Point widgetPoint, NativeButton button, bool doubleClick) {
+    QWidget* widget = widgetOf(window_);
+    if (!widget) return;
+    QPointF local(widgetPoint.x, widgetPoint.y);
+    QPointF global = widget->mapToGlobal(local);
+    Qt::MouseButton qtButton = button == NativeButton::left ? Qt::LeftButton : Qt::RightButton;
+    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, local, global, qtButton, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, qtButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (doubleClick) {
+        send(QEvent::MouseButtonDblClick, qtButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    runUntilIdle();
+}
+
+void UITestDriver::nativeWheel(Point widgetPoint, int angleDeltaY, bool control) {
+    QWidget* widget = widgetOf(window_);
+    if (!widget) return;
+    QPointF local(widgetPoint.x, widgetPoint.y);
+    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, angleDeltaY), Qt::NoButton,
+                      control ? Qt::ControlModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+    runUntilIdle();
+}
+
+void UITestDriver::resizeNative(int width, int height) {
+    if (QWidget* widget = widgetOf(window_)) {
+        widget->resize(width, height);
+        QApplication::sendPostedEvents(widget);
+    }
+    runUntilIdle();
+}
+
+Size UITestDriver::nativeSize() const {
+    QWidget* widget = widgetOf(window_);
+    return widget ? Size{static_cast<double>(widget->width()), static_cast<double>(widget->height())} : Size{};
 }
 
 std::shared_ptr<ViewController> UITestDriver::topViewController() const { return window_ ? window_->topViewController() : nullptr; }

@@ -90,6 +90,32 @@ public:
     void clearKeyboardNotifications();
     void pressReturn();
     void pressBackspace(int times = 1);
+    // The hardware keyboard's other keys and edit commands, as the window takes them.
+    bool pressKey(Window::Key key, bool shift = false);
+    bool pressTab(bool backwards = false) { return pressKey(Window::Key::tab, backwards); }
+    void selectAll();
+    // Puts `text` on the clipboard and pastes it into the editing field.
+    bool paste(const std::string& text);
+
+    // The desktop pointer, as the window maps it onto touches (`at` in window coordinates).
+    void click(Point at, bool shift = false);
+    void doubleClick(Point at, bool shift = false);
+    // A right click held for `seconds` (a quick one when 0).
+    void rightClick(Point at, double seconds = 0);
+    void wheel(Point at, Point notches, bool control = false);
+    // A drag with the left button held, in `steps` moves over `seconds`.
+    void mouseDrag(Point from, Point to, int steps = 10, double seconds = 0.3);
+
+    // Real input: events of the desktop's window system delivered to the window's widget, for what only the
+    // widget decides (key codes, letterboxing, which button is which). `keys` is a key sequence as the
+    // desktop writes it ("Ctrl+A", "Shift+Left", "Tab"); points are in the widget's pixels.
+    void nativeKeys(const std::string& keys, const std::string& text = "");
+    enum class NativeButton { left, right };
+    void nativeMouse(Point widgetPoint, NativeButton button = NativeButton::left, bool doubleClick = false);
+    void nativeWheel(Point widgetPoint, int angleDeltaY, bool control = false);
+    // Resizes the widget as the user drags its border; the window's points stay the device profile's.
+    void resizeNative(int width, int height);
+    Size nativeSize() const;
 
     // Reading.
     static std::string textOf(const View& view);
@@ -114,6 +140,7 @@ public:
     bool grab(View& view, const std::filesystem::path& path, double scale = 2.0);
 
 private:
+    static QWidget* widgetOf(const std::shared_ptr<Window>& window);
     bool onScreen(const View& view) const;
     struct KeyboardLog;
     std::shared_ptr<Window> window_;

@@ -25,10 +25,10 @@ namespace {
 constexpr const char* runCommandLaunchUrl =
     "kestrova://start?storyboardName=Welcome&viewControllerId=WelcomeViewControllerID&needsNavigationController=true";
 
-// Where the screenshots go: the folder the run names, or one beside the test program's working folder.
+// Where the screenshots go: the folder the run names, or Screenshots/ beside the test program.
 std::filesystem::path outputFolder() {
     if (const char* named = std::getenv("KESTROVA_TEST_OUTPUT")) return std::filesystem::path(named) / "LoginEndToEnd";
-    return std::filesystem::current_path() / "test-output" / "LoginEndToEnd";
+    return std::filesystem::current_path() / "Screenshots" / "LoginEndToEnd";
 }
 
 using LoginEndToEndTest = scenetest::SceneTest;
@@ -49,11 +49,19 @@ TEST_F(LoginEndToEndTest, TheRunCommandStartsOnTheMockAndAUserLogsInToTheMainTab
     driver.settle();
     auto login = std::dynamic_pointer_cast<LoginViewController>(stack->topViewController());
     ASSERT_TRUE(login);
-    driver.type("Mock.User");
-    driver.pressReturn();
+    // A name longer than the field: the field scrolls so its end and the caret stay in view.
+    const std::string longName = "mock.user.with.a.rather.long.name@example-mailbox.com";
+    driver.type(longName);
+    ASSERT_TRUE(driver.grab(folder / "login-long-name.png"));
+    ASSERT_TRUE(driver.pressTab());
+    EXPECT_EQ(driver.firstResponder(), login->passwordTextField);
     driver.type("any password");
     driver.advance(0.1);
     ASSERT_TRUE(driver.grab(folder / "login.png"));
+    auto bar = driver.find("LoginKeyboardBar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->convertRectTo(bar->bounds(), nullptr).maxY(), driver.window()->bounds().height())
+        << "the sign-up bar docks at the bottom: a hardware keyboard takes no room";
     ASSERT_TRUE(login->loginItem()->isEnabled());
     login->loginItem()->perform();
 
@@ -68,7 +76,7 @@ TEST_F(LoginEndToEndTest, TheRunCommandStartsOnTheMockAndAUserLogsInToTheMainTab
     EXPECT_EQ(tabs->selectedIndex(), 0u);
     EXPECT_NE(driver.findText("Home"), nullptr);
     ASSERT_TRUE(driver.grab(folder / "main-tab.png"));
-    for (const auto* name : {"welcome.png", "login.png", "main-tab.png"}) {
+    for (const auto* name : {"welcome.png", "login-long-name.png", "login.png", "main-tab.png"}) {
         EXPECT_GT(std::filesystem::file_size(folder / name), 1000u) << name;
     }
 }

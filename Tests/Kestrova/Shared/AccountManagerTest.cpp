@@ -284,12 +284,12 @@ TEST_F(AccountManagerTest, TheResetEmptiesTheStoreButKeepsPremiumLegalAndProfile
     EXPECT_EQ(announcements_.size(), 1u);
 }
 
-// An account of a category, with or without collected personal data on its one domain.
-std::shared_ptr<AccountModel> categorised(std::optional<std::string> name, CorvaneDomainCategory category,
+// An account of a category (none: never classified), with or without collected personal data on its one domain.
+std::shared_ptr<AccountModel> categorised(std::optional<std::string> name, std::optional<CorvaneDomainCategory> category,
                                           bool withPrivacyData) {
     auto model = account(std::move(name), "a@x.test");
     for (const auto& [code, mapped] : classificationToCat()) {
-        if (mapped == category) {
+        if (category && mapped == *category) {
             model->setClassification(code);
             break;
         }
@@ -325,6 +325,19 @@ TEST_F(AccountManagerTest, RelatedAccountsShareTheCategoryHavePolicyDataAndAnoth
     EXPECT_EQ(store().getAccountInfoCountBasedOn(CorvaneDomainCategory::finances), 6);
     EXPECT_EQ(store().getAccountInfoCountBasedOn(CorvaneDomainCategory::shopping), 1);
     EXPECT_EQ(store().getAccountInfoCountBasedOn(CorvaneDomainCategory::health), 0);
+}
+
+TEST_F(AccountManagerTest, AnAccountWithoutClassificationBelongsToNoCategory) {
+    auto misc = categorised("Misc", CorvaneDomainCategory::other, true);
+    auto plain = categorised("Plain", std::nullopt, true);
+    auto plainToo = categorised("Plain too", std::nullopt, true);
+    ASSERT_FALSE(accountType(*plain));
+    store().setScannedAccountsDict({misc, plain, plainToo});
+
+    using List = std::vector<std::shared_ptr<AccountModel>>;
+    EXPECT_EQ(store().getAccountInfoCountBasedOn(CorvaneDomainCategory::other), 1);
+    EXPECT_EQ(store().getRelatedAccounts(*misc), List{});
+    EXPECT_EQ(store().getRelatedAccounts(*plain), List{plainToo}) << "two absent categories are equal";
 }
 
 TEST_F(AccountManagerTest, ALayoutQueueReadsBreachStateWhileTheMainThreadReplacesTheStore) {

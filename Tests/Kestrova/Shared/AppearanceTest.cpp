@@ -116,12 +116,49 @@ TEST(Appearance, SomeStylesIgnoreTheCallersColourOrSpacing) {
 }
 
 TEST(Appearance, RegistryHoldsFifteenStyles) {
+    const ui::Color black = ui::Color::blackColor();
+    struct Entry {
+        Style style;
+        DefaultFont font;
+        double size;
+        ui::Color color;
+        double kerning;
+        double lineSpacing;
+    };
+    const Entry table[] = {
+        {Style::corvaneLargeTitle, DefaultFont::medium, 30, black, 0, 43},
+        {Style::corvaneTitle1, DefaultFont::medium, 28, grey, 0, 41},
+        {Style::corvaneTitle2, DefaultFont::medium, 24, grey, 0, 34},
+        {Style::corvaneTitle3, DefaultFont::medium, 20, black, 0, 29},
+        {Style::corvaneHeadline, DefaultFont::medium, 18, black, 0.1, 25},
+        {Style::navigationBarTitle, DefaultFont::medium, 17, black, 0, 24},
+        {Style::corvaneSubhead, DefaultFont::bold, 15, grey, 0.5, 22},
+        {Style::corvaneBodyEmphasis, DefaultFont::medium, 15, grey, 0, 22},
+        {Style::corvaneBody, DefaultFont::regular, 15, grey, 0, 22},
+        {Style::corvaneFootnote, DefaultFont::regular, 13, black, 0, 19},
+        {Style::corvaneCaption1, DefaultFont::bold, 10, grey.withAlphaComponent(0.6), 0.4, 14},
+        {Style::corvaneCaption2, DefaultFont::bold, 8, grey, 0.5, 11},
+        {Style::normal, DefaultFont::regular, 12, black, 0, 0},
+        {Style::noPrivacyHeader, DefaultFont::medium, 18, slate, 0, 0.1},
+        {Style::noPrivacyText, DefaultFont::regular, 15, slate, 0, 0},
+    };
     auto& styles = Appearance::shared().styles;
-    EXPECT_EQ(styles.size(), 15u);
-    EXPECT_FALSE(styles.contains(Style::defaultStyle));
-    EXPECT_EQ(styles.at(Style::corvaneCaption1).textColor, grey.withAlphaComponent(0.6));
-    EXPECT_EQ(styles.at(Style::corvaneLargeTitle).paragraphStyle->lineSpacing, 43);
-    EXPECT_EQ(styles.at(Style::noPrivacyText).textColor, slate);
+    EXPECT_EQ(styles.size(), std::size(table));
+    for (const auto& entry : table) {
+        SCOPED_TRACE(toString(entry.style));
+        auto found = styles.find(entry.style);
+        ASSERT_NE(found, styles.end());
+        const auto& definition = found->second;
+        EXPECT_EQ(definition.font, entry.font);
+        EXPECT_EQ(definition.textSize, entry.size);
+        EXPECT_EQ(definition.textColor, entry.color);
+        EXPECT_EQ(definition.spacing, entry.kerning);
+        ASSERT_TRUE(definition.paragraphStyle);
+        EXPECT_EQ(definition.paragraphStyle->lineSpacing, entry.lineSpacing);
+        EXPECT_FALSE(definition.textAlignment || definition.style || definition.customAttributes);
+    }
+    for (auto absent : {Style::defaultStyle, Style::onboardingPage, Style::onboardingHeader})
+        EXPECT_FALSE(styles.contains(absent)) << toString(absent);
 }
 
 TEST(Appearance, StyleTextPutsTheDefinitionOnTheWholeText) {

@@ -42,7 +42,7 @@ TEST_F(KestrovaManagerTest, TheResetEndsTheSessionAndKeepsWhatOutlivesIt) {
     auto signUp = KestrovaManager::registrationWSModel;
     KestrovaManager::accountScanTimesDict = std::map<std::string, std::int64_t>{{"a", 1}};
     KestrovaManager::forgotPasswordUserName = "kept";
-    KestrovaManager::currentPassword = "kept too";
+    KestrovaManager::currentPassword = "typed";
     KestrovaManager::otpCode = "123456";
     const auto sessionBefore = UserKeychainStorageWorker::sessionGeneration();
 
@@ -60,7 +60,7 @@ TEST_F(KestrovaManagerTest, TheResetEndsTheSessionAndKeepsWhatOutlivesIt) {
                               &KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow})
         EXPECT_EQ(*value, "");
     EXPECT_EQ(KestrovaManager::forgotPasswordUserName, "kept");
-    EXPECT_EQ(KestrovaManager::currentPassword, "kept too");
+    EXPECT_FALSE(KestrovaManager::currentPassword);
     EXPECT_FALSE(UserKeychainStorageWorker::getAccessToken());
     EXPECT_EQ(UserKeychainStorageWorker::getRefreshToken(), "refresh");
     EXPECT_EQ(keychain_->stringForKey("biometricUserName"), "ann");

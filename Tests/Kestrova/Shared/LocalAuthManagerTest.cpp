@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/LocalAuthManager.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -19,6 +20,8 @@ class LocalAuthManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::testing::setLocalAuthBackend(device_);
+        // The shared manager keeps the context it was made with; this test's device needs a context of its own.
+        LocalAuthManager::shared().context = platform::LocalAuthContext::create();
         defaults_ = platform::UserDefaults::create(folder_.path() / "UserDefaults.json");
         platform::testing::setStandardUserDefaults(defaults_);
         GlobalVariables::isUserPromptPresent = false;
@@ -75,8 +78,8 @@ TEST_F(LocalAuthManagerTest, AnEvaluationReportsTheBiometryAtOnceAndOneOutcomeOn
         testsupport::runLoop().runUntilIdle();
         EXPECT_EQ(responses, (std::vector<Response>{each.capability, each.outcome}));
     }
-    EXPECT_EQ(message(Response::authError), "QK_Local_Auth_Error");
-    EXPECT_EQ(message(Response::unsupported), "QK_Local_Auth_Device_Unsupported");
+    EXPECT_EQ(message(Response::authError), localizedString("QK_Local_Auth_Error"));
+    EXPECT_EQ(message(Response::unsupported), localizedString("QK_Local_Auth_Device_Unsupported"));
     for (auto silent : {Response::touchIDSupport, Response::faceIDSupport, Response::authSuccess, Response::authFailure})
         EXPECT_EQ(message(silent), std::nullopt);
 }

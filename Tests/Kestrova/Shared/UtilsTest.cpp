@@ -6,12 +6,15 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
 #include "Kestrova/Shared/DeeplinkUrl.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Platform/UI/Application.h"
 #include "Kestrova/Shared/LearnMoreAction.h"
 #include "Kestrova/Shared/Utils.h"
+#include "Platform/Analytics/AnalyticsTracker.h"
+#include "Platform/Analytics/RecordSink.h"
 #include "Platform/Core/Console.h"
 #include "Tests/Support/TestSupport.h"
 
@@ -91,14 +94,52 @@ TEST(LearnMoreAction, RawValuesAndTitles) {
     EXPECT_EQ(getLocalizedStringValue(LearnMoreAction::purgeData), localizedString("QK_Account_Learn_Common_Question_2"));
 }
 
-TEST(Utils, CallingTheSpecialistOpensTheTelephoneLinkAndMarksThePrompt) {
+TEST(Utils, CallingTheSpecialistOpensTheTelephoneLinkAndTagsAPlacedCall) {
+    auto sink = std::make_shared<platform::testing::MemoryRecordSink>();
+    platform::testing::setSharedAnalyticsTracker(platform::AnalyticsTracker::create(sink));
+    auto& application = ui::Application::shared();
+    auto calls = [&] {
+        std::vector<nlohmann::json> found;
+        for (const auto& record : sink->records()) {
+            if (record.value("name", "") == "Call") found.push_back(record);
+        }
+        return found;
+    };
     GlobalVariables::isUserPromptPresent = false;
-    for (const std::string link : {"not a link", "ftp://example.com/x", ""}) Utils::callFraudSpecialist(link);
-    EXPECT_TRUE(ui::Application::shared().openedURLs().empty());
+    for (const std::string link : {"not a link", "ftp://example.com/x", ""})
+        Utils::callFraudSpecialist(link, "/Kestrova/App/Premium");
+    EXPECT_TRUE(application.openedURLs().empty());
     EXPECT_FALSE(GlobalVariables::isUserPromptPresent);
+    EXPECT_TRUE(calls().empty());
 
-    Utils::callFraudSpecialist("tel:5551234567", "/Kestrova/App/Premium");
-    EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"tel:5551234567"});
-    EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+    struct Case {
+        const char* name;
+        bool placed;  // what the system reports
+        std::optional<std::string> screen;
+        bool tagged;
+    };
+    const Case cases[] = {
+        {"placed", true, "/Kestrova/App/Premium", true},
+        {"refused by the system", false, "/Kestrova/App/Premium", false},
+        {"no screen to tag", true, std::nullopt, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        sink->clear();
+        ui::testing::resetApplication();
+        application.setURLOpener([&](const std::string&) { return each.placed; });
+        GlobalVariables::isUserPromptPresent = false;
+        Utils::callFraudSpecialist("tel:5551234567", each.screen);
+        EXPECT_EQ(application.openedURLs(), std::vector<std::string>{"tel:5551234567"});
+        EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+        auto tagged = calls();
+        ASSERT_EQ(tagged.size(), each.tagged ? 1u : 0u);
+        if (!each.tagged) continue;
+        EXPECT_EQ(tagged[0]["kind"], "action");
+        EXPECT_EQ(tagged[0]["data"]["prop12"], "/Kestrova/App/Premium");
+        EXPECT_EQ(tagged[0]["data"]["prop13"], "Call");
+    }
     GlobalVariables::isUserPromptPresent = false;
+    ui::testing::resetApplication();
+    platform::testing::setSharedAnalyticsTracker(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "KestrovaViz/Extensions/ColorExtensions.h"
 #include "KestrovaViz/Extensions/FontExtensions.h"
 #include "Platform/Core/Console.h"
+#include "Platform/UI/FontTesting.h"
 #include "Tests/Support/TestSupport.h"
 
 using namespace viz;
@@ -46,6 +47,8 @@ TEST(FontExtensions, FaceNamesFileNamesAndRawValues) {
 }
 
 TEST(FontExtensions, FacesComeFromTheLibrarysBundleOnFirstUse) {
+    // As in a fresh process, whatever drew with the family before.
+    ui::testing::forgetRegisteredFonts("ObjektivMk2-");
     EXPECT_FALSE(ui::Font::named("ObjektivMk2-Medium", 12));
     const auto medium = objektivMk2Font(ObjektivMk2Type::medium, 14);
     EXPECT_EQ(medium.fontName(), "ObjektivMk2-Medium");
@@ -64,6 +67,7 @@ TEST(FontExtensions, FacesComeFromTheLibrarysBundleOnFirstUse) {
 }
 
 TEST(FontExtensions, MissingFilesAreReportedAndTheSystemFontStandsIn) {
+    ui::testing::forgetRegisteredFonts("WorkSans-");
     testsupport::TemporaryFolder folder;
     viz::testing::setFontResourcesBundle(platform::Bundle::atPath(folder.path()));
     platform::testing::ConsoleCapture console;

@@ -1,34 +1,42 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "KestrovaViz/Models/RotationalSpeedSample.h"
 #include "KestrovaViz/VizDelegate.h"
+#include "Tests/KestrovaViz/Scenes/SphereStage.h"
 #include "Tests/Support/TestSupport.h"
 
 namespace {
 
-// Answers only what every delegate must answer.
+// Answers only what every delegate must answer; the library's defaults stand for the rest.
 class DoubleTapDelegate final : public viz::VizDelegate {
 public:
-    void didDoubleTap(const std::optional<viz::VizUserAccount>&) override { ++doubleTaps; }
-    void didDoubleTapOnGlobeVC() override { ++doubleTaps; }
-    void didDoubleFingerDoubleTap(const std::optional<viz::VizUserAccount>&) override { ++doubleTaps; }
-    int doubleTaps = 0;
+    void didDoubleTap(const std::optional<viz::VizUserAccount>&) override { heard.push_back("account"); }
+    void didDoubleTapOnGlobeVC() override { heard.push_back("globe"); }
+    void didDoubleFingerDoubleTap(const std::optional<viz::VizUserAccount>&) override { heard.push_back("fingers"); }
+    std::vector<std::string> heard;
 };
 
 }  // namespace
 
-TEST(VizDelegate, AnAdopterAnsweringTheDoubleTapsIsComplete) {
-    DoubleTapDelegate delegate;
-    viz::VizDelegate& asDelegate = delegate;
-    asDelegate.didSelectNode(nullptr, nullptr);
-    asDelegate.didSelectLabelForAccount(std::nullopt);
-    asDelegate.shouldAutoCenterAccount();
-    asDelegate.dataWillLoad();
-    asDelegate.dataDidLoad();
-    asDelegate.dataWillAppear();
-    asDelegate.dataDidAppear();
-    asDelegate.didDoubleTapOnGlobeVC();
-    EXPECT_EQ(delegate.doubleTaps, 1);
+TEST(VizDelegate, AnAdopterAnsweringOnlyTheDoubleTapsHearsThemWhileTheRestRunsOnTheDefaults) {
+    viztest::SphereStage stage;
+    auto adopter = std::make_shared<DoubleTapDelegate>();
+    stage.renderer->delegate = adopter;
+    // Loading and appearing reach the defaults.
+    stage.show(7);
+    const ui::Point empty{10, 10};
+    stage.tap(empty);
+    testsupport::runLoop().advance(1);
+    EXPECT_TRUE(adopter->heard.empty());
+    stage.tap(empty);
+    testsupport::runLoop().advance(0.1);
+    stage.tap(empty);
+    testsupport::runLoop().advance(1);
+    EXPECT_EQ(adopter->heard, std::vector<std::string>{"globe"});
     EXPECT_STREQ(viz::vizResourceBundleName, "KestrovaViz");
 }
 

@@ -136,15 +136,17 @@ TEST_F(UserDefaultsTest, RemovingAndNullRemoveTheKeyFromTheFile) {
     defaults->removeObject("first");
     defaults->set(json(), "second");
     defaults->removeObject("never stored");
+    defaults->synchronize();
     EXPECT_EQ(UserDefaults::create(file)->objectForKey("first"), std::nullopt);
     EXPECT_EQ(UserDefaults::create(file)->objectForKey("second"), std::nullopt);
     EXPECT_EQ(json::parse(readFile(file)), json::object());
 }
 
 TEST_F(UserDefaultsTest, FailedWriteLeavesTheOldFileWholeAndKeepsTheValueForTheRun) {
-    auto defaults = UserDefaults::create(file);
-    defaults->set(true, "HasLaunchedOnce");
+    UserDefaults::create(file)->set(true, "HasLaunchedOnce");
     const std::string before = readFile(file);
+    // Its writer thread starts with its first change, below, and so takes on the reduced rights there.
+    auto defaults = UserDefaults::create(file);
 
     platform::testing::ConsoleCapture console;
     ::chmod(file.parent_path().c_str(), 0500);
@@ -156,6 +158,7 @@ TEST_F(UserDefaultsTest, FailedWriteLeavesTheOldFileWholeAndKeepsTheValueForTheR
             GTEST_SKIP() << "this process can write into a read-only folder, so a failing write cannot be made";
         }
         defaults->set(1.5, "accountLockedTimestamp");
+        defaults->synchronize();
     }
     ::chmod(file.parent_path().c_str(), 0700);
 
@@ -167,6 +170,7 @@ TEST_F(UserDefaultsTest, FailedWriteLeavesTheOldFileWholeAndKeepsTheValueForTheR
     EXPECT_EQ(defaults->doubleForKey("accountLockedTimestamp"), 1.5);
 
     defaults->set("x", "next");  // the next write that succeeds carries the earlier value too
+    defaults->synchronize();
     EXPECT_EQ(UserDefaults::create(file)->doubleForKey("accountLockedTimestamp"), 1.5);
 }
 
@@ -194,6 +198,7 @@ TEST_F(UserDefaultsTest, CorruptFileIsReportedSetAsideAndReplacedByAnEmptyStore)
         EXPECT_EQ(readFile(file.string() + ".corrupt"), contents);
 
         defaults->set(true, "HasLaunchedOnce");
+        defaults->synchronize();
         EXPECT_TRUE(UserDefaults::create(file)->boolForKey("HasLaunchedOnce")) << contents;
         fs::remove(file);
     }
@@ -207,10 +212,38 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing) {
             for (int i = 0; i < 25; ++i) defaults->set(writer * 100 + i, std::to_string(writer) + "-" + std::to_string(i));
         });
     for (auto& writer : writers) writer.join();
+    defaults->synchronize();
     auto reopened = UserDefaults::create(file);
     for (int writer = 0; writer < 4; ++writer)
         for (int i = 0; i < 25; ++i)
             EXPECT_EQ(reopened->integerForKey(std::to_string(writer) + "-" + std::to_string(i)), writer * 100 + i);
+}
+
+TEST_F(UserDefaultsTest, ABurstOfChangesIsWrittenTogetherAwayFromTheCaller) {
+    // A folder that cannot be made (a file stands in its place) makes every write fail with one console
+    // line, which counts the writes.
+    fs::create_directories(file.parent_path());
+    writeFile(file.parent_path() / "blocked", "a file, not a folder");
+    auto blocked = UserDefaults::create(file.parent_path() / "blocked" / "UserDefaults.json");
+    // A large value makes each write take far longer than a change.
+    {
+        platform::testing::ConsoleCapture quiet;
+        blocked->set(std::string(4'000'000, 'x'), "bulk");
+        blocked->synchronize();
+    }
+    platform::testing::ConsoleCapture console;
+    for (int i = 0; i < 200; ++i) blocked->set(i, "count");
+    blocked->synchronize();
+    EXPECT_EQ(blocked->integerForKey("count"), 199) << "the value stays in memory";
+    EXPECT_GE(console.lines().size(), 1u);
+    EXPECT_LT(console.lines().size(), 200u) << "every change was written on its own";
+
+    // A change still pending when the store goes is saved first.
+    {
+        auto defaults = UserDefaults::create(file);
+        defaults->set("last", "pending");
+    }
+    EXPECT_EQ(UserDefaults::create(file)->stringForKey("pending"), "last");
 }
 
 TEST(UserDefaults, DefaultFolderFollowsTheConfigHomeAndStandardCanBeSwapped) {

@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <thread>
 
 #include "Platform/Core/Console.h"
 #include "Platform/Security/Keychain.h"
+#include "Platform/Security/KeychainStore.h"
 
 using nlohmann::json;
 using platform::Keychain;
@@ -136,6 +140,7 @@ TEST(Keychain, SecretServiceItemsOutliveTheObjectAndStayWithinTheirService) {
     reopened->removeObject("refreshToken");
     EXPECT_EQ(second->stringForKey("refreshToken"), "second token");
     second->removeObject("refreshToken");
+    second->synchronize();
     EXPECT_EQ(Keychain::create(testServiceName("-second"))->stringForKey("refreshToken"), std::nullopt);
 }
 
@@ -160,4 +165,82 @@ TEST(Keychain, WithoutSecretServiceKeepsItemsInMemoryAfterOneWarning) {
             std::exit(fellBack && kept && warnedOnce ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "fell back 1, kept 1, warned once 1");
+}
+
+namespace {
+
+// A remote store that notes which thread each call came from.
+class ThreadNotingStore final : public platform::detail::KeychainStore {
+public:
+    explicit ThreadNotingStore(std::map<std::string, std::string> items) : items_(std::move(items)) {}
+
+    bool write(const std::string& key, const std::string& envelope) override {
+        note("write");
+        items_[key] = envelope;
+        return true;
+    }
+    std::optional<std::string> read(const std::string& key) override {
+        note("read");
+        auto found = items_.find(key);
+        return found == items_.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    bool remove(const std::string& key) override {
+        note("remove");
+        items_.erase(key);
+        return true;
+    }
+    std::optional<std::map<std::string, std::string>> readAll() override {
+        note("list");
+        return items_;
+    }
+
+    std::vector<std::string> callsOn(std::thread::id thread) const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> found;
+        for (const auto& [name, caller] : calls_) {
+            if (caller == thread) found.push_back(name);
+        }
+        return found;
+    }
+    std::vector<std::string> calls() const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> names;
+        for (const auto& call : calls_) names.push_back(call.first);
+        return names;
+    }
+    // Read only once the keychain has synchronized.
+    const std::map<std::string, std::string>& items() const { return items_; }
+
+private:
+    void note(const char* name) {
+        std::lock_guard lock(mutex_);
+        calls_.emplace_back(name, std::this_thread::get_id());
+    }
+    mutable std::mutex mutex_;
+    std::vector<std::pair<std::string, std::thread::id>> calls_;
+    std::map<std::string, std::string> items_;
+};
+
+}  // namespace
+
+TEST(Keychain, ARemoteStoreIsListedOnceAndWrittenThroughAwayFromTheCaller) {
+    auto owned = std::make_unique<ThreadNotingStore>(std::map<std::string, std::string>{
+        {"refreshToken", R"({"kind":"text","value":"refresh"})"}, {"old", R"({"kind":"integer","value":3})"}});
+    auto* store = owned.get();
+    Keychain keychain("Kestrova", std::move(owned), true);
+    EXPECT_EQ(keychain.stringForKey("refreshToken"), "refresh");
+    EXPECT_TRUE(keychain.set("access", "accessToken"));
+    EXPECT_EQ(keychain.stringForKey("accessToken"), "access") << "answered from memory before it is written";
+    EXPECT_TRUE(keychain.removeObject("old"));
+    EXPECT_FALSE(keychain.integerForKey("old"));
+    EXPECT_TRUE(keychain.set(1, "accessToken"));
+    EXPECT_EQ(keychain.integerForKey("accessToken"), 1);
+    EXPECT_FALSE(keychain.stringForKey("neverStored"));
+
+    keychain.synchronize();
+    EXPECT_TRUE(store->callsOn(std::this_thread::get_id()).empty()) << ::testing::PrintToString(store->calls());
+    EXPECT_EQ(store->calls(), (std::vector<std::string>{"list", "write", "remove", "write"}));
+    EXPECT_EQ(store->items(), (std::map<std::string, std::string>{
+                                  {"accessToken", R"({"kind":"integer","value":1})"},
+                                  {"refreshToken", R"({"kind":"text","value":"refresh"})"}}));
 }

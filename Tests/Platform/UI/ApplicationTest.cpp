@@ -11,15 +11,13 @@ TEST(Application, DeviceProfilesByNativeHeight) {
     struct Case {
         int height;
         Size screen;
-        double keyboard;
         double safeTop;
     };
-    for (auto c : {Case{1136, {320, 568}, 216, 0}, Case{1334, {375, 667}, 216, 0}, Case{2208, {414, 736}, 226, 0},
-                   Case{2436, {375, 812}, 291, 44}}) {
+    for (auto c : {Case{1136, {320, 568}, 0}, Case{1334, {375, 667}, 0}, Case{2208, {414, 736}, 0},
+                   Case{2436, {375, 812}, 44}}) {
         auto profile = DeviceProfile::forNativeHeight(c.height);
         ASSERT_TRUE(profile) << c.height;
         EXPECT_EQ(profile->screenSize, c.screen);
-        EXPECT_EQ(profile->keyboardHeight, c.keyboard);
         EXPECT_EQ(profile->safeAreaInsets.top, c.safeTop);
     }
     EXPECT_FALSE(DeviceProfile::forNativeHeight(1920));
@@ -69,13 +67,14 @@ TEST(Application, KeyboardNotificationsCarryFramesInWindowCoordinates) {
     auto driver = ui::testing::UITestDriver::show(screen);
     driver.tap(field);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(rectFromJson(shown->userInfo[KeyboardFrameEndUserInfoKey]), Rect(0, 812 - 291, 375, 291));
-    EXPECT_EQ(rectFromJson(shown->userInfo[KeyboardFrameBeginUserInfoKey]), Rect(0, 812, 375, 291));
+    // A hardware keyboard: nothing on screen, so an empty strip at the bottom edge.
+    EXPECT_EQ(rectFromJson(shown->userInfo[KeyboardFrameEndUserInfoKey]), Rect(0, 812, 375, 0));
+    EXPECT_EQ(rectFromJson(shown->userInfo[KeyboardFrameBeginUserInfoKey]), Rect(0, 812, 375, 0));
     EXPECT_EQ(shown->userInfo[KeyboardAnimationDurationUserInfoKey], 0.25);
     EXPECT_TRUE(Application::shared().isKeyboardVisible());
 }
 
-TEST(Application, AccessoryBarDocksAtTheBottomAndRidesOnTheKeyboard) {
+TEST(Application, AccessoryBarDocksAtTheBottomWhetherAFieldEditsOrNot) {
     struct Host : ViewController {
         std::shared_ptr<View> bar = View::create({0, 0, 375, 50});
         bool canBecomeFirstResponder() const override { return true; }
@@ -94,8 +93,9 @@ TEST(Application, AccessoryBarDocksAtTheBottomAndRidesOnTheKeyboard) {
     EXPECT_EQ(host->bar->frame(), Rect(0, 667 - 50, 375, 50));  // docked, no keyboard
     EXPECT_FALSE(keyboardEnd);
     driver.tap(field);
-    EXPECT_EQ(host->bar->frame(), Rect(0, 667 - 216 - 50, 375, 50));  // on top of the keyboard
-    EXPECT_EQ(keyboardEnd, Rect(0, 667 - 266, 375, 266));              // the reported frame includes the bar
+    // The desktop's keyboard is a hardware one: no keyboard area, the bar stays docked and is the keyboard's frame.
+    EXPECT_EQ(host->bar->frame(), Rect(0, 667 - 50, 375, 50));
+    EXPECT_EQ(keyboardEnd, Rect(0, 667 - 50, 375, 50));
     driver.window()->endEditing(true);
     EXPECT_EQ(host->bar->superview(), nullptr);
     EXPECT_FALSE(Application::shared().isKeyboardVisible());

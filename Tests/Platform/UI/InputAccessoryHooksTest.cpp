@@ -31,10 +31,10 @@ TEST(InputAccessoryHooks, EveryControllerAnswersThroughTheHooksAndFieldsCarryThe
     EXPECT_EQ(bar->frame(), Rect(0, 667 - 50, 375, 50));
     driver.tap(field);
     EXPECT_EQ(driver.window()->shownAccessoryView(), bar) << "the field has no bar of its own";
-    EXPECT_EQ(bar->frame(), Rect(0, 667 - 216 - 50, 375, 50));
+    EXPECT_EQ(bar->frame(), Rect(0, 667 - 50, 375, 50));
     ASSERT_TRUE(host->becomeFirstResponder());
-    // Docked, the bar is what the keyboard's frame reports; riding, the keyboard and the bar.
-    EXPECT_EQ(frames, (std::vector<Rect>{{0, 617, 375, 50}, {0, 401, 375, 266}, {0, 617, 375, 50}}));
+    // Docked, editing or not, the bar is what the keyboard's frame reports.
+    EXPECT_EQ(frames, (std::vector<Rect>{{0, 617, 375, 50}, {0, 617, 375, 50}, {0, 617, 375, 50}}));
 
     ViewController::clearAppearanceHooks();
     EXPECT_FALSE(host->canBecomeFirstResponder());

@@ -192,10 +192,10 @@ TEST(TextField, KeyboardDidNotificationsFollowTheSlideWithTheSameFrames) {
     f.driver.advance(duration * 0.2);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2].name, KeyboardDidShowNotification);
+    // A hardware keyboard takes no room: with no accessory bar its frame is an empty strip below the screen.
     Size screen = Application::shared().deviceProfile().screenSize;
-    double height = Application::shared().deviceProfile().keyboardHeight;
-    EXPECT_EQ(seen[2].beginFrame, (Rect{0, screen.height, screen.width, height}));
-    EXPECT_EQ(seen[2].endFrame, (Rect{0, screen.height - height, screen.width, height}));
+    EXPECT_EQ(seen[2].beginFrame, (Rect{0, screen.height, screen.width, 0}));
+    EXPECT_EQ(seen[2].endFrame, (Rect{0, screen.height, screen.width, 0}));
     EXPECT_EQ(seen[2].beginFrame, seen[1].beginFrame);
     EXPECT_DOUBLE_EQ(seen[2].duration, duration);
 
@@ -209,4 +209,155 @@ TEST(TextField, KeyboardDidNotificationsFollowTheSlideWithTheSameFrames) {
     EXPECT_EQ(names, (std::vector<std::string>{KeyboardWillChangeFrameNotification, KeyboardWillHideNotification,
                                                KeyboardWillChangeFrameNotification, KeyboardWillShowNotification,
                                                KeyboardDidShowNotification}));
+}
+
+namespace {
+// The caret keys' effect, seen as what the next keystroke replaces.
+struct CaretCase {
+    std::string name;
+    std::vector<std::pair<Window::Key, bool>> keys;  // key, Shift
+    std::string expectedChange;
+    std::string expectedText;
+    bool selectAll = false;  // Ctrl+A after the keys
+};
+}  // namespace
+
+TEST(TextField, CaretKeysMoveAndSelectByCharacterWithoutEditing) {
+    using K = Window::Key;
+    // "é" is one UTF-16 unit, the flag two characters of two units each (one grapheme).
+    const std::string start = "ab\xC3\xA9\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";  // a b é 🇫🇷: 7 units
+    const std::vector<CaretCase> cases = {
+        {"left steps over the flag whole", {{K::left, false}}, "user.change(3,0,'Z')", "ab\xC3\xA9Z\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
+        {"home", {{K::home, false}}, "user.change(0,0,'Z')", "Z" + start},
+        {"up acts as home", {{K::up, false}}, "user.change(0,0,'Z')", "Z" + start},
+        {"shift-left twice selects back", {{K::left, true}, {K::left, true}}, "user.change(2,5,'Z')", "abZ"},
+        {"shift-home then right collapses to the end", {{K::left, false}, {K::home, true}, {K::right, false}},
+         "user.change(3,0,'Z')", "ab\xC3\xA9Z\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
+        {"the anchor stays put", {{K::home, false}, {K::right, true}, {K::right, true}, {K::left, true}},
+         "user.change(0,1,'Z')", "Zb\xC3\xA9\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
+        {"shift-end from home selects all", {{K::home, false}, {K::end, true}}, "user.change(0,7,'Z')", "Z"},
+        {"select all", {{K::home, false}}, "user.change(0,7,'Z')", "Z", true},
+        {"down acts as end", {{K::home, false}, {K::down, false}}, "user.change(7,0,'Z')", start + "Z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form f;
+        ASSERT_TRUE(f.driver.tap("user"));
+        f.user->setText(start);
+        for (auto& [key, shift] : c.keys) EXPECT_TRUE(f.driver.pressKey(key, shift));
+        if (c.selectAll) f.driver.selectAll();
+        EXPECT_TRUE(f.events.empty()) << "moving the caret is no edit";
+        f.spy->calls.clear();
+        f.driver.type("Z");
+        ASSERT_EQ(f.spy->calls.size(), 1u);
+        EXPECT_EQ(f.spy->calls[0], c.expectedChange);
+        EXPECT_EQ(f.user->text(), c.expectedText);
+    }
+    Form idle;
+    EXPECT_FALSE(idle.driver.pressKey(K::left)) << "no field edits";
+}
+
+TEST(TextField, TextLongerThanTheFieldScrollsToKeepTheCaretInView) {
+    Form f;
+    ASSERT_TRUE(f.driver.tap("user"));
+    std::string name(80, 'w');
+    f.driver.type(name);
+    Rect field = f.user->convertRectTo(f.user->bounds(), nullptr);
+    // The end of the text shows at the field's right edge: a click there lands at the end.
+    EXPECT_EQ(f.user->caretIndexAt({field.width() - 3, 20}), 80);
+    f.driver.click({field.maxX() - 3, field.midY()});
+    f.driver.type("!");
+    EXPECT_EQ(f.user->text(), name + "!");
+    // Back at the start, the start shows again.
+    f.driver.pressKey(Window::Key::home);
+    EXPECT_EQ(f.user->caretIndexAt({1, 20}), 0);
+    f.driver.click({field.minX() + 1, field.midY()});
+    f.driver.type("<");
+    EXPECT_EQ(f.user->text(), "<" + name + "!");
+    // A click in the middle of a short text puts the caret between the characters it falls on.
+    f.user->setText("iiiiWWWW");
+    double middle = Font::systemFont(17).widthOfText("iiii");
+    f.driver.click({field.minX() + middle, field.midY()});
+    f.driver.type("|");
+    EXPECT_EQ(f.user->text(), "iiii|WWWW");
+}
+
+TEST(TextField, PastedOrTypedLinesBecomeOneLine) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Mock\nUser", "Mock User"},
+        {"a\r\nb\rc\n", "a b c "},
+        {"line\xE2\x80\xA8separated", "line separated"},
+        {"\n", " "},
+    };
+    for (const auto& [pasted, expected] : cases) {
+        SCOPED_TRACE(pasted);
+        Form f;
+        ASSERT_TRUE(f.driver.tap("user"));
+        f.spy->calls.clear();
+        EXPECT_TRUE(f.driver.paste(pasted));
+        EXPECT_EQ(f.user->text(), expected);
+        ASSERT_EQ(f.spy->calls.size(), 1u);
+        EXPECT_EQ(f.spy->calls[0], "user.change(0,0,'" + expected + "')") << "the delegate sees what is inserted";
+    }
+    Form typed;
+    ASSERT_TRUE(typed.driver.tap("user"));
+    typed.user->insertText("two\nlines");
+    EXPECT_EQ(typed.user->text(), "two lines");
+    typed.spy->calls.clear();
+    typed.driver.pressReturn();
+    EXPECT_EQ(typed.spy->calls, (std::vector<std::string>{"user.shouldReturn"})) << "a lone Return stays Return";
+}
+
+TEST(TextField, TabMovesBetweenTheScreensFieldsInReadingOrder) {
+    Form f;
+    // Added last but laid out first on the middle row's left; the password field is on the right of that row.
+    auto middle = TextField::create({20, 160, 140, 40});
+    middle->setAccessibilityIdentifier("middle");
+    middle->delegate = f.spy;
+    f.screen->view()->addSubview(middle);
+    f.password->setFrame({180, 160, 140, 40});
+    auto hidden = TextField::create({20, 300, 100, 40});
+    hidden->setHidden(true);
+    f.screen->view()->addSubview(hidden);
+    f.driver.runUntilIdle();
+    auto focus = [&] { return f.driver.firstResponder() ? std::static_pointer_cast<View>(f.driver.firstResponder())->accessibilityIdentifier() : ""; };
+    std::vector<std::string> order;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(f.driver.pressTab());
+        order.push_back(focus());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"user", "middle", "password", "user"}));
+    EXPECT_TRUE(f.driver.pressTab(true));
+    EXPECT_EQ(focus(), "password");
+    // A field that will not begin editing is passed over.
+    f.spy->allowBegin = false;
+    f.driver.pressTab();
+    EXPECT_EQ(focus(), "password");
+    f.spy->allowBegin = true;
+    // Through the widget, as the desktop delivers the keys.
+    f.driver.nativeKeys("Tab");
+    EXPECT_EQ(focus(), "user");
+    f.driver.nativeKeys("Shift+Tab");
+    EXPECT_EQ(focus(), "password");
+}
+
+TEST(TextField, TheDesktopsKeysReachTheFieldThroughTheWindow) {
+    Form f;
+    ASSERT_TRUE(f.driver.tap("user"));
+    f.driver.nativeKeys("A", "a");
+    f.driver.nativeKeys("B", "b");
+    f.driver.nativeKeys("Left");
+    f.driver.nativeKeys("Shift+Left");
+    f.driver.nativeKeys("X", "x");
+    EXPECT_EQ(f.user->text(), "xb");
+    f.driver.nativeKeys("Ctrl+A");
+    f.driver.nativeKeys("Ctrl+C");
+    EXPECT_EQ(Pasteboard::string(), "xb");
+    f.driver.nativeKeys("End");
+    f.driver.nativeKeys("Ctrl+V");
+    EXPECT_EQ(f.user->text(), "xbxb");
+    f.driver.nativeKeys("Home");
+    f.driver.nativeKeys("Shift+End");
+    f.driver.nativeKeys("Backspace");
+    EXPECT_EQ(f.user->text(), "");
 }

@@ -134,6 +134,32 @@ TEST_F(LoginScreenTest, TheScreenAppearsReadyForAUserNameWithBiometricLoginOff) 
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Login", "empty")));
 }
 
+TEST_F(LoginScreenTest, TheBackItemReturnsToTheWelcomeScreenUnlessTheScreenIsOpenedWithoutOne) {
+    show();
+    EXPECT_TRUE(login_->navigationItem().hidesBackButton()) << "the bar's own back button stays hidden";
+    ASSERT_TRUE(driver_->tap("LoginBackItem"));
+    driver_->settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<WelcomeViewController>(stack_->topViewController()));
+
+    show([](LoginViewController& login) { login.hideBackButton = true; });
+    EXPECT_EQ(driver_->find("LoginBackItem"), nullptr);
+}
+
+TEST_F(LoginScreenTest, TheUserNameFieldShowsItsActiveStateBeforeThePushSlides) {
+    stack_ = ui::NavigationController::create(WelcomeViewController::getInstance());
+    driver_ = std::make_unique<UITestDriver>(UITestDriver::show(stack_));
+    ASSERT_TRUE(driver_->tap("WelcomeLoginButton"));
+    login_ = std::dynamic_pointer_cast<LoginViewController>(stack_->topViewController());
+    ASSERT_TRUE(login_);
+    // The slide has only begun: the screen is still moving in from the right.
+    EXPECT_GT(login_->view()->presentationFrame().minX(), 0);
+    auto underline = driver_->find("LoginUsernameUnderline");
+    ASSERT_TRUE(underline);
+    EXPECT_EQ(underline->backgroundColor(), LoginViewController::activeStatusColor());
+    EXPECT_EQ(login_->userNameHeaderLabel->textColor(), LoginViewController::activeStatusColor());
+    EXPECT_EQ(driver_->firstResponder(), login_->usernameTextField);
+}
+
 TEST_F(LoginScreenTest, TheLoginItemFollowsBothFieldsATenthOfASecondAfterEachEdit) {
     show();
     typeInto(login_->usernameTextField, "a");

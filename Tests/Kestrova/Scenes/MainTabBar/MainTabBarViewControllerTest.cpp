@@ -8,6 +8,7 @@
 
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/AppHelper.h"
 #include "Kestrova/Shared/FootprintFilterReceiver.h"
 #include "Kestrova/Shared/NotificationManager.h"
 #include "Kestrova/Shared/PageInvoker.h"
@@ -72,6 +73,23 @@ TEST_F(MainTabBarTest, FourTabsShowTheirTitlesAndImagesBehindAHiddenNavigationBa
     tabs->setSelectedIndex(static_cast<std::size_t>(Tab::premium));
     driver_->settle();
     EXPECT_EQ(driver_->text("MainTabPlaceholderTitle"), "Premium");
+}
+
+TEST_F(MainTabBarTest, OtherScreensFindTheTabScreenUnderTheLoginStackButNotBehindAPresentedOne) {
+    auto login = ui::ViewController::create();
+    auto stack = ui::NavigationController::create(login);
+    driver_ = std::make_unique<UITestDriver>(UITestDriver::show(stack));
+    EXPECT_EQ(AppHelper::mainTabBarController(), nullptr);
+
+    auto tabs = MainTabBarViewController::getInstance();
+    stack->pushViewController(tabs, false);
+    driver_->settle();
+    EXPECT_EQ(AppHelper::mainTabBarController(), tabs);
+
+    // A full-screen presentation covers it: the presented screen is where the search starts.
+    stack->present(ui::ViewController::create(), false);
+    driver_->settle();
+    EXPECT_EQ(AppHelper::mainTabBarController(), nullptr);
 }
 
 TEST_F(MainTabBarTest, AHeldLinkRunsOnceForTheUserWhoHasJustLoggedIn) {

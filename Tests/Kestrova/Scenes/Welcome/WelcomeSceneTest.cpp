@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,6 +188,62 @@ TEST_F(WelcomeScreenTest, WithoutARequiredUpdateLoginAndGetStartedOpenTheirScree
     ASSERT_EQ(taps.size(), 2u);
     EXPECT_EQ(tag(taps[1], "prop13"), "Get Started");
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Splash").size(), 2u) << "a page view at every appearance";
+}
+
+// Where a test's screenshots go: Screenshots/ beside the test program, or the folder the run names.
+std::filesystem::path screenshotFolder(const std::string& name) {
+    const char* named = std::getenv("KESTROVA_TEST_OUTPUT");
+    auto folder = (named ? std::filesystem::path(named) : std::filesystem::current_path() / "Screenshots") / name;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST_F(WelcomeLogicTest, NoPageMessageRunsOverThePageDotsOnAnyScreen) {
+    using Class = ui::DeviceProfile::ScreenClass;
+    for (auto screenClass : {Class::fourInch, Class::fourPointSevenInch, Class::plus, Class::notched}) {
+        SCOPED_TRACE(static_cast<int>(screenClass));
+        ui::Application::shared().setDeviceProfile(ui::DeviceProfile::forScreenClass(screenClass));
+        auto welcome = WelcomeViewController::getInstance();
+        auto driver = UITestDriver::show(ui::NavigationController::create(welcome));
+        auto dots = driver.find("WelcomePageDots");
+        ASSERT_TRUE(dots);
+        double dotsTop = dots->convertRectTo(dots->bounds(), nullptr).minY();
+        int pages = 0;
+        for (const auto& view : welcome->scrollView->subviews()) {
+            auto page = std::dynamic_pointer_cast<LearningMessageView>(view);
+            if (!page) continue;
+            ++pages;
+            const auto& message = page->welcomeMessageLabel;
+            ui::Rect shown = message->convertRectTo(message->bounds(), nullptr);
+            EXPECT_LE(shown.maxY(), dotsTop) << page->accessibilityIdentifier();
+            ui::Rect image = page->welcomeImageView->convertRectTo(page->welcomeImageView->bounds(), nullptr);
+            EXPECT_LE(image.maxY(), shown.minY()) << page->accessibilityIdentifier() << ": the image gives way";
+            EXPECT_GT(image.height(), 0) << page->accessibilityIdentifier();
+        }
+        EXPECT_EQ(pages, 5);
+    }
+}
+
+TEST_F(WelcomeScreenTest, TheArrowKeysTurnTheCarouselAPageAtATime) {
+    auto folder = screenshotFolder("Welcome");
+    ASSERT_TRUE(driver_->grab(folder / "page-0.png"));
+    for (int page = 1; page <= 4; ++page) {
+        EXPECT_TRUE(driver_->pressKey(ui::Window::Key::right));
+        driver_->settle();
+        EXPECT_EQ(welcome_->pageControlDots->currentPage(), page);
+        EXPECT_EQ(welcome_->kestrovaLogo->alpha(), 1);
+        ASSERT_TRUE(driver_->grab(folder / ("page-" + std::to_string(page) + ".png")));
+    }
+    EXPECT_EQ(welcome_->pageControlDots->currentPageIndicatorTintColor, WelcomeViewController::pageDotColor());
+    EXPECT_FALSE(driver_->pressKey(ui::Window::Key::right)) << "the last page";
+    EXPECT_TRUE(driver_->pressKey(ui::Window::Key::left));
+    driver_->settle();
+    EXPECT_EQ(welcome_->pageControlDots->currentPage(), 3);
+    EXPECT_EQ(welcome_->pageControlDots->currentPageIndicatorTintColor, WelcomeViewController::breachPageDotColor());
+    // The wheel turns it as well.
+    driver_->wheel({100, 300}, {0, 1});
+    driver_->settle();
+    EXPECT_EQ(welcome_->pageControlDots->currentPage(), 2);
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ TEST(AnimatedImages, GreatestCommonDivisors) {
     EXPECT_EQ(gcdForPair(std::nullopt, std::nullopt), 0);
     EXPECT_EQ(gcdForPair(100, 250), 50);
     EXPECT_EQ(gcdForPair(250, 100), 50);
+    // Beyond 32 bits nothing wraps.
+    EXPECT_EQ(gcdForPair(6'000'000'000, 4'000'000'000), 2'000'000'000);
+    EXPECT_EQ(gcdForArray({9'000'000'000, 6'000'000'000}), 3'000'000'000);
     EXPECT_EQ(gcdForArray({}), 1);
     EXPECT_EQ(gcdForArray({150, 100}), 50);
     EXPECT_EQ(gcdForArray({100, 200, 100}), 100);

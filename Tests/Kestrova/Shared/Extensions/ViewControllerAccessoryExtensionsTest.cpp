@@ -67,10 +67,10 @@ TEST_F(AccessoryHostingTest, EachHostingScreenDocksABarOfItsOwn) {
     EXPECT_EQ(driver.window()->shownAccessoryView(), firstBar);
     EXPECT_EQ(firstBar->frame().maxY(), driver.window()->bounds().height()) << "docked at the bottom";
 
-    // Editing a field carries the bar on the keyboard; closing the keyboard docks it again.
+    // Editing a field keeps the bar: the desktop's keyboard is a hardware one and takes no room, so it stays docked.
     driver.tap(first->field);
     EXPECT_EQ(driver.window()->shownAccessoryView(), firstBar);
-    EXPECT_LT(firstBar->frame().maxY(), driver.window()->bounds().height());
+    EXPECT_EQ(firstBar->frame().maxY(), driver.window()->bounds().height());
 
     auto second = HostScreen::create("Next step");
     navigation->pushViewController(second, true);
@@ -108,7 +108,7 @@ TEST_F(AccessoryHostingTest, AScreenThatHostsNoBarHasNoneAndLetsGoOfFocus) {
     EXPECT_EQ(driver.window()->shownAccessoryView(), nullptr);
 }
 
-TEST_F(AccessoryHostingTest, OnFourInchScreensTheTopButtonShowsOnlyWhileTheKeyboardIsDown) {
+TEST_F(AccessoryHostingTest, OnFourInchScreensTheTopButtonShowsWhileTheBarIsDockedAtTheBottom) {
     for (auto screenClass : {ui::DeviceProfile::ScreenClass::fourInch, ui::DeviceProfile::ScreenClass::fourPointSevenInch}) {
         ui::Application::shared().setDeviceProfile(ui::DeviceProfile::forScreenClass(screenClass));
         bool fourInch = screenClass == ui::DeviceProfile::ScreenClass::fourInch;
@@ -117,8 +117,9 @@ TEST_F(AccessoryHostingTest, OnFourInchScreensTheTopButtonShowsOnlyWhileTheKeybo
         auto driver = UITestDriver::show(host);
         auto bar = customInputAccessoryView(*host);
         ASSERT_NE(bar, nullptr);
+        // A hardware keyboard leaves the bar docked at the bottom while a field edits, so the room is there.
         driver.tap(host->field);
-        EXPECT_FALSE(bar->showTopButton());
+        EXPECT_EQ(bar->showTopButton(), fourInch);
         host->view()->endEditing(true);
         host->becomeFirstResponder();
         driver.settle();

@@ -138,15 +138,16 @@ TEST(LayoutConstraintExtensions, FactoriesMakeInactiveEqualities) {
         ui::LayoutAttribute attribute;
         bool hasSecondItem;
     } cases[] = {
-        {constraintForViewPinToBottomOf(view, other, 1), ui::LayoutAttribute::bottom, true},
-        {constraintForViewPinToTopOf(view, other, 1), ui::LayoutAttribute::top, true},
-        {constraintForViewPinToLeftOf(view, other, 1), ui::LayoutAttribute::leading, true},
-        {constraintForViewPinToRightOf(view, other, 1), ui::LayoutAttribute::trailing, true},
-        {constraintForViewCenterHorizontalIn(view, other, 1), ui::LayoutAttribute::centerX, true},
-        {constraintForViewCenterVertical(view, other, 1), ui::LayoutAttribute::centerY, true},
-        {constraintForViewWithWidth(view, 1), ui::LayoutAttribute::width, false},
-        {constraintForViewWithHeight(view, 1), ui::LayoutAttribute::height, false},
+        {constraintForViewPinToBottomOf(view, other, 7), ui::LayoutAttribute::bottom, true},
+        {constraintForViewPinToTopOf(view, other, 7), ui::LayoutAttribute::top, true},
+        {constraintForViewPinToLeftOf(view, other, 7), ui::LayoutAttribute::leading, true},
+        {constraintForViewPinToRightOf(view, other, 7), ui::LayoutAttribute::trailing, true},
+        {constraintForViewCenterHorizontalIn(view, other, 7), ui::LayoutAttribute::centerX, true},
+        {constraintForViewCenterVertical(view, other, 7), ui::LayoutAttribute::centerY, true},
+        {constraintForViewWithWidth(view, 7), ui::LayoutAttribute::width, false},
+        {constraintForViewWithHeight(view, 7), ui::LayoutAttribute::height, false},
     };
+    // The offset differs from the multiplier, so a factory that swapped them would show.
     for (const auto& c : cases) {
         EXPECT_EQ(c.constraint->firstItem(), view);
         EXPECT_EQ(c.constraint->firstAttribute(), c.attribute);
@@ -154,7 +155,7 @@ TEST(LayoutConstraintExtensions, FactoriesMakeInactiveEqualities) {
         EXPECT_EQ(c.constraint->secondItem(), c.hasSecondItem ? other : nullptr);
         EXPECT_EQ(c.constraint->secondAttribute(), c.hasSecondItem ? c.attribute : ui::LayoutAttribute::notAnAttribute);
         EXPECT_EQ(c.constraint->multiplier(), 1);
-        EXPECT_EQ(c.constraint->constant(), 1);
+        EXPECT_EQ(c.constraint->constant(), 7);
         EXPECT_FALSE(c.constraint->isActive());
         EXPECT_EQ(c.constraint->priority(), ui::LayoutPriority::required);
     }

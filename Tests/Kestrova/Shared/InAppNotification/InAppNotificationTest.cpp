@@ -7,9 +7,11 @@
 #include "Kestrova/Shared/InAppNotification/InAppNotification.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Models/RegistrationWSModel.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/Window.h"
 #include "Tests/Support/TestSupport.h"
 
 using Type = InAppNotification::NotificationType;
@@ -80,11 +82,21 @@ TEST_F(InAppNotificationTest, ASwipeDismissesEarlyAndRunsTheCompletionAfterTheSl
     EXPECT_FALSE(screen->presentedViewController());
 }
 
-TEST_F(InAppNotificationTest, WithoutATopScreenNothingShows) {
-    bool ran = false;
-    InAppNotification::show(Type::connectedEmailIsSuccess, [&] { ran = true; });
+TEST_F(InAppNotificationTest, WithoutAKeyWindowNothingShowsAndTheSameScreenShowsItOnceItIsKey) {
+    ui::testing::resetApplication();  // no key window left by an earlier test
+    auto window = ui::Window::create();
+    window->setRootViewController(screen);
+    InAppNotification::show(Type::connectedEmailIsSuccess);
+    testsupport::runLoop().advance(1);
+    EXPECT_FALSE(screen->presentedViewController());
+
+    window->makeKeyAndVisible();
+    testsupport::runLoop().runUntilIdle();
+    InAppNotification::show(Type::connectedEmailIsSuccess);
+    EXPECT_TRUE(toastOver(screen));
     testsupport::runLoop().advance(10);
-    EXPECT_FALSE(ran);
+    EXPECT_FALSE(screen->presentedViewController());
+    ui::testing::resetApplication();
 }
 
 TEST_F(InAppNotificationTest, ThePositionIsTakenWhenAPresentationBeginsAndTheSecondToastGoesOverTheFirst) {

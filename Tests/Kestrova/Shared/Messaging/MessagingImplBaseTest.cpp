@@ -82,6 +82,9 @@ TEST(MessagingImplBase, TransportErrorsBecomeServiceErrors) {
     auto timedOut = MessagingImplBase::createDefaultError({platform::URLErrorDomain, -1001, "timed out"});
     EXPECT_EQ(timedOut.code, 666);
     EXPECT_EQ(timedOut.localizedDescription, localizedString("QK_SystemErrorMessage_With_Code", "", "-1001"));
+    // The transport's own failure rides along, so callers can tell a network failure from a refusal.
+    EXPECT_EQ(MessagingImplBase::underlyingError(timedOut), (platform::Error{platform::URLErrorDomain, -1001, ""}));
+    EXPECT_EQ(MessagingImplBase::underlyingError(MessagingImplBase::createFatalError()), std::nullopt);
 
     EXPECT_EQ(MessagingImplBase::createFatalError().code, 666);
     EXPECT_EQ(MessagingImplBase::createFatalError().localizedDescription, localizedString("QK_SystemErrorMessage"));

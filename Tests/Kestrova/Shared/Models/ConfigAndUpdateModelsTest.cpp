@@ -58,6 +58,19 @@ TEST(ConfigLocalModel, GetInstanceReadsThePackagedPropertyListAfreshEachTime) {
     write("<dict><key>emailProviders</key><dict><key>gmail</key><dict><key>clientID</key><integer>4</integer>"
           "</dict></dict></dict>");
     EXPECT_FALSE(ConfigLocalModel::getInstance(*bundle));
+
+    // A date or raw bytes anywhere, even under a key nobody reads, is something JSON cannot hold.
+    const char* notJSON[] = {
+        "<key>clientID</key><date>2024-01-02T03:04:05Z</date>",
+        "<key>clientID</key><string>client</string><key>icon</key><data>AAEC</data>",
+    };
+    for (const char* member : notJSON) {
+        write(std::string("<dict><key>emailProviders</key><dict><key>gmail</key><dict>") + member +
+              "</dict></dict></dict>");
+        EXPECT_FALSE(ConfigLocalModel::getInstance(*bundle)) << member;
+    }
+    write("<dict><key>built</key><date>2024-01-02T03:04:05Z</date><key>emailProviders</key><dict/></dict>");
+    EXPECT_FALSE(ConfigLocalModel::getInstance(*bundle));
 }
 
 TEST(CheckForUpdateResponseModel, NeedsUrlAndVersionAsTexts) {

@@ -57,7 +57,7 @@ TEST(CorvaneDomainCategory, RawValuesTitlesAndIcons) {
 
 TEST(CorvaneDomainCategory, AccountTypeFollowsTheClassificationCode) {
     auto account = AccountModel::create();
-    EXPECT_EQ(accountType(*account), C::other);
+    EXPECT_EQ(accountType(*account), std::nullopt);
     account->setClassification(311);
     EXPECT_EQ(accountType(*account), C::health);
     account->setClassification(301);

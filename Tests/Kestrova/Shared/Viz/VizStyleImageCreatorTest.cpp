@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 #include "Kestrova/Shared/Viz/VizImageCacheManager.h"
 #include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
@@ -109,14 +110,23 @@ TEST_F(VizStyleImageCreatorTest, FullSetDrawsEveryBasicImageOnce) {
         }
     }
 
-    // A second run stores nothing: memory stays empty, and it still completes.
-    platform::ImageCache::shared().clearMemory();
+    // After a restart (memory empty, files on disk) a run on the drawing queue stores nothing but decodes the
+    // stored marker images there, so the main thread later finds them in memory; it still completes.
+    auto& cache = platform::ImageCache::shared();
+    cache.clearMemory();
+    const auto marker = creator->key(VizImageStyle::haloCircleCategory(C::finances, FilterType::all()).options());
+    const auto written = std::filesystem::last_write_time(cache.diskPath(marker));
     bool completed = false;
-    creator->createAllBasicImages(nullptr, [&](bool done) { completed = done; });
+    std::thread drawing([&] { creator->createAllBasicImages(nullptr, [&](bool done) { completed = done; }); });
+    drawing.join();
     EXPECT_TRUE(completed);
-    EXPECT_EQ(platform::ImageCache::shared().imageFromMemoryCache(
-                  creator->key(VizImageStyle::haloCircleCategory(C::finances, FilterType::all()).options())),
-              nullptr);
+    EXPECT_EQ(filesIn(disk()), 5u + 8 * 6 * 5 + 6);
+    EXPECT_EQ(std::filesystem::last_write_time(cache.diskPath(marker)), written);
+    for (const auto& style : {VizImageStyle::haloCircleCategory(C::finances, FilterType::all()),
+                              VizImageStyle::haloCircleCategorySelected(C::social, FilterType::new_()),
+                              VizImageStyle::back(), VizImageStyle::unselected(), VizImageStyle::whiteCircle()}) {
+        EXPECT_NE(cache.imageFromMemoryCache(creator->key(style.options())), nullptr);
+    }
     creator->createAllBasicImages(nullptr);
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "Kestrova/Shared/Viz/VizStyleModel.h"
 #include "Platform/Scene/Cylinder.h"
 #include "Tests/Kestrova/Shared/Viz/IsolatedImageCache.h"
+#include "Tests/Support/TestSupport.h"
 #include "Tests/Kestrova/Shared/Viz/VizTestAccounts.h"
 
 namespace {
@@ -53,6 +56,24 @@ TEST(VizStyleModel, MarkerRadiusBands) {
         EXPECT_FLOAT_EQ(style->markerRadius, 5 / c.divisor) << c.accounts;
         EXPECT_FLOAT_EQ(style->labelSpacingFactor(), c.spacing) << c.accounts;
     }
+}
+
+// The layout queue sizes the markers while the main thread draws them; under the thread sanitizer a plain
+// field here is a reported race.
+TEST(VizStyleModel, TheMarkerRadiusIsSetOnOneThreadWhileAnotherReadsIt) {
+    auto style = VizStyleModel::create(5, VizStyleImageCreator::create());
+    std::atomic<bool> done{false};
+    std::thread layout([&] {
+        for (int round = 0; round < 2000; ++round) style->setMarkerRadius(round % 2 ? 50 : 950);
+        done = true;
+    });
+    int reads = 0;
+    while (!done || reads == 0) {
+        float radius = style->markerRadius;
+        ASSERT_TRUE(radius == 5 / 10.0f || radius == 5 / 23.0f) << radius;
+        ++reads;
+    }
+    layout.join();
 }
 
 TEST(VizStyleModel, ZoomThresholdAndLevels) {
@@ -174,8 +195,19 @@ TEST_F(VizStyleModelStateTest, RenderingSetsOrderConstraintAndTransparencyMode) 
     EXPECT_FALSE(marker->contentNodes[1]->hasActions());
     marker->contentNodes[0]->contentMaterialTop()->setTransparency(1);
     style->renderNodeAtLevel(marker, account, far, true);
-    EXPECT_TRUE(marker->contentNodes[0]->hasActions());
+    auto face = marker->contentNodes[0];
+    EXPECT_TRUE(face->hasActions());
     EXPECT_EQ(marker->opacity(), 0.0);
+    // The face shrinks away at once, and after a pause the marker and its face come back whole.
+    testsupport::runLoop().advance(0.05);
+    EXPECT_EQ(marker->opacity(), 0.0);
+    EXPECT_NEAR(face->scale().x, 0.1f, 1e-4);
+    EXPECT_NEAR(face->opacity(), 0.0, 1e-6);
+    testsupport::runLoop().advance(0.3);
+    EXPECT_NEAR(marker->opacity(), 1.0, 1e-6);
+    EXPECT_NEAR(face->scale().x, 1.0f, 1e-4);
+    EXPECT_NEAR(face->opacity(), 1.0, 1e-6);
+    EXPECT_FALSE(face->hasActions());
 }
 
 TEST_F(VizStyleModelStateTest, MarkerBlockKeepsPlaceDropsRotationAndTurnsItsBackOnTheFarSide) {

@@ -111,6 +111,29 @@ TEST_F(FavoriteAccountWorkerTest, ChangesDuringAFlightAreHeldAndOnlyTheLastGoesO
     EXPECT_EQ(outcomes_[1].response.isSuccess, true);
 }
 
+TEST_F(FavoriteAccountWorkerTest, ARequestThatNeverAnswersHoldsItsAccountOnlyForABoundedWait) {
+    toggle(7, true, "unanswered");  // an expired token answers neither callback
+    advance(10);
+    ASSERT_EQ(sent().size(), 1u);
+    toggle(7, false, "held");
+    advance(FavoriteAccountWorker::outcomeWaitSeconds - 0.5);
+    EXPECT_EQ(sent().size(), 1u) << "still waiting for the outcome";
+    advance(1);
+    advance(FavoriteAccountWorker::debounceSeconds);
+    ASSERT_EQ(sent().size(), 2u);
+    EXPECT_EQ(sent()[1].body, (json{{"isFavorite", "false"}, {"subscriberAccountId", 7}}));
+
+    // A late outcome still reaches its own completion but takes nothing from the account's next request.
+    toggle(7, true, "next");
+    sent()[0].success(std::nullopt);
+    EXPECT_EQ(outcomes_.back().label, "unanswered");
+    sent()[1].success(std::nullopt);
+    EXPECT_EQ(outcomes_.back().label, "held");
+    advance(FavoriteAccountWorker::debounceSeconds);
+    ASSERT_EQ(sent().size(), 3u);
+    EXPECT_EQ(sent()[2].body["isFavorite"], "true");
+}
+
 TEST_F(FavoriteAccountWorkerTest, ChangesWithoutAnAccountIdNeverReplaceEachOther) {
     toggle(std::nullopt, true, "one");
     advance(5);

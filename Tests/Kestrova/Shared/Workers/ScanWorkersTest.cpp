@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Messaging/MessagingImplBase.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Kestrova/Shared/Utils.h"
 #include "Kestrova/Shared/Workers/AccountDiscoveryCompletedWorker.h"
@@ -12,6 +13,7 @@
 #include "Platform/Core/Console.h"
 #include "Platform/UI/Application.h"
 #include "Tests/Kestrova/Shared/Workers/LocalDataServiceFixture.h"
+#include "Tests/Support/Ports.h"
 #include "Tests/Support/RecordingMessaging.h"
 
 using nlohmann::json;
@@ -129,28 +131,47 @@ TEST_F(AccountDiscoveryProgressWorkerTest, WithoutAStoredScanTheBackgroundCheckD
     EXPECT_EQ(AccountDiscoveryProgressWorker::accountDiscoveryBackgroundTask, platform::BackgroundTaskInvalid);
 }
 
-TEST_F(AccountDiscoveryProgressWorkerTest, NoNetworkIsNoVerdictOnTheScan) {
-    auto messaging = std::make_shared<RecordingMessaging>();
-    testing::setMessagingInstance(messaging);
-    UserKeychainStorageWorker::storeAccountDiscoveryScanID("scan-8");
-    const platform::Error offline[] = {
-        {platform::URLErrorDomain, platform::URLErrorCode::NotConnectedToInternet, "offline"},
-        {platform::URLErrorDomain, platform::URLErrorCode::TimedOut, "timed out"},
-        {"QK", -1009, "No internet connection."},
+TEST_F(AccountDiscoveryProgressWorkerTest, ANetworkFailureIsNoVerdictOnTheScanButARefusalIs) {
+    struct Case {
+        const char* name;
+        std::string origin;
     };
-    for (const auto& error : offline) {
+    const std::vector<Case> transient = {
+        {"dropped connection", server_.droppingOrigin()},
+        {"refused connection", "http://127.0.0.1:" + std::to_string(testsupport::closedPort())},
+        {"unknown host", "http://no-such-host.invalid"},
+    };
+    UserKeychainStorageWorker::storeAccountDiscoveryScanID("scan-8");
+    for (const auto& testCase : transient) {
+        SCOPED_TRACE(testCase.name);
+        client_->apigeeBaseURL = testCase.origin + "/data/%@";
+        std::optional<platform::Error> delivered;
+        client_->scanStatusScanidPost(
+            AccountDiscoveryRequestModel{}, [](std::optional<MessagingReply>) {},
+            [&](std::optional<platform::Error> error) { delivered = error ? error : platform::Error{}; });
+        settle([&] { return delivered.has_value(); });
+        // What the screens see stays the fatal error; the transport's own failure rides along.
+        EXPECT_EQ(delivered->code, 666);
+        auto cause = MessagingImplBase::underlyingError(*delivered);
+        ASSERT_TRUE(cause);
+        EXPECT_EQ(cause->domain, platform::URLErrorDomain);
+
+        backgroundAnswers.clear();
         AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackground(
             [this](bool ok) { backgroundAnswers.push_back(ok); });
-        messaging->calls.back().error(error);
+        settle([&] { return !backgroundAnswers.empty(); });
+        EXPECT_EQ(backgroundAnswers, std::vector<bool>{false});
+        EXPECT_TRUE(notices().empty());
+        EXPECT_EQ(UserKeychainStorageWorker::getAccountDiscoveryScanID(), "scan-8");
+        EXPECT_EQ(platform::BackgroundTasks::shared().runningCount(), 0u);
     }
-    EXPECT_EQ(backgroundAnswers, (std::vector<bool>{false, false, false}));
-    EXPECT_TRUE(notices().empty());
-    EXPECT_EQ(UserKeychainStorageWorker::getAccountDiscoveryScanID(), "scan-8");
-    EXPECT_EQ(platform::BackgroundTasks::shared().runningCount(), 0u);
 
-    AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackground();
-    messaging->calls.back().error(platform::Error{"QK", 1000004, "Invalid token"});
-    EXPECT_EQ(notices().size(), 1u) << "a refusal by the service ends the scan";
+    client_->apigeeBaseURL = server_.dataBase();
+    server_.script("/data/ScanStatus", {ScriptedReply::json(403, {{"code", "AGU4030"}, {"message", "no such scan"}})});
+    checkInBackground();
+    auto raised = notices();
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(linkOf(raised[0]), "qk://gmailOrOutlookEmail") << "a refusal by the service ends the scan";
     EXPECT_FALSE(UserKeychainStorageWorker::getAccountDiscoveryScanID());
 }
 

@@ -302,18 +302,32 @@ TEST(SphereRendererViewController, TransformFadesWhatTheNewModelLacksAndMovesThe
 TEST(SphereRendererViewController, DrawsASphereOfThreeHundredAccounts) {
     SphereStage stage;
     stage.style->showLabels = false;
-    stage.show(300, 6);
+    auto model = stage.show(300, 6);
     auto image = stage.globe().sceneView()->snapshot();
     ASSERT_TRUE(image);
     const auto path = std::filesystem::current_path() / "renderer-300-accounts.png";
     ASSERT_TRUE(image->writePNG(path));
-    // The middle of the view shows a marker face, the corners stay clear.
-    int coloured = 0;
-    for (int y = 0; y < image->pixelHeight(); y += 8)
-        for (int x = 0; x < image->pixelWidth(); x += 8)
-            if (image->pixelColor(x, y).alpha > 0.5) ++coloured;
-    EXPECT_GT(coloured, 300);
+    const double scale = image->pixelWidth() / stage.window->frame().width();
+    // Each marker on the near cap shows its own group's colour where its centre projects.
+    int checked = 0;
+    for (const auto& place : model->paths()) {
+        auto account = model->accountViewModelAt(place);
+        const auto world = viz::positionInWorld(*account->node());
+        if (world.z < 4.0f) continue;
+        const auto expected = std::get<ui::Color>(
+            stage.style->image(nullptr, account, viz::MarkerNodeSide::top, nullptr));
+        const auto point = stage.onScreen(world);
+        const auto shown = image->pixelColor(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
+        SCOPED_TRACE(account->name() + " at " + std::to_string(point.x) + "," + std::to_string(point.y));
+        EXPECT_NEAR(shown.red, expected.red, 0.08);
+        EXPECT_NEAR(shown.green, expected.green, 0.08);
+        EXPECT_NEAR(shown.blue, expected.blue, 0.08);
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+    // Outside the sphere's outline nothing is drawn.
     EXPECT_LT(image->pixelColor(2, 2).alpha, 0.1);
+    EXPECT_LT(image->pixelColor(image->pixelWidth() / 2, 4).alpha, 0.1);
 }
 
 TEST(SphereRendererViewController, ANewDragStopsTheCoastingWithoutItsEndReport) {
