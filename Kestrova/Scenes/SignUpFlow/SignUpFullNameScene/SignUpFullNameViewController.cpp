@@ -184,7 +184,8 @@ void SignUpFullNameViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     setBlueGradient(*view());
     SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
-                                                {{"eVar41", "Kestrova|NewUser|SignUp"}, {"event61", "event61"}});
+                                                SiteCatalystTaggingHelper::ContextData{{"eVar41", "Kestrova|NewUser|SignUp"},
+                                                                                       {"event61", "event61"}});
     setStyleAndText(*screenTitleLabel, ::Appearance::Style::onboardingHeader,
                     localizedString("QK_SignUp_FullName_ScreenTitle", "Let's start with your name"), 0,
                     ui::Color::whiteColor());

@@ -269,7 +269,7 @@ void SignUpPasswordViewController::enableButtonTapped() {
     bool face = LocalAuthManager::shared().biometricType() == LocalAuthManager::BiometricType::face;
     SiteCatalystTaggingHelper::callAdobeTracker(
         Methods::trackSCActionContextData, localizedString("QK_Password_Enable"),
-        {{"prop12", face ? siteCatalystFaceIdPageName : siteCatalystTouchIdPageName},
+        SiteCatalystTaggingHelper::ContextData{{"prop12", face ? siteCatalystFaceIdPageName : siteCatalystTouchIdPageName},
          {"prop13", face ? "Enable Face ID" : "Enable Touch ID"},
          {"event230", "event230"},
          {"eVar230", face ? "FaceID" : "TouchID"}});

@@ -12,6 +12,8 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameInteractor.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeInteractor.h"
 #include "Kestrova/Shared/ComplexityChecker/UserNameComplexityChecker.h"
+#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/LocalAuthManager.h"
 #include "Kestrova/Shared/Messaging/MessagingImplBase.h"
@@ -364,7 +366,9 @@ TEST_F(SignUpLogicTest, TheZipWorkerRefusesLowNumbersAtOnceAndReadsOnlyTheFirstM
         ASSERT_EQ(answers.size(), 1u);
         EXPECT_EQ(answers[0], testCase.answer);
         EXPECT_EQ(geocoder->asked.size(), testCase.asked ? 1u : 0u);
-        if (testCase.asked) EXPECT_EQ(geocoder->asked[0], testCase.zip) << "leading zeros kept";
+        if (testCase.asked) {
+            EXPECT_EQ(geocoder->asked[0], testCase.zip) << "leading zeros kept";
+        }
     }
 }
 

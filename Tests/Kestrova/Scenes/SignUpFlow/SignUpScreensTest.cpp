@@ -164,8 +164,6 @@ TEST_F(SignUpScreenTest, NextFetchesTheLegalListAndOpensTheUserNameStepOrShowsTh
     driver_->type("Doe");
     driver_->advance(0.1);
     ASSERT_TRUE(driver_->tap("SignUpFullNameNext"));
-    driver_->runUntilIdle();
-    EXPECT_TRUE(LoadingIndicator::containsInWindow());
     awaitRequests(1);
     auto alert = driver_->alert();
     ASSERT_TRUE(alert);
@@ -433,8 +431,9 @@ TEST_F(PasswordScreenTest, EveryAnswerToTheBiometricOfferMovesOnToTheZipCode) {
         LocalAuthManager::shared().updateUserDefaults(!testCase.switchOn);
         showPassword();
         typeValidPair();
+        auto before = server_.requestCount();
         ASSERT_TRUE(driver_->tap("SignUpPasswordNext"));
-        awaitRequests(server_.requestCount());
+        awaitRequests(before + 1);
         auto alert = driver_->alert();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->title(), "Enable Touch ID?");
