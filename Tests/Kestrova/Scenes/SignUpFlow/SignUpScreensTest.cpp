@@ -248,6 +248,7 @@ TEST_F(UserNameScreenTest, ATakenNameTurnsTheInputRedUnderAnAlertAndDisablesNext
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(tag(taken[0], "prop29"), "KESTROVA:U:SignUp-Username-NotAvailable");
     ASSERT_TRUE(driver_->tapAlertAction("Ok"));
+    driver_->tap(screen->customUserNameTextView->textField());
     driver_->type("x");
     EXPECT_TRUE(nextEnabled(*screen)) << "an edited valid name may be sent again";
 }
@@ -286,11 +287,13 @@ TEST_F(SignUpScreenTest, TheAddressIsClassifiedAsTypedAndOnlyASupportedProviderE
     EXPECT_EQ(statuses(*screen->emailTextInput), std::vector<Status>{Status::success});
     EXPECT_TRUE(screen->nextButton->isEnabled());
     grab("email-valid.png");
-    driver_->pressBackspace(4);
-    driver_->type(".com.");
-    EXPECT_EQ(statuses(*screen->emailTextInput), std::vector<Status>{Status::failure});
+    driver_->pressBackspace(17);
+    driver_->type("jane@yahoo.com");
+    EXPECT_EQ(statuses(*screen->emailTextInput), std::vector<Status>{Status::failure}) << "not a supported provider";
     EXPECT_FALSE(screen->nextButton->isEnabled());
     grab("email-invalid.png");
+    driver_->pressBackspace(4);
+    EXPECT_EQ(statuses(*screen->emailTextInput), std::vector<Status>{Status::failure}) << "the failure row stays";
 }
 
 TEST_F(SignUpScreenTest, AnAlreadyRegisteredAddressLeavesTheAddressAndNextForAnotherTry) {
@@ -375,7 +378,7 @@ TEST_F(PasswordScreenTest, RuleRowsFollowBothFieldsAndNextSendsOneRequestWhileIt
     EXPECT_FALSE(screen->nextButton->isEnabled());
     grab("password-mismatch.png");
     driver_->pressBackspace(2);
-    driver_->type("P2$x");
+    driver_->type("mP2$x");
     EXPECT_EQ(statuses(*screen->customConfirmPasswordTextView), std::vector<Status>{Status::success});
     EXPECT_TRUE(screen->nextButton->isEnabled());
     grab("password-valid.png");
@@ -416,19 +419,20 @@ TEST_F(PasswordScreenTest, EveryAnswerToTheBiometricOfferMovesOnToTheZipCode) {
         std::string name;
         std::string button;
         std::optional<bool> evaluation;
-        bool switchOn;
+        bool switchBefore;
+        bool switchAfter;
     };
     const std::vector<Case> cases = {
-        {"enable, success", "Enable", true, true},
-        {"enable, failure", "Enable", false, false},
-        {"not now", "Not Now", std::nullopt, false},
+        {"enable, success", "Enable", true, false, true},
+        {"enable, failure", "Enable", false, false, false},
+        {"not now", "Not Now", std::nullopt, true, false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         sink_->clear();
         driver_.reset();
         device_->setBiometry(platform::LABiometryType::touchID);
-        LocalAuthManager::shared().updateUserDefaults(!testCase.switchOn);
+        LocalAuthManager::shared().updateUserDefaults(testCase.switchBefore);
         showPassword();
         typeValidPair();
         auto before = server_.requestCount();
@@ -444,7 +448,7 @@ TEST_F(PasswordScreenTest, EveryAnswerToTheBiometricOfferMovesOnToTheZipCode) {
         driver_->advance(0.5);
         driver_->settle();
         EXPECT_TRUE(top<SignUpZipCodeViewController>());
-        EXPECT_EQ(LocalAuthManager::shared().isEnabledInUserDefaults(), testCase.switchOn);
+        EXPECT_EQ(LocalAuthManager::shared().isEnabledInUserDefaults(), testCase.switchAfter);
         EXPECT_EQ(hitsNamed("action", "Enable").size(), testCase.evaluation ? 1u : 0u);
     }
 }
@@ -502,11 +506,10 @@ TEST_F(ZipScreenTest, ARefusedCodeShowsTheFailureRowAndOfflineNextShowsTheNetwor
     grab("zip-invalid.png");
 
     driver_->pressBackspace(5);
-    platform::testing::setGeocoderNetworkAvailable(false);
     driver_->type("75063");
     driver_->runUntilIdle();
-    EXPECT_EQ(statuses(*screen->zipCodeInputComp), std::vector<Status>{Status::failure}) << "typing: refused";
-    screen->rightBarButton()->setEnabled(true);
+    EXPECT_TRUE(nextEnabled(*screen));
+    platform::testing::setGeocoderNetworkAvailable(false);
     ASSERT_TRUE(driver_->tap("SignUpZipCodeNext"));
     driver_->settle();
     auto alert = driver_->alert();
@@ -514,7 +517,15 @@ TEST_F(ZipScreenTest, ARefusedCodeShowsTheFailureRowAndOfflineNextShowsTheNetwor
     EXPECT_EQ(alert->title(), "Request Unsuccessful");
     EXPECT_EQ(alert->message(), localizedString("QK_NoInternetConnectionMessage"));
     EXPECT_FALSE(KestrovaManager::registrationWSModel->zipCode);
+    EXPECT_TRUE(nextEnabled(*screen)) << "the rows and Next stay as they were";
     grab("zip-offline.png");
+    ASSERT_TRUE(driver_->tapAlertAction("Ok"));
+    driver_->tap(screen->zipCodeInputComp->textField());
+    driver_->pressBackspace();
+    driver_->type("3");
+    driver_->runUntilIdle();
+    EXPECT_EQ(statuses(*screen->zipCodeInputComp), std::vector<Status>{Status::failure}) << "typing offline: refused";
+    EXPECT_FALSE(nextEnabled(*screen));
 }
 
 TEST_F(ZipScreenTest, AStoredCodeIsShownWithNextOnWhenTheStepOpensAgain) {
