@@ -20,10 +20,6 @@
 
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
-
-void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> constraints) {
-    for (const auto& constraint : constraints) constraint->setActive(true);
-}
 }  // namespace
 
 std::shared_ptr<SignUpEmailViewController> SignUpEmailViewController::getInstance() {
@@ -39,16 +35,10 @@ SignUpEmailViewController::SignUpEmailViewController()
     : siteCatalystPageName(std::string(APP_HEADER) + "/SignUp/Email") {}
 
 void SignUpEmailViewController::loadView() {
-    auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
-    setView(root);
-    pageCountLabel = ui::Label::create();
-    pageCountLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(pageCountLabel);
-    infomationLabel = ui::Label::create();
-    infomationLabel->setNumberOfLines(0);
-    infomationLabel->setAccessibilityIdentifier("SignUpEmailInformation");
-    infomationLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(infomationLabel);
+    auto layout = makeSignUpStepLayout(*this, "", false, "SignUpEmail");
+    const auto& root = layout.content;
+    pageCountLabel = layout.pageCount;
+    infomationLabel = layout.title;
     emailTextInput = CustomTextInputComponentView::create();
     emailTextInput->setAccessibilityIdentifier("SignUpEmailInput");
     emailTextInput->textField()->setAccessibilityIdentifier("SignUpEmailField");
@@ -60,12 +50,7 @@ void SignUpEmailViewController::loadView() {
         if (auto self = weak.lock()) self->nextButtonTapped();
     });
     navigationItem().setRightBarButtonItem(nextButton);
-    activate({
-        pageCountLabel->topAnchor().constraintEqualTo(root->topAnchor(), 88),
-        pageCountLabel->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 32),
-        infomationLabel->topAnchor().constraintEqualTo(pageCountLabel->bottomAnchor(), 8),
-        infomationLabel->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 32),
-        root->trailingAnchor().constraintEqualTo(infomationLabel->trailingAnchor(), 32),
+    activateConstraints({
         emailTextInput->topAnchor().constraintEqualTo(infomationLabel->bottomAnchor(), 32),
         emailTextInput->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 32),
         root->trailingAnchor().constraintEqualTo(emailTextInput->trailingAnchor(), 32),

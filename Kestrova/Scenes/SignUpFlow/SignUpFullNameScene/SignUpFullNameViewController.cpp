@@ -26,10 +26,6 @@
 
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
-
-void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> constraints) {
-    for (const auto& constraint : constraints) constraint->setActive(true);
-}
 }  // namespace
 
 ui::Color SignUpFullNameViewController::activeBlue() { return ui::Color::rgba(100 / 255.0, 155 / 255.0, 1.0); }
@@ -66,29 +62,11 @@ void SignUpFullNameViewController::setup() {
 }
 
 void SignUpFullNameViewController::loadView() {
-    auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
-    setView(root);
+    auto layout = makeSignUpStepLayout(*this, localizedString("QK_Signup_FullName_PageCount", "1/8"), true, "SignUpFullName");
+    backgroundScrollView = layout.scrollView;
+    screenTitleLabel = layout.title;
+    const auto& form = layout.content;
     auto weak = platform::weakSelf(this);
-
-    backgroundScrollView = ui::ScrollView::create();
-    backgroundScrollView->showsVerticalScrollIndicator = false;
-    backgroundScrollView->setAccessibilityIdentifier("SignUpFullNameScrollView");
-    backgroundScrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(backgroundScrollView);
-    auto form = ui::View::create();
-    form->setTranslatesAutoresizingMaskIntoConstraints(false);
-    backgroundScrollView->addSubview(form);
-
-    auto pageCount = ui::Label::create();
-    pageCount->setTranslatesAutoresizingMaskIntoConstraints(false);
-    setStyleAndText(*pageCount, ::Appearance::Style::onboardingPage, localizedString("QK_Signup_FullName_PageCount", "1/8"),
-                    0, ui::Color::white(1.0, 0.7));
-    form->addSubview(pageCount);
-    screenTitleLabel = ui::Label::create();
-    screenTitleLabel->setNumberOfLines(0);
-    screenTitleLabel->setAccessibilityIdentifier("SignUpFullNameTitle");
-    screenTitleLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    form->addSubview(screenTitleLabel);
 
     auto makeField = [&](int tag, const std::string& header, const std::string& identifier,
                          std::shared_ptr<ui::Label>& label, std::shared_ptr<ui::TextField>& field,
@@ -141,20 +119,7 @@ void SignUpFullNameViewController::loadView() {
     navigationItem().setRightBarButtonItem(nextButton);
 
     alreadyHaveAnAccountTopConstraint = goToLoginButton->topAnchor().constraintEqualTo(lastNameLine->bottomAnchor(), 36);
-    activate({
-        backgroundScrollView->topAnchor().constraintEqualTo(root->topAnchor()),
-        backgroundScrollView->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-        backgroundScrollView->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-        backgroundScrollView->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-        form->topAnchor().constraintEqualTo(backgroundScrollView->topAnchor()),
-        form->leadingAnchor().constraintEqualTo(backgroundScrollView->leadingAnchor()),
-        form->widthAnchor().constraintEqualTo(root->widthAnchor()),
-        form->heightAnchor().constraintEqualTo(root->heightAnchor()),
-        pageCount->topAnchor().constraintEqualTo(root->topAnchor(), 88),
-        pageCount->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
-        screenTitleLabel->topAnchor().constraintEqualTo(pageCount->bottomAnchor(), 8),
-        screenTitleLabel->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
-        form->trailingAnchor().constraintEqualTo(screenTitleLabel->trailingAnchor(), 32),
+    activateConstraints({
         firstNameLabel->topAnchor().constraintEqualTo(screenTitleLabel->bottomAnchor(), 40),
         firstNameLabel->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
         firstNameField->topAnchor().constraintEqualTo(firstNameLabel->bottomAnchor(), 6),
@@ -359,14 +324,9 @@ void SignUpFullNameViewController::alreadyHaveAnAccountButtonTapped() {
 }
 
 void SignUpFullNameViewController::setKeyboardNotifications() {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    auto weak = platform::weakSelf(this);
-    keyboardObservers_.push_back(center.addObserver(ui::KeyboardWillShowNotification, [weak](const platform::Notification& note) {
-        if (auto self = weak.lock()) self->keyboardWillShow(note);
-    }));
-    keyboardObservers_.push_back(center.addObserver(ui::KeyboardWillHideNotification, [weak](const platform::Notification& note) {
-        if (auto self = weak.lock()) self->keyboardWillHide(note);
-    }));
+    keyboardObservers_ = observeKeyboard(*this, ui::KeyboardWillShowNotification,
+                                         &SignUpFullNameViewController::keyboardWillShow,
+                                         &SignUpFullNameViewController::keyboardWillHide);
 }
 
 void SignUpFullNameViewController::keyboardWillShow(const platform::Notification& notification) {

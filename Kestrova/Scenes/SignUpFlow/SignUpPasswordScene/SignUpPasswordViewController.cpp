@@ -19,10 +19,6 @@
 
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
-
-void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> constraints) {
-    for (const auto& constraint : constraints) constraint->setActive(true);
-}
 }  // namespace
 
 std::shared_ptr<SignUpPasswordViewController> SignUpPasswordViewController::getInstance() {
@@ -60,29 +56,14 @@ void SignUpPasswordViewController::setup() {
 }
 
 void SignUpPasswordViewController::loadView() {
-    auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
-    setView(root);
-    backgroundScrollView = ui::ScrollView::create();
-    backgroundScrollView->showsVerticalScrollIndicator = false;
+    auto layout = makeSignUpStepLayout(*this, localizedString("QK_Signup_Password_PageCount", "4/8"), true, "SignUpPassword");
+    backgroundScrollView = layout.scrollView;
+    // Scrolling is switched on only while the keyboard is up.
     backgroundScrollView->isScrollEnabled = false;
-    backgroundScrollView->setAccessibilityIdentifier("SignUpPasswordScrollView");
-    backgroundScrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(backgroundScrollView);
-    auto form = ui::View::create();
-    form->setTranslatesAutoresizingMaskIntoConstraints(false);
-    backgroundScrollView->addSubview(form);
-
-    auto pageCount = ui::Label::create();
-    pageCount->setTranslatesAutoresizingMaskIntoConstraints(false);
-    setStyleAndText(*pageCount, ::Appearance::Style::onboardingPage, localizedString("QK_Signup_Password_PageCount", "4/8"),
-                    0, ui::Color::white(1.0, 0.7));
-    form->addSubview(pageCount);
-    auto title = ui::Label::create();
-    title->setNumberOfLines(0);
-    title->setTranslatesAutoresizingMaskIntoConstraints(false);
+    const auto& title = layout.title;
     setStyleAndText(*title, ::Appearance::Style::onboardingHeader,
                     localizedString("QK_Signup_Password_Title", "Create a password"), 0, ui::Color::whiteColor());
-    form->addSubview(title);
+    const auto& form = layout.content;
     customPasswordTextView = CustomTextInputComponentView::create();
     customPasswordTextView->setAccessibilityIdentifier("SignUpPasswordInput");
     customPasswordTextView->textField()->setAccessibilityIdentifier("SignUpPasswordField");
@@ -101,20 +82,7 @@ void SignUpPasswordViewController::loadView() {
     navigationItem().setRightBarButtonItem(nextButton);
 
     customPasswordTextViewConstraintHeight = customPasswordTextView->heightAnchor().constraintEqualToConstant(70);
-    activate({
-        backgroundScrollView->topAnchor().constraintEqualTo(root->topAnchor()),
-        backgroundScrollView->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-        backgroundScrollView->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-        backgroundScrollView->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-        form->topAnchor().constraintEqualTo(backgroundScrollView->topAnchor()),
-        form->leadingAnchor().constraintEqualTo(backgroundScrollView->leadingAnchor()),
-        form->widthAnchor().constraintEqualTo(root->widthAnchor()),
-        form->heightAnchor().constraintEqualTo(root->heightAnchor()),
-        pageCount->topAnchor().constraintEqualTo(root->topAnchor(), 88),
-        pageCount->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
-        title->topAnchor().constraintEqualTo(pageCount->bottomAnchor(), 8),
-        title->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
-        form->trailingAnchor().constraintEqualTo(title->trailingAnchor(), 32),
+    activateConstraints({
         customPasswordTextView->topAnchor().constraintEqualTo(title->bottomAnchor(), 28),
         customPasswordTextView->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
         form->trailingAnchor().constraintEqualTo(customPasswordTextView->trailingAnchor(), 32),
@@ -140,14 +108,10 @@ void SignUpPasswordViewController::viewDidLoad() {
 }
 
 void SignUpPasswordViewController::setKeyboardNotifications() {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    auto weak = platform::weakSelf(this);
-    keyboardObservers_.push_back(center.addObserver(ui::KeyboardDidShowNotification, [weak](const platform::Notification& note) {
-        if (auto self = weak.lock()) self->keyboardWillShow(note);
-    }));
-    keyboardObservers_.push_back(center.addObserver(ui::KeyboardWillHideNotification, [weak](const platform::Notification& note) {
-        if (auto self = weak.lock()) self->keyboardWillHide(note);
-    }));
+    // The form moves once the keyboard is fully up, by the frame it started from.
+    keyboardObservers_ = observeKeyboard(*this, ui::KeyboardDidShowNotification,
+                                         &SignUpPasswordViewController::keyboardWillShow,
+                                         &SignUpPasswordViewController::keyboardWillHide);
 }
 
 void SignUpPasswordViewController::viewWillAppear(bool animated) {

@@ -26,10 +26,6 @@ using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
 // Where the screen keeps the lower edge of its scroll target above the keyboard.
 constexpr double scrollMargin = 36.0;
 
-void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> constraints) {
-    for (const auto& constraint : constraints) constraint->setActive(true);
-}
-
 // The UTF-16 range of the first occurrence of `piece` in `text`; length 0 when it is not there.
 ui::TextRange rangeOf(const std::string& text, const std::string& piece) {
     auto found = piece.empty() ? std::string::npos : text.find(piece);
@@ -88,27 +84,10 @@ std::shared_ptr<ui::BarButtonItem> SignUpUserNameViewController::rightBarButton(
 void SignUpUserNameViewController::setNextEnabled(bool enabled) { rightBarButton()->setEnabled(enabled); }
 
 void SignUpUserNameViewController::loadView() {
-    auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
-    setView(root);
-    backgroundScrollView = ui::ScrollView::create();
-    backgroundScrollView->showsVerticalScrollIndicator = false;
-    backgroundScrollView->setAccessibilityIdentifier("SignUpUserNameScrollView");
-    backgroundScrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    root->addSubview(backgroundScrollView);
-    auto form = ui::View::create();
-    form->setTranslatesAutoresizingMaskIntoConstraints(false);
-    backgroundScrollView->addSubview(form);
-
-    auto pageCount = ui::Label::create();
-    pageCount->setTranslatesAutoresizingMaskIntoConstraints(false);
-    setStyleAndText(*pageCount, ::Appearance::Style::onboardingPage, localizedString("QK_Signup_UserName_PageCount", "2/8"),
-                    0, ui::Color::white(1.0, 0.7));
-    form->addSubview(pageCount);
-    titleLabel = ui::Label::create();
-    titleLabel->setNumberOfLines(0);
-    titleLabel->setAccessibilityIdentifier("SignUpUserNameTitle");
-    titleLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
-    form->addSubview(titleLabel);
+    auto layout = makeSignUpStepLayout(*this, localizedString("QK_Signup_UserName_PageCount", "2/8"), true, "SignUpUserName");
+    backgroundScrollView = layout.scrollView;
+    titleLabel = layout.title;
+    const auto& form = layout.content;
     customUserNameTextView = CustomTextInputComponentView::create();
     customUserNameTextView->setAccessibilityIdentifier("SignUpUserNameInput");
     customUserNameTextView->textField()->setAccessibilityIdentifier("SignUpUserNameField");
@@ -121,20 +100,7 @@ void SignUpUserNameViewController::loadView() {
     termsAndConditionsLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
     form->addSubview(termsAndConditionsLabel);
 
-    activate({
-        backgroundScrollView->topAnchor().constraintEqualTo(root->topAnchor()),
-        backgroundScrollView->bottomAnchor().constraintEqualTo(root->bottomAnchor()),
-        backgroundScrollView->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-        backgroundScrollView->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-        form->topAnchor().constraintEqualTo(backgroundScrollView->topAnchor()),
-        form->leadingAnchor().constraintEqualTo(backgroundScrollView->leadingAnchor()),
-        form->widthAnchor().constraintEqualTo(root->widthAnchor()),
-        form->heightAnchor().constraintEqualTo(root->heightAnchor()),
-        pageCount->topAnchor().constraintEqualTo(root->topAnchor(), 88),
-        pageCount->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
-        titleLabel->topAnchor().constraintEqualTo(pageCount->bottomAnchor(), 8),
-        titleLabel->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
-        form->trailingAnchor().constraintEqualTo(titleLabel->trailingAnchor(), 32),
+    activateConstraints({
         customUserNameTextView->topAnchor().constraintEqualTo(titleLabel->bottomAnchor(), 32),
         customUserNameTextView->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
         form->trailingAnchor().constraintEqualTo(customUserNameTextView->trailingAnchor(), 32),
@@ -176,14 +142,9 @@ void SignUpUserNameViewController::addTapGestureForTopButton() {
 }
 
 void SignUpUserNameViewController::setKeyboardNotifications() {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    auto weak = platform::weakSelf(this);
-    keyboardObservers_.push_back(center.addObserver(ui::KeyboardWillShowNotification, [weak](const platform::Notification& note) {
-        if (auto self = weak.lock()) self->keyboardWillShow(note);
-    }));
-    keyboardObservers_.push_back(center.addObserver(ui::KeyboardWillHideNotification, [weak](const platform::Notification& note) {
-        if (auto self = weak.lock()) self->keyboardWillHide(note);
-    }));
+    keyboardObservers_ = observeKeyboard(*this, ui::KeyboardWillShowNotification,
+                                         &SignUpUserNameViewController::keyboardWillShow,
+                                         &SignUpUserNameViewController::keyboardWillHide);
 }
 
 void SignUpUserNameViewController::viewWillAppear(bool animated) {

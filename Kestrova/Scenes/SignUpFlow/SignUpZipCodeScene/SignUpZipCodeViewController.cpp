@@ -21,10 +21,6 @@
 
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
-
-void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> constraints) {
-    for (const auto& constraint : constraints) constraint->setActive(true);
-}
 }  // namespace
 
 std::shared_ptr<SignUpZipCodeViewController> SignUpZipCodeViewController::getInstance() {
@@ -81,30 +77,17 @@ std::shared_ptr<ui::BarButtonItem> SignUpZipCodeViewController::rightBarButton()
 void SignUpZipCodeViewController::setNextEnabled(bool enabled) { rightBarButton()->setEnabled(enabled); }
 
 void SignUpZipCodeViewController::loadView() {
-    auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
-    setView(root);
-    auto pageCount = ui::Label::create();
-    pageCount->setTranslatesAutoresizingMaskIntoConstraints(false);
-    setStyleAndText(*pageCount, ::Appearance::Style::onboardingPage, localizedString("QK_Signup_ZipCode_PageCount", "5/8"),
-                    0, ui::Color::white(1.0, 0.7));
-    root->addSubview(pageCount);
-    auto title = ui::Label::create();
-    title->setNumberOfLines(0);
-    title->setTranslatesAutoresizingMaskIntoConstraints(false);
+    auto layout = makeSignUpStepLayout(*this, localizedString("QK_Signup_ZipCode_PageCount", "5/8"), false, "SignUpZipCode");
+    const auto& root = layout.content;
+    const auto& title = layout.title;
     setStyleAndText(*title, ::Appearance::Style::onboardingHeader,
                     localizedString("QK_Signup_ZipCode_Title", "Where do you live?"), 0, ui::Color::whiteColor());
-    root->addSubview(title);
     zipCodeInputComp = CustomTextInputComponentView::create();
     zipCodeInputComp->setAccessibilityIdentifier("SignUpZipCodeInput");
     zipCodeInputComp->textField()->setAccessibilityIdentifier("SignUpZipCodeField");
     zipCodeInputComp->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(zipCodeInputComp);
-    activate({
-        pageCount->topAnchor().constraintEqualTo(root->topAnchor(), 88),
-        pageCount->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 32),
-        title->topAnchor().constraintEqualTo(pageCount->bottomAnchor(), 8),
-        title->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 32),
-        root->trailingAnchor().constraintEqualTo(title->trailingAnchor(), 32),
+    activateConstraints({
         zipCodeInputComp->topAnchor().constraintEqualTo(title->bottomAnchor(), 32),
         zipCodeInputComp->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 32),
         root->trailingAnchor().constraintEqualTo(zipCodeInputComp->trailingAnchor(), 32),
