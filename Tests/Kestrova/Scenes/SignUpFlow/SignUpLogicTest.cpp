@@ -228,6 +228,7 @@ class PasswordLogicTest : public scenetest::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
+        LocalAuthManager::shared().context = platform::LocalAuthContext::create();
         testing::setMessagingInstance(messaging_);
         interactor_->presenter = spy_;
     }

@@ -42,6 +42,11 @@ std::vector<Status> statuses(const CustomTextInputComponentView& input) {
 
 class SignUpScreenTest : public scenetest::SceneTest {
 protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        // The biometric manager lives for the process; its context must ask this test's device.
+        LocalAuthManager::shared().context = platform::LocalAuthContext::create();
+    }
     void TearDown() override {
         driver_.reset();
         stack_.reset();
