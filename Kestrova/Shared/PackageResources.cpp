@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Kestrova/Shared/Constants.h"
+#include "Platform/Foundation/JSONParsing.h"
 
 bool isRunningTestCases() {
     static const bool running = std::getenv(TEST_RUNNER_ENVIRONMENT_VARIABLE) != nullptr;
@@ -15,7 +16,7 @@ bool isRunningTestCases() {
 std::optional<nlohmann::json> readFromJSON(const std::string& resourceName, const platform::Bundle& bundle) {
     auto bytes = bundle.data(resourceName, "json");
     if (!bytes) return std::nullopt;
-    auto parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    auto parsed = platform::parseJSON(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (parsed.is_discarded()) return std::nullopt;
     return parsed;
 }

@@ -6,6 +6,7 @@
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Foundation/ApplicationContext.h"
+#include "Platform/Foundation/JSONParsing.h"
 #include "Platform/Network/URL.h"
 #include "Platform/Text/Text.h"
 
@@ -32,7 +33,7 @@ std::optional<nlohmann::json> Utils::loadFile(const std::string& fileName, const
     }
     auto bytes = bundle.data(fileName, fileType);
     if (bytes) {
-        auto parsed = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+        auto parsed = platform::parseJSON(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
         if (!parsed.is_discarded()) return parsed;
     }
     platform::consoleLine("error in reading file");

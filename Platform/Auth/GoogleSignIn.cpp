@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Foundation/JSONParsing.h"
 #include "Platform/Network/URLParts.h"
 #include "Platform/Network/URLSession.h"
 
@@ -26,7 +27,7 @@ std::optional<nlohmann::json> tokenClaims(const std::string& token) {
     auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(token.substr(first + 1, second - first - 1)),
                                                   QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return std::nullopt;
-    auto claims = nlohmann::json::parse(decoded.decoded.toStdString(), nullptr, false);
+    auto claims = parseJSON(decoded.decoded.toStdString());
     if (!claims.is_object()) return std::nullopt;
     return claims;
 }

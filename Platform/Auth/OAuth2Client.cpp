@@ -14,12 +14,14 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 #include <vector>
 
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Dispatch/RunLoop.h"
+#include "Platform/Foundation/JSONParsing.h"
 #include "Platform/Network/URLComponents.h"
 #include "Platform/Network/URLParts.h"
 #include "Platform/Network/URLSession.h"
@@ -75,6 +77,7 @@ const nlohmann::json* stringMember(const nlohmann::json& object, const char* key
 class LoopbackListener final {
 public:
     using Handler = std::function<void(std::string target)>;
+    static constexpr std::chrono::milliseconds connectionDeadline{2000};
 
     static std::unique_ptr<LoopbackListener> start(std::string path, Handler handler) {
         int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -137,12 +140,20 @@ private:
     static std::string pathOf(const std::string& target) { return target.substr(0, target.find('?')); }
 
     // The target of a GET request line, or nothing for anything else; a slow or oversized head is dropped.
+    // Connections are served one at a time, so each gets one short deadline for its whole request line:
+    // a local program that connects and says nothing, or trickles a byte now and then, must not keep the
+    // browser's redirect waiting.
     std::optional<std::string> readTarget(int connection) const {
+        using namespace std::chrono;
+        const auto deadline = steady_clock::now() + connectionDeadline;
         std::string head;
         std::array<char, 4096> buffer{};
         while (head.find("\r\n") == std::string::npos && head.size() < 16384 && !stop_) {
+            auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+            if (left <= 0) return std::nullopt;
             pollfd readable{connection, POLLIN, 0};
-            if (::poll(&readable, 1, 2000) <= 0) return std::nullopt;
+            if (::poll(&readable, 1, static_cast<int>(std::min<long long>(left, 50))) < 0) return std::nullopt;
+            if (!(readable.revents & (POLLIN | POLLHUP | POLLERR))) continue;
             auto count = ::recv(connection, buffer.data(), buffer.size(), 0);
             if (count <= 0) return std::nullopt;
             head.append(buffer.data(), static_cast<std::size_t>(count));
@@ -392,7 +403,7 @@ void OAuth2Client::exchangeCode(std::uint64_t flowId, const std::string& code) {
 
 void OAuth2Client::acceptTokenReply(std::uint64_t flowId, const std::string& body, int statusCode) {
     if (!flow_ || flow_->id != flowId) return;
-    auto reply = nlohmann::json::parse(body, nullptr, false);
+    auto reply = parseJSON(body);
     if (statusCode < 200 || statusCode > 299) {
         std::string description = "The sign-in service refused the token request (status " +
                                   std::to_string(statusCode) + ").";
@@ -497,7 +508,7 @@ void OAuth2Client::perform(URLRequest request, JSONCompletion completion) {
                                                              std::to_string(response->statusCode()) + "."));
                 return;
             }
-            auto object = nlohmann::json::parse(body, nullptr, false);
+            auto object = parseJSON(body);
             if (!object.is_object()) {
                 completion(std::nullopt,
                            makeOAuth2Error(OAuth2ErrorCode::invalidResponse, "The reply is not a JSON object."));

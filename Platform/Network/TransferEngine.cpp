@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Network/ReplyReader.h"
 #include "Platform/Network/URLError.h"
 #include "Platform/Network/URLSessionDataTask.h"
 
@@ -108,56 +109,44 @@ void releaseOnMainQueue(std::shared_ptr<URLSessionDataTask> task) {
     DispatchQueue::main().async([task = std::move(task)] {});
 }
 
+Clock::duration durationOf(double seconds) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 struct Transfer {
     std::shared_ptr<URLSessionDataTask> task;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     std::string requestBody;
-    std::string body;
-    HTTPHeaderFields headers;
+    ReplyReader reply;
     double idleTimeout = 60;
     Clock::time_point lastActivity = Clock::now();
+    // However the server keeps the transfer alive, it ends here.
+    Clock::time_point overallDeadline = Clock::time_point::max();
     curl_off_t downloaded = 0;
     curl_off_t uploaded = 0;
 
-    Transfer() = default;
+    explicit Transfer(std::size_t maximumBodyLength) : reply(maximumBodyLength) {}
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
         if (headerList) curl_slist_free_all(headerList);
     }
-    Clock::time_point deadline() const {
-        return lastActivity + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(idleTimeout));
-    }
+    Clock::time_point deadline() const { return std::min(lastActivity + durationOf(idleTimeout), overallDeadline); }
 };
 
+// Returning less than was handed over makes curl end the transfer; complete() reports why.
 std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* context) {
     auto* transfer = static_cast<Transfer*>(context);
-    transfer->body.append(data, size * count);
     transfer->lastActivity = Clock::now();
-    return size * count;
+    return transfer->reply.bodyBytes(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 std::size_t writeHeader(char* data, std::size_t size, std::size_t count, void* context) {
     auto* transfer = static_cast<Transfer*>(context);
     transfer->lastActivity = Clock::now();
-    std::string_view line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-    if (line.substr(0, 5) == "HTTP/") {
-        // A new status line: an interim (1xx) or redirecting reply came before.
-        transfer->headers = {};
-        return size * count;
-    }
-    auto colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0) return size * count;
-    auto trim = [](std::string_view text) {
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-        return text;
-    };
-    transfer->headers.addValue(trim(line.substr(colon + 1)), trim(line.substr(0, colon)));
-    return size * count;
+    return transfer->reply.headerLine(std::string_view(data, size * count)) ? size * count : 0;
 }
 
 int progress(void* context, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
@@ -179,6 +168,7 @@ struct TransferEngine::Impl {
         double idleTimeout = 0;
     };
 
+    URLSessionConfiguration configuration;
     CURLM* multi = nullptr;
     std::thread thread;
     std::mutex mutex;
@@ -193,8 +183,9 @@ struct TransferEngine::Impl {
     long pollMilliseconds() const;
 };
 
-TransferEngine::TransferEngine() : impl_(std::make_unique<Impl>()) {
+TransferEngine::TransferEngine(const URLSessionConfiguration& configuration) : impl_(std::make_unique<Impl>()) {
     initialiseCurlOnce();
+    impl_->configuration = configuration;
     impl_->multi = curl_multi_init();
     impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
 }
@@ -298,8 +289,10 @@ void TransferEngine::Impl::add(std::shared_ptr<URLSessionDataTask> task, double 
     for (const auto& [name, value] : request.allHTTPHeaderFields().fields())
         if (!isToken(name) || !isFieldValue(value)) return fail(URLErrorCode::Unknown);
 
-    auto transfer = std::make_unique<Transfer>();
+    auto transfer = std::make_unique<Transfer>(configuration.maximumResponseBodyLength);
     transfer->idleTimeout = idleTimeout > 0 ? std::min(idleTimeout, maximumIdleTimeout) : maximumIdleTimeout;
+    double overall = configuration.timeoutIntervalForResource;
+    if (overall > 0 && overall < maximumIdleTimeout) transfer->overallDeadline = Clock::now() + durationOf(overall);
     CURL* easy = curl_easy_init();
     if (!easy) return fail(URLErrorCode::Unknown);
     transfer->easy = easy;
@@ -363,6 +356,10 @@ void TransferEngine::Impl::complete(Transfer& transfer, CURLcode result) {
     auto identifier = transfer.task->taskIdentifier();
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (auto refusal = transfer.reply.refusal()) {
+        finish(identifier, std::nullopt, makeURLError(*refusal));
+        return;
+    }
     if (result != CURLE_OK) {
         long osErrno = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_OS_ERRNO, &osErrno);
@@ -377,7 +374,7 @@ void TransferEngine::Impl::complete(Transfer& transfer, CURLcode result) {
     char* effective = nullptr;
     curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
     auto answered = effective ? URL::fromString(effective) : std::nullopt;
-    finish(identifier, HTTPURLResponse(answered.value_or(requested), static_cast<int>(status), std::move(transfer.headers)),
+    finish(identifier, HTTPURLResponse(answered.value_or(requested), static_cast<int>(status), std::move(transfer.reply.headers())),
            std::nullopt);
 }
 
@@ -389,7 +386,7 @@ void TransferEngine::Impl::finish(std::uint64_t identifier, std::optional<HTTPUR
     transfers.erase(found);
     curl_multi_remove_handle(multi, transfer->easy);
     auto task = std::move(transfer->task);
-    std::string body = error ? std::string() : std::move(transfer->body);
+    std::string body = error ? std::string() : std::move(transfer->reply.body());
     transfer.reset();
     if (task->claimCompletion()) {
         URLSessionDataTask::deliver(std::move(task), std::move(body), std::move(response), std::move(error));

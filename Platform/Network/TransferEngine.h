@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "Platform/Network/URLSessionConfiguration.h"
+
 namespace platform {
 class URLSessionDataTask;
 }
@@ -14,7 +16,8 @@ namespace platform::detail {
 
 class TransferEngine final {
 public:
-    TransferEngine();
+    // Every transfer keeps to the configuration's overall time-out and body size.
+    explicit TransferEngine(const URLSessionConfiguration& configuration);
     ~TransferEngine();
     TransferEngine(const TransferEngine&) = delete;
     TransferEngine& operator=(const TransferEngine&) = delete;

@@ -15,6 +15,7 @@ const char* describe(int code) {
     case URLErrorCode::HTTPTooManyRedirects: return "too many HTTP redirects";
     case URLErrorCode::NotConnectedToInternet: return "The Internet connection appears to be offline.";
     case URLErrorCode::BadServerResponse: return "bad server response";
+    case URLErrorCode::DataLengthExceedsMaximum: return "resource exceeds maximum size";
     case URLErrorCode::SecureConnectionFailed:
         return "An SSL error has occurred and a secure connection to the server cannot be made.";
     default: return "unknown error";

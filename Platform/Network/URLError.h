@@ -6,6 +6,11 @@
 
 namespace platform {
 
+namespace URLErrorCode {
+// A reply body past the session's maximum length, once decoded.
+inline constexpr int DataLengthExceedsMaximum = -1103;
+}  // namespace URLErrorCode
+
 // An error of URLErrorDomain with the given URLErrorCode and its standard description.
 Error makeURLError(int code);
 

@@ -17,7 +17,7 @@ std::shared_ptr<URLSession> URLSession::create(URLSessionConfiguration configura
 }
 
 URLSession::URLSession(Passkey, URLSessionConfiguration configuration)
-    : configuration_(configuration), engine_(std::make_shared<detail::TransferEngine>()) {}
+    : configuration_(configuration), engine_(std::make_shared<detail::TransferEngine>(configuration)) {}
 
 URLSession::~URLSession() { engine_->shutdown(); }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "Platform/UI/Private/PixelBudget.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace ui {
@@ -34,26 +35,34 @@ std::shared_ptr<Image> make(QImage image, double scale) {
     return std::make_shared<Image>(std::move(data));
 }
 
-// Reads every frame of the stream; an animated GIF keeps its frames and delays.
+// Reads every frame of the stream; an animated GIF keeps its frames and delays. Null when the frames
+// together pass the pixel budget.
 std::shared_ptr<Image> decode(QIODevice& device, double scale) {
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
+    detail::PixelBudget budget;
     if (reader.supportsAnimation() && reader.imageCount() > 1) {
         std::vector<std::shared_ptr<Image>> frames;
         double duration = 0;
         QImage frame;
+        // Each frame's size is checked before it is decoded, and what it took after.
+        if (!budget.fits(reader.size())) return nullptr;
         while (reader.read(&frame)) {
+            if (!budget.spend(frame.size())) return nullptr;
             frames.push_back(make(frame, scale));
             // A GIF delay of 0 shows as 0.1 s in browsers and on the phone.
             int delay = reader.nextImageDelay();
             duration += (delay > 0 ? delay : 100) / 1000.0;
             if (!reader.canRead()) break;
+            if (!budget.fits(reader.size())) return nullptr;
         }
         if (frames.empty()) return nullptr;
         return Image::animated(std::move(frames), duration);
     }
     QImage image;
-    if (!reader.read(&image) || image.isNull()) return nullptr;
+    if (!budget.fits(reader.size()) || !reader.read(&image) || image.isNull() || !budget.spend(image.size())) {
+        return nullptr;
+    }
     return make(image, scale);
 }
 

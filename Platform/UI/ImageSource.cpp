@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include "Platform/UI/Private/PixelBudget.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace ui {
@@ -70,17 +71,26 @@ std::shared_ptr<ImageSource> ImageSource::create(const std::vector<std::uint8_t>
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead()) return nullptr;
     std::vector<std::shared_ptr<Image>> frames;
+    detail::PixelBudget budget;
+    bool anyDecoded = false;
     QImage frame;
+    // Each frame's size is checked before it is decoded, and what it took after.
+    if (!budget.fits(reader.size())) return nullptr;
     while (reader.read(&frame)) {
+        if (!budget.spend(frame.size())) return nullptr;
         std::shared_ptr<Image> made;
         if (!frame.isNull()) {
             auto pixels = std::make_shared<detail::ImageData>();
             pixels->image = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             made = std::make_shared<Image>(std::move(pixels));
+            anyDecoded = true;
         }
         frames.push_back(std::move(made));
         if (!reader.supportsAnimation() || !reader.canRead()) break;
+        if (!budget.fits(reader.size())) return nullptr;
     }
+    // A damaged file can pass the format check and still hold no frame that decodes.
+    if (!anyDecoded) return nullptr;
     auto gif = gifFrameTimes(data);
     if (gif && gif->size() > frames.size()) gif->resize(frames.size());
     return std::make_shared<ImageSource>(std::move(frames), std::move(gif));

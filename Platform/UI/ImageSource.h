@@ -22,7 +22,8 @@ public:
         bool operator==(const GIFProperties&) const = default;
     };
 
-    // Null when the bytes are no image Qt can read.
+    // Null when the bytes are no image Qt can read, no frame of them decodes, or the frames together would
+    // take more pixels than any picture the app shows (see detail::PixelBudget).
     static std::shared_ptr<ImageSource> create(const std::vector<std::uint8_t>& data);
 
     std::size_t count() const { return frames_.size(); }

@@ -88,6 +88,9 @@ struct FontEntry {
 struct Field {
     std::string instruction;
     std::optional<std::string> link;
+    // The instruction is read at the field's first result: a document may repeat \fldrslt many times, and
+    // reading the whole instruction again at each would take time quadratic in its length.
+    bool instructionRead = false;
 };
 
 struct Piece {
@@ -582,7 +585,10 @@ private:
             s.destination = Destination::body;
             if (s.field >= 0) {
                 auto& field = fields_[static_cast<std::size_t>(s.field)];
-                field.link = hyperlinkOf(field.instruction);
+                if (!field.instructionRead) {
+                    field.link = hyperlinkOf(field.instruction);
+                    field.instructionRead = true;
+                }
                 if (field.link) s.link = s.field;
             }
             break;

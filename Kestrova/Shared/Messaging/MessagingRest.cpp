@@ -48,16 +48,8 @@ bool isSecretKey(std::string_view key) {
     return std::find(secretNames.begin(), secretNames.end(), name) != secretNames.end();
 }
 
-// Text for a log line; a value that is not valid UTF-8 cannot make the dump throw.
-std::string logText(const nlohmann::json& value) {
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-// The reply for a log line, read from its text where it still has one.
-std::string redactedLogText(const JSONText& reply) {
-    if (reply.text()) return reply.redactedText(isSecretKey);
-    return logText(MessagingRest::redactedForLog(reply.json()));
-}
+// A reply can run to megabytes; its log line keeps the start.
+constexpr std::size_t maximumLogTextLength = 4096;
 
 platform::Error layerError(std::string domain) {
     platform::Error error{std::move(domain), MessagingRest::unknownErrorCode, ""};
@@ -79,7 +71,7 @@ void logRequest(const std::string& functionName, const platform::URLRequest& req
         headers += name + ": " + value;
     }
     DLogMessageAndDate("HEADERS: " + headers);
-    if (body) DLogMessageAndDate("BODY: " + logText(MessagingRest::redactedForLog(*body)));
+    if (body) DLogMessageAndDate("BODY: " + MessagingRest::redactedForLog(*body));
     logBanner();
 }
 
@@ -114,20 +106,8 @@ bool MessagingRest::isServiceAddress(const platform::URL& url) const {
     return origin && std::find(serviceOrigins_.begin(), serviceOrigins_.end(), *origin) != serviceOrigins_.end();
 }
 
-nlohmann::json MessagingRest::redactedForLog(const nlohmann::json& body) {
-    if (body.is_object()) {
-        nlohmann::json copy = nlohmann::json::object();
-        for (const auto& [key, value] : body.items()) {
-            copy[key] = isSecretKey(key) ? nlohmann::json("<hidden>") : redactedForLog(value);
-        }
-        return copy;
-    }
-    if (body.is_array()) {
-        nlohmann::json copy = nlohmann::json::array();
-        for (const auto& value : body) copy.push_back(redactedForLog(value));
-        return copy;
-    }
-    return body;
+std::string MessagingRest::redactedForLog(const nlohmann::json& body) {
+    return jsontext::redactedLogText(body, isSecretKey, maximumLogTextLength);
 }
 
 void MessagingRest::send(const std::string& url, const std::optional<Headers>& headers,
@@ -197,7 +177,8 @@ void MessagingRest::send(const std::string& url, const std::optional<Headers>& h
             }
             logBanner();
             DLogMessageAndDate("COMPLETE: " + functionName + " -> status " + std::to_string(response->statusCode()));
-            DLogMessageAndDate("RESPONSE: " + (json ? redactedLogText(*json) : std::string("(empty)")));
+            DLogMessageAndDate("RESPONSE: " +
+                               (json ? json->logText(isSecretKey, maximumLogTextLength) : std::string("(empty)")));
             DLogMessageAndDate("## END: " + functionName + " ##");
             logBanner();
             successCompletion(response->statusCode(), std::move(json));

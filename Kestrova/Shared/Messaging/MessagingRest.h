@@ -54,9 +54,9 @@ public:
     // True when the stored token may be sent to this address.
     bool isServiceAddress(const platform::URL& url) const;
 
-    // A copy of a body fit for a log line: every value under a key naming a password, a code, a token, a
-    // secret or an authorization is replaced, at any depth.
-    static nlohmann::json redactedForLog(const nlohmann::json& body);
+    // A body as text fit for a log line: every value under a key naming a password, a code, a token, a
+    // secret or an authorization is replaced, at any depth, and the text is cut after a few KB.
+    static std::string redactedForLog(const nlohmann::json& body);
 
     struct Origin {
         std::string scheme;

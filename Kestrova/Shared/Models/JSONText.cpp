@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
+#include "Platform/Foundation/JSONParsing.h"
 #include "Platform/Text/Text.h"
 
 namespace jsontext {
@@ -327,11 +329,9 @@ std::optional<JSONText> JSONText::parse(std::string text) {
         auto length = text.size();
         return JSONText(std::make_shared<const std::string>(std::move(text)), 0, length);
     }
-    try {
-        return JSONText(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::exception&) {
-        return std::nullopt;
-    }
+    auto value = platform::parseJSON(text);
+    if (value.is_discarded()) return std::nullopt;
+    return JSONText(std::move(value));
 }
 
 JSONText::JSONText(nlohmann::json json) : json_(std::make_shared<const nlohmann::json>(std::move(json))) {}
@@ -430,3 +430,65 @@ std::string JSONText::redactedText(bool (*isSecretKey)(std::string_view key)) co
     appendRedacted(text, at, out, isSecretKey);
     return out;
 }
+
+std::string JSONText::logText(bool (*isSecretKey)(std::string_view key), std::size_t maximumLength) const {
+    if (source_) return jsontext::cutForLog(redactedText(isSecretKey), maximumLength);
+    return jsontext::redactedLogText(json(), isSecretKey, maximumLength);
+}
+
+namespace jsontext {
+
+std::string redactedLogText(const nlohmann::json& value, bool (*isSecretKey)(std::string_view key),
+                            std::size_t maximumLength) {
+    auto dump = [](const nlohmann::json& scalar) {
+        return scalar.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    struct Open {
+        const nlohmann::json* container;
+        nlohmann::json::const_iterator next;
+    };
+    std::vector<Open> open;
+    std::string out;
+    auto write = [&](const nlohmann::json& item) {
+        if (!item.is_structured()) {
+            out += dump(item);
+            return;
+        }
+        out += item.is_object() ? '{' : '[';
+        open.push_back({&item, item.cbegin()});
+    };
+    write(value);
+    while (!open.empty() && out.size() <= maximumLength) {
+        Open& top = open.back();
+        bool isObject = top.container->is_object();
+        if (top.next == top.container->cend()) {
+            out += isObject ? '}' : ']';
+            open.pop_back();
+            continue;
+        }
+        if (top.next != top.container->cbegin()) out += ',';
+        auto item = top.next++;
+        if (isObject) {
+            out += dump(nlohmann::json(item.key()));
+            out += ':';
+            if (isSecretKey(item.key())) {
+                out += "\"<hidden>\"";
+                continue;
+            }
+        }
+        write(*item);
+    }
+    return cutForLog(std::move(out), maximumLength);
+}
+
+std::string cutForLog(std::string text, std::size_t maximumLength) {
+    if (text.size() <= maximumLength) return text;
+    std::size_t cut = maximumLength;
+    // Back off continuation bytes so the cut does not split a character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+    text += "\u2026 (cut)";
+    return text;
+}
+
+}  // namespace jsontext

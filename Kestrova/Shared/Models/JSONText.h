@@ -36,6 +36,9 @@ public:
 
     // The text with the value of every member whose key names a secret replaced by "<hidden>"; for a log line.
     std::string redactedText(bool (*isSecretKey)(std::string_view key)) const;
+    // The value redacted the same way, from its text or from the parsed value, cut to about `maximumLength`
+    // bytes (see jsontext::cutForLog). Any depth of nesting is fine.
+    std::string logText(bool (*isSecretKey)(std::string_view key), std::size_t maximumLength) const;
 
 private:
     JSONText(std::shared_ptr<const std::string> source, std::size_t offset, std::size_t length);
@@ -62,5 +65,14 @@ std::size_t skipValue(std::string_view text, std::size_t at);
 // The string that starts at `at` (checked text) with its escapes undone, and the position after it. `scratch`
 // holds the decoded text when the string has escapes; otherwise the answer points into `text`.
 std::string_view readString(std::string_view text, std::size_t& at, std::string& scratch);
+
+// A value as compact JSON text for a log line, written without recursion (a reply may nest thousands of
+// levels): the value of every member whose key names a secret is "<hidden>", text that is not UTF-8 is
+// replaced, and writing stops soon after `maximumLength` bytes; the line is then cut as cutForLog cuts it.
+std::string redactedLogText(const nlohmann::json& value, bool (*isSecretKey)(std::string_view key),
+                            std::size_t maximumLength);
+// The text when it is at most `maximumLength` bytes; otherwise its first `maximumLength` bytes (never half a
+// UTF-8 character) and a note that it was cut.
+std::string cutForLog(std::string text, std::size_t maximumLength);
 
 }  // namespace jsontext

@@ -472,7 +472,14 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
                 __builtin_prefetch(bytes + 64);
             }
         }
-        const auto& [node, opacity, world, listedGeometry, order] = impl.drawables[i];
+        // Named references, not a structured binding: the lambdas below capture them, which clang 14 (the
+        // fuzzing build's compiler) refuses for bindings.
+        const Drawable& drawable = impl.drawables[i];
+        const Node* const& node = drawable.node;
+        const double& opacity = drawable.opacity;
+        const Matrix4& world = drawable.world;
+        const Geometry* const& listedGeometry = drawable.geometry;
+        const int& order = drawable.renderingOrder;
         const Geometry& geometry = *listedGeometry;
         if (geometry.shape_ == Geometry::Shape::cylinder) {
             const auto* cylinder = static_cast<const Cylinder*>(&geometry);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -58,6 +63,14 @@ protected:
         });
         *inCall = false;
         return answer;
+    }
+
+    // A sign-in whose listener waits: the browser only notes the address, and the token request succeeds.
+    std::shared_ptr<Answer> authorizeWithoutVisiting() {
+        server_.script("/token", 200, json{{"access_token", "a"}});
+        client_ = makeClient(settings());
+        browser_.visitOpenedAddresses = false;
+        return authorize();
     }
 
     void settle(const std::shared_ptr<Answer>& answer) {
@@ -136,15 +149,11 @@ TEST_F(OAuth2ClientTest, EachSignInUsesAFreshStateAndVerifier) {
 }
 
 TEST_F(OAuth2ClientTest, OtherRequestsToTheListenerAreTurnedAwayWhileItWaits) {
-    server_.script("/token", 200, json{{"access_token", "a"}});
-    client_ = makeClient(settings());
-    browser_.visitOpenedAddresses = false;
-    auto answer = authorize();
+    auto answer = authorizeWithoutVisiting();
     auto query = browser_.lastQuery();
-    auto redirect = redirectOf(query);
-    ASSERT_TRUE(redirect);
+    ASSERT_TRUE(redirectOf(query));
 
-    httplib::Client stray("127.0.0.1", *platform::URL::fromString(*redirect)->port());
+    httplib::Client stray("127.0.0.1", *platform::URL::fromString(*redirectOf(query))->port());
     auto refused = stray.Post("/oauth2/callback?code=x&state=" + query["state"], "", "text/plain");
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status, 404) << "only a GET of the redirect path counts";
@@ -158,6 +167,39 @@ TEST_F(OAuth2ClientTest, OtherRequestsToTheListenerAreTurnedAwayWhileItWaits) {
     settle(answer);
     EXPECT_FALSE(answer->error);
     EXPECT_EQ(server_.requests("/token").at(0).field("code"), "late-code");
+}
+
+TEST_F(OAuth2ClientTest, ATricklingLocalConnectionCannotHoldTheListener) {
+    auto answer = authorizeWithoutVisiting();
+    auto query = browser_.lastQuery();
+    auto redirect = redirectOf(query);
+    ASSERT_TRUE(redirect);
+
+    // A local program connects first and sends its request line a byte every half second.
+    int trickler = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(*platform::URL::fromString(*redirect)->port()));
+    ASSERT_EQ(::connect(trickler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::atomic<bool> stop{false};
+    std::thread trickle([&] {
+        for (char c : std::string("GET /oauth2/callback?code=stolen HTTP/1.1")) {
+            if (stop) break;
+            ::send(trickler, &c, 1, MSG_NOSIGNAL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    browser_.visit(query["redirect_uri"] + "?code=real-code&state=" + query["state"]);
+    settle(answer);
+    stop = true;
+    trickle.join();
+    ::close(trickler);
+    EXPECT_FALSE(answer->error);
+    ASSERT_EQ(server_.requests("/token").size(), 1u);
+    EXPECT_EQ(server_.requests("/token").at(0).field("code"), "real-code");
 }
 
 TEST_F(OAuth2ClientTest, EveryFailureOfTheSignInIsOneClearErrorAndLeavesNoTokens) {

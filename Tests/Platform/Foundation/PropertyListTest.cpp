@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
+
 #include "Platform/Foundation/PropertyList.h"
 
 using nlohmann::json;
@@ -18,6 +20,11 @@ public:
     std::size_t text(const std::string& ascii) { return add(header(0x50, ascii.size()) + ascii); }
     std::size_t integer(std::int64_t value) { return add(std::string(1, '\x13') + bigEndian(value, 8)); }
     std::size_t boolean(bool value) { return add(std::string(1, value ? '\x09' : '\x08')); }
+    std::size_t date(double secondsSince2001) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &secondsSince2001, sizeof bits);
+        return add(std::string(1, '\x33') + bigEndian(bits, 8));
+    }
     std::size_t array(const std::vector<std::size_t>& items) { return add(header(0xA0, items.size()) + refs(items)); }
     std::size_t dictionary(const std::vector<std::size_t>& keys, const std::vector<std::size_t>& values) {
         return add(header(0xD0, keys.size()) + refs(keys) + refs(values));
@@ -208,4 +215,106 @@ TEST(PropertyList, HostileStructuresAreRefused) {
     for (int i = 0; i < 100; ++i) fineXML += "</array>";
     fineXML += "</plist>";
     EXPECT_TRUE(readPropertyList(fineXML).value);
+}
+
+TEST(PropertyList, MalformedXMLIsRefusedNotGuessed) {
+    auto deepAfterCDATA = [] {
+        // Closing tags inside a CDATA section are text; they must not make room for deeper nesting.
+        std::string xml = "<plist><array><string><![CDATA[";
+        for (int i = 0; i < 1000; ++i) xml += "</array>";
+        xml += "]]></string>";
+        for (int i = 0; i < 100000; ++i) xml += "<array>";
+        for (int i = 0; i < 100000; ++i) xml += "</array>";
+        return xml + "</array></plist>";
+    };
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"NUL in a string", std::string("<plist><string>a\0b</string></plist>", 35)},
+        {"NUL in a comment", std::string("<plist><!-- \0 --><true/></plist>", 32)},
+        {"NUL by reference", "<plist><string>a&#0;b</string></plist>"},
+        {"integer above 64 bits", "<plist><integer>99999999999999999999</integer></plist>"},
+        {"integer below 64 bits", "<plist><integer>-9223372036854775809</integer></plist>"},
+        {"integer with letters", "<plist><integer>12abc</integer></plist>"},
+        {"empty integer", "<plist><integer/></plist>"},
+        {"real with letters", "<plist><real>1.5x</real></plist>"},
+        {"real not a number", "<plist><real>nan</real></plist>"},
+        {"real out of range", "<plist><real>1e999</real></plist>"},
+        {"two roots", "<plist><string>a</string><string>b</string></plist>"},
+        {"no root", "<plist></plist>"},
+        {"text after the root", "<plist><true/></plist>junk"},
+        {"key without a value", "<plist><dict><key>a</key></dict></plist>"},
+        {"two keys", "<plist><dict><key>a</key><key>b</key><true/></dict></plist>"},
+        {"key outside a dictionary", "<plist><array><key>a</key></array></plist>"},
+        {"bad base64", "<plist><data>!!!</data></plist>"},
+        {"base64 cut short", "<plist><data>aGVsbG8</data></plist>"},
+        {"base64 after padding", "<plist><data>aGVsbA==bG8=</data></plist>"},
+        {"unreadable date", "<plist><date>garbage</date></plist>"},
+        {"impossible date", "<plist><date>2023-02-29T00:00:00Z</date></plist>"},
+        {"unknown element", "<plist><foo>1</foo></plist>"},
+        {"markup inside a string", "<plist><string>a<b/>c</string></plist>"},
+        {"stray text in an array", "<plist><array>junk<true/></array></plist>"},
+        {"unknown entity", "<plist><string>&foo;</string></plist>"},
+        {"mismatched closing tag", "<plist><array></dict></plist>"},
+        {"document type defining entities", "<!DOCTYPE plist [<!ENTITY a \"b\">]><plist><true/></plist>"},
+        {"unterminated CDATA", "<plist><string><![CDATA[abc</string></plist>"},
+        {"deep nesting after CDATA", deepAfterCDATA()},
+    };
+    for (const auto& [name, bytes] : cases) {
+        auto reading = readPropertyList(bytes);
+        EXPECT_FALSE(reading.value) << name << ": " << reading.value->dump();
+        ASSERT_TRUE(reading.error) << name;
+        EXPECT_EQ(reading.error->code, platform::PropertyListReadCorruptError) << name;
+    }
+}
+
+TEST(PropertyList, ReadsEveryValidValueRight) {
+    const std::vector<std::pair<std::string, json>> cases = {
+        {"<plist><date>2100-01-01T00:00:00Z</date></plist>", "2100-01-01T00:00:00Z"},
+        {"<plist><date>1900-06-30T12:34:56Z</date></plist>", "1900-06-30T12:34:56Z"},
+        {"<plist><date>9999-12-31T23:59:59Z</date></plist>", "9999-12-31T23:59:59Z"},
+        {"<plist><integer>18446744073709551615</integer></plist>", 18446744073709551615ULL},
+        {"<plist><integer>-9223372036854775808</integer></plist>", INT64_MIN},
+        {"<plist><integer> 0x10 </integer></plist>", 16},
+        {"<plist><real>-2.5e3</real></plist>", -2500.0},
+        {"<plist><string><![CDATA[a<b>]]>&amp;&#x41;&#66;</string></plist>", "a<b>&AB"},
+        {"<plist><string><!-- note --></string></plist>", ""},
+        {"<plist><data>aGVs\n  bG8=</data></plist>", "aGVsbG8="},
+        {"<?xml version=\"1.0\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version='1.0'><true></true></plist>\n",
+         true},
+        {"<string>standing alone</string>", "standing alone"},
+        {"<plist><dict><key>a</key><integer>1</integer><key>a</key><integer>2</integer></dict></plist>",
+         {{"a", 2}}},
+    };
+    for (const auto& [xml, expected] : cases) {
+        auto reading = readPropertyList(xml);
+        ASSERT_TRUE(reading.value) << xml << ": " << reading.error->localizedDescription;
+        EXPECT_EQ(*reading.value, expected) << xml;
+    }
+
+    // Binary dates are seconds from 2001 as a double, past 2069 and before 1901 too.
+    BinaryPropertyList dates;
+    auto top = dates.array({dates.date(3124137600.0), dates.date(-3187296000.0), dates.date(0.75)});
+    auto reading = readPropertyList(dates.bytes(top));
+    ASSERT_TRUE(reading.value) << reading.error->localizedDescription;
+    EXPECT_EQ(*reading.value, json({"2100-01-01T00:00:00Z", "1900-01-01T00:00:00Z", "2001-01-01T00:00:00Z"}));
+
+    BinaryPropertyList farOff;
+    EXPECT_TRUE(readPropertyList(farOff.bytes(farOff.date(1e300))).error);
+}
+
+TEST(PropertyList, LargeAndSharedBinaryContainersStayBounded) {
+    // Fifty thousand items read in one pass.
+    BinaryPropertyList large;
+    auto yes = large.boolean(true);
+    auto reading = readPropertyList(large.bytes(large.array(std::vector<std::size_t>(50000, yes))));
+    ASSERT_TRUE(reading.value) << reading.error->localizedDescription;
+    EXPECT_EQ(reading.value->size(), 50000u);
+
+    // Four hundred bytes whose shared references would copy into over two million values.
+    BinaryPropertyList shared;
+    std::size_t level = shared.integer(1);
+    for (int i = 0; i < 21; ++i) level = shared.array({level, level});
+    auto bytes = shared.bytes(level);
+    EXPECT_LT(bytes.size(), 500u);
+    EXPECT_TRUE(readPropertyList(bytes).error);
 }

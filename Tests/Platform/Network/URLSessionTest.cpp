@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "Platform/Network/URLError.h"
 #include "Platform/Network/URLSession.h"
 #include "Tests/Support/Ports.h"
 #include "Tests/Support/TestSupport.h"
@@ -53,10 +55,12 @@ bool waitFor(const std::shared_ptr<Outcome>& outcome) {
 
 int errorCode(const Outcome& outcome) { return outcome.error ? outcome.error->code : 0; }
 
-// Answers one connection with fixed bytes, for replies no HTTP server would send.
+// Answers one connection with fixed bytes, for replies no HTTP server would send; then sends `drip` a byte
+// at a time, `pause` apart, until the client goes away.
 class RawReplyServer {
 public:
-    explicit RawReplyServer(std::string reply) {
+    explicit RawReplyServer(std::string reply, std::string drip = {},
+                            std::chrono::milliseconds pause = std::chrono::milliseconds(0)) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -66,7 +70,7 @@ public:
         socklen_t length = sizeof address;
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this, reply = std::move(reply)] {
+        thread_ = std::thread([this, reply = std::move(reply), drip = std::move(drip), pause] {
             pollfd waiting{listener_, POLLIN, 0};
             if (::poll(&waiting, 1, 5000) <= 0) return;
             int connection = ::accept(listener_, nullptr, nullptr);
@@ -81,6 +85,10 @@ public:
                 request.append(buffer, static_cast<std::size_t>(count));
             }
             ::send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+            for (char byte : drip) {
+                std::this_thread::sleep_for(pause);
+                if (::send(connection, &byte, 1, MSG_NOSIGNAL) != 1) break;
+            }
             ::close(connection);
         });
     }
@@ -95,6 +103,36 @@ private:
     int port_ = 0;
     std::thread thread_;
 };
+
+// A zlib-wrapped deflate stream ("Content-Encoding: deflate") of `length` zero bytes: one literal, then
+// copies of the byte before, 258 at a time, in one block of fixed Huffman codes. 13 KB hold 2 MB.
+std::string deflatedZeros(std::size_t length) {
+    std::string out = "\x78\x01";
+    std::uint32_t bits = 0;
+    int count = 0;
+    auto put = [&](std::uint32_t value, int width) {  // header fields go least significant bit first
+        bits |= value << count;
+        count += width;
+        for (; count >= 8; count -= 8, bits >>= 8) out += static_cast<char>(bits & 0xFF);
+    };
+    auto code = [&](std::uint32_t value, int width) {  // Huffman codes go most significant bit first
+        for (int bit = width - 1; bit >= 0; --bit) put((value >> bit) & 1, 1);
+    };
+    put(1, 1);       // the last block
+    put(1, 2);       // fixed codes
+    code(0x30, 8);   // literal 0
+    std::size_t left = length - 1;
+    for (; left >= 258; left -= 258) {
+        code(0xC5, 8);  // length 258
+        code(0, 5);     // distance 1
+    }
+    for (; left > 0; --left) code(0x30, 8);
+    code(0, 7);  // end of block
+    if (count > 0) put(0, 8 - count);
+    std::uint32_t adler = (static_cast<std::uint32_t>(length % 65521) << 16) | 1;
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((adler >> shift) & 0xFF);
+    return out;
+}
 
 class URLSessionTest : public ::testing::Test {
 protected:
@@ -328,6 +366,59 @@ TEST_F(URLSessionTest, MalformedRepliesBecomeErrors) {
         EXPECT_EQ(errorCode(*outcome), c.code);
         EXPECT_FALSE(outcome->response);
     }
+}
+
+TEST_F(URLSessionTest, RepliesPastTheLimitsFailInsteadOfFillingMemory) {
+    URLSessionConfiguration limited;
+    limited.maximumResponseBodyLength = 1024 * 1024;
+    auto session = URLSession::create(limited);
+    auto reply = [](const std::string& headers, const std::string& body) {
+        return "HTTP/1.1 200 OK\r\n" + headers + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    std::string manyFields;
+    for (int i = 0; i < 30000; ++i) manyFields += "X-Field-" + std::to_string(i) + ": v\r\n";
+    struct Case {
+        const char* name;
+        std::string reply;
+        int code;
+        std::size_t bodyLength;
+    };
+    const Case cases[] = {
+        {"decoded within the limit", reply("Content-Encoding: deflate\r\n", deflatedZeros(512 * 1024)), 0, 512 * 1024},
+        {"inflates past the limit", reply("Content-Encoding: deflate\r\n", deflatedZeros(8 * 1024 * 1024)),
+         URLErrorCode::DataLengthExceedsMaximum, 0},
+        {"plain body past the limit", reply("", std::string(1024 * 1024 + 1, 'x')),
+         URLErrorCode::DataLengthExceedsMaximum, 0},
+        {"thousands of header fields", reply(manyFields, "{}"), URLErrorCode::BadServerResponse, 0},
+        {"one enormous header field", reply("X-Big: " + std::string(90 * 1024, 'v') + "\r\nX-Big: " +
+                                                std::string(90 * 1024, 'v') + "\r\nX-Big: " +
+                                                std::string(90 * 1024, 'v') + "\r\n",
+                                            "{}"),
+         URLErrorCode::BadServerResponse, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawReplyServer raw(c.reply);
+        auto outcome = send(*session, URLRequest(*URL::fromString("http://127.0.0.1:" + std::to_string(raw.port()) + "/")));
+        ASSERT_TRUE(waitFor(outcome));
+        EXPECT_EQ(errorCode(*outcome), c.code);
+        EXPECT_EQ(outcome->body, std::string(c.bodyLength, '\0'));
+        EXPECT_EQ(outcome->response.has_value(), c.code == 0);
+    }
+}
+
+TEST_F(URLSessionTest, AServerTricklingItsReplyHitsTheOverallDeadline) {
+    // Each byte comes well inside the idle time-out; the whole reply would take half a minute.
+    URLSessionConfiguration configuration;
+    configuration.timeoutIntervalForRequest = 1.0;
+    configuration.timeoutIntervalForResource = 1.5;
+    auto session = URLSession::create(configuration);
+    RawReplyServer raw("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n", std::string(100, 'x'),
+                       std::chrono::milliseconds(300));
+    auto outcome = send(*session, URLRequest(*URL::fromString("http://127.0.0.1:" + std::to_string(raw.port()) + "/")));
+    ASSERT_TRUE(waitFor(outcome));
+    EXPECT_EQ(errorCode(*outcome), URLErrorCode::TimedOut);
+    EXPECT_FALSE(outcome->response);
 }
 
 TEST_F(URLSessionTest, CancelEndsTheTaskWithTheCancelledErrorOnce) {

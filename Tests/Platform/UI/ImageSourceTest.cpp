@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
+#include "Platform/UI/Image.h"
 #include "Platform/UI/ImageSource.h"
 
 using namespace ui;
@@ -48,6 +51,29 @@ TEST(ImageSource, OtherImagesHaveFramesButNoGIFTimesAndJunkNoSource) {
     EXPECT_EQ(source->gifPropertiesAtIndex(0), std::nullopt);
     EXPECT_EQ(ImageSource::create({'n', 'o', 'p', 'e'}), nullptr);
     EXPECT_EQ(ImageSource::create({}), nullptr);
+}
+
+TEST(ImageSource, DamagedOrOversizedImagesGiveNoSource) {
+    // A PNG whose header reads but whose pixel data is damaged.
+    auto png = Image::filled({40, 40}, Color::redColor())->pngData();
+    auto idat = std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(idat, png.end());
+    for (auto byte = idat + 4; byte < png.end() - 12; ++byte) *byte = 0x5A;
+    EXPECT_EQ(ImageSource::create(png), nullptr);
+    EXPECT_EQ(Image::fromData(png), nullptr);
+
+    // A tiny GIF whose many 1-pixel frames each decode onto a 4096-by-4096 screen: gigabytes in all.
+    auto large = gif(std::vector<int>(100, 5));
+    large[6] = 0x00, large[7] = 0x10, large[8] = 0x00, large[9] = 0x10;
+    EXPECT_LT(large.size(), 2500u);
+    EXPECT_EQ(ImageSource::create(large), nullptr);
+    EXPECT_EQ(Image::fromData(large), nullptr);
+
+    // Sixty bytes declaring one 5000-by-5000 picture.
+    auto still = gif({5});
+    still[6] = 0x88, still[7] = 0x13, still[8] = 0x88, still[9] = 0x13;
+    EXPECT_EQ(ImageSource::create(still), nullptr);
+    EXPECT_EQ(Image::fromData(still), nullptr);
 }
 
 }  // namespace

@@ -198,6 +198,16 @@ TEST(RichTextReader, HyperlinkFieldsLinkTheirResultText) {
     EXPECT_EQ(attributesOf(styled, "our terms").foregroundColor, Color::rgba(0, 0, 1));
 }
 
+TEST(RichTextReader, RepeatedFieldResultsReadTheInstructionOnce) {
+    // A long instruction and thousands of results: reading the instruction again at each result took minutes.
+    std::string rtf = R"({\rtf1{\field{\*\fldinst HYPERLINK "https://example.com/")" + std::string(200000, ' ') + "}";
+    for (int i = 0; i < 20000; ++i) rtf += "{\\fldrslt a}";
+    rtf += "}}";
+    auto text = read(rtf);
+    EXPECT_EQ(text.string(), std::string(20000, 'a'));
+    EXPECT_EQ(attributesOf(text, "aaaa").link, "https://example.com/");
+}
+
 TEST(RichTextReader, InputThatIsNotAWholeDocumentGivesNothing) {
     std::string deep = "{\\rtf1 ";
     for (int i = 0; i < 100000; ++i) deep += "{";

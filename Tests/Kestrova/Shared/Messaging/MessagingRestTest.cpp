@@ -244,8 +244,8 @@ TEST(MessagingRest, RedactsSecretsAtAnyDepthAndKeepsTheRest) {
                            {"transactionToken", "<hidden>"}, {"otp", "<hidden>"}, {"email", "x@y.z"},
                            {"zip", "02110"}, {"footprint", "f"},
                            {"list", {{{"code", "<hidden>"}, {"scanId", "s"}}}}};
-    EXPECT_EQ(MessagingRest::redactedForLog(body), expected);
-    EXPECT_EQ(MessagingRest::redactedForLog(json("plain")), json("plain"));
+    EXPECT_EQ(json::parse(MessagingRest::redactedForLog(body)), expected);
+    EXPECT_EQ(MessagingRest::redactedForLog(json("plain")), "\"plain\"");
 }
 
 TEST(MessagingRestHttpMethod, RawTextsInOrder) {

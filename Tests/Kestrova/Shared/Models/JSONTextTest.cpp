@@ -75,4 +75,36 @@ TEST(JSONText, RedactedTextHidesSecretMembersAtAnyDepth) {
     }
 }
 
+TEST(JSONText, ANulByteIsNeverJSON) {
+    // The JSON library alone stops at the NUL and takes what came before it.
+    for (const std::string& text : {std::string("[1]\0garbage", 11), std::string("{\"a\":1} \0", 9),
+                                    std::string("\0", 1), std::string("1e5\0", 4)}) {
+        EXPECT_FALSE(JSONText::parse(text)) << text.size();
+    }
+}
+
+TEST(JSONText, LogTextOfAnyDepthOrLengthIsRedactedAndShort) {
+    // Deeper than the check reads, so the library parsed it and the line comes from the parsed value.
+    const std::string nested = std::string(1000, '[') + std::string(1000, ']');
+    auto deep = JSONText::parse(R"({"password": "hunter2", "list": )" + nested + "}");
+    ASSERT_TRUE(deep);
+    EXPECT_FALSE(deep->text());
+    EXPECT_EQ(deep->logText(secret, 4096), R"({"list":)" + nested + R"(,"password":"<hidden>"})");
+
+    auto deeper = JSONText::parse(std::string(100000, '[') + std::string(100000, ']'));
+    ASSERT_TRUE(deeper);
+    auto line = deeper->logText(secret, 4096);
+    EXPECT_EQ(line, std::string(4096, '[') + "\u2026 (cut)");
+
+    // A long reply kept as text is cut too, between characters.
+    std::string long_ = "\"x";
+    for (int i = 0; i < 50000; ++i) long_ += "\xC3\xA9";
+    auto text = JSONText::parse(long_ + "\"");
+    ASSERT_TRUE(text && text->text());
+    line = text->logText(secret, 4096);
+    EXPECT_LE(line.size(), 4096u + 16);
+    EXPECT_EQ(line.rfind("\"x\xC3\xA9", 0), 0u);
+    EXPECT_NO_THROW((void)json(line).dump()) << "the cut leaves whole UTF-8 characters";
+}
+
 }  // namespace
