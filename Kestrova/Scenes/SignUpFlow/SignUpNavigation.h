@@ -2,20 +2,19 @@
 // What the sign-up profile steps share on screen: the layout every step starts from (the blue background, the
 // step count and the heading at the top, inside a scroll view on the steps that scroll for the keyboard), the
 // forward item on the right of the navigation bar (the app font's medium face at 17 points, white, and white at
-// the step's own alpha while disabled), the keyboard observers and the push onto the step's navigation stack.
+// the step's own alpha while disabled) and the keyboard observers.
 // Main thread only.
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Label.h"
-#include "Platform/UI/LayoutConstraint.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewController.h"
 
@@ -32,14 +31,11 @@ struct SignUpStepLayout {
 // Makes the controller's root view (the device's screen size) with the step count and an empty heading.
 SignUpStepLayout makeSignUpStepLayout(ui::ViewController& controller, const std::string& pageCount, bool scrolls,
                                       const std::string& accessibilityPrefix);
-void activateConstraints(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> constraints);
 
 // Created disabled, with `accessibilityIdentifier` for the test driver.
 std::shared_ptr<ui::BarButtonItem> makeSignUpNextItem(const std::string& title, double disabledAlpha,
                                                       const std::string& accessibilityIdentifier,
                                                       std::function<void()> action);
-// Pushes `next`, animated, onto the stack `from` sits in; nothing without either.
-void pushSignUpStep(const std::shared_ptr<ui::ViewController>& from, const std::shared_ptr<ui::ViewController>& next);
 
 // Observes the keyboard's `showNotification` and its will-hide notification for as long as the tokens live;
 // the handlers run only while the controller does.
@@ -48,13 +44,8 @@ std::vector<platform::NotificationToken> observeKeyboard(Controller& controller,
                                                          void (Controller::*onShow)(const platform::Notification&),
                                                          void (Controller::*onHide)(const platform::Notification&)) {
     auto& center = platform::NotificationCenter::defaultCenter();
-    auto weak = platform::weakSelf(&controller);
     std::vector<platform::NotificationToken> tokens;
-    tokens.push_back(center.addObserver(showNotification, [weak, onShow](const platform::Notification& note) {
-        if (auto self = weak.lock()) (self.get()->*onShow)(note);
-    }));
-    tokens.push_back(center.addObserver(ui::KeyboardWillHideNotification, [weak, onHide](const platform::Notification& note) {
-        if (auto self = weak.lock()) (self.get()->*onHide)(note);
-    }));
+    tokens.push_back(center.addObserver(showNotification, platform::bindWeak(&controller, onShow)));
+    tokens.push_back(center.addObserver(ui::KeyboardWillHideNotification, platform::bindWeak(&controller, onHide)));
     return tokens;
 }

@@ -34,14 +34,14 @@ StepHeader addStepHeader(ui::View& root, const std::string& counterText, const s
     return header;
 }
 
-void styleNextItem(ui::BarButtonItem& item) {
+void styleNextItem(ui::BarButtonItem& item, double disabledAlpha) {
     ui::TextAttributes normal;
     normal.font = appFont(DefaultFont::medium, 17);
     normal.foregroundColor = ui::Color::whiteColor();
     item.setTitleTextAttributes(normal, ui::ControlState::normal);
     item.setTitleTextAttributes(normal, ui::ControlState::highlighted);
     ui::TextAttributes disabled = normal;
-    disabled.foregroundColor = ui::Color::white(1.0, disabledNextAlpha);
+    disabled.foregroundColor = ui::Color::white(1.0, disabledAlpha);
     item.setTitleTextAttributes(disabled, ui::ControlState::disabled);
 }
 

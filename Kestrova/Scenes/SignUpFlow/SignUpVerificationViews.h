@@ -33,7 +33,7 @@ struct StepHeader {
 StepHeader addStepHeader(ui::View& root, const std::string& counterText, const std::string& accessibilityPrefix);
 
 // The Next item's three title states.
-void styleNextItem(ui::BarButtonItem& item);
+void styleNextItem(ui::BarButtonItem& item, double disabledAlpha = disabledNextAlpha);
 // A plain white text item (Cancel, Back).
 std::shared_ptr<ui::BarButtonItem> makeTextItem(const std::string& title, const std::string& accessibilityIdentifier,
                                                 std::function<void()> action);

@@ -7,8 +7,7 @@
 #include "Kestrova/Shared/RecoveryScreenInputs.h"
 
 void SignUpCodeVerificationRouter::navigateToSignupSyncInboxScene() {
-    auto next = instantiateRegisteredScreen(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID);
-    scene::push(viewController, next);
+    scene::pushRegistered(viewController, SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID);
 }
 
 void SignUpCodeVerificationRouter::navigateToChangePassword() {

@@ -1,14 +1,14 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailRouter.h"
 
-#include "Kestrova/Scenes/Login/LoginViewController.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailViewController.h"
-#include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordViewController.h"
+#include "Kestrova/Shared/Constants.h"
 
 void SignUpEmailRouter::navigateToSignUpPasswordScene() {
-    pushSignUpStep(viewController.lock(), SignUpPasswordViewController::getInstance());
+    scene::push(viewController, SignUpPasswordViewController::getInstance());
 }
 
 void SignUpEmailRouter::navigateToLoginScene() {
-    pushSignUpStep(viewController.lock(), LoginViewController::getInstance());
+    scene::pushRegistered(viewController, LOGIN_STORYBOARD_ID, LOGIN_VC_ID);
 }

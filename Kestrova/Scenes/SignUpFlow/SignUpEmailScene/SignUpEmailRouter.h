@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 
 class SignUpEmailViewController;
@@ -17,13 +18,12 @@ public:
 
 class SignUpEmailRouter final : public platform::Object, public SignUpEmailRoutingLogic {
 public:
-    static std::shared_ptr<SignUpEmailRouter> create() { return std::shared_ptr<SignUpEmailRouter>(new SignUpEmailRouter()); }
-
     std::weak_ptr<SignUpEmailViewController> viewController;
 
     void navigateToSignUpPasswordScene() override;
     void navigateToLoginScene() override;
 
-private:
+protected:
     SignUpEmailRouter() = default;
+    friend class platform::Factory;
 };

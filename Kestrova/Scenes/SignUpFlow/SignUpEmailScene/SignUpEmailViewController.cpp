@@ -1,6 +1,8 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailViewController.h"
 
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Appearance.h"
@@ -26,9 +28,8 @@ std::shared_ptr<SignUpEmailViewController> SignUpEmailViewController::getInstanc
     return ui::Storyboard::named(SIGNUP_EMAIL_STORYBOARD_ID)->instantiate<SignUpEmailViewController>(SIGNUP_EMAIL_VC_ID);
 }
 
-void SignUpEmailViewController::registerInStoryboard() {
-    ui::Storyboard::registerViewController(SIGNUP_EMAIL_STORYBOARD_ID, SIGNUP_EMAIL_VC_ID,
-                                           [] { return std::make_shared<SignUpEmailViewController>(); });
+std::shared_ptr<SignUpEmailViewController> SignUpEmailViewController::create() {
+    return platform::Factory::make<SignUpEmailViewController>();
 }
 
 SignUpEmailViewController::SignUpEmailViewController()
@@ -45,12 +46,10 @@ void SignUpEmailViewController::loadView() {
     emailTextInput->textField()->keyboardType = ui::KeyboardType::emailAddress;
     emailTextInput->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(emailTextInput);
-    auto weak = platform::weakSelf(this);
-    nextButton = makeSignUpNextItem(localizedString("QK_Next", "Next"), 0.3981967, "SignUpEmailNext", [weak] {
-        if (auto self = weak.lock()) self->nextButtonTapped();
-    });
+    nextButton = makeSignUpNextItem(localizedString("QK_Next", "Next"), 0.3981967, "SignUpEmailNext",
+                                    platform::bindWeak(this, &SignUpEmailViewController::nextButtonTapped));
     navigationItem().setRightBarButtonItem(nextButton);
-    activateConstraints({
+    signupviews::activate({
         emailTextInput->topAnchor().constraintEqualTo(infomationLabel->bottomAnchor(), 32),
         emailTextInput->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 32),
         root->trailingAnchor().constraintEqualTo(emailTextInput->trailingAnchor(), 32),
@@ -68,26 +67,15 @@ void SignUpEmailViewController::viewDidLoad() {
     emailTextInput->headerLabel()->setText(localizedString("QK_Sign_Up_Email_Header_Label", "Email Address"));
     emailTextInput->delegate = std::static_pointer_cast<SignUpEmailViewController>(shared_from_this());
     nextButton->setEnabled(false);
-    setup();
-    hideKeyboard(*this);
-}
-
-void SignUpEmailViewController::setup() {
     setStyleAndText(*infomationLabel, ::Appearance::Style::onboardingHeader,
                     localizedString("QK_Signup_Email_InfoLabel", "We\u2019ll use email to compile your digital footprint"),
                     0, ui::Color::whiteColor());
     setStyleAndText(*pageCountLabel, ::Appearance::Style::onboardingPage, localizedString("QK_Signup_Email_PageCount", "3/8"),
                     0, ui::Color::white(1.0, 0.7));
-    auto sceneInteractor = std::make_shared<SignUpEmailInteractor>();
-    auto presenter = std::make_shared<SignUpEmailPresenter>();
-    auto sceneRouter = SignUpEmailRouter::create();
-    interactor = sceneInteractor;
-    router = sceneRouter;
-    sceneInteractor->presenter = presenter;
-    auto self = std::static_pointer_cast<SignUpEmailViewController>(shared_from_this());
-    presenter->viewController = self;
-    sceneRouter->viewController = self;
+    hideKeyboard(*this);
 }
+
+void SignUpEmailViewController::setup() { scene::wire<SignUpEmailInteractor, SignUpEmailPresenter, SignUpEmailRouter>(*this); }
 
 void SignUpEmailViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);

@@ -11,6 +11,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailPresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailRouter.h"
 #include "Kestrova/Shared/CustomTextInputComponent/CustomTextInputComponentView.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ViewController.h"
@@ -20,9 +21,7 @@ class SignUpEmailViewController final : public ui::ViewController,
                                         public CustomTextInputComponentViewDelegate {
 public:
     static std::shared_ptr<SignUpEmailViewController> getInstance();
-    static void registerInStoryboard();
-
-    SignUpEmailViewController();
+    static std::shared_ptr<SignUpEmailViewController> create();
 
     // Outlets.
     std::shared_ptr<ui::BarButtonItem> nextButton;
@@ -56,6 +55,10 @@ public:
     void nextButtonTapped();
 
     std::string className() const override { return "SignUpEmailViewController"; }
+
+protected:
+    SignUpEmailViewController();
+    friend class platform::Factory;
 
 private:
     void setup();

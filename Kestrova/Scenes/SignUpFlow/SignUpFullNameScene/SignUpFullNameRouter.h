@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 
 class SignUpFullNameViewController;
@@ -18,15 +19,12 @@ public:
 
 class SignUpFullNameRouter final : public platform::Object, public SignUpFullNameRoutingLogic {
 public:
-    static std::shared_ptr<SignUpFullNameRouter> create() {
-        return std::shared_ptr<SignUpFullNameRouter>(new SignUpFullNameRouter());
-    }
-
     std::weak_ptr<SignUpFullNameViewController> viewController;
 
     void navigateToSignUpUserNameScene(const std::string& firstName) override;
     void navigateToLoginScene() override;
 
-private:
+protected:
     SignUpFullNameRouter() = default;
+    friend class platform::Factory;
 };

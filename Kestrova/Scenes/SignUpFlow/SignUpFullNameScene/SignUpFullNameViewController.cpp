@@ -1,6 +1,8 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameViewController.h"
 
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Shared/Analytics/AppTrackingHelper.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
@@ -36,37 +38,20 @@ std::shared_ptr<SignUpFullNameViewController> SignUpFullNameViewController::getI
     return ui::Storyboard::named(SIGNUP_FULLNAME_STORYBOARD_ID)->instantiate<SignUpFullNameViewController>(SIGNUP_FULLNAME_VC_ID);
 }
 
-void SignUpFullNameViewController::registerInStoryboard() {
-    ui::Storyboard::registerViewController(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID, [] { return create(); });
-}
-
 std::shared_ptr<SignUpFullNameViewController> SignUpFullNameViewController::create() {
-    auto controller = std::make_shared<SignUpFullNameViewController>();
-    controller->setup();
-    return controller;
+    return platform::Factory::make<SignUpFullNameViewController>();
 }
 
 SignUpFullNameViewController::SignUpFullNameViewController()
     : siteCatalystPageName(std::string(APP_HEADER) + "/SignUp/FullName") {}
 
-void SignUpFullNameViewController::setup() {
-    auto sceneInteractor = std::make_shared<SignUpFullNameInteractor>();
-    auto presenter = std::make_shared<SignUpFullNamePresenter>();
-    auto sceneRouter = SignUpFullNameRouter::create();
-    interactor = sceneInteractor;
-    router = sceneRouter;
-    sceneInteractor->presenter = presenter;
-    auto self = std::static_pointer_cast<SignUpFullNameViewController>(shared_from_this());
-    presenter->viewController = self;
-    sceneRouter->viewController = self;
-}
+void SignUpFullNameViewController::setup() { scene::wire<SignUpFullNameInteractor, SignUpFullNamePresenter, SignUpFullNameRouter>(*this); }
 
 void SignUpFullNameViewController::loadView() {
     auto layout = makeSignUpStepLayout(*this, localizedString("QK_Signup_FullName_PageCount", "1/8"), true, "SignUpFullName");
     backgroundScrollView = layout.scrollView;
     screenTitleLabel = layout.title;
     const auto& form = layout.content;
-    auto weak = platform::weakSelf(this);
 
     auto makeField = [&](int tag, const std::string& header, const std::string& identifier,
                          std::shared_ptr<ui::Label>& label, std::shared_ptr<ui::TextField>& field,
@@ -108,18 +93,16 @@ void SignUpFullNameViewController::loadView() {
     goToLoginButton->setAttributedTitle(linkTitle);
     goToLoginButton->setAccessibilityIdentifier("SignUpFullNameLoginLink");
     goToLoginButton->setTranslatesAutoresizingMaskIntoConstraints(false);
-    goToLoginButton->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control&) {
-        if (auto self = weak.lock()) self->alreadyHaveAnAccountButtonTapped();
-    });
+    goToLoginButton->addAction(ui::ControlEvent::touchUpInside,
+                               platform::bindWeak(this, &SignUpFullNameViewController::alreadyHaveAnAccountButtonTapped));
     form->addSubview(goToLoginButton);
 
-    nextButton = makeSignUpNextItem(localizedString("QK_Next", "Next"), 0.398, "SignUpFullNameNext", [weak] {
-        if (auto self = weak.lock()) self->nextButtonTapped();
-    });
+    nextButton = makeSignUpNextItem(localizedString("QK_Next", "Next"), 0.398, "SignUpFullNameNext",
+                                    platform::bindWeak(this, &SignUpFullNameViewController::nextButtonTapped));
     navigationItem().setRightBarButtonItem(nextButton);
 
     alreadyHaveAnAccountTopConstraint = goToLoginButton->topAnchor().constraintEqualTo(lastNameLine->bottomAnchor(), 36);
-    activateConstraints({
+    signupviews::activate({
         firstNameLabel->topAnchor().constraintEqualTo(screenTitleLabel->bottomAnchor(), 40),
         firstNameLabel->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
         firstNameField->topAnchor().constraintEqualTo(firstNameLabel->bottomAnchor(), 6),

@@ -13,6 +13,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameModels.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNamePresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameRouter.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Button.h"
@@ -28,10 +29,7 @@ class SignUpFullNameViewController final : public ui::ViewController,
                                            public ui::TextFieldDelegate {
 public:
     static std::shared_ptr<SignUpFullNameViewController> getInstance();
-    static void registerInStoryboard();
     static std::shared_ptr<SignUpFullNameViewController> create();
-
-    SignUpFullNameViewController();
 
     // Outlets.
     std::shared_ptr<ui::Label> screenTitleLabel;
@@ -88,6 +86,10 @@ public:
     void passTextFieldValue(const std::string& value, const std::string& key);
 
     std::string className() const override { return "SignUpFullNameViewController"; }
+
+protected:
+    SignUpFullNameViewController();
+    friend class platform::Factory;
 
 private:
     void setup();

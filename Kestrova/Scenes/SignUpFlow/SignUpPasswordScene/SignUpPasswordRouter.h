@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordInteractor.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 
 class SignUpPasswordViewController;
@@ -25,14 +26,11 @@ class SignUpPasswordRouter final : public platform::Object,
                                    public SignUpPasswordRoutingLogic,
                                    public SignUpPasswordDataPassing {
 public:
-    static std::shared_ptr<SignUpPasswordRouter> create() {
-        return std::shared_ptr<SignUpPasswordRouter>(new SignUpPasswordRouter());
-    }
-
     std::weak_ptr<SignUpPasswordViewController> viewController;
 
     void navigateToSignUpZipCodeScreen() override;
 
-private:
+protected:
     SignUpPasswordRouter() = default;
+    friend class platform::Factory;
 };

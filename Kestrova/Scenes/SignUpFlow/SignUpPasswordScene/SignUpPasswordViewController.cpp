@@ -1,6 +1,8 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordViewController.h"
 
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Constants.h"
@@ -26,15 +28,8 @@ std::shared_ptr<SignUpPasswordViewController> SignUpPasswordViewController::getI
         ->instantiate<SignUpPasswordViewController>(SIGNUP_PASSWORD_STORYBOARD_ID);
 }
 
-void SignUpPasswordViewController::registerInStoryboard() {
-    ui::Storyboard::registerViewController(SIGNUP_PASSWORD_STORYBOARD_NAME, SIGNUP_PASSWORD_STORYBOARD_ID,
-                                           [] { return create(); });
-}
-
 std::shared_ptr<SignUpPasswordViewController> SignUpPasswordViewController::create() {
-    auto controller = std::make_shared<SignUpPasswordViewController>();
-    controller->setup();
-    return controller;
+    return platform::Factory::make<SignUpPasswordViewController>();
 }
 
 SignUpPasswordViewController::SignUpPasswordViewController()
@@ -42,18 +37,7 @@ SignUpPasswordViewController::SignUpPasswordViewController()
       siteCatalystTouchIdPageName(std::string(APP_HEADER) + "/SignUp/EnableTouchID"),
       siteCatalystFaceIdPageName(std::string(APP_HEADER) + "/SignUp/EnableFaceID") {}
 
-void SignUpPasswordViewController::setup() {
-    auto sceneInteractor = std::make_shared<SignUpPasswordInteractor>();
-    auto presenter = std::make_shared<SignUpPasswordPresenter>();
-    auto sceneRouter = SignUpPasswordRouter::create();
-    interactor = sceneInteractor;
-    router = sceneRouter;
-    sceneInteractor->presenter = presenter;
-    auto self = std::static_pointer_cast<SignUpPasswordViewController>(shared_from_this());
-    presenter->viewController = self;
-    sceneRouter->viewController = self;
-    sceneRouter->dataStore = sceneInteractor;
-}
+void SignUpPasswordViewController::setup() { scene::wire<SignUpPasswordInteractor, SignUpPasswordPresenter, SignUpPasswordRouter>(*this); }
 
 void SignUpPasswordViewController::loadView() {
     auto layout = makeSignUpStepLayout(*this, localizedString("QK_Signup_Password_PageCount", "4/8"), true, "SignUpPassword");
@@ -75,14 +59,12 @@ void SignUpPasswordViewController::loadView() {
     customConfirmPasswordTextView->textField()->setAccessibilityIdentifier("SignUpConfirmPasswordField");
     customConfirmPasswordTextView->setTranslatesAutoresizingMaskIntoConstraints(false);
     form->addSubview(customConfirmPasswordTextView);
-    auto weak = platform::weakSelf(this);
-    nextButton = makeSignUpNextItem(localizedString("QK_Next", "Next"), 0.3981967, "SignUpPasswordNext", [weak] {
-        if (auto self = weak.lock()) self->nextButtonTapped();
-    });
+    nextButton = makeSignUpNextItem(localizedString("QK_Next", "Next"), 0.3981967, "SignUpPasswordNext",
+                                    platform::bindWeak(this, &SignUpPasswordViewController::nextButtonTapped));
     navigationItem().setRightBarButtonItem(nextButton);
 
     customPasswordTextViewConstraintHeight = customPasswordTextView->heightAnchor().constraintEqualToConstant(70);
-    activateConstraints({
+    signupviews::activate({
         customPasswordTextView->topAnchor().constraintEqualTo(title->bottomAnchor(), 28),
         customPasswordTextView->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
         form->trailingAnchor().constraintEqualTo(customPasswordTextView->trailingAnchor(), 32),

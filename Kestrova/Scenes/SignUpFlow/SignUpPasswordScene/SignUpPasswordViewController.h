@@ -12,6 +12,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordPresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordRouter.h"
 #include "Kestrova/Shared/CustomTextInputComponent/CustomTextInputComponentView.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/LayoutConstraint.h"
@@ -23,10 +24,7 @@ class SignUpPasswordViewController final : public ui::ViewController,
                                            public CustomTextInputComponentViewDelegate {
 public:
     static std::shared_ptr<SignUpPasswordViewController> getInstance();
-    static void registerInStoryboard();
     static std::shared_ptr<SignUpPasswordViewController> create();
-
-    SignUpPasswordViewController();
 
     // Outlets.
     std::shared_ptr<CustomTextInputComponentView> customPasswordTextView;
@@ -72,6 +70,10 @@ public:
     void keyboardWillHide(const platform::Notification& notification);
 
     std::string className() const override { return "SignUpPasswordViewController"; }
+
+protected:
+    SignUpPasswordViewController();
+    friend class platform::Factory;
 
 private:
     void setup();

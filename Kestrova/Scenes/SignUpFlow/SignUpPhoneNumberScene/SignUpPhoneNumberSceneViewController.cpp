@@ -114,11 +114,11 @@ void SignUpPhoneNumberSceneViewController::setupUI() {
         screenNumberLabel->setHidden(true);
         screenTitleLabelTopConstraint->setConstant(titleTopWithoutCounter);
         setStyleAndText(*screenTitleLabel, ::Appearance::Style::onboardingHeader,
-                        localizedString("QK_Forgot_UserName_PhoneNumber_ScreenTitle", "Enter a phoneNumber to send a code"),
+                        localizedString("QK_Forgot_UserName_PhoneNumber_ScreenTitle", "Enter your phone number and we'll send you a code"),
                         0, ui::Color::whiteColor());
     } else {
         setStyleAndText(*screenTitleLabel, ::Appearance::Style::onboardingHeader,
-                        localizedString("QK_SignUp_PhoneNumber_ScreenTitle", "We'll send you a code verifiation"), 0,
+                        localizedString("QK_SignUp_PhoneNumber_ScreenTitle", "We'll send you a code to verify your phone"), 0,
                         ui::Color::whiteColor());
     }
     setBlueGradient(*view());

@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameRouter.h"
 
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailViewController.h"
-#include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Constants.h"
@@ -19,7 +19,7 @@ void reportPageView(const std::string& path) {
 }  // namespace
 
 void SignUpUserNameRouter::navigateToEmailScene() {
-    pushSignUpStep(viewController.lock(), SignUpEmailViewController::getInstance());
+    scene::push(viewController, SignUpEmailViewController::getInstance());
 }
 
 void SignUpUserNameRouter::navigateToTermsAndConditionsScene() {
@@ -28,13 +28,12 @@ void SignUpUserNameRouter::navigateToTermsAndConditionsScene() {
     if (auto* input = dynamic_cast<LegalRouteInput*>(legal.get()))
         input->setLegalTitle(localizedString("QK_Setting_Other_Section_T&C_Item", "T&C's"));
     setNavBarColor(ui::Color::rgba(25 / 255.0, 72 / 255.0, 131 / 255.0, 1.0));
-    pushSignUpStep(viewController.lock(), legal);
+    scene::push(viewController, legal);
     reportPageView("/SignUp/TermsAndConditions");
 }
 
 void SignUpUserNameRouter::navigateToPrivacyPolicyScene() {
-    pushSignUpStep(viewController.lock(),
-                   instantiateRegisteredScreen(PRIVACY_POLICY_STORYBOARD_NAME, PRIVACY_POLICY_STORYBOARD_ID));
+    scene::pushRegistered(viewController, PRIVACY_POLICY_STORYBOARD_NAME, PRIVACY_POLICY_STORYBOARD_ID);
     reportPageView("/SignUp/PrivacyPolicy");
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameInteractor.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 #include "Platform/UI/Color.h"
 
@@ -30,10 +31,6 @@ class SignUpUserNameRouter final : public platform::Object,
                                    public SignUpUserNameRoutingLogic,
                                    public SignUpUserNameDataPassing {
 public:
-    static std::shared_ptr<SignUpUserNameRouter> create() {
-        return std::shared_ptr<SignUpUserNameRouter>(new SignUpUserNameRouter());
-    }
-
     std::weak_ptr<SignUpUserNameViewController> viewController;
 
     void navigateToEmailScene() override;
@@ -42,6 +39,7 @@ public:
     // A plain bar: no background image, and the tint given (none clears it).
     void setNavBarColor(const std::optional<ui::Color>& color);
 
-private:
+protected:
     SignUpUserNameRouter() = default;
+    friend class platform::Factory;
 };

@@ -1,6 +1,8 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
 
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/ComplexityChecker/UserNameComplexityChecker.h"
@@ -45,38 +47,19 @@ std::shared_ptr<SignUpUserNameViewController> SignUpUserNameViewController::getI
     return ui::Storyboard::named("SignUpUserName")->instantiate<SignUpUserNameViewController>("SignUpUserNameVCID");
 }
 
-void SignUpUserNameViewController::registerInStoryboard() {
-    ui::Storyboard::registerViewController("SignUpUserName", "SignUpUserNameVCID", [] { return create(); });
-}
-
 std::shared_ptr<SignUpUserNameViewController> SignUpUserNameViewController::create() {
-    auto controller = std::make_shared<SignUpUserNameViewController>();
-    controller->setup();
-    return controller;
+    return platform::Factory::make<SignUpUserNameViewController>();
 }
 
 SignUpUserNameViewController::SignUpUserNameViewController()
     : siteCatalystPageName(std::string(APP_HEADER) + "/SignUp/Username") {}
 
-void SignUpUserNameViewController::setup() {
-    auto sceneInteractor = std::make_shared<SignUpUserNameInteractor>();
-    auto presenter = std::make_shared<SignUpUserNamePresenter>();
-    auto sceneRouter = SignUpUserNameRouter::create();
-    interactor = sceneInteractor;
-    router = sceneRouter;
-    sceneInteractor->presenter = presenter;
-    auto self = std::static_pointer_cast<SignUpUserNameViewController>(shared_from_this());
-    presenter->viewController = self;
-    sceneRouter->viewController = self;
-    sceneRouter->dataStore = sceneInteractor;
-}
+void SignUpUserNameViewController::setup() { scene::wire<SignUpUserNameInteractor, SignUpUserNamePresenter, SignUpUserNameRouter>(*this); }
 
 std::shared_ptr<ui::BarButtonItem> SignUpUserNameViewController::rightBarButton() {
     if (!rightBarButton_) {
-        auto weak = platform::weakSelf(this);
-        rightBarButton_ = makeSignUpNextItem(localizedString("QK_Accept"), 0.4, "SignUpUserNameNext", [weak] {
-            if (auto self = weak.lock()) self->acceptButtonTapped();
-        });
+        rightBarButton_ = makeSignUpNextItem(localizedString("QK_Accept"), 0.4, "SignUpUserNameNext",
+                                             platform::bindWeak(this, &SignUpUserNameViewController::acceptButtonTapped));
     }
     return rightBarButton_;
 }
@@ -100,7 +83,7 @@ void SignUpUserNameViewController::loadView() {
     termsAndConditionsLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
     form->addSubview(termsAndConditionsLabel);
 
-    activateConstraints({
+    signupviews::activate({
         customUserNameTextView->topAnchor().constraintEqualTo(titleLabel->bottomAnchor(), 32),
         customUserNameTextView->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
         form->trailingAnchor().constraintEqualTo(customUserNameTextView->trailingAnchor(), 32),
@@ -135,10 +118,8 @@ void SignUpUserNameViewController::setupUI() {
 }
 
 void SignUpUserNameViewController::addTapGestureForTopButton() {
-    auto weak = platform::weakSelf(this);
-    termsAndConditionsLabel->addGestureRecognizer(ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer& sender) {
-        if (auto self = weak.lock()) self->handleTapGesture(static_cast<ui::TapGestureRecognizer&>(sender));
-    }));
+    termsAndConditionsLabel->addGestureRecognizer(
+        ui::TapGestureRecognizer::create(platform::bindWeak(this, &SignUpUserNameViewController::handleTapGesture)));
 }
 
 void SignUpUserNameViewController::setKeyboardNotifications() {
@@ -225,7 +206,8 @@ void SignUpUserNameViewController::acceptButtonTapped() {
     setNextEnabled(false);
 }
 
-void SignUpUserNameViewController::handleTapGesture(ui::TapGestureRecognizer& sender) {
+void SignUpUserNameViewController::handleTapGesture(ui::GestureRecognizer& gesture) {
+    const auto& sender = static_cast<const ui::TapGestureRecognizer&>(gesture);
     const auto& attributed = termsAndConditionsLabel->attributedText();
     if (!attributed) return;
     const std::string& text = attributed->string();

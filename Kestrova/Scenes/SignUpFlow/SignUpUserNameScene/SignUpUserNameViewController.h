@@ -12,6 +12,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNamePresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameRouter.h"
 #include "Kestrova/Shared/CustomTextInputComponent/CustomTextInputComponentView.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/GestureRecognizer.h"
@@ -24,10 +25,7 @@ class SignUpUserNameViewController final : public ui::ViewController,
                                            public CustomTextInputComponentViewDelegate {
 public:
     static std::shared_ptr<SignUpUserNameViewController> getInstance();
-    static void registerInStoryboard();
     static std::shared_ptr<SignUpUserNameViewController> create();
-
-    SignUpUserNameViewController();
 
     // Outlets.
     std::shared_ptr<ui::Label> titleLabel;
@@ -67,12 +65,16 @@ public:
 
     // Actions.
     void acceptButtonTapped();
-    void handleTapGesture(ui::TapGestureRecognizer& sender);
+    void handleTapGesture(ui::GestureRecognizer& gesture);
     void keyboardWillShow(const platform::Notification& notification);
     void keyboardWillHide(const platform::Notification& notification);
     void scrollIfNeeded();
 
     std::string className() const override { return "SignUpUserNameViewController"; }
+
+protected:
+    SignUpUserNameViewController();
+    friend class platform::Factory;
 
 private:
     void setup();

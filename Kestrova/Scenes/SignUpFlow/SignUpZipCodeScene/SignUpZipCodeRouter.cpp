@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeRouter.h"
 
-#include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
@@ -15,5 +15,5 @@ void SignUpZipCodeRouter::navigateToPreviousScreen() {
 void SignUpZipCodeRouter::navigateToSignUpPhoneNumberScene() {
     auto phone = instantiateRegisteredScreen(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID);
     if (auto* holder = dynamic_cast<PreviousVCHolder*>(phone.get())) holder->previousVC = ViewControllerType::signUp;
-    pushSignUpStep(viewController.lock(), phone);
+    scene::push(viewController, phone);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeInteractor.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 
 class SignUpZipCodeViewController;
@@ -27,15 +28,12 @@ class SignUpZipCodeRouter final : public platform::Object,
                                   public SignUpZipCodeRoutingLogic,
                                   public SignUpZipCodeDataPassing {
 public:
-    static std::shared_ptr<SignUpZipCodeRouter> create() {
-        return std::shared_ptr<SignUpZipCodeRouter>(new SignUpZipCodeRouter());
-    }
-
     std::weak_ptr<SignUpZipCodeViewController> viewController;
 
     void navigateToPreviousScreen() override;
     void navigateToSignUpPhoneNumberScene() override;
 
-private:
+protected:
     SignUpZipCodeRouter() = default;
+    friend class platform::Factory;
 };

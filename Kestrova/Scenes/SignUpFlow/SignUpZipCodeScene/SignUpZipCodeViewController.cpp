@@ -1,6 +1,8 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeViewController.h"
 
+#include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Constants.h"
@@ -28,33 +30,15 @@ std::shared_ptr<SignUpZipCodeViewController> SignUpZipCodeViewController::getIns
         ->instantiate<SignUpZipCodeViewController>(SIGNUP_ZIPCODE_STORYBOARD_ID);
 }
 
-void SignUpZipCodeViewController::registerInStoryboard() {
-    ui::Storyboard::registerViewController(SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID,
-                                           [] { return create(); });
-}
-
 std::shared_ptr<SignUpZipCodeViewController> SignUpZipCodeViewController::create() {
-    auto controller = std::make_shared<SignUpZipCodeViewController>();
-    controller->setup();
-    return controller;
+    return platform::Factory::make<SignUpZipCodeViewController>();
 }
 
 SignUpZipCodeViewController::SignUpZipCodeViewController()
     : validationText(localizedString("QK_Sign_Up_ZipCode_State_Label", "Use a valid zip code")),
       siteCatalystPageName(std::string(APP_HEADER) + "/SignUp/Zipcode") {}
 
-void SignUpZipCodeViewController::setup() {
-    auto sceneInteractor = std::make_shared<SignUpZipCodeInteractor>();
-    auto presenter = std::make_shared<SignUpZipCodePresenter>();
-    auto sceneRouter = SignUpZipCodeRouter::create();
-    interactor = sceneInteractor;
-    router = sceneRouter;
-    sceneInteractor->presenter = presenter;
-    auto self = std::static_pointer_cast<SignUpZipCodeViewController>(shared_from_this());
-    presenter->viewController = self;
-    sceneRouter->viewController = self;
-    sceneRouter->dataStore = sceneInteractor;
-}
+void SignUpZipCodeViewController::setup() { scene::wire<SignUpZipCodeInteractor, SignUpZipCodePresenter, SignUpZipCodeRouter>(*this); }
 
 CustomMessage SignUpZipCodeViewController::messageSuccess() const {
     return CustomMessage(validationText, CustomMessage::MessageType::success);
@@ -66,10 +50,8 @@ CustomMessage SignUpZipCodeViewController::messageFail() const {
 
 std::shared_ptr<ui::BarButtonItem> SignUpZipCodeViewController::rightBarButton() {
     if (!rightBarButton_) {
-        auto weak = platform::weakSelf(this);
-        rightBarButton_ = makeSignUpNextItem("Next", 0.4, "SignUpZipCodeNext", [weak] {
-            if (auto self = weak.lock()) self->nextButtonTapped();
-        });
+        rightBarButton_ = makeSignUpNextItem(localizedString("QK_Next", "Next"), 0.4, "SignUpZipCodeNext",
+                                             platform::bindWeak(this, &SignUpZipCodeViewController::nextButtonTapped));
     }
     return rightBarButton_;
 }
@@ -87,7 +69,7 @@ void SignUpZipCodeViewController::loadView() {
     zipCodeInputComp->textField()->setAccessibilityIdentifier("SignUpZipCodeField");
     zipCodeInputComp->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(zipCodeInputComp);
-    activateConstraints({
+    signupviews::activate({
         zipCodeInputComp->topAnchor().constraintEqualTo(title->bottomAnchor(), 32),
         zipCodeInputComp->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 32),
         root->trailingAnchor().constraintEqualTo(zipCodeInputComp->trailingAnchor(), 32),

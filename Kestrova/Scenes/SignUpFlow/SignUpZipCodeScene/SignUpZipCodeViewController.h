@@ -12,6 +12,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodePresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeRouter.h"
 #include "Kestrova/Shared/CustomTextInputComponent/CustomTextInputComponentView.h"
+#include "Platform/Core/Factory.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/ViewController.h"
 
@@ -20,10 +21,7 @@ class SignUpZipCodeViewController final : public ui::ViewController,
                                           public CustomTextInputComponentViewDelegate {
 public:
     static std::shared_ptr<SignUpZipCodeViewController> getInstance();
-    static void registerInStoryboard();
     static std::shared_ptr<SignUpZipCodeViewController> create();
-
-    SignUpZipCodeViewController();
 
     std::shared_ptr<CustomTextInputComponentView> zipCodeInputComp;
     std::shared_ptr<SignUpZipCodeBusinessLogic> interactor;
@@ -60,6 +58,10 @@ public:
     void updateComponentUI(const std::string& zipcode);
 
     std::string className() const override { return "SignUpZipCodeViewController"; }
+
+protected:
+    SignUpZipCodeViewController();
+    friend class platform::Factory;
 
 private:
     void setup();

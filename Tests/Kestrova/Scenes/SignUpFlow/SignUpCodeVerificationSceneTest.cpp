@@ -11,6 +11,7 @@
 #include "Kestrova/Shared/AppTimer.h"
 #include "Kestrova/Shared/LocalAuthManager.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Shared/InAppNotification/InAppNotification.h"
 #include "Kestrova/Shared/Messaging/MessagingImplBase.h"
 #include "Kestrova/Shared/Messaging/MessagingMock.h"
 #include "Kestrova/Shared/RecoveryScreenInputs.h"
@@ -144,11 +145,12 @@ TEST_F(CodeScreenTest, TheAcceptedSignUpCodeLogsTheNewUserInAndOpensInboxSync) {
     service->succeed("userInfoGet", nlohmann::json{{"username", "newuser21"}, {"email", "new@example.com"}});
     EXPECT_EQ(KestrovaManager::user->username, "newuser21");
 
-    testsupport::ExpectMissingScreens missing;
+    auto inboxSync = ui::ViewController::create();  // the inbox-sync flow's stand-in
+    ui::Storyboard::registerViewController(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID,
+                                           [inboxSync] { return inboxSync; });
     service->succeed("updateUserPost", nlohmann::json::object());
     driver_->settle();
-    EXPECT_EQ(missing.misses(), (std::vector<std::string>{std::string(SIGNUP_SYNC_INBOX_STORYBOARD_ID) + "/" +
-                                                          SIGNUP_SYNC_INBOX_VC_ID}));
+    EXPECT_EQ(driver_->topViewController(), inboxSync);
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
     EXPECT_EQ(desktop_->authorizationRequests().size(), 1u);
 
@@ -227,6 +229,8 @@ TEST_F(CodeScreenTest, ANewSignUpCodeCarriesItsOwnTokenIntoTheNextCheck) {
     service->fail("verifyOtp", MessagingImplBase::createTooManyAttemptsError());
     driver_->settle();
     driver_->tapAlertAction("Ok");
+    // The "new code sent" toast holds the top of the screen for its whole time; an alert waits until it has gone.
+    driver_->advance(InAppNotification::displayDuration);
     driver_->settle();
     ASSERT_TRUE(driver_->tap("SignUpCodeVerificationResendButton"));
     service->fail("enrollPhone", MessagingImplBase::createUnknownError());

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpPhoneNumberScene/SignUpPhoneNumberSceneViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
@@ -25,6 +25,7 @@
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
+#include "Tests/Support/ScreenTestSupport.h"
 
 using nlohmann::json;
 using testsupport::runLoop;
@@ -87,10 +88,8 @@ protected:
     std::shared_ptr<Screen> top() const {
         return std::dynamic_pointer_cast<Screen>(stack_->topViewController());
     }
-    void grab(const std::string& name) {
-        auto folder = std::filesystem::current_path() / "Screenshots" / "SignUpFlow";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(driver_->grab(folder / name)) << name;
+    void grab(const std::string& scene, const std::string& state) {
+        EXPECT_TRUE(driver_->grab(testsupport::screenshotPath(scene, state))) << scene << "/" << state;
     }
     // A complete record and session user, as the steps before the password leave them.
     static void signUpUpToThePassword(const std::string& userName = "jane_doe1") {
@@ -141,7 +140,7 @@ TEST_F(SignUpScreenTest, TheNameFiltersAndTheDelayedCheckDecideNext) {
     EXPECT_FALSE(screen->nextButton->isEnabled()) << "Next follows the fields only after 100 ms";
     driver_->advance(0.1);
     EXPECT_TRUE(screen->nextButton->isEnabled());
-    grab("full-name-typed.png");
+    grab("SignUpFullName", "typed");
 
     // A field left holding only a space keeps Next off.
     screen->firstNameField->becomeFirstResponder();
@@ -174,7 +173,7 @@ TEST_F(SignUpScreenTest, NextFetchesTheLegalListAndOpensTheUserNameStepOrShowsTh
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title(), "Request Unsuccessful");
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
-    grab("full-name-error.png");
+    grab("SignUpFullName", "error");
     auto errorViews = hitsNamed("state", "/Kestrova/App/SignUp/FullName");
     ASSERT_FALSE(errorViews.empty());
     EXPECT_EQ(tag(errorViews.back(), "prop29"), "KESTROVA:T:SomethingWentWrongWithOurSystem");
@@ -190,7 +189,7 @@ TEST_F(SignUpScreenTest, NextFetchesTheLegalListAndOpensTheUserNameStepOrShowsTh
     EXPECT_EQ(driver_->text("SignUpUserNameTitle"), "Hi Mary Ann, choose a username");
     ASSERT_TRUE(KestrovaManager::registrationWSModel);
     EXPECT_EQ(KestrovaManager::registrationWSModel->lastName, "Doe");
-    grab("user-name-initial.png");
+    grab("SignUpUserName", "initial");
 }
 
 // ---- user name ----
@@ -220,7 +219,7 @@ TEST_F(UserNameScreenTest, RuleRowsFollowTheTypingAndAFreeNameIsRecordedInLowerC
     EXPECT_EQ(statuses(*screen->customUserNameTextView),
               (std::vector<Status>{Status::success, Status::success, Status::success}));
     EXPECT_TRUE(nextEnabled(*screen));
-    grab("user-name-valid.png");
+    grab("SignUpUserName", "valid");
 
     ASSERT_TRUE(driver_->tap("SignUpUserNameNext"));
     driver_->settle();
@@ -248,7 +247,7 @@ TEST_F(UserNameScreenTest, ATakenNameTurnsTheInputRedUnderAnAlertAndDisablesNext
               CustomTextInputComponentView::errorRed());
     EXPECT_FALSE(nextEnabled(*screen));
     EXPECT_FALSE(KestrovaManager::registrationWSModel->userName);
-    grab("user-name-taken.png");
+    grab("SignUpUserName", "taken");
     auto taken = hitsNamed("action", "Username Not Available");
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(tag(taken[0], "prop29"), "KESTROVA:U:SignUp-Username-NotAvailable");
@@ -291,12 +290,12 @@ TEST_F(SignUpScreenTest, TheAddressIsClassifiedAsTypedAndOnlyASupportedProviderE
     driver_->type("m");
     EXPECT_EQ(statuses(*screen->emailTextInput), std::vector<Status>{Status::success});
     EXPECT_TRUE(screen->nextButton->isEnabled());
-    grab("email-valid.png");
+    grab("SignUpEmail", "valid");
     driver_->pressBackspace(17);
     driver_->type("jane@yahoo.com");
     EXPECT_EQ(statuses(*screen->emailTextInput), std::vector<Status>{Status::failure}) << "not a supported provider";
     EXPECT_FALSE(screen->nextButton->isEnabled());
-    grab("email-invalid.png");
+    grab("SignUpEmail", "invalid");
     driver_->pressBackspace(4);
     EXPECT_EQ(statuses(*screen->emailTextInput), std::vector<Status>{Status::failure}) << "the failure row stays";
 }
@@ -313,7 +312,7 @@ TEST_F(SignUpScreenTest, AnAlreadyRegisteredAddressLeavesTheAddressAndNextForAno
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), "Please enter a different email.");
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
-    grab("email-already-registered.png");
+    grab("SignUpEmail", "already-registered");
     ASSERT_TRUE(driver_->tapAlertAction("Ok"));
     EXPECT_EQ(screen->emailTextInput->text(), "jane@outlook.com");
     EXPECT_TRUE(screen->nextButton->isEnabled());
@@ -381,12 +380,12 @@ TEST_F(PasswordScreenTest, RuleRowsFollowBothFieldsAndNextSendsOneRequestWhileIt
     driver_->type("kq7#mX");
     EXPECT_EQ(statuses(*screen->customConfirmPasswordTextView), std::vector<Status>{Status::failure});
     EXPECT_FALSE(screen->nextButton->isEnabled());
-    grab("password-mismatch.png");
+    grab("SignUpPassword", "mismatch");
     driver_->pressBackspace(2);
     driver_->type("mP2$x");
     EXPECT_EQ(statuses(*screen->customConfirmPasswordTextView), std::vector<Status>{Status::success});
     EXPECT_TRUE(screen->nextButton->isEnabled());
-    grab("password-valid.png");
+    grab("SignUpPassword", "valid");
 
     ASSERT_TRUE(driver_->tap("SignUpPasswordNext"));
     ASSERT_TRUE(driver_->tap("SignUpPasswordNext"));
@@ -447,7 +446,7 @@ TEST_F(PasswordScreenTest, EveryAnswerToTheBiometricOfferMovesOnToTheZipCode) {
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->title(), "Enable Touch ID?");
         EXPECT_EQ(hitsNamed("state", "/Kestrova/App/SignUp/EnableTouchID").size(), 1u);
-        if (testCase.name == "enable, success") grab("password-biometric-offer.png");
+        if (testCase.name == "enable, success") grab("SignUpPassword", "biometric-offer");
         if (testCase.evaluation) device_->answerNext({*testCase.evaluation, std::nullopt, 0.2});
         ASSERT_TRUE(driver_->tapAlertAction(testCase.button));
         driver_->advance(0.5);
@@ -484,7 +483,7 @@ TEST_F(ZipScreenTest, TheFifthDigitStartsACheckAndNextRecordsTheCodeWithItsState
     EXPECT_EQ(statuses(*screen->zipCodeInputComp), std::vector<Status>{Status::success});
     EXPECT_TRUE(nextEnabled(*screen));
     EXPECT_FALSE(KestrovaManager::registrationWSModel->zipCode) << "typing only rates the code";
-    grab("zip-valid.png");
+    grab("SignUpZipCode", "valid");
 
     driver_->pressBackspace();
     EXPECT_EQ(statuses(*screen->zipCodeInputComp), std::vector<Status>{Status::failure});
@@ -495,8 +494,9 @@ TEST_F(ZipScreenTest, TheFifthDigitStartsACheckAndNextRecordsTheCodeWithItsState
     driver_->settle();
     EXPECT_EQ(KestrovaManager::registrationWSModel->zipCode, "75063");
     EXPECT_EQ(KestrovaManager::registrationWSModel->state, "TX");
-    // The phone step belongs to another flow; until this build has it, the step stays here.
-    EXPECT_TRUE(top<SignUpZipCodeViewController>());
+    ASSERT_TRUE(top<SignUpPhoneNumberSceneViewController>()) << "the real phone step, through the app's own registry";
+    EXPECT_EQ(driver_->text("SignUpPhoneNumberTitle"), localizedString("QK_SignUp_PhoneNumber_ScreenTitle"))
+        << "opened as the sign-up phone step";
 }
 
 TEST_F(ZipScreenTest, ARefusedCodeShowsTheFailureRowAndOfflineNextShowsTheNetworkAlert) {
@@ -508,7 +508,7 @@ TEST_F(ZipScreenTest, ARefusedCodeShowsTheFailureRowAndOfflineNextShowsTheNetwor
     auto invalid = hitsNamed("action", "ZipCode Invalid");
     ASSERT_EQ(invalid.size(), 1u);
     EXPECT_EQ(tag(invalid[0], "prop29"), "KESTROVA:U:SignUp-Zipcode-InvalidZipcode");
-    grab("zip-invalid.png");
+    grab("SignUpZipCode", "invalid");
 
     driver_->pressBackspace(5);
     driver_->type("75063");
@@ -523,7 +523,7 @@ TEST_F(ZipScreenTest, ARefusedCodeShowsTheFailureRowAndOfflineNextShowsTheNetwor
     EXPECT_EQ(alert->message(), localizedString("QK_NoInternetConnectionMessage"));
     EXPECT_FALSE(KestrovaManager::registrationWSModel->zipCode);
     EXPECT_TRUE(nextEnabled(*screen)) << "the rows and Next stay as they were";
-    grab("zip-offline.png");
+    grab("SignUpZipCode", "offline");
     ASSERT_TRUE(driver_->tapAlertAction("Ok"));
     driver_->tap(screen->zipCodeInputComp->textField());
     driver_->pressBackspace();
@@ -544,7 +544,7 @@ TEST_F(ZipScreenTest, AStoredCodeIsShownWithNextOnWhenTheStepOpensAgain) {
 
 // ---- the road ----
 
-TEST_F(SignUpScreenTest, GetStartedLeadsThroughEveryProfileStepOnTheMockToTheZipCode) {
+TEST_F(SignUpScreenTest, GetStartedLeadsThroughEveryProfileStepOnTheMockToThePhoneStep) {
     useMock();
     show<ui::ViewController>(nullptr);
     ASSERT_TRUE(driver_->tap("WelcomeGetStartedButton"));
@@ -566,14 +566,14 @@ TEST_F(SignUpScreenTest, GetStartedLeadsThroughEveryProfileStepOnTheMockToTheZip
     ASSERT_TRUE(driver_->tap("SignUpEmailNext"));
     driver_->settle();
     ASSERT_TRUE(top<SignUpPasswordViewController>());
-    grab("password-initial.png");
+    grab("SignUpPassword", "initial");
     driver_->type("Kq7#mP2$x");
     driver_->pressReturn();
     driver_->type("Kq7#mP2$x");
     ASSERT_TRUE(driver_->tap("SignUpPasswordNext"));
     driver_->settle();
     ASSERT_TRUE(top<SignUpZipCodeViewController>());
-    grab("zip-initial.png");
+    grab("SignUpZipCode", "initial");
     driver_->type("75063");
     driver_->runUntilIdle();
     ASSERT_TRUE(driver_->tap("SignUpZipCodeNext"));
@@ -585,7 +585,9 @@ TEST_F(SignUpScreenTest, GetStartedLeadsThroughEveryProfileStepOnTheMockToTheZip
     EXPECT_EQ(record.password, "Kq7#mP2$x");
     EXPECT_EQ(record.zipCode, "75063");
     EXPECT_EQ(record.state, "TX");
-    EXPECT_EQ(stack_->viewControllers().size(), 6u) << "welcome and the five steps";
+    EXPECT_EQ(stack_->viewControllers().size(), 7u) << "welcome, the five profile steps and the phone step";
+    EXPECT_TRUE(top<SignUpPhoneNumberSceneViewController>());
+    EXPECT_EQ(driver_->text("SignUpPhoneNumberPageCount"), "6/8");
     EXPECT_EQ(allAnalyticsText().find("Kq7#mP2$x"), std::string::npos) << "the password reaches no analytics record";
 }
 
@@ -598,7 +600,7 @@ TEST_F(SignUpScreenTest, TheLoginScreensSignUpRouteRebuildsTheStackAsWelcomeAndT
     ASSERT_EQ(stack_->viewControllers().size(), 2u);
     EXPECT_TRUE(std::dynamic_pointer_cast<WelcomeViewController>(stack_->viewControllers().front()));
     EXPECT_TRUE(top<SignUpFullNameViewController>());
-    grab("full-name-initial.png");
+    grab("SignUpFullName", "initial");
 }
 
 }  // namespace
