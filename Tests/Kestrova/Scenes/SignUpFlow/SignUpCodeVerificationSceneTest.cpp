@@ -45,7 +45,7 @@ protected:
     }
     std::string alertTitle() const {
         auto alert = driver_->alert();
-        return alert ? alert->title().value_or("") : "(no alert)";
+        return alert ? alert->alertTitle().value_or("") : "(no alert)";
     }
     std::shared_ptr<RecordingMessaging> recordService() {
         auto service = std::make_shared<RecordingMessaging>();
@@ -281,7 +281,7 @@ TEST_F(CodeScreenTest, ForgotUserNameFetchesTheNameWithTheCodeAndShowsIt) {
         return found;
     });
     openCode(ViewControllerType::forgotUsername, "999-999-9999");
-    EXPECT_TRUE(driver_->find("SignUpCodeVerificationPageCount")->isHidden());
+    EXPECT_FALSE(shown("SignUpCodeVerificationPageCount"));
     EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to 999-999-9999");
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "forgot-user-name")));
 
@@ -342,7 +342,7 @@ TEST_F(CodeScreenTest, TheLoginScreenOpensTheRealCodeScreenWhereNextLeavesNothin
     driver_->settle();
     auto code = stack_->topViewController();
     ASSERT_EQ(code->className(), "SignUpCodeVerificationViewController");
-    EXPECT_FALSE(driver_->find("SignUpCodeVerificationPageCount")->isHidden());
+    EXPECT_TRUE(shown("SignUpCodeVerificationPageCount"));
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/SignUp/VerifyIdentity").size(), 1u);
 
     auto service = recordService();

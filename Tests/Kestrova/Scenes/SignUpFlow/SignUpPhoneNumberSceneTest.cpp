@@ -75,7 +75,7 @@ TEST_F(PhoneScreenTest, TheNumberIsLaidOutAsItIsTypedAndOnlyACompleteNumberEnabl
     driver_->pressBackspace(12);
     driver_->tapAt({5, 600});
     driver_->runUntilIdle();
-    EXPECT_TRUE(driver_->find("SignUpPhoneNumberCaption")->isHidden()) << "an empty field shows its placeholder";
+    EXPECT_FALSE(shown("SignUpPhoneNumberCaption")) << "an empty field shows its placeholder";
 }
 
 TEST_F(PhoneScreenTest, SignUpEnrolsTheNumberAndOpensTheCodeScreen) {
@@ -112,7 +112,7 @@ TEST_F(PhoneScreenTest, EnrolmentFailuresShowTheirAlertAndGiveNextBack) {
         service->fail("enrollPhone", error);
         driver_->settle();
         ASSERT_NE(driver_->alert(), nullptr);
-        EXPECT_EQ(driver_->alert()->title().value_or(""), error.localizedDescription);
+        EXPECT_EQ(driver_->alert()->alertTitle().value_or(""), error.localizedDescription);
         EXPECT_EQ(driver_->alert()->message().value_or(""), message);
         EXPECT_EQ(hitsNamed("action", localizedString("QK_Messaging_AGEP4092")).size(), tagged ? 1u : 0u);
         EXPECT_TRUE(nextEnabled());
@@ -140,7 +140,7 @@ TEST_F(PhoneScreenTest, ForgotUserNameSendsTheNumberAndLeadsToTheCodeOrTheLock) 
     ui::Storyboard::registerViewController(USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID, [lock] { return lock; });
     auto service = recordService();
     openPhone(ViewControllerType::forgotUsername);
-    EXPECT_TRUE(driver_->find("SignUpPhoneNumberPageCount")->isHidden());
+    EXPECT_FALSE(shown("SignUpPhoneNumberPageCount"));
     EXPECT_TRUE(hits("state").empty()) << "no page view in this flow";
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpPhoneNumber", "forgot-user-name")));
     for (char key : std::string("8475551234")) driver_->type(std::string(1, key));
@@ -152,7 +152,7 @@ TEST_F(PhoneScreenTest, ForgotUserNameSendsTheNumberAndLeadsToTheCodeOrTheLock) 
         MessagingReply::record(ForgotUsernameResponse{"AGU4002", localizedString("QK_No_Account_Error")}));
     driver_->settle();
     ASSERT_NE(driver_->alert(), nullptr);
-    EXPECT_EQ(driver_->alert()->title().value_or(""), "Account Not Found");
+    EXPECT_EQ(driver_->alert()->alertTitle().value_or(""), "Account Not Found");
     EXPECT_EQ(hitsNamed("action", "Account Not Found").size(), 1u);
     driver_->tapAlertAction("Ok");
     driver_->settle();

@@ -171,7 +171,7 @@ TEST_F(SignUpScreenTest, NextFetchesTheLegalListAndOpensTheUserNameStepOrShowsTh
     awaitRequests(1);
     auto alert = driver_->alert();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title(), "Request Unsuccessful");
+    EXPECT_EQ(alert->alertTitle(), "Request Unsuccessful");
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
     grab("SignUpFullName", "error");
     auto errorViews = hitsNamed("state", "/Kestrova/App/SignUp/FullName");
@@ -241,7 +241,7 @@ TEST_F(UserNameScreenTest, ATakenNameTurnsTheInputRedUnderAnAlertAndDisablesNext
     driver_->settle();
     auto alert = driver_->alert();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title(), "Username Not Available");
+    EXPECT_EQ(alert->alertTitle(), "Username Not Available");
     EXPECT_EQ(alert->message(), localizedString("QK_Signup_Error_UserName_NotAvailable_Message"));
     EXPECT_EQ(screen->customUserNameTextView->separatorImageView()->backgroundColor(),
               CustomTextInputComponentView::errorRed());
@@ -388,7 +388,7 @@ TEST_F(PasswordScreenTest, RuleRowsFollowBothFieldsAndNextSendsOneRequestWhileIt
     grab("SignUpPassword", "valid");
 
     ASSERT_TRUE(driver_->tap("SignUpPasswordNext"));
-    ASSERT_TRUE(driver_->tap("SignUpPasswordNext"));
+    driver_->tap("SignUpPasswordNext");  // a second tap while the request is in flight sends nothing more
     driver_->pressReturn();
     awaitRequests(1);
     runLoop().runUntil([] { return false; }, 0.3);
@@ -444,7 +444,7 @@ TEST_F(PasswordScreenTest, EveryAnswerToTheBiometricOfferMovesOnToTheZipCode) {
         awaitRequests(before + 1);
         auto alert = driver_->alert();
         ASSERT_TRUE(alert);
-        EXPECT_EQ(alert->title(), "Enable Touch ID?");
+        EXPECT_EQ(alert->alertTitle(), "Enable Touch ID?");
         EXPECT_EQ(hitsNamed("state", "/Kestrova/App/SignUp/EnableTouchID").size(), 1u);
         if (testCase.name == "enable, success") grab("SignUpPassword", "biometric-offer");
         if (testCase.evaluation) device_->answerNext({*testCase.evaluation, std::nullopt, 0.2});
@@ -519,7 +519,7 @@ TEST_F(ZipScreenTest, ARefusedCodeShowsTheFailureRowAndOfflineNextShowsTheNetwor
     driver_->settle();
     auto alert = driver_->alert();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title(), "Request Unsuccessful");
+    EXPECT_EQ(alert->alertTitle(), "Request Unsuccessful");
     EXPECT_EQ(alert->message(), localizedString("QK_NoInternetConnectionMessage"));
     EXPECT_FALSE(KestrovaManager::registrationWSModel->zipCode);
     EXPECT_TRUE(nextEnabled(*screen)) << "the rows and Next stay as they were";

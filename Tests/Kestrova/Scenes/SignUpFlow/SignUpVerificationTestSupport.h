@@ -67,6 +67,11 @@ protected:
         return screen;
     }
 
+    // Whether the view with this identifier is on screen (the driver finds no hidden view).
+    bool shown(const std::string& identifier) const {
+        auto view = driver_->find(identifier);
+        return view && !view->isHidden();
+    }
     std::shared_ptr<ui::TextField> field(const std::string& identifier) const {
         return std::dynamic_pointer_cast<ui::TextField>(driver_->find(identifier));
     }
