@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Platform/Runtime/GuiApplication.h"
+#include "Platform/UI/GuiApplication.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageSource.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Platform/Runtime/GuiApplication.h"
+#include "Platform/UI/GuiApplication.h"
 #include "Platform/UI/RichTextReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {

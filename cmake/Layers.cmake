@@ -65,5 +65,10 @@ endfunction()
 
 # A shared library whose every symbol is found in what it links.
 function(kestrova_no_undefined target)
+  # clang leaves the sanitizer runtime out of shared libraries (the executable brings it), so a sanitized clang
+  # build cannot ask its libraries to be complete; the gcc builds still check every library.
+  if(KESTROVA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
   target_link_options(${target} PRIVATE LINKER:--no-undefined)
 endfunction()

@@ -2,9 +2,16 @@
 
 #include <vector>
 
+#include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsViewController.h"
+#include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountDetailHeaderPageViewController.h"
+#include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
+#include "Kestrova/Scenes/Legal/LegalViewController.h"
+#include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyViewController.h"
 #include "Kestrova/Scenes/Login/LoginViewController.h"
+#include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/Settings/SettingsViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameViewController.h"
@@ -13,6 +20,8 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/SignUpResendCodeSceneViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeViewController.h"
+#include "Kestrova/Scenes/Support/SupportViewController.h"
+#include "Kestrova/Scenes/SupportDetails/SupportDetailDestructiveViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Platform/UI/Storyboard.h"
@@ -20,8 +29,16 @@
 const std::vector<scene::Entry>& sceneTable() {
     // One line a screen, kept in alphabetical order of the screen's class.
     static const std::vector<scene::Entry> table = {
+        scene::entry<AccountDetailPageContentViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_PAGE_CONTENT_ID),
+        scene::entry<AccountDetailsViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID),
+        scene::entry<FootprintDetailViewController>(FootprintDetailViewController::storyboardName,
+                                                    FootprintDetailViewController::storyboardIdentifier),
+        scene::entry<LegalViewController>(LEGAL_STORYBOARD_ID, LEGAL_VC_ID),
         scene::entry<LoginViewController>(LOGIN_STORYBOARD_ID, LOGIN_VC_ID, {"LoginViewController"}),
+        scene::entry<LoginAndSecurityViewController>(LOGIN_AND_SECURITY_STORYBOARD_ID, LOGIN_AND_SECURITY_VC_ID),
         scene::entry<MainTabBarViewController>("MainTabBar", MAINTABBAR_STORYBOARD_ID),
+        scene::entry<PrivacyPolicyViewController>(PRIVACY_POLICY_STORYBOARD_NAME, PRIVACY_POLICY_STORYBOARD_ID),
+        scene::entry<SettingsViewController>(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID),
         scene::entry<SignUpCodeVerificationViewController>(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID),
         scene::entry<SignUpEmailViewController>(SIGNUP_EMAIL_STORYBOARD_ID, SIGNUP_EMAIL_VC_ID),
         scene::entry<SignUpFullNameViewController>(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID),
@@ -30,6 +47,10 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<SignUpResendCodeSceneViewController>(SIGNUP_RESEND_CODE_STORYBOARD_ID, SIGNUP_RESEND_CODE_VC_ID),
         scene::entry<SignUpUserNameViewController>("SignUpUserName", "SignUpUserNameVCID"),
         scene::entry<SignUpZipCodeViewController>(SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID),
+        scene::entry<SupportDetailDestructiveViewController>(SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD,
+                                                             SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD_ID),
+        scene::entry<SupportDetailsViewController>(SUPPORT_DETAILS_STORYBOARD_ID, SUPPORT_DETAILS_STORYBOARD_ID),
+        scene::entry<SupportViewController>(SUPPORT_STORYBOARD_ID, SUPPORT_VC_ID),
         scene::entry<WelcomeViewController>(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
     };
     return table;

@@ -4,7 +4,9 @@
 #include "Kestrova/Shared/Analytics/AppTrackingHelper.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/AppTimer.h"
+#include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/LocalAuthManager.h"
 #include "Kestrova/Shared/Logging.h"
@@ -13,6 +15,7 @@
 #include "Kestrova/Shared/Workers/AccountDiscoveryCompletedWorker.h"
 #include "Kestrova/Shared/Workers/UserInfoWorker.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Security/Keychain.h"
@@ -34,6 +37,8 @@ void trackAction(const std::string& name, SiteCatalystTaggingHelper::ContextData
     SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, name, std::move(data));
 }
 }  // namespace
+
+const std::string LoginInteractor::siteCatalystPageName = std::string(APP_HEADER) + "/Login";
 
 std::shared_ptr<LoginInteractor> LoginInteractor::create() { return platform::Factory::make<LoginInteractor>(); }
 
@@ -79,7 +84,6 @@ RememberMeStatus LoginInteractor::updateRememberMeButtonStatus() {
 }
 
 void LoginInteractor::validateAuth0Login(const std::string& username, const std::string& password) {
-    worker()->delegate = platform::weakSelf(this);
     auto weak = platform::weakSelf(this);
     worker()->validateAuth0Login(username, password, LoginRequest::Scope::email,
                                  [weak](std::optional<platform::Error> error) {
@@ -102,7 +106,6 @@ void LoginInteractor::validateAuth0Login(const std::string& username, const std:
 }
 
 void LoginInteractor::validateAuth0LoginWithRefreshToken(const std::string& refreshToken) {
-    worker()->delegate = platform::weakSelf(this);
     auto weak = platform::weakSelf(this);
     worker()->validateAuth0LoginWithRefreshToken(refreshToken, [weak](std::optional<platform::Error> error) {
         auto self = weak.lock();
@@ -118,7 +121,6 @@ void LoginInteractor::validateAuth0LoginWithRefreshToken(const std::string& refr
 }
 
 void LoginInteractor::renewRefreshToken() {
-    worker()->delegate = platform::weakSelf(this);
     auto weak = platform::weakSelf(this);
     worker()->renewRefreshToken([weak](std::optional<platform::Error> error) {
         auto self = weak.lock();
@@ -156,8 +158,18 @@ void LoginInteractor::getUserInfoAndLogin() {
                          {"eVar82", *userId},
                          {"evar233", AccountManager::sharedInstance().isPremiumUser() ? "Premium" : "Free"}});
         }
-        self->worker()->getConnectedEmails();
+        self->worker()->getConnectedEmails(platform::bindWeak(self.get(), &LoginInteractor::connectedEmailsChecked));
     });
+}
+
+void LoginInteractor::connectedEmailsChecked(bool found, std::optional<platform::Error> error) {
+    if (error) {
+        connectedEmailsFailed(*error);
+    } else if (found) {
+        emailAccountsFound();
+    } else {
+        noEmailAccountsFound();
+    }
 }
 
 void LoginInteractor::noEmailAccountsFound() {
@@ -217,4 +229,127 @@ void LoginInteractor::accountDiscoveryComplete(const AccountDiscoveryResponseMod
         platform::consoleLine("Done with all calls and proceed to home screen at: " + nowDescription());
     });
     if (presenter) presenter->presentHomeScreen();
+}
+
+void LoginInteractor::reportTap(const std::string& action) {
+    trackAction(action, {{"prop12", siteCatalystPageName}, {"prop13", action}});
+}
+
+void LoginInteractor::screenAppeared() {
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
+                                                SiteCatalystTaggingHelper::ContextData{});
+    // With biometric login on, the prompt decides where the keyboard goes.
+    if (!LocalAuthManager::shared().isEnabledInUserDefaults() && presenter) presenter->presentTypedLogin();
+}
+
+void LoginInteractor::updateLocalAuthButton() {
+    auto& localAuth = LocalAuthManager::shared();
+    if (!localAuth.isEnabledInUserDefaults() || !UserKeychainStorageWorker::getRefreshToken()) return;
+    if (presenter) presenter->presentLocalAuthButton(localAuth.biometricType());
+}
+
+void LoginInteractor::passwordEdited(bool hasText) {
+    if (!LocalAuthManager::shared().isEnabledInUserDefaults()) return;
+    if (presenter) presenter->presentPasswordTyped(hasText);
+}
+
+void LoginInteractor::loginTapped(const std::string& userName, const std::string& password) {
+    reportTap("Login");
+    // No state of an earlier session may survive into the new one.
+    signOut();
+    startLogin(userName, password);
+}
+
+void LoginInteractor::passwordReturnTapped(const std::string& userName, const std::string& password) {
+    startLogin(userName, password);
+}
+
+void LoginInteractor::startLogin(const std::string& userName, const std::string& password) {
+    // User names are matched without case; the password goes exactly as typed.
+    auto lowercased = platform::text::lowercased(userName);
+    if (presenter) presenter->presentLoginStarted();
+    KestrovaManager::user = User(lowercased);
+    validateAuth0Login(lowercased, password);
+}
+
+void LoginInteractor::localAuthRequested() {
+    auto& localAuth = LocalAuthManager::shared();
+    if (!localAuth.isEnabledInUserDefaults()) return;
+    if (!UserKeychainStorageWorker::getRefreshToken()) return;
+    localAuth.promptLocalAuth(platform::bindWeak(this, &LoginInteractor::handleLocalAuthResponse));
+    if (presenter) presenter->presentLocalAuthPrompt();
+}
+
+void LoginInteractor::handleLocalAuthResponse(LocalAuthManager::LocalAuthResponse response) {
+    using Response = LocalAuthManager::LocalAuthResponse;
+    switch (response) {
+    case Response::touchIDSupport:
+    case Response::faceIDSupport:
+        if (auto name = platform::Keychain::standard().stringForKey(BIOMETRIC_USER_NAME)) {
+            if (presenter) presenter->presentBiometricUserName(platform::text::lowercased(*name));
+        }
+        break;
+    case Response::unsupported:
+        if (presenter) presenter->presentLocalAuthUnsupported(message(response).value_or(""));
+        break;
+    case Response::authSuccess:
+        if (presenter) presenter->presentBiometricLoginStarted();
+        renewRefreshToken();
+        break;
+    case Response::authFailure:
+        break;
+    case Response::authError:
+        // Also a cancelled prompt and its password fallback: the person logs in by typing.
+        if (presenter) presenter->presentTypedLogin();
+        break;
+    }
+}
+
+void LoginInteractor::rememberMeTapped(bool checked) {
+    reportTap(toString(checked ? SiteCatalystTaggingHelper::PageReference::rememberMeChecked
+                               : SiteCatalystTaggingHelper::PageReference::rememberMeUnChecked));
+    if (presenter) presenter->presentRememberMe(checked);
+    GlobalVariables::rememberMe = checked;
+    updateRememberMe(checked);
+}
+
+void LoginInteractor::rememberUserName(const std::string& userName) {
+    if (GlobalVariables::rememberMe) saveUserName(userName);
+}
+
+void LoginInteractor::needHelpTapped() { reportTap("Need help logging in"); }
+
+void LoginInteractor::signUpTapped() { reportTap("Sign up"); }
+
+void LoginInteractor::incorrectCredentialsShown() {
+    SiteCatalystTaggingHelper::SiteCatalystTagsData tags;
+    tags.prop29 = "KESTROVA:T:SomethingWentWrongWithOurSystem";
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, tags);
+}
+
+void LoginInteractor::homeScreenOpened(const std::string& typedUserName, const std::string& typedPassword) {
+    // A "credentials" entry is only ever read: the app keeps no password in the keychain.
+    auto stored = platform::Keychain::standard().objectForKey(CREDENTIALS);
+    if (stored && typedPassword.empty()) {
+        if (stored->is_object() && !stored->empty()) {
+            bool allTexts = true;
+            for (const auto& [key, value] : stored->items()) allTexts = allTexts && value.is_string();
+            if (allTexts) {
+                auto first = stored->begin();
+                KestrovaManager::currentPassword = first.value().get<std::string>();
+                rememberUserName(platform::text::lowercased(first.key()));
+            }
+        }
+        return;
+    }
+    KestrovaManager::currentPassword = typedPassword;
+    rememberUserName(platform::text::lowercased(typedUserName));
+}
+
+void LoginInteractor::finishSignUpTapped(const std::string& userName, const std::string& password) {
+    // The person resumes sign-up with the credentials just typed.
+    auto record = RegistrationWSModel::create();
+    record->userName = platform::text::lowercased(userName);
+    record->password = password;
+    KestrovaManager::registrationWSModel = record;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The login scene's business logic: runs the login chain (login, user information, session flags and idle timer,
 // connected mailboxes, legal documents and discovered accounts, then the home screen), applies the local lock-out
-// after too many attempts, keeps the remember-me entries in the keychain and signs the user out. Every path of the
-// chain ends in one presenter call, so the screen under its loading overlay always hears back. Also used by the
-// new-password screen of the recovery flows for its silent login. Main thread only.
+// after too many attempts, keeps the remember-me entries in the keychain and signs the user out. It also decides
+// what follows each of the person's actions on the login screen: which analytics are sent, what the session and
+// the process remember, whether biometric login is offered, and what the screen is asked to show, always through
+// the presenter. Every path of the chain ends in one presenter call, so the screen under its loading overlay always
+// hears back. Also used by the new-password screen of the recovery flows for its silent login. Main thread only.
 
 #include <memory>
 #include <optional>
@@ -11,6 +13,7 @@
 
 #include "Kestrova/Scenes/Login/LoginPresenter.h"
 #include "Kestrova/Scenes/Login/LoginWorker.h"
+#include "Kestrova/Shared/LocalAuthManager.h"
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
 #include "Platform/Core/Factory.h"
 
@@ -34,6 +37,20 @@ public:
     virtual void validateAuth0Login(const std::string& username, const std::string& password) = 0;
     virtual void validateAuth0LoginWithRefreshToken(const std::string& refreshToken) = 0;
     virtual void renewRefreshToken() = 0;
+
+    // What happened on the login screen. The screen passes the fields' texts as typed.
+    virtual void screenAppeared() = 0;
+    virtual void updateLocalAuthButton() = 0;
+    virtual void passwordEdited(bool hasText) = 0;
+    virtual void loginTapped(const std::string& userName, const std::string& password) = 0;
+    virtual void passwordReturnTapped(const std::string& userName, const std::string& password) = 0;
+    virtual void localAuthRequested() = 0;
+    virtual void rememberMeTapped(bool checked) = 0;
+    virtual void needHelpTapped() = 0;
+    virtual void signUpTapped() = 0;
+    virtual void incorrectCredentialsShown() = 0;
+    virtual void homeScreenOpened(const std::string& typedUserName, const std::string& typedPassword) = 0;
+    virtual void finishSignUpTapped(const std::string& userName, const std::string& password) = 0;
 };
 
 // The router's data store; the login scene hands no data on.
@@ -52,13 +69,14 @@ public:
 class LoginInteractor : public platform::Object,
                         public LoginBusinessLogic,
                         public LoginDataStore,
-                        public LoginWorkerDelegate,
                         public forgotPasswordFlowBusinessLogic {
 public:
     static std::shared_ptr<LoginInteractor> create();
 
     static constexpr const char* rememberMe = "rememberme";
     static constexpr const char* emailId = "emailid";
+    // The login screen's analytics page name.
+    static const std::string siteCatalystPageName;
 
     std::shared_ptr<LoginPresentationLogic> presenter;
 
@@ -79,9 +97,25 @@ public:
     void updateRememberMe(bool isRemembered) override;
     RememberMeStatus updateRememberMeButtonStatus() override;
     void signOut() override;
-    void noEmailAccountsFound() override;
-    void emailAccountsFound() override;
-    void connectedEmailsFailed(const platform::Error& error) override;
+    // The answers of the mailbox check.
+    virtual void noEmailAccountsFound();
+    virtual void emailAccountsFound();
+    virtual void connectedEmailsFailed(const platform::Error& error);
+
+    void screenAppeared() override;
+    void updateLocalAuthButton() override;
+    void passwordEdited(bool hasText) override;
+    void loginTapped(const std::string& userName, const std::string& password) override;
+    void passwordReturnTapped(const std::string& userName, const std::string& password) override;
+    void localAuthRequested() override;
+    void rememberMeTapped(bool checked) override;
+    void needHelpTapped() override;
+    void signUpTapped() override;
+    void incorrectCredentialsShown() override;
+    void homeScreenOpened(const std::string& typedUserName, const std::string& typedPassword) override;
+    void finishSignUpTapped(const std::string& userName, const std::string& password) override;
+    // Saves the name for the next visit while the process's remember-me choice is on.
+    void rememberUserName(const std::string& userName);
 
     ~LoginInteractor() override;
 
@@ -90,6 +124,11 @@ protected:
     friend class platform::Factory;
 
 private:
+    void startLogin(const std::string& userName, const std::string& password);
+    void connectedEmailsChecked(bool found, std::optional<platform::Error> error);
+    void handleLocalAuthResponse(LocalAuthManager::LocalAuthResponse response);
+    void reportTap(const std::string& action);
+
     std::shared_ptr<LoginWorker> worker_;
     std::shared_ptr<AccountDiscoveryCompletedWorker> accountDiscoveryCompletedWorker_;
     std::unique_ptr<UserKeychainStorageWorker> userKeychainWorker_;

@@ -57,3 +57,46 @@ void LoginPresenter::presentLockedOutScreen() {
 void LoginPresenter::presentEmailScanScene() {
     if (auto login = loginScreen()) login->displayIncompleteScan();
 }
+
+void LoginPresenter::presentLoginStarted() {
+    if (auto login = loginScreen()) login->displayLoginStarted();
+}
+
+void LoginPresenter::presentBiometricLoginStarted() {
+    if (auto login = loginScreen()) login->displayBiometricLoginStarted();
+}
+
+void LoginPresenter::presentRememberMe(bool checked) {
+    if (auto login = loginScreen()) login->displayRememberMe(checked);
+}
+
+void LoginPresenter::presentLocalAuthButton(LocalAuthManager::BiometricType type) {
+    auto login = loginScreen();
+    if (!login) return;
+    switch (type) {
+    case LocalAuthManager::BiometricType::touch: login->displayLocalAuthButton("touchIDicon"); break;
+    case LocalAuthManager::BiometricType::face: login->displayLocalAuthButton("faceIDicon"); break;
+    // A device that names no biometry keeps the button's laid-out image.
+    case LocalAuthManager::BiometricType::none: login->displayLocalAuthButton(std::nullopt); break;
+    }
+}
+
+void LoginPresenter::presentPasswordTyped(bool hasText) {
+    if (auto login = loginScreen()) login->displayPasswordButtons(hasText);
+}
+
+void LoginPresenter::presentTypedLogin() {
+    if (auto login = loginScreen()) login->displayTypedLogin();
+}
+
+void LoginPresenter::presentLocalAuthPrompt() {
+    if (auto login = loginScreen()) login->displayLocalAuthPrompt();
+}
+
+void LoginPresenter::presentBiometricUserName(const std::string& userName) {
+    if (auto login = loginScreen()) login->displayBiometricUserName(userName);
+}
+
+void LoginPresenter::presentLocalAuthUnsupported(const std::string& message) {
+    if (auto login = loginScreen()) login->displayAlertError(message, std::nullopt);
+}

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "Kestrova/Shared/LocalAuthManager.h"
 #include "Platform/Core/Error.h"
 
 // What the login chain's presenter may ask of a screen. Screens other than the login screen adopt only this.
@@ -25,6 +26,16 @@ public:
     virtual void displayUserLockError() = 0;
     virtual void displayUnverifiedUserAlert() = 0;
     virtual void displayIncompleteScan() = 0;
+
+    // What the screen shows of the person's own actions and of the biometric login. Each defaults to nothing.
+    virtual void displayLoginStarted() {}
+    virtual void displayBiometricLoginStarted() {}
+    virtual void displayRememberMe(bool /*checked*/) {}
+    virtual void displayLocalAuthButton(const std::optional<std::string>& /*imageName*/) {}
+    virtual void displayPasswordButtons(bool /*passwordTyped*/) {}
+    virtual void displayTypedLogin() {}
+    virtual void displayLocalAuthPrompt() {}
+    virtual void displayBiometricUserName(const std::string& /*userName*/) {}
 };
 
 class LoginPresentationLogic {
@@ -35,6 +46,17 @@ public:
     virtual void presentSystemError(const std::string& message) = 0;
     virtual void presentLockedOutScreen() = 0;
     virtual void presentEmailScanScene() = 0;
+
+    // Outcomes of the person's actions that only the login screen shows; each defaults to nothing.
+    virtual void presentLoginStarted() {}
+    virtual void presentBiometricLoginStarted() {}
+    virtual void presentRememberMe(bool /*checked*/) {}
+    virtual void presentLocalAuthButton(LocalAuthManager::BiometricType /*type*/) {}
+    virtual void presentPasswordTyped(bool /*hasText*/) {}
+    virtual void presentTypedLogin() {}
+    virtual void presentLocalAuthPrompt() {}
+    virtual void presentBiometricUserName(const std::string& /*userName*/) {}
+    virtual void presentLocalAuthUnsupported(const std::string& /*message*/) {}
 };
 
 class LoginPresenter final : public LoginPresentationLogic {
@@ -46,6 +68,15 @@ public:
     void presentSystemError(const std::string& message) override;
     void presentLockedOutScreen() override;
     void presentEmailScanScene() override;
+    void presentLoginStarted() override;
+    void presentBiometricLoginStarted() override;
+    void presentRememberMe(bool checked) override;
+    void presentLocalAuthButton(LocalAuthManager::BiometricType type) override;
+    void presentPasswordTyped(bool hasText) override;
+    void presentTypedLogin() override;
+    void presentLocalAuthPrompt() override;
+    void presentBiometricUserName(const std::string& userName) override;
+    void presentLocalAuthUnsupported(const std::string& message) override;
 
 private:
     std::shared_ptr<LoginScreenDisplayLogic> loginScreen() const;

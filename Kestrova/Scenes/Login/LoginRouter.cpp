@@ -1,9 +1,7 @@
 #include "Kestrova/Scenes/Login/LoginRouter.h"
 
 #include "Kestrova/Scenes/Login/LoginViewController.h"
-#include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
@@ -24,7 +22,9 @@ void LoginRouter::navigateToMainTabBarScene() {
     if (!stack) return;
     GlobalVariables::isScanFailedAlertShown = true;
     GlobalVariables::isFirstTimeUser = false;
-    stack->pushViewController(MainTabBarViewController::getInstance(), true);
+    if (auto home = instantiateRegisteredScreen("MainTabBar", MAINTABBAR_STORYBOARD_ID)) {
+        stack->pushViewController(home, true);
+    }
 }
 
 void LoginRouter::navigateToUserLockScreen() {
@@ -35,8 +35,9 @@ void LoginRouter::navigateToSignUpFullNameScene() {
     auto stack = stackOf(viewController);
     if (!stack || stack->viewControllers().empty()) return;
     auto fullName = instantiateRegisteredScreen(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID);
-    if (!fullName) return;
-    stack->setViewControllers({WelcomeViewController::getInstance(), fullName}, true);
+    auto welcome = instantiateRegisteredScreen(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID);
+    if (!fullName || !welcome) return;
+    stack->setViewControllers({welcome, fullName}, true);
 }
 
 void LoginRouter::navigateToVerificationCodeScreen() {

@@ -2,9 +2,7 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Shared/AppDelegate.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/DefaultFont.h"
 #include "Kestrova/Shared/Extensions/FontExtensions.h"
@@ -14,9 +12,7 @@
 #include "Kestrova/Shared/Extensions/DeviceExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewExtensions.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/PageInvokerProtocol.h"
-#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Text/Text.h"
@@ -29,8 +25,6 @@
 #include "Platform/UI/Storyboard.h"
 
 namespace {
-using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
-
 std::shared_ptr<ui::Label> headerLabel(const std::string& text) {
     auto label = ui::Label::create(text);
     label->setFont(appFont(DefaultFont::medium, 13));
@@ -81,7 +75,7 @@ std::shared_ptr<LoginViewController> LoginViewController::create() {
     return platform::Factory::make<LoginViewController>();
 }
 
-LoginViewController::LoginViewController() : siteCatalystPageName(std::string(APP_HEADER) + "/Login") {}
+LoginViewController::LoginViewController() = default;
 
 struct LoginViewController::KeyboardObservers {
     std::vector<platform::NotificationToken> tokens;
@@ -308,15 +302,7 @@ void LoginViewController::setupUI() {
     rememberMeImageView->layer().borderWidth = 1.0;
     passwordTextField->setSecureTextEntry(true);
     localAuthButton->setHidden(true);
-    auto& localAuth = LocalAuthManager::shared();
-    if (localAuth.isEnabledInUserDefaults() && UserKeychainStorageWorker::getRefreshToken()) {
-        localAuthButton->setHidden(false);
-        switch (localAuth.biometricType()) {
-        case LocalAuthManager::BiometricType::touch: localAuthButton->setImage(ui::Image::named("touchIDicon")); break;
-        case LocalAuthManager::BiometricType::face: localAuthButton->setImage(ui::Image::named("faceIDicon")); break;
-        case LocalAuthManager::BiometricType::none: break;
-        }
-    }
+    if (interactor) interactor->updateLocalAuthButton();
     updateRememberMeButton();
     setLoginItemEnabled(false);
     navigationItem().setHidesBackButton(true);
@@ -390,9 +376,7 @@ void LoginViewController::viewWillAppear(bool animated) {
 
 void LoginViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
-                                                SiteCatalystTaggingHelper::ContextData{});
-    if (!LocalAuthManager::shared().isEnabledInUserDefaults()) usernameTextField->becomeFirstResponder();
+    if (interactor) interactor->screenAppeared();
 }
 
 void LoginViewController::viewWillDisappear(bool animated) {
@@ -500,22 +484,15 @@ bool LoginViewController::textFieldShouldReturn(ui::TextField& field) {
         return true;
     }
     if (&field == passwordTextField.get() && platform::text::characterCount(field.text()) > 0) {
-        auto userName = platform::text::lowercased(usernameTextField->text());
-        auto password = passwordTextField->text();
         usernameTextField->resignFirstResponder();
         passwordTextField->resignFirstResponder();
-        LoadingIndicator::show();
-        KestrovaManager::user = User(userName);
-        startValidateLogin(userName, password);
+        startValidateLogin(usernameTextField->text(), passwordTextField->text());
     }
     return true;
 }
 
 void LoginViewController::passwordTextFieldEditingChanged(ui::TextField& field) {
-    if (!LocalAuthManager::shared().isEnabledInUserDefaults()) return;
-    bool hasText = platform::text::characterCount(field.text()) > 0;
-    localAuthButton->setHidden(hasText);
-    showPasswordButton->setHidden(!hasText);
+    if (interactor) interactor->passwordEdited(platform::text::characterCount(field.text()) > 0);
 }
 
 void LoginViewController::showPasswordTouchDown() { passwordTextField->setSecureTextEntry(false); }

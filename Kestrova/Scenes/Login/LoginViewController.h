@@ -1,10 +1,12 @@
 #pragma once
 // The login screen: a registered user types a user name and a password, or uses biometric login, to enter the
 // signed-in app. It runs its two fields (their visual states, masking, the login item's enabling, the return key),
-// the keyboard bar with the sign-up offer and the form's scrolling for the keyboard; its controls start the login,
-// the biometric attempt, remember-me, need-help and sign-up; the presenter reports the outcome of a login through
-// the display operations; and the class accepts the "qk://login" link. The user's password lives in the field and,
-// after a login, in the session's memory only: nothing here stores it. Main thread only.
+// the keyboard bar with the sign-up offer and the form's scrolling for the keyboard. Its controls only tell the
+// interactor what the person did (the login, the biometric attempt, remember-me, need-help, sign-up) and open the
+// next screens through the router; what is stored, remembered and reported is the interactor's, and what follows
+// reaches the screen through the presenter's display operations. The class also accepts the "qk://login" link.
+// The user's password lives in the field and, after a login, in the session's memory only: nothing here stores
+// it. Main thread only.
 
 #include <memory>
 #include <optional>
@@ -15,7 +17,6 @@
 #include "Kestrova/Scenes/Login/LoginInteractor.h"
 #include "Kestrova/Scenes/Login/LoginPresenter.h"
 #include "Kestrova/Scenes/Login/LoginRouter.h"
-#include "Kestrova/Shared/LocalAuthManager.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Button.h"
@@ -63,7 +64,6 @@ public:
     std::shared_ptr<ui::View> keyboardView;
     std::shared_ptr<ui::Button> keyboardInputButton;
 
-    const std::string siteCatalystPageName;
     static constexpr double scrollOffsetFactorSE = 6.0;
     static constexpr double scrollInsetFactorSE = 24.0;
     static constexpr double scrollOffsetFactor = 16.0;
@@ -129,7 +129,6 @@ public:
     void updateRememberMeButton();
     void attemptLocalAuth();
     void startValidateLogin(const std::string& userName, const std::string& password);
-    void rememberUserName(const std::string& userName);
     void okButtonPressed();
     void completeOnboardingProcess();
 
@@ -141,6 +140,14 @@ public:
     void displayUnverifiedUserAlert() override;
     void displayIncompleteScan() override;
     void displayLockedOutScreen() override;
+    void displayLoginStarted() override;
+    void displayBiometricLoginStarted() override;
+    void displayRememberMe(bool checked) override;
+    void displayLocalAuthButton(const std::optional<std::string>& imageName) override;
+    void displayPasswordButtons(bool passwordTyped) override;
+    void displayTypedLogin() override;
+    void displayLocalAuthPrompt() override;
+    void displayBiometricUserName(const std::string& userName) override;
 
     // Link receiver, called on the class.
     static bool isMatchingUrl(const std::string& url);
@@ -164,7 +171,6 @@ private:
     // The navigation stack at the root of the application delegate's window, if that is what the root is.
     static std::shared_ptr<ui::NavigationController> applicationNavigationStack();
     void setup();
-    void handleLocalAuthResponse(LocalAuthManager::LocalAuthResponse response);
     void displayEmailScanScene();
     void setLoginItemEnabled(bool enabled);
     void keyboardScrollOffset(double offset);

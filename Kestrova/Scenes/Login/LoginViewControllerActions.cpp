@@ -1,30 +1,22 @@
-// The acting half of the login screen: its controls, the biometric attempt and the display operations through
-// which the presenter reports a login's outcome.
+// The acting half of the login screen: its controls, which tell the interactor what the person did, and the display
+// operations through which the presenter reports what follows.
 
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/DispatchQueue.h"
-#include "Platform/Security/Keychain.h"
 #include "Platform/Text/Text.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
 
 namespace {
-using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
-
 bool sameImage(const std::shared_ptr<ui::Image>& a, const std::shared_ptr<ui::Image>& b) {
     if (!a || !b) return false;
     return a == b || a->pngData() == b->pngData();
@@ -32,67 +24,27 @@ bool sameImage(const std::shared_ptr<ui::Image>& a, const std::shared_ptr<ui::Im
 }  // namespace
 
 void LoginViewController::loginTapped() {
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Login",
-                                                {{"prop12", siteCatalystPageName}, {"prop13", "Login"}});
-    if (interactor) interactor->signOut();
+    // The keyboard goes down while the screen keeps its keyboard bar docked.
     view()->endEditing(true);
     becomeFirstResponder();
-    auto userName = platform::text::lowercased(usernameTextField->text());
-    auto password = passwordTextField->text();
-    LoadingIndicator::show();
-    KestrovaManager::user = User(userName);
-    startValidateLogin(userName, password);
+    if (interactor) interactor->loginTapped(usernameTextField->text(), passwordTextField->text());
 }
 
 void LoginViewController::startValidateLogin(const std::string& userName, const std::string& password) {
-    if (interactor) interactor->validateAuth0Login(userName, password);
+    if (interactor) interactor->passwordReturnTapped(userName, password);
 }
 
 void LoginViewController::triggerLocalAuth() { attemptLocalAuth(); }
 
 void LoginViewController::attemptLocalAuth() {
-    auto& localAuth = LocalAuthManager::shared();
-    if (!localAuth.isEnabledInUserDefaults()) return;
-    if (!UserKeychainStorageWorker::getRefreshToken()) return;
-    localAuth.promptLocalAuth(platform::bindWeak(this, &LoginViewController::handleLocalAuthResponse));
-    if (auto stack = navigationController()) makeNavigationBarClear(*stack);
-}
-
-void LoginViewController::handleLocalAuthResponse(LocalAuthManager::LocalAuthResponse response) {
-    using Response = LocalAuthManager::LocalAuthResponse;
-    switch (response) {
-    case Response::touchIDSupport:
-    case Response::faceIDSupport:
-        if (auto name = platform::Keychain::standard().stringForKey(BIOMETRIC_USER_NAME)) {
-            setStyleAndText(*usernameTextField, ::Appearance::Style::corvaneBody,
-                            platform::text::lowercased(*name), 0, inactiveStatusColor());
-            usernameTextField->resignFirstResponder();
-        }
-        break;
-    case Response::unsupported:
-        displayAlertError(message(response).value_or(""), std::nullopt);
-        break;
-    case Response::authSuccess:
-        LoadingIndicator::show();
-        setLoginItemEnabled(false);
-        usernameTextField->setUserInteractionEnabled(false);
-        passwordTextField->setUserInteractionEnabled(false);
-        if (interactor) interactor->renewRefreshToken();
-        break;
-    case Response::authFailure:
-        break;
-    case Response::authError:
-        usernameTextField->becomeFirstResponder();
-        break;
-    }
+    if (interactor) interactor->localAuthRequested();
 }
 
 void LoginViewController::updateRememberMeButton() {
     if (!interactor) return;
     auto status = interactor->updateRememberMeButtonStatus();
     if (!status.buttonPressed) return;
-    rememberMeImageView->setImage(ui::Image::named("check"));
-    rememberMeImageView->setBackgroundColor(activeStatusColor());
+    displayRememberMe(true);
     if (status.userName) {
         setStyleAndText(*usernameTextField, ::Appearance::Style::corvaneBody,
                         platform::text::lowercased(*status.userName), 0, inactiveStatusColor());
@@ -100,41 +52,57 @@ void LoginViewController::updateRememberMeButton() {
 }
 
 void LoginViewController::rememberMeButtonTapped() {
+    // The box's own look says which way this tap goes.
     if (sameImage(rememberMeImageView->image(), ui::Image::named("check"))) isRememberMePressed = false;
-    if (isRememberMePressed) {
-        auto action = toString(SiteCatalystTaggingHelper::PageReference::rememberMeChecked);
-        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, action,
-                                                    {{"prop12", siteCatalystPageName}, {"prop13", action}});
-        rememberMeImageView->setImage(ui::Image::named("check"));
-        rememberMeImageView->setBackgroundColor(activeStatusColor());
-        GlobalVariables::rememberMe = true;
-        if (interactor) interactor->updateRememberMe(true);
-    } else {
-        auto action = toString(SiteCatalystTaggingHelper::PageReference::rememberMeUnChecked);
-        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, action,
-                                                    {{"prop12", siteCatalystPageName}, {"prop13", action}});
-        rememberMeImageView->setImage(nullptr);
-        rememberMeImageView->setBackgroundColor(ui::Color::clearColor());
-        GlobalVariables::rememberMe = false;
-        if (interactor) interactor->updateRememberMe(false);
-    }
+    if (interactor) interactor->rememberMeTapped(isRememberMePressed);
     isRememberMePressed = !isRememberMePressed;
 }
 
-void LoginViewController::rememberUserName(const std::string& userName) {
-    if (GlobalVariables::rememberMe && interactor) interactor->saveUserName(userName);
-}
-
 void LoginViewController::helpButtonTapped() {
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Need help logging in",
-                                                {{"prop12", siteCatalystPageName}, {"prop13", "Need help logging in"}});
+    if (interactor) interactor->needHelpTapped();
     if (router) router->navigateToNeedHelpLoginScene();
 }
 
 void LoginViewController::keyboardInputButtonTapped() {
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Sign up",
-                                                {{"prop12", siteCatalystPageName}, {"prop13", "Sign up"}});
+    if (interactor) interactor->signUpTapped();
     if (router) router->navigateToSignUpFullNameScene();
+}
+
+void LoginViewController::displayLoginStarted() { LoadingIndicator::show(); }
+
+void LoginViewController::displayBiometricLoginStarted() {
+    LoadingIndicator::show();
+    setLoginItemEnabled(false);
+    // Nothing unlocks the fields again on this screen: the biometric login owns them from here on.
+    usernameTextField->setUserInteractionEnabled(false);
+    passwordTextField->setUserInteractionEnabled(false);
+}
+
+void LoginViewController::displayRememberMe(bool checked) {
+    rememberMeImageView->setImage(checked ? ui::Image::named("check") : nullptr);
+    rememberMeImageView->setBackgroundColor(checked ? activeStatusColor() : ui::Color::clearColor());
+}
+
+void LoginViewController::displayLocalAuthButton(const std::optional<std::string>& imageName) {
+    localAuthButton->setHidden(false);
+    if (imageName) localAuthButton->setImage(ui::Image::named(*imageName));
+}
+
+void LoginViewController::displayPasswordButtons(bool passwordTyped) {
+    localAuthButton->setHidden(passwordTyped);
+    showPasswordButton->setHidden(!passwordTyped);
+}
+
+void LoginViewController::displayTypedLogin() { usernameTextField->becomeFirstResponder(); }
+
+void LoginViewController::displayLocalAuthPrompt() {
+    if (auto stack = navigationController()) makeNavigationBarClear(*stack);
+}
+
+void LoginViewController::displayBiometricUserName(const std::string& userName) {
+    setStyleAndText(*usernameTextField, ::Appearance::Style::corvaneBody, userName, 0, inactiveStatusColor());
+    // The keyboard goes down while the system prompt shows.
+    usernameTextField->resignFirstResponder();
 }
 
 void LoginViewController::displayHomeScreen() {
@@ -144,22 +112,7 @@ void LoginViewController::displayHomeScreen() {
     auto typedUserName = usernameTextField->text();
     auto typedPassword = passwordTextField->text();
     if (router) router->navigateToMainTabBarScene();
-    // A "credentials" entry is only ever read: the app keeps no password in the keychain.
-    auto stored = platform::Keychain::standard().objectForKey(CREDENTIALS);
-    if (stored && typedPassword.empty()) {
-        if (stored->is_object() && !stored->empty()) {
-            bool allTexts = true;
-            for (const auto& [key, value] : stored->items()) allTexts = allTexts && value.is_string();
-            if (allTexts) {
-                auto first = stored->begin();
-                KestrovaManager::currentPassword = first.value().get<std::string>();
-                rememberUserName(platform::text::lowercased(first.key()));
-            }
-        }
-        return;
-    }
-    KestrovaManager::currentPassword = typedPassword;
-    rememberUserName(platform::text::lowercased(typedUserName));
+    if (interactor) interactor->homeScreenOpened(typedUserName, typedPassword);
 }
 
 void LoginViewController::displayAlertError(const std::string& message, const std::optional<std::string>& title) {
@@ -175,9 +128,7 @@ void LoginViewController::okButtonPressed() {
 }
 
 void LoginViewController::displayIncorrectCredentialsError(const std::string& message) {
-    SiteCatalystTaggingHelper::SiteCatalystTagsData tags;
-    tags.prop29 = "KESTROVA:T:SomethingWentWrongWithOurSystem";
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, tags);
+    if (interactor) interactor->incorrectCredentialsShown();
     LoadingIndicator::hide();
     keyboardInputButton->setEnabled(true);
     setLoginItemEnabled(false);
@@ -211,12 +162,7 @@ void LoginViewController::displayUnverifiedUserAlert() {
 
 void LoginViewController::completeOnboardingProcess() {
     setLoginItemEnabled(true);
-    auto userName = platform::text::lowercased(usernameTextField->text());
-    auto password = passwordTextField->text();
-    auto record = RegistrationWSModel::create();
-    record->userName = userName;
-    record->password = password;
-    KestrovaManager::registrationWSModel = record;
+    if (interactor) interactor->finishSignUpTapped(usernameTextField->text(), passwordTextField->text());
     if (router) router->navigateToZipcodeScene();
 }
 

@@ -79,17 +79,15 @@ void LoginWorker::renewRefreshToken(Completion closure) {
 
 void LoginWorker::signOutAuth0() { SignOutHelper::signOut(); }
 
-void LoginWorker::getConnectedEmails() {
+void LoginWorker::getConnectedEmails(ConnectedEmailsCompletion closure) {
     auto weak = platform::weakSelf(this);
-    emailAccountsWorker()->getEmailAccounts([weak](bool success, std::optional<platform::Error> error) {
-        auto self = weak.lock();
-        if (!self) return;
+    emailAccountsWorker()->getEmailAccounts([weak, closure](bool success, std::optional<platform::Error> error) {
+        if (!weak.lock()) return;
         if (success) {
             platform::consoleLine("GetConnectedEmails completed at: " + nowDescription());
             auto mailboxes = AccountManager::sharedInstance().getConnectedEmailAddressArray();
-            auto delegate = self->delegate.lock();
             if (mailboxes.empty()) {
-                if (delegate) delegate->noEmailAccountsFound();
+                if (closure) closure(false, std::nullopt);
                 return;
             }
             // The service writes every scan time in one format, so the latest is the greatest text.
@@ -100,7 +98,7 @@ void LoginWorker::getConnectedEmails() {
             if (!scanTimes.empty()) {
                 UserDefaultsHelper::saveLastScanTime(*std::max_element(scanTimes.begin(), scanTimes.end()));
             }
-            if (delegate) delegate->emailAccountsFound();
+            if (closure) closure(true, std::nullopt);
         } else {
             auto failure = error ? std::move(*error) : MessagingImplBase::createFatalError();
             SiteCatalystTaggingHelper::callAdobeTracker(
@@ -108,7 +106,7 @@ void LoginWorker::getConnectedEmails() {
                 localizedString("QK_Login_ConnectedEmail_Failed"),
                 {{"prop29", "KESTROVA:T:Login-GetConnectedEmailsCallFailed-" + failure.localizedDescription}});
             platform::consoleLine("There was an error getting the last scan time.");
-            if (auto delegate = self->delegate.lock()) delegate->connectedEmailsFailed(failure);
+            if (closure) closure(false, std::move(failure));
         }
     });
 }

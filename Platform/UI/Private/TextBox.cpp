@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextCharFormat>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,6 +34,41 @@ Qt::Alignment qtAlignment(TextAlignment a) {
     }
 }
 
+// How one paragraph sits: its alignment, the room between its lines and the room after it.
+struct ParagraphLook {
+    TextAlignment alignment;
+    double lineSpacing = 0;
+    double spacingAfter = 0;
+};
+
+// The UTF-16 starts of the paragraphs of `source` (a new paragraph follows each line feed or paragraph separator).
+std::vector<int> paragraphStarts(const QString& source) {
+    std::vector<int> starts{0};
+    for (int i = 0; i < source.size(); ++i)
+        if (source[i] == QChar('\n') || source[i] == QChar(QChar::ParagraphSeparator)) starts.push_back(i + 1);
+    return starts;
+}
+
+// Each paragraph's look from the paragraph styles of the runs in it (the last one with a style decides, as for a
+// single paragraph); a paragraph without one takes the box's alignment.
+std::vector<ParagraphLook> paragraphLooks(const AttributedString& text, const std::vector<int>& starts, int length,
+                                          TextAlignment fallback) {
+    std::vector<ParagraphLook> looks(starts.size(), ParagraphLook{fallback});
+    for (std::size_t p = 0; p < starts.size(); ++p) {
+        int begin = starts[p];
+        int end = p + 1 < starts.size() ? starts[p + 1] : length;
+        for (auto& run : text.runs()) {
+            if (run.range.location >= end || run.range.location + run.range.length <= begin) continue;
+            if (!run.attributes.paragraphStyle) continue;
+            if (run.attributes.paragraphStyle->alignment != TextAlignment::natural)
+                looks[p].alignment = run.attributes.paragraphStyle->alignment;
+            looks[p].lineSpacing = run.attributes.paragraphStyle->lineSpacing;
+            looks[p].spacingAfter = run.attributes.paragraphStyle->paragraphSpacing;
+        }
+    }
+    return looks;
+}
+
 }  // namespace
 
 TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double width) {
@@ -53,8 +89,16 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
         }
     }
     layout_->setFormats(formats);
-    QTextOption option(unbounded ? Qt::AlignLeft : qtAlignment(alignment));
     bool singleLine = style.numberOfLines == 1;
+    // Text of several paragraphs lays each out with its own alignment and spacing; a single paragraph keeps the
+    // one style of the whole text.
+    auto starts = paragraphStarts(source);
+    bool perParagraph = starts.size() > 1 && !unbounded && !singleLine;
+    auto looks = perParagraph ? paragraphLooks(text, starts, static_cast<int>(source.size()), style.alignment)
+                              : std::vector<ParagraphLook>{};
+    // A single line is laid out on an unbounded line and placed by hand: Qt would align it within that line.
+    bool placedByHand = perParagraph || singleLine;
+    QTextOption option(unbounded || placedByHand ? Qt::AlignLeft : qtAlignment(alignment));
     option.setWrapMode(unbounded || singleLine ? QTextOption::ManualWrap
                        : style.lineBreakMode == LineBreakMode::byCharWrapping ? QTextOption::WrapAnywhere
                                                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -68,8 +112,26 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
         QTextLine line = layout_->createLine();
         if (!line.isValid()) break;
         line.setLineWidth(unbounded || singleLine ? std::numeric_limits<float>::max() / 4 : width);
-        line.setPosition(QPointF(0, y));
-        y += line.height() + lineSpacing;
+        if (!perParagraph) {
+            double x = 0;
+            if (singleLine && !unbounded) {
+                double free = std::max(0.0, width - line.naturalTextWidth());
+                x = alignment == TextAlignment::center ? free / 2 : alignment == TextAlignment::right ? free : 0;
+            }
+            line.setPosition(QPointF(x, y));
+            y += line.height() + lineSpacing;
+            all.push_back(line);
+            continue;
+        }
+        auto paragraph = static_cast<std::size_t>(
+            std::upper_bound(starts.begin(), starts.end(), line.textStart()) - starts.begin() - 1);
+        const auto& look = looks[paragraph];
+        double free = std::max(0.0, width - line.naturalTextWidth());
+        double x = look.alignment == TextAlignment::center ? free / 2 : look.alignment == TextAlignment::right ? free : 0;
+        line.setPosition(QPointF(x, y));
+        y += line.height() + look.lineSpacing;
+        int paragraphEnd = paragraph + 1 < starts.size() ? starts[paragraph + 1] : static_cast<int>(source.size());
+        if (line.textStart() + line.textLength() >= paragraphEnd) y += look.spacingAfter;
         all.push_back(line);
     }
     layout_->endLayout();

@@ -1,5 +1,7 @@
 #include "Platform/UI/Testing/UITestDriver.h"
 
+#include "Platform/UI/TextView.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -98,6 +100,7 @@ std::shared_ptr<View> UITestDriver::find(const std::string& identifier) const {
 std::string UITestDriver::textOf(const View& view) {
     if (auto label = dynamic_cast<const Label*>(&view)) return label->text();
     if (auto field = dynamic_cast<const TextField*>(&view)) return field->text();
+    if (auto textView = dynamic_cast<const TextView*>(&view)) return textView->text();
     if (auto button = dynamic_cast<const Button*>(&view)) {
         if (auto attributed = button->attributedTitle(button->state())) return attributed->string();
         return button->currentTitle().value_or("");

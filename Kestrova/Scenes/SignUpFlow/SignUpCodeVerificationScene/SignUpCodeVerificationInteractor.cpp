@@ -78,7 +78,6 @@ void SignUpCodeVerificationInteractor::verifyOtp(const std::string& first, const
 }
 
 void SignUpCodeVerificationInteractor::loginUserWithoutLoginScreen() {
-    loginWorker()->delegate = platform::weakSelf(this);
     auto record = KestrovaManager::registrationWSModel;
     if (record && record->password) pendingPassword_ = record->password;
     if (!record || !record->userName || !pendingPassword_) {

@@ -42,8 +42,7 @@ public:
 
 class SignUpCodeVerificationInteractor : public platform::Object,
                                          public SignUpCodeVerificationBusinessLogic,
-                                         public SignUpCodeVerificationDataStore,
-                                         public LoginWorkerDelegate {
+                                         public SignUpCodeVerificationDataStore {
 public:
     std::shared_ptr<SignUpCodeVerificationPresentationLogic> presenter;
     ViewControllerType previousVC = ViewControllerType::signUp;

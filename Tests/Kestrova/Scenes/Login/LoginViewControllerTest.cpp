@@ -34,19 +34,18 @@ using ui::testing::UITestDriver;
 
 namespace {
 
-class InteractorSpy final : public LoginBusinessLogic {
+// The screen's own interactor decides; this worker underneath it records which service steps that decision asks
+// for and answers none of them.
+class WorkerSpy final : public LoginWorker {
 public:
-    void signOut() override { calls.push_back("sign out"); }
-    void saveUserName(const std::string& userName) override { calls.push_back("save " + userName); }
-    void updateRememberMe(bool isRemembered) override { calls.push_back(isRemembered ? "remember" : "forget"); }
-    RememberMeStatus updateRememberMeButtonStatus() override { return status; }
-    void validateAuth0Login(const std::string& username, const std::string& password) override {
+    void signOutAuth0() override { calls.push_back("sign out"); }
+    void validateAuth0Login(const std::string& username, const std::string& password, LoginRequest::Scope,
+                            Completion) override {
         calls.push_back("login " + username + "|" + password);
     }
-    void validateAuth0LoginWithRefreshToken(const std::string&) override { calls.push_back("refresh login"); }
-    void renewRefreshToken() override { calls.push_back("renew"); }
+    void validateAuth0LoginWithRefreshToken(const std::string&, Completion) override { calls.push_back("refresh login"); }
+    void renewRefreshToken(Completion) override { calls.push_back("renew"); }
     std::vector<std::string> calls;
-    RememberMeStatus status{std::string(), false};
 };
 
 // A screen of another flow, standing in where the login screen's routes lead.
@@ -87,9 +86,10 @@ protected:
         driver_->settle();
         return login_;
     }
-    std::shared_ptr<InteractorSpy> spyOn(LoginViewController& login) {
-        auto spy = std::make_shared<InteractorSpy>();
-        login.interactor = spy;
+    std::shared_ptr<WorkerSpy> spyOn(LoginViewController& login) {
+        auto spy = std::make_shared<WorkerSpy>();
+        auto interactor = std::dynamic_pointer_cast<LoginInteractor>(login.interactor);
+        if (interactor) interactor->setWorker(spy);
         return spy;
     }
     bool loginItemEnabled() { return login_->loginItem()->isEnabled(); }
@@ -189,7 +189,7 @@ TEST_F(LoginScreenTest, FieldsLeftEmptyOrFilledTakeTheirInactiveStates) {
 }
 
 TEST_F(LoginScreenTest, ReturnMovesOnFromTheUserNameAndLogsInFromThePasswordWithTheNameLowerCased) {
-    std::shared_ptr<InteractorSpy> spy;
+    std::shared_ptr<WorkerSpy> spy;
     show([&](LoginViewController& login) { spy = spyOn(login); });
     driver_->pressReturn();
     EXPECT_EQ(driver_->firstResponder(), login_->usernameTextField) << "an empty user name goes nowhere";
@@ -205,7 +205,7 @@ TEST_F(LoginScreenTest, ReturnMovesOnFromTheUserNameAndLogsInFromThePasswordWith
 }
 
 TEST_F(LoginScreenTest, TheLoginItemSignsOutFirstThenLogsInWithTheNameLowerCased) {
-    std::shared_ptr<InteractorSpy> spy;
+    std::shared_ptr<WorkerSpy> spy;
     show([&](LoginViewController& login) { spy = spyOn(login); });
     typeInto(login_->usernameTextField, "AnN");
     typeInto(login_->passwordTextField, " Pw ");
@@ -216,6 +216,48 @@ TEST_F(LoginScreenTest, TheLoginItemSignsOutFirstThenLogsInWithTheNameLowerCased
     auto taps = hitsNamed("action", "Login");
     ASSERT_EQ(taps.size(), 1u);
     EXPECT_EQ(tag(taps[0], "prop12"), "/Kestrova/App/Login");
+}
+
+TEST_F(LoginScreenTest, NeedHelpAndSignUpAreReportedBeforeTheirScreensOpen) {
+    struct Case {
+        const char* control;
+        const char* action;
+        std::vector<std::string> stack;
+    };
+    const std::vector<Case> cases = {
+        {"LoginHelpButton", "Need help logging in", {"WelcomeViewController", "LoginViewController", "need help"}},
+        {"LoginSignUpButton", "Sign up", {"WelcomeViewController", "full name"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.control);
+        sink_->clear();
+        show();
+        ASSERT_TRUE(driver_->tap(testCase.control));
+        driver_->settle();
+        std::vector<std::string> names;
+        for (const auto& screen : stack_->viewControllers()) {
+            auto standIn = std::dynamic_pointer_cast<StandIn>(screen);
+            names.push_back(standIn ? standIn->name : screen->className());
+        }
+        EXPECT_EQ(names, testCase.stack);
+        auto actions = hits("action");
+        ASSERT_EQ(actions.size(), 1u);
+        EXPECT_EQ(actions[0]["name"], testCase.action);
+        EXPECT_EQ(tag(actions[0], "prop12"), "/Kestrova/App/Login");
+        EXPECT_EQ(tag(actions[0], "prop13"), testCase.action);
+    }
+}
+
+TEST_F(LoginScreenTest, TheInlineErrorIsReportedAsAPageView) {
+    show();
+    sink_->clear();
+    LoginPresenter presenter;
+    presenter.viewController = login_;
+    presenter.presentSystemError("Something went wrong. Please try again later.");
+    auto views = hitsNamed("state", "/Kestrova/App/Login");
+    ASSERT_EQ(views.size(), 1u);
+    EXPECT_EQ(tag(views[0], "prop29"), "KESTROVA:T:SomethingWentWrongWithOurSystem");
+    EXPECT_FALSE(login_->errorLabel->isHidden());
 }
 
 TEST_F(LoginScreenTest, ErrorsAreShownByCode) {
@@ -304,7 +346,7 @@ TEST_F(LoginScreenTest, ABiometricLoginFillsTheNameAndRenewsTheSessionOnSuccess)
     UserKeychainStorageWorker::storeRefreshToken("refresh", "Ann.Smith");
     device_->setBiometry(platform::LABiometryType::faceID);
     device_->answerNext({true, std::nullopt, 0.5});
-    std::shared_ptr<InteractorSpy> spy;
+    std::shared_ptr<WorkerSpy> spy;
     show([&](LoginViewController& login) { spy = spyOn(login); });
     EXPECT_EQ(device_->reasons(), std::vector<std::string>{"Unlock using Face ID"});
     EXPECT_FALSE(login_->localAuthButton->isHidden());
@@ -326,7 +368,7 @@ TEST_F(LoginScreenTest, ACancelledPromptHandsOverToTheKeyboardAndNoRefreshTokenM
 
     UserKeychainStorageWorker::storeRefreshToken("refresh", "ann");
     device_->answerNext({false, platform::localAuthError(platform::LAErrorCode::userCancel), 0.2});
-    std::shared_ptr<InteractorSpy> spy;
+    std::shared_ptr<WorkerSpy> spy;
     show([&](LoginViewController& login) { spy = spyOn(login); });
     EXPECT_EQ(device_->reasons(), std::vector<std::string>{"Unlock using Touch ID"});
     driver_->advance(0.3);

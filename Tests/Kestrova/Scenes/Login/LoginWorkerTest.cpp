@@ -24,11 +24,13 @@ using testsupport::ScriptedReply;
 
 namespace {
 
-class DelegateSpy final : public LoginWorkerDelegate {
-public:
-    void noEmailAccountsFound() override { calls.push_back("none"); }
-    void emailAccountsFound() override { calls.push_back("found"); }
-    void connectedEmailsFailed(const platform::Error& error) override { calls.push_back("failed " + error.localizedDescription); }
+// Records the mailbox check's answers.
+struct MailboxAnswers {
+    LoginWorker::ConnectedEmailsCompletion record() {
+        return [this](bool found, std::optional<platform::Error> error) {
+            calls.push_back(error ? "failed " + error->localizedDescription : found ? "found" : "none");
+        };
+    }
     std::vector<std::string> calls;
 };
 
@@ -37,7 +39,6 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         testing::setMessagingInstance(messaging_);
-        worker_->delegate = delegate_;
     }
     void TearDown() override {
         testing::setMessagingInstance(nullptr);
@@ -57,7 +58,7 @@ protected:
 
     std::shared_ptr<RecordingMessaging> messaging_ = std::make_shared<RecordingMessaging>();
     std::shared_ptr<LoginWorker> worker_ = LoginWorker::create();
-    std::shared_ptr<DelegateSpy> delegate_ = std::make_shared<DelegateSpy>();
+    MailboxAnswers answers_;
     testsupport::ServiceTestServer server_;
 };
 
@@ -193,25 +194,25 @@ TEST_F(LoginWorkerTest, TheMailboxCheckTellsTheDelegateAndSavesTheLatestScanTime
         SCOPED_TRACE(testCase.name);
         testing::resetAccountManager();
         defaults_->removeObject("lastscantime");
-        delegate_->calls.clear();
+        answers_.calls.clear();
         messaging_->calls.clear();
-        worker_->getConnectedEmails();
+        worker_->getConnectedEmails(answers_.record());
         auto requests = messaging_->callsOf("emailAccountsGet");
         ASSERT_EQ(requests.size(), 1u);
         requests[0].success(MessagingReply(json{{"emailAccounts", testCase.mailboxes}, {"maxAccountsAllowed", 3},
                                                 {"isPremium", false}, {"hashCode", "h"}}));
         runLoop().runUntilIdle();
-        EXPECT_EQ(delegate_->calls, testCase.calls);
+        EXPECT_EQ(answers_.calls, testCase.calls);
         EXPECT_EQ(UserDefaultsHelper::getLastScanTime(), testCase.savedScanTime);
     }
 }
 
-TEST_F(LoginWorkerTest, AFailedMailboxListIsReportedWithoutATokenAndEndsTheDelegatesWait) {
+TEST_F(LoginWorkerTest, AFailedMailboxListIsReportedWithoutATokenAndEndsTheCallersWait) {
     UserKeychainStorageWorker::storeAccessToken("secret-access-token");
-    worker_->getConnectedEmails();
+    worker_->getConnectedEmails(answers_.record());
     messaging_->callsOf("emailAccountsGet").at(0).error(platform::Error{"QK", 999999, "Service down"});
     runLoop().runUntilIdle();
-    EXPECT_EQ(delegate_->calls, (std::vector<std::string>{"failed Service down"}));
+    EXPECT_EQ(answers_.calls, (std::vector<std::string>{"failed Service down"}));
     auto actions = hits("action");
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(tag(actions[0], "prop29"), "KESTROVA:T:Login-GetConnectedEmailsCallFailed-Service down");

@@ -1,0 +1,34 @@
+#include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsRouter.h"
+
+#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/AccountsPrivacyPolicyRouteInput.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/Shared/LearningCenterTrackDetailsRouteInput.h"
+
+void AccountDetailsRouter::navigateToPrivacyPolicyWebViewScene(const std::shared_ptr<AccountModel>& account) {
+    auto next = instantiateRegisteredScreen(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME, ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID);
+    if (auto input = std::dynamic_pointer_cast<AccountsPrivacyPolicyRouteInput>(next))
+        input->setSelectedAccountDetails(account);
+    scene::push(viewController, next);
+}
+
+void AccountDetailsRouter::navigateToLearningCenterTrackDetailsScene(
+    const std::shared_ptr<TrackTopicModel>& selectedTopic, const std::vector<std::shared_ptr<TrackTopicModel>>& topics,
+    int topicIndex) {
+    auto next = instantiateRegisteredScreen(trackDetailsStoryboardName, trackDetailsIdentifier);
+    if (auto input = std::dynamic_pointer_cast<LearningCenterTrackDetailsRouteInput>(next)) {
+        input->setWhatCanYouDoTopicList(topics);
+        input->setIsWhatCanYouDo(true);
+        input->setSelectedTopicIndex(topicIndex);
+        input->setSelectedTopic(selectedTopic);
+    }
+    scene::push(viewController, next);
+}
+
+void AccountDetailsRouter::navigateToAlertDetailsScene(const std::shared_ptr<BreachModel>& breach) {
+    auto next = instantiateRegisteredScreen(BREACH_ALERTS_HOME_STORYBOARD_NAME, BREACH_ALERTS_HOME_STORYBOARD_ID);
+    AccountManager::sharedInstance().setSelectedBreach(breach);
+    scene::push(viewController, next);
+}

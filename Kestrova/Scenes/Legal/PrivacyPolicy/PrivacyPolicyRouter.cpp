@@ -1,0 +1,23 @@
+#include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyRouter.h"
+
+#include "Kestrova/Scenes/Legal/LegalViewController.h"
+#include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyViewController.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/NavigationController.h"
+
+void PrivacyPolicyRouter::navigateToTermsAndConditionsScene() {
+    auto legal = LegalViewController::getInstance();
+    legal->legalTitle = localizedString("QK_Setting_Other_Section_T&C_Item", "T&C's");
+    setNavBarColor(ui::Color::rgba(25 / 255.0, 72 / 255.0, 131 / 255.0, 1));
+    scene::push(viewController, legal);
+}
+
+void PrivacyPolicyRouter::setNavBarColor(const ui::Color& color) {
+    auto screen = viewController.lock();
+    auto stack = screen ? screen->navigationController() : nullptr;
+    if (!stack) return;
+    stack->navigationBar()->setBackgroundImage(nullptr);
+    stack->navigationBar()->setTintColor(color);
+}

@@ -1,0 +1,17 @@
+#include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityRouter.h"
+
+#include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityViewController.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Platform/UI/NavigationController.h"
+
+// The new-password screen opens in its change-password mode unless told otherwise.
+void LoginAndSecurityRouter::navigateToChangePasswordScene() {
+    scene::pushRegistered(viewController, NEW_PASSWORD_STORYBOARD_NAME, NEW_PASSWORD_STORYBOARD_ID);
+}
+
+void LoginAndSecurityRouter::navigateToSettingsScene() {
+    auto screen = viewController.lock();
+    auto stack = screen ? screen->navigationController() : nullptr;
+    if (stack) stack->popViewController(true);
+}

@@ -1,0 +1,22 @@
+#include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityWorker.h"
+
+#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+
+void LoginAndSecurityWorker::updateUserMetadata(const std::string& firstName, const std::string& lastName,
+                                                Completion closure) {
+    auto token = UserKeychainStorageWorker::getAccessToken();
+    if (!token) {
+        closure(std::nullopt, std::nullopt);
+        return;
+    }
+    UpdateUserMetadataRequest request{firstName, lastName, *token};
+    Messaging::instance()->updateUserMetadata(
+        request,
+        [closure](std::optional<MessagingReply> reply) {
+            const auto* response = reply ? reply->as<UpdateUserMetadataResponse>() : nullptr;
+            closure(response ? response->code : std::nullopt, std::nullopt);
+        },
+        [closure](std::optional<platform::Error> error) { closure(std::nullopt, error); });
+}

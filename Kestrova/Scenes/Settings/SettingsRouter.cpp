@@ -1,0 +1,56 @@
+#include "Kestrova/Scenes/Settings/SettingsRouter.h"
+
+#include "Kestrova/Scenes/Login/LoginViewController.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/Settings/SettingsViewController.h"
+#include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
+#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/Shared/LegalRouteInput.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+
+void SettingsRouter::navigateToLoginAndSecurityScene() {
+    scene::pushRegistered(viewController, LOGIN_AND_SECURITY_STORYBOARD_ID, LOGIN_AND_SECURITY_VC_ID);
+}
+
+void SettingsRouter::moveToLegalViewController(const std::optional<std::string>& legalTitle) {
+    auto screen = viewController.lock();
+    if (screen && screen->navigationController()) {
+        auto legal = instantiateRegisteredScreen(LEGAL_STORYBOARD_ID, LEGAL_VC_ID);
+        if (auto input = std::dynamic_pointer_cast<LegalRouteInput>(legal)) input->setLegalTitle(legalTitle);
+        scene::push(viewController, legal);
+    }
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData,
+        std::string(APP_HEADER) + "/Settings/" + legalTitle.value_or(""), SiteCatalystTaggingHelper::ContextData{});
+}
+
+void SettingsRouter::navigateToSupportScene() {
+    scene::pushRegistered(viewController, SUPPORT_STORYBOARD_ID, SUPPORT_VC_ID);
+}
+
+void SettingsRouter::navigateToConnectedEmailViewController() {
+    scene::pushRegistered(viewController, CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID);
+}
+
+// The signed-in state is already gone; only the screens change here.
+void SettingsRouter::navigateToLoginScene() {
+    auto window = ui::Application::shared().keyWindow();
+    auto root = window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
+    if (!root) return;
+    auto welcome = WelcomeViewController::getInstance();
+    auto login = LoginViewController::getInstance();
+    // The user just chose to leave: no biometric prompt greets them on the login screen.
+    login->shouldntPromptLocalAuth = true;
+    root->setNavigationBarHidden(false, false);
+    root->setViewControllers({welcome, login}, true);
+}
+
+void SettingsRouter::moveToPreviousViewController() {
+    auto screen = viewController.lock();
+    auto stack = screen ? screen->navigationController() : nullptr;
+    if (stack) stack->popViewController(true);
+}
