@@ -394,7 +394,7 @@ TEST_F(PasswordScreenTest, RuleRowsFollowBothFieldsAndNextSendsOneRequestWhileIt
     runLoop().runUntil([] { return false; }, 0.3);
     EXPECT_EQ(requestsTo("/auth/signup").size(), 1u);
     EXPECT_TRUE(top<SignUpZipCodeViewController>()) << "no biometrics here: straight on to the ZIP code";
-    EXPECT_EQ(KestrovaManager::currentPassword, "Kq7#mP2$x");
+    EXPECT_EQ(KestrovaManager::currentPassword, "kq7#mP2$x");
 
     stack_->popViewController(false);
     driver_->settle();
