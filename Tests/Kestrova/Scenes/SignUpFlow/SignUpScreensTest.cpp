@@ -265,7 +265,17 @@ TEST_F(UserNameScreenTest, OnlyTheTwoLinkPiecesOfTheAgreementTextAreTappable) {
     auto plain = pointOn(label, "By tapping");
     ASSERT_TRUE(terms && privacy && plain);
     driver_->tapAt(*plain);
+    EXPECT_EQ(stack_->topViewController(), screen) << "the plain text opens nothing";
     driver_->tapAt(*terms);
+    driver_->settle();
+    ASSERT_NE(stack_->topViewController(), screen);
+    EXPECT_EQ(stack_->topViewController()->className(), "LegalViewController");
+    // No document server here: the legal screen ends in its error alert, and the way back is taken.
+    if (auto alert = driver_->alert(); alert && !alert->actions().empty())
+        ASSERT_TRUE(driver_->tapAlertAction(alert->actions().front()->title().value_or("")));
+    stack_->popToViewController(*screen, false);
+    driver_->settle();
+    ASSERT_FALSE(driver_->alert());
     driver_->tapAt(*privacy);
     driver_->settle();
     auto termsTaps = hitsNamed("action", "Terms & Conditions");
