@@ -1,5 +1,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/UIComponents/ResendCodeTableViewCell.h"
 
+#include <algorithm>
+
 #include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Constants.h"
@@ -79,6 +81,13 @@ void ResendCodeTableViewCell::build() {
         content->trailingAnchor().constraintEqualTo(errorStackView->trailingAnchor(), 32),
         content->bottomAnchor().constraintEqualTo(errorStackView->bottomAnchor(), 16),
     });
+}
+
+ui::Size ResendCodeTableViewCell::sizeThatFits(ui::Size size) const {
+    const double width = std::max(0.0, size.width - 64);
+    double height = 16 + titleCellLabel->sizeThatFits({width, 10000}).height + 6 + 36 + 4 + 1 + 8 + 16;
+    if (!errorStackView->isHidden()) height += errorLabel->sizeThatFits({width, 10000}).height;
+    return {size.width, height};
 }
 
 void ResendCodeTableViewCell::loadContents(bool isError) {

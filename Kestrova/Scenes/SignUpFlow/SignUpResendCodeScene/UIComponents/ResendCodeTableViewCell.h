@@ -23,6 +23,9 @@ public:
 
 class ResendCodeTableViewCell : public ui::TableViewCell, public ui::TextFieldDelegate {
 public:
+    // Tall enough for the title, the field, its underline and, while shown, the error: a row any shorter would
+    // leave the field outside it, out of reach of a tap.
+    ui::Size sizeThatFits(ui::Size size) const override;
     static std::shared_ptr<ResendCodeTableViewCell> create();
     explicit ResendCodeTableViewCell(const std::string& reuseIdentifier);
 
