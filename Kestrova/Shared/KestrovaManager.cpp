@@ -1,5 +1,6 @@
 #include "Kestrova/Shared/KestrovaManager.h"
 
+#include "Kestrova/Shared/PasswordRecoveryValues.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Text/Text.h"
 
@@ -31,13 +32,19 @@ void KestrovaManager::cleanAllValues() {
     // The signed-in user's password serves nobody once the session is over.
     wipe(currentPassword);
     if (accountScanTimesDict) accountScanTimesDict->clear();
-    // The recovery values are left present and empty, as the recovery screens expect after a sign-out.
-    for (auto* value : {&userNameInForgotPasswordFlow, &newPasswordInForgotPasswordFlow, &otpCode,
-                        &maskedUserPhoneNumberInForgotPasswordFlow}) {
+    clearPasswordRecoveryValues();
+    UserKeychainStorageWorker::clearAccessToken();
+}
+
+void clearPasswordRecoveryValues() {
+    // Left present and empty, as the recovery screens expect after a sign-out. The user name of a forgot-password
+    // request goes too: a later session must not ask for a code for that account.
+    for (auto* value : {&KestrovaManager::userNameInForgotPasswordFlow, &KestrovaManager::newPasswordInForgotPasswordFlow,
+                        &KestrovaManager::otpCode, &KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow,
+                        &KestrovaManager::forgotPasswordUserName}) {
         if (*value) wipe(**value);
         *value = std::string();
     }
-    UserKeychainStorageWorker::clearAccessToken();
 }
 
 bool KestrovaManager::isLongRunningScanEmailProvider() {

@@ -17,4 +17,8 @@ void Pasteboard::setString(const std::string& text) {
     if (auto* clipboard = QGuiApplication::clipboard()) clipboard->setText(QString::fromStdString(text));
 }
 
+void Pasteboard::clear() {
+    if (auto* clipboard = QGuiApplication::clipboard()) clipboard->clear();
+}
+
 }  // namespace ui

@@ -10,6 +10,8 @@ class Pasteboard final {
 public:
     static std::optional<std::string> string();
     static void setString(const std::string& text);
+    // Leaves the pasteboard without text (string() then answers nothing).
+    static void clear();
 };
 
 }  // namespace ui

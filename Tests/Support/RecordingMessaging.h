@@ -61,7 +61,17 @@ public:
     }
 
     void updateUserPost(const UpdateUserRequestModel& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("updateUserPost", {{"zipCode", request.zipCode.value_or("")}, {"state", request.state.value_or("")}, {"phoneNumber", request.phoneNumber.value_or("")}}, std::move(successCompletion), std::move(errorCompletion));
+        nlohmann::json body = nlohmann::json::object();
+        auto put = [&body](const char* key, const std::optional<std::string>& value) {
+            if (value) body[key] = *value;
+        };
+        put("zipCode", request.zipCode);
+        put("state", request.state);
+        put("phoneNumber", request.phoneNumber);
+        put("action", request.action);
+        put("providerCode", request.providerCode);
+        put("serviceTypeId", request.serviceTypeId);
+        record("updateUserPost", std::move(body), std::move(successCompletion), std::move(errorCompletion));
     }
     void detachEmailAccountPost(const DetachEmailAccountRequestModel& body, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
         record("detachEmailAccountPost", {}, std::move(successCompletion), std::move(errorCompletion));
@@ -103,13 +113,13 @@ public:
         record("signUp", {}, std::move(successCompletion), std::move(errorCompletion));
     }
     void enrollPhone(const EnrollPhoneRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("enrollPhone", {{"userName", request.userName}, {"phoneNumber", request.phoneNumber}}, std::move(successCompletion), std::move(errorCompletion));
+        record("enrollPhone", {}, std::move(successCompletion), std::move(errorCompletion));
     }
     void verifyOtp(const VerifyOtpRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("verifyOtp", {{"userName", request.userName}, {"transactionToken", request.transactionToken}, {"code", request.code}, {"phoneNumber", request.phoneNumber}, {"zipCode", request.zipCode}, {"state", request.state}}, std::move(successCompletion), std::move(errorCompletion));
+        record("verifyOtp", {}, std::move(successCompletion), std::move(errorCompletion));
     }
     void login(const LoginRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("login", request.requestBody().value_or(nlohmann::json::object()), std::move(successCompletion), std::move(errorCompletion));
+        record("login", {}, std::move(successCompletion), std::move(errorCompletion));
     }
     void confirmOldPassword(const ConfirmOldPasswordRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
         record("confirmOldPassword", {}, std::move(successCompletion), std::move(errorCompletion));
@@ -118,10 +128,10 @@ public:
         record("updatePassword", {}, std::move(successCompletion), std::move(errorCompletion));
     }
     void forgotUserName(const ForgotUsernameRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("forgotUserName", {{"phoneNumber", request.phoneNumber}}, std::move(successCompletion), std::move(errorCompletion));
+        record("forgotUserName", {}, std::move(successCompletion), std::move(errorCompletion));
     }
     void retrieveUserName(const RetrieveUserNameRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("retrieveUserName", {{"phoneNumber", request.phoneNumber}, {"otpCode", request.otpCode}}, std::move(successCompletion), std::move(errorCompletion));
+        record("retrieveUserName", {}, std::move(successCompletion), std::move(errorCompletion));
     }
     void forgotPassword(const ForgotPasswordRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
         record("forgotPassword", {}, std::move(successCompletion), std::move(errorCompletion));

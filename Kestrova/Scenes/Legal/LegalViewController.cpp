@@ -10,6 +10,7 @@
 #include "Kestrova/Shared/Extensions/GeneratedImages.h"
 #include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/Shared/Legal/LegalDocumentLinks.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationBar.h"
@@ -31,14 +32,6 @@ std::shared_ptr<LegalViewController> LegalViewController::create() {
 
 void LegalViewController::setup() { scene::wire<LegalInteractor, LegalPresenter, LegalRouter>(*this); }
 
-bool LegalViewController::isOpenableLink(const std::string& url) {
-    auto colon = url.find(':');
-    if (colon == std::string::npos) return false;
-    std::string scheme = url.substr(0, colon);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
-    return scheme == "http" || scheme == "https" || scheme == "mailto";
-}
-
 void LegalViewController::loadView() {
     auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
     root->setBackgroundColor(ui::Color::whiteColor());
@@ -55,7 +48,7 @@ void LegalViewController::loadView() {
     legalTextView = ui::TextView::create();
     legalTextView->setAccessibilityIdentifier("LegalTextView");
     legalTextView->shouldInteractWithURL = [](ui::TextView&, const std::string& url, ui::TextRange) {
-        return isOpenableLink(url);
+        return isOpenableLegalLink(url);
     };
     scrollView_->addSubview(legalTextView);
     setStandardBackArrow(*this, platform::bindWeak(this, &LegalViewController::backButtonTapped));

@@ -44,9 +44,6 @@ public:
     void displayLegal(const ui::AttributedString& description) override;
     void displayLoadLegalFailed(const std::string& message) override;
 
-    // Whether a link in a document may open: web and mail addresses only.
-    static bool isOpenableLink(const std::string& url);
-
     std::string className() const override { return "LegalViewController"; }
 
 protected:

@@ -17,6 +17,7 @@
 #include "Kestrova/Scenes/Login/LoginInteractor.h"
 #include "Kestrova/Scenes/Login/LoginPresenter.h"
 #include "Kestrova/Scenes/Login/LoginRouter.h"
+#include "Kestrova/Shared/LoginRouteInput.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Button.h"
@@ -35,7 +36,8 @@ struct Notification;
 
 class LoginViewController : public ui::ViewController,
                             public LoginScreenDisplayLogic,
-                            public ui::TextFieldDelegate {
+                            public ui::TextFieldDelegate,
+                            public LoginRouteInput {
 public:
     // A new login screen from the storyboard registry (registered in SceneRegistration.cpp).
     static std::shared_ptr<LoginViewController> getInstance();
@@ -77,6 +79,7 @@ public:
     std::shared_ptr<LoginBusinessLogic> interactor;
     std::shared_ptr<LoginRouter> router;
     bool shouldntPromptLocalAuth = false;
+    void setShouldntPromptLocalAuth(bool shouldntPrompt) override { shouldntPromptLocalAuth = shouldntPrompt; }
 
     // Life cycle.
     void loadView() override;

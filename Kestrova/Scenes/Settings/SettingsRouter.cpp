@@ -1,13 +1,12 @@
 #include "Kestrova/Scenes/Settings/SettingsRouter.h"
 
-#include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/Settings/SettingsViewController.h"
-#include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/LegalRouteInput.h"
+#include "Kestrova/Shared/LoginRouteInput.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
@@ -41,10 +40,11 @@ void SettingsRouter::navigateToLoginScene() {
     auto window = ui::Application::shared().keyWindow();
     auto root = window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
     if (!root) return;
-    auto welcome = WelcomeViewController::getInstance();
-    auto login = LoginViewController::getInstance();
+    auto welcome = instantiateRegisteredScreen(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID);
+    auto login = instantiateRegisteredScreen(LOGIN_STORYBOARD_ID, LOGIN_VC_ID);
+    if (!welcome || !login) return;
     // The user just chose to leave: no biometric prompt greets them on the login screen.
-    login->shouldntPromptLocalAuth = true;
+    if (auto input = std::dynamic_pointer_cast<LoginRouteInput>(login)) input->setShouldntPromptLocalAuth(true);
     root->setNavigationBarHidden(false, false);
     root->setViewControllers({welcome, login}, true);
 }

@@ -38,6 +38,14 @@ struct SupportItem {
     bool operator==(const SupportItem&) const = default;
 };
 
+// What the help list hands an answer screen before pushing it: the entry it answers. Both answer screens
+// implement it; the list finds them through the storyboard registry.
+class SupportItemInput {
+public:
+    virtual ~SupportItemInput() = default;
+    virtual void setSupportItem(const SupportItem& item) = 0;
+};
+
 struct SupportSection {
     std::optional<std::vector<SupportItem>> supportItems;
 };

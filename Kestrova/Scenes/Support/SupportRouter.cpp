@@ -2,19 +2,25 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/Support/SupportViewController.h"
-#include "Kestrova/Scenes/SupportDetails/SupportDetailDestructiveViewController.h"
 #include "Kestrova/Shared/Constants.h"
-#include "Platform/UI/Storyboard.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
+
+namespace {
+// The answer screen of `storyboard`, handed its entry, pushed over the help list.
+void pushAnswer(const std::weak_ptr<SupportViewController>& list, const std::string& storyboard,
+                const std::string& identifier, const SupportItem& item) {
+    auto screen = list.lock();
+    if (!screen || !screen->navigationController()) return;
+    auto answer = instantiateRegisteredScreen(storyboard, identifier);
+    if (auto input = std::dynamic_pointer_cast<SupportItemInput>(answer)) input->setSupportItem(item);
+    scene::push(list, answer);
+}
+}  // namespace
 
 void SupportRouter::navigateToSupportDetailsViewController(const SupportItem& item) {
-    auto details = ui::Storyboard::named(SUPPORT_DETAILS_STORYBOARD_ID)
-                       ->instantiate<SupportDetailsViewController>(SUPPORT_DETAILS_STORYBOARD_ID);
-    details->supportItem = item;
-    scene::push(viewController, details);
+    pushAnswer(viewController, SUPPORT_DETAILS_STORYBOARD_ID, SUPPORT_DETAILS_STORYBOARD_ID, item);
 }
 
 void SupportRouter::navigateToSupportDetailsDestructiveViewController(const SupportItem& item) {
-    auto details = SupportDetailDestructiveViewController::getInstance();
-    details->supportItem = item;
-    scene::push(viewController, details);
+    pushAnswer(viewController, SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD, SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD_ID, item);
 }

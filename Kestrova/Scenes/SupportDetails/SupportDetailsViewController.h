@@ -20,7 +20,8 @@
 
 class SupportDetailsViewController : public ui::ViewController,
                                      public SupportDetailsDisplayLogic,
-                                     public CustomInputAccessoryViewDelegate {
+                                     public CustomInputAccessoryViewDelegate,
+                                     public SupportItemInput {
 public:
     // Made by the storyboard's factory; runs setup().
     static std::shared_ptr<SupportDetailsViewController> create();
@@ -31,6 +32,7 @@ public:
     std::shared_ptr<SupportDetailsRoutingLogic> router;
     // The entry shown; set by the opener before the view loads.
     std::optional<SupportItem> supportItem;
+    void setSupportItem(const SupportItem& item) override { supportItem = item; }
     const ui::Font faqDetailsFont;
 
     // The answer's text: `description` as the answer label shows it (see setupBoldTextForDescription).

@@ -57,9 +57,9 @@ TEST_F(KestrovaManagerTest, TheResetEndsTheSessionAndKeepsWhatOutlivesIt) {
     EXPECT_EQ(KestrovaManager::accountScanTimesDict, (std::map<std::string, std::int64_t>{}));
     for (const auto* value : {&KestrovaManager::userNameInForgotPasswordFlow,
                               &KestrovaManager::newPasswordInForgotPasswordFlow, &KestrovaManager::otpCode,
-                              &KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow})
+                              &KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow,
+                              &KestrovaManager::forgotPasswordUserName})
         EXPECT_EQ(*value, "");
-    EXPECT_EQ(KestrovaManager::forgotPasswordUserName, "kept");
     EXPECT_FALSE(KestrovaManager::currentPassword);
     EXPECT_FALSE(UserKeychainStorageWorker::getAccessToken());
     EXPECT_EQ(UserKeychainStorageWorker::getRefreshToken(), "refresh");

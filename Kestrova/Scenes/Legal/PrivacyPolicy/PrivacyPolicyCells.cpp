@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Kestrova/Scenes/Legal/LegalViewController.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Extensions/ColorExtensions.h"
 #include "Kestrova/Shared/Extensions/LabelExtensions.h"
@@ -10,6 +9,7 @@
 #include "Kestrova/Shared/Extensions/RichTextResources.h"
 #include "Kestrova/Shared/Extensions/TapGestureRecognizerExtensions.h"
 #include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Legal/LegalDocumentLinks.h"
 #include "Kestrova/Shared/Models/RegistrationWSModel.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Text/Text.h"
@@ -34,7 +34,7 @@ std::optional<ui::TextRange> rangeOf(const std::string& text, const std::string&
 // Links in the documents open only when they are web or mail addresses.
 void onlySafeLinks(ui::TextView& view) {
     view.shouldInteractWithURL = [](ui::TextView&, const std::string& url, ui::TextRange) {
-        return LegalViewController::isOpenableLink(url);
+        return isOpenableLegalLink(url);
     };
 }
 }  // namespace

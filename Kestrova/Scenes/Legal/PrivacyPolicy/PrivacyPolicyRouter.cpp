@@ -1,15 +1,18 @@
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyRouter.h"
 
-#include "Kestrova/Scenes/Legal/LegalViewController.h"
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/Shared/LegalRouteInput.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 
 void PrivacyPolicyRouter::navigateToTermsAndConditionsScene() {
-    auto legal = LegalViewController::getInstance();
-    legal->legalTitle = localizedString("QK_Setting_Other_Section_T&C_Item", "T&C's");
+    auto legal = instantiateRegisteredScreen(LEGAL_STORYBOARD_ID, LEGAL_VC_ID);
+    if (auto input = std::dynamic_pointer_cast<LegalRouteInput>(legal))
+        input->setLegalTitle(localizedString("QK_Setting_Other_Section_T&C_Item", "T&C's"));
     setNavBarColor(ui::Color::rgba(25 / 255.0, 72 / 255.0, 131 / 255.0, 1));
     scene::push(viewController, legal);
 }

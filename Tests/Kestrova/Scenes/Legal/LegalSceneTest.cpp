@@ -10,6 +10,7 @@
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Shared/Legal/LegalDocumentLinks.h"
 #include "Kestrova/Shared/Legal/LegalWorker.h"
 #include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
 #include "Platform/UI/NavigationController.h"
@@ -190,7 +191,7 @@ TEST(LegalLinkTest, OnlyWebAndMailLinksOpen) {
         {"tel:+15551234567", false},          {"sms:+1555", false},          {"javascript:alert(1)", false},
         {"file:///etc/passwd", false},        {"kestrova", false},
     };
-    for (const auto& [url, opens] : cases) EXPECT_EQ(LegalViewController::isOpenableLink(url), opens) << url;
+    for (const auto& [url, opens] : cases) EXPECT_EQ(isOpenableLegalLink(url), opens) << url;
 }
 
 TEST(LegalWorkerAddressTest, OnlySecureAddressesAreFetched) {

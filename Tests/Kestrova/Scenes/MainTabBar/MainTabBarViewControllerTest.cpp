@@ -70,9 +70,17 @@ TEST_F(MainTabBarTest, FourTabsShowTheirTitlesAndImagesBehindAHiddenNavigationBa
     }
     EXPECT_TRUE(tabs->navigationController()->isNavigationBarHidden());
     EXPECT_NE(driver_->findText("Home"), nullptr);
-    tabs->setSelectedIndex(static_cast<std::size_t>(Tab::premium));
-    driver_->settle();
-    EXPECT_EQ(driver_->text("MainTabPlaceholderTitle"), "Premium");
+    // A tab whose screen this build has shows it; any other shows its title.
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        SCOPED_TRACE(expected[index].first);
+        tabs->setSelectedIndex(index);
+        driver_->settle();
+        if (index == static_cast<std::size_t>(Tab::premium)) {
+            EXPECT_NE(driver_->find("PremiumStartTrialButton"), nullptr) << "the premium screen is in the build";
+        } else if (driver_->find("MainTabPlaceholderTitle")) {
+            EXPECT_EQ(driver_->text("MainTabPlaceholderTitle"), expected[index].first);
+        }
+    }
 }
 
 TEST_F(MainTabBarTest, OtherScreensFindTheTabScreenUnderTheLoginStackButNotBehindAPresentedOne) {

@@ -742,7 +742,7 @@ TEST_F(MessagingMockInBackgroundTest, TheTracksWorkerCopesWithAnAnswerBeforeTheC
     });
     ASSERT_EQ(answers.size(), 1u) << "answered before getTracks returned";
     ASSERT_TRUE(answers[0]);
-    EXPECT_EQ(answers[0]->size(), 2u);
+    EXPECT_EQ(answers[0]->size(), 3u);
     testsupport::runLoop().runUntilIdle();
     EXPECT_EQ(answers.size(), 1u);
     testing::setMessagingInstance(nullptr);

@@ -1,0 +1,34 @@
+#include "Kestrova/Scenes/LearningCenterFlow/LearningCenterHomeScene/LearningCenterHomeInteractor.h"
+
+#include "Kestrova/Shared/CoreData/CoreDataHelper.h"
+#include "Kestrova/Shared/CoreData/Tracks.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Platform/Core/BindWeak.h"
+
+TracksWorker& LearningCenterHomeInteractor::tracksWorker() {
+    if (!tracksWorker_) tracksWorker_ = std::make_unique<TracksWorker>();
+    return *tracksWorker_;
+}
+
+void LearningCenterHomeInteractor::retrieveTracks(bool isRetry) {
+    CoreDataHelper::sharedInstance().attemptFetch<Tracks>(descriptorKey);
+    auto weak = platform::weakSelf(this);
+    tracksWorker().getTracks([weak, isRetry](std::optional<TracksWorker::TrackList> tracks,
+                                             std::optional<platform::Error> error) {
+        auto self = weak.lock();
+        if (!self || !self->presenter) return;
+        if (error) {
+            if (isRetry) {
+                self->presenter->presentErrorView();
+            } else {
+                self->presenter->presentError(localizedString("QK_Learning_Center_Get_Tracks_Error_Message"));
+            }
+        }
+        if (tracks) {
+            self->presenter->presentTracks(*tracks);
+        } else if (!error) {
+            // A reply without content: nothing to show, but the screen must not wait on.
+            self->presenter->presentTracks({});
+        }
+    });
+}

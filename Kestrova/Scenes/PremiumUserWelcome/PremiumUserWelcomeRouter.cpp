@@ -1,0 +1,10 @@
+#include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeRouter.h"
+
+#include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeViewController.h"
+#include "Platform/UI/NavigationController.h"
+
+void PremiumUserWelcomeRouter::navigateToPremiumSupportScene() {
+    auto screen = viewController.lock();
+    auto stack = screen ? screen->navigationController() : nullptr;
+    if (stack) stack->popViewController(true);
+}

@@ -1,0 +1,6 @@
+#pragma once
+// Ends a password or user-name recovery: wipes the user names, one-time code, masked number and new password that
+// the recovery screens carried from screen to screen in the session state, leaving them present and empty. Also
+// part of the session reset at sign-out. Main thread only.
+
+void clearPasswordRecoveryValues();

@@ -1,0 +1,536 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
+#include "Kestrova/Scenes/Premium/PremiumViewController.h"
+#include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionViewController.h"
+#include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeViewController.h"
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/CustomActionSheetController/CustomActionSheetController.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/Messaging/MessagingMock.h"
+#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
+#include "Platform/Time/TimeZone.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/PageControl.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/TabBar.h"
+#include "Platform/UI/TextView.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+#include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
+#include "Tests/Support/RecordingMessaging.h"
+
+using ui::testing::UITestDriver;
+
+namespace {
+
+// 2024-06-03 11:00:00 UTC: 07:00 in New York (daylight time).
+constexpr double newYorkSevenAM = 1717412400;
+
+const std::string premiumPage = "/Kestrova/App/Premium";
+const std::string memberPage = "/Kestrova/App/Premium/Home";
+
+// The premium tab as the signed-in user meets it: the fourth tab of the main tab screen, on the mock back-end.
+class PremiumScreenTest : public scenetest::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        Messaging::setMockMode(true);
+        signIn("anna@gmail.com", "Anna");
+    }
+    void TearDown() override {
+        driver_.reset();
+        SceneTest::TearDown();
+    }
+
+    static void signIn(const std::string& email, std::optional<std::string> firstName) {
+        User user("anna");
+        user.setEmail(email);
+        user.firstname = std::move(firstName);
+        KestrovaManager::user = user;
+    }
+
+    // Opens the main tab screen on the premium tab and lets it settle.
+    void show() {
+        tabs_ = MainTabBarViewController::getInstance();
+        driver_ = std::make_unique<UITestDriver>(UITestDriver::show(ui::NavigationController::create(tabs_)));
+        tabs_->setSelectedIndex(static_cast<std::size_t>(MainTabBarViewController::tabNames::premium));
+        driver_->settle();
+    }
+    std::shared_ptr<ui::NavigationController> stack() const {
+        return std::dynamic_pointer_cast<ui::NavigationController>(
+            tabs_->viewControllers()[static_cast<std::size_t>(MainTabBarViewController::tabNames::premium)]);
+    }
+    // Leaves the tab for the home tab and comes back, as a user switching tabs.
+    void revisit() {
+        tabs_->setSelectedIndex(static_cast<std::size_t>(MainTabBarViewController::tabNames::home));
+        driver_->settle();
+        tabs_->setSelectedIndex(static_cast<std::size_t>(MainTabBarViewController::tabNames::premium));
+        driver_->settle();
+    }
+    std::string text(const std::string& identifier) const { return driver_->text(identifier); }
+    // The user scrolls the page back to its top.
+    void scrollToTop() {
+        driver_->scroll(found<ui::ScrollView>("PremiumScrollView"), {0, 0});
+        driver_->runUntilIdle();
+    }
+    bool visible(const std::string& identifier) const {
+        return shown(driver_->find(identifier));
+    }
+    // In the window, and neither it nor a view above it hidden.
+    static bool shown(std::shared_ptr<ui::View> view) {
+        if (!view || !view->window()) return false;
+        for (; view; view = view->superview())
+            if (view->isHidden()) return false;
+        return true;
+    }
+    template <typename T>
+    std::shared_ptr<T> found(const std::string& identifier) const {
+        return std::dynamic_pointer_cast<T>(driver_->find(identifier));
+    }
+    // The row headings top to bottom, with the page scrolled down to them.
+    std::vector<std::string> rowHeaders() const {
+        auto page = found<ui::ScrollView>("PremiumScrollView");
+        driver_->scroll(page, {0, std::max(0.0, page->contentSize().height - page->bounds().height())});
+        driver_->runUntilIdle();
+        std::vector<std::pair<double, std::string>> rows;
+        for (const auto& view : driver_->findAll([](const ui::View& view) {
+                 return view.accessibilityIdentifier() == "PremiumTopicHeader";
+             }))
+            if (shown(view)) rows.emplace_back(view->convertRectTo(view->bounds(), nullptr).y(), UITestDriver::textOf(*view));
+        std::sort(rows.begin(), rows.end());
+        std::vector<std::string> headers;
+        for (const auto& row : rows) headers.push_back(row.second);
+        driver_->scroll(page, {0, 0});
+        driver_->runUntilIdle();
+        return headers;
+    }
+    // A button of the presented sheet by its title.
+    bool tapSheetButton(const std::string& title) {
+        auto sheet = driver_->presentedViewController();
+        if (!std::dynamic_pointer_cast<CustomActionSheetController>(sheet)) return false;
+        for (const auto& view : driver_->findAll([](const ui::View& view) { return dynamic_cast<const ui::Button*>(&view); })) {
+            if (UITestDriver::textOf(*view) != title) continue;
+            for (auto up = view->superview(); up; up = up->superview())
+                if (up.get() == sheet->view().get()) return driver_->tap(view);
+        }
+        return false;
+    }
+    bool tabBarShown() const { return !tabs_->tabBar()->isHidden(); }
+    static bool sameImage(const std::shared_ptr<ui::Image>& shown, const std::string& name) {
+        auto expected = ui::Image::named(name);
+        return shown && expected && shown->pngData() == expected->pngData();
+    }
+    void grab(const std::string& state) { ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Premium", state))); }
+
+    std::shared_ptr<MainTabBarViewController> tabs_;
+    std::unique_ptr<UITestDriver> driver_;
+};
+
+TEST_F(PremiumScreenTest, AFreeUserSeesTheOfferAndTheTrialButtonAfterAFifthOfASecond) {
+    tabs_ = MainTabBarViewController::getInstance();
+    driver_ = std::make_unique<UITestDriver>(UITestDriver::show(ui::NavigationController::create(tabs_)));
+    tabs_->setSelectedIndex(3);
+    driver_->runUntilIdle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<PremiumViewController>(stack()->topViewController()))
+        << "the tab's screen comes from the app's own registry";
+    EXPECT_EQ(text("PremiumStartTrialButton"), "Learn More") << "the layout's title until the offer is set";
+    driver_->advance(0.25);
+    EXPECT_EQ(text("PremiumStartTrialButton"), "Start Free Trial");
+    EXPECT_EQ(text("PremiumHeaderTitle"), "Kestrova Premium");
+    EXPECT_FALSE(visible("PremiumHeaderPhoneIcon"));
+    EXPECT_EQ(text("PremiumShowDetailsButton"), "Show Details");
+    EXPECT_TRUE(visible("PremiumDetailsArrow"));
+    EXPECT_EQ(text("PremiumBodyTitle"), "What you get with Premium");
+    EXPECT_EQ(rowHeaders(), (std::vector<std::string>{"Lost wallet protection", "Breach resolution",
+                                                       "Identity restoration"}));
+    EXPECT_EQ(found<ui::View>("PremiumDetails")->frame().height(), 0) << "the details start closed";
+    EXPECT_TRUE(visible("PremiumSettingsButton") || driver_->find("PremiumSettingsButton"))
+        << "at the root of its stack the tab offers settings";
+    EXPECT_EQ(hitsNamed("state", premiumPage).size(), 1u);
+    EXPECT_TRUE(hitsNamed("state", memberPage).empty());
+    grab("free");
+    auto page = found<ui::ScrollView>("PremiumScrollView");
+    driver_->scroll(page, {0, std::max(0.0, page->contentSize().height - page->bounds().height())});
+    driver_->runUntilIdle();
+    grab("free-bottom");
+    driver_->scroll(page, {0, 0});
+
+    revisit();
+    EXPECT_EQ(hitsNamed("state", premiumPage).size(), 2u) << "a page view at every appearance";
+}
+
+TEST_F(PremiumScreenTest, TheDetailsOpenAndCloseWithTheirTitleAndReportEachTap) {
+    show();
+    ASSERT_TRUE(driver_->tap("PremiumShowDetailsButton"));
+    driver_->settle();
+    EXPECT_EQ(found<ui::View>("PremiumDetails")->frame().height(), PremiumViewController::expandedDetailsHeight);
+    EXPECT_GT(found<ui::ScrollView>("PremiumScrollView")->contentOffset().y, 0) << "the page scrolls to the details";
+    grab("details-open");
+    scrollToTop();
+    EXPECT_EQ(text("PremiumShowDetailsButton"), "Hide Details");
+
+    ASSERT_TRUE(driver_->tap("PremiumShowDetailsButton"));
+    driver_->settle();
+    EXPECT_EQ(text("PremiumShowDetailsButton"), "Show Details");
+    EXPECT_EQ(found<ui::View>("PremiumDetails")->frame().height(), 0);
+    auto taps = hitsNamed("action", "Show Details");
+    ASSERT_EQ(taps.size(), 2u);
+    EXPECT_EQ(tag(taps[1], "prop12"), premiumPage);
+    EXPECT_EQ(tag(taps[1], "prop13"), "Show Details");
+}
+
+TEST_F(PremiumScreenTest, NotNowClosesTheSheetWithoutARequest) {
+    auto recording = std::make_shared<RecordingMessaging>();
+    testing::setMessagingInstance(recording);
+    show();
+    ASSERT_TRUE(driver_->tap("PremiumStartTrialButton"));
+    driver_->settle();
+    auto trial = hitsNamed("action", "Start Free Trial");
+    ASSERT_EQ(trial.size(), 1u);
+    EXPECT_EQ(tag(trial[0], "prop12"), premiumPage);
+    EXPECT_EQ(hitsNamed("action", premiumPage + "/Overlay/WantToGetStarted").size(), 1u);
+    grab("get-started-sheet");
+
+    ASSERT_TRUE(tapSheetButton("Not Now"));
+    driver_->settle();
+    EXPECT_FALSE(driver_->presentedViewController());
+    EXPECT_TRUE(recording->calls.empty());
+    EXPECT_FALSE(AccountManager::sharedInstance().isPremiumUser());
+    EXPECT_EQ(stack()->viewControllers().size(), 1u);
+    EXPECT_TRUE(hitsNamed("action", "Start Free Trial Overlay").empty());
+}
+
+TEST_F(PremiumScreenTest, TheUpgradeOpensTheWelcomePagesAtOnceAndMakesTheUserPremiumWhenTheServiceAccepts) {
+    auto recording = std::make_shared<RecordingMessaging>();
+    testing::setMessagingInstance(recording);
+    show();
+    ASSERT_TRUE(driver_->tap("PremiumShowDetailsButton"));
+    driver_->settle();
+    scrollToTop();
+    ASSERT_TRUE(driver_->tap("PremiumStartTrialButton"));
+    driver_->settle();
+    ASSERT_TRUE(tapSheetButton("Start Free Trial"));
+    driver_->settle();
+
+    auto requests = recording->callsOf("updateUserPost");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].body.value("action", ""), "create");
+    EXPECT_EQ(requests[0].body.value("providerCode", ""), "CyberScout");
+    EXPECT_EQ(requests[0].body.value("serviceTypeId", ""), "CallCenter");
+    EXPECT_TRUE(std::dynamic_pointer_cast<PremiumUserWelcomeViewController>(stack()->topViewController()))
+        << "the welcome pages open before the reply";
+    EXPECT_FALSE(AccountManager::sharedInstance().isPremiumUser());
+    EXPECT_FALSE(tabBarShown()) << "the welcome pages take the whole screen";
+    auto overlay = hitsNamed("action", "Start Free Trial Overlay");
+    ASSERT_EQ(overlay.size(), 1u);
+    EXPECT_EQ(tag(overlay[0], "prop12"), premiumPage + "/Overlay/StartFreeTrial");
+
+    recording->succeed("updateUserPost", nlohmann::json::object());
+    driver_->settle();
+    EXPECT_TRUE(AccountManager::sharedInstance().isPremiumUser());
+
+    // The last page's button closes the pages onto the member's layout.
+    auto carousel = found<ui::ScrollView>("PremiumWelcomeCarousel");
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_TRUE(driver_->swipe(carousel, UITestDriver::Direction::left));
+        driver_->settle();
+    }
+    ASSERT_TRUE(driver_->tap("PremiumWelcomeButton"));
+    driver_->settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<PremiumViewController>(stack()->topViewController()));
+    EXPECT_TRUE(tabBarShown()) << "the tab bar is back once the pages close";
+    EXPECT_EQ(text("PremiumStartTrialButton"), "Call Member Support");
+    EXPECT_EQ(text("PremiumBodyTitle"), "Common Topics");
+    EXPECT_EQ(text("PremiumHeaderTitle"), "Hi, Anna");
+    EXPECT_FALSE(visible("PremiumShowDetailsButton"));
+    EXPECT_FALSE(visible("PremiumDetailsArrow"));
+    EXPECT_EQ(found<ui::View>("PremiumDetails")->frame().height(), 0) << "accepting closed the open details";
+    EXPECT_EQ(rowHeaders(), (std::vector<std::string>{"Lost or stolen wallet", "A breach touched my account",
+                                                       "Someone is using my identity"}));
+    auto views = hits("state");
+    ASSERT_GE(views.size(), 2u);
+    EXPECT_EQ(views[views.size() - 2].value("name", ""), memberPage) << "a member's own page view comes first";
+    EXPECT_EQ(views.back().value("name", ""), premiumPage);
+}
+
+TEST_F(PremiumScreenTest, AFailedUpgradeShowsTheErrorAndLeavesTheUserFree) {
+    signIn(MessagingMock::updateUserFailEmail, "Anna");
+    show();
+    ASSERT_TRUE(driver_->tap("PremiumStartTrialButton"));
+    driver_->settle();
+    ASSERT_TRUE(tapSheetButton("Start Free Trial"));
+    driver_->settle();
+    auto alert = driver_->alert();
+    ASSERT_TRUE(alert) << "the refusal is shown over the welcome pages";
+    EXPECT_EQ(alert->alertTitle(), "Request Unsuccessful");
+    EXPECT_FALSE(AccountManager::sharedInstance().isPremiumUser());
+    grab("upgrade-failed");
+
+    ASSERT_TRUE(driver_->tapAlertAction("Ok"));
+    driver_->settle();
+    ASSERT_TRUE(driver_->tap("PremiumWelcomeButton"));
+    driver_->settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<PremiumViewController>(stack()->topViewController()));
+    EXPECT_EQ(text("PremiumStartTrialButton"), "Start Free Trial");
+    EXPECT_TRUE(visible("PremiumShowDetailsButton"));
+}
+
+TEST_F(PremiumScreenTest, AMemberCallsSupportAndSeesTheTopicsWithTintedIcons) {
+    AccountManager::sharedInstance().setIsPremiumUser(true);
+    show();
+    EXPECT_EQ(text("PremiumStartTrialButton"), "Call Member Support");
+    EXPECT_TRUE(visible("PremiumHeaderPhoneIcon"));
+    auto views = hits("state");
+    ASSERT_EQ(views.size(), 2u);
+    EXPECT_EQ(views[0].value("name", ""), memberPage);
+    EXPECT_EQ(views[1].value("name", ""), premiumPage);
+
+    ASSERT_TRUE(driver_->tap("PremiumStartTrialButton"));
+    driver_->settle();
+    auto calls = hitsNamed("action", "LoadCall");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(tag(calls[0], "prop12"), memberPage);
+    EXPECT_EQ(tag(calls[0], "prop13"), "LoadCall");
+    ASSERT_FALSE(ui::Application::shared().openedURLs().empty());
+    EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel://18005550199");
+    EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+    EXPECT_FALSE(driver_->presentedViewController()) << "a member is not offered the trial";
+}
+
+TEST_F(PremiumScreenTest, AMemberWhoIsNoLongerOneGetsTheOfferBackOnAFreshView) {
+    AccountManager::sharedInstance().setIsPremiumUser(true);
+    show();
+    ASSERT_EQ(text("PremiumHeaderTitle"), "Hi, Anna");
+    AccountManager::sharedInstance().setIsPremiumUser(false);
+    revisit();
+    EXPECT_EQ(text("PremiumStartTrialButton"), "Start Free Trial");
+    EXPECT_EQ(text("PremiumHeaderTitle"), "Kestrova Premium");
+    EXPECT_FALSE(visible("PremiumHeaderPhoneIcon"));
+    EXPECT_TRUE(visible("PremiumShowDetailsButton"));
+    EXPECT_EQ(text("PremiumBodyTitle"), "What you get with Premium");
+    EXPECT_EQ(rowHeaders().size(), 3u);
+    EXPECT_EQ(rowHeaders().front(), "Lost wallet protection");
+    grab("free-again");
+}
+
+TEST_F(PremiumScreenTest, TheSupportPictureFollowsNewYorkHoursWithStrictBounds) {
+    platform::testing::ScopedDeviceTimeZone zone("Asia/Tokyo");
+    AccountManager::sharedInstance().setIsPremiumUser(true);
+    const struct {
+        double offset;
+        const char* picture;
+    } cases[] = {
+        {-1, "premiumGroupGray"}, {0, "premiumGroupGray"}, {1, "premiumGroup"},
+        {15 * 3600 - 1, "premiumGroup"}, {15 * 3600, "premiumGroupGray"},
+    };
+    testsupport::runLoop().setNow(platform::Date::fromTimeIntervalSince1970(newYorkSevenAM + 3600));
+    show();
+    grab("premium");
+    for (const auto& c : cases) {
+        // The clock is set while the tab is away, and the tab comes back at that very second.
+        tabs_->setSelectedIndex(static_cast<std::size_t>(MainTabBarViewController::tabNames::home));
+        driver_->settle();
+        testsupport::runLoop().setNow(platform::Date::fromTimeIntervalSince1970(newYorkSevenAM + c.offset));
+        tabs_->setSelectedIndex(static_cast<std::size_t>(MainTabBarViewController::tabNames::premium));
+        driver_->runUntilIdle();
+        EXPECT_TRUE(sameImage(found<ui::ImageView>("PremiumHeaderImage")->image(), c.picture))
+            << "seconds after 07:00 in New York: " << c.offset;
+    }
+    grab("premium-after-hours");
+}
+
+TEST_F(PremiumScreenTest, WithoutAFirstNameTheGreetingIsLeftEmptyAndSettingsOpenFromTheRoot) {
+    signIn("anna@gmail.com", std::nullopt);
+    AccountManager::sharedInstance().setIsPremiumUser(true);
+    auto settings = ui::ViewController::create();
+    ui::Storyboard::registerViewController(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID, [settings] { return settings; });
+    show();
+    EXPECT_EQ(text("PremiumHeaderTitle"), "Hi, ");
+    ASSERT_TRUE(driver_->tap("PremiumSettingsButton"));
+    driver_->settle();
+    EXPECT_EQ(stack()->topViewController(), settings);
+}
+
+// The premium terms, reached from the tab, downloaded from a local server.
+class PremiumTermsTest : public PremiumScreenTest {
+protected:
+    void listTerms(const std::string& address) {
+        auto list = LegalPolicesResponseModel::decode(nlohmann::json{
+            {"termsAndConditions", {{"url", address}}},
+            {"privacyPolicy", {{"url", address}}},
+            {"openSource", {{"url", address}}},
+            {"premiumTermsAndConditions", {{"url", address}}},
+            {"termsAndConditionsId", 1}});
+        ASSERT_TRUE(list);
+        AccountManager::sharedInstance().setCurrentLegalPolicesResponseModel(*list);
+    }
+    void openTerms() {
+        ASSERT_TRUE(driver_->tap("PremiumTermsButton"));
+        driver_->settle();
+    }
+    bool reached(const std::function<bool()>& done) {
+        for (int step = 0; step < 100 && !done(); ++step) {
+            testsupport::runLoop().runUntil(done, 0.05);
+            driver_->advance(0.1);
+        }
+        return done();
+    }
+    std::string termsText() const { return found<ui::TextView>("PremiumTermsText")->attributedText().string(); }
+    std::size_t termsRequests() const {
+        std::size_t count = 0;
+        for (const auto& request : server_.requests())
+            if (request.path == "/legal/premium.rtf") ++count;
+        return count;
+    }
+
+    testsupport::ServiceTestServer server_;
+    const std::string document =
+        R"({\rtf1\ansi{\fonttbl\f0\fswiss Helvetica;}\f0\fs34\b Kestrova Premium Terms\b0\par\fs26\par )"
+        R"(These terms govern your use of the premium service. Your trial is free for 30 days.\par})";
+};
+
+TEST_F(PremiumTermsTest, TheDocumentIsDownloadedEachTimeAndShownAsStyledText) {
+    server_.script("/legal/premium.rtf", {testsupport::ScriptedReply::raw(200, document)});
+    listTerms(server_.origin() + "/legal/premium.rtf");
+    show();
+    openTerms();
+    ASSERT_TRUE(std::dynamic_pointer_cast<PremiumTermsAndConditionViewController>(stack()->topViewController()));
+    auto terms = hitsNamed("action", "Terms Apply");
+    ASSERT_EQ(terms.size(), 1u);
+    EXPECT_EQ(tag(terms[0], "prop12"), premiumPage);
+    ASSERT_TRUE(reached([this] { return termsText().find("premium service") != std::string::npos; }));
+    EXPECT_FALSE(driver_->alert());
+    EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Premium/TermsAndConditions").size(), 1u);
+    grab("terms");
+
+    ASSERT_TRUE(driver_->tap("PremiumTermsBackButton"));
+    EXPECT_EQ(stack()->viewControllers().size(), 1u) << "back pops without animation";
+    driver_->settle();
+    openTerms();
+    ASSERT_TRUE(reached([this] { return termsRequests() == 2; })) << "nothing is kept between visits";
+    EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Premium/TermsAndConditions").size(), 2u);
+}
+
+TEST_F(PremiumTermsTest, AReplyOtherThanOkShowsTheErrorAlertAndKeepsThePageAsItWas) {
+    server_.script("/legal/premium.rtf", {testsupport::ScriptedReply::raw(404, document)});
+    listTerms(server_.origin() + "/legal/premium.rtf");
+    show();
+    openTerms();
+    ASSERT_TRUE(reached([this] { return driver_->alert() != nullptr; }));
+    EXPECT_EQ(driver_->alert()->alertTitle(), "Request Unsuccessful");
+    EXPECT_EQ(driver_->alert()->message().value_or(""), "");
+    EXPECT_EQ(termsText(), "");
+    EXPECT_TRUE(std::dynamic_pointer_cast<PremiumTermsAndConditionViewController>(stack()->topViewController()));
+}
+
+TEST_F(PremiumTermsTest, ABodyThatIsNotRichTextShowsTheErrorWithItsDescription) {
+    server_.script("/legal/premium.rtf", {testsupport::ScriptedReply::raw(200, "<html>not a document</html>")});
+    listTerms(server_.origin() + "/legal/premium.rtf");
+    show();
+    openTerms();
+    ASSERT_TRUE(reached([this] { return driver_->alert() != nullptr; }));
+    EXPECT_NE(driver_->alert()->message().value_or("").find("Code=4 \"The document is not readable rich text.\""), std::string::npos)
+        << driver_->alert()->message().value_or("");
+}
+
+TEST_F(PremiumTermsTest, WithoutTheDocumentListNothingIsRequestedOrShown) {
+    show();
+    openTerms();
+    driver_->advance(2);
+    EXPECT_FALSE(driver_->alert());
+    EXPECT_EQ(termsRequests(), 0u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<PremiumTermsAndConditionViewController>(stack()->topViewController()));
+}
+
+// The welcome pages, pushed by the tab's upgrade.
+class PremiumWelcomeTest : public PremiumScreenTest {
+protected:
+    void openPages() {
+        show();
+        ASSERT_TRUE(driver_->tap("PremiumStartTrialButton"));
+        driver_->settle();
+        ASSERT_TRUE(tapSheetButton("Start Free Trial"));
+        driver_->settle();
+        ASSERT_TRUE(std::dynamic_pointer_cast<PremiumUserWelcomeViewController>(stack()->topViewController()));
+    }
+    int currentPage() const { return found<ui::PageControl>("PremiumWelcomePageDots")->currentPage(); }
+    void swipe(UITestDriver::Direction direction) {
+        ASSERT_TRUE(driver_->swipe(found<ui::ScrollView>("PremiumWelcomeCarousel"), direction));
+        driver_->settle();
+    }
+    std::vector<std::string> visibleTitles() const {
+        std::vector<std::string> titles;
+        for (const auto& view : driver_->findAll([](const ui::View& view) {
+                 return view.accessibilityIdentifier() == "PremiumWelcomePageTitle";
+             }))
+            titles.push_back(UITestDriver::textOf(*view));
+        return titles;
+    }
+};
+
+TEST_F(PremiumWelcomeTest, ThreePagesAreSwipedWithTheirPageViewsAndTheButtonTurnsIntoGetStarted) {
+    openPages();
+    auto dots = found<ui::PageControl>("PremiumWelcomePageDots");
+    EXPECT_EQ(dots->numberOfPages(), 3);
+    EXPECT_EQ(currentPage(), 0);
+    auto carousel = found<ui::ScrollView>("PremiumWelcomeCarousel");
+    EXPECT_EQ(carousel->contentSize().width, 3 * carousel->bounds().width());
+    EXPECT_EQ(visibleTitles().front(), "Welcome to Premium, Anna!");
+    EXPECT_EQ(text("PremiumWelcomeButton"), "SKIP");
+    EXPECT_TRUE(stack()->isNavigationBarHidden()) << "the pages hide the bar";
+    EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Premium/SplashOne").size(), 1u);
+    grab("welcome-page-1");
+
+    swipe(UITestDriver::Direction::left);
+    EXPECT_EQ(currentPage(), 1);
+    EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Premium/SplashTwo").size(), 1u);
+    grab("welcome-page-2");
+    swipe(UITestDriver::Direction::left);
+    EXPECT_EQ(currentPage(), 2);
+    EXPECT_EQ(text("PremiumWelcomeButton"), "Get Started");
+    EXPECT_EQ(found<ui::Button>("PremiumWelcomeButton")->backgroundColor(),
+              PremiumUserWelcomeViewController::getStartedBackground());
+    EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Premium/SplashThree").size(), 1u);
+    grab("welcome-page-3");
+
+    swipe(UITestDriver::Direction::right);
+    EXPECT_EQ(currentPage(), 1);
+    EXPECT_EQ(text("PremiumWelcomeButton"), "SKIP");
+    EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Premium/SplashTwo").size(), 2u) << "every rest is reported";
+    swipe(UITestDriver::Direction::left);
+    ASSERT_TRUE(driver_->tap("PremiumWelcomeButton"));
+    driver_->settle();
+    auto started = hitsNamed("action", "Get Started");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(tag(started[0], "prop12"), "/Kestrova/App/Premium/SplashThree");
+    EXPECT_TRUE(std::dynamic_pointer_cast<PremiumViewController>(stack()->topViewController()));
+    EXPECT_TRUE(tabBarShown());
+}
+
+TEST_F(PremiumWelcomeTest, SkippingEarlyClosesThePagesWithoutAnAction) {
+    signIn("anna@gmail.com", std::nullopt);
+    openPages();
+    EXPECT_EQ(visibleTitles().front(), "Welcome to Premium, !") << "no first name fills the title with nothing";
+    ASSERT_TRUE(driver_->tap("PremiumWelcomeButton"));
+    driver_->settle();
+    EXPECT_TRUE(hitsNamed("action", "Get Started").empty());
+    EXPECT_TRUE(std::dynamic_pointer_cast<PremiumViewController>(stack()->topViewController()));
+    EXPECT_TRUE(tabBarShown());
+    EXPECT_FALSE(stack()->isNavigationBarHidden());
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// The fixture of the recovery screens' tests: a navigation stack shown in a test window, the recording back-end
+// in place of the service, and stand-ins for the phone-number and code screens of the sign-up verification flow
+// where this build does not have them (each takes the opener's flow and number as the real screens do).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/PreviousVCHolder.h"
+#include "Kestrova/Shared/RecoveryScreenInputs.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/TextField.h"
+#include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/RecordingMessaging.h"
+
+namespace recoverytest {
+
+class StandIn final : public ui::ViewController, public PreviousVCHolder, public MobileNumberHolder {
+public:
+    explicit StandIn(std::string name) : name(std::move(name)) {}
+    std::string className() const override { return "StandIn " + name; }
+    std::string name;
+};
+
+class RecoveryTest : public scenetest::SceneTest {
+public:
+    void SetUp() override {
+        SceneTest::SetUp();
+        testing::setMessagingInstance(messaging_);
+        standInUnlessBuilt(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID, "phone number");
+        standInUnlessBuilt(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID, "code");
+    }
+    void TearDown() override {
+        driver_.reset();
+        testing::setMessagingInstance(nullptr);
+        SceneTest::TearDown();
+    }
+
+    static void standInUnlessBuilt(const std::string& storyboard, const std::string& identifier, const std::string& name) {
+        if (ui::Storyboard::contains(storyboard, identifier)) return;
+        ui::Storyboard::registerViewController(storyboard, identifier, [name] { return std::make_shared<StandIn>(name); });
+    }
+
+    // `screen` pushed over `base` (a plain screen when none), shown and settled.
+    void show(const std::shared_ptr<ui::ViewController>& screen, std::shared_ptr<ui::ViewController> base = nullptr) {
+        stack_ = ui::NavigationController::create(base ? base : std::make_shared<StandIn>("base"));
+        driver_ = std::make_unique<ui::testing::UITestDriver>(ui::testing::UITestDriver::show(stack_));
+        stack_->pushViewController(screen, false);
+        driver_->settle();
+    }
+    std::shared_ptr<ui::ViewController> top() const { return stack_->topViewController(); }
+    std::string topName() const {
+        auto standIn = std::dynamic_pointer_cast<StandIn>(top());
+        return standIn ? standIn->name : top()->className();
+    }
+    void typeInto(const std::string& field, const std::string& text) {
+        ASSERT_TRUE(driver_->find(field)) << field;
+        std::dynamic_pointer_cast<ui::TextField>(driver_->find(field))->becomeFirstResponder();
+        driver_->type(text);
+        driver_->settle();
+    }
+    std::string alertTitle() const {
+        auto alert = driver_->alert();
+        return alert && alert->alertTitle() ? *alert->alertTitle() : std::string();
+    }
+    bool tapAlert(const std::string& title) {
+        bool tapped = driver_->tapAlertAction(title);
+        driver_->settle();
+        return tapped;
+    }
+
+    std::shared_ptr<RecordingMessaging> messaging_ = std::make_shared<RecordingMessaging>();
+    std::shared_ptr<ui::NavigationController> stack_;
+    std::unique_ptr<ui::testing::UITestDriver> driver_;
+};
+
+}  // namespace recoverytest
