@@ -56,4 +56,14 @@ std::shared_ptr<ui::BarButtonItem> makeTextItem(const std::string& title, const 
     return item;
 }
 
+void recolour(ui::Label& label, const ui::Color& color) {
+    label.setTextColor(color);
+    auto text = label.attributedText();
+    if (!text) return;
+    ui::TextAttributes coloured;
+    coloured.foregroundColor = color;
+    text->addAttributes(coloured, {0, text->length()});
+    label.setAttributedText(std::move(text));
+}
+
 }  // namespace signupviews

@@ -32,6 +32,10 @@ struct StepHeader {
 // The counter (88 points from the top, in the left margin) and an empty, wrapping heading below it.
 StepHeader addStepHeader(ui::View& root, const std::string& counterText, const std::string& accessibilityPrefix);
 
+// Paints a styled label's whole text in `color` (the styled text carries a colour of its own, which the label's
+// text colour alone would not change).
+void recolour(ui::Label& label, const ui::Color& color);
+
 // The Next item's three title states.
 void styleNextItem(ui::BarButtonItem& item, double disabledAlpha = disabledNextAlpha);
 // A plain white text item (Cancel, Back).

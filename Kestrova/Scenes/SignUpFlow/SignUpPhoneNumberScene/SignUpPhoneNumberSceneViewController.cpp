@@ -176,7 +176,7 @@ void SignUpPhoneNumberSceneViewController::disableBottomButton() { nextButton->s
 
 void SignUpPhoneNumberSceneViewController::textFieldDidBeginEditing(ui::TextField&) {
     phoneNumberLabel->setHidden(false);
-    phoneNumberLabel->setTextColor(activeColor());
+    signupviews::recolour(*phoneNumberLabel, activeColor());
     phoneNumberBottomLine->setBackgroundColor(activeColor());
     phoneNumberTextField->setAttributedPlaceholder(std::nullopt);
     phoneNumberTextField->setPlaceholder("");
@@ -190,7 +190,7 @@ void SignUpPhoneNumberSceneViewController::textFieldDidEndEditing(ui::TextField&
                                       localizedString("QK_PhoneNumber", "Phone Number"), emptyColor());
     } else {
         phoneNumberLabel->setHidden(false);
-        phoneNumberLabel->setTextColor(ui::Color::whiteColor());
+        signupviews::recolour(*phoneNumberLabel, ui::Color::whiteColor());
         phoneNumberBottomLine->setBackgroundColor(ui::Color::whiteColor());
     }
 }

@@ -48,8 +48,11 @@ TEST_F(ResendSceneTest, ANewNumberGetsANewCodeAndReturnsToTheCodeScreen) {
     EXPECT_EQ(driver_->text("ResendCodeError"), "Phone numbers can't start with 0 or 1");
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpResendCode", "rejected")));
 
-    field("ResendCodePhoneField")->setText("");
+    EXPECT_EQ(driver_->firstResponder(), field("ResendCodePhoneField")) << "the keyboard stays on the field";
+    EXPECT_EQ(phone(), "999-999-9999") << "the row shows the stored number again";
+    driver_->pressBackspace(12);
     typeKeys("8475551234");
+    EXPECT_FALSE(shown("ResendCodeError")) << "a passing check takes the error away";
     EXPECT_EQ(phone(), "847-555-1234");
     EXPECT_TRUE(barNextEnabled());
     typeKeys("5");

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Models/RegistrationWSModel.h"
@@ -15,6 +17,7 @@
 #include "Platform/Notifications/Testing/NotificationRecorder.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Storyboard.h"
 #include "Platform/UI/TextField.h"
@@ -29,6 +32,7 @@ class VerificationSceneTest : public scenetest::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
+        testing::installAllAppearanceHooks();  // the keyboard bar, as the app installs it at launch
         Messaging::setMockMode(true);
         center_ = platform::UserNotificationCenter::create(desktop_);
         platform::testing::setCurrentUserNotificationCenter(center_);
@@ -48,6 +52,7 @@ protected:
         driver_.reset();
         testing::setMessagingInstance(nullptr);
         platform::testing::setCurrentUserNotificationCenter(nullptr);
+        testing::resetInputAccessoryHosting();
         SceneTest::TearDown();
     }
 
@@ -61,6 +66,9 @@ protected:
         if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(screen)) holder->previousVC = flow;
         if (prepare) prepare(*screen);
         stack_ = ui::NavigationController::create(ui::ViewController::create());
+        // The bar as the welcome screen leaves it for the whole sign-up road: clear over the screens' gradient.
+        makeNavigationBarClear(*stack_);
+        stack_->navigationBar()->setTintColor(ui::Color::whiteColor());
         driver_ = std::make_unique<ui::testing::UITestDriver>(ui::testing::UITestDriver::show(stack_));
         stack_->pushViewController(screen, false);
         driver_->settle();

@@ -96,17 +96,30 @@ void ResendCodeTableViewCell::loadContents(bool isError) {
     separatorLine->setBackgroundColor(emptyColor());
     if (isError) {
         displayError(localizedString("QK_SignUp_PhoneNumber_Error", "Error"), "");
-        phoneNumberTextField->becomeFirstResponder();
+        // A reload configures the row while its cell is out of the window, where the field cannot take the
+        // keyboard: it takes it as soon as the cell is back, so the next keys still reach it.
+        focusWhenShown_ = !phoneNumberTextField->becomeFirstResponder() && !window();
         phoneNumberTextField->clearsOnBeginEditing = true;
     } else {
         updateUIState();
     }
 }
 
+void ResendCodeTableViewCell::didMoveToWindow() {
+    ui::TableViewCell::didMoveToWindow();
+    if (!focusWhenShown_ || !window()) return;
+    focusWhenShown_ = false;
+    // The keyboard stays up on the rejected number: the field empties only when editing begins anew.
+    phoneNumberTextField->clearsOnBeginEditing = false;
+    phoneNumberTextField->becomeFirstResponder();
+    phoneNumberTextField->clearsOnBeginEditing = true;
+    if (!errorLabel->text().empty()) separatorLine->setBackgroundColor(errorColor());
+}
+
 void ResendCodeTableViewCell::updateUIState() {
     phoneNumberTextField->setText(Utils::formattedNumber(phoneNumberTextField->text()));
     auto length = platform::text::characterCount(phoneNumberTextField->text());
-    titleCellLabel->setTextColor(activeColor());
+    signupviews::recolour(*titleCellLabel, activeColor());
     errorLabel->setText("");
     hideErrorLabel();
     if (length >= completeLength) {
@@ -167,7 +180,7 @@ void ResendCodeTableViewCell::textFieldDidBeginEditing(ui::TextField& field) {
 }
 
 void ResendCodeTableViewCell::textFieldDidEndEditing(ui::TextField& field) {
-    titleCellLabel->setTextColor(idleColor());
+    signupviews::recolour(*titleCellLabel, idleColor());
     separatorLine->setBackgroundColor(idleColor());
     if (field.text().empty()) separatorLine->setBackgroundColor(emptyColor());
 }
@@ -178,7 +191,7 @@ bool ResendCodeTableViewCell::textFieldShouldClear(ui::TextField&) {
 }
 
 void ResendCodeTableViewCell::displayError(const std::string& message, const std::string& title) {
-    titleCellLabel->setTextColor(errorColor());
+    signupviews::recolour(*titleCellLabel, errorColor());
     separatorLine->setBackgroundColor(errorColor());
     errorLabel->setText(title.empty() ? message : title + "\n" + message);
     showErrorLabel();

@@ -57,7 +57,11 @@ public:
 
     std::string className() const override { return "ResendCodeTableViewCell"; }
 
+protected:
+    void didMoveToWindow() override;
+
 private:
     void build();
     void delayedCheck();
+    bool focusWhenShown_ = false;
 };
