@@ -26,6 +26,10 @@
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/ViewController.h"
 
+namespace ui {
+class AlertController;
+}
+
 class SignUpCodeVerificationViewController : public ui::ViewController,
                                              public PreviousVCHolder,
                                              public MobileNumberHolder,
@@ -105,6 +109,8 @@ private:
     int indexOf(const ui::TextField& field) const;
     std::string forgotPasswordPageName() const;
     void setTitleNumber(const std::string& number);
+    // Presents an error alert, also while the new-code banner is up.
+    void showError(const std::shared_ptr<ui::AlertController>& alert);
 
     const std::string siteCatalystPageName;
     const std::string loginSiteCatalystPageName;

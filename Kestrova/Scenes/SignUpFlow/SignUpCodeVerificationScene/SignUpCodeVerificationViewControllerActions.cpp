@@ -81,7 +81,7 @@ void SignUpCodeVerificationViewController::cancelButtonTapped() {
 
 void SignUpCodeVerificationViewController::displayNoInternetAlert(const std::string& message) {
     resendCodeButton->setEnabled(true);
-    showAlertController(*this, createErrorAlert(message), true);
+    showError(createErrorAlert(message));
 }
 
 void SignUpCodeVerificationViewController::displayCodeVerificationSucceeded() {
@@ -120,7 +120,7 @@ void SignUpCodeVerificationViewController::displayLoginError(const std::string& 
                                     localizedString("QK_Retry", "Try Again"),
                                     platform::bindWeak(this, &SignUpCodeVerificationViewController::retryButtonPressed),
                                     platform::bindWeak(this, &SignUpCodeVerificationViewController::dismissButtonPressed));
-    showAlertController(*this, alert, true);
+    showError(alert);
 }
 
 void SignUpCodeVerificationViewController::displayUpdateUserError(const std::string& message) {
@@ -131,7 +131,7 @@ void SignUpCodeVerificationViewController::displayUpdateUserError(const std::str
         message, "", localizedString("QK_Cancel", "Cancel"), localizedString("QK_Retry", "Try Again"),
         platform::bindWeak(this, &SignUpCodeVerificationViewController::retryUpdateUserButtonPressed),
         platform::bindWeak(this, &SignUpCodeVerificationViewController::dismissButtonPressed));
-    showAlertController(*this, alert, true);
+    showError(alert);
 }
 
 void SignUpCodeVerificationViewController::displayVerificationFailed(const std::string& message,
@@ -145,8 +145,25 @@ void SignUpCodeVerificationViewController::displayVerificationFailed(const std::
         SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, incorrectCodeAction,
                                                     {{"prop29", "KESTROVA:U:ForgotPassword-IncorrectVerificationCode"}});
     }
-    present(createAlert(title, message), true);
+    showError(createAlert(title, message));
     resendCodeButton->setEnabled(true);
+}
+
+void SignUpCodeVerificationViewController::showError(const std::shared_ptr<ui::AlertController>& alert) {
+    LoadingIndicator::hide();
+    std::shared_ptr<ui::ViewController> holder = std::static_pointer_cast<ui::ViewController>(shared_from_this());
+    while (holder->parent()) holder = holder->parent();
+    // The new-code banner stays presented for seconds, and nothing else can be presented meanwhile: it gives way,
+    // so the error still reaches the user.
+    auto shown = holder->presentedViewController();
+    if (shown && !std::dynamic_pointer_cast<ui::AlertController>(shown)) {
+        auto weak = platform::weakSelf(this);
+        holder->dismiss(false, [weak, alert] {
+            if (auto self = weak.lock()) self->present(alert, true);
+        });
+        return;
+    }
+    present(alert, true);
 }
 
 void SignUpCodeVerificationViewController::retryButtonPressed() {

@@ -216,6 +216,7 @@ TEST_F(CodeScreenTest, ANewSignUpCodeCarriesItsOwnTokenIntoTheNextCheck) {
     EXPECT_EQ(codeTexts().substr(0, 3), ".|.") << "a new code empties the fields";
     EXPECT_TRUE(resendEnabled());
     EXPECT_EQ(hitsNamed("action", "Send new Code").size(), 1u);
+    driver_->advance(0.6);  // the banner has slid in
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "new-code-sent")));
     driver_->settle();
 
@@ -225,13 +226,15 @@ TEST_F(CodeScreenTest, ANewSignUpCodeCarriesItsOwnTokenIntoTheNextCheck) {
     ASSERT_EQ(service->callsOf("verifyOtp").size(), 1u);
     EXPECT_EQ(service->callsOf("verifyOtp")[0].body.value("transactionToken", ""), "second-token");
 
-    // A refused new code is an alert titled with the service's words.
+    // A refused new code is an alert, also while the "new code sent" banner is still up: the banner gives way.
     service->fail("verifyOtp", MessagingImplBase::createTooManyAttemptsError());
     driver_->settle();
-    driver_->tapAlertAction("Ok");
-    // The "new code sent" toast holds the top of the screen for its whole time; an alert waits until it has gone.
-    driver_->advance(InAppNotification::displayDuration);
+    EXPECT_EQ(alertTitle(), localizedString("QK_IncorrectVC_Title"));
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "wrong-new-code")));
+    ASSERT_TRUE(driver_->tapAlertAction("Ok"));
+    driver_->advance(InAppNotification::displayDuration);  // the banner's own timer finds nothing left to close
     driver_->settle();
+    EXPECT_FALSE(driver_->alert());
     ASSERT_TRUE(driver_->tap("SignUpCodeVerificationResendButton"));
     service->fail("enrollPhone", MessagingImplBase::createUnknownError());
     driver_->settle();
