@@ -59,6 +59,7 @@ void SignUpFullNameViewController::loadView() {
         label = ui::Label::create(header);
         label->setFont(appFont(DefaultFont::medium, 13));
         label->setHidden(true);
+        label->setAccessibilityIdentifier(identifier + "Title");
         label->setTranslatesAutoresizingMaskIntoConstraints(false);
         field = ui::TextField::create();
         field->setTag(tag);

@@ -74,6 +74,7 @@ void SignUpUserNameViewController::loadView() {
     customUserNameTextView = CustomTextInputComponentView::create();
     customUserNameTextView->setAccessibilityIdentifier("SignUpUserNameInput");
     customUserNameTextView->textField()->setAccessibilityIdentifier("SignUpUserNameField");
+    customUserNameTextView->separatorImageView()->setAccessibilityIdentifier("SignUpUserNameLine");
     customUserNameTextView->textField()->keyboardType = ui::KeyboardType::asciiCapable;
     customUserNameTextView->setTranslatesAutoresizingMaskIntoConstraints(false);
     form->addSubview(customUserNameTextView);

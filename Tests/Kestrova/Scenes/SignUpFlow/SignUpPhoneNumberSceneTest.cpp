@@ -95,7 +95,7 @@ TEST_F(PhoneScreenTest, SignUpEnrolsTheNumberAndOpensTheCodeScreen) {
     driver_->settle();
     EXPECT_EQ(KestrovaManager::registrationWSModel->transactionToken, "enrolment-2");
     ASSERT_EQ(top()->className(), "SignUpCodeVerificationViewController");
-    EXPECT_EQ(std::dynamic_pointer_cast<PreviousVCHolder>(top())->previousVC, ViewControllerType::signUp);
+    EXPECT_TRUE(shown("SignUpCodeVerificationPageCount")) << "opened as the sign-up step, with its step counter";
     EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to 999-999-9999");
 }
 
@@ -174,8 +174,9 @@ TEST_F(PhoneScreenTest, ForgotUserNameSendsTheNumberAndLeadsToTheCodeOrTheLock) 
     service->succeed("forgotUserName");
     driver_->settle();
     ASSERT_EQ(top()->className(), "SignUpCodeVerificationViewController");
-    EXPECT_EQ(std::dynamic_pointer_cast<PreviousVCHolder>(top())->previousVC, ViewControllerType::forgotUsername);
-    EXPECT_EQ(std::dynamic_pointer_cast<MobileNumberHolder>(top())->userMobileNumber, "847-555-1234");
+    EXPECT_FALSE(shown("SignUpCodeVerificationPageCount")) << "opened as a recovery step, without a step counter";
+    EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to 847-555-1234")
+        << "the number typed here is handed on";
 }
 
 }  // namespace

@@ -5,24 +5,26 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Scenes/Login/LoginViewController.h"
-#include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailViewController.h"
-#include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameViewController.h"
-#include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordViewController.h"
-#include "Kestrova/Scenes/SignUpFlow/SignUpPhoneNumberScene/SignUpPhoneNumberSceneViewController.h"
-#include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
-#include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeViewController.h"
-#include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/CustomTextInputComponent/CustomTextInputComponentView.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/LocalAuthManager.h"
 #include "Kestrova/Shared/Messaging/MessagingApigee.h"
 #include "Kestrova/Shared/Messaging/MessagingMock.h"
 #include "Platform/Location/Geocoder.h"
+#include "Platform/Text/Text.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/Control.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/TextField.h"
 #include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/Window.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
 #include "Tests/Support/ScreenTestSupport.h"
@@ -35,16 +37,15 @@ using Status = CustomMessage::MessageType;
 
 namespace {
 
-std::vector<Status> statuses(const CustomTextInputComponentView& input) {
-    std::vector<Status> out;
-    for (const auto& message : input.messageLists()) out.push_back(message.errorStatus());
-    return out;
-}
+// The name step's title and underline colours.
+const ui::Color activeBlue = ui::Color::rgba(100 / 255.0, 155 / 255.0, 1.0);
+const ui::Color completedWhite = ui::Color::whiteColor();
 
 class SignUpScreenTest : public scenetest::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
+        testing::installAllAppearanceHooks();  // the keyboard bar, as the app installs it at launch
         // The biometric manager lives for the process; its context must ask this test's device.
         LocalAuthManager::shared().context = platform::LocalAuthContext::create();
     }
@@ -53,6 +54,7 @@ protected:
         stack_.reset();
         testing::setMessagingInstance(nullptr);
         platform::testing::setGeocoderNetworkAvailable(true);
+        testing::resetInputAccessoryHosting();
         SceneTest::TearDown();
     }
 
@@ -75,19 +77,65 @@ protected:
         return found;
     }
 
-    // The app's first screen with `screen` pushed over it, as the sign-up road leaves it.
-    template <typename Screen>
-    std::shared_ptr<Screen> show(std::shared_ptr<Screen> screen) {
-        stack_ = ui::NavigationController::create(WelcomeViewController::getInstance());
+    // The app's first screen with the registered step pushed over it, as the sign-up road leaves it.
+    std::shared_ptr<ui::ViewController> show(const std::string& storyboard, const std::string& identifier) {
+        return show(ui::Storyboard::named(storyboard)->instantiateViewController(identifier));
+    }
+    std::shared_ptr<ui::ViewController> show(std::shared_ptr<ui::ViewController> screen) {
+        stack_ = ui::NavigationController::create(
+            ui::Storyboard::named(WELCOME_STORYBOARD_NAME)->instantiateViewController(WELCOME_STORYBOARD_ID));
         driver_ = std::make_unique<UITestDriver>(UITestDriver::show(stack_));
         if (screen) stack_->pushViewController(screen, false);
         driver_->settle();
         return screen;
     }
-    template <typename Screen>
-    std::shared_ptr<Screen> top() const {
-        return std::dynamic_pointer_cast<Screen>(stack_->topViewController());
+    // The class of the screen on top of the stack.
+    std::string topScreen() const { return stack_->topViewController()->className(); }
+    void goBack() {
+        ASSERT_TRUE(driver_->tap("BackButton"));
+        driver_->settle();
     }
+
+    std::shared_ptr<ui::TextField> field(const std::string& identifier) const {
+        return std::dynamic_pointer_cast<ui::TextField>(driver_->find(identifier));
+    }
+    std::string fieldText(const std::string& identifier) const {
+        auto found = field(identifier);
+        return found ? found->text() : "(no field " + identifier + ")";
+    }
+    // Whether the control with this identifier (a bar item's button included) is on screen and enabled.
+    bool enabled(const std::string& identifier) const {
+        auto control = std::dynamic_pointer_cast<ui::Control>(driver_->find(identifier));
+        return control && control->isEnabled();
+    }
+    // The rule rows an input shows under its field.
+    std::vector<Status> rows(const std::string& inputIdentifier) const {
+        std::vector<Status> out;
+        auto input = std::dynamic_pointer_cast<CustomTextInputComponentView>(driver_->find(inputIdentifier));
+        if (!input) {
+            ADD_FAILURE() << "no input " << inputIdentifier;
+            return out;
+        }
+        for (const auto& message : input->messageLists()) out.push_back(message.errorStatus());
+        return out;
+    }
+    std::optional<Status> rowWithText(const std::string& inputIdentifier, const std::string& text) const {
+        auto input = std::dynamic_pointer_cast<CustomTextInputComponentView>(driver_->find(inputIdentifier));
+        if (input)
+            for (const auto& message : input->messageLists())
+                if (message.message() == text) return message.errorStatus();
+        return std::nullopt;
+    }
+    std::optional<ui::Color> background(const std::string& identifier) const {
+        auto view = driver_->find(identifier);
+        return view ? view->backgroundColor() : std::nullopt;
+    }
+    // Empties the focused field as a person does: select everything, then delete it.
+    void clearFocusedField() {
+        driver_->selectAll();
+        driver_->pressBackspace();
+    }
+
     void grab(const std::string& scene, const std::string& state) {
         EXPECT_TRUE(driver_->grab(testsupport::screenshotPath(scene, state))) << scene << "/" << state;
     }
@@ -125,36 +173,39 @@ protected:
 // ---- full name ----
 
 TEST_F(SignUpScreenTest, TheNameFiltersAndTheDelayedCheckDecideNext) {
-    auto screen = show(SignUpFullNameViewController::getInstance());
-    EXPECT_EQ(driver_->firstResponder(), screen->firstNameField);
-    EXPECT_FALSE(screen->nextButton->isEnabled());
+    show(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID);
+    EXPECT_EQ(driver_->firstResponder(), field("SignUpFirstNameField"));
+    EXPECT_FALSE(enabled("SignUpFullNameNext"));
     driver_->type(" ");
     driver_->type("Mary Ann3é");
-    EXPECT_EQ(screen->firstNameField->text(), "Mary Ann") << "no leading space, digit or accented letter";
-    EXPECT_EQ(screen->firstNameLabel->textColor(), SignUpFullNameViewController::activeBlue());
+    EXPECT_EQ(fieldText("SignUpFirstNameField"), "Mary Ann") << "no leading space, digit or accented letter";
+    auto firstTitle = std::dynamic_pointer_cast<ui::Label>(driver_->find("SignUpFirstNameFieldTitle"));
+    ASSERT_TRUE(firstTitle);
+    EXPECT_EQ(firstTitle->textColor(), activeBlue);
     driver_->pressReturn();
-    EXPECT_EQ(driver_->firstResponder(), screen->lastNameField);
-    EXPECT_EQ(screen->firstNameLine->backgroundColor(), SignUpFullNameViewController::completedWhite());
+    EXPECT_EQ(driver_->firstResponder(), field("SignUpLastNameField"));
+    EXPECT_EQ(background("SignUpFirstNameFieldLine"), completedWhite);
     driver_->type("O'Neil--Smith");
-    EXPECT_EQ(screen->lastNameField->text(), "O'Neil-Smith");
-    EXPECT_FALSE(screen->nextButton->isEnabled()) << "Next follows the fields only after 100 ms";
+    EXPECT_EQ(fieldText("SignUpLastNameField"), "O'Neil-Smith");
+    EXPECT_FALSE(enabled("SignUpFullNameNext")) << "Next follows the fields only after 100 ms";
     driver_->advance(0.1);
-    EXPECT_TRUE(screen->nextButton->isEnabled());
+    EXPECT_TRUE(enabled("SignUpFullNameNext"));
     grab("SignUpFullName", "typed");
 
     // A field left holding only a space keeps Next off.
-    screen->firstNameField->becomeFirstResponder();
-    screen->firstNameField->setText("A ");
-    screen->firstNameField->setSelectedRange({1, 0});
+    ASSERT_TRUE(driver_->tap("SignUpFirstNameField"));
+    clearFocusedField();
+    driver_->type("A ");
+    ASSERT_TRUE(driver_->pressKey(ui::Window::Key::left));
     driver_->pressBackspace();
-    EXPECT_EQ(screen->firstNameField->text(), " ");
+    EXPECT_EQ(fieldText("SignUpFirstNameField"), " ");
     driver_->advance(0.1);
-    EXPECT_FALSE(screen->nextButton->isEnabled());
+    EXPECT_FALSE(enabled("SignUpFullNameNext"));
 
-    screen->firstNameField->setText(std::string(40, 'a'));
-    screen->firstNameField->setSelectedRange({40, 0});
+    clearFocusedField();
+    driver_->type(std::string(40, 'a'));
     driver_->type("b");
-    EXPECT_EQ(screen->firstNameField->text().size(), 40u) << "40 characters at most";
+    EXPECT_EQ(fieldText("SignUpFirstNameField"), std::string(40, 'a')) << "40 characters at most";
 }
 
 TEST_F(SignUpScreenTest, NextFetchesTheLegalListAndOpensTheUserNameStepOrShowsTheErrorForAnotherTry) {
@@ -162,7 +213,7 @@ TEST_F(SignUpScreenTest, NextFetchesTheLegalListAndOpensTheUserNameStepOrShowsTh
     server_.script("/data/TermsAndConditions",
                    {ScriptedReply::json(500, {{"code", "X1"}, {"description", {"Down"}}}),
                     ScriptedReply::json(200, {{"termsAndConditions", {{"url", "https://example.test/t"}, {"version", "2"}}}})});
-    auto screen = show(SignUpFullNameViewController::getInstance());
+    show(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID);
     driver_->type("Mary Ann");
     driver_->pressReturn();
     driver_->type("Doe");
@@ -178,15 +229,13 @@ TEST_F(SignUpScreenTest, NextFetchesTheLegalListAndOpensTheUserNameStepOrShowsTh
     ASSERT_FALSE(errorViews.empty());
     EXPECT_EQ(tag(errorViews.back(), "prop29"), "KESTROVA:T:SomethingWentWrongWithOurSystem");
     ASSERT_TRUE(driver_->tapAlertAction("Ok"));
-    EXPECT_EQ(screen->firstNameField->text(), "Mary Ann");
-    EXPECT_TRUE(screen->nextButton->isEnabled());
+    EXPECT_EQ(fieldText("SignUpFirstNameField"), "Mary Ann");
+    EXPECT_TRUE(enabled("SignUpFullNameNext"));
 
     ASSERT_TRUE(driver_->tap("SignUpFullNameNext"));
     awaitRequests(2);
-    auto userName = top<SignUpUserNameViewController>();
-    ASSERT_TRUE(userName);
-    EXPECT_EQ(userName->firstName, "Mary Ann");
-    EXPECT_EQ(driver_->text("SignUpUserNameTitle"), "Hi Mary Ann, choose a username");
+    ASSERT_EQ(topScreen(), "SignUpUserNameViewController");
+    EXPECT_EQ(driver_->text("SignUpUserNameTitle"), "Hi Mary Ann, choose a username") << "the first name is handed on";
     ASSERT_TRUE(KestrovaManager::registrationWSModel);
     EXPECT_EQ(KestrovaManager::registrationWSModel->lastName, "Doe");
     grab("SignUpUserName", "initial");
@@ -196,46 +245,51 @@ TEST_F(SignUpScreenTest, NextFetchesTheLegalListAndOpensTheUserNameStepOrShowsTh
 
 class UserNameScreenTest : public SignUpScreenTest {
 protected:
-    std::shared_ptr<SignUpUserNameViewController> showUserName(const std::string& sessionEmail = "") {
+    // The user-name step as the name step opens it for Jane Doe, on the mock.
+    void showUserName(const std::string& sessionEmail = "") {
         useMock();
-        KestrovaManager::registrationWSModel = RegistrationWSModel::create();
+        show(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID);
+        driver_->type("Jane");
+        driver_->pressReturn();
+        driver_->type("Doe");
+        driver_->advance(0.1);
+        ASSERT_TRUE(driver_->tap("SignUpFullNameNext"));
+        driver_->advance(1.0);
+        driver_->settle();
+        ASSERT_EQ(topScreen(), "SignUpUserNameViewController");
+        ASSERT_EQ(driver_->firstResponder(), field("SignUpUserNameField"));
         KestrovaManager::user = User("", "", "", "Jane", "Doe", sessionEmail, "", "");
-        auto screen = SignUpUserNameViewController::getInstance();
-        screen->firstName = "Jane";
-        return show(screen);
     }
-    bool nextEnabled(SignUpUserNameViewController& screen) { return screen.rightBarButton()->isEnabled(); }
 };
 
 TEST_F(UserNameScreenTest, RuleRowsFollowTheTypingAndAFreeNameIsRecordedInLowerCaseUntilTheUserComesBack) {
-    auto screen = showUserName();
-    EXPECT_EQ(statuses(*screen->customUserNameTextView), (std::vector<Status>{Status::requirement, Status::requirement}));
+    showUserName();
+    EXPECT_EQ(rows("SignUpUserNameInput"), (std::vector<Status>{Status::requirement, Status::requirement}));
     driver_->type("Ja");
-    EXPECT_EQ(statuses(*screen->customUserNameTextView), (std::vector<Status>{Status::requirement, Status::success}));
-    EXPECT_FALSE(nextEnabled(*screen));
+    EXPECT_EQ(rows("SignUpUserNameInput"), (std::vector<Status>{Status::requirement, Status::success}));
+    EXPECT_FALSE(enabled("SignUpUserNameNext"));
     driver_->pressReturn();
-    EXPECT_FALSE(top<SignUpEmailViewController>()) << "Return does nothing while a rule fails";
+    EXPECT_EQ(topScreen(), "SignUpUserNameViewController") << "Return does nothing while a rule fails";
     driver_->type("ne_Doe1");
-    EXPECT_EQ(statuses(*screen->customUserNameTextView),
-              (std::vector<Status>{Status::success, Status::success, Status::success}));
-    EXPECT_TRUE(nextEnabled(*screen));
+    EXPECT_EQ(rows("SignUpUserNameInput"), (std::vector<Status>{Status::success, Status::success, Status::success}));
+    EXPECT_TRUE(enabled("SignUpUserNameNext"));
     grab("SignUpUserName", "valid");
 
     ASSERT_TRUE(driver_->tap("SignUpUserNameNext"));
     driver_->settle();
-    ASSERT_TRUE(top<SignUpEmailViewController>());
+    ASSERT_EQ(topScreen(), "SignUpEmailViewController");
     EXPECT_EQ(KestrovaManager::registrationWSModel->userName, "jane_doe1");
     EXPECT_EQ(KestrovaManager::user->username, "jane_doe1");
 
-    stack_->popViewController(false);
-    driver_->settle();
-    EXPECT_EQ(screen->customUserNameTextView->text(), "jane_doe1");
+    goBack();
+    ASSERT_EQ(topScreen(), "SignUpUserNameViewController");
+    EXPECT_EQ(fieldText("SignUpUserNameField"), "jane_doe1");
     EXPECT_FALSE(KestrovaManager::registrationWSModel->userName) << "a name coming back must pass Next again";
-    EXPECT_TRUE(nextEnabled(*screen));
+    EXPECT_TRUE(enabled("SignUpUserNameNext"));
 }
 
 TEST_F(UserNameScreenTest, ATakenNameTurnsTheInputRedUnderAnAlertAndDisablesNext) {
-    auto screen = showUserName(MessagingMock::checkUserWithError);
+    showUserName(MessagingMock::checkUserWithError);
     driver_->type("jane_doe1");
     ASSERT_TRUE(driver_->tap("SignUpUserNameNext"));
     driver_->settle();
@@ -243,36 +297,38 @@ TEST_F(UserNameScreenTest, ATakenNameTurnsTheInputRedUnderAnAlertAndDisablesNext
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->alertTitle(), "Username Not Available");
     EXPECT_EQ(alert->message(), localizedString("QK_Signup_Error_UserName_NotAvailable_Message"));
-    EXPECT_EQ(screen->customUserNameTextView->separatorImageView()->backgroundColor(),
-              CustomTextInputComponentView::errorRed());
-    EXPECT_FALSE(nextEnabled(*screen));
+    EXPECT_EQ(background("SignUpUserNameLine"), CustomTextInputComponentView::errorRed());
+    EXPECT_FALSE(enabled("SignUpUserNameNext"));
     EXPECT_FALSE(KestrovaManager::registrationWSModel->userName);
     grab("SignUpUserName", "taken");
     auto taken = hitsNamed("action", "Username Not Available");
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(tag(taken[0], "prop29"), "KESTROVA:U:SignUp-Username-NotAvailable");
     ASSERT_TRUE(driver_->tapAlertAction("Ok"));
-    driver_->tap(screen->customUserNameTextView->textField());
+    driver_->tap("SignUpUserNameField");
     driver_->type("x");
-    EXPECT_TRUE(nextEnabled(*screen)) << "an edited valid name may be sent again";
+    EXPECT_TRUE(enabled("SignUpUserNameNext")) << "an edited valid name may be sent again";
 }
 
 TEST_F(UserNameScreenTest, OnlyTheTwoLinkPiecesOfTheAgreementTextAreTappable) {
-    auto screen = showUserName();
-    const auto& label = *screen->termsAndConditionsLabel;
-    auto terms = pointOn(label, "Terms & Conditions");
-    auto privacy = pointOn(label, "Privacy Policy");
-    auto plain = pointOn(label, "By tapping");
+    showUserName();
+    auto screen = stack_->topViewController();
+    auto label = std::dynamic_pointer_cast<ui::Label>(driver_->find("SignUpUserNameAgreement"));
+    ASSERT_TRUE(label);
+    auto terms = pointOn(*label, "Terms & Conditions");
+    auto privacy = pointOn(*label, "Privacy Policy");
+    auto plain = pointOn(*label, "By tapping");
     ASSERT_TRUE(terms && privacy && plain);
     driver_->tapAt(*plain);
     EXPECT_EQ(stack_->topViewController(), screen) << "the plain text opens nothing";
     driver_->tapAt(*terms);
     driver_->settle();
     ASSERT_NE(stack_->topViewController(), screen);
-    EXPECT_EQ(stack_->topViewController()->className(), "LegalViewController");
+    EXPECT_EQ(topScreen(), "LegalViewController");
     // No document server here: the legal screen ends in its error alert, and the way back is taken.
-    if (auto alert = driver_->alert(); alert && !alert->actions().empty())
+    if (auto alert = driver_->alert(); alert && !alert->actions().empty()) {
         ASSERT_TRUE(driver_->tapAlertAction(alert->actions().front()->title().value_or("")));
+    }
     stack_->popToViewController(*screen, false);
     driver_->settle();
     ASSERT_FALSE(driver_->alert());
@@ -291,30 +347,30 @@ TEST_F(UserNameScreenTest, OnlyTheTwoLinkPiecesOfTheAgreementTextAreTappable) {
 TEST_F(SignUpScreenTest, TheAddressIsClassifiedAsTypedAndOnlyASupportedProviderEnablesNext) {
     useMock();
     KestrovaManager::registrationWSModel = RegistrationWSModel::create();
-    auto screen = show(SignUpEmailViewController::getInstance());
-    EXPECT_EQ(driver_->firstResponder(), screen->emailTextInput->textField());
+    show(SIGNUP_EMAIL_STORYBOARD_ID, SIGNUP_EMAIL_VC_ID);
+    EXPECT_EQ(driver_->firstResponder(), field("SignUpEmailField"));
     driver_->type("Jane Doe@GMail.co");
-    EXPECT_EQ(screen->emailTextInput->text(), "JaneDoe@GMail.co") << "spaces are refused";
-    EXPECT_EQ(statuses(*screen->emailTextInput), std::vector<Status>{Status::requirement});
-    EXPECT_FALSE(screen->nextButton->isEnabled());
+    EXPECT_EQ(fieldText("SignUpEmailField"), "JaneDoe@GMail.co") << "spaces are refused";
+    EXPECT_EQ(rows("SignUpEmailInput"), std::vector<Status>{Status::requirement});
+    EXPECT_FALSE(enabled("SignUpEmailNext"));
     driver_->type("m");
-    EXPECT_EQ(statuses(*screen->emailTextInput), std::vector<Status>{Status::success});
-    EXPECT_TRUE(screen->nextButton->isEnabled());
+    EXPECT_EQ(rows("SignUpEmailInput"), std::vector<Status>{Status::success});
+    EXPECT_TRUE(enabled("SignUpEmailNext"));
     grab("SignUpEmail", "valid");
     driver_->pressBackspace(17);
     driver_->type("jane@yahoo.com");
-    EXPECT_EQ(statuses(*screen->emailTextInput), std::vector<Status>{Status::failure}) << "not a supported provider";
-    EXPECT_FALSE(screen->nextButton->isEnabled());
+    EXPECT_EQ(rows("SignUpEmailInput"), std::vector<Status>{Status::failure}) << "not a supported provider";
+    EXPECT_FALSE(enabled("SignUpEmailNext"));
     grab("SignUpEmail", "invalid");
     driver_->pressBackspace(4);
-    EXPECT_EQ(statuses(*screen->emailTextInput), std::vector<Status>{Status::failure}) << "the failure row stays";
+    EXPECT_EQ(rows("SignUpEmailInput"), std::vector<Status>{Status::failure}) << "the failure row stays";
 }
 
 TEST_F(SignUpScreenTest, AnAlreadyRegisteredAddressLeavesTheAddressAndNextForAnotherTry) {
     useMock();
     KestrovaManager::registrationWSModel = RegistrationWSModel::create();
     KestrovaManager::user = User("", "", "", "Jane", "Doe", MessagingMock::checkEmailWithError, "", "jane_doe1");
-    auto screen = show(SignUpEmailViewController::getInstance());
+    show(SIGNUP_EMAIL_STORYBOARD_ID, SIGNUP_EMAIL_VC_ID);
     driver_->type("jane@outlook.com");
     ASSERT_TRUE(driver_->tap("SignUpEmailNext"));
     driver_->settle();
@@ -324,8 +380,8 @@ TEST_F(SignUpScreenTest, AnAlreadyRegisteredAddressLeavesTheAddressAndNextForAno
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
     grab("SignUpEmail", "already-registered");
     ASSERT_TRUE(driver_->tapAlertAction("Ok"));
-    EXPECT_EQ(screen->emailTextInput->text(), "jane@outlook.com");
-    EXPECT_TRUE(screen->nextButton->isEnabled());
+    EXPECT_EQ(fieldText("SignUpEmailField"), "jane@outlook.com");
+    EXPECT_TRUE(enabled("SignUpEmailNext"));
     EXPECT_FALSE(KestrovaManager::registrationWSModel->email);
 }
 
@@ -335,12 +391,11 @@ TEST_F(SignUpScreenTest, TheAvailabilityCheckAndTheSignUpRequestCarryTheSameNorm
     server_.script("/auth/signup", {ScriptedReply::json(200, json::object())});
     signUpUpToThePassword();
     KestrovaManager::registrationWSModel->email.reset();
-    auto screen = show(SignUpEmailViewController::getInstance());
+    show(SIGNUP_EMAIL_STORYBOARD_ID, SIGNUP_EMAIL_VC_ID);
     driver_->type("Jane.Doe+News@GMail.com");
     driver_->pressReturn();
     awaitRequests(1);
-    auto password = top<SignUpPasswordViewController>();
-    ASSERT_TRUE(password);
+    ASSERT_EQ(topScreen(), "SignUpPasswordViewController");
     driver_->type("Kq7#mP2$x");
     driver_->pressReturn();
     driver_->type("Kq7#mP2$x");
@@ -354,21 +409,24 @@ TEST_F(SignUpScreenTest, TheAvailabilityCheckAndTheSignUpRequestCarryTheSameNorm
     EXPECT_EQ(signUps[0].jsonBody().value("email", ""), checks[0].jsonBody().value("email", ""));
     EXPECT_EQ(signUps[0].jsonBody().value("password", ""), "Kq7#mP2$x");
 
-    stack_->popToViewController(*screen, false);
+    // Back past the ZIP-code step (which has no back button of its own) and the password step.
+    stack_->popViewController(false);
     driver_->settle();
-    EXPECT_EQ(screen->emailTextInput->text(), "jane.doe+news@gmail.com") << "coming back shows the stored address";
-    EXPECT_TRUE(screen->nextButton->isEnabled());
+    goBack();
+    ASSERT_EQ(topScreen(), "SignUpEmailViewController");
+    EXPECT_EQ(fieldText("SignUpEmailField"), "jane.doe+news@gmail.com") << "coming back shows the stored address";
+    EXPECT_TRUE(enabled("SignUpEmailNext"));
 }
 
 // ---- password ----
 
 class PasswordScreenTest : public SignUpScreenTest {
 protected:
-    std::shared_ptr<SignUpPasswordViewController> showPassword(const std::string& userName = "jane_doe1") {
+    void showPassword(const std::string& userName = "jane_doe1") {
         useServer();
         server_.script("/auth/signup", {ScriptedReply::json(200, json::object())});
         signUpUpToThePassword(userName);
-        return show(SignUpPasswordViewController::getInstance());
+        show(SIGNUP_PASSWORD_STORYBOARD_NAME, SIGNUP_PASSWORD_STORYBOARD_ID);
     }
     void typeValidPair() {
         driver_->type("Kq7#mP2$x");
@@ -378,23 +436,22 @@ protected:
 };
 
 TEST_F(PasswordScreenTest, RuleRowsFollowBothFieldsAndNextSendsOneRequestWhileItIsInFlight) {
-    auto screen = showPassword();
-    EXPECT_EQ(driver_->firstResponder(), screen->customPasswordTextView->textField());
-    EXPECT_FALSE(screen->nextButton->isEnabled());
+    showPassword();
+    EXPECT_EQ(driver_->firstResponder(), field("SignUpPasswordField"));
+    EXPECT_FALSE(enabled("SignUpPasswordNext"));
     driver_->type("kq7");
-    EXPECT_EQ(statuses(*screen->customPasswordTextView),
-              (std::vector<Status>{Status::requirement, Status::success, Status::requirement}));
+    EXPECT_EQ(rows("SignUpPasswordInput"), (std::vector<Status>{Status::requirement, Status::success, Status::requirement}));
     driver_->type("#mP2$x");
     driver_->pressReturn();
-    EXPECT_EQ(driver_->firstResponder(), screen->customConfirmPasswordTextView->textField());
+    EXPECT_EQ(driver_->firstResponder(), field("SignUpConfirmPasswordField"));
     driver_->type("kq7#mX");
-    EXPECT_EQ(statuses(*screen->customConfirmPasswordTextView), std::vector<Status>{Status::failure});
-    EXPECT_FALSE(screen->nextButton->isEnabled());
+    EXPECT_EQ(rows("SignUpConfirmPasswordInput"), std::vector<Status>{Status::failure});
+    EXPECT_FALSE(enabled("SignUpPasswordNext"));
     grab("SignUpPassword", "mismatch");
     driver_->pressBackspace(2);
     driver_->type("mP2$x");
-    EXPECT_EQ(statuses(*screen->customConfirmPasswordTextView), std::vector<Status>{Status::success});
-    EXPECT_TRUE(screen->nextButton->isEnabled());
+    EXPECT_EQ(rows("SignUpConfirmPasswordInput"), std::vector<Status>{Status::success});
+    EXPECT_TRUE(enabled("SignUpPasswordNext"));
     grab("SignUpPassword", "valid");
 
     ASSERT_TRUE(driver_->tap("SignUpPasswordNext"));
@@ -403,29 +460,27 @@ TEST_F(PasswordScreenTest, RuleRowsFollowBothFieldsAndNextSendsOneRequestWhileIt
     awaitRequests(1);
     runLoop().runUntil([] { return false; }, 0.3);
     EXPECT_EQ(requestsTo("/auth/signup").size(), 1u);
-    EXPECT_TRUE(top<SignUpZipCodeViewController>()) << "no biometrics here: straight on to the ZIP code";
+    EXPECT_EQ(topScreen(), "SignUpZipCodeViewController") << "no biometrics here: straight on to the ZIP code";
     EXPECT_EQ(KestrovaManager::currentPassword, "kq7#mP2$x");
 
-    stack_->popViewController(false);
+    stack_->popViewController(false);  // the ZIP-code step hides its back button
     driver_->settle();
-    EXPECT_EQ(screen->customPasswordTextView->text(), "") << "coming back finds both inputs empty";
-    EXPECT_TRUE(screen->customConfirmPasswordTextView->messageLists().empty());
-    EXPECT_FALSE(screen->nextButton->isEnabled());
+    ASSERT_EQ(topScreen(), "SignUpPasswordViewController");
+    EXPECT_EQ(fieldText("SignUpPasswordField"), "") << "coming back finds both inputs empty";
+    EXPECT_EQ(fieldText("SignUpConfirmPasswordField"), "");
+    EXPECT_TRUE(rows("SignUpConfirmPasswordInput").empty());
+    EXPECT_FALSE(enabled("SignUpPasswordNext"));
 }
 
 TEST_F(PasswordScreenTest, TheUsersOwnWordsAreMatchedLiterallyByTheUserDataRule) {
-    auto screen = showPassword("ann.o+1");
+    showPassword("ann.o+1");
     const auto userDataRow = localizedString("QK_Password_Complexity_Checker_Obivious");
-    auto rowFor = [&](const std::string& password) -> std::optional<Status> {
-        screen->customPasswordTextView->setText("");
-        driver_->type(password);
-        for (const auto& message : screen->customPasswordTextView->messageLists())
-            if (message.message() == userDataRow) return message.errorStatus();
-        return std::nullopt;
-    };
-    EXPECT_EQ(rowFor("Xann.o+1#Q"), Status::failure);
+    driver_->type("Xann.o+1#Q");
+    EXPECT_EQ(rowWithText("SignUpPasswordInput", userDataRow), Status::failure);
     driver_->pressBackspace(10);
-    EXPECT_EQ(rowFor("XannXoo1#Q"), std::nullopt) << "the dot and the plus stand for themselves";
+    driver_->type("XannXoo1#Q");
+    EXPECT_EQ(rowWithText("SignUpPasswordInput", userDataRow), std::nullopt)
+        << "the dot and the plus stand for themselves";
 }
 
 TEST_F(PasswordScreenTest, EveryAnswerToTheBiometricOfferMovesOnToTheZipCode) {
@@ -461,7 +516,7 @@ TEST_F(PasswordScreenTest, EveryAnswerToTheBiometricOfferMovesOnToTheZipCode) {
         ASSERT_TRUE(driver_->tapAlertAction(testCase.button));
         driver_->advance(0.5);
         driver_->settle();
-        EXPECT_TRUE(top<SignUpZipCodeViewController>());
+        EXPECT_EQ(topScreen(), "SignUpZipCodeViewController");
         EXPECT_EQ(LocalAuthManager::shared().isEnabledInUserDefaults(), testCase.switchAfter);
         EXPECT_EQ(hitsNamed("action", "Enable").size(), testCase.evaluation ? 1u : 0u);
     }
@@ -471,50 +526,49 @@ TEST_F(PasswordScreenTest, EveryAnswerToTheBiometricOfferMovesOnToTheZipCode) {
 
 class ZipScreenTest : public SignUpScreenTest {
 protected:
-    std::shared_ptr<SignUpZipCodeViewController> showZip() {
+    void showZip() {
         KestrovaManager::registrationWSModel = RegistrationWSModel::create();
-        return show(SignUpZipCodeViewController::getInstance());
+        show(SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID);
     }
-    bool nextEnabled(SignUpZipCodeViewController& screen) { return screen.rightBarButton()->isEnabled(); }
 };
 
 TEST_F(ZipScreenTest, TheFifthDigitStartsACheckAndNextRecordsTheCodeWithItsState) {
-    auto screen = showZip();
-    EXPECT_TRUE(screen->navigationItem().hidesBackButton());
+    showZip();
+    EXPECT_FALSE(driver_->find("BackButton")) << "no way back to the password step";
     driver_->type("7a50 6");
-    EXPECT_EQ(screen->zipCodeInputComp->text(), "7506") << "digits only";
+    EXPECT_EQ(fieldText("SignUpZipCodeField"), "7506") << "digits only";
     driver_->runUntilIdle();
-    EXPECT_TRUE(screen->zipCodeInputComp->messageLists().empty());
-    EXPECT_FALSE(nextEnabled(*screen));
+    EXPECT_TRUE(rows("SignUpZipCodeInput").empty());
+    EXPECT_FALSE(enabled("SignUpZipCodeNext"));
     driver_->type("3");
     driver_->type("9");
-    EXPECT_EQ(screen->zipCodeInputComp->text(), "75063") << "five digits at most";
+    EXPECT_EQ(fieldText("SignUpZipCodeField"), "75063") << "five digits at most";
     driver_->runUntilIdle();
-    EXPECT_EQ(statuses(*screen->zipCodeInputComp), std::vector<Status>{Status::success});
-    EXPECT_TRUE(nextEnabled(*screen));
+    EXPECT_EQ(rows("SignUpZipCodeInput"), std::vector<Status>{Status::success});
+    EXPECT_TRUE(enabled("SignUpZipCodeNext"));
     EXPECT_FALSE(KestrovaManager::registrationWSModel->zipCode) << "typing only rates the code";
     grab("SignUpZipCode", "valid");
 
     driver_->pressBackspace();
-    EXPECT_EQ(statuses(*screen->zipCodeInputComp), std::vector<Status>{Status::failure});
-    EXPECT_FALSE(nextEnabled(*screen));
+    EXPECT_EQ(rows("SignUpZipCodeInput"), std::vector<Status>{Status::failure});
+    EXPECT_FALSE(enabled("SignUpZipCodeNext"));
     driver_->type("3");
     driver_->runUntilIdle();
     ASSERT_TRUE(driver_->tap("SignUpZipCodeNext"));
     driver_->settle();
     EXPECT_EQ(KestrovaManager::registrationWSModel->zipCode, "75063");
     EXPECT_EQ(KestrovaManager::registrationWSModel->state, "TX");
-    ASSERT_TRUE(top<SignUpPhoneNumberSceneViewController>()) << "the real phone step, through the app's own registry";
+    ASSERT_EQ(topScreen(), "SignUpPhoneNumberSceneViewController") << "the real phone step, through the app's own registry";
     EXPECT_EQ(driver_->text("SignUpPhoneNumberTitle"), localizedString("QK_SignUp_PhoneNumber_ScreenTitle"))
         << "opened as the sign-up phone step";
 }
 
 TEST_F(ZipScreenTest, ARefusedCodeShowsTheFailureRowAndOfflineNextShowsTheNetworkAlert) {
-    auto screen = showZip();
+    showZip();
     driver_->type("00501");
     driver_->runUntilIdle();
-    EXPECT_EQ(statuses(*screen->zipCodeInputComp), std::vector<Status>{Status::failure});
-    EXPECT_FALSE(nextEnabled(*screen));
+    EXPECT_EQ(rows("SignUpZipCodeInput"), std::vector<Status>{Status::failure});
+    EXPECT_FALSE(enabled("SignUpZipCodeNext"));
     auto invalid = hitsNamed("action", "ZipCode Invalid");
     ASSERT_EQ(invalid.size(), 1u);
     EXPECT_EQ(tag(invalid[0], "prop29"), "KESTROVA:U:SignUp-Zipcode-InvalidZipcode");
@@ -523,7 +577,7 @@ TEST_F(ZipScreenTest, ARefusedCodeShowsTheFailureRowAndOfflineNextShowsTheNetwor
     driver_->pressBackspace(5);
     driver_->type("75063");
     driver_->runUntilIdle();
-    EXPECT_TRUE(nextEnabled(*screen));
+    EXPECT_TRUE(enabled("SignUpZipCodeNext"));
     platform::testing::setGeocoderNetworkAvailable(false);
     ASSERT_TRUE(driver_->tap("SignUpZipCodeNext"));
     driver_->settle();
@@ -532,34 +586,38 @@ TEST_F(ZipScreenTest, ARefusedCodeShowsTheFailureRowAndOfflineNextShowsTheNetwor
     EXPECT_EQ(alert->alertTitle(), "Request Unsuccessful");
     EXPECT_EQ(alert->message(), localizedString("QK_NoInternetConnectionMessage"));
     EXPECT_FALSE(KestrovaManager::registrationWSModel->zipCode);
-    EXPECT_TRUE(nextEnabled(*screen)) << "the rows and Next stay as they were";
+    EXPECT_TRUE(enabled("SignUpZipCodeNext")) << "the rows and Next stay as they were";
     grab("SignUpZipCode", "offline");
     ASSERT_TRUE(driver_->tapAlertAction("Ok"));
-    driver_->tap(screen->zipCodeInputComp->textField());
+    driver_->tap("SignUpZipCodeField");
     driver_->pressBackspace();
     driver_->type("3");
     driver_->runUntilIdle();
-    EXPECT_EQ(statuses(*screen->zipCodeInputComp), std::vector<Status>{Status::failure}) << "typing offline: refused";
-    EXPECT_FALSE(nextEnabled(*screen));
+    EXPECT_EQ(rows("SignUpZipCodeInput"), std::vector<Status>{Status::failure}) << "typing offline: refused";
+    EXPECT_FALSE(enabled("SignUpZipCodeNext"));
 }
 
 TEST_F(ZipScreenTest, AStoredCodeIsShownWithNextOnWhenTheStepOpensAgain) {
     KestrovaManager::registrationWSModel = RegistrationWSModel::create();
     KestrovaManager::registrationWSModel->zipCode = "10001";
-    auto screen = show(SignUpZipCodeViewController::getInstance());
-    EXPECT_EQ(screen->zipCodeInputComp->text(), "10001");
-    EXPECT_TRUE(nextEnabled(*screen));
-    EXPECT_EQ(screen->signUpZipCodeModel->zipCode, "10001");
+    show(SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID);
+    EXPECT_EQ(fieldText("SignUpZipCodeField"), "10001");
+    EXPECT_TRUE(enabled("SignUpZipCodeNext"));
+    // Next takes the shown code as the one to record, without a keystroke.
+    ASSERT_TRUE(driver_->tap("SignUpZipCodeNext"));
+    driver_->settle();
+    EXPECT_EQ(KestrovaManager::registrationWSModel->zipCode, "10001");
+    EXPECT_EQ(topScreen(), "SignUpPhoneNumberSceneViewController");
 }
 
 // ---- the road ----
 
 TEST_F(SignUpScreenTest, GetStartedLeadsThroughEveryProfileStepOnTheMockToThePhoneStep) {
     useMock();
-    show<ui::ViewController>(nullptr);
+    show(nullptr);
     ASSERT_TRUE(driver_->tap("WelcomeGetStartedButton"));
     driver_->settle();
-    ASSERT_TRUE(top<SignUpFullNameViewController>()) << "through the app's own registry";
+    ASSERT_EQ(topScreen(), "SignUpFullNameViewController") << "through the app's own registry";
     driver_->type("Jane");
     driver_->pressReturn();
     driver_->type("Doe");
@@ -567,22 +625,22 @@ TEST_F(SignUpScreenTest, GetStartedLeadsThroughEveryProfileStepOnTheMockToThePho
     ASSERT_TRUE(driver_->tap("SignUpFullNameNext"));
     driver_->advance(1.0);
     driver_->settle();
-    ASSERT_TRUE(top<SignUpUserNameViewController>());
+    ASSERT_EQ(topScreen(), "SignUpUserNameViewController");
     driver_->type("jane_doe1");
     ASSERT_TRUE(driver_->tap("SignUpUserNameNext"));
     driver_->settle();
-    ASSERT_TRUE(top<SignUpEmailViewController>());
+    ASSERT_EQ(topScreen(), "SignUpEmailViewController");
     driver_->type("jane.doe@hotmail.com");
     ASSERT_TRUE(driver_->tap("SignUpEmailNext"));
     driver_->settle();
-    ASSERT_TRUE(top<SignUpPasswordViewController>());
+    ASSERT_EQ(topScreen(), "SignUpPasswordViewController");
     grab("SignUpPassword", "initial");
     driver_->type("Kq7#mP2$x");
     driver_->pressReturn();
     driver_->type("Kq7#mP2$x");
     ASSERT_TRUE(driver_->tap("SignUpPasswordNext"));
     driver_->settle();
-    ASSERT_TRUE(top<SignUpZipCodeViewController>());
+    ASSERT_EQ(topScreen(), "SignUpZipCodeViewController");
     grab("SignUpZipCode", "initial");
     driver_->type("75063");
     driver_->runUntilIdle();
@@ -596,20 +654,19 @@ TEST_F(SignUpScreenTest, GetStartedLeadsThroughEveryProfileStepOnTheMockToThePho
     EXPECT_EQ(record.zipCode, "75063");
     EXPECT_EQ(record.state, "TX");
     EXPECT_EQ(stack_->viewControllers().size(), 7u) << "welcome, the five profile steps and the phone step";
-    EXPECT_TRUE(top<SignUpPhoneNumberSceneViewController>());
+    EXPECT_EQ(topScreen(), "SignUpPhoneNumberSceneViewController");
     EXPECT_EQ(driver_->text("SignUpPhoneNumberPageCount"), "6/8");
     EXPECT_EQ(allAnalyticsText().find("Kq7#mP2$x"), std::string::npos) << "the password reaches no analytics record";
 }
 
 TEST_F(SignUpScreenTest, TheLoginScreensSignUpRouteRebuildsTheStackAsWelcomeAndTheFullNameStep) {
-    show(LoginViewController::getInstance());
-    auto login = top<LoginViewController>();
-    ASSERT_TRUE(login);
-    login->keyboardInputButtonTapped();
+    show(LOGIN_STORYBOARD_ID, LOGIN_VC_ID);
+    ASSERT_EQ(topScreen(), "LoginViewController");
+    ASSERT_TRUE(driver_->tap("LoginSignUpButton"));
     driver_->settle();
     ASSERT_EQ(stack_->viewControllers().size(), 2u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<WelcomeViewController>(stack_->viewControllers().front()));
-    EXPECT_TRUE(top<SignUpFullNameViewController>());
+    EXPECT_EQ(stack_->viewControllers().front()->className(), "WelcomeViewController");
+    EXPECT_EQ(topScreen(), "SignUpFullNameViewController");
     grab("SignUpFullName", "initial");
 }
 
