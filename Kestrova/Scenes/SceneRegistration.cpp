@@ -27,6 +27,14 @@
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/Settings/SettingsViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpPhoneNumberScene/SignUpPhoneNumberSceneViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/SignUpResendCodeSceneViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeViewController.h"
 #include "Kestrova/Scenes/Support/SupportViewController.h"
 #include "Kestrova/Scenes/SupportDetails/SupportDetailDestructiveViewController.h"
 #include "Kestrova/Scenes/UserLockScene/UserLockViewController.h"
@@ -68,6 +76,14 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<PrivacyPolicyViewController>(PRIVACY_POLICY_STORYBOARD_NAME, PRIVACY_POLICY_STORYBOARD_ID),
         scene::entry<ScanningSceneViewController>(SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID),
         scene::entry<SettingsViewController>(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID),
+        scene::entry<SignUpCodeVerificationViewController>(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID),
+        scene::entry<SignUpEmailViewController>(SIGNUP_EMAIL_STORYBOARD_ID, SIGNUP_EMAIL_VC_ID),
+        scene::entry<SignUpFullNameViewController>(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID),
+        scene::entry<SignUpPasswordViewController>(SIGNUP_PASSWORD_STORYBOARD_NAME, SIGNUP_PASSWORD_STORYBOARD_ID),
+        scene::entry<SignUpPhoneNumberSceneViewController>(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID),
+        scene::entry<SignUpResendCodeSceneViewController>(SIGNUP_RESEND_CODE_STORYBOARD_ID, SIGNUP_RESEND_CODE_VC_ID),
+        scene::entry<SignUpUserNameViewController>("SignUpUserName", "SignUpUserNameVCID"),
+        scene::entry<SignUpZipCodeViewController>(SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID),
         scene::entry<SupportDetailDestructiveViewController>(SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD,
                                                              SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD_ID),
         scene::entry<SupportDetailsViewController>(SUPPORT_DETAILS_STORYBOARD_ID, SUPPORT_DETAILS_STORYBOARD_ID),

@@ -113,13 +113,13 @@ public:
         record("signUp", {}, std::move(successCompletion), std::move(errorCompletion));
     }
     void enrollPhone(const EnrollPhoneRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("enrollPhone", {}, std::move(successCompletion), std::move(errorCompletion));
+        record("enrollPhone", {{"userName", request.userName}, {"phoneNumber", request.phoneNumber}}, std::move(successCompletion), std::move(errorCompletion));
     }
     void verifyOtp(const VerifyOtpRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("verifyOtp", {}, std::move(successCompletion), std::move(errorCompletion));
+        record("verifyOtp", {{"userName", request.userName}, {"transactionToken", request.transactionToken}, {"code", request.code}, {"phoneNumber", request.phoneNumber}, {"zipCode", request.zipCode}, {"state", request.state}}, std::move(successCompletion), std::move(errorCompletion));
     }
     void login(const LoginRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("login", {}, std::move(successCompletion), std::move(errorCompletion));
+        record("login", request.requestBody().value_or(nlohmann::json::object()), std::move(successCompletion), std::move(errorCompletion));
     }
     void confirmOldPassword(const ConfirmOldPasswordRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
         record("confirmOldPassword", {}, std::move(successCompletion), std::move(errorCompletion));
@@ -128,10 +128,10 @@ public:
         record("updatePassword", {}, std::move(successCompletion), std::move(errorCompletion));
     }
     void forgotUserName(const ForgotUsernameRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("forgotUserName", {}, std::move(successCompletion), std::move(errorCompletion));
+        record("forgotUserName", {{"phoneNumber", request.phoneNumber}}, std::move(successCompletion), std::move(errorCompletion));
     }
     void retrieveUserName(const RetrieveUserNameRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("retrieveUserName", {}, std::move(successCompletion), std::move(errorCompletion));
+        record("retrieveUserName", {{"phoneNumber", request.phoneNumber}, {"otpCode", request.otpCode}}, std::move(successCompletion), std::move(errorCompletion));
     }
     void forgotPassword(const ForgotPasswordRequest& request, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
         record("forgotPassword", {}, std::move(successCompletion), std::move(errorCompletion));

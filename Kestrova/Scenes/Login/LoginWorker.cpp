@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Kestrova/Shared/Models/LegalDocumentListReply.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
@@ -113,15 +114,7 @@ void LoginWorker::getConnectedEmails(ConnectedEmailsCompletion closure) {
 void LoginWorker::getTermsAndConditionsVersion(TermsCompletion closure) {
     Messaging::instance()->termsAndConditionsGet(
         [closure](std::optional<MessagingReply> reply) {
-            const nlohmann::json* json = reply ? reply->json() : nullptr;
-            if (json && json->is_object()) {
-                auto list = LegalPolicesResponseModel::decode(*json);
-                if (list) {
-                    AccountManager::sharedInstance().setCurrentLegalPolicesResponseModel(std::move(*list));
-                } else {
-                    platform::consoleLine(list.error().description());
-                }
-            }
+            storeLegalDocumentList(reply);
             // A list the app cannot read only leaves the legal screens without addresses; the login goes on.
             if (closure) closure(true, std::nullopt);
         },

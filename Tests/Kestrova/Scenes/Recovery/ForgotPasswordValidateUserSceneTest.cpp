@@ -44,11 +44,10 @@ TEST_F(ForgotPasswordValidateUserScreenTest, ASentUserNameOpensTheCodeScreenWith
     messaging_->succeed("forgotPassword", json{{"description", {"sms code sent to your mobile: XXXXXXXX5555"}}});
     driver_->settle();
 
-    auto code = std::dynamic_pointer_cast<recoverytest::StandIn>(top());
-    ASSERT_TRUE(code) << topName();
-    EXPECT_EQ(code->name, "code");
-    EXPECT_EQ(code->previousVC, ViewControllerType::forgotPassword);
-    EXPECT_EQ(code->userMobileNumber, "xxx-xxx-5555");
+    // The real code screen, opened for this flow with the masked number.
+    ASSERT_EQ(top()->className(), "SignUpCodeVerificationViewController") << topName();
+    EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to xxx-xxx-5555");
+    EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Login/NeedHelp/ForgotPassword/VerifyIdentity").size(), 1u);
     EXPECT_EQ(KestrovaManager::userNameInForgotPasswordFlow, "testuser");
     EXPECT_EQ(KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow, "xxx-xxx-5555");
 

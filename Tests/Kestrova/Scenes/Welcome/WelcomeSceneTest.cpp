@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Kestrova/Scenes/Login/LoginViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameViewController.h"
 #include "Kestrova/Scenes/Welcome/LearningMessageView.h"
 #include "Kestrova/Scenes/Welcome/WelcomeInteractor.h"
 #include "Kestrova/Scenes/Welcome/WelcomePresenter.h"
@@ -179,11 +180,9 @@ TEST_F(WelcomeScreenTest, WithoutARequiredUpdateLoginAndGetStartedOpenTheirScree
     stack_->popViewController(false);
     driver_->settle();
 
-    auto fullName = ui::ViewController::create();
-    ui::Storyboard::registerViewController(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID, [fullName] { return fullName; });
     ASSERT_TRUE(driver_->tap("WelcomeGetStartedButton"));
     driver_->settle();
-    EXPECT_EQ(stack_->topViewController(), fullName);
+    EXPECT_TRUE(std::dynamic_pointer_cast<SignUpFullNameViewController>(stack_->topViewController()));
     auto taps = hitsNamed("action", "/Kestrova/App/Splash");
     ASSERT_EQ(taps.size(), 2u);
     EXPECT_EQ(tag(taps[1], "prop13"), "Get Started");

@@ -174,7 +174,7 @@ TEST_F(InAppNotificationTest, TheVerificationTextNamesTheNumberWhenTheSignUpReco
     KestrovaManager::registrationWSModel = RegistrationWSModel::create();
     EXPECT_EQ(textFor(), "We sent you a code");
     KestrovaManager::registrationWSModel->mobileNumber = "5551234567";
-    EXPECT_EQ(textFor(), "Code verification sent to 555-123-4567");
+    EXPECT_EQ(textFor(), "Code sent to 555-123-4567");
 }
 
 TEST_F(InAppNotificationTest, TheDestinationHandlerPushesOntoThePresentingStack) {

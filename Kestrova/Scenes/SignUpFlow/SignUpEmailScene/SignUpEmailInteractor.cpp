@@ -1,0 +1,48 @@
+#include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailInteractor.h"
+
+#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Shared/Validator.h"
+#include "Platform/Text/Text.h"
+
+std::shared_ptr<SignUpEmailWorker> SignUpEmailInteractor::worker() {
+    if (!worker_) worker_ = std::make_shared<SignUpEmailWorker>();
+    return worker_;
+}
+
+std::string SignUpEmailInteractor::normalisedAddress(const std::string& typed) { return platform::text::lowercased(typed); }
+
+void SignUpEmailInteractor::validateEmail(const std::string& email) {
+    if (!presenter) return;
+    switch (Validator::checkEmailIsValid(email)) {
+    case Validator::EmailValidateStatus::validEmail: presenter->presentValidEmail(); break;
+    case Validator::EmailValidateStatus::invalidDomain:
+    case Validator::EmailValidateStatus::invalidFormat: presenter->presentInvalidEmailMessage(); break;
+    case Validator::EmailValidateStatus::notValid: presenter->presentDefaultMessage(); break;
+    }
+}
+
+void SignUpEmailInteractor::checkEmailAvailability(const std::string& emailString) {
+    auto address = normalisedAddress(emailString);
+    std::weak_ptr<SignUpEmailPresentationLogic> weakPresenter = presenter;
+    worker()->checkEmailAvailability(address, [weakPresenter, address](std::optional<bool> isFree,
+                                                                     std::optional<platform::Error> error) {
+        auto presenter = weakPresenter.lock();
+        if (isFree == true) {
+            if (KestrovaManager::registrationWSModel) KestrovaManager::registrationWSModel->email = address;
+            if (KestrovaManager::user) KestrovaManager::user->setEmail(address);
+            if (presenter) presenter->presentPasswordScene();
+            return;
+        }
+        if (isFree || !error || !presenter) return;
+        if (error->code == rawValue(MessagingError::notAvailable)) {
+            presenter->presentDuplicateEmailErrorMessage(error->localizedDescription);
+            SiteCatalystTaggingHelper::callAdobeTracker(
+                SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
+                "Email Already Registered", {{"prop29", "KESTROVA:U:SignUp-Email-EmailAlreadyRegistered"}});
+        } else {
+            presenter->presentErrorMessage(error->localizedDescription);
+        }
+    });
+}

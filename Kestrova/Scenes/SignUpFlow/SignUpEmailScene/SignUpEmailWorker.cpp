@@ -1,0 +1,14 @@
+#include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailWorker.h"
+
+#include "Kestrova/Shared/Messaging/Messaging.h"
+
+void SignUpEmailWorker::checkEmailAvailability(const std::string& email, Completion closure) {
+    Messaging::instance()->checkEmailAvailabilty(
+        CheckEmailAvailabilityRequest{email},
+        [closure](std::optional<MessagingReply>) {
+            if (closure) closure(true, std::nullopt);
+        },
+        [closure](std::optional<platform::Error> error) {
+            if (closure) closure(std::nullopt, std::move(error));
+        });
+}

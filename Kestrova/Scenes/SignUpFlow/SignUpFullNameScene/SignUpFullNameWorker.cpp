@@ -1,0 +1,15 @@
+#include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameWorker.h"
+
+#include "Kestrova/Shared/Models/LegalDocumentListReply.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
+
+void SignUpFullNameWorker::getTermsAndConditionsVersion(Completion closure) {
+    Messaging::instance()->termsAndConditionsGet(
+        [closure](std::optional<MessagingReply> reply) {
+            storeLegalDocumentList(reply);
+            if (closure) closure(true, std::nullopt);
+        },
+        [closure](std::optional<platform::Error> error) {
+            if (closure) closure(false, std::move(error));
+        });
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What the sign-up profile steps share on screen: the layout every step starts from (the blue background, the
+// step count and the heading at the top, inside a scroll view on the steps that scroll for the keyboard), the
+// forward item on the right of the navigation bar (the app font's medium face at 17 points, white, and white at
+// the step's own alpha while disabled) and the keyboard observers.
+// Main thread only.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Core/BindWeak.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/ViewController.h"
+
+struct SignUpStepLayout {
+    // Null on a step that does not scroll.
+    std::shared_ptr<ui::ScrollView> scrollView;
+    // Where the step puts its controls: the scroll view's content, or the root view.
+    std::shared_ptr<ui::View> content;
+    std::shared_ptr<ui::Label> pageCount;
+    // Empty; the step styles its own heading.
+    std::shared_ptr<ui::Label> title;
+};
+
+// Makes the controller's root view (the device's screen size) with the step count and an empty heading.
+SignUpStepLayout makeSignUpStepLayout(ui::ViewController& controller, const std::string& pageCount, bool scrolls,
+                                      const std::string& accessibilityPrefix);
+
+// Created disabled, with `accessibilityIdentifier` for the test driver.
+std::shared_ptr<ui::BarButtonItem> makeSignUpNextItem(const std::string& title, double disabledAlpha,
+                                                      const std::string& accessibilityIdentifier,
+                                                      std::function<void()> action);
+
+// Observes the keyboard's `showNotification` and its will-hide notification for as long as the tokens live;
+// the handlers run only while the controller does.
+template <typename Controller>
+std::vector<platform::NotificationToken> observeKeyboard(Controller& controller, const char* showNotification,
+                                                         void (Controller::*onShow)(const platform::Notification&),
+                                                         void (Controller::*onHide)(const platform::Notification&)) {
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::vector<platform::NotificationToken> tokens;
+    tokens.push_back(center.addObserver(showNotification, platform::bindWeak(&controller, onShow)));
+    tokens.push_back(center.addObserver(ui::KeyboardWillHideNotification, platform::bindWeak(&controller, onHide)));
+    return tokens;
+}

@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kestrova/Scenes/Login/LoginRouter.h"
+#include "Kestrova/Scenes/Login/LoginViewController.h"
+#include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/AppTimer.h"
+#include "Kestrova/Shared/LocalAuthManager.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Shared/InAppNotification/InAppNotification.h"
+#include "Kestrova/Shared/Messaging/MessagingImplBase.h"
+#include "Kestrova/Shared/Messaging/MessagingMock.h"
+#include "Kestrova/Shared/RecoveryScreenInputs.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/Pasteboard.h"
+#include "Tests/Kestrova/Scenes/SignUpFlow/SignUpVerificationTestSupport.h"
+#include "Tests/Support/RecordingMessaging.h"
+
+using signuptest::zeroWidthSpace;
+
+namespace {
+
+// A recovery screen that is not built yet, taking the input the code screen hands it.
+class RecoveryStandIn final : public ui::ViewController, public PasswordScreenModeHolder, public FoundUserNameHolder {
+public:
+    std::string className() const override { return "RecoveryStandIn"; }
+};
+
+class CodeScreenTest : public signuptest::VerificationSceneTest {
+protected:
+    std::shared_ptr<ui::ViewController> openCode(std::optional<ViewControllerType> flow,
+                                                 std::optional<std::string> number = std::nullopt) {
+        return open(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID, flow, [number](ui::ViewController& screen) {
+            if (auto holder = dynamic_cast<MobileNumberHolder*>(&screen)) holder->userMobileNumber = number;
+        });
+    }
+    bool nextEnabled() const { return itemEnabled("SignUpCodeVerificationNextButton"); }
+    bool resendEnabled() const {
+        auto button = std::dynamic_pointer_cast<ui::Control>(driver_->find("SignUpCodeVerificationResendButton"));
+        return button && button->isEnabled();
+    }
+    std::string alertTitle() const {
+        auto alert = driver_->alert();
+        return alert ? alert->alertTitle().value_or("") : "(no alert)";
+    }
+    std::shared_ptr<RecordingMessaging> recordService() {
+        auto service = std::make_shared<RecordingMessaging>();
+        testing::setMessagingInstance(service);
+        return service;
+    }
+    void tapNext() {
+        ASSERT_TRUE(driver_->tap("SignUpCodeVerificationNextButton"));
+        driver_->runUntilIdle();
+    }
+};
+
+TEST_F(CodeScreenTest, DigitsBackspaceAndPasteMoveThroughTheSixFieldsInOrder) {
+    openCode(ViewControllerType::signUp);
+    EXPECT_EQ(focusedCodeField(), 1) << "the keyboard is on the first field at once";
+    EXPECT_EQ(codeTexts(), ".|.|.|.|.|.") << "the first field is emptied after it took the focus";
+    EXPECT_FALSE(nextEnabled());
+    EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to 999-999-9999");
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "empty")));
+
+    driver_->pressBackspace();
+    EXPECT_EQ(focusedCodeField(), 1) << "a backspace in the first field right after the screen shows does nothing";
+
+    typeDigits("12345");
+    EXPECT_EQ(codeTexts(), "1|2|3|4|5|_");
+    EXPECT_EQ(focusedCodeField(), 6);
+    EXPECT_FALSE(nextEnabled()) << "five digits are not a code";
+    for (const auto* refused : {" ", "a", "-"}) {
+        driver_->type(refused);
+        EXPECT_EQ(codeTexts(), "1|2|3|4|5|_") << refused;
+    }
+    typeDigits("6");
+    EXPECT_EQ(codeTexts(), "1|2|3|4|5|6");
+    EXPECT_EQ(focusedCodeField(), 6) << "the sixth field keeps the focus";
+    EXPECT_TRUE(nextEnabled());
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "filled")));
+
+    typeDigits("9");
+    EXPECT_EQ(codeTexts(), "1|2|3|4|5|9") << "a digit replaces the field's digit, never joins it";
+
+    driver_->pressBackspace();
+    driver_->runUntilIdle();
+    EXPECT_EQ(codeTexts(), "1|2|3|4|5|.") << "the digit goes and the focus moves back; the fifth digit stays";
+    EXPECT_EQ(focusedCodeField(), 5);
+    EXPECT_FALSE(nextEnabled()) << "the emptied field ended editing empty";
+
+    driver_->pressBackspace();
+    driver_->runUntilIdle();
+    EXPECT_EQ(focusedCodeField(), 4);
+    EXPECT_EQ(codeTexts(), "1|2|3|4|.|.");
+
+    // A pasted code lands whole in the focused field and moves the focus on; Next waits for the other fields.
+    ASSERT_TRUE(driver_->tap(codeField(1)));
+    codeField(1)->setSelectedRange({0, 1});
+    ui::Pasteboard::setString("480917");
+    codeField(1)->paste();
+    driver_->runUntilIdle();
+    EXPECT_EQ(codeField(1)->text(), "480917");
+    EXPECT_EQ(focusedCodeField(), 2);
+    ui::Pasteboard::setString("48 09");
+    codeField(2)->paste();
+    EXPECT_EQ(codeField(2)->text(), "2") << "a paste holding a non-digit is refused whole";
+}
+
+TEST_F(CodeScreenTest, TheAcceptedSignUpCodeLogsTheNewUserInAndOpensInboxSync) {
+    LocalAuthManager::shared().updateUserDefaults(true);
+    auto service = recordService();
+    openCode(ViewControllerType::signUp);
+    typeDigits("123456");
+    tapNext();
+    EXPECT_TRUE(LoadingIndicator::containsInWindow());
+    EXPECT_FALSE(resendEnabled());
+    auto check = service->callsOf("verifyOtp");
+    ASSERT_EQ(check.size(), 1u);
+    EXPECT_EQ(check[0].body, (nlohmann::json{{"userName", "newuser21"}, {"transactionToken", "first-enrolment-token-0123456789"},
+                                             {"code", "123456"}, {"phoneNumber", "+19999999999"}, {"zipCode", "10001"},
+                                             {"state", "NY"}}));
+
+    service->succeed("verifyOtp");
+    auto login = service->callsOf("login");
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_EQ(login[0].body.value("scope", ""), "offline_access") << "biometric login is on";
+    EXPECT_FALSE(KestrovaManager::registrationWSModel->password.has_value())
+        << "the sign-up record lets go of the password once the login is sent";
+    driver_->settle();
+    EXPECT_EQ(desktop_->authorizationRequests().size(), 1u) << "notification permission is asked once";
+
+    service->succeed("login");
+    EXPECT_TRUE(KestrovaManager::isLoggedIn);
+    EXPECT_FALSE(AppTimer::isTimeoutEnabled);
+    EXPECT_EQ(service->pending(), (std::vector<std::string>{"updateUserPost", "userInfoGet"}))
+        << "the profile update and the user info go out together";
+    EXPECT_EQ(service->callsOf("updateUserPost")[0].body,
+              (nlohmann::json{{"zipCode", "10001"}, {"state", "NY"}, {"phoneNumber", "+19999999999"}}));
+    EXPECT_FALSE(AccountManager::sharedInstance().updateUserModel().zipCode.has_value())
+        << "the account store's update stays as it was";
+    service->succeed("userInfoGet", nlohmann::json{{"username", "newuser21"}, {"email", "new@example.com"}});
+    EXPECT_EQ(KestrovaManager::user->username, "newuser21");
+
+    auto inboxSync = ui::ViewController::create();  // the inbox-sync flow's stand-in
+    ui::Storyboard::registerViewController(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID,
+                                           [inboxSync] { return inboxSync; });
+    service->succeed("updateUserPost", nlohmann::json::object());
+    driver_->settle();
+    EXPECT_EQ(driver_->topViewController(), inboxSync);
+    EXPECT_FALSE(LoadingIndicator::containsInWindow());
+    EXPECT_EQ(desktop_->authorizationRequests().size(), 1u);
+
+    auto created = hitsNamed("action", "New User Account Created");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(tag(created[0], "eVar41"), "Kestrova|NewUser|SignUp");
+    EXPECT_EQ(allAnalyticsText().find("0123456789"), std::string::npos) << "no part of the token reaches analytics";
+}
+
+TEST_F(CodeScreenTest, CodeRefusalsShowTheirAlertAndGiveTheControlsBack) {
+    struct Case {
+        std::string name;
+        std::optional<platform::Error> error;
+        std::string title;
+        std::string message;
+    };
+    auto incorrectTitle = localizedString("QK_IncorrectVC_Title");
+    auto offline = MessagingImplBase::createNoConnectivityError();
+    std::vector<Case> cases = {
+        {"wrong-code", MessagingImplBase::createNSError("QK_VerifyOtp_InvalidOtpCode", "Invalid OTP Code",
+                                                        MessagingError::invalidOtpCode, std::nullopt),
+         incorrectTitle, localizedString("QK_IncorrectVC_Message")},
+        {"too-many", MessagingImplBase::createTooManyAttemptsError(), incorrectTitle, localizedString("QK_IncorrectVC_Message")},
+        {"offline", offline, offline.localizedDescription, ""},
+        // An error callback that brings no error never counts as an accepted code.
+        {"no-error-object", std::nullopt, localizedString("QK_SystemErrorMessage"), ""},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.name);
+        auto service = recordService();
+        openCode(ViewControllerType::signUp);
+        typeDigits("654321");
+        tapNext();
+        service->take("verifyOtp").error(item.error);
+        driver_->settle();
+        EXPECT_EQ(alertTitle(), item.title);
+        EXPECT_EQ(driver_->alert() ? driver_->alert()->message().value_or("") : "", item.message);
+        EXPECT_TRUE(service->callsOf("login").empty());
+        EXPECT_FALSE(LoadingIndicator::containsInWindow());
+        EXPECT_TRUE(resendEnabled());
+        EXPECT_EQ(codeTexts(), "6|5|4|3|2|1") << "the digits stay";
+        if (item.name == "wrong-code") {
+            ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "wrong-code")));
+        }
+        EXPECT_EQ(hitsNamed("action", "VerificationCodeInvalid").size(), 1u);
+        driver_->tapAlertAction("Ok");
+        driver_.reset();
+        sink_->clear();
+    }
+}
+
+TEST_F(CodeScreenTest, ANewSignUpCodeCarriesItsOwnTokenIntoTheNextCheck) {
+    auto service = recordService();
+    openCode(ViewControllerType::signUp);
+    typeDigits("11");
+    ASSERT_TRUE(driver_->tap("SignUpCodeVerificationResendButton"));
+    EXPECT_FALSE(resendEnabled());
+    auto enrol = service->callsOf("enrollPhone");
+    ASSERT_EQ(enrol.size(), 1u);
+    EXPECT_EQ(enrol[0].body, (nlohmann::json{{"userName", "newuser21"}, {"phoneNumber", "+19999999999"}}));
+    service->take("enrollPhone").success(MessagingReply::record(EnrollPhoneResponse{"second-token"}));
+    driver_->runUntilIdle();
+    EXPECT_EQ(codeTexts().substr(0, 3), ".|.") << "a new code empties the fields";
+    EXPECT_TRUE(resendEnabled());
+    EXPECT_EQ(hitsNamed("action", "Send new Code").size(), 1u);
+    driver_->advance(0.6);  // the banner has slid in
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "new-code-sent")));
+    driver_->settle();
+
+    ASSERT_TRUE(driver_->tap(codeField(1)));
+    typeDigits("222222");
+    tapNext();
+    ASSERT_EQ(service->callsOf("verifyOtp").size(), 1u);
+    EXPECT_EQ(service->callsOf("verifyOtp")[0].body.value("transactionToken", ""), "second-token");
+
+    // A refused new code is an alert, also while the "new code sent" banner is still up: the banner gives way.
+    service->fail("verifyOtp", MessagingImplBase::createTooManyAttemptsError());
+    driver_->settle();
+    EXPECT_EQ(alertTitle(), localizedString("QK_IncorrectVC_Title"));
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "wrong-new-code")));
+    ASSERT_TRUE(driver_->tapAlertAction("Ok"));
+    driver_->advance(InAppNotification::displayDuration);  // the banner's own timer finds nothing left to close
+    driver_->settle();
+    EXPECT_FALSE(driver_->alert());
+    ASSERT_TRUE(driver_->tap("SignUpCodeVerificationResendButton"));
+    service->fail("enrollPhone", MessagingImplBase::createUnknownError());
+    driver_->settle();
+    EXPECT_EQ(alertTitle(), MessagingImplBase::createUnknownError().localizedDescription);
+}
+
+TEST_F(CodeScreenTest, AFailedAutomaticLoginOffersTryAgainThatCanStillLogIn) {
+    auto service = recordService();
+    openCode(ViewControllerType::signUp);
+    typeDigits("123456");
+    tapNext();
+    service->succeed("verifyOtp");
+    service->fail("login", MessagingImplBase::createUnknownError());
+    driver_->settle();
+    EXPECT_EQ(alertTitle(), MessagingImplBase::createUnknownError().localizedDescription);
+    EXPECT_FALSE(LoadingIndicator::containsInWindow());
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "login-failed")));
+    EXPECT_FALSE(KestrovaManager::registrationWSModel->password.has_value());
+
+    ASSERT_TRUE(driver_->tapAlertAction("Try Again"));
+    driver_->runUntilIdle();
+    auto retry = service->callsOf("login");
+    ASSERT_EQ(retry.size(), 1u) << "Try Again logs in again with the password the first attempt took";
+    EXPECT_EQ(retry[0].body.value("password", ""), "Harbor#2718");
+    EXPECT_EQ(retry[0].body.value("scope", ""), "email") << "biometric login is off";
+    service->succeed("login");
+    EXPECT_TRUE(KestrovaManager::isLoggedIn);
+
+    // A failed profile update: the system-error alert, and Try Again sends the same update.
+    service->fail("updateUserPost", MessagingImplBase::createUnknownError());
+    driver_->settle();
+    EXPECT_EQ(alertTitle(), localizedString("QK_SystemErrorMessage"));
+    auto wentWrong = hits("state");
+    ASSERT_FALSE(wentWrong.empty());
+    EXPECT_EQ(tag(wentWrong.back(), "prop29"), "KESTROVA:T:SomethingWentWrongWithOurSystem");
+    ASSERT_TRUE(driver_->tapAlertAction("Try Again"));
+    driver_->runUntilIdle();
+    ASSERT_EQ(service->callsOf("updateUserPost").size(), 1u);
+    EXPECT_EQ(service->callsOf("updateUserPost")[0].body.value("phoneNumber", ""), "+19999999999");
+}
+
+TEST_F(CodeScreenTest, ForgotUserNameFetchesTheNameWithTheCodeAndShowsIt) {
+    KestrovaManager::user.reset();  // nobody is signed in while a user name is recovered
+    std::shared_ptr<RecoveryStandIn> found;
+    ui::Storyboard::registerViewController(FORGOT_USERNAME_STORYBOARD, FORGOT_USERNAME_STORYBOARD_ID, [&found] {
+        found = std::make_shared<RecoveryStandIn>();
+        return found;
+    });
+    openCode(ViewControllerType::forgotUsername, "999-999-9999");
+    EXPECT_FALSE(shown("SignUpCodeVerificationPageCount"));
+    EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to 999-999-9999");
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "forgot-user-name")));
+
+    typeDigits(MessagingMock::retrieveUserNameFailCode);
+    tapNext();
+    driver_->settle();
+    EXPECT_NE(driver_->alert(), nullptr);
+    EXPECT_FALSE(LoadingIndicator::containsInWindow());
+    EXPECT_EQ(hitsNamed("action", "Incorrect Verification  Code").size(), 1u);
+    driver_->tapAlertAction("Ok");
+    driver_->settle();
+
+    ASSERT_TRUE(driver_->tap(codeField(1)));
+    typeDigits(MessagingMock::retrieveUserNameSuccessCode);
+    tapNext();
+    driver_->settle();
+    ASSERT_TRUE(found);
+    EXPECT_EQ(stack_->topViewController(), found);
+    EXPECT_EQ(found->userName, MessagingMock::sampleUserName);
+    EXPECT_FALSE(LoadingIndicator::containsInWindow());
+    EXPECT_TRUE(hitsNamed("state", "/Kestrova/App/SignUp/VerifyIdentity").empty()) << "no page view in this flow";
+}
+
+TEST_F(CodeScreenTest, ForgotPasswordKeepsTheCodeForTheNewPasswordStep) {
+    auto service = recordService();
+    std::shared_ptr<RecoveryStandIn> newPassword;
+    ui::Storyboard::registerViewController(NEW_PASSWORD_STORYBOARD_NAME, NEW_PASSWORD_STORYBOARD_ID, [&newPassword] {
+        newPassword = std::make_shared<RecoveryStandIn>();
+        return newPassword;
+    });
+    KestrovaManager::userNameInForgotPasswordFlow = "forgetful1";
+    openCode(ViewControllerType::forgotPassword);
+    EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to xxx-xxx-xxxx");
+    EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Login/NeedHelp/ForgotPassword/VerifyIdentity").size(), 1u);
+
+    ASSERT_TRUE(driver_->tap("SignUpCodeVerificationResendButton"));
+    ASSERT_EQ(service->callsOf("forgotPassword").size(), 1u);
+    EXPECT_EQ(hitsNamed("action", "Send New Code").size(), 1u);
+    service->succeed("forgotPassword");
+
+    typeDigits("908172");
+    tapNext();
+    driver_->settle();
+    EXPECT_EQ(KestrovaManager::otpCode, "908172");
+    ASSERT_TRUE(newPassword);
+    EXPECT_EQ(stack_->topViewController(), newPassword);
+    EXPECT_EQ(newPassword->screenMode, PasswordScreenMode::forgotPassword);
+    EXPECT_TRUE(service->callsOf("verifyOtp").empty());
+    EXPECT_FALSE(LoadingIndicator::containsInWindow());
+}
+
+TEST_F(CodeScreenTest, TheLoginScreenOpensTheRealCodeScreenWhereNextLeavesNothingStuck) {
+    auto login = LoginViewController::getInstance();
+    stack_ = ui::NavigationController::create(login);
+    driver_ = std::make_unique<ui::testing::UITestDriver>(ui::testing::UITestDriver::show(stack_));
+    driver_->settle();
+    login->router->navigateToVerificationCodeScreen();
+    driver_->settle();
+    auto code = stack_->topViewController();
+    ASSERT_EQ(code->className(), "SignUpCodeVerificationViewController");
+    EXPECT_TRUE(shown("SignUpCodeVerificationPageCount"));
+    EXPECT_EQ(hitsNamed("state", "/Kestrova/App/SignUp/VerifyIdentity").size(), 1u);
+
+    auto service = recordService();
+    typeDigits("123456");
+    tapNext();
+    driver_->settle();
+    EXPECT_TRUE(service->calls.empty()) << "the login path checks no code here";
+    EXPECT_FALSE(LoadingIndicator::containsInWindow());
+    EXPECT_TRUE(resendEnabled());
+}
+
+}  // namespace
