@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsViewController.h"
+#include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailSceneViewController.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountDetailHeaderPageViewController.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserViewController.h"
@@ -22,8 +23,12 @@
 #include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/Settings/SettingsViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncEmailCaptureScene/SignupSyncEmailCaptureViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxDetailScene/SignupSyncInboxDetailViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxViewController.h"
 #include "Kestrova/Scenes/Support/SupportViewController.h"
 #include "Kestrova/Scenes/SupportDetails/SupportDetailDestructiveViewController.h"
+#include "Kestrova/Scenes/UnsupportedEmailScene/UnsupportedEmailViewController.h"
 #include "Kestrova/Scenes/UserLockScene/UserLockViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
@@ -34,6 +39,7 @@ const std::vector<scene::Entry>& sceneTable() {
     static const std::vector<scene::Entry> table = {
         scene::entry<AccountDetailPageContentViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_PAGE_CONTENT_ID),
         scene::entry<AccountDetailsViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID),
+        scene::entry<AdditionalEmailSceneViewController>(ADDITIONAL_EMAIL_STORYBOARD_NAME, ADDITIONAL_EMAIL_STORYBOARD_ID),
         scene::entry<FootprintDetailViewController>(FootprintDetailViewController::storyboardName,
                                                     FootprintDetailViewController::storyboardIdentifier),
         scene::entry<ForgotPasswordValidateUserViewController>(FORGOT_PASSWORD_VALIDATE_USER_STORYBOARD,
@@ -57,10 +63,17 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<PremiumViewController>(PREMIUM_STORYBOARD_NAME, PREMIUM_STORYBOARD_ID),
         scene::entry<PrivacyPolicyViewController>(PRIVACY_POLICY_STORYBOARD_NAME, PRIVACY_POLICY_STORYBOARD_ID),
         scene::entry<SettingsViewController>(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID),
+        scene::entry<SignupSyncEmailCaptureViewController>(SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_NAME,
+                                                           SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_ID),
+        scene::entry<SignupSyncInboxDetailViewController>(SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_NAME,
+                                                          SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_ID),
+        scene::entry<SignupSyncInboxViewController>(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID,
+                                                    {"SignupSyncInboxViewController"}),
         scene::entry<SupportDetailDestructiveViewController>(SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD,
                                                              SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD_ID),
         scene::entry<SupportDetailsViewController>(SUPPORT_DETAILS_STORYBOARD_ID, SUPPORT_DETAILS_STORYBOARD_ID),
         scene::entry<SupportViewController>(SUPPORT_STORYBOARD_ID, SUPPORT_VC_ID),
+        scene::entry<UnsupportedEmailViewController>(UNSUPPORTED_EMAIL_STORYBOARD_NAME, UNSUPPORTED_EMAIL_STORYBOARD_ID),
         scene::entry<UserLockViewController>(USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID),
         scene::entry<WelcomeViewController>(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
     };
