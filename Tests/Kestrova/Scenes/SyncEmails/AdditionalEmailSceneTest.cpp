@@ -58,7 +58,7 @@ TEST_F(AdditionalEmailTest, TheFieldGoesThroughItsFourStates) {
     EXPECT_EQ(driver_->text("AdditionalEmailTitle"), localizedString("QK_Additional_Email_ScreenTitle"));
     EXPECT_FALSE(header()) << "empty: no header";
     ASSERT_TRUE(bar());
-    EXPECT_EQ(bar()->bottomButton()->title(), localizedString("QK_Next"));
+    EXPECT_EQ(ui::testing::UITestDriver::textOf(*bar()->bottomButton()), localizedString("QK_Next"));
     EXPECT_FALSE(mainButtonEnabled());
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("AdditionalEmail", "empty")));
 
@@ -184,7 +184,7 @@ TEST_F(AdditionalEmailTest, TheUnsupportedScreenClosesAtOnceAndLeavesTheFormAsIt
               localizedString("QK_Unsupported_Screen_Information_Title_Label"));
     EXPECT_EQ(driver_->text("UnsupportedEmailUpdates"), localizedString("QK_Unsupported_UpdatedEmail_Label_Text"));
     ASSERT_TRUE(bar());
-    EXPECT_EQ(bar()->bottomButton()->title(), localizedString("QK_Signup_For_Updates"));
+    EXPECT_EQ(ui::testing::UITestDriver::textOf(*bar()->bottomButton()), localizedString("QK_Signup_For_Updates"));
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("UnsupportedEmail", "unsupported")));
 
     ASSERT_TRUE(driver_->tap("UnsupportedEmailCancelButton"));

@@ -70,7 +70,7 @@ TEST_F(SignupSyncInboxTest, AnotherSignedInMailboxIsRefusedAndItsCredentialDropp
     ASSERT_TRUE(tapMainButton());
     ASSERT_TRUE(waitFor([&] { return driver_->alert() != nullptr; }));
     auto alert = driver_->alert();
-    EXPECT_EQ(alert->title(), localizedString("QK_Signup_Sync_Wrong_Mailbox_Title"));
+    EXPECT_EQ(alert->alertTitle(), localizedString("QK_Signup_Sync_Wrong_Mailbox_Title"));
     ASSERT_TRUE(alert->message());
     EXPECT_NE(alert->message()->find("ann@gmail.com"), std::string::npos);
     EXPECT_NE(alert->message()->find("someone.else@gmail.com"), std::string::npos);
@@ -181,7 +181,7 @@ TEST_F(SignupSyncInboxTest, TheFailedScanLinkOpensAFreshScreenWithTheRetryAlertO
     EXPECT_TRUE(std::dynamic_pointer_cast<SignupSyncInboxViewController>(top()));
     auto alert = driver_->alert();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title(), localizedString("QK_Sync_Failed_Title"));
+    EXPECT_EQ(alert->alertTitle(), localizedString("QK_Sync_Failed_Title"));
     EXPECT_EQ(alert->message(), localizedString("QK_Sync_Failed_Message"));
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncInbox", "sync-failed-alert")));
     ASSERT_TRUE(driver_->tapAlertAction(localizedString("QK_Retry")));

@@ -39,7 +39,7 @@ TEST_F(SyncInboxExplanationTest, DuringSignUpTheBarOffersToComeBackLater) {
     EXPECT_EQ(driver_->text("SignupSyncInboxDetailHeader"), localizedString("QK_SyncInboxDetails_Header"));
     auto shownBar = bar();
     ASSERT_TRUE(shownBar);
-    EXPECT_EQ(shownBar->bottomButton()->title(), localizedString("QK_LetsDoIt"));
+    EXPECT_EQ(ui::testing::UITestDriver::textOf(*shownBar->bottomButton()), localizedString("QK_LetsDoIt"));
     ASSERT_TRUE(shownBar->showTopButton());
     auto link = shownBar->topButton();
     EXPECT_EQ(link->text(), localizedString("QK_Signup_Sync_Inbox_Top_Button_Title"));

@@ -6,6 +6,7 @@
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/DefaultFont.h"
 #include "Kestrova/Shared/Extensions/FontExtensions.h"
+#include "Kestrova/Shared/Extensions/GeneratedImages.h"
 #include "Kestrova/Shared/Extensions/LabelExtensions.h"
 #include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
@@ -90,9 +91,12 @@ void SignupSyncEmailCaptureViewController::viewDidLoad() {
 void SignupSyncEmailCaptureViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     if (auto bar = customInputAccessoryView(*this)) bar->setEnableBottomButton(true);
+    // The arrow is drawn white; this screen is white, so it takes the text's grey.
+    auto arrow = ui::Image::named(NAV_BAR_BACK_ARROW_IMAGE);
     setUpNavigationBarBackBarButton(*this, platform::bindWeak(this, &SignupSyncEmailCaptureViewController::backButtonTapped),
-                                    ui::Image::named(NAV_BAR_BACK_ARROW_IMAGE));
-    if (auto item = navigationItem().leftBarButtonItem()) item->accessibilityIdentifier = "SignupSyncEmailCaptureBackItem";
+                                    arrow ? color(*arrow, textGrey()) : nullptr);
+    if (auto item = navigationItem().leftBarButtonItem(); item && item->customView())
+        item->customView()->setAccessibilityIdentifier("SignupSyncEmailCaptureBackItem");
     if (auto stack = navigationController()) makeNavigationBarClear(*stack);
     ui::Application::shared().statusBarStyle = ui::StatusBarStyle::defaultStyle;
     synCaptureTextField->setText(KestrovaManager::user ? KestrovaManager::user->email() : std::string());

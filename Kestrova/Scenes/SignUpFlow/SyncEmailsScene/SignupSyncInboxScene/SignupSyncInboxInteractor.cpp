@@ -42,9 +42,10 @@ void SignupSyncInboxInteractor::handleOAuthEmailProviderOutlook(const std::share
 }
 
 void SignupSyncInboxInteractor::performSignIn(const std::shared_ptr<ui::ViewController>& viewController) {
-    if (!emailProviderHelper) return;
+    auto helper = emailProviderHelper.lock();
+    if (!helper) return;
     // An answer that comes after the scene has gone finds nobody to tell and changes nothing.
-    emailProviderHelper->performSignIn(viewController, platform::bindWeak(this, &SignupSyncInboxInteractor::didSignIn));
+    helper->performSignIn(viewController, platform::bindWeak(this, &SignupSyncInboxInteractor::didSignIn));
 }
 
 void SignupSyncInboxInteractor::didSignIn(EmailProviderModel model) {
@@ -59,7 +60,7 @@ void SignupSyncInboxInteractor::didSignIn(EmailProviderModel model) {
         model.refreshToken.reset();
         model.password.reset();
         model.errorMessage = localizedString("QK_Signup_Sync_Wrong_Mailbox_Message", "", *expected, *wrongAddress);
-        if (emailProviderHelper) emailProviderHelper->performSignOut();
+        if (auto helper = emailProviderHelper.lock()) helper->performSignOut();
     }
     if (GlobalVariables::isSignUpFlow) {
         if (KestrovaManager::user) KestrovaManager::user->emailProviderModel = model;

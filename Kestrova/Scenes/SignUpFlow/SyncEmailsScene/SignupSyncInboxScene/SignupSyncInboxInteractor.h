@@ -29,7 +29,9 @@ public:
 class SignupSyncInboxInteractor : public platform::Object, public SignupSyncInboxBusinessLogic {
 public:
     std::shared_ptr<SignupSyncInboxPresentationLogic> presenter;
-    std::shared_ptr<EmailProviderGenericInterface> emailProviderHelper;
+    // The process-wide handler chosen last. Held weakly: the handler keeps the screen of its latest sign-in,
+    // and the screen keeps this interactor.
+    std::weak_ptr<EmailProviderGenericInterface> emailProviderHelper;
 
     void handleOAuthEmailProviderGmail(const std::shared_ptr<ui::ViewController>& viewController) override;
     void handleOAuthEmailProviderOutlook(const std::shared_ptr<ui::ViewController>& viewController) override;

@@ -144,10 +144,12 @@ void SignupSyncInboxViewController::loadView() {
         loginInfo->leadingAnchor().constraintEqualTo(loginView->leadingAnchor(), 16),
         loginView->trailingAnchor().constraintEqualTo(loginInfo->trailingAnchor(), 16),
         loginView->bottomAnchor().constraintEqualTo(loginInfo->bottomAnchor(), 12),
-        learnMore->topAnchor().constraintEqualTo(loginView->bottomAnchor(), 20),
         learnMore->leadingAnchor().constraintEqualTo(headingText->leadingAnchor()),
         learnMore->heightAnchor().constraintEqualToConstant(44),
     });
+    learnMoreBelowLoginView_ = learnMore->topAnchor().constraintEqualTo(loginView->bottomAnchor(), 20);
+    learnMoreBelowMailbox_ = learnMore->topAnchor().constraintEqualTo(mailbox->bottomAnchor(), 20);
+    learnMoreBelowMailbox_->setActive(true);
 }
 
 void SignupSyncInboxViewController::viewDidLoad() {
@@ -184,7 +186,12 @@ void SignupSyncInboxViewController::viewWillAppear(bool animated) {
             emailAddress->setText(KestrovaManager::connectedEmail->email);
         }
     }
-    loginView->setHidden(emailProvider != EmailProvider::yahoo);
+    bool showsLoginView = emailProvider == EmailProvider::yahoo;
+    loginView->setHidden(!showsLoginView);
+    auto& shown = showsLoginView ? learnMoreBelowLoginView_ : learnMoreBelowMailbox_;
+    auto& other = showsLoginView ? learnMoreBelowMailbox_ : learnMoreBelowLoginView_;
+    other->setActive(false);
+    shown->setActive(true);
     // The sign-in that follows leaves the app for a moment; no privacy cover then.
     GlobalVariables::isUserPromptPresent = true;
     if (isScanInFailedState) {

@@ -21,6 +21,7 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/LayoutConstraint.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewController.h"
 
@@ -88,4 +89,7 @@ protected:
 
 private:
     void setup();
+    // The learn-more link sits under the Yahoo panel while it shows, under the address otherwise.
+    std::shared_ptr<ui::LayoutConstraint> learnMoreBelowLoginView_;
+    std::shared_ptr<ui::LayoutConstraint> learnMoreBelowMailbox_;
 };
