@@ -6,6 +6,7 @@
 #include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailSceneViewController.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountDetailHeaderPageViewController.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
+#include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserViewController.h"
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameViewController.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterHomeScene/LearningCenterHomeViewController.h"
@@ -21,6 +22,7 @@
 #include "Kestrova/Scenes/Premium/PremiumViewController.h"
 #include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionViewController.h"
 #include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeViewController.h"
+#include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/Settings/SettingsViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncEmailCaptureScene/SignupSyncEmailCaptureViewController.h"
@@ -42,6 +44,8 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<AdditionalEmailSceneViewController>(ADDITIONAL_EMAIL_STORYBOARD_NAME, ADDITIONAL_EMAIL_STORYBOARD_ID),
         scene::entry<FootprintDetailViewController>(FootprintDetailViewController::storyboardName,
                                                     FootprintDetailViewController::storyboardIdentifier),
+        scene::entry<FootprintViewController>(FootprintViewController::storyboardName,
+                                              FootprintViewController::storyboardIdentifier),
         scene::entry<ForgotPasswordValidateUserViewController>(FORGOT_PASSWORD_VALIDATE_USER_STORYBOARD,
                                                                FORGOT_PASSWORD_VALIDATE_USER_VIEWCONTROLLER_ID),
         scene::entry<ForgotUserNameViewController>(FORGOT_USERNAME_STORYBOARD, FORGOT_USERNAME_STORYBOARD_ID),
@@ -62,6 +66,7 @@ const std::vector<scene::Entry>& sceneTable() {
                                                        PREMIUM_USER_WELCOME_STORYBOARD_ID),
         scene::entry<PremiumViewController>(PREMIUM_STORYBOARD_NAME, PREMIUM_STORYBOARD_ID),
         scene::entry<PrivacyPolicyViewController>(PRIVACY_POLICY_STORYBOARD_NAME, PRIVACY_POLICY_STORYBOARD_ID),
+        scene::entry<ScanningSceneViewController>(SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID),
         scene::entry<SettingsViewController>(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID),
         scene::entry<SignupSyncEmailCaptureViewController>(SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_NAME,
                                                            SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_ID),

@@ -19,6 +19,7 @@
 #include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/Shared/GestureCountReporter.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
@@ -43,6 +44,7 @@
 #include "Platform/UI/Color.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Storyboard.h"
+#include "Platform/UI/TabBarController.h"
 
 namespace {
 std::weak_ptr<AppDelegate>& runningDelegate() {
@@ -281,6 +283,17 @@ void AppDelegate::applicationDidEnterBackground() {
 }
 
 void AppDelegate::applicationWillTerminate() {
+    // The gestures of the sphere screen go out while the session that made them is still there.
+    auto stack = window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
+    for (const auto& screen : stack ? stack->viewControllers() : std::vector<std::shared_ptr<ui::ViewController>>{}) {
+        auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen);
+        if (!tabs || tabs->viewControllers().empty()) continue;
+        auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers().front());
+        if (!home || home->viewControllers().empty()) continue;
+        if (auto sphere = std::dynamic_pointer_cast<GestureCountReporter>(home->viewControllers().front())) {
+            sphere->sendAndClearGestureCounts();
+        }
+    }
     KestrovaManager::cleanAllValues();
     CoreDataHelper::sharedInstance().saveContext();
     applicationDidEnterBackground();

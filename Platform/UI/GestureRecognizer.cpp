@@ -38,6 +38,8 @@ Point centroid(const std::vector<Touch>& touches) {
     return {sum.x / n, sum.y / n};
 }
 double timeOf(const std::vector<Touch>& touches) { return touches.empty() ? 0 : touches.front().timestamp; }
+// How far a further tap of a multiple tap may land from the one before.
+constexpr double maximumTapDistance = 45;
 }  // namespace
 
 void GestureRecognizer::touchesBegan(const std::vector<Touch>& touches) {
@@ -159,8 +161,14 @@ void TapGestureRecognizer::touchesBegan(const std::vector<Touch>& touches) {
     GestureRecognizer::touchesBegan(touches);
     if (touches.empty()) return;
     if (state() != State::possible) reset();
+    const Point at = touches.front().locationInWindow;
+    if (taps_ > 0 && std::hypot(at.x - start_.x, at.y - start_.y) > maximumTapDistance) {
+        // A tap elsewhere is no further tap of the same multiple tap: that one fails, this one starts afresh.
+        setState(State::failed);
+        reset();
+    }
     mostTouches_ = touches.size();
-    start_ = touches.front().locationInWindow;
+    start_ = at;
     ++generation_;  // a new touch of a multiple tap stops the wait for it
 }
 

@@ -57,8 +57,13 @@ void PolicyHeaderCategoryTableViewCell::setupCategoryStackView() {
         button->setAccessibilityIdentifier("AccountDetailsCategory_" + name);
         button->addAction(ui::ControlEvent::touchUpInside,
                           platform::bindWeak(this, &PolicyHeaderCategoryTableViewCell::categoryButtonPressed));
-        button->widthAnchor().constraintEqualToConstant(buttonSize)->setActive(true);
-        button->heightAnchor().constraintEqualToConstant(buttonSize)->setActive(true);
+        // Just below required: a row of many categories narrower than their full size, or a stack not yet laid
+        // out, shrinks the buttons instead of breaking the stack's own constraints.
+        for (const auto& size : {button->widthAnchor().constraintEqualToConstant(buttonSize),
+                                 button->heightAnchor().constraintEqualToConstant(buttonSize)}) {
+            size->setPriority(999);
+            size->setActive(true);
+        }
         categoryStackView->addArrangedSubview(button);
     }
     setNeedsLayout();

@@ -69,7 +69,7 @@ std::shared_ptr<ui::Label> caption(const std::string& text) {
 std::shared_ptr<ui::Button> chip(const std::string& identifier) {
     auto button = ui::Button::create(ui::Button::Type::custom);
     button->setAccessibilityIdentifier(identifier);
-    button->contentEdgeInsets = {6, 10, 6, 10};
+    button->contentEdgeInsets = {6, 6, 6, 6};
     return button;
 }
 

@@ -456,8 +456,13 @@ TEST_F(LoginChainTest, TheMockBackEndLogsAUserInToTheMainTabScreen) {
     EXPECT_EQ(KestrovaManager::currentPassword, "pw");
     EXPECT_EQ(keychain_->stringForKey("emailid"), "ann") << "remember-me starts on";
     EXPECT_FALSE(keychain_->objectForKey(CREDENTIALS)) << "the password is never written to the keychain";
-    EXPECT_TRUE(GlobalVariables::isScanFailedAlertShown);
     EXPECT_FALSE(GlobalVariables::isFirstTimeUser);
+    // The mock's second mailbox needs signing in again: the sphere behind the tab says so once, on arrival.
+    driver_->settle();
+    auto alert = driver_->alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(alert->message().value_or("").find("mock.secondmailbox@outlook.com"), std::string::npos);
+    EXPECT_FALSE(GlobalVariables::isScanFailedAlertShown);
 }
 
 TEST_F(LoginChainTest, TheServicesLogAUserInToTheMainTabScreen) {

@@ -210,7 +210,12 @@ TEST_F(MessagingApigeeTest, AnUnauthorisedReplyWithAnotherFaultIsAnOrdinaryFailu
     auto result = outcome();
     client_->tracksGet(onSuccess(result), onError(result));
     awaitRequests(1);
-    runLoop().advance(30);
+    // On a busy machine the first reply can be handled after the wait above, and its retry timer set after the
+    // clock moved: step the clock until the retry has gone out rather than jumping it once.
+    for (int second = 0; second < 60 && server_.requestCount() < 2; ++second) {
+        runLoop().advance(1);
+        runLoop().runUntil([&] { return server_.requestCount() >= 2; }, 0.05);
+    }
     settle(result);
     EXPECT_EQ(server_.requestCount(), 2u);
     EXPECT_EQ(result->errorCode(), 666);

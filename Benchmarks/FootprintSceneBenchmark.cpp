@@ -1,0 +1,183 @@
+// The sphere screen's reload of 2,000 stored accounts, from `reloadData` to the sphere shown, beside the sphere
+// library's own display of the same accounts in the same run. The reload's layout queue runs inline here, so
+// its whole time is measured; its off-main part (conversion, layout, state choice) is measured on its own and
+// what remains is the main thread's share, which must stay within one 60 Hz frame (16.7 ms). Goal: the whole
+// reload within 1.5 × the library's display.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "Kestrova/Scenes/FootprintScene/FootprintStateSync.h"
+#include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
+#include "Kestrova/Scenes/SceneRegistration.h"
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
+#include "Platform/Dispatch/MainThreadBlockProbe.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
+#include "Platform/UI/GuiApplication.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Window.h"
+
+namespace {
+
+void startQt() {
+    static int argc = 1;
+    static char name[] = "KestrovaBenchmarks";
+    static char* argv[] = {name, nullptr};
+    platform::startGuiApplication(argc, argv, true);
+    ui::Image::setResourceFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Resources");
+}
+
+std::vector<std::shared_ptr<AccountModel>> storedAccounts() {
+    const std::int64_t classifications[] = {301, 305, 307, 308, 310, 311, 312, 313, 315, 306};
+    std::vector<std::shared_ptr<AccountModel>> list;
+    for (int i = 0; i < 2000; ++i) {
+        auto account = AccountModel::create();
+        account->brandId = i;
+        account->friendlyName = "Account " + std::to_string(i);
+        account->emailAccount = i % 3 ? "ann@gmail.com" : "ann@outlook.com";
+        account->accountCreatedTime = 1500000000 + 86400 * (i % 50);
+        account->setIsNew(i % 9 == 0);
+        account->setClassification(classifications[i % 10]);
+        list.push_back(std::move(account));
+    }
+    return list;
+}
+
+// Reports when the sphere has shown a model.
+class DisplayWatch final : public viz::VizDelegate {
+public:
+    void didDoubleTap(const std::optional<viz::VizUserAccount>&) override {}
+    void didDoubleTapOnGlobeVC() override {}
+    void didDoubleFingerDoubleTap(const std::optional<viz::VizUserAccount>&) override {}
+    void dataDidAppear() override { ++appeared; }
+    int appeared = 0;
+};
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+using Probe = platform::testing::MainThreadBlockProbe;
+
+}  // namespace
+
+namespace {
+
+// The sphere library on its own, showing the same 2,000 accounts with the same style, in a window of its own.
+struct LibraryDisplay {
+    LibraryDisplay() {
+        auto snapshotsTaken = snapshots(storedAccounts(), AccountManager::sharedInstance());
+        auto accounts = FootprintWorker().convertAccounts(snapshotsTaken);
+        auto processor = viz::SphereDataProcessor::create();
+        processor->accountConnectionType = viz::AccountConnectionType::none;
+        processor->showFacets = false;
+        processor->showNoFacets = false;
+        processor->radius = beta5StyleRadius;
+        auto states = VizStateModel::create();
+        model = processor->generateDisplayData(accounts, states);
+        states->setDataModel(model);
+        style = VizStyleModel::create(beta5StyleRadius, VizStyleImageCreator::create());
+        style->setMarkerRadius(2000);
+        style->setDataModel(model);
+        renderer = viz::SphereRendererViewController::create(beta5StyleRadius, {0, 0}, 16.0f);
+        watch = std::make_shared<DisplayWatch>();
+        renderer->delegate = watch;
+        window = ui::Window::create({0, 0, 375, 667});
+        window->setRootViewController(renderer);
+        window->makeKeyAndVisible();
+    }
+    // One display, in milliseconds, until the run loop has nothing left to do.
+    double display(platform::testing::VirtualRunLoop& loop) {
+        const auto start = std::chrono::steady_clock::now();
+        renderer->displayData(model, style);
+        loop.runUntilIdle();
+        return millisecondsSince(start);
+    }
+
+    std::shared_ptr<viz::RenderingDataModel> model;
+    std::shared_ptr<VizStyleModel> style;
+    std::shared_ptr<viz::SphereRendererViewController> renderer;
+    std::shared_ptr<DisplayWatch> watch;
+    std::shared_ptr<ui::Window> window;
+};
+
+}  // namespace
+
+static void BM_SphereLibraryDisplay2000(benchmark::State& state) {
+    startQt();
+    platform::testing::VirtualRunLoop loop;
+    VizStyleImageCreator::create()->createAllBasicImages(nullptr);
+    LibraryDisplay library;
+    loop.runUntilIdle();
+    for (auto _ : state) library.display(loop);
+    state.counters["shown"] = library.watch->appeared;
+}
+BENCHMARK(BM_SphereLibraryDisplay2000)->Unit(benchmark::kMillisecond);
+
+static void BM_FootprintReloadToDisplayed2000(benchmark::State& state) {
+    startQt();
+    platform::testing::VirtualRunLoop loop;
+    registerScenes();
+    VizStyleImageCreator::create()->createAllBasicImages(nullptr);
+    AccountManager::sharedInstance().setScannedAccountsDict(storedAccounts());
+    auto sphere = FootprintViewController::getInstance();
+    auto window = ui::Window::create({0, 0, 375, 667});
+    window->setRootViewController(ui::NavigationController::create(sphere));
+    window->makeKeyAndVisible();
+    loop.advance(1);
+
+    // What the layout queue does for one reload, on its own.
+    double offMain = 0;
+    int offMainRounds = 0;
+    const auto input = snapshots(sphere->accounts, AccountManager::sharedInstance());
+    for (int round = 0; round < 5; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        auto converted = platform::Factory::make<FootprintInteractor>()->performAccountConversion(input);
+        auto processor = viz::SphereDataProcessor::create();
+        processor->accountConnectionType = viz::AccountConnectionType::none;
+        processor->showFacets = false;
+        processor->showNoFacets = false;
+        processor->radius = beta5StyleRadius;
+        auto model = processor->generateDisplayData(converted, VizStateModel::create());
+        auto current = sphere->stateModel->currentState();
+        auto application = computeStateApplication(
+            VizState::selectGroup(current.filterSelection(), model->paths()), true, current,
+            sphere->stateModel->previousState(), model);
+        benchmark::DoNotOptimize(application);
+        offMain += millisecondsSince(start);
+        ++offMainRounds;
+    }
+    offMain /= offMainRounds;
+
+    // The library's own display of the same accounts, taken in turn with the screen's reload so that both see
+    // the same load on the machine.
+    LibraryDisplay library;
+    loop.runUntilIdle();
+
+    double whole = 0;
+    double libraryWhole = 0;
+    int rounds = 0;
+    Probe::start();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Probe::measure("reloadData", [&] { sphere->reloadData(); });
+        loop.runUntilIdle();
+        whole += millisecondsSince(start);
+        state.PauseTiming();
+        libraryWhole += library.display(loop);
+        state.ResumeTiming();
+        ++rounds;
+    }
+    Probe::stop();
+    state.counters["offMainMs"] = offMain;
+    state.counters["mainShareMs"] = rounds ? whole / rounds - offMain : 0;
+    state.counters["libraryDisplayMs"] = rounds ? libraryWhole / rounds : 0;
+    state.counters["ratioToLibrary"] = libraryWhole > 0 ? whole / libraryWhole : 0;
+    state.counters["longestBlockMs"] = Probe::longestSeconds() * 1000.0;
+    state.SetLabel("longest block in: " + Probe::longestLabel());
+}
+BENCHMARK(BM_FootprintReloadToDisplayed2000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,27 @@
+#include "Kestrova/Scenes/FootprintScene/FootprintRouter.h"
+
+#include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Shared/AccountDetailsRouteInput.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
+
+void FootprintRouter::navigateToAccountDetails(const std::shared_ptr<AccountModel>& accountModel) {
+    auto scene = viewController.lock();
+    if (!scene || !scene->navigationController()) return;
+    auto details = instantiateRegisteredScreen(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID);
+    if (auto input = std::dynamic_pointer_cast<AccountDetailsRouteInput>(details)) input->setSelectedAccountDetails(accountModel);
+    scene::push(viewController, details);
+}
+
+void FootprintRouter::navigateToSettingsScene() {
+    scene::pushRegistered(viewController, SETTINGS_STORYBOARD_NAME, SETTING_VC_ID);
+}
+
+void FootprintRouter::navigateToConnectedEmailScene() {
+    scene::pushRegistered(viewController, CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID);
+}
+
+void FootprintRouter::navigateToIMAPWebView() {
+    scene::pushRegistered(viewController, EMAILLOGIN_STORYBOARD_ID, EMAIL_LOGIN_IMAP_WEB_VC_ID);
+}

@@ -1,0 +1,26 @@
+#include "Kestrova/Scenes/ScanningScene/ScanningSceneRouter.h"
+
+#include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/ScanFailedStateReceiver.h"
+#include "Platform/UI/NavigationController.h"
+
+void ScanningSceneRouter::navigateToHomeScene() {
+    GlobalVariables::isSignUpFlow = false;
+    scene::pushRegistered(viewController, "MainTabBar", MAINTABBAR_STORYBOARD_ID);
+}
+
+void ScanningSceneRouter::navigateToStartScanScene() {
+    auto screen = viewController.lock();
+    auto stack = screen ? screen->navigationController() : nullptr;
+    if (!stack) return;
+    for (const auto& controller : stack->viewControllers()) {
+        if (auto inboxSync = std::dynamic_pointer_cast<ScanFailedStateReceiver>(controller)) {
+            inboxSync->setIsScanInFailedState(true);
+            stack->popViewController(true);
+            return;
+        }
+    }
+}
