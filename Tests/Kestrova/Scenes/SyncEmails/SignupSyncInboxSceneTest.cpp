@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxDetailScene/SignupSyncInboxDetailViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxViewController.h"
 #include "Kestrova/Shared/AccountsInScanning.h"
@@ -13,6 +14,7 @@
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/PageInvoker.h"
 #include "Platform/UI/Application.h"
 #include "Tests/Kestrova/Scenes/SyncEmails/SyncEmailsTestSupport.h"
@@ -192,6 +194,41 @@ TEST_F(SignupSyncInboxTest, TheFailedScanLinkOpensAFreshScreenWithTheRetryAlertO
     driver_->settle();
     EXPECT_FALSE(driver_->alert()) << "the screen below shows no alert";
     EXPECT_FALSE(SignupSyncInboxViewController::isMatchingUrl(toString(DeeplinkUrl::login)));
+}
+
+// The whole road on the mock back-end, with the real scan-progress screen.
+class FirstMailboxRoadTest : public syncemailstest::SyncEmailsTest {
+protected:
+    void SetUp() override {
+        SyncEmailsTest::SetUp();
+        Messaging::setMockMode(true);
+        ui::Application::shared().becomeActive();
+    }
+    void TearDown() override {
+        ui::Application::shared().isIdleTimerDisabled = false;
+        SyncEmailsTest::TearDown();
+    }
+};
+
+TEST_F(FirstMailboxRoadTest, TheSignedInMailboxIsScannedBehindAFreshInboxSyncScreen) {
+    KestrovaManager::user = signedUpUser("ann@gmail.com");
+    auto inboxSync = SignupSyncInboxViewController::getInstance();
+    show(inboxSync);
+    scriptGoogle("ann@gmail.com", "4/road-code");
+    ASSERT_TRUE(tapMainButton());
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<ScanningSceneViewController>(top()) != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return KestrovaManager::scanId.has_value(); }));
+    ASSERT_EQ(stack_->viewControllers().size(), 2u);
+    auto below = std::dynamic_pointer_cast<SignupSyncInboxViewController>(stack_->viewControllers().front());
+    ASSERT_TRUE(below);
+    EXPECT_NE(below, inboxSync) << "going back leads to a fresh allow-inbox-sync screen";
+    EXPECT_FALSE(AppTimer::isTimeoutEnabled);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncInbox", "first-mailbox-scanning")));
+
+    // The mock's scan ends; the main tab screen follows and the first-mailbox flow is over.
+    for (int step = 0; step < 600 && top()->className() != "MainTabBarViewController"; ++step) driver_->advance(0.5);
+    EXPECT_EQ(top()->className(), "MainTabBarViewController");
+    EXPECT_FALSE(GlobalVariables::isSignUpFlow);
 }
 
 }  // namespace

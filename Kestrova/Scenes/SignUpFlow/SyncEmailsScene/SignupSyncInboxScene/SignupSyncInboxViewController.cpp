@@ -194,8 +194,8 @@ void SignupSyncInboxViewController::viewWillAppear(bool animated) {
     shown->setActive(true);
     // The sign-in that follows leaves the app for a moment; no privacy cover then.
     GlobalVariables::isUserPromptPresent = true;
-    if (isScanInFailedState) {
-        isScanInFailedState = false;
+    if (isScanInFailedState_) {
+        isScanInFailedState_ = false;
         showRetryAlert();
     }
 }
@@ -303,7 +303,7 @@ void SignupSyncInboxViewController::didMatchUrlWithData(const std::optional<nloh
     if (auto top = AppHelper::topViewController()) top->dismiss(false);
     auto screen = getInstance();
     if (!screen) return;
-    screen->isScanInFailedState = true;
+    screen->setIsScanInFailedState(true);
     auto top = AppHelper::topViewController();
     if (!top) return;
     if (auto stack = top->navigationController()) stack->pushViewController(screen, false);

@@ -17,6 +17,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxRouter.h"
 #include "Kestrova/Shared/BaseRouter.h"
 #include "Kestrova/Shared/GlobalViews/CustomInputAccessoryView.h"
+#include "Kestrova/Shared/ScanFailedStateReceiver.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Button.h"
@@ -28,7 +29,8 @@
 class SignupSyncInboxViewController : public ui::ViewController,
                                       public SignupSyncInboxDisplayLogic,
                                       public CustomInputAccessoryViewDelegate,
-                                      public SignupSyncInboxRouteInput {
+                                      public SignupSyncInboxRouteInput,
+                                      public ScanFailedStateReceiver {
 public:
     static std::shared_ptr<SignupSyncInboxViewController> getInstance();
     static std::shared_ptr<SignupSyncInboxViewController> create();
@@ -47,8 +49,6 @@ public:
     std::shared_ptr<EmailAccountsResponseModel> emailAccountsResponseModel;
     bool isIMAP = false;
     std::optional<std::string> connectedNewEmail;
-    // One-shot: the next appearance shows the retry alert.
-    bool isScanInFailedState = false;
     std::shared_ptr<ui::AlertController> alert;
 
     std::shared_ptr<SignupSyncInboxBusinessLogic> interactor;
@@ -61,6 +61,9 @@ public:
     }
     void setIsIMAP(bool value) override { isIMAP = value; }
     void setConnectedNewEmail(const std::string& email) override { connectedNewEmail = email; }
+    // One-shot: the next appearance shows the retry alert. Set by the failed-scan link and the scan-progress screen.
+    bool isScanInFailedState() const override { return isScanInFailedState_; }
+    void setIsScanInFailedState(bool failed) override { isScanInFailedState_ = failed; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -92,4 +95,5 @@ private:
     // The learn-more link sits under the Yahoo panel while it shows, under the address otherwise.
     std::shared_ptr<ui::LayoutConstraint> learnMoreBelowLoginView_;
     std::shared_ptr<ui::LayoutConstraint> learnMoreBelowMailbox_;
+    bool isScanInFailedState_ = false;
 };
