@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsViewController.h"
+#include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailSceneViewController.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountDetailHeaderPageViewController.h"
 #include "Kestrova/Scenes/ActivityHomeScene/ActivityHomeViewController.h"
 #include "Kestrova/Scenes/BreachAlertsHomeScene/BreachAlertsHomeViewController.h"
@@ -35,8 +36,12 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/SignUpResendCodeSceneViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncEmailCaptureScene/SignupSyncEmailCaptureViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxDetailScene/SignupSyncInboxDetailViewController.h"
+#include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxViewController.h"
 #include "Kestrova/Scenes/Support/SupportViewController.h"
 #include "Kestrova/Scenes/SupportDetails/SupportDetailDestructiveViewController.h"
+#include "Kestrova/Scenes/UnsupportedEmailScene/UnsupportedEmailViewController.h"
 #include "Kestrova/Scenes/UserLockScene/UserLockViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
@@ -48,6 +53,7 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<AccountDetailPageContentViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_PAGE_CONTENT_ID),
         scene::entry<AccountDetailsViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID),
         scene::entry<ActivityHomeViewController>(ACTIVITY_HOME_STORYBOARD_NAME, ACTIVITY_HOME_STORYBOARD_ID),
+        scene::entry<AdditionalEmailSceneViewController>(ADDITIONAL_EMAIL_STORYBOARD_NAME, ADDITIONAL_EMAIL_STORYBOARD_ID),
         scene::entry<BreachAlertsHomeViewController>(BREACH_ALERTS_HOME_STORYBOARD_NAME, BREACH_ALERTS_HOME_STORYBOARD_ID),
         scene::entry<FootprintDetailViewController>(FootprintDetailViewController::storyboardName,
                                                     FootprintDetailViewController::storyboardIdentifier),
@@ -84,10 +90,17 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<SignUpResendCodeSceneViewController>(SIGNUP_RESEND_CODE_STORYBOARD_ID, SIGNUP_RESEND_CODE_VC_ID),
         scene::entry<SignUpUserNameViewController>("SignUpUserName", "SignUpUserNameVCID"),
         scene::entry<SignUpZipCodeViewController>(SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID),
+        scene::entry<SignupSyncEmailCaptureViewController>(SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_NAME,
+                                                           SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_ID),
+        scene::entry<SignupSyncInboxDetailViewController>(SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_NAME,
+                                                          SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_ID),
+        scene::entry<SignupSyncInboxViewController>(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID,
+                                                    {"SignupSyncInboxViewController"}),
         scene::entry<SupportDetailDestructiveViewController>(SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD,
                                                              SUPPORT_DETAILS_DESTRUCTIVE_STORYBOARD_ID),
         scene::entry<SupportDetailsViewController>(SUPPORT_DETAILS_STORYBOARD_ID, SUPPORT_DETAILS_STORYBOARD_ID),
         scene::entry<SupportViewController>(SUPPORT_STORYBOARD_ID, SUPPORT_VC_ID),
+        scene::entry<UnsupportedEmailViewController>(UNSUPPORTED_EMAIL_STORYBOARD_NAME, UNSUPPORTED_EMAIL_STORYBOARD_ID),
         scene::entry<UserLockViewController>(USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID),
         scene::entry<WelcomeViewController>(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
     };

@@ -4,6 +4,7 @@
 // scene's routing interface extends BaseRouterLogic, and each router derives from BaseRouter. Main thread.
 
 #include <memory>
+#include <string>
 
 #include "Kestrova/Shared/Models/EmailProviderModel.h"
 #include "Kestrova/Shared/Workers/EmailAccountsResponseModel.h"
@@ -17,6 +18,8 @@ public:
     virtual void setEmailProvider(EmailProvider emailProvider) = 0;
     virtual void setEmailAccountsResponseModel(std::shared_ptr<EmailAccountsResponseModel> model) = 0;
     virtual void setIsIMAP(bool isIMAP) = 0;
+    // The address typed on the add-e-mail form that opened the screen; kept for the opener only.
+    virtual void setConnectedNewEmail(const std::string& email) { (void)email; }
 };
 
 class BaseRouterLogic {

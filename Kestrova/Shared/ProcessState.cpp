@@ -1,6 +1,7 @@
 #include "Kestrova/Shared/ProcessState.h"
 
 #include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/AccountsInScanning.h"
 #include "Kestrova/Shared/AppTimer.h"
 #include "Kestrova/Shared/CoreData/CoreDataHelper.h"
 #include "Kestrova/Shared/EmailProvider/GmailHelper.h"
@@ -46,6 +47,7 @@ void resetProcessState() {
     resetMessaging();
     resetKestrovaManager();
     resetAccountManager();
+    AccountsInScanning::sharedInstance().removeAllFromInScanning();
     resetAppTimer();
     resetNotificationManager();
     resetAppUpdate();

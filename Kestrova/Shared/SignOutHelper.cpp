@@ -1,6 +1,7 @@
 #include "Kestrova/Shared/SignOutHelper.h"
 
 #include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/AccountsInScanning.h"
 #include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
@@ -11,6 +12,8 @@ void SignOutHelper::signOut() {
     AccountModelUpdateWorker::sharedInstance().postAccountModelUpdate();
     KestrovaManager::cleanAllValues();
     AccountManager::sharedInstance().cleanAllValues();
+    // The next user must not see this user's mailboxes as syncing.
+    AccountsInScanning::sharedInstance().removeAllFromInScanning();
     EmailProviderHelper::doSignOut();
     platform::GoogleSignIn::shared()->disconnect();
     UserDefaultsHelper::removeSavedBreaches();

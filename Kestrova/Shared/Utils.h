@@ -19,8 +19,8 @@ class Utils final {
 public:
     Utils() = delete;
 
-    // The provider of an address: only "<provider>.com" domains (any case in "com", the provider's name in
-    // lower case) are recognised; everything else is `invalidEmail`.
+    // The provider of an address: only "<provider>.com" domains (in any letter case) are recognised; everything
+    // else is `invalidEmail`.
     static EmailProvider getEmailProvider(const std::string& address);
 
     // The parsed root of the package file "<fileName>.<fileType>": for "plist" its dictionary or list, for

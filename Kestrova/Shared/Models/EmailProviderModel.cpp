@@ -1,6 +1,7 @@
 #include "Kestrova/Shared/Models/EmailProviderModel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <utility>
 
@@ -57,8 +58,11 @@ EmailProvider getEmailProvider(std::string_view address) {
     auto suffix = address.substr(lastPeriod + 1);
     auto lastAt = address.rfind('@');
     auto host = lastAt == std::string_view::npos ? address : address.substr(lastAt + 1);
-    auto name = host.substr(0, host.find('.'));
-    auto provider = fromString<EmailProvider>(name);
+    // Domain names are case-insensitive: "Gmail.com" is Gmail, so its mailbox signs in with Google.
+    std::string name(host.substr(0, host.find('.')));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
+    auto provider = name == "invalidemail" ? std::nullopt : fromString<EmailProvider>(name);
     auto domainSuffix = suffixOf(suffix);
     if (!provider || !domainSuffix) return EmailProvider::invalidEmail;
     auto valid = validDomainSuffixes(*provider);

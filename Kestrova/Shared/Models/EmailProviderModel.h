@@ -27,7 +27,7 @@ std::optional<EmailProviderDomainSuffix> fromString<EmailProviderDomainSuffix>(s
 std::vector<EmailProviderDomainSuffix> validDomainSuffixes(EmailProvider provider);
 
 // The provider an address belongs to: the label after the last "@" up to its
-// first "." must name a provider exactly (case kept) and the text after the
+// first "." must name a provider in any letter case and the text after the
 // last "." must be "com" in any case; every other address is `invalidEmail`.
 EmailProvider getEmailProvider(std::string_view address);
 

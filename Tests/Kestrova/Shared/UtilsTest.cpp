@@ -51,7 +51,7 @@ TEST(Utils, ErrorMessagesVersionAndProviders) {
     EXPECT_EQ(Utils::getErrorMessage(-1009), localizedString("QK_SystemErrorMessage"));
     EXPECT_EQ(Utils::getAppVersion(), "1.0.0");
     EXPECT_EQ(Utils::getEmailProvider("ann@gmail.COM"), EmailProvider::gmail);
-    EXPECT_EQ(Utils::getEmailProvider("ann@Gmail.com"), EmailProvider::invalidEmail);
+    EXPECT_EQ(Utils::getEmailProvider("ann@Gmail.com"), EmailProvider::gmail);
 }
 
 TEST(Utils, LoadsPackageFilesAndTurnsJsonIntoBytes) {

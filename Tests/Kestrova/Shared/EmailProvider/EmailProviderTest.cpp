@@ -41,7 +41,8 @@ TEST(EmailProvider, DetectionFromTheAddress) {
         {"ann@live.Com", EmailProvider::live},
         {"ann@aol.com", EmailProvider::aol},
         {"odd@name@gmail.com", EmailProvider::gmail},        // the text after the last "@" counts
-        {"ann@Gmail.com", EmailProvider::invalidEmail},      // the provider name keeps its case
+        {"ann@Gmail.com", EmailProvider::gmail},             // domains ignore letter case
+        {"ann@HOTMAIL.COM", EmailProvider::hotmail},
         {"ann@mail.gmail.com", EmailProvider::invalidEmail}, // a sub-domain
         {"ann@gmail.co.uk", EmailProvider::invalidEmail},    // a country suffix
         {"ann@gmail.net", EmailProvider::invalidEmail},

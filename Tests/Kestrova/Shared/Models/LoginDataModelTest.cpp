@@ -55,7 +55,7 @@ TEST(User, ProviderIsDetectedFromTheAddress) {
     const std::pair<const char*, EmailProvider> cases[] = {
         {"jane@gmail.com", EmailProvider::gmail},
         {"jane@gmail.COM", EmailProvider::gmail},
-        {"jane@Gmail.com", EmailProvider::invalidEmail},
+        {"jane@Gmail.com", EmailProvider::gmail},
         {"jane@mail.gmail.com", EmailProvider::invalidEmail},
         {"jane@gmail.co.uk", EmailProvider::invalidEmail},
         {"jane@outlook.com", EmailProvider::outlook},
@@ -70,11 +70,11 @@ TEST(User, ProviderIsDetectedFromTheAddress) {
     }
 }
 
-TEST(ConnectedEmail, LowerCasesTheAddressButDetectsFromTheTypedText) {
+TEST(ConnectedEmail, LowerCasesTheAddressButKeepsTheTypedTextAsTheSignInAddress) {
     ConnectedEmail typed("Jane@Gmail.com");
     EXPECT_EQ(typed.email, "jane@gmail.com");
     EXPECT_EQ(typed.emailProviderModel.emailId, std::optional<std::string>("Jane@Gmail.com"));
-    EXPECT_EQ(typed.emailProviderModel.emailProvider, EmailProvider::invalidEmail);
+    EXPECT_EQ(typed.emailProviderModel.emailProvider, EmailProvider::gmail);
 
     ConnectedEmail empty("");
     EXPECT_EQ(empty.email, "");

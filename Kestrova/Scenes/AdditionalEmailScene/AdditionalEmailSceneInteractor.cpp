@@ -1,0 +1,32 @@
+#include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailSceneInteractor.h"
+
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Utils.h"
+#include "Kestrova/Shared/Validator.h"
+
+void AdditionalEmailSceneInteractor::validateEmail(const std::string& email) {
+    if (!presenter) return;
+    switch (Validator::checkEmailIsValid(email)) {
+    case Validator::EmailValidateStatus::validEmail: {
+        auto provider = Utils::getEmailProvider(email);
+        emailProvider = provider;
+        if (provider == EmailProvider::invalidEmail) {
+            presenter->presentUnsupportedEmail();
+            return;
+        }
+        ConnectedEmail mailbox(email);
+        mailbox.emailProviderModel.emailProvider = provider;
+        mailbox.emailProviderModel.emailId = email;
+        KestrovaManager::connectedEmail = std::move(mailbox);
+        presenter->presentSignupSyncInboxScene();
+        return;
+    }
+    case Validator::EmailValidateStatus::invalidDomain:
+        presenter->presentUnsupportedEmail();
+        return;
+    case Validator::EmailValidateStatus::invalidFormat:
+    case Validator::EmailValidateStatus::notValid:
+        presenter->presentInlineEmailError(localizedString("QK_EmailField_ErrorMessage", "Email is not in the correct format."));
+        return;
+    }
+}

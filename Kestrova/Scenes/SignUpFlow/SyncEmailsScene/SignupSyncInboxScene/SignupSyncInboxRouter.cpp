@@ -1,0 +1,44 @@
+#include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxRouter.h"
+
+#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxViewController.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Logging.h"
+#include "Platform/UI/NavigationController.h"
+
+namespace {
+// The connected-mailboxes screen's class, as it names itself; its header belongs to another flow.
+constexpr const char* connectedEmailClassName = "ConnectedEmailViewController";
+}  // namespace
+
+void SignupSyncInboxRouter::navigateToIMAPWebView() {
+    scene::pushRegistered(viewController, EMAILLOGIN_STORYBOARD_ID, EMAIL_LOGIN_IMAP_WEB_VC_ID);
+}
+
+void SignupSyncInboxRouter::navigateToScanningScreen() {
+    scene::pushRegistered(viewController, SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID);
+}
+
+void SignupSyncInboxRouter::navigateBackToConnectedEmailsScene() {
+    auto screen = viewController.lock();
+    if (!screen) return;
+    auto stack = screen->navigationController();
+    if (!stack) return;
+    for (const auto& controller : stack->viewControllers()) {
+        if (controller->className() == connectedEmailClassName) {
+            stack->popToViewController(*controller, true);
+            return;
+        }
+    }
+    DLogMessageOnly("ConnectedEmailViewController not in nav stack");
+}
+
+void SignupSyncInboxRouter::navigateToSignupSyncInboxDetailScene() {
+    scene::pushRegistered(viewController, SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_NAME, SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_ID);
+}
+
+void SignupSyncInboxRouter::moveToPreviousViewController() {
+    auto screen = viewController.lock();
+    if (!screen) return;
+    if (auto stack = screen->navigationController()) stack->popViewController(true);
+}

@@ -1,0 +1,117 @@
+#pragma once
+// What the mailbox-connection screen tests share: the scene fixture with the keyboard bar hosted as at launch, a
+// Google sign-in against a local provider (its browser follows the redirects on a thread of its own), a Microsoft
+// sign-in against the same provider, the bar's buttons, and stand-ins for the screens other flows build.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Kestrova/Shared/EmailProvider/GmailHelper.h"
+#include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
+#include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
+#include "Kestrova/Shared/GlobalViews/CustomInputAccessoryView.h"
+#include "Platform/Auth/GoogleSignIn.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+#include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/FakeAuthorizationServer.h"
+
+namespace syncemailstest {
+
+// A screen another flow builds, under the class name it gives itself.
+class StandIn : public ui::ViewController {
+public:
+    explicit StandIn(std::string name) : name_(std::move(name)) {}
+    std::string className() const override { return name_; }
+
+private:
+    std::string name_;
+};
+
+inline void registerStandIn(const std::string& storyboard, const std::string& identifier, const std::string& name) {
+    ui::Storyboard::registerViewController(storyboard, identifier, [name] { return std::make_shared<StandIn>(name); });
+}
+
+class SyncEmailsTest : public scenetest::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        testing::installAllAppearanceHooks();
+        auto signIn = platform::GoogleSignIn::shared();
+        signIn->authorizationEndpoint = provider_.url("/authorize");
+        signIn->tokenEndpoint = provider_.url("/token");
+        signIn->setBrowserOpener(browser_.opener());
+        std::ofstream(settings_.path() / "ConfigLocal.plist")
+            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>emailProviders</key><dict>)"
+               "<key>gmail</key><dict><key>clientID</key><string>app-client</string>"
+               "<key>serverClientID</key><string>data-client</string>"
+               "<key>scopeAPI</key><string>https://mail.google.com/</string></dict></dict></dict></plist>";
+        GmailHelper::sharedInstance()->settingsBundle = platform::Bundle::atPath(settings_.path());
+        outlook_ = OutlookHelper::create({{"client_id", "ms-client"},
+                                          {"authorize_uri", provider_.url("/authorize")},
+                                          {"token_uri", provider_.url("/token")},
+                                          {"scope", "offline_access User.Read"},
+                                          {"redirect_uris", {"http://127.0.0.1/oauth2/callback"}}},
+                                         provider_.origin());
+        outlook_->oauth2()->setBrowserOpener(browser_.opener());
+        testing::setOutlookHelper(outlook_);
+    }
+    void TearDown() override {
+        driver_.reset();
+        browser_.joinAll();
+        testing::resetInputAccessoryHosting();
+        SceneTest::TearDown();
+    }
+
+    // Google answers the next sign-in as the account `email` with the server code `code`.
+    void scriptGoogle(const std::string& email, const std::string& code = "4/server-code") {
+        provider_.script("/token", 200,
+                         nlohmann::json{{"access_token", "g-access"},
+                                        {"server_code", code},
+                                        {"id_token", testsupport::unsignedIdentityToken({{"aud", "app-client"}, {"email", email}})}});
+    }
+    // Microsoft answers the next sign-in as `email` with the refresh token "ms-refresh".
+    void scriptMicrosoft(const std::string& email) {
+        provider_.script("/token", 200, nlohmann::json{{"access_token", "ms-access"}, {"refresh_token", "ms-refresh"}});
+        provider_.script("/v1.0/me", 200, nlohmann::json{{"userPrincipalName", email}});
+    }
+
+    // Shows `root` on a navigation stack in the key window.
+    void show(const std::shared_ptr<ui::ViewController>& root) {
+        stack_ = ui::NavigationController::create(root);
+        driver_ = std::make_unique<ui::testing::UITestDriver>(ui::testing::UITestDriver::show(stack_));
+        driver_->settle();
+    }
+    std::shared_ptr<ui::ViewController> top() const { return stack_->topViewController(); }
+    std::shared_ptr<CustomInputAccessoryView> bar() const {
+        auto shown = driver_->presentedViewController();
+        return customInputAccessoryView(shown ? *shown : *top());
+    }
+    bool tapMainButton() {
+        auto shown = bar();
+        if (!shown) return false;
+        bool tapped = driver_->tap(shown->bottomButton());
+        driver_->settle();
+        return tapped;
+    }
+    // Lets the sign-in's threads answer until `done` holds.
+    bool waitFor(const std::function<bool()>& done) {
+        bool reached = testsupport::runLoop().runUntil(done, 5.0);
+        driver_->settle();
+        return reached;
+    }
+
+    testsupport::TemporaryFolder settings_;
+    testsupport::FakeAuthorizationServer provider_;
+    testsupport::FakeBrowser browser_;
+    std::shared_ptr<OutlookHelper> outlook_;
+    std::shared_ptr<ui::NavigationController> stack_;
+    std::unique_ptr<ui::testing::UITestDriver> driver_;
+};
+
+}  // namespace syncemailstest
