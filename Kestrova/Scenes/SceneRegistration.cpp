@@ -4,6 +4,8 @@
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsViewController.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountDetailHeaderPageViewController.h"
+#include "Kestrova/Scenes/AccountLearnMoreScene/AccountLearnMoreViewController.h"
+#include "Kestrova/Scenes/AccountsPrivacyPolicyScene/AccountsPrivacyPolicyViewController.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserViewController.h"
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameViewController.h"
@@ -25,6 +27,7 @@
 #include "Kestrova/Scenes/Support/SupportViewController.h"
 #include "Kestrova/Scenes/SupportDetails/SupportDetailDestructiveViewController.h"
 #include "Kestrova/Scenes/UserLockScene/UserLockViewController.h"
+#include "Kestrova/Scenes/ViewDataCategoryDetailsScene/ViewDataCategoryDetailsViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Platform/UI/Storyboard.h"
@@ -34,6 +37,9 @@ const std::vector<scene::Entry>& sceneTable() {
     static const std::vector<scene::Entry> table = {
         scene::entry<AccountDetailPageContentViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_PAGE_CONTENT_ID),
         scene::entry<AccountDetailsViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID),
+        scene::entry<AccountLearnMoreViewController>(ACCOUNT_LEARN_MORE_STORYBOARD_ID, ACCOUNT_LEARN_MORE_VC_ID),
+        scene::entry<AccountsPrivacyPolicyViewController>(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME,
+                                                          ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID),
         scene::entry<FootprintDetailViewController>(FootprintDetailViewController::storyboardName,
                                                     FootprintDetailViewController::storyboardIdentifier),
         scene::entry<ForgotPasswordValidateUserViewController>(FORGOT_PASSWORD_VALIDATE_USER_STORYBOARD,
@@ -62,6 +68,7 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<SupportDetailsViewController>(SUPPORT_DETAILS_STORYBOARD_ID, SUPPORT_DETAILS_STORYBOARD_ID),
         scene::entry<SupportViewController>(SUPPORT_STORYBOARD_ID, SUPPORT_VC_ID),
         scene::entry<UserLockViewController>(USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID),
+        scene::entry<ViewDataCategoryDetailsViewController>(VIEW_DATA_CATEGORY_CELL, VIEW_DATA_CATEGORY_CELL_ID),
         scene::entry<WelcomeViewController>(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
     };
     return table;

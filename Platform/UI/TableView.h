@@ -160,6 +160,8 @@ public:
 
 protected:
     void contentOffsetDidChange() override { setNeedsLayout(); }
+    // Attaches the row-tap recogniser; a subclass's `create` calls it after ScrollView::setup, as `create` does.
+    void setupTable();
 
 private:
     struct Section {
@@ -172,7 +174,6 @@ private:
         double top = 0;
         std::vector<double> rowTops;
     };
-    void setupTable();
     void ensureModel();
     void rebuildModel();
     double askHeight(const IndexPath& indexPath, bool& automatic);
