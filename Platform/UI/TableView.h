@@ -160,8 +160,6 @@ public:
 
 protected:
     void contentOffsetDidChange() override { setNeedsLayout(); }
-    // Attaches the row-tap recogniser; a subclass's `create` calls it after ScrollView::setup, as `create` does.
-    void setupTable();
 
 private:
     struct Section {
@@ -174,6 +172,7 @@ private:
         double top = 0;
         std::vector<double> rowTops;
     };
+    void setupTable();
     void ensureModel();
     void rebuildModel();
     double askHeight(const IndexPath& indexPath, bool& automatic);

@@ -1,6 +1,7 @@
 #include "Kestrova/Scenes/ViewDataCategoryDetailsScene/ViewDataCategoryScrolling.h"
 
 #include "Kestrova/Scenes/ViewDataCategoryDetailsScene/ViewDataCategoryDetailsViewController.h"
+#include "Platform/Core/Object.h"
 
 ViewDataCategoryScrollHelper& ViewDataCategoryScrollHelper::shared() {
     static ViewDataCategoryScrollHelper helper;
@@ -71,7 +72,16 @@ bool ViewDataCategoryCustomScrollView::gestureRecognizerShouldBegin(ui::GestureR
 std::shared_ptr<ViewDataCategoryCustomTableView> ViewDataCategoryCustomTableView::create(const ui::Rect& frame) {
     auto table = std::make_shared<ViewDataCategoryCustomTableView>(frame);
     table->setup();
-    table->setupTable();
+    // A tapped row is selected and reported, one row at a time, as in any table.
+    auto tap = ui::TapGestureRecognizer::create([weak = platform::weakSelf(table.get())](ui::GestureRecognizer& r) {
+        auto self = weak.lock();
+        auto path = self && self->allowsSelection ? self->indexPathForRowAt(r.locationIn(self.get())) : std::nullopt;
+        if (!path) return;
+        self->selectRow(path, false);
+        if (auto delegate = self->tableDelegate()) delegate->tableViewDidSelectRowAt(*self, *path);
+    });
+    tap->cancelsTouchesInView = false;
+    table->addGestureRecognizer(tap);
     return table;
 }
 

@@ -92,7 +92,9 @@ std::shared_ptr<ViewCategoryDataCell> ViewCategoryDataCell::fromNib(const std::s
     const auto& content = cell->contentView();
     cell->favIconBackgroundImageView = ui::ImageView::create();
     cell->favIconBackgroundImageView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    // Badge-sized from the start, so the badge is round even before the row's first layout.
     cell->favIconImageView = ui::ImageView::create();
+    cell->favIconImageView->setFrame({0, 0, badgeSide, badgeSide});
     cell->favIconImageView->setTranslatesAutoresizingMaskIntoConstraints(false);
     cell->favIconImageView->setAccessibilityIdentifier("ViewCategoryDataBadge");
     cell->additionalAccountsLabel = makeLabel(appFont(DefaultFont::bold, 14), ui::Color::whiteColor());

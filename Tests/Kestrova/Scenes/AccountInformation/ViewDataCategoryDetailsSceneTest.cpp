@@ -35,6 +35,14 @@ std::shared_ptr<AccountModel> brand(const std::string& name, const std::string& 
     return accountfixtures::account(spec);
 }
 
+// Brand A to Brand L, none breached: more rows than the screen shows.
+std::vector<std::shared_ptr<AccountModel>> twelveBrands() {
+    std::vector<std::shared_ptr<AccountModel>> accounts;
+    for (int number = 0; number < 12; ++number)
+        accounts.push_back(brand("Brand " + std::string(1, static_cast<char>('A' + number))));
+    return accounts;
+}
+
 class ViewDataCategoryDetailsSceneTest : public scenetest::SceneTest {
 protected:
     void TearDown() override {
@@ -170,10 +178,7 @@ TEST_F(ViewDataCategoryDetailsSceneTest, SectionsFollowTheBreaches) {
 }
 
 TEST_F(ViewDataCategoryDetailsSceneTest, TheLayoutSettlesWithTheWholeTableInsideTheOuterPage) {
-    std::vector<std::shared_ptr<AccountModel>> accounts;
-    for (int number = 0; number < 12; ++number)
-        accounts.push_back(brand("Brand " + std::string(1, static_cast<char>('A' + number))));
-    open("Financial", accounts);
+    open("Financial", twelveBrands());
     auto rows = table();
     auto page = outer();
     ASSERT_TRUE(rows && page);
@@ -198,10 +203,7 @@ TEST_F(ViewDataCategoryDetailsSceneTest, TheLayoutSettlesWithTheWholeTableInside
 }
 
 TEST_F(ViewDataCategoryDetailsSceneTest, TheOuterPageTakesTheDragsUnlessARegisteredPageIsStuck) {
-    std::vector<std::shared_ptr<AccountModel>> accounts;
-    for (int number = 0; number < 12; ++number)
-        accounts.push_back(brand("Brand " + std::string(1, static_cast<char>('A' + number))));
-    open("Financial", accounts);
+    open("Financial", twelveBrands());
     auto rows = table();
     auto page = outer();
     ASSERT_TRUE(rows && page);
