@@ -208,8 +208,11 @@ TEST_F(ViewDataCategoryDetailsSceneTest, TheOuterPageTakesTheDragsUnlessARegiste
     auto page = outer();
     ASSERT_TRUE(rows && page);
 
-    // No page registered, as the app runs: a drag over the table moves the whole page.
-    ASSERT_TRUE(driver_->drag(rows, {0, -200}));
+    // No page registered, as the app runs: a drag over the table (the page's middle is the table's top rows)
+    // moves the whole page.
+    const auto middle = page->convertRectTo(page->bounds(), nullptr).center();
+    ASSERT_TRUE(rows->convertRectTo(rows->bounds(), nullptr).contains(middle));
+    ASSERT_TRUE(driver_->drag(page, {0, -200}));
     driver_->advance(3);
     EXPECT_GT(page->contentOffset().y, 150);
     EXPECT_EQ(rows->contentOffset().y, 0);
@@ -220,17 +223,17 @@ TEST_F(ViewDataCategoryDetailsSceneTest, TheOuterPageTakesTheDragsUnlessARegiste
     helper.viewDataCategoryDetailsViewController = page_;
     page_->scrollableContentHeight = 100;
     driver_->scroll(page, {0, 0});
-    ASSERT_TRUE(driver_->drag(rows, {0, -150}));
+    ASSERT_TRUE(driver_->drag(page, {0, -150}));
     driver_->advance(3);
     EXPECT_EQ(helper.getViewDataCategoryScrollState(), ViewDataCategoryScrollState::scrollUpOuterNonStickyInternalSticky);
     const double stuck = page->contentOffset().y;
     EXPECT_GE(stuck, 100) << "the page itself moved up to its sticky point and beyond";
-    ASSERT_TRUE(driver_->drag(rows, {0, -150}));
+    ASSERT_TRUE(driver_->drag(page, {0, -150}));
     driver_->advance(3);
     EXPECT_EQ(helper.getViewDataCategoryScrollState(), ViewDataCategoryScrollState::scrollUpOuterStickyInternalSticky);
     EXPECT_EQ(page->contentOffset().y, stuck);
     // Moving down with the table at its top is the page's again.
-    ASSERT_TRUE(driver_->drag(rows, {0, 120}));
+    ASSERT_TRUE(driver_->drag(page, {0, 120}));
     driver_->advance(3);
     EXPECT_EQ(helper.getViewDataCategoryScrollState(), ViewDataCategoryScrollState::scrollDownOuterStickyInternalSticky);
     EXPECT_LT(page->contentOffset().y, stuck);
@@ -245,7 +248,7 @@ TEST_F(ViewDataCategoryDetailsSceneTest, TheOuterPageTakesTheDragsUnlessARegiste
     stack_->popViewController(false);
     driver_->settle();
     driver_->scroll(page, {0, 0});
-    ASSERT_TRUE(driver_->drag(rows, {0, -40}));
+    ASSERT_TRUE(driver_->drag(page, {0, -40}));
     driver_->advance(3);
     EXPECT_TRUE(ViewDataCategoryScrollHelper::outerViewBegins(helper.getViewDataCategoryScrollState()));
 }
@@ -275,9 +278,9 @@ TEST_F(ViewDataCategoryDetailsSceneTest, AReusedRowShowsNothingOfTheAccountItSho
     // The same row reused for an account without a name or a category.
     accountfixtures::Spec bare;
     bare.name = std::nullopt;
-    bare.classification = -1;
     auto nameless = accountfixtures::account(bare);
     ASSERT_TRUE(nameless);
+    nameless->emailAccount.reset();
     cell->loadContents(*nameless, false);
     EXPECT_EQ(UITestDriver::textOf(*cell->userAccountLabel), "");
     EXPECT_EQ(UITestDriver::textOf(*cell->userAccountsClassificationLabel), "");
