@@ -84,7 +84,9 @@ void AccountLearnMoreViewController::viewWillAppear(bool animated) {
 void AccountLearnMoreViewController::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
     const auto bounds = view()->bounds();
-    scrollView_->setFrame(bounds);
+    // The page may run on under the bar: the text scrolls below it.
+    const double top = view()->safeAreaInsets().top;
+    scrollView_->setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
     const double width = bounds.width() - 2 * sideInset;
     const double titleHeight = titleLabel->sizeThatFits({width, 0}).height;
     titleLabel->setFrame({sideInset, titleTop, width, titleHeight});

@@ -145,14 +145,17 @@ void AccountsPrivacyPolicyViewController::viewWillAppear(bool animated) {
 void AccountsPrivacyPolicyViewController::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
     const auto bounds = view()->bounds();
+    // The page may run on under the bar: its content starts below it.
+    const double top = view()->safeAreaInsets().top;
     const double width = bounds.width() - 2 * sideInset;
     const double headingHeight = privacyPolicyLabel->sizeThatFits({width, 0}).height;
     const double dateHeight = effectiveDateLabel->sizeThatFits({width, 0}).height;
     privacyPolicyLabel->setFrame({sideInset, headingTop, width, headingHeight});
     effectiveDateLabel->setFrame({sideInset, headingTop + headingHeight + lineGap, width, dateHeight});
     const double headerHeight = headingTop + headingHeight + lineGap + dateHeight + headerBottomGap;
-    headerView_->setFrame({0, 0, bounds.width(), headerHeight});
-    privacyPolicyWebView->setFrame({0, headerHeight, bounds.width(), std::max(0.0, bounds.height() - headerHeight)});
+    headerView_->setFrame({0, top, bounds.width(), headerHeight});
+    privacyPolicyWebView->setFrame(
+        {0, top + headerHeight, bounds.width(), std::max(0.0, bounds.height() - top - headerHeight)});
 }
 
 void AccountsPrivacyPolicyViewController::setupNavigationController() {
@@ -162,11 +165,13 @@ void AccountsPrivacyPolicyViewController::setupNavigationController() {
     auto done = ui::BarButtonItem::create(localizedString("QK_Done"),
                                           platform::bindWeak(this, &AccountsPrivacyPolicyViewController::backButtonTapped));
     done->style = ui::BarButtonItem::Style::plain;
+    done->setTintColor(ui::Color::whiteColor());
     done->accessibilityIdentifier = "AccountsPrivacyPolicyDoneButton";
     navigationItem().setLeftBarButtonItem(done);
     auto reload = ui::BarButtonItem::createWithImage(
         ui::Image::named("reloadIcon"), platform::bindWeak(this, &AccountsPrivacyPolicyViewController::reloadButtonTapped));
     reload->style = ui::BarButtonItem::Style::plain;
+    reload->setTintColor(ui::Color::whiteColor());
     reload->accessibilityIdentifier = "AccountsPrivacyPolicyReloadButton";
     navigationItem().setRightBarButtonItem(reload);
     if (stack) {
