@@ -5,6 +5,8 @@
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsViewController.h"
 #include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailSceneViewController.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountDetailHeaderPageViewController.h"
+#include "Kestrova/Scenes/AccountLearnMoreScene/AccountLearnMoreViewController.h"
+#include "Kestrova/Scenes/AccountsPrivacyPolicyScene/AccountsPrivacyPolicyViewController.h"
 #include "Kestrova/Scenes/ActivityHomeScene/ActivityHomeViewController.h"
 #include "Kestrova/Scenes/BreachAlertsHomeScene/BreachAlertsHomeViewController.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
@@ -43,6 +45,7 @@
 #include "Kestrova/Scenes/SupportDetails/SupportDetailDestructiveViewController.h"
 #include "Kestrova/Scenes/UnsupportedEmailScene/UnsupportedEmailViewController.h"
 #include "Kestrova/Scenes/UserLockScene/UserLockViewController.h"
+#include "Kestrova/Scenes/ViewDataCategoryDetailsScene/ViewDataCategoryDetailsViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Platform/UI/Storyboard.h"
@@ -52,6 +55,9 @@ const std::vector<scene::Entry>& sceneTable() {
     static const std::vector<scene::Entry> table = {
         scene::entry<AccountDetailPageContentViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_PAGE_CONTENT_ID),
         scene::entry<AccountDetailsViewController>(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID),
+        scene::entry<AccountLearnMoreViewController>(ACCOUNT_LEARN_MORE_STORYBOARD_ID, ACCOUNT_LEARN_MORE_VC_ID),
+        scene::entry<AccountsPrivacyPolicyViewController>(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME,
+                                                          ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID),
         scene::entry<ActivityHomeViewController>(ACTIVITY_HOME_STORYBOARD_NAME, ACTIVITY_HOME_STORYBOARD_ID),
         scene::entry<AdditionalEmailSceneViewController>(ADDITIONAL_EMAIL_STORYBOARD_NAME, ADDITIONAL_EMAIL_STORYBOARD_ID),
         scene::entry<BreachAlertsHomeViewController>(BREACH_ALERTS_HOME_STORYBOARD_NAME, BREACH_ALERTS_HOME_STORYBOARD_ID),
@@ -102,6 +108,7 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<SupportViewController>(SUPPORT_STORYBOARD_ID, SUPPORT_VC_ID),
         scene::entry<UnsupportedEmailViewController>(UNSUPPORTED_EMAIL_STORYBOARD_NAME, UNSUPPORTED_EMAIL_STORYBOARD_ID),
         scene::entry<UserLockViewController>(USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID),
+        scene::entry<ViewDataCategoryDetailsViewController>(VIEW_DATA_CATEGORY_CELL, VIEW_DATA_CATEGORY_CELL_ID),
         scene::entry<WelcomeViewController>(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
     };
     return table;
