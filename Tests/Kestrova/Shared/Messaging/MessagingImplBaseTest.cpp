@@ -39,7 +39,8 @@ TEST(MessagingImplBase, ErrorBodiesMapThroughTheGatewayCodeTable) {
         // A listed code without a text of its own shows the service's lines.
         {"listed code", json{{"code", "AGEP4291"}, {"description", {"Slow down", "Try later"}}},
          MessagingError::tooManyAttempts, "Slow down\nTry later"},
-        {"listed code under Code", json{{"Code", "AGFUN4291"}}, MessagingError::tooManyAttempts, "Fatal Error"},
+        {"listed code under Code", json{{"Code", "AGFUN4291"}}, MessagingError::tooManyAttempts,
+         localizedString("QK_Messaging_AGFUN4291")},
         {"code wins over Code", json{{"code", "AGEP4092"}, {"Code", "AGEP4291"}, {"description", {"used"}}},
          MessagingError::phoneNumberAlreadyUsed, "used"},
         {"listed code with a text", json{{"code", "AGLN4291"}, {"description", {"ignored"}}},

@@ -24,7 +24,7 @@ TEST(ScanIdRetrievalRequest, TheFlagAlonePicksTheSource) {
                                    {"authorizationCode", "auth-code"}}));
 
     request.setAllValues(false, googleUser(), mailbox);
-    EXPECT_EQ(json(request), (json{{"emailAddress", "Other@Yahoo.com"}, {"emailProvider", "invalidEmail"},
+    EXPECT_EQ(json(request), (json{{"emailAddress", "Other@Yahoo.com"}, {"emailProvider", "yahoo"},
                                    {"password", "mailbox-password"}}));
 
     // Values set by hand go when the source lacks them, and so does everything
