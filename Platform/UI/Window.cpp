@@ -15,6 +15,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Private/QtSupport.h"
+#include "Platform/UI/Private/WebEngine.h"
 #include "Platform/UI/Private/WindowHost.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TabBarController.h"
@@ -487,6 +488,8 @@ void Window::displayIfNeeded() {
         paintTree(*this, context);
     }
     host_->widget->update();
+    // Web pages are native widgets over the canvas: they follow what this paint drew.
+    detail::placeWebViews(*this);
 }
 
 std::shared_ptr<Image> Window::snapshot(double scale) {

@@ -1,0 +1,188 @@
+// The desktop web engine: a QtWebEngine page per web view, drawn by a native child widget of the window's host
+// widget, placed over the view's frame after each paint. The only file that reaches QtWebEngine.
+
+#include <QApplication>
+#include <QPointer>
+#include <QRegion>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <unistd.h>
+#include <vector>
+
+#include "Platform/Core/Console.h"
+#include "Platform/UI/Private/QtSupport.h"
+#include "Platform/UI/Private/WebEngine.h"
+#include "Platform/UI/Private/WindowHost.h"
+
+namespace ui::detail {
+
+namespace {
+
+// The engine's own code trips the address sanitizer (mismatched new and delete, leaks at exit), so a sanitized
+// build never starts it: its web views fail their loads as where no engine can start.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitizedBuild = true;
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+#else
+constexpr bool sanitizedBuild = false;
+#endif
+
+bool procSettingIsZero(const char* path) {
+    std::ifstream file(path);
+    std::string value;
+    return file && (file >> value) && value == "0";
+}
+
+// The engine's renderer sandbox needs user namespaces and refuses to run as root; where it cannot work, the
+// engine aborts the whole process at its first page unless told to run without it.
+void prepareEngineEnvironment() {
+    static bool prepared = false;
+    if (prepared) return;
+    prepared = true;
+    bool sandboxImpossible = geteuid() == 0 || procSettingIsZero("/proc/sys/user/max_user_namespaces") ||
+                             procSettingIsZero("/proc/sys/kernel/unprivileged_userns_clone");
+    if (!sandboxImpossible) return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.contains("--no-sandbox")) {
+        if (!flags.isEmpty()) flags += ' ';
+        flags += "--no-sandbox";
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    }
+}
+
+// The widget showing `window`: a top-level widget of the application.
+WindowHost* hostOf(const Window& window) {
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        auto* host = dynamic_cast<WindowHost*>(widget);
+        if (host && host->window().get() == &window) return host;
+    }
+    return nullptr;
+}
+
+class Page final : public QWebEnginePage {
+public:
+    explicit Page(WebView* view) : view_(view) {}
+    // The view is going: later reports from the engine have nowhere to go.
+    void detach() { view_ = nullptr; }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (!view_) return false;
+        return WebEngineAccess::shouldNavigate(*view_, ss(url.toString(QUrl::FullyEncoded)), isMainFrame);
+    }
+    // New windows (a link with a target, window.open) are not opened: the base class makes none.
+
+private:
+    WebView* view_;
+};
+
+class DesktopWebEngine final : public WebEngine {
+public:
+    explicit DesktopWebEngine(WebView& view) : page_(new Page(&view)) {
+        WebView* target = &view;
+        Page* page = page_;
+        QObject::connect(page_, &QWebEnginePage::loadStarted, page_, [target, page] {
+            if (alive(page)) WebEngineAccess::didStartLoad(*target);
+        });
+        QObject::connect(page_, &QWebEnginePage::loadFinished, page_, [target, page](bool ok) {
+            if (alive(page)) WebEngineAccess::didFinishLoad(*target, ok);
+        });
+        QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_,
+                         [target, page](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                             if (alive(page) && status != QWebEnginePage::NormalTerminationStatus)
+                                 WebEngineAccess::didFinishLoad(*target, false, "The page stopped unexpectedly.");
+                         });
+        livePages().push_back(page_);
+    }
+
+    ~DesktopWebEngine() override {
+        // A delegate may drop its view from inside one of the engine's signals: the engine's objects go once
+        // the signal has returned, the widget first since it shows the page.
+        auto& pages = livePages();
+        pages.erase(std::remove(pages.begin(), pages.end(), page_.data()), pages.end());
+        if (page_) page_->detach();
+        if (widget_) widget_->deleteLater();
+        if (page_) page_->deleteLater();
+    }
+
+    void load(const platform::URLRequest& request) override { page_->load(QUrl(qs(request.url.absoluteString()))); }
+    void reload() override { page_->triggerAction(QWebEnginePage::Reload); }
+    void stop() override { page_->triggerAction(QWebEnginePage::Stop); }
+
+    void setBackground(const std::optional<Color>& color) override {
+        QColor wanted = color ? qt(*color) : QColor(Qt::white);
+        if (page_ && page_->backgroundColor() != wanted) page_->setBackgroundColor(wanted);
+    }
+
+    void show(Window& window, const Rect& frame, const Rect& visible) override {
+        auto* host = hostOf(window);
+        if (!host || !page_) return hide();
+        if (!widget_) {
+            widget_ = new QWebEngineView(host);
+            widget_->setPage(page_);
+        } else if (widget_->parentWidget() != host) {
+            widget_->setParent(host);
+        }
+        QRectF screen = host->screenRect();
+        double factor = window.bounds().width() > 0 ? screen.width() / window.bounds().width() : 1;
+        auto toWidget = [&](const Rect& r) {
+            return QRect(QPoint(static_cast<int>(std::lround(screen.x() + r.minX() * factor)),
+                                static_cast<int>(std::lround(screen.y() + r.minY() * factor))),
+                         QPoint(static_cast<int>(std::lround(screen.x() + r.maxX() * factor)) - 1,
+                                static_cast<int>(std::lround(screen.y() + r.maxY() * factor)) - 1));
+        };
+        QRect geometry = toWidget(frame);
+        if (widget_->geometry() != geometry) widget_->setGeometry(geometry);
+        if (visible == frame) widget_->clearMask();
+        else widget_->setMask(QRegion(toWidget(visible).translated(-geometry.topLeft())));
+        widget_->show();
+        widget_->raise();
+    }
+
+    void hide() override {
+        if (widget_) widget_->hide();
+    }
+
+private:
+    static std::vector<const QWebEnginePage*>& livePages() {
+        static std::vector<const QWebEnginePage*> pages;
+        return pages;
+    }
+    static bool alive(const QWebEnginePage* page) {
+        auto& pages = livePages();
+        return std::find(pages.begin(), pages.end(), page) != pages.end();
+    }
+
+    QPointer<Page> page_;
+    QPointer<QWebEngineView> widget_;
+};
+
+}  // namespace
+
+std::unique_ptr<WebEngine> makeDesktopWebEngine(WebView& view) {
+    static bool reported = false;
+    auto reportOnce = [](const char* why) {
+        if (!reported) platform::consoleLine(std::string("Web pages are not shown: ") + why);
+        reported = true;
+    };
+    if (sanitizedBuild) {
+        reportOnce("this build's memory checks stop the web engine.");
+        return nullptr;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        reportOnce("there is no desktop application.");
+        return nullptr;
+    }
+    prepareEngineEnvironment();
+    return std::make_unique<DesktopWebEngine>(view);
+}
+
+}  // namespace ui::detail

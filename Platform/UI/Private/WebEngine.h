@@ -1,0 +1,61 @@
+#pragma once
+// What a web view asks of the engine that draws its page, and the engine's reports back to the view. The
+// desktop engine (QtWebEngine) is one; tests put a recorder in its place so no engine process starts. Private
+// to the UI layer and its testing library.
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "Platform/Network/URLRequest.h"
+#include "Platform/UI/Color.h"
+#include "Platform/UI/Geometry.h"
+#include "Platform/UI/WebView.h"
+#include "Platform/UI/Window.h"
+
+namespace ui::detail {
+
+class WebEngine {
+public:
+    virtual ~WebEngine() = default;
+    virtual void load(const platform::URLRequest& request) = 0;
+    virtual void reload() = 0;
+    virtual void stop() = 0;
+    // The colour shown where the page draws nothing (none: the page's own white).
+    virtual void setBackground(const std::optional<Color>& color) {}
+    // Shows the page over `frame` (window coordinates), cut to `visible`, or takes it off screen.
+    virtual void show(Window& window, const Rect& frame, const Rect& visible) {}
+    virtual void hide() {}
+};
+
+// Makes the engine of each web view that loads; null when no engine can start.
+class WebEngineProvider {
+public:
+    virtual ~WebEngineProvider() = default;
+    virtual std::unique_ptr<WebEngine> makeEngine(WebView& view) = 0;
+    // A load or a navigation the view refused, which no engine ever sees.
+    virtual void navigationRefused(WebView& view, const std::string& url) {}
+};
+
+// Puts `provider` in the desktop engine's place (null: the desktop engine again); answers the previous one.
+WebEngineProvider* setWebEngineProvider(WebEngineProvider* provider);
+// The desktop engine, or null where it cannot start.
+std::unique_ptr<WebEngine> makeDesktopWebEngine(WebView& view);
+
+// The engine's reports, delivered as the view's own.
+struct WebEngineAccess {
+    static bool shouldNavigate(WebView& view, const std::string& url, bool mainFrame) {
+        return view.engineShouldNavigate(url, mainFrame);
+    }
+    static void didStartLoad(WebView& view) { view.engineDidStartLoad(); }
+    static void didFinishLoad(WebView& view, bool succeeded, const std::string& reason = {}) {
+        view.engineDidFinishLoad(succeeded, reason);
+    }
+    static WebEngine* engine(WebView& view) { return view.engine_.get(); }
+    static bool takeDrawn(WebView& view) { return std::exchange(view.drawn_, false); }
+};
+
+// After `window` painted: shows the pages of the web views drawn in it, and takes the others off screen.
+void placeWebViews(Window& window);
+
+}  // namespace ui::detail
