@@ -1,9 +1,5 @@
 #include "Kestrova/Shared/Utils.h"
 
-#include <algorithm>
-#include <array>
-#include <string_view>
-
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
@@ -111,9 +107,4 @@ void Utils::callFraudSpecialist(const std::string& supportNumber, const std::opt
     if (!platform::openURL(url->absoluteString()) || !taggingScreenName) return;
     SiteCatalystTaggingHelper::callAdobeTracker(SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
                                                 "Call", {{"prop12", *taggingScreenName}, {"prop13", "Call"}});
-}
-
-bool Utils::isValidEmailDomain(const std::string& domain) {
-    static const std::array<std::string_view, 6> signInDomains = {"microsoft", "skype", "live", "outlook", "hotmail", "gmail"};
-    return std::find(signInDomains.begin(), signInDomains.end(), domain) != signInDomains.end();
 }

@@ -43,10 +43,6 @@ public:
     // "555.555.5555" for the empty text; otherwise the text without any "+1", formatted as above.
     static std::string trimmedPhoneNumber(const std::string& phoneNumber);
 
-    // Whether the word names a domain whose mailboxes sign in through Google or Microsoft: exactly one of
-    // "microsoft", "skype", "live", "outlook", "hotmail" and "gmail" (letter case counts).
-    static bool isValidEmailDomain(const std::string& domain);
-
     // The local part cut to 30 characters and "..." when it has 30 or more, "@", the domain.
     static std::string trimEmailAndShowEllipsis(const std::string& emailString);
 
