@@ -7,6 +7,7 @@
 #include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
+#include "Kestrova/Shared/Extensions/NavigationTitleExtensions.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/Extensions/SettingsIcons.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
@@ -82,6 +83,7 @@ void ConnectedEmailAddNewEmailViewController::viewWillAppear(bool animated) {
     if (auto stack = navigationController()) {
         disableLargeTitle(*stack);
         stack->setNavigationBarHidden(false, false);
+        setWhiteNavigationTitle(*stack);
     }
     addNewEmailTableView->setBackgroundColor(ui::Color::clearColor());
     navigationItem().setTitle(localizedString("QK_ConnectedEmail_Add_New_Email_Title", "Set Up Email"));

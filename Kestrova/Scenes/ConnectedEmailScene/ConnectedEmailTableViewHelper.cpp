@@ -119,6 +119,7 @@ std::shared_ptr<ui::TableViewCell> ConnectedEmailTableViewHelper::connectedEmail
     view->titleLabel()->setAttributedText(
         appearance.styleText(address, appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneBody)));
     view->subtitleLabel()->setText(localizedString("QK_ConnectedEmail_Syncing"));
+    view->subtitleLabel()->setTextColor(ui::Color::rgba(0.2901961, 0.2901961, 0.2901961, 0.7));
     cell->setAccessibilityIdentifier("ConnectedEmailSyncingRow-" + address);
     return cell;
 }

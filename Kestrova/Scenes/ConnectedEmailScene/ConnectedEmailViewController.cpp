@@ -14,6 +14,7 @@
 #include "Kestrova/Shared/Extensions/ColorExtensions.h"
 #include "Kestrova/Shared/Extensions/FontExtensions.h"
 #include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
+#include "Kestrova/Shared/Extensions/NavigationTitleExtensions.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
@@ -84,6 +85,7 @@ void ConnectedEmailViewController::viewWillAppear(bool animated) {
     if (auto stack = navigationController()) {
         disableLargeTitle(*stack);
         stack->setNavigationBarHidden(false, false);
+        setWhiteNavigationTitle(*stack);
     }
     connectedEmailTableView->setBackgroundColor(ui::Color::clearColor());
     navigationItem().setTitle(localizedString("QK_ConnectedEmail_Screen_Title", "Connected email Title"));

@@ -4,6 +4,7 @@
 #include "Kestrova/Shared/AccountsInScanning.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/GeneratedImages.h"
+#include "Kestrova/Shared/Extensions/NavigationTitleExtensions.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
@@ -55,6 +56,7 @@ void EmailLoginWebViewController::viewWillAppear(bool animated) {
     if (!stack) return;
     stack->navigationBar()->setBackgroundImage(setBlueNavBarGradient());
     stack->setNavigationBarHidden(false, false);
+    setWhiteNavigationTitle(*stack);
 }
 
 void EmailLoginWebViewController::determineProviderAndLoadWebView(bool isSignUpFlow) {

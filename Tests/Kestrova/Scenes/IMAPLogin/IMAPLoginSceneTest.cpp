@@ -57,6 +57,8 @@ protected:
     }
     std::shared_ptr<CustomInputAccessoryView> bar() const { return customInputAccessoryView(*stack_->viewControllers().back()); }
     std::string text(const std::string& identifier) const { return driver_->text(identifier); }
+    // The driver finds only what is shown.
+    bool shown(const std::string& identifier) const { return driver_->find(identifier) != nullptr; }
 
     std::shared_ptr<ui::NavigationController> stack_;
     std::unique_ptr<UITestDriver> driver_;
@@ -88,8 +90,9 @@ TEST_F(IMAPLoginScreenTest, TheProviderSectionNamesTheMailboxForEachFlow) {
         EXPECT_EQ(text("IMAPLoginEmailLabel"), testCase.shownAddress);
         auto logo = std::dynamic_pointer_cast<ui::ImageView>(driver_->find("IMAPLoginProviderLogo"));
         EXPECT_EQ(logo && logo->image() != nullptr, testCase.logo);
-        if (std::string(testCase.name) == "added aol")
+        if (std::string(testCase.name) == "added aol") {
             ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("IMAPLogin", "empty")));
+        }
         driver_.reset();
     }
 }
@@ -99,14 +102,14 @@ TEST_F(IMAPLoginScreenTest, NextKeepsThePasswordExactlyAsTypedAndOpensTheInstruc
     show(IMAPLoginViewController::getInstance());
     ASSERT_TRUE(bar());
     EXPECT_FALSE(bar()->enableBottomButton());
-    EXPECT_TRUE(driver_->find("IMAPLoginPasswordHeader")->isHidden());
+    EXPECT_FALSE(shown("IMAPLoginPasswordHeader"));
 
     ASSERT_TRUE(driver_->tap("IMAPLoginPasswordField"));
     driver_->type(" pass word ");
     driver_->advance(0.2);
     EXPECT_TRUE(bar()->enableBottomButton());
-    EXPECT_FALSE(driver_->find("IMAPLoginPasswordHeader")->isHidden());
-    EXPECT_FALSE(driver_->find("IMAPLoginShowHidePasswordButton")->isHidden());
+    EXPECT_TRUE(shown("IMAPLoginPasswordHeader"));
+    EXPECT_TRUE(shown("IMAPLoginShowHidePasswordButton"));
     auto field = std::dynamic_pointer_cast<ui::TextField>(driver_->find("IMAPLoginPasswordField"));
     EXPECT_TRUE(field->isSecureTextEntry());
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("IMAPLogin", "typed")));
@@ -125,7 +128,7 @@ TEST_F(IMAPLoginScreenTest, NextKeepsThePasswordExactlyAsTypedAndOpensTheInstruc
     driver_->pressBackspace(11);
     driver_->advance(0.2);
     EXPECT_FALSE(bar()->enableBottomButton());
-    EXPECT_TRUE(driver_->find("IMAPLoginPasswordHeader")->isHidden());
+    EXPECT_FALSE(shown("IMAPLoginPasswordHeader"));
     driver_->type(" pass word ");
     driver_->advance(0.2);
 
