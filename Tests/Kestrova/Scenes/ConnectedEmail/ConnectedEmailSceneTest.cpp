@@ -370,12 +370,17 @@ TEST_F(ConnectedEmailScanRoadTest, EachScanAsksAboutItsOwnIdAndCountsItsOwnReque
     ASSERT_EQ(pending("scanStatusScanidPost"), 2u);
     EXPECT_EQ(statusScanId(1), "222");
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "two-syncing")));
+    // The scans go on after the user has left the list (and without its spinning rows to draw).
+    stack_->popViewController(false);
+    driver_->settle();
 
     // The first road runs 89 times; a reply that is not a status counts like any other. The second road
     // answers too, but neither shortens the other's allowance.
     for (int request = 1; request < ConnectedEmailInteractor::maxRetryLimit; ++request) {
-        recording_->succeed("scanStatusScanidPost", request % 2 ? json{{"Status", "Running"}} : json{{"unexpected", 1}});
-        recording_->succeed("scanStatusScanidPost", json{{"Status", "Running"}});
+        // Answered straight away (each reply is delivered on the main thread as it comes), then 10 s pass.
+        recording_->take("scanStatusScanidPost")
+            .success(MessagingReply(request % 2 ? json{{"Status", "Running"}} : json{{"unexpected", 1}}));
+        recording_->take("scanStatusScanidPost").success(MessagingReply(json{{"Status", "Running"}}));
         testsupport::runLoop().advance(10);
         ASSERT_EQ(pending("scanStatusScanidPost"), 2u) << request;
         EXPECT_EQ(statusScanId(0), "111");
@@ -384,7 +389,6 @@ TEST_F(ConnectedEmailScanRoadTest, EachScanAsksAboutItsOwnIdAndCountsItsOwnReque
     // The 90th reply of the first road ends it; the second, which started later, carries on.
     recording_->succeed("scanStatusScanidPost", json{{"Status", "Running"}});
     EXPECT_EQ(AccountsInScanning::sharedInstance().emailsInScanning(), std::vector<std::string>{"second@gmail.com"});
-    EXPECT_FALSE(shows("ConnectedEmailSyncingRow-first@gmail.com"));
     recording_->succeed("scanStatusScanidPost", json{{"Status", "Completed"}});
     ASSERT_EQ(pending("userAccountsGet"), 1u);
     recording_->succeed("userAccountsGet", json{{"brandDetails", json::array()}});
