@@ -9,10 +9,15 @@
 #include "Kestrova/Scenes/AccountsPrivacyPolicyScene/AccountsPrivacyPolicyViewController.h"
 #include "Kestrova/Scenes/ActivityHomeScene/ActivityHomeViewController.h"
 #include "Kestrova/Scenes/BreachAlertsHomeScene/BreachAlertsHomeViewController.h"
+#include "Kestrova/Scenes/ConnectedEmailAddNewEmailScene/ConnectedEmailAddNewEmailViewController.h"
+#include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailViewController.h"
+#include "Kestrova/Scenes/EmailLoginIMAPWebScene/EmailLoginWebViewController.h"
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserViewController.h"
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameViewController.h"
+#include "Kestrova/Scenes/IMAPInstructionScene/IMAPInstructionViewController.h"
+#include "Kestrova/Scenes/IMAPLoginScene/IMAPLoginViewController.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterHomeScene/LearningCenterHomeViewController.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/LearningCenterTrackDetailsViewController.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackScene/LearningCenterTrackViewController.h"
@@ -61,6 +66,10 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<ActivityHomeViewController>(ACTIVITY_HOME_STORYBOARD_NAME, ACTIVITY_HOME_STORYBOARD_ID),
         scene::entry<AdditionalEmailSceneViewController>(ADDITIONAL_EMAIL_STORYBOARD_NAME, ADDITIONAL_EMAIL_STORYBOARD_ID),
         scene::entry<BreachAlertsHomeViewController>(BREACH_ALERTS_HOME_STORYBOARD_NAME, BREACH_ALERTS_HOME_STORYBOARD_ID),
+        scene::entry<ConnectedEmailAddNewEmailViewController>(CONNECTED_EMAIL_ADD_NEW_EMAIL_STORYBOARD_ID,
+                                                              CONNECTED_EMAIL_ADD_NEW_EMAIL_VC_ID),
+        scene::entry<ConnectedEmailViewController>(CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID),
+        scene::entry<EmailLoginWebViewController>(EMAILLOGIN_STORYBOARD_ID, EMAIL_LOGIN_IMAP_WEB_VC_ID),
         scene::entry<FootprintDetailViewController>(FootprintDetailViewController::storyboardName,
                                                     FootprintDetailViewController::storyboardIdentifier),
         scene::entry<FootprintViewController>(FootprintViewController::storyboardName,
@@ -68,6 +77,8 @@ const std::vector<scene::Entry>& sceneTable() {
         scene::entry<ForgotPasswordValidateUserViewController>(FORGOT_PASSWORD_VALIDATE_USER_STORYBOARD,
                                                                FORGOT_PASSWORD_VALIDATE_USER_VIEWCONTROLLER_ID),
         scene::entry<ForgotUserNameViewController>(FORGOT_USERNAME_STORYBOARD, FORGOT_USERNAME_STORYBOARD_ID),
+        scene::entry<IMAPInstructionViewController>(IMAP_LOGIN_STORYBOARD_ID, IMAP_INSTRUCTION_VC_ID),
+        scene::entry<IMAPLoginViewController>(IMAP_LOGIN_STORYBOARD_ID, IMAP_LOGIN_VC_ID),
         scene::entry<LearningCenterHomeViewController>(LEARNING_CENTER_HOME_STORYBOARD_ID,
                                                        LEARNING_CENTER_HOME_VIEWCONTROLLER_ID),
         scene::entry<LearningCenterTrackDetailsViewController>(LearningCenterTrackDetailsViewController::storyboardName,

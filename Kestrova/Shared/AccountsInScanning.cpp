@@ -15,10 +15,12 @@ void AccountsInScanning::removeFromInScanning(const std::string& account) {
 }
 
 void AccountsInScanning::addToInScanning(const std::string& account) {
-    if (std::any_of(emailsInScanning_.begin(), emailsInScanning_.end(),
-                    [&](const std::string& entry) { return platform::text::canonicallyEqual(entry, account); }))
-        return;
-    emailsInScanning_.push_back(account);
+    if (!contains(account)) emailsInScanning_.push_back(account);
 }
 
 void AccountsInScanning::removeAllFromInScanning() { emailsInScanning_.clear(); }
+
+bool AccountsInScanning::contains(const std::string& account) const {
+    return std::any_of(emailsInScanning_.begin(), emailsInScanning_.end(),
+                       [&](const std::string& entry) { return platform::text::canonicallyEqual(entry, account); });
+}

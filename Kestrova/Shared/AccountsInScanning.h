@@ -19,6 +19,8 @@ public:
     // Appends the address unless it is already listed (then the list is unchanged).
     void addToInScanning(const std::string& account);
     void removeAllFromInScanning();
+    // Whether an entry equals the address.
+    bool contains(const std::string& account) const;
 
     AccountsInScanning(const AccountsInScanning&) = delete;
     AccountsInScanning& operator=(const AccountsInScanning&) = delete;

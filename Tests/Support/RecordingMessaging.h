@@ -77,7 +77,7 @@ public:
         record("detachEmailAccountPost", {}, std::move(successCompletion), std::move(errorCompletion));
     }
     void scanStatusScanidPost(const AccountDiscoveryRequestModel& body, MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
-        record("scanStatusScanidPost", {}, std::move(successCompletion), std::move(errorCompletion));
+        record("scanStatusScanidPost", nlohmann::json(body), std::move(successCompletion), std::move(errorCompletion));
     }
     void userAccountsGet(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override {
         record("userAccountsGet", {}, std::move(successCompletion), std::move(errorCompletion));

@@ -32,8 +32,13 @@ AccountDiscoveryProgressResponseModel decodeReply(const std::optional<MessagingR
 
 void AccountDiscoveryProgressWorker::getAccountDiscoveryProgress(
     std::function<void(AccountDiscoveryProgressResponseModel response)> closure) {
+    getAccountDiscoveryProgress(KestrovaManager::scanId, std::move(closure));
+}
+
+void AccountDiscoveryProgressWorker::getAccountDiscoveryProgress(
+    std::optional<std::string> scanId, std::function<void(AccountDiscoveryProgressResponseModel response)> closure) {
     AccountDiscoveryRequestModel request;
-    request.setupScanId();
+    request.setupScanId(std::move(scanId));
     Messaging::instance()->scanStatusScanidPost(
         request, [closure](std::optional<MessagingReply> reply) { closure(decodeReply(reply)); },
         [closure](std::optional<platform::Error> error) {

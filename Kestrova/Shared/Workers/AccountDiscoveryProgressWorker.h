@@ -5,6 +5,8 @@
 // is no verdict on the scan: the id stays for the next fetch. Main thread only.
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
 #include "Platform/Runtime/BackgroundTasks.h"
@@ -13,6 +15,9 @@ class AccountDiscoveryProgressWorker final {
 public:
     // One answer per request: the decoded status (absent when the reply did not read) and the outcome.
     void getAccountDiscoveryProgress(std::function<void(AccountDiscoveryProgressResponseModel response)> closure);
+    // The same about the named scan, for a caller that follows several scans at once.
+    void getAccountDiscoveryProgress(std::optional<std::string> scanId,
+                                     std::function<void(AccountDiscoveryProgressResponseModel response)> closure);
 
     // Nothing at all without a stored scan id. Answers true after a JSON object, false otherwise.
     static void getAccountDiscoveryProgressWhileInBackground(std::function<void(bool isSuccess)> closure = nullptr);

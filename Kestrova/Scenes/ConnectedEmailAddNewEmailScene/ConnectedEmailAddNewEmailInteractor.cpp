@@ -1,0 +1,42 @@
+#include "Kestrova/Scenes/ConnectedEmailAddNewEmailScene/ConnectedEmailAddNewEmailInteractor.h"
+
+#include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
+#include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+
+void ConnectedEmailAddNewEmailInteractor::setupEmailProvider() {
+    if (!KestrovaManager::connectedEmail) return;
+    auto provider = KestrovaManager::connectedEmail->emailProviderModel.emailProvider;
+    if (!provider) return;
+    emailProviderHelper = EmailProviderFactory::getEmailProvider(*provider);
+}
+
+void ConnectedEmailAddNewEmailInteractor::handleOAuthEmailProviderGmail(std::shared_ptr<ui::ViewController> screen) {
+    signIn(std::move(screen));
+}
+
+void ConnectedEmailAddNewEmailInteractor::handleOAuthEmailProviderOutlook(std::shared_ptr<ui::ViewController> screen) {
+    signIn(std::move(screen));
+}
+
+void ConnectedEmailAddNewEmailInteractor::signIn(std::shared_ptr<ui::ViewController> screen) {
+    if (!emailProviderHelper) return;
+    emailProviderHelper->performSignIn(std::move(screen), [weak = platform::weakSelf(this)](EmailProviderModel model) {
+        if (auto self = weak.lock()) self->signedIn(std::move(model));
+    });
+}
+
+void ConnectedEmailAddNewEmailInteractor::signedIn(EmailProviderModel model) {
+    bool succeeded = model.isSuccess;
+    auto message = model.errorMessage.value_or("");
+    if (GlobalVariables::isSignUpFlow) {
+        if (KestrovaManager::user) KestrovaManager::user->emailProviderModel = std::move(model);
+    } else if (KestrovaManager::connectedEmail) {
+        KestrovaManager::connectedEmail->emailProviderModel = std::move(model);
+    }
+    if (!presenter) return;
+    if (succeeded)
+        presenter->presentOAuthLoginSuccess();
+    else
+        presenter->presentOAuthFailed(message);
+}

@@ -1,0 +1,15 @@
+#include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailRouter.h"
+
+#include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailViewController.h"
+#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Shared/Constants.h"
+
+void ConnectedEmailRouter::navigateToAddNewEmailsScene() {
+    scene::pushRegistered(viewController, CONNECTED_EMAIL_ADD_NEW_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_ADD_NEW_EMAIL_VC_ID);
+}
+
+void ConnectedEmailRouter::moveToPreviousViewController() {
+    auto screen = viewController.lock();
+    auto stack = screen ? screen->navigationController() : nullptr;
+    if (stack) stack->popViewController(true);
+}

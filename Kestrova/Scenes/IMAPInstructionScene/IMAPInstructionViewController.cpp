@@ -1,0 +1,133 @@
+#include "Kestrova/Scenes/IMAPInstructionScene/IMAPInstructionViewController.h"
+
+#include <algorithm>
+
+#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/Extensions/MailboxIcons.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/Shared/Extensions/ViewExtensions.h"
+#include "Kestrova/Shared/Logging.h"
+#include "Kestrova/Shared/SessionMailbox.h"
+#include "Platform/Text/Text.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Storyboard.h"
+
+namespace {
+constexpr double sideInset = 32;
+
+std::string replacingAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::shared_ptr<ui::Label> whiteLabel(double size, ui::Font::Weight weight, const std::string& identifier) {
+    auto label = ui::Label::create();
+    label->setFont(ui::Font::systemFont(size, weight));
+    label->setTextColor(ui::Color::whiteColor());
+    label->setNumberOfLines(0);
+    label->setAccessibilityIdentifier(identifier);
+    return label;
+}
+}  // namespace
+
+std::shared_ptr<IMAPInstructionViewController> IMAPInstructionViewController::getInstance() {
+    return ui::Storyboard::named(IMAP_LOGIN_STORYBOARD_ID)->instantiate<IMAPInstructionViewController>(IMAP_INSTRUCTION_VC_ID);
+}
+
+std::shared_ptr<IMAPInstructionViewController> IMAPInstructionViewController::create() {
+    return platform::Factory::make<IMAPInstructionViewController>();
+}
+
+void IMAPInstructionViewController::setup() {
+    scene::wire<IMAPInstructionInteractor, IMAPInstructionPresenter, IMAPInstructionRouter>(*this);
+}
+
+void IMAPInstructionViewController::loadView() {
+    auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
+    setBlueGradient(*root);
+    setView(root);
+    backButton = ui::Button::create(ui::Button::Type::custom);
+    backButton->setImage(ui::Image::named("whiteBackArrow"));
+    backButton->setAccessibilityIdentifier("IMAPInstructionBackButton");
+    imapIconImageView = ui::ImageView::create();
+    imapIconImageView->setContentMode(ui::ContentMode::scaleAspectFit);
+    imapIconImageView->setAccessibilityIdentifier("IMAPInstructionProviderLogo");
+    imapNameLabel = whiteLabel(28, ui::Font::Weight::bold, "IMAPInstructionProviderName");
+    imapNameLabel->setTextAlignment(ui::TextAlignment::center);
+    instructionLabel = whiteLabel(17, ui::Font::Weight::regular, "IMAPInstructionText");
+    instructionLabel->setText(localizedString("QK_IMAP_Instruction_Text"));
+    stepOne = whiteLabel(17, ui::Font::Weight::semibold, "IMAPInstructionStepOne");
+    stepOne->setText(localizedString("QK_IMAP_Instruction_Step_One"));
+    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{backButton, imapIconImageView, imapNameLabel,
+                                                                    instructionLabel, stepOne})
+        root->addSubview(view);
+}
+
+void IMAPInstructionViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    backButton->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &IMAPInstructionViewController::backButtonTapped));
+    updateUIWithImapProvider();
+}
+
+void IMAPInstructionViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (auto stack = navigationController()) stack->setNavigationBarHidden(true, false);
+}
+
+void IMAPInstructionViewController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    auto bounds = view()->bounds();
+    double top = safeAreaInsets().top;
+    double width = std::max(0.0, bounds.width() - 2 * sideInset);
+    backButton->setFrame({8, top + 4, 44, 44});
+    imapIconImageView->setFrame({(bounds.width() - 72) / 2, top + 64, 72, 72});
+    double y = top + 152;
+    imapNameLabel->setFrame({sideInset, y, width, 36});
+    y += 60;
+    auto place = [&](ui::Label& label) {
+        double height = label.sizeThatFits({width, 10000}).height;
+        label.setFrame({sideInset, y, width, height});
+        y += height + 24;
+    };
+    place(*instructionLabel);
+    place(*stepOne);
+}
+
+void IMAPInstructionViewController::updateUIWithImapProvider() {
+    auto* model = sessionMailboxProviderModel();
+    if (!model || !model->emailProvider) return;
+    auto raw = toString(*model->emailProvider);
+    switch (*model->emailProvider) {
+    case EmailProvider::yahoo:
+        imapNameLabel->setText(platform::text::uppercased(raw));
+        imapIconImageView->setImage(mailboxIcon("imap_yahoo"));
+        return;
+    case EmailProvider::aol:
+        imapNameLabel->setText(capitalizingFirstLetter(raw));
+        imapIconImageView->setImage(mailboxIcon("imap_aol"));
+        for (auto* label : {instructionLabel.get(), stepOne.get()})
+            if (!label->text().empty()) label->setText(replacingAll(label->text(), "Yahoo", "Aol"));
+        return;
+    default:
+        imapNameLabel->setText(std::string());
+        imapIconImageView->setImage(nullptr);
+        DLogMessageOnly("Unknown IMAP provider");
+        return;
+    }
+}
+
+CustomInputAccessoryView::InputAccessoryAttributes IMAPInstructionViewController::createInputAccessoryAttributes() {
+    CustomInputAccessoryView::InputAccessoryAttributes attributes(std::nullopt, toAttributedString(localizedString("QK_Next")));
+    attributes.theme = CustomInputAccessoryView::Theme::light;
+    return attributes;
+}
+
+void IMAPInstructionViewController::bottomButtonTapped() {
+    if (router) router->navigateToIMAPWebView();
+}
+
+void IMAPInstructionViewController::backButtonTapped() { navigateToPreviousViewController(*this); }

@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Kestrova/Scenes/ConnectedEmailAddNewEmailScene/ConnectedEmailAddNewEmailViewController.h"
+#include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailViewController.h"
+#include "Kestrova/Scenes/Settings/SettingsViewController.h"
+#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Shared/AccountsInScanning.h"
+#include "Kestrova/Shared/AppTimer.h"
+#include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
+#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/Messaging/MessagingMock.h"
+#include "Kestrova/Shared/SignOutHelper.h"
+#include "Kestrova/Shared/UserDefaultsHelper.h"
+#include "Kestrova/Shared/Workers/AccountDiscoveryCompletedWorker.h"
+#include "Kestrova/Shared/Workers/EmailAccountsWorker.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+#include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/FakeAuthorizationServer.h"
+#include "Tests/Support/RecordingMessaging.h"
+
+using nlohmann::json;
+using ui::testing::UITestDriver;
+
+namespace {
+
+const std::string page = "/Kestrova/App/Settings/ConnectedEmails";
+const std::string sampleBox = "mock.sampleuser@gmail.com";
+const std::string secondBox = "mock.secondmailbox@outlook.com";
+
+std::shared_ptr<EmailAccountsResponseModel> mailbox(int id, const std::string& address, const std::string& status) {
+    auto decoded = EmailAccountsResponseModel::decode({{"emailAccountId", id}, {"emailAddress", address}, {"status", status}});
+    return decoded ? *decoded : nullptr;
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The connected mailboxes screen as the signed-in mock user meets it: the account store holds the mailbox list
+// and the discovered accounts that logging in fetched, and the Microsoft sign-in talks to a local provider.
+class ConnectedEmailScreenTest : public scenetest::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        Messaging::setMockMode(true);
+        signInAs("mock.sampleuser@gmail.com");
+        GlobalVariables::isSignUpFlow = false;
+        EmailAccountsWorker().getEmailAccounts([](bool, std::optional<platform::Error>) {});
+        AccountDiscoveryCompletedWorker().getAccountDiscoveryResults([](AccountDiscoveryResponseModel response) {
+            if (response.accountModelsArray) AccountManager::sharedInstance().setScannedAccountsDict(*response.accountModelsArray);
+        });
+        testsupport::runLoop().advance(2);
+        outlook_ = OutlookHelper::create({{"client_id", "ms-client"},
+                                          {"authorize_uri", provider_.url("/authorize")},
+                                          {"token_uri", provider_.url("/token")},
+                                          {"scope", "offline_access User.Read"},
+                                          {"redirect_uris", {"http://127.0.0.1/oauth2/callback"}}},
+                                         provider_.origin());
+        outlook_->oauth2()->setBrowserOpener(browser_.opener());
+        testing::setOutlookHelper(outlook_);
+        provider_.script("/token", 200, json{{"access_token", "ms-access"}, {"refresh_token", "ms-refresh"}});
+    }
+    void TearDown() override {
+        driver_.reset();
+        testing::setOutlookHelper(nullptr);
+        outlook_.reset();
+        browser_.joinAll();
+        SceneTest::TearDown();
+    }
+
+    static void signInAs(const std::string& email) {
+        User user("mocksampleuser");
+        user.setEmail(email);
+        KestrovaManager::user = user;
+    }
+    // The overlay of the first visit has been seen.
+    static void visitedBefore() {
+        UserDefaultsHelper::hasNavigatedTo(UserDefaultsHelper::UserDefaultsKeys::didNavigateToEmailAccounts);
+    }
+    void show(std::shared_ptr<ui::ViewController> screen) {
+        stack_ = ui::NavigationController::create(ui::ViewController::create());
+        driver_ = std::make_unique<UITestDriver>(UITestDriver::show(stack_));
+        stack_->pushViewController(std::move(screen), false);
+        driver_->settle();
+    }
+    void showConnectedEmails() { show(ConnectedEmailViewController::getInstance()); }
+    std::shared_ptr<ui::ViewController> top() const { return stack_->viewControllers().back(); }
+    bool shows(const std::string& identifier) const { return driver_->find(identifier) != nullptr; }
+    // Waits (in real time) for the provider's sign-in, which runs beside the app, to answer.
+    bool waitFor(const std::function<bool()>& done) {
+        bool reached = testsupport::runLoop().runUntil(done, 10.0);
+        driver_->settle();
+        return reached;
+    }
+    std::shared_ptr<MessagingMock> mock() const { return std::dynamic_pointer_cast<MessagingMock>(Messaging::instance()); }
+
+    testsupport::FakeAuthorizationServer provider_;
+    testsupport::FakeBrowser browser_;
+    std::shared_ptr<OutlookHelper> outlook_;
+    std::shared_ptr<ui::NavigationController> stack_;
+    std::unique_ptr<UITestDriver> driver_;
+};
+
+TEST_F(ConnectedEmailScreenTest, AMailboxAddedFromSettingsSyncsIsPolledAndBringsItsResults) {
+    visitedBefore();
+    show(SettingsViewController::getInstance());
+    auto settingsTable = std::dynamic_pointer_cast<ui::TableView>(driver_->find("SettingsTableView"));
+    ASSERT_TRUE(driver_->tapRow(settingsTable, {0, 1}));
+    driver_->settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ConnectedEmailViewController>(top()));
+    EXPECT_TRUE(shows("ConnectedEmailRow-" + sampleBox));
+    EXPECT_TRUE(shows("ConnectedEmailRow-" + secondBox));
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "list")));
+    EXPECT_EQ(hitsNamed("state", page).size(), 1u);
+
+    ASSERT_TRUE(driver_->tap("ConnectedEmailAddRow"));
+    driver_->settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ConnectedEmailAddNewEmailViewController>(top()));
+    auto texts = driver_->visibleTexts();
+    EXPECT_TRUE(contains(texts, "Google"));
+    EXPECT_TRUE(contains(texts, "Outlook, Hotmail, and Live"));
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmailAddNewEmail", "providers")));
+    auto adds = hitsNamed("action", "Add Email");
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(tag(adds[0], "event61"), "event61");
+
+    provider_.script("/v1.0/me", 200, json{{"userPrincipalName", "new.box@outlook.com"}});
+    ASSERT_TRUE(driver_->tap("ConnectedEmailAddNewEmailMicrosoftRow"));
+    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<ConnectedEmailViewController>(top()) != nullptr; }));
+    EXPECT_FALSE(GlobalVariables::isSignUpFlow);
+    EXPECT_EQ(AccountsInScanning::sharedInstance().emailsInScanning(), std::vector<std::string>{"new.box@outlook.com"});
+    EXPECT_TRUE(shows("ConnectedEmailSyncingRow-new.box@outlook.com"));
+    EXPECT_TRUE(contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_Syncing")));
+    EXPECT_FALSE(AppTimer::isTimeoutEnabled);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "syncing")));
+
+    // The mock's scan answers "Running" to its first status request and "Completed" to the second, 10 s later.
+    auto scan = mock()->emailAccountScansInProgress().back();
+    EXPECT_EQ(scan->scanCount, 1);
+    driver_->advance(5);
+    EXPECT_EQ(scan->scanCount, 1);
+    EXPECT_TRUE(shows("ConnectedEmailSyncingRow-new.box@outlook.com"));
+    driver_->advance(6);
+    EXPECT_EQ(scan->scanCount, 2);
+    driver_->advance(2);
+    EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
+    EXPECT_FALSE(shows("ConnectedEmailSyncingRow-new.box@outlook.com"));
+    EXPECT_TRUE(shows("ConnectedEmailRow-new.box@outlook.com"));
+    EXPECT_TRUE(contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_InApp_Message_Success")));
+    EXPECT_TRUE(AppTimer::isTimeoutEnabled);
+    EXPECT_EQ(hitsNamed("state", page + "/NewEmailSynced").size(), 1u);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "scan-complete")));
+    // The sign-in's credential never reaches the analytics.
+    EXPECT_EQ(allAnalyticsText().find("ms-refresh"), std::string::npos);
+}
+
+TEST_F(ConnectedEmailScreenTest, AFailedOrCancelledSignInKeepsTheProviderListOpen) {
+    visitedBefore();
+    showConnectedEmails();
+    ASSERT_TRUE(driver_->tap("ConnectedEmailAddRow"));
+    driver_->settle();
+    provider_.setRedirectRule([](const auto& query) { return "error=access_denied&state=" + query.at("state"); });
+    ASSERT_TRUE(driver_->tap("ConnectedEmailAddNewEmailMicrosoftRow"));
+    waitFor([&] { return KestrovaManager::connectedEmail && KestrovaManager::connectedEmail->emailProviderModel.errorMessage; });
+    driver_->settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<ConnectedEmailAddNewEmailViewController>(top()));
+    EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
+    EXPECT_FALSE(driver_->alert());
+
+    // Back leads to the list with nothing syncing.
+    stack_->popViewController(false);
+    driver_->settle();
+    EXPECT_TRUE(shows("ConnectedEmailAddRow"));
+}
+
+TEST_F(ConnectedEmailScreenTest, RemovingAMailboxAsksFirstAndOffersARetryWhenItFails) {
+    visitedBefore();
+    showConnectedEmails();
+    ASSERT_TRUE(driver_->tap("ConnectedEmailEllipsis-" + sampleBox));
+    driver_->settle();
+    auto menu = driver_->alert();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->message(), sampleBox);
+    auto texts = driver_->visibleTexts();
+    EXPECT_TRUE(contains(texts, "Remove this email"));
+    EXPECT_FALSE(contains(texts, "Reconnect"));
+    EXPECT_EQ(hitsNamed("state", page + "/Overlay/ViewEmailDetails").size(), 1u);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "mailbox-menu")));
+
+    ASSERT_TRUE(driver_->tapAlertAction("Remove this email"));
+    driver_->settle();
+    ASSERT_TRUE(driver_->alert());
+    EXPECT_EQ(driver_->alert()->alertTitle(), localizedString("QK_Remove_Alert_Title"));
+    EXPECT_EQ(hitsNamed("state", page + "/Overlay/RemoveEmail").size(), 1u);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "remove-confirmation")));
+
+    // The service refuses the first attempt.
+    signInAs(MessagingMock::failUserEmail);
+    ASSERT_TRUE(driver_->tapAlertAction("Remove"));
+    driver_->advance(2);
+    ASSERT_TRUE(driver_->alert());
+    EXPECT_EQ(driver_->alert()->alertTitle(), localizedString("QK_Remove_Email_Unsuccessful"));
+    EXPECT_TRUE(shows("ConnectedEmailRow-" + sampleBox));
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "remove-failed")));
+
+    signInAs("mock.sampleuser@gmail.com");
+    ASSERT_TRUE(driver_->tapAlertAction("Try Again"));
+    driver_->advance(2);
+    EXPECT_FALSE(driver_->alert());
+    EXPECT_FALSE(shows("ConnectedEmailRow-" + sampleBox));
+    EXPECT_TRUE(shows("ConnectedEmailRow-" + secondBox));
+    EXPECT_TRUE(shows("ConnectedEmailAddRow"));
+    auto remaining = AccountManager::sharedInstance().getConnectedEmailAddressArray();
+    ASSERT_EQ(remaining.size(), 1u);
+    EXPECT_EQ(remaining[0]->emailAddress, secondBox);
+    EXPECT_EQ(hitsNamed("action", "Remove Email").size(), 1u);
+    EXPECT_EQ(hitsNamed("action", "Remove").size(), 1u);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "removed")));
+}
+
+TEST_F(ConnectedEmailScreenTest, ReconnectAcceptsOnlyTheMailboxItAskedFor) {
+    visitedBefore();
+    showConnectedEmails();
+    ASSERT_TRUE(driver_->tap("ConnectedEmailEllipsis-" + secondBox));
+    driver_->settle();
+    EXPECT_TRUE(contains(driver_->visibleTexts(), "Reconnect"));
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "reconnect-menu")));
+
+    provider_.script("/v1.0/me", 200, json{{"userPrincipalName", "someone.else@outlook.com"}});
+    ASSERT_TRUE(driver_->tapAlertAction("Reconnect"));
+    EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+    ASSERT_TRUE(waitFor([&] {
+        auto alert = driver_->alert();
+        return alert && alert->alertTitle() == localizedString("QK_ConnectedEmail_Reconnect_Wrong_Mailbox_Title");
+    }));
+    EXPECT_EQ(driver_->alert()->alertTitle(), localizedString("QK_ConnectedEmail_Reconnect_Wrong_Mailbox_Title"));
+    ASSERT_TRUE(driver_->alert()->message());
+    EXPECT_NE(driver_->alert()->message()->find(secondBox), std::string::npos);
+    EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "reconnect-wrong-mailbox")));
+    ASSERT_TRUE(driver_->tapAlertAction(localizedString("QK_Ok")));
+
+    // The same mailbox, whatever the letter case the provider reports, is scanned again.
+    provider_.script("/v1.0/me", 200, json{{"userPrincipalName", "Mock.SecondMailbox@Outlook.com"}});
+    ASSERT_TRUE(driver_->tap("ConnectedEmailEllipsis-" + secondBox));
+    driver_->settle();
+    ASSERT_TRUE(driver_->tapAlertAction("Reconnect"));
+    ASSERT_TRUE(waitFor([&] { return !AccountsInScanning::sharedInstance().emailsInScanning().empty(); }));
+    EXPECT_EQ(AccountsInScanning::sharedInstance().emailsInScanning(), std::vector<std::string>{secondBox});
+    EXPECT_TRUE(shows("ConnectedEmailSyncingRow-" + secondBox));
+    EXPECT_FALSE(shows("ConnectedEmailRow-" + secondBox));
+    ASSERT_TRUE(KestrovaManager::connectedEmail);
+    EXPECT_EQ(KestrovaManager::connectedEmail->emailProviderModel.refreshToken, "ms-refresh");
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "reconnect-syncing")));
+}
+
+TEST_F(ConnectedEmailScreenTest, TheMailboxLimitHidesTheAddRowAndSaysSo) {
+    visitedBefore();
+    struct Case {
+        const char* name;
+        std::vector<std::string> connected;
+        std::vector<std::string> syncing;
+        bool addRow;
+        bool limitMessage;
+    };
+    const std::vector<Case> cases = {
+        {"two of three", {"a@gmail.com", "b@gmail.com"}, {}, true, false},
+        {"one and one syncing", {"a@gmail.com"}, {"c@gmail.com"}, true, false},
+        {"two and one syncing", {"a@gmail.com", "b@gmail.com"}, {"c@gmail.com"}, false, true},
+        {"three", {"a@gmail.com", "b@gmail.com", "d@gmail.com"}, {}, false, true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::vector<std::shared_ptr<EmailAccountsResponseModel>> records;
+        int id = 1;
+        for (const auto& address : testCase.connected) records.push_back(mailbox(id++, address, "Active"));
+        AccountManager::sharedInstance().setConnectedEmailAddressArray(records);
+        AccountsInScanning::sharedInstance().removeAllFromInScanning();
+        for (const auto& address : testCase.syncing) AccountsInScanning::sharedInstance().addToInScanning(address);
+        GlobalVariables::maxAccountsAllowed = 3;
+        auto maxHits = hitsNamed("action", "MaxNumberOfEmailsLinked").size();
+        showConnectedEmails();
+        EXPECT_EQ(shows("ConnectedEmailAddRow"), testCase.addRow);
+        EXPECT_EQ(contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_MaximumAccounts_Message")),
+                  testCase.limitMessage);
+        EXPECT_EQ(hitsNamed("action", "MaxNumberOfEmailsLinked").size() > maxHits, testCase.limitMessage);
+        // A single listed mailbox offers no menu.
+        auto ellipsis = driver_->find("ConnectedEmailEllipsis-a@gmail.com");
+        EXPECT_EQ(ellipsis && !ellipsis->isHidden(), testCase.connected.size() > 1);
+        if (testCase.limitMessage && testCase.syncing.empty()) {
+            ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "limit-reached")));
+        }
+        driver_.reset();
+    }
+}
+
+TEST_F(ConnectedEmailScreenTest, TheFirstVisitOfEachUserShowsTheOverlayOnce) {
+    showConnectedEmails();
+    auto texts = driver_->visibleTexts();
+    EXPECT_TRUE(contains(texts, localizedString("QK_ConnectedEmail_ActionSheet_Heading")));
+    EXPECT_TRUE(contains(texts, localizedString("QK_Got_It")));
+    EXPECT_EQ(hitsNamed("state", "/Kestrova/AppActivity/Overlay/SeeMoreOfYourFootprint").size(), 1u);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "first-visit-overlay")));
+    ASSERT_TRUE(driver_->tapText(localizedString("QK_Got_It")));
+    driver_->settle();
+    EXPECT_FALSE(contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_ActionSheet_Heading")));
+    driver_.reset();
+
+    showConnectedEmails();
+    EXPECT_FALSE(contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_ActionSheet_Heading")));
+    EXPECT_EQ(hitsNamed("state", "/Kestrova/AppActivity/Overlay/SeeMoreOfYourFootprint").size(), 1u);
+}
+
+TEST_F(ConnectedEmailScreenTest, SigningOutEmptiesTheMailboxesInScanning) {
+    AccountsInScanning::sharedInstance().addToInScanning("new.box@outlook.com");
+    SignOutHelper::signOut();
+    EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
+}
+
+// The scan roads on a back-end that answers only when told, in virtual time.
+class ConnectedEmailScanRoadTest : public ConnectedEmailScreenTest {
+protected:
+    void SetUp() override {
+        ConnectedEmailScreenTest::SetUp();
+        visitedBefore();
+        testing::setMessagingInstance(recording_);
+    }
+    // Adds the mailbox as another screen would and comes back to the list, which starts its scan.
+    void addAndReturn(const std::string& address) {
+        KestrovaManager::connectedEmail = ConnectedEmail(address);
+        KestrovaManager::connectedEmail->emailProviderModel.password = "  typed pass  ";
+        AccountsInScanning::sharedInstance().addToInScanning(address);
+        if (!driver_) {
+            showConnectedEmails();
+            return;
+        }
+        stack_->pushViewController(ui::ViewController::create(), false);
+        driver_->settle();
+        stack_->popViewController(false);
+        driver_->settle();
+    }
+    std::string statusScanId(std::size_t index) const {
+        auto calls = recording_->callsOf("scanStatusScanidPost");
+        return index < calls.size() ? calls[index].body.value("scanId", std::string()) : std::string();
+    }
+    std::size_t pending(const std::string& operation) const { return recording_->callsOf(operation).size(); }
+
+    std::shared_ptr<RecordingMessaging> recording_ = std::make_shared<RecordingMessaging>();
+};
+
+TEST_F(ConnectedEmailScanRoadTest, EachScanAsksAboutItsOwnIdAndCountsItsOwnRequests) {
+    addAndReturn("first@gmail.com");
+    ASSERT_EQ(pending("ingestEmailScanPost"), 1u);
+    // The typed password went with the request and is gone from the session.
+    EXPECT_FALSE(KestrovaManager::connectedEmail->emailProviderModel.password);
+    recording_->succeed("ingestEmailScanPost", json{{"scanId", "111"}});
+    ASSERT_EQ(statusScanId(0), "111");
+
+    addAndReturn("second@gmail.com");
+    recording_->succeed("ingestEmailScanPost", json{{"scanId", "222"}});
+    ASSERT_EQ(pending("scanStatusScanidPost"), 2u);
+    EXPECT_EQ(statusScanId(1), "222");
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "two-syncing")));
+    // The scans go on after the user has left the list (and without its spinning rows to draw).
+    stack_->popViewController(false);
+    driver_->settle();
+
+    // The first road runs 89 times; a reply that is not a status counts like any other. The second road
+    // answers too, but neither shortens the other's allowance.
+    for (int request = 1; request < ConnectedEmailInteractor::maxRetryLimit; ++request) {
+        // Answered straight away (each reply is delivered on the main thread as it comes), then 10 s pass.
+        recording_->take("scanStatusScanidPost")
+            .success(MessagingReply(request % 2 ? json{{"Status", "Running"}} : json{{"unexpected", 1}}));
+        recording_->take("scanStatusScanidPost").success(MessagingReply(json{{"Status", "Running"}}));
+        testsupport::runLoop().advance(10);
+        ASSERT_EQ(pending("scanStatusScanidPost"), 2u) << request;
+        EXPECT_EQ(statusScanId(0), "111");
+        EXPECT_EQ(statusScanId(1), "222");
+    }
+    // The 90th reply of the first road ends it; the second, which started later, carries on.
+    recording_->succeed("scanStatusScanidPost", json{{"Status", "Running"}});
+    EXPECT_EQ(AccountsInScanning::sharedInstance().emailsInScanning(), std::vector<std::string>{"second@gmail.com"});
+    recording_->succeed("scanStatusScanidPost", json{{"Status", "Completed"}});
+    ASSERT_EQ(pending("userAccountsGet"), 1u);
+    recording_->succeed("userAccountsGet", json{{"brandDetails", json::array()}});
+    EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
+}
+
+TEST_F(ConnectedEmailScanRoadTest, AFailedScanIsFetchedAgainLaterEachTimeAndNeverOnceTheScreenIsGone) {
+    addAndReturn("first@gmail.com");
+    recording_->succeed("ingestEmailScanPost", json{{"scanId", "111"}});
+    recording_->succeed("scanStatusScanidPost", json{{"Status", "Error"}});
+    EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
+    EXPECT_TRUE(AppTimer::isTimeoutEnabled);
+    // 5 s, then 10 s, then 20 s between the fetches while they fail.
+    const double waits[] = {5, 10, 20};
+    for (double wait : waits) {
+        driver_->advance(wait - 0.5);
+        EXPECT_EQ(pending("emailAccountsGet"), 0u) << wait;
+        driver_->advance(1);
+        ASSERT_EQ(pending("emailAccountsGet"), 1u) << wait;
+        recording_->fail("emailAccountsGet", platform::Error{"NSURLErrorDomain", -1001, "timed out"});
+    }
+    // A list at last: the failure toast, naming the credentials since a listed mailbox must sign in again.
+    driver_->advance(41);
+    ASSERT_EQ(pending("emailAccountsGet"), 1u);
+    recording_->succeed("emailAccountsGet", json{{"maxAccountsAllowed", 3}, {"emailAccounts", json::array()}});
+    driver_->settle();
+    EXPECT_TRUE(contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_InApp_Invalid_Credentials_Failure")));
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "scan-failed-toast")));
+
+    // Another failure, then the screen goes away: nothing is fetched any more.
+    addAndReturn("second@gmail.com");
+    recording_->fail("ingestEmailScanPost", platform::Error{"NSURLErrorDomain", -1009, "offline"});
+    stack_->popViewController(false);
+    driver_->settle();
+    driver_->advance(120);
+    EXPECT_EQ(pending("emailAccountsGet"), 0u);
+}
+
+TEST_F(ConnectedEmailScanRoadTest, AnIngestReplyWithoutAScanIdEndsTheScanAtOnce) {
+    addAndReturn("first@gmail.com");
+    recording_->succeed("ingestEmailScanPost", json{{"scanId", ""}});
+    EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
+    EXPECT_EQ(pending("scanStatusScanidPost"), 0u);
+    EXPECT_FALSE(shows("ConnectedEmailSyncingRow-first@gmail.com"));
+    // The same address added again is scanned again.
+    addAndReturn("first@gmail.com");
+    EXPECT_EQ(pending("ingestEmailScanPost"), 1u);
+}
+
+TEST_F(ConnectedEmailScanRoadTest, AScanStopsAskingOnceTheUserHasSignedOut) {
+    addAndReturn("first@gmail.com");
+    recording_->succeed("ingestEmailScanPost", json{{"scanId", "111"}});
+    recording_->succeed("scanStatusScanidPost", json{{"Status", "Running"}});
+    SignOutHelper::signOut();
+    testsupport::runLoop().advance(30);
+    EXPECT_EQ(pending("scanStatusScanidPost"), 0u);
+}
+
+}  // namespace
