@@ -5,6 +5,7 @@
 // secrets it used.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,12 +80,14 @@ public:
     }
 
     ui::testing::UITestDriver& driver() { return *driver_; }
+    // How long each wait also gives other threads (a real back-end's replies) in real time; the mock needs none.
+    double realWaitSeconds = 0;
 
     // Lets virtual time run (and real replies arrive) until `done` holds or `seconds` have passed.
     bool waitFor(const std::function<bool()>& done, double seconds = 30) {
         for (double waited = 0; waited < seconds && !done(); waited += 0.1) {
-            testsupport::runLoop().runUntil(done, 0.02);
-            driver_->advance(0.1);
+            if (realWaitSeconds > 0) testsupport::runLoop().runUntil(done, realWaitSeconds);
+            if (!done()) driver_->advance(0.1);
         }
         return done();
     }
@@ -151,6 +154,8 @@ public:
         auto path = folder_ / (std::string(number) + "-" + screen + ".png");
         if (!driver_->grab(path)) return false;
         shots_.push_back({screen, path});
+        {static auto last = std::chrono::steady_clock::now(); auto now = std::chrono::steady_clock::now();
+         std::printf("TIMING %s %.2f\n", screen.c_str(), std::chrono::duration<double>(now - last).count()); last = now;}
         if (onScreen) onScreen(screen);
         return true;
     }

@@ -51,7 +51,7 @@ public:
         ASSERT_NO_FATAL_FAILURE(submitLogin(userName, password));
         ASSERT_TRUE(road_.waitForView("Tab0")) << "the main tab screen shows after the login";
         driver_.settle();
-        if (road_.waitForAlert(2)) {
+        if (driver_.alert()) {
             ASSERT_TRUE(road_.shot("sphere-mailbox-prompt"));
             ASSERT_TRUE(road_.tapAlertAction("Not Now"))
                 << "an alert other than the mailbox prompt: " << driver_.alert()->alertTitle().value_or("")
@@ -81,7 +81,7 @@ public:
         ASSERT_TRUE(road_.waitForView("FootprintSphereContainer"));
     }
 
-    // On the sphere: the account list is pulled up and its first account opened; back, the list closed again.
+    // On the sphere: the account list is pulled up and its first account opened; back to the list.
     void openAccountFromList() {
         ASSERT_TRUE(road_.tap("footprintDetailHandle"));
         driver_.settle();
@@ -93,9 +93,7 @@ public:
         driver_.settle();
         ASSERT_TRUE(road_.shot("account-from-list"));
         ASSERT_NO_FATAL_FAILURE(back());
-        ASSERT_TRUE(road_.waitForView("footprintDetailHandle"));
-        ASSERT_TRUE(road_.tap("footprintDetailHandle"));
-        driver_.settle();
+        ASSERT_TRUE(road_.waitForView("footprintDetailList")) << "back on the list";
     }
 
     // From any tab: the learning center, its first track and the track's first topic; back to the learning center.
@@ -200,7 +198,14 @@ public:
     void signOut() {
         auto settings = table("SettingsTableView");
         ASSERT_TRUE(settings);
-        for (int drag = 0; drag < 3 && !driver_.find("SettingsSignOutButton"); ++drag) {
+        auto shown = [&] {
+            auto button = driver_.find("SettingsSignOutButton");
+            if (!button) return false;
+            const auto frame = button->convertRectTo(button->bounds(), nullptr);
+            const auto window = driver_.window()->bounds();
+            return frame.minY() >= window.minY() && frame.maxY() <= window.maxY() - 49;
+        };
+        for (int drag = 0; drag < 3 && !shown(); ++drag) {
             driver_.drag(settings, {0, -400});
             driver_.settle();
         }
@@ -277,9 +282,20 @@ public:
         ASSERT_TRUE(road_.shot("need-help"));
     }
 
-    // The navigation bar's back button.
+    // The back arrow at the top left: the bar's own, or one a screen brings under a name of its own.
     void back() {
-        ASSERT_TRUE(road_.tap("BackButton")) << "a back button shows";
+        auto arrows = driver_.findAll([](const ui::View& view) {
+            const auto& name = view.accessibilityIdentifier();
+            auto endsWith = [&](const std::string& end) {
+                return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+            };
+            return endsWith("BackButton") || endsWith("BackItem");
+        });
+        bool tapped = false;
+        for (const auto& arrow : arrows) {
+            if ((tapped = road_.tap(arrow))) break;
+        }
+        ASSERT_TRUE(tapped) << "a back arrow shows";
         driver_.settle();
     }
 

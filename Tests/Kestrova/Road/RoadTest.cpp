@@ -138,6 +138,7 @@ TEST_F(RoadTest, OnTheServicesAPersonLogsInLogsInAgainWhenTheTokenExpiresAndSign
     testing::setMessagingInstance(client);
     ASSERT_TRUE(road::launch({"Kestrova"}));
     road::Road road(screens("RoadOnTheServices"));
+    road.realWaitSeconds = 0.05;
     road::Steps steps(road);
     EXPECT_FALSE(Messaging::isMockMode());
 
