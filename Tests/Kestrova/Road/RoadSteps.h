@@ -28,11 +28,21 @@ class Steps {
 public:
     explicit Steps(Road& road) : road_(road), driver_(road.driver()) {}
 
+    // At a normal launch: the Wi-Fi notice over the welcome screen, accepted.
+    void acceptWiFiNotice() {
+        ASSERT_TRUE(road_.waitForAlert(5)) << "the Wi-Fi notice shows at launch";
+        ASSERT_TRUE(road_.shot("wifi-notice"));
+        ASSERT_TRUE(road_.tapAlertAction(localizedString("QK_WiFi_Notice_Accept")));
+        driver_.settle();
+    }
+
     // On the welcome screen: to the login screen.
     void openLogin() {
         ASSERT_TRUE(road_.waitForView("WelcomeLoginButton")) << "the welcome screen shows";
         ASSERT_TRUE(road_.shot("welcome"));
-        ASSERT_TRUE(road_.tap("WelcomeLoginButton"));
+        ASSERT_TRUE(road_.tap("WelcomeLoginButton"))
+            << "covered by: " << (driver_.alert() ? driver_.alert()->alertTitle().value_or("an alert") : "")
+            << (driver_.presentedViewController() ? driver_.presentedViewController()->className() : "");
         ASSERT_TRUE(road_.waitForView("LoginItem"));
         driver_.settle();
     }
@@ -145,6 +155,10 @@ public:
     // On the settings list: the password changed from `current` to `replacement`; back to settings.
     void changePassword(const std::string& current, const std::string& replacement) {
         ASSERT_NO_FATAL_FAILURE(openLoginAndSecurity());
+        auto profile = std::dynamic_pointer_cast<ui::ScrollView>(driver_.find("LoginAndSecurityTableView"));
+        ASSERT_TRUE(profile);
+        driver_.drag(profile, {0, -300});
+        driver_.settle();
         ASSERT_TRUE(road_.tap("LoginAndSecurityChangePasswordButton"));
         ASSERT_TRUE(road_.waitForView("NewPasswordSaveItem"));
         driver_.settle();
@@ -178,17 +192,28 @@ public:
         ASSERT_TRUE(road_.waitForView("SettingsTableView"));
     }
 
-    // On the settings list: each legal document in turn; back to settings after each.
-    void readLegalDocuments() {
+    // On the settings list: each legal document in turn; back to settings after each. Without `documentsServed`
+    // (the mock) each page may say it could not load its document.
+    void readLegalDocuments(bool documentsServed) {
         const std::vector<std::pair<ui::IndexPath, std::string>> documents = {
             {{2, 0}, "terms"}, {{2, 1}, "privacy-policy"}, {{2, 2}, "open-source"}};
         for (const auto& [row, name] : documents) {
             SCOPED_TRACE(name);
-            ASSERT_TRUE(road_.tapRow(table("SettingsTableView"), row));
+            if (!road_.tapRow(table("SettingsTableView"), row)) {
+                // The last rows sit under the tab bar until the list is pushed up.
+                driver_.drag(table("SettingsTableView"), {0, -300});
+                driver_.settle();
+                ASSERT_TRUE(road_.tapRow(table("SettingsTableView"), row));
+            }
             ASSERT_TRUE(road_.waitFor([&] { return driver_.find("LegalTextView") || driver_.alert(); }));
             driver_.settle();
             ASSERT_TRUE(road_.shot("legal-" + name));
-            ASSERT_FALSE(driver_.alert()) << "the document shows, not an error";
+            if (driver_.alert()) {
+                // The mock has no document server: the page says it could not load, and Ok leaves it empty.
+                ASSERT_FALSE(documentsServed) << "the document shows, not an error";
+                ASSERT_TRUE(road_.tapAlertAction(localizedString("QK_Ok")));
+                driver_.settle();
+            }
             ASSERT_NO_FATAL_FAILURE(back());
             ASSERT_TRUE(road_.waitForView("SettingsTableView"));
         }

@@ -72,7 +72,7 @@ TEST_F(RoadTest, OnTheMockAPersonLogsInVisitsEveryScreenSignsOutAndMeetsTheLogin
     ASSERT_NO_FATAL_FAILURE(steps.changeName("Annabel"));
     ASSERT_NO_FATAL_FAILURE(steps.changePassword(password, newPassword));
     ASSERT_NO_FATAL_FAILURE(steps.readSupportAnswer());
-    ASSERT_NO_FATAL_FAILURE(steps.readLegalDocuments());
+    ASSERT_NO_FATAL_FAILURE(steps.readLegalDocuments(false));
     ASSERT_NO_FATAL_FAILURE(steps.signOut());
     ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", newPassword));
     ASSERT_NO_FATAL_FAILURE(steps.openSettings());
@@ -142,6 +142,7 @@ TEST_F(RoadTest, OnTheServicesAPersonLogsInLogsInAgainWhenTheTokenExpiresAndSign
     road::Steps steps(road);
     EXPECT_FALSE(Messaging::isMockMode());
 
+    ASSERT_NO_FATAL_FAILURE(steps.acceptWiFiNotice());
     ASSERT_NO_FATAL_FAILURE(steps.openLogin());
     ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", password));
     ASSERT_NO_FATAL_FAILURE(steps.openAccountFromSphere());
