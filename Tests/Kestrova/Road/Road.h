@@ -5,7 +5,6 @@
 // secrets it used.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -154,8 +153,6 @@ public:
         auto path = folder_ / (std::string(number) + "-" + screen + ".png");
         if (!driver_->grab(path)) return false;
         shots_.push_back({screen, path});
-        {static auto last = std::chrono::steady_clock::now(); auto now = std::chrono::steady_clock::now();
-         std::printf("TIMING %s %.2f\n", screen.c_str(), std::chrono::duration<double>(now - last).count()); last = now;}
         if (onScreen) onScreen(screen);
         return true;
     }

@@ -49,7 +49,10 @@ public:
 
     // On the login screen: types the name and password and taps Log In.
     void submitLogin(const std::string& userName, const std::string& password, const std::string& screen = "login") {
-        ASSERT_TRUE(road_.typeInto("LoginUsernameField", userName));
+        ASSERT_TRUE(road_.typeInto("LoginUsernameField", userName))
+            << "covered by: " << (driver_.alert() ? driver_.alert()->alertTitle().value_or("an alert") : "")
+            << (driver_.presentedViewController() ? driver_.presentedViewController()->className() : "")
+            << " on " << (driver_.topViewController() ? driver_.topViewController()->className() : "");
         ASSERT_TRUE(road_.typeInto("LoginPasswordField", password));
         driver_.advance(0.2);
         ASSERT_TRUE(road_.shot(screen));

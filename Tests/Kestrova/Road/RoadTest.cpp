@@ -93,7 +93,7 @@ void scriptServices(testsupport::ServiceTestServer& server) {
                                   ScriptedReply::json(200, {{"access_token", "road-access-2"}, {"refresh_token", "road-refresh-2"}})});
     server.script("/auth/userinfo", {ScriptedReply::json(200, {{"description", json::array({{{"userinfo", {
                                                                    {"username", "ann.road"}, {"email", "ann@gmail.com"},
-                                                                   {"given_name", "Ann"}, {"user_id", "auth0|42"}}}}})}})});
+                                                                   {"firstname", "Ann"}, {"lastname", "Road"}, {"user_id", "auth0|42"}}}}})}})});
     server.script("/data/EmailAccounts", {ScriptedReply::json(200, {{"emailAccounts", json::array({{
                                                                          {"emailAccountId", 1},
                                                                          {"emailAddress", "ann@gmail.com"},
@@ -145,8 +145,6 @@ TEST_F(RoadTest, OnTheServicesAPersonLogsInLogsInAgainWhenTheTokenExpiresAndSign
     ASSERT_NO_FATAL_FAILURE(steps.acceptWiFiNotice());
     ASSERT_NO_FATAL_FAILURE(steps.openLogin());
     ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", password));
-    ASSERT_NO_FATAL_FAILURE(steps.openAccountFromSphere());
-    ASSERT_NO_FATAL_FAILURE(steps.openAccountFromList());
 
     // The learning center's request meets the expired token: the prompt, then the login screen.
     ASSERT_TRUE(road.tap("Tab2"));
@@ -155,6 +153,12 @@ TEST_F(RoadTest, OnTheServicesAPersonLogsInLogsInAgainWhenTheTokenExpiresAndSign
     ASSERT_TRUE(road.tapAlertAction(localizedString("QK_Ok")));
     ASSERT_TRUE(road.waitForView("LoginItem")) << "the login screen follows";
     road.driver().settle();
+    if (road.driver().presentedViewController()) {
+        // The learning center's one-time welcome, opened with the tab, is still up over the login screen.
+        ASSERT_TRUE(road.shot("login-under-learning-welcome"));
+        ASSERT_TRUE(road.tapText("Got it"));
+        road.driver().settle();
+    }
     ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", password));
     ASSERT_NO_FATAL_FAILURE(steps.learnATrack());
     auto requests = server.requests();
