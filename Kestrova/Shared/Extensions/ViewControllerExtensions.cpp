@@ -34,6 +34,11 @@ void pop(ui::ViewController& controller) {
     if (auto navigation = controller.navigationController()) navigation->popViewController(true);
 }
 
+namespace {
+// The navigation bar's own back button goes by this name too.
+constexpr const char* backButtonIdentifier = "BackButton";
+}  // namespace
+
 void setStandardBackArrow(ui::ViewController& controller, std::function<void()> action) {
     auto arrow = ui::Image::named("whiteBackArrow");
     if (arrow) arrow = arrow->withRenderingMode(ui::Image::RenderingMode::alwaysTemplate);
@@ -45,6 +50,8 @@ void setStandardBackArrow(ui::ViewController& controller, std::function<void()> 
     auto item = ui::BarButtonItem::createWithImage(arrow, std::move(action));
     item->style = ui::BarButtonItem::Style::plain;
     item->setTintColor(ui::Color::whiteColor());
+    // Found as the bar's own back button is, by assistive tools and the UI tests alike.
+    item->accessibilityIdentifier = backButtonIdentifier;
     controller.navigationItem().setLeftBarButtonItem(item);
 }
 
@@ -65,6 +72,7 @@ void setUpNavigationBarBackBarButton(ui::ViewController& controller, std::functi
     imageView->setUserInteractionEnabled(false);
     button->addSubview(imageView);
     if (action) button->addAction(ui::ControlEvent::touchUpInside, [action](ui::Control&) { action(); });
+    button->setAccessibilityIdentifier(backButtonIdentifier);
     controller.navigationItem().setLeftBarButtonItem(ui::BarButtonItem::createWithCustomView(button));
 }
 

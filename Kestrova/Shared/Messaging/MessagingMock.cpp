@@ -336,12 +336,12 @@ void MessagingMock::appVersionGet(MessagingSuccessCompletion successCompletion,
 }
 
 void MessagingMock::userInfoGet(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion) {
-    nlohmann::json info = {{"userinfo",
-                            {{"username", sampleUserName},
-                             {"email", "mock.sampleuser@gmail.com"},
-                             {"user_id", "auth0|5550a1b2c3d4e5f6a7b8c9d0"},
-                             {"firstname", "Sample"},
-                             {"lastname", "User"},
-                             {"phonenumber", "+15555550123"}}}};
+    // The profile itself, as the real client hands it on once it has taken it out of the service's wrapper.
+    nlohmann::json info = {{"username", sampleUserName},
+                           {"email", "mock.sampleuser@gmail.com"},
+                           {"user_id", "auth0|5550a1b2c3d4e5f6a7b8c9d0"},
+                           {"firstname", "Sample"},
+                           {"lastname", "User"},
+                           {"phonenumber", "+15555550123"}};
     callSuccessCompletionOnMainThreadWithDelay(MessagingReply(std::move(info)), std::move(successCompletion));
 }

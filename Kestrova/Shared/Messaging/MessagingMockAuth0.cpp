@@ -7,6 +7,7 @@
 
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Messaging/MessagingMock.h"
+#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ void MessagingMock::login(const LoginRequest&, MessagingSuccessCompletion succes
     } else if (currentUser() && currentUser()->username == lockedUser) {
         callErrorCompletionOnMainThread(createTooManyAttemptsError(), std::move(errorCompletion));
     } else {
+        // A session as the real login leaves one: the calls that carry the user's token (a name change) find it.
+        UserKeychainStorageWorker::storeAccessToken(accessToken);
         callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
     }
 }

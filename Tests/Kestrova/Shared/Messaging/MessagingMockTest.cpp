@@ -694,8 +694,9 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
     EXPECT_TRUE(run(*mock, [](auto& m, auto s, auto e) { m.topicsAndBestPracticesGet(s, e); }).replyJson().is_object());
 
     auto info = run(*mock, [](auto& m, auto s, auto e) { m.userInfoGet(s, e); }).replyJson();
-    auto sample = User::fromDictionary(info["userinfo"]);
+    auto sample = User::fromDictionary(info);
     EXPECT_EQ(sample.username, MessagingMock::sampleUserName);
+    EXPECT_EQ(sample.firstname, "Sample") << "the profile itself, as the real client hands it on";
     EXPECT_EQ(sample.phoneNumber.rfind("+1555555", 0), 0u) << "a fictitious number";
     for (const auto& trigger : {MessagingMock::failUserEmail, MessagingMock::alternateUserEmail}) {
         EXPECT_NE(sample.email(), trigger);

@@ -1,0 +1,202 @@
+// The whole road a person walks, started by the app's own entry point and driven through the UI test driver in
+// virtual time. On the built-in mock: the main thread's longest block on the way to each screen (goal: none over
+// 16 ms outside a screen's first layout); each screen's figure goes to standard error, the longest to the counters.
+// With 2,000 accounts on the sphere (served by a local server, the mock's account list being fixed): the process's
+// peak memory after logging in, turning the sphere and opening the list and an account (goal: under 200 MB).
+
+#include <benchmark/benchmark.h>
+#include <gtest/gtest-spi.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/Messaging/MessagingApigee.h"
+#include "Kestrova/Shared/Messaging/MessagingMock.h"
+#include "Kestrova/Shared/ProcessState.h"
+#include "Platform/Dispatch/MainThreadBlockProbe.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Security/Keychain.h"
+#include "Platform/Security/LocalAuthContext.h"
+#include "Platform/Security/Testing/ScriptedLocalAuth.h"
+#include "Platform/UI/Application.h"
+#include "Platform/UI/GuiApplication.h"
+#include "Platform/UI/Storyboard.h"
+#include "Tests/Kestrova/Road/Road.h"
+#include "Tests/Kestrova/Road/RoadSteps.h"
+#include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
+#include "Tests/Support/AccountFixtures.h"
+
+namespace {
+
+using Probe = platform::testing::MainThreadBlockProbe;
+using testsupport::ScriptedReply;
+using nlohmann::json;
+
+void startQt() {
+    static int argc = 1;
+    static char name[] = "KestrovaBenchmarks";
+    static char* argv[] = {name, nullptr};
+    platform::startGuiApplication(argc, argv, true);
+}
+
+// A device of its own for one walk: settings, data and caches in a fresh folder, an in-memory keychain, no
+// fingerprint reader, and every process-wide state at its launch values.
+class Device {
+public:
+    Device()
+        : folder_(std::filesystem::temp_directory_path() / ("kestrova-road-" + std::to_string(::getpid()))),
+          home_(folder_) {
+        testing::resetProcessState();
+        defaults_ = platform::UserDefaults::create(folder_ / "UserDefaults.json");
+        platform::testing::setStandardUserDefaults(defaults_);
+        platform::testing::setStandardKeychain(platform::Keychain::createInMemory());
+        platform::testing::setLocalAuthBackend(device_);
+    }
+    ~Device() {
+        testsupport::runLoop().reset();
+        testing::resetProcessState();
+        std::filesystem::remove_all(folder_);
+    }
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+    road::PrivateHome home_;
+    std::shared_ptr<platform::UserDefaults> defaults_;
+    std::shared_ptr<platform::testing::ScriptedLocalAuth> device_ = std::make_shared<platform::testing::ScriptedLocalAuth>();
+};
+
+// The first failure a walk met, or nothing.
+std::optional<std::string> firstFailure(const ::testing::TestPartResultArray& results) {
+    if (results.size() == 0) return std::nullopt;
+    return std::string(results.GetTestPartResult(0).message());
+}
+
+void MainThreadRoadOnTheMock(benchmark::State& state) {
+    startQt();
+    for (auto _ : state) {
+        Device device;
+        ::testing::TestPartResultArray failures;
+        std::vector<std::pair<std::string, double>> screens;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+            if (!road::launch({"Kestrova", road::mockLaunchUrl})) state.SkipWithError("the app did not start");
+            road::Road road(device.folder() / "Screens");
+            road::Steps steps(road);
+            road.onScreen = [&](const std::string& screen) {
+                screens.emplace_back(screen, Probe::longestSeconds() * 1000.0);
+                Probe::start();
+            };
+            Probe::start();
+            [&] {
+                const std::string password = "Road#Pass1";
+                ASSERT_NO_FATAL_FAILURE(steps.openLogin());
+                ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", password));
+                ASSERT_NO_FATAL_FAILURE(steps.openAccountFromSphere());
+                ASSERT_NO_FATAL_FAILURE(steps.openAccountFromList());
+                ASSERT_NO_FATAL_FAILURE(steps.learnATrack());
+                ASSERT_NO_FATAL_FAILURE(steps.upgradeToPremium());
+                ASSERT_NO_FATAL_FAILURE(steps.openSettings());
+                ASSERT_NO_FATAL_FAILURE(steps.changeName("Annabel"));
+                ASSERT_NO_FATAL_FAILURE(steps.readSupportAnswer());
+                ASSERT_NO_FATAL_FAILURE(steps.readLegalDocuments(false));
+                ASSERT_NO_FATAL_FAILURE(steps.signOut());
+                ASSERT_NO_FATAL_FAILURE(steps.forgotPassword("ann.road"));
+                ASSERT_NO_FATAL_FAILURE(steps.leaveNeedHelp());
+            }();
+            Probe::stop();
+        }
+        if (auto failure = firstFailure(failures)) state.SkipWithError(("the road broke: " + *failure).c_str());
+        double longest = 0;
+        std::string where;
+        int over = 0;
+        for (const auto& [screen, milliseconds] : screens) {
+            std::fprintf(stderr, "  %-28s %7.2f ms\n", screen.c_str(), milliseconds);
+            if (milliseconds > longest) longest = milliseconds, where = screen;
+            if (milliseconds > 16) ++over;
+        }
+        state.counters["longest_block_ms"] = longest;
+        state.counters["screens_over_16ms"] = over;
+        state.counters["screens"] = static_cast<double>(screens.size());
+        state.SetLabel("longest on the way to: " + where);
+    }
+    ui::testing::resetApplication();
+}
+BENCHMARK(MainThreadRoadOnTheMock)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+json twoThousandAccounts() {
+    json accounts = json::array();
+    const char* categories[] = {"Financial", "Contact", "Medical", "Personal"};
+    for (int index = 0; index < 2000; ++index) {
+        accountfixtures::Spec spec;
+        spec.name = "Brand " + std::to_string(index);
+        spec.subscriberAccountId = 10'000 + index;
+        spec.isNew = index % 7 == 0;
+        const std::string category = categories[index % 4];
+        spec.domains = json::array({{{"www.brand" + std::to_string(index) + ".com",
+                                      accountfixtures::domainEntry("https://www.brand" + std::to_string(index) + ".com",
+                                                                   {{category, "Email"}, {category, "Name"}})}}});
+        accounts.push_back(accountfixtures::accountJSON(spec));
+    }
+    return accounts;
+}
+
+void PeakMemoryWithTwoThousandAccounts(benchmark::State& state) {
+    startQt();
+    for (auto _ : state) {
+        testsupport::ServiceTestServer server;
+        server.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "a"}, {"refresh_token", "r"}})});
+        server.script("/auth/userinfo", {ScriptedReply::json(200, {{"description", json::array({{{"userinfo", {
+                                                                       {"username", "ann"}, {"email", "ann@gmail.com"},
+                                                                       {"user_id", "auth0|42"}}}}})}})});
+        server.script("/data/EmailAccounts", {ScriptedReply::json(200, {{"emailAccounts", json::array({{
+                                                                             {"emailAccountId", 1},
+                                                                             {"emailAddress", "ann@gmail.com"},
+                                                                             {"status", "Active"},
+                                                                             {"lastScanTime", "2019-01-02T03:04:05.000Z"}}})},
+                                                                         {"maxAccountsAllowed", 3},
+                                                                         {"isPremium", false},
+                                                                         {"hashCode", "h"}})});
+        server.script("/data/TermsAndConditions", {ScriptedReply::json(200, json::object())});
+        server.script("/data/UserAccounts", {ScriptedReply::json(200, {{"brandDetails", twoThousandAccounts()}})});
+        Device device;
+        auto client = MessagingApigee::create();
+        testsupport::connectToServer(*client, server);
+        testing::setMessagingInstance(client);
+        ::testing::TestPartResultArray failures;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+            if (!road::launch({"Kestrova"})) state.SkipWithError("the app did not start");
+            road::Road road(device.folder() / "Screens");
+            road::Steps steps(road);
+            [&] {
+                ASSERT_NO_FATAL_FAILURE(steps.acceptWiFiNotice());
+                ASSERT_NO_FATAL_FAILURE(steps.openLogin());
+                ASSERT_NO_FATAL_FAILURE(steps.logIn("ann", "Road#Pass1"));
+                ASSERT_NO_FATAL_FAILURE(steps.openAccountFromSphere());
+                ASSERT_NO_FATAL_FAILURE(steps.openAccountFromList());
+            }();
+        }
+        testing::setMessagingInstance(nullptr);
+        if (auto failure = firstFailure(failures)) state.SkipWithError(("the road broke: " + *failure).c_str());
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_memory_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    ui::testing::resetApplication();
+}
+BENCHMARK(PeakMemoryWithTwoThousandAccounts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
