@@ -21,7 +21,8 @@ constexpr double hiddenHeight = std::numeric_limits<double>::min();
 }  // namespace
 
 std::shared_ptr<LearningCenterTrackDetailsViewController> LearningCenterTrackDetailsViewController::getInstance() {
-    return ui::Storyboard::named(storyboardName)->instantiate<LearningCenterTrackDetailsViewController>(identifier);
+    return ui::Storyboard::named(LEARNING_CENTER_TRACK_DETAILS_STORYBOARD_NAME)
+        ->instantiate<LearningCenterTrackDetailsViewController>(LEARNING_CENTER_TRACK_DETAILS_VC_ID);
 }
 
 std::shared_ptr<LearningCenterTrackDetailsViewController> LearningCenterTrackDetailsViewController::create() {
