@@ -3,7 +3,6 @@
 #include "Platform/Auth/GoogleSignIn.h"
 #include "Tests/Support/FakeAuthorizationServer.h"
 #include "Tests/Support/TestSupport.h"
-#include "Tests/Support/CallRecorder.h"
 
 using nlohmann::json;
 using testsupport::runLoop;
@@ -29,22 +28,19 @@ protected:
         runLoop().reset();
     }
 
-    // How often a sign-in had answered when it first did, and its last answer.
     struct Outcome {
         int calls = 0;
         std::optional<platform::GoogleSignInUser> user;
         std::optional<platform::Error> error;
     };
     std::shared_ptr<Outcome> signIn() {
-        testsupport::CallRecorder<std::optional<platform::GoogleSignInUser>, std::optional<platform::Error>> answers;
-        signIn_->signIn(answers.callback());
-        EXPECT_TRUE(runLoop().runUntil([&] { return !answers.empty(); }, 5.0));
         auto outcome = std::make_shared<Outcome>();
-        outcome->calls = static_cast<int>(answers.count());
-        if (!answers.empty()) {
-            outcome->user = answers.last<0>();
-            outcome->error = answers.last<1>();
-        }
+        signIn_->signIn([outcome](std::optional<platform::GoogleSignInUser> user, std::optional<platform::Error> error) {
+            ++outcome->calls;
+            outcome->user = std::move(user);
+            outcome->error = std::move(error);
+        });
+        EXPECT_TRUE(runLoop().runUntil([&] { return outcome->calls > 0; }, 5.0));
         return outcome;
     }
 

@@ -12,7 +12,6 @@
 #include "Platform/Network/URLComponents.h"
 #include "Tests/Support/FakeAuthorizationServer.h"
 #include "Tests/Support/TestSupport.h"
-#include "Tests/Support/CallRecorder.h"
 
 using nlohmann::json;
 using testsupport::runLoop;
@@ -346,15 +345,19 @@ TEST_F(OAuth2ClientTest, SignedRequestsCarryTheAccessTokenAndReadAJSONObject) {
     client_ = makeClient(settings());
 
     struct Reply {
+        int calls = 0;
         std::optional<json> object;
         std::optional<platform::Error> error;
     };
     auto get = [&](const std::string& path) {
-        testsupport::CallRecorder<std::optional<json>, std::optional<platform::Error>> replies;
-        client_->perform(client_->request(*platform::URL::fromString(server_.url(path))), replies.callback());
-        EXPECT_TRUE(runLoop().runUntil([&] { return !replies.empty(); }, 5.0));
         auto reply = std::make_shared<Reply>();
-        if (!replies.empty()) *reply = {replies.last<0>(), replies.last<1>()};
+        client_->perform(client_->request(*platform::URL::fromString(server_.url(path))),
+                         [reply](std::optional<json> object, std::optional<platform::Error> error) {
+                             ++reply->calls;
+                             reply->object = std::move(object);
+                             reply->error = std::move(error);
+                         });
+        EXPECT_TRUE(runLoop().runUntil([&] { return reply->calls > 0; }, 5.0));
         return reply;
     };
 
