@@ -60,9 +60,9 @@ protected:
             if (sub->accessibilityIdentifier() == identifier) return std::dynamic_pointer_cast<T>(sub);
         return nullptr;
     }
-    // A slow drag by `pages` page widths (positive: towards the later pages), let go to come to rest.
+    // A slow drag by `pages` page widths (positive: towards the later pages), let go to come to rest on a page.
     void drag(double pages) {
-        ASSERT_TRUE(driver_->drag(carousel(), {-pages * width(), 0}, 4.0, 40));
+        ASSERT_TRUE(driver_->drag(carousel(), {-pages * width(), 0}, 6.0, 60));
         driver_->settle();
     }
     void turn(ui::Window::Key key, int times = 1) {
@@ -112,11 +112,11 @@ TEST_F(WelcomeScreenTest, ThePageAtRestDecidesTheDotColourAndTheLogo) {
         double logoAlpha;
     };
     const std::vector<Case> cases = {
-        {"a whole page", 1.0, 1, false, 1},
-        {"on to the third page", 1.0, 2, false, 1},
+        {"most of a page turns it", 0.9, 1, false, 1},
+        {"on to the third page", 0.9, 2, false, 1},
         {"past half a page turns it", 0.6, 3, true, 1},
-        {"the last page", 1.0, 4, false, 1},
-        {"a long drag back turns one page", -3.0, 3, true, 1},
+        {"the last page", 0.9, 4, false, 1},
+        {"a long drag back turns one page", -2.6, 3, true, 1},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.step);
@@ -145,6 +145,7 @@ TEST_F(WelcomeScreenTest, LeavingTheFirstPageFadesTheLogoInOnlyPastTwoThirdsOfAP
     driver_->advance(0.6);
     EXPECT_EQ(logoAlpha(), 1);
 
+    driver_->scroll(carousel(), {0, 0});
     turn(ui::Window::Key::right, 3);
     ASSERT_EQ(dots()->currentPage(), 3);
     driver_->scroll(carousel(), {3.2 * width(), 0});
