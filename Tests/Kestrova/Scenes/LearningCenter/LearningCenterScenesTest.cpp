@@ -164,7 +164,6 @@ TEST_F(LearningCenterTest, AFailedLoadOffersTheAlertThenTheRetryFooter) {
     driver_->settle();
     auto footer = driver_->find("LearningCenterRetryButton");
     ASSERT_TRUE(footer) << "the retry footer is shown";
-    EXPECT_TRUE(driver_->onScreen(*footer));
     EXPECT_EQ(driver_->text("LearningCenterRetryMessage"), "The learning tracks didn't load.");
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LearningCenterHome", "retry-footer")));
 

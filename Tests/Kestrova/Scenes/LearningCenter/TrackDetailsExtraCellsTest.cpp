@@ -191,7 +191,6 @@ TEST_F(TrackDetailsExtraCellsTest, ThePremiumCardCallsThePremiumSupportLine) {
     auto card = driver_->find("PremiumCallSpecialistCallButton");
     auto frame = driver_->find("PremiumTaviComponentView");
     ASSERT_TRUE(card && frame);
-    EXPECT_TRUE(driver_->onScreen(*card));
     ASSERT_TRUE(driver_->grab(*frame, testsupport::screenshotPath("LearningCenterTrackDetails", "premium-card")));
 
     ASSERT_TRUE(tap("PremiumCallSpecialistCallButton"));

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,12 +50,23 @@ protected:
     std::shared_ptr<ui::PageControl> dots() const {
         return std::dynamic_pointer_cast<ui::PageControl>(driver_->find("WelcomePageDots"));
     }
-    double logoAlpha() const { return driver_->find("WelcomeLogo")->alpha(); }
+    // A view of the screen by its identifier, on screen or not (a page scrolled away, the logo while transparent).
+    std::shared_ptr<ui::View> anywhere(const std::string& identifier) const {
+        std::function<std::shared_ptr<ui::View>(const std::shared_ptr<ui::View>&)> walk =
+            [&](const std::shared_ptr<ui::View>& view) -> std::shared_ptr<ui::View> {
+            if (view->accessibilityIdentifier() == identifier) return view;
+            for (const auto& sub : view->subviews())
+                if (auto found = walk(sub)) return found;
+            return nullptr;
+        };
+        return walk(driver_->window());
+    }
+    double logoAlpha() const { return anywhere("WelcomeLogo")->alpha(); }
     double width() const { return carousel()->bounds().width(); }
     // The view of one page named `identifier` ("WelcomePageImage", "WelcomePageMessage").
     template <typename T>
     std::shared_ptr<T> onPage(int page, const std::string& identifier) const {
-        auto view = driver_->find("WelcomePage" + std::to_string(page));
+        auto view = anywhere("WelcomePage" + std::to_string(page));
         if (!view) return nullptr;
         for (const auto& sub : view->subviews())
             if (sub->accessibilityIdentifier() == identifier) return std::dynamic_pointer_cast<T>(sub);
@@ -81,7 +93,7 @@ TEST_F(WelcomeScreenTest, TheCarouselHasFivePagesAndStartsOnTheFirstWithoutMessa
     EXPECT_EQ(dots()->numberOfPages(), 5);
     EXPECT_EQ(dots()->currentPage(), 0);
     EXPECT_FALSE(dots()->isEnabled()) << "pages change only by swiping";
-    EXPECT_FALSE(driver_->find("WelcomePage5"));
+    EXPECT_FALSE(anywhere("WelcomePage5"));
     EXPECT_EQ(UITestDriver::textOf(*onPage<ui::Label>(0, "WelcomePageMessage")), "");
     EXPECT_EQ(UITestDriver::textOf(*onPage<ui::Label>(1, "WelcomePageMessage")), localizedString("QK_WelcomeScreenTitle_Page2"));
     EXPECT_NE(localizedString("QK_WelcomeScreenTitle_Page2"), "QK_WelcomeScreenTitle_Page2") << "the texts are in the string table";
@@ -91,7 +103,7 @@ TEST_F(WelcomeScreenTest, TheCarouselHasFivePagesAndStartsOnTheFirstWithoutMessa
         {"breachCarousel", -90}, {"identityCarousel", -70}};
     for (int index = 0; index < 5; ++index) {
         SCOPED_TRACE(index);
-        auto page = driver_->find("WelcomePage" + std::to_string(index));
+        auto page = anywhere("WelcomePage" + std::to_string(index));
         auto image = onPage<ui::ImageView>(index, "WelcomePageImage");
         ASSERT_TRUE(page && image);
         EXPECT_EQ(image->image(), ui::Image::named(pictures[index].first));
@@ -99,7 +111,7 @@ TEST_F(WelcomeScreenTest, TheCarouselHasFivePagesAndStartsOnTheFirstWithoutMessa
         EXPECT_DOUBLE_EQ(image->frame().minY() - page->bounds().height() / 2, pictures[index].second);
     }
     EXPECT_EQ(logoAlpha(), 0);
-    auto logo = driver_->find("WelcomeLogo");
+    auto logo = anywhere("WelcomeLogo");
     EXPECT_DOUBLE_EQ(logo->frame().height(), logo->superview()->bounds().height() * 0.1 - 25);
 }
 
