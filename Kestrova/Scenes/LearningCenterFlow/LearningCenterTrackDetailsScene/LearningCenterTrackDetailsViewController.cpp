@@ -72,6 +72,18 @@ void LearningCenterTrackDetailsViewController::viewWillAppear(bool animated) {
     if (auto stack = navigationController()) disableLargeTitle(*stack);
 }
 
+void LearningCenterTrackDetailsViewController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    // Under a see-through bar (the account page's stack) the topic starts below the bar, not beneath it.
+    const double top = safeAreaInsets().top;
+    auto& table = *learningCenterTrackDetailsTableView;
+    const double previous = table.contentInset().top;
+    if (top == previous) return;
+    const bool atTop = table.contentOffset().y <= -previous;
+    table.setContentInset({top, 0, 0, 0});
+    if (atTop) table.setContentOffset({0, -top});
+}
+
 void LearningCenterTrackDetailsViewController::setupViewWillAppear() {
     if (isCommonQuestion) return;
     if (!isWhatCanYouDo) {

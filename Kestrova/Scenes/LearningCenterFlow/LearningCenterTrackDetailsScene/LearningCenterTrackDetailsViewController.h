@@ -64,6 +64,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void backButtonTapped();
 
     int calculateNumberOfSections() const;
