@@ -17,7 +17,7 @@ void AccountDetailsRouter::navigateToPrivacyPolicyWebViewScene(const std::shared
 void AccountDetailsRouter::navigateToLearningCenterTrackDetailsScene(
     const std::shared_ptr<TrackTopicModel>& selectedTopic, const std::vector<std::shared_ptr<TrackTopicModel>>& topics,
     int topicIndex) {
-    auto next = instantiateRegisteredScreen(trackDetailsStoryboardName, trackDetailsIdentifier);
+    auto next = instantiateRegisteredScreen(LEARNING_CENTER_TRACK_DETAILS_STORYBOARD_NAME, LEARNING_CENTER_TRACK_DETAILS_VC_ID);
     if (auto input = std::dynamic_pointer_cast<LearningCenterTrackDetailsRouteInput>(next)) {
         input->setWhatCanYouDoTopicList(topics);
         input->setIsWhatCanYouDo(true);

@@ -26,10 +26,6 @@ public:
 
 class AccountDetailsRouter final : public platform::Object, public AccountDetailsRoutingLogic {
 public:
-    // The learning-center topic page's place in the registry; that screen names it by these texts of its own.
-    static constexpr const char* trackDetailsStoryboardName = "LearningCenterTrackDetails";
-    static constexpr const char* trackDetailsIdentifier = "LearningCenterTrackDetailsViewController";
-
     std::weak_ptr<ui::ViewController> viewController;
 
     void navigateToPrivacyPolicyWebViewScene(const std::shared_ptr<AccountModel>& account) override;

@@ -97,8 +97,9 @@ void NewPasswordViewController::loadView() {
         newPasswordConfirmationInputView->heightAnchor().constraintEqualToConstant(initialInputHeight);
     for (const auto& constraint : {
              createNewPasswordLabel->topAnchor().constraintEqualTo(form->topAnchor(), 88),
-             createNewPasswordLabel->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
-             form->trailingAnchor().constraintEqualTo(createNewPasswordLabel->trailingAnchor(), 32),
+             // Left aligned with the inputs' own headers, which start at the inputs' edge.
+             createNewPasswordLabel->leadingAnchor().constraintEqualTo(currentPasswordInputView->leadingAnchor()),
+             createNewPasswordLabel->trailingAnchor().constraintEqualTo(currentPasswordInputView->trailingAnchor()),
              currentPasswordInputView->topAnchor().constraintEqualTo(form->topAnchor(), 88),
              currentPasswordInputView->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 24),
              form->trailingAnchor().constraintEqualTo(currentPasswordInputView->trailingAnchor(), 24),

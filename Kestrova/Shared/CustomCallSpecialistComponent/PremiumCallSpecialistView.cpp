@@ -38,6 +38,9 @@ void PremiumCallSpecialistView::loadNib() {
     button->setBackgroundColor(ui::Color::rgba(0, 0.2, 0.627451, 1));
     button->layer().cornerRadius = 8;
     for (auto& view : std::vector<std::shared_ptr<ui::View>>{header, description, button}) contentView_->addSubview(view);
+    header->setAccessibilityIdentifier("PremiumCallSpecialistHeader");
+    description->setAccessibilityIdentifier("PremiumCallSpecialistDescription");
+    button->setAccessibilityIdentifier("PremiumCallSpecialistCallButton");
     premiumHeaderLabel_ = header;
     descriptionLabel_ = description;
     callButton_ = button;
@@ -56,6 +59,13 @@ void PremiumCallSpecialistView::viewSetup() {
     setStyleAndText(*callButton(), Appearance::Style::corvaneSubhead, localizedString("QK_Fraud_Specialist_PhoneNumber"),
                     0.5, ui::Color::whiteColor());
     addSubview(contentView_);
+}
+
+ui::Size PremiumCallSpecialistView::sizeThatFits(ui::Size size) const {
+    double width = std::max(0.0, size.width - 2 * inset);
+    auto description = descriptionLabel();
+    double text = description ? description->sizeThatFits({width, 0}).height : 0;
+    return {size.width, inset + headerHeight + gap + text + 2 * gap + buttonHeight + inset};
 }
 
 void PremiumCallSpecialistView::layoutSubviews() {

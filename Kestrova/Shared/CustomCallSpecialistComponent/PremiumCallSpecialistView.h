@@ -32,6 +32,8 @@ public:
     void callButtonTapped(ui::Control& sender);
 
     void layoutSubviews() override;
+    // As tall as its header, description and button need at that width.
+    ui::Size sizeThatFits(ui::Size size) const override;
     std::string className() const override { return "PremiumCallSpecialistView"; }
 
 private:

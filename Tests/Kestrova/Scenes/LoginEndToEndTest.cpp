@@ -54,7 +54,7 @@ TEST_F(LoginEndToEndTest, TheRunCommandStartsOnTheMockAndAUserLogsInToTheMainTab
     driver.type(longName);
     ASSERT_TRUE(driver.grab(folder / "login-long-name.png"));
     ASSERT_TRUE(driver.pressTab());
-    EXPECT_EQ(driver.firstResponder(), login->passwordTextField);
+    EXPECT_EQ(driver.firstResponder(), driver.find("LoginPasswordField"));
     driver.type("any password");
     driver.advance(0.1);
     ASSERT_TRUE(driver.grab(folder / "login.png"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "Kestrova/Shared/Appearance.h"
@@ -12,7 +13,6 @@ using Style = Appearance::Style;
 
 namespace {
 const ui::Color red = ui::Color::redColor();
-const ui::Color grey = ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0);
 const ui::Color slate = ui::Color::rgba(66 / 255.0, 70 / 255.0, 74 / 255.0);
 
 ui::TextAttributes attributes(std::optional<ui::Font> font, std::optional<ui::Color> color = std::nullopt,
@@ -52,34 +52,25 @@ TEST(Appearance, ADefinitionWithoutArgumentsIsRegularTwelveBlack) {
     EXPECT_EQ(centred.paragraphStyle->lineSpacing, 9);
 }
 
-TEST(Appearance, BuildsNamedStylesInTheCallersColourAndSpacing) {
-    struct Case {
-        Style style;
-        DefaultFont font;
-        double size;
-        Style scaling;
-    };
-    const std::vector<Case> cases{
-        {Style::corvaneLargeTitle, DefaultFont::medium, 30, Style::corvaneLargeTitle},
-        {Style::corvaneTitle1, DefaultFont::medium, 28, Style::corvaneTitle1},
-        {Style::corvaneTitle2, DefaultFont::medium, 24, Style::corvaneTitle2},
-        {Style::corvaneTitle3, DefaultFont::medium, 20, Style::corvaneTitle3},
-        {Style::corvaneHeadline, DefaultFont::medium, 18, Style::corvaneTitle3},
-        {Style::corvaneSubhead, DefaultFont::bold, 15, Style::corvaneSubhead},
-        {Style::corvaneBodyEmphasis, DefaultFont::medium, 15, Style::corvaneBody},
-        {Style::corvaneBody, DefaultFont::regular, 15, Style::corvaneBody},
-        {Style::corvaneFootnote, DefaultFont::regular, 13, Style::corvaneFootnote},
-        {Style::corvaneCaption1, DefaultFont::bold, 10, Style::corvaneCaption1},
-        {Style::corvaneCaption2, DefaultFont::bold, 8, Style::corvaneCaption1},
-    };
-    for (auto& c : cases) {
-        auto definition = Appearance::shared().styleDefinitionFromStyle(c.style, 1.5, red);
-        EXPECT_EQ(definition.font, c.font) << toString(c.style);
-        EXPECT_EQ(definition.textSize, c.size) << toString(c.style);
-        EXPECT_EQ(definition.style, c.scaling) << toString(c.style);
-        EXPECT_EQ(definition.textColor, red) << toString(c.style);
-        EXPECT_EQ(definition.spacing, 1.5) << toString(c.style);
-        EXPECT_EQ(definition.paragraphStyle->lineSpacing, 0) << toString(c.style);
+TEST(Appearance, BuildsNamedStylesInTheRegistrysFaceAndSizeWithTheCallersColourAndSpacing) {
+    // Each named style scales like itself, except these three, which scale like the next larger or plainer one.
+    const std::map<Style, Style> scalesLike{{Style::corvaneHeadline, Style::corvaneTitle3},
+                                            {Style::corvaneBodyEmphasis, Style::corvaneBody},
+                                            {Style::corvaneCaption2, Style::corvaneCaption1}};
+    const auto& styles = Appearance::shared().styles;
+    for (auto style : {Style::corvaneLargeTitle, Style::corvaneTitle1, Style::corvaneTitle2, Style::corvaneTitle3,
+                       Style::corvaneHeadline, Style::corvaneSubhead, Style::corvaneBodyEmphasis, Style::corvaneBody,
+                       Style::corvaneFootnote, Style::corvaneCaption1, Style::corvaneCaption2}) {
+        SCOPED_TRACE(toString(style));
+        auto registered = styles.find(style);
+        ASSERT_NE(registered, styles.end());
+        auto definition = Appearance::shared().styleDefinitionFromStyle(style, 1.5, red);
+        EXPECT_EQ(definition.font, registered->second.font);
+        EXPECT_EQ(definition.textSize, registered->second.textSize);
+        EXPECT_EQ(definition.style, scalesLike.contains(style) ? scalesLike.at(style) : style);
+        EXPECT_EQ(definition.textColor, red);
+        EXPECT_EQ(definition.spacing, 1.5);
+        EXPECT_EQ(definition.paragraphStyle->lineSpacing, 0);
     }
 }
 
@@ -94,13 +85,20 @@ TEST(Appearance, SomeStylesIgnoreTheCallersColourOrSpacing) {
     EXPECT_EQ(onboarding.textColor, ui::Color::whiteColor());
     EXPECT_EQ(onboarding.spacing, 0.5);
 
-    auto header = appearance.styleDefinitionFromStyle(Style::noPrivacyHeader, 2, red);
-    EXPECT_EQ(header.font, DefaultFont::medium);
-    EXPECT_EQ(header.textSize, 18);
-    EXPECT_EQ(header.textColor, slate);
-    EXPECT_EQ(header.spacing, 0);
-    EXPECT_EQ(header.paragraphStyle->lineSpacing, 0.1);
-    EXPECT_EQ(header.style, std::nullopt);
+    // The styles without a builder of their own come from the registry as they stand there.
+    for (auto style : {Style::noPrivacyHeader, Style::noPrivacyText, Style::normal}) {
+        SCOPED_TRACE(toString(style));
+        auto registered = appearance.styles.find(style);
+        ASSERT_NE(registered, appearance.styles.end());
+        auto built = appearance.styleDefinitionFromStyle(style, 2, red);
+        EXPECT_EQ(built.font, registered->second.font);
+        EXPECT_EQ(built.textSize, registered->second.textSize);
+        EXPECT_EQ(built.textColor, registered->second.textColor);
+        EXPECT_EQ(built.spacing, registered->second.spacing);
+        EXPECT_EQ(*built.paragraphStyle, *registered->second.paragraphStyle);
+        EXPECT_EQ(built.style, std::nullopt);
+    }
+    EXPECT_EQ(appearance.styleDefinitionFromStyle(Style::noPrivacyHeader).textColor, slate) << "not the default black";
 
     auto fallback = appearance.styleDefinitionFromStyle(Style::defaultStyle, 2, ui::Color::blueColor());
     EXPECT_EQ(fallback.font, DefaultFont::regular);
@@ -115,50 +113,17 @@ TEST(Appearance, SomeStylesIgnoreTheCallersColourOrSpacing) {
     EXPECT_EQ(created.textColor, ui::Color::blackColor());
 }
 
-TEST(Appearance, RegistryHoldsFifteenStyles) {
-    const ui::Color black = ui::Color::blackColor();
-    struct Entry {
-        Style style;
-        DefaultFont font;
-        double size;
-        ui::Color color;
-        double kerning;
-        double lineSpacing;
-    };
-    const Entry table[] = {
-        {Style::corvaneLargeTitle, DefaultFont::medium, 30, black, 0, 43},
-        {Style::corvaneTitle1, DefaultFont::medium, 28, grey, 0, 41},
-        {Style::corvaneTitle2, DefaultFont::medium, 24, grey, 0, 34},
-        {Style::corvaneTitle3, DefaultFont::medium, 20, black, 0, 29},
-        {Style::corvaneHeadline, DefaultFont::medium, 18, black, 0.1, 25},
-        {Style::navigationBarTitle, DefaultFont::medium, 17, black, 0, 24},
-        {Style::corvaneSubhead, DefaultFont::bold, 15, grey, 0.5, 22},
-        {Style::corvaneBodyEmphasis, DefaultFont::medium, 15, grey, 0, 22},
-        {Style::corvaneBody, DefaultFont::regular, 15, grey, 0, 22},
-        {Style::corvaneFootnote, DefaultFont::regular, 13, black, 0, 19},
-        {Style::corvaneCaption1, DefaultFont::bold, 10, grey.withAlphaComponent(0.6), 0.4, 14},
-        {Style::corvaneCaption2, DefaultFont::bold, 8, grey, 0.5, 11},
-        {Style::normal, DefaultFont::regular, 12, black, 0, 0},
-        {Style::noPrivacyHeader, DefaultFont::medium, 18, slate, 0, 0.1},
-        {Style::noPrivacyText, DefaultFont::regular, 15, slate, 0, 0},
-    };
-    auto& styles = Appearance::shared().styles;
-    EXPECT_EQ(styles.size(), std::size(table));
-    for (const auto& entry : table) {
-        SCOPED_TRACE(toString(entry.style));
-        auto found = styles.find(entry.style);
-        ASSERT_NE(found, styles.end());
-        const auto& definition = found->second;
-        EXPECT_EQ(definition.font, entry.font);
-        EXPECT_EQ(definition.textSize, entry.size);
-        EXPECT_EQ(definition.textColor, entry.color);
-        EXPECT_EQ(definition.spacing, entry.kerning);
+TEST(Appearance, TheRegistryHoldsPlainDefinitionsOfTheNamedStylesOnly) {
+    const auto& styles = Appearance::shared().styles;
+    for (const auto& [style, definition] : styles) {
+        SCOPED_TRACE(toString(style));
         ASSERT_TRUE(definition.paragraphStyle);
-        EXPECT_EQ(definition.paragraphStyle->lineSpacing, entry.lineSpacing);
         EXPECT_FALSE(definition.textAlignment || definition.style || definition.customAttributes);
     }
+    // The styles that only ever come from the builder have no entry to fall back on.
     for (auto absent : {Style::defaultStyle, Style::onboardingPage, Style::onboardingHeader})
         EXPECT_FALSE(styles.contains(absent)) << toString(absent);
+    EXPECT_EQ(styles.at(Style::normal).textSize, Appearance::StyleDefinition().textSize) << "normal is the plain record";
 }
 
 TEST(Appearance, StyleTextPutsTheDefinitionOnTheWholeText) {

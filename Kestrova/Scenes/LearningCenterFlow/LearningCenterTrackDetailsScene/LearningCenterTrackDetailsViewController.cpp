@@ -21,7 +21,8 @@ constexpr double hiddenHeight = std::numeric_limits<double>::min();
 }  // namespace
 
 std::shared_ptr<LearningCenterTrackDetailsViewController> LearningCenterTrackDetailsViewController::getInstance() {
-    return ui::Storyboard::named(storyboardName)->instantiate<LearningCenterTrackDetailsViewController>(identifier);
+    return ui::Storyboard::named(LEARNING_CENTER_TRACK_DETAILS_STORYBOARD_NAME)
+        ->instantiate<LearningCenterTrackDetailsViewController>(LEARNING_CENTER_TRACK_DETAILS_VC_ID);
 }
 
 std::shared_ptr<LearningCenterTrackDetailsViewController> LearningCenterTrackDetailsViewController::create() {
@@ -69,6 +70,18 @@ void LearningCenterTrackDetailsViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     setupViewWillAppear();
     if (auto stack = navigationController()) disableLargeTitle(*stack);
+}
+
+void LearningCenterTrackDetailsViewController::viewDidLayoutSubviews() {
+    ui::ViewController::viewDidLayoutSubviews();
+    // Under a see-through bar (the account page's stack) the topic starts below the bar, not beneath it.
+    const double top = safeAreaInsets().top;
+    auto& table = *learningCenterTrackDetailsTableView;
+    const double previous = table.contentInset().top;
+    if (top == previous) return;
+    const bool atTop = table.contentOffset().y <= -previous;
+    table.setContentInset({top, 0, 0, 0});
+    if (atTop) table.setContentOffset({0, -top});
 }
 
 void LearningCenterTrackDetailsViewController::setupViewWillAppear() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/LearningCenterTrackDetailsInteractor.h"
@@ -16,6 +17,7 @@
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/LearningCenterTrackDetailsRouter.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackScene/LearningCenterTrackModels.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/LearningCenterTrackDetailsRouteInput.h"
 #include "Kestrova/Shared/Models/TrackModel.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/UI/TableView.h"
@@ -24,10 +26,9 @@
 class LearningCenterTrackDetailsViewController : public ui::ViewController,
                                                  public LearningCenterTrackDetailsDisplayLogic,
                                                  public ui::TableViewDataSource,
-                                                 public ui::TableViewDelegate {
+                                                 public ui::TableViewDelegate,
+                                                 public LearningCenterTrackDetailsRouteInput {
 public:
-    static constexpr const char* storyboardName = "LearningCenterTrackDetails";
-    static constexpr const char* identifier = "LearningCenterTrackDetailsViewController";
     static std::shared_ptr<LearningCenterTrackDetailsViewController> getInstance();
     static std::shared_ptr<LearningCenterTrackDetailsViewController> create();
 
@@ -47,6 +48,15 @@ public:
     bool isCommonQuestion = false;
     bool isWhatCanYouDo = false;
 
+    // The what-can-you-do inputs, as a route of another flow hands them over through the registry.
+    void setWhatCanYouDoTopicList(std::optional<std::vector<std::shared_ptr<TrackTopicModel>>> topics) override {
+        whatCanYouDoTopicList = std::move(topics);
+    }
+    void setIsWhatCanYouDo(bool value) override { isWhatCanYouDo = value; }
+    // A negative index counts as the first question.
+    void setSelectedTopicIndex(int index) override { selectedTopicIndex = index < 0 ? 0 : static_cast<std::size_t>(index); }
+    void setSelectedTopic(std::shared_ptr<TrackTopicModel> topic) override { selectedTopic = std::move(topic); }
+
     // Outlet.
     std::shared_ptr<ui::TableView> learningCenterTrackDetailsTableView;
 
@@ -54,6 +64,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     void backButtonTapped();
 
     int calculateNumberOfSections() const;

@@ -9,6 +9,8 @@
 #include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Shared/Appearance.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/DefaultFont.h"
+#include "Kestrova/Shared/Extensions/FontExtensions.h"
 #include "Kestrova/Shared/Extensions/LabelExtensions.h"
 #include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
@@ -17,7 +19,9 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Image.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/Storyboard.h"
+#include "Platform/UI/TextAttributes.h"
 
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
@@ -119,7 +123,14 @@ void LearningCenterTrackViewController::viewDidLoad() {
     tableView->registerClass<LearningCenterTrackTopicCellBig>(LEARNING_CENTER_TRACK_TOPIC_CELL_BIG_ID);
     tableView->registerClass<LearningCenterSubtrackCell>(LEARNING_CENTER_SUBTRACK_CELL_ID);
     setupHeaderImageView();
-    if (auto stack = navigationController()) disableLargeTitle(*stack);
+    if (auto stack = navigationController()) {
+        disableLargeTitle(*stack);
+        // The name moves to the bar once the header has scrolled away: white on the blue bar, as on the header.
+        ui::TextAttributes title;
+        title.font = appFont(DefaultFont::medium, 17);
+        title.foregroundColor = ui::Color::whiteColor();
+        stack->navigationBar()->setTitleTextAttributes(title);
+    }
     navigationItem().setTitle(std::string());
     setStandardBackArrow(*this, platform::bindWeak(this, &LearningCenterTrackViewController::backButtonTapped));
     if (auto back = navigationItem().leftBarButtonItem()) back->accessibilityIdentifier = "LearningCenterTrackBackItem";

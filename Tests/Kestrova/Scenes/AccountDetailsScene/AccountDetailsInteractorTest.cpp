@@ -19,22 +19,23 @@
 #include "Platform/UI/Storyboard.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Support/AccountFixtures.h"
+#include "Tests/Support/CallRecorder.h"
 
 namespace {
 
 class PresenterSpy final : public AccountDetailsPresentationLogic {
 public:
-    void presentIsFavorite(bool isFavorite) override { calls.push_back(isFavorite ? "star on" : "star off"); }
-    void presentFavoriteAccountFailed(const std::optional<platform::Error>&) override { calls.push_back("failed"); }
-    std::vector<std::string> calls;
+    void presentIsFavorite(bool isFavorite) override { calls(isFavorite ? "star on" : "star off"); }
+    void presentFavoriteAccountFailed(const std::optional<platform::Error>&) override { calls("failed"); }
+    testsupport::CallRecorder<std::string> calls;
 };
 
 class DisplaySpy final : public AccountDetailsDisplayLogic {
 public:
-    void displayIsFavorite(bool isFavorite) override { stars.push_back(isFavorite); }
-    void displayFavoriteAccountFailed(const std::string& errorMessage) override { messages.push_back(errorMessage); }
-    std::vector<bool> stars;
-    std::vector<std::string> messages;
+    void displayIsFavorite(bool isFavorite) override { stars(isFavorite); }
+    void displayFavoriteAccountFailed(const std::string& errorMessage) override { messages(errorMessage); }
+    testsupport::CallRecorder<bool> stars;
+    testsupport::CallRecorder<std::string> messages;
 };
 
 // The favourite change through the shared favourite worker and the built-in back-end, which rejects every change
@@ -67,11 +68,11 @@ private:
 TEST_F(AccountDetailsFavoriteTest, AnAcceptedChangeShowsAtOnceIsAnnouncedOnceAndIsConfirmedByTheReply) {
     auto account = accountfixtures::account({});
     interactor->changeFavoriteStatus(account, true);
-    EXPECT_EQ(presenter->calls, (std::vector<std::string>{"star on"}));
+    EXPECT_EQ(presenter->calls.values(), (std::vector<std::string>{"star on"}));
     EXPECT_EQ(account->isFavorite, true);
     EXPECT_EQ(announcements, 1);
     reply();
-    EXPECT_EQ(presenter->calls, (std::vector<std::string>{"star on", "star on"}));
+    EXPECT_EQ(presenter->calls.values(), (std::vector<std::string>{"star on", "star on"}));
     EXPECT_EQ(account->isFavorite, true);
     EXPECT_EQ(announcements, 1);
 }
@@ -87,7 +88,7 @@ TEST_F(AccountDetailsFavoriteTest, ARejectedChangeRestoresTheFlagAsItWasEvenAbse
         interactor->changeFavoriteStatus(account, true);
         reply();
         EXPECT_EQ(account->isFavorite, before);
-        EXPECT_EQ(presenter->calls, (std::vector<std::string>{"star on", "star off", "failed"}));
+        EXPECT_EQ(presenter->calls.values(), (std::vector<std::string>{"star on", "star off", "failed"}));
         EXPECT_EQ(announcements, 2);
     }
 }
@@ -151,9 +152,9 @@ TEST_F(AccountDetailsFavoriteTest, ThePresenterShowsTheSystemMessageWhateverTheE
     presenter.presentIsFavorite(true);
     presenter.presentFavoriteAccountFailed(std::nullopt);
     presenter.presentFavoriteAccountFailed(platform::Error{"Messaging", 500, "Internal error"});
-    EXPECT_EQ(screen->stars, (std::vector<bool>{true}));
+    EXPECT_EQ(screen->stars.values(), (std::vector<bool>{true}));
     const auto message = localizedString("QK_SystemErrorMessage");
-    EXPECT_EQ(screen->messages, (std::vector<std::string>{message, message}));
+    EXPECT_EQ(screen->messages.values(), (std::vector<std::string>{message, message}));
     screen.reset();
     presenter.presentIsFavorite(false);
 }

@@ -12,7 +12,7 @@
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/LearningCenterTrackDetailsRouteInput.h"
+#include "Kestrova/Shared/AppHelper.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Messaging/MessagingMock.h"
 #include "Kestrova/Shared/Models/TrackModel.h"
@@ -41,25 +41,11 @@ const std::vector<Item> longPolicy{{"Contact", "email address"}, {"Contact", "ph
                                    {"Medical", "allergies"}, {"Medical", "blood type"}, {"Medical", "prescriptions"},
                                    {"Medical", "insurer"}, {"Medical", "physician"}};
 
-// Stand-ins for the other flows' screens, which keep what the account page's routes hand them.
+// A stand-in for the policy page of a flow this build does not have yet, which keeps what the route hands it.
 class PrivacyPolicyStandIn : public ui::ViewController, public AccountsPrivacyPolicyRouteInput {
 public:
     void setSelectedAccountDetails(std::shared_ptr<AccountModel> account) override { shownAccount = std::move(account); }
     std::shared_ptr<AccountModel> shownAccount;
-};
-
-class TrackDetailsStandIn : public ui::ViewController, public LearningCenterTrackDetailsRouteInput {
-public:
-    void setWhatCanYouDoTopicList(std::optional<std::vector<std::shared_ptr<TrackTopicModel>>> list) override {
-        topics = std::move(list);
-    }
-    void setIsWhatCanYouDo(bool value) override { isWhatCanYouDo = value; }
-    void setSelectedTopicIndex(int index) override { selectedTopicIndex = index; }
-    void setSelectedTopic(std::shared_ptr<TrackTopicModel> topic) override { selectedTopic = std::move(topic); }
-    std::optional<std::vector<std::shared_ptr<TrackTopicModel>>> topics;
-    bool isWhatCanYouDo = false;
-    int selectedTopicIndex = -1;
-    std::shared_ptr<TrackTopicModel> selectedTopic;
 };
 
 // Registers `T` as the other flow's screen and hands back the last one the registry made.
@@ -293,8 +279,6 @@ TEST_F(AccountDetailsScreenTest, ThePolicyLinkAndTheQuestionsRouteThroughTheRegi
 
     auto policyPage = standIn<PrivacyPolicyStandIn>(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME,
                                                     ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID);
-    auto topicPage = standIn<TrackDetailsStandIn>(AccountDetailsRouter::trackDetailsStoryboardName,
-                                                  AccountDetailsRouter::trackDetailsIdentifier);
     ASSERT_TRUE(driver.tap("AccountDetailsPrivacyPolicyLink"));
     driver.settle();
     ASSERT_NE(*policyPage, nullptr);
@@ -312,17 +296,23 @@ TEST_F(AccountDetailsScreenTest, ThePolicyLinkAndTheQuestionsRouteThroughTheRegi
     driver.settle();
     ASSERT_TRUE(driver.tapRow(rows, {4, 1}));
     driver.settle();
-    ASSERT_NE(*topicPage, nullptr);
-    EXPECT_EQ(stack->topViewController(), *topicPage);
+    // The learning center's own topic page, from the registry, on the tapped question with the others in a ring.
+    ASSERT_EQ(stack->topViewController()->className(), "LearningCenterTrackDetailsViewController");
     const std::string question = "How do I opt out or unsubscribe?";
-    const auto& topic = **topicPage;
-    ASSERT_TRUE(topic.topics);
-    EXPECT_EQ(topic.topics->size(), 3u);
-    EXPECT_TRUE(topic.isWhatCanYouDo);
-    EXPECT_EQ(topic.selectedTopicIndex, 1);
-    ASSERT_NE(topic.selectedTopic, nullptr);
-    EXPECT_EQ(topic.selectedTopic, (*topic.topics)[1]);
-    EXPECT_EQ(topic.selectedTopic->topicName, question);
+    auto questions = AppHelper::getWhatCanYouDoQuestionsInfo();
+    ASSERT_TRUE(questions);
+    ASSERT_EQ(questions->size(), 3u);
+    EXPECT_EQ((*questions)[1]->topicName, question);
+    auto topicTable = std::dynamic_pointer_cast<ui::TableView>(driver.find("LearningCenterTrackDetailsTable"));
+    ASSERT_TRUE(topicTable);
+    EXPECT_EQ(topicTable->numberOfSections(), 3) << "the questions lead on to each other";
+    EXPECT_EQ(driver.text("LearningCenterTopicTitle"), question);
+    EXPECT_EQ(driver.text("LearningCenterUpNextTopic"), *(*questions)[2]->topicName);
+    ASSERT_TRUE(driver.grab(testsupport::screenshotPath("AccountDetails", "what-can-you-do-topic")));
+    ASSERT_TRUE(driver.tapRow(topicTable, {2, 0}));
+    driver.settle();
+    EXPECT_EQ(driver.text("LearningCenterTopicTitle"), *(*questions)[2]->topicName);
+    EXPECT_EQ(driver.text("LearningCenterUpNextTopic"), *(*questions)[0]->topicName) << "the first after the last";
     auto learnMore = hitsNamed("action", "/Kestrova/App/AccountDetails");
     ASSERT_EQ(learnMore.size(), 1u);
     EXPECT_EQ(tag(learnMore[0], "prop13"), question);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -155,6 +156,27 @@ TEST_F(LearningCenterTest, AFailedLoadOffersTheAlertThenTheRetryFooter) {
     EXPECT_FALSE(driver_->alert()) << "a failed retry shows the footer, not another alert";
     EXPECT_TRUE(messaging_->pending().empty()) << "the footer waits for the user";
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
+    dismissOverlay();
+
+    // The footer sits under the common questions.
+    auto home = table("LearningCenterHomeTable");
+    driver_->scroll(home, {0, std::max(0.0, home->contentSize().height - home->bounds().height())});
+    driver_->settle();
+    auto footer = driver_->find("LearningCenterRetryButton");
+    ASSERT_TRUE(footer) << "the retry footer is shown";
+    EXPECT_EQ(driver_->text("LearningCenterRetryMessage"), "The learning tracks didn't load.");
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LearningCenterHome", "retry-footer")));
+
+    ASSERT_TRUE(driver_->tap("LearningCenterRetryButton"));
+    driver_->settle();
+    ASSERT_EQ(messaging_->pending(), std::vector<std::string>{"tracksGet"}) << "the footer loads the tracks again";
+    EXPECT_TRUE(LoadingIndicator::containsInWindow());
+    messaging_->succeed("tracksGet", tracksReply());
+    driver_->settle();
+    EXPECT_FALSE(LoadingIndicator::containsInWindow());
+    EXPECT_FALSE(driver_->alert());
+    EXPECT_FALSE(driver_->find("LearningCenterRetryButton")) << "the footer goes once the tracks are in";
+    EXPECT_EQ(home->numberOfRowsInSection(0), 3);
 }
 
 TEST_F(LearningCenterTest, ACommonQuestionOpensItsAnswerAlone) {
@@ -195,6 +217,10 @@ TEST_F(LearningCenterTest, ATrackOpensItsSubtracksAndItsHeaderCollapsesAsTheList
     driver_->scroll(rows, {0, 10});
     driver_->settle();
     EXPECT_EQ(stack_->topViewController()->navigationItem().title(), "Digital Footprint") << "the name moves to the bar";
+    auto barTitle = stack_->navigationBar()->titleLabel();
+    ASSERT_TRUE(barTitle);
+    EXPECT_EQ(ui::testing::UITestDriver::textOf(*barTitle), "Digital Footprint");
+    EXPECT_EQ(barTitle->textColor(), ui::Color::whiteColor()) << "readable on the blue bar";
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LearningCenterTrack", "collapsed")));
     driver_->scroll(rows, {0, -250});
     driver_->settle();

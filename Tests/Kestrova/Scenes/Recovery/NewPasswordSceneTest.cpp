@@ -184,6 +184,11 @@ TEST_F(NewPasswordScreenTest, AResetLogsInWithTheNewPasswordAndOpensTheHomeScree
     EXPECT_EQ(saveItem()->title(), "Done");
     EXPECT_EQ(driver_->find("NewPasswordCurrentInput"), nullptr);
     EXPECT_TRUE(driver_->findText("Create a new password"));
+    auto heading = driver_->find("NewPasswordHeading");
+    auto input = driver_->find("NewPasswordNewInput");
+    ASSERT_TRUE(heading && input);
+    EXPECT_EQ(heading->convertRectTo(heading->bounds(), nullptr).minX(), input->convertRectTo(input->bounds(), nullptr).minX())
+        << "the heading lines up with the inputs' headers";
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Login/NeedHelp/ForgotPassword/VerifyIdentity/CreateNewPassword").size(), 1u);
     typeInto("NewPasswordNewField", newPassword);
     EXPECT_FALSE(saveItem()->isEnabled()) << "the confirmation is still empty";

@@ -3,17 +3,14 @@
 #include <memory>
 
 #include "Kestrova/Shared/ButtonTableViewCell/ButtonTableViewCell.h"
+#include "Tests/Support/CallRecorder.h"
 
 namespace {
 
 class Presses final : public ButtonTableViewCellDelegate {
 public:
-    int count = 0;
-    const ButtonTableViewCell* from = nullptr;
-    void buttonPressed(ButtonTableViewCell& cell) override {
-        ++count;
-        from = &cell;
-    }
+    testsupport::CallRecorder<const ButtonTableViewCell*> pressed;
+    void buttonPressed(ButtonTableViewCell& cell) override { pressed(&cell); }
 };
 
 TEST(ButtonTableViewCell, TapsReachOnlyTheDelegateOfTheLastSetup) {
@@ -32,14 +29,14 @@ TEST(ButtonTableViewCell, TapsReachOnlyTheDelegateOfTheLastSetup) {
     EXPECT_EQ(title->string(), "Log Out");
     EXPECT_EQ(title->attributesAt(0).foregroundColor, ui::Color::whiteColor());
     cell->cellButton()->sendTap();
-    EXPECT_EQ(delegate->count, 1);
-    EXPECT_EQ(delegate->from, cell.get());
+    ASSERT_EQ(delegate->pressed.count(), 1u);
+    EXPECT_EQ(delegate->pressed.last(), cell.get());
 
     cell->setupCell("Log Out", nullptr, ui::Color::redColor(), ui::Color::blackColor());
     EXPECT_EQ(cell->cellButton()->backgroundColor(), ui::Color::redColor());
     EXPECT_EQ(cell->cellButton()->attributedTitle()->attributesAt(0).foregroundColor, ui::Color::blackColor());
     cell->cellButton()->sendTap();
-    EXPECT_EQ(delegate->count, 1);
+    EXPECT_EQ(delegate->pressed.count(), 1u);
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 #include "Kestrova/Shared/CustomCallSpecialistComponent/PremiumCallSpecialistView.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Platform/Text/Text.h"
+#include "Tests/Support/CallRecorder.h"
 
 namespace {
 
 class Calls final : public PremiumCallSpecialistViewDelegate {
 public:
-    int count = 0;
-    void callButtonTapped() override { ++count; }
+    testsupport::CallRecorder<> taps;
+    void callButtonTapped() override { taps(); }
 };
 
 TEST(PremiumCallSpecialistView, ShowsTheUpperCaseHeaderAndTheNumberAndReportsEachTapOnce) {
@@ -33,7 +34,7 @@ TEST(PremiumCallSpecialistView, ShowsTheUpperCaseHeaderAndTheNumberAndReportsEac
     auto delegate = std::make_shared<Calls>();
     card->delegate = delegate;
     card->callButton()->sendTap();
-    EXPECT_EQ(delegate->count, 1);
+    EXPECT_EQ(delegate->taps.count(), 1u);
 
     // Made with an empty frame, as the rows do, it is set up the same way.
     auto empty = PremiumCallSpecialistView::create();

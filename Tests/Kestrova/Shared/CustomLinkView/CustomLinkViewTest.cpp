@@ -5,17 +5,14 @@
 
 #include "Kestrova/Shared/CustomLinkView/CustomLinkView.h"
 #include "Platform/UI/Testing/UITestDriver.h"
+#include "Tests/Support/CallRecorder.h"
 
 namespace {
 
 class Taps final : public CustomLinkDelegate {
 public:
-    int count = 0;
-    const CustomLinkView* from = nullptr;
-    void customLinkTapped(CustomLinkView& view) override {
-        ++count;
-        from = &view;
-    }
+    testsupport::CallRecorder<const CustomLinkView*> tapped;
+    void customLinkTapped(CustomLinkView& view) override { tapped(&view); }
 };
 
 template <typename T>
@@ -66,11 +63,11 @@ TEST(CustomLinkView, ATapReachesTheDelegateOnceWithTheView) {
     auto driver = ui::testing::UITestDriver::show(screen);
     ASSERT_TRUE(driver.tap(link));
     driver.advance(0.5);
-    EXPECT_EQ(delegate->count, 1);
-    EXPECT_EQ(delegate->from, link.get());
+    ASSERT_EQ(delegate->tapped.count(), 1u);
+    EXPECT_EQ(delegate->tapped.last(), link.get());
     ASSERT_TRUE(driver.tap(archived));  // no delegate: nothing happens
     driver.advance(0.5);
-    EXPECT_EQ(delegate->count, 1);
+    EXPECT_EQ(delegate->tapped.count(), 1u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "Platform/Core/Error.h"
 #include "Platform/UI/Application.h"
 #include "Tests/Support/TestSupport.h"
+#include "Tests/Support/CallRecorder.h"
 
 using nlohmann::json;
 
@@ -189,18 +190,17 @@ namespace {
 TEST(MessagingImplBase, DelayedRepliesWaitOnlyWhileTheAppIsActive) {
     struct Probe : MessagingImplBase {};
     auto probe = std::make_shared<Probe>();
-    int calls = 0;
-    auto count = [&](std::optional<MessagingReply>) { ++calls; };
+    testsupport::CallRecorder<std::optional<MessagingReply>> replies;
 
     ui::Application::shared().becomeActive();
-    probe->callSuccessCompletionOnMainThreadWithDelay(MessagingReply(json(1)), count);
+    probe->callSuccessCompletionOnMainThreadWithDelay(MessagingReply(json(1)), replies.callback());
     testsupport::runLoop().advance(0.4);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(replies.count(), 0u);
     testsupport::runLoop().advance(0.1);
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(replies.count(), 1u);
 
     ui::Application::shared().resignActive();
-    probe->callSuccessCompletionOnMainThreadWithDelay(std::nullopt, count);
-    EXPECT_EQ(calls, 2) << "called at once outside the active state";
+    probe->callSuccessCompletionOnMainThreadWithDelay(std::nullopt, replies.callback());
+    EXPECT_EQ(replies.count(), 2u) << "called at once outside the active state";
 }
 }  // namespace

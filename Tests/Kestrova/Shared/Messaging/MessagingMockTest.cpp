@@ -27,6 +27,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/Application.h"
 #include "Tests/Support/TestSupport.h"
+#include "Tests/Support/CallRecorder.h"
 
 using nlohmann::json;
 
@@ -168,16 +169,17 @@ TEST_F(MessagingMockTest, DataOperationsAnswerOnceWithTheirDeliveryAndFailForThe
         SCOPED_TRACE(operation.name);
         signIn(plainUser());
         auto mock = MessagingMock::create();
-        int calls = 0;
-        operation.call(
-            *mock, [&](std::optional<MessagingReply>) { ++calls; }, [&](std::optional<platform::Error>) { ++calls; });
-        EXPECT_EQ(calls, 0) << "answered inside the call while active";
+        testsupport::CallRecorder<std::optional<MessagingReply>> successes;
+        testsupport::CallRecorder<std::optional<platform::Error>> failures;
+        operation.call(*mock, successes.callback(), failures.callback());
+        auto calls = [&] { return successes.count() + failures.count(); };
+        EXPECT_EQ(calls(), 0u) << "answered inside the call while active";
         testsupport::runLoop().advance(0.4);
-        EXPECT_EQ(calls, operation.delayed ? 0 : 1);
+        EXPECT_EQ(calls(), operation.delayed ? 0u : 1u);
         testsupport::runLoop().advance(0.1);
-        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(calls(), 1u);
         testsupport::runLoop().advance(5);
-        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(calls(), 1u);
 
         signIn(userWithEmail(MessagingMock::failUserEmail));
         auto outcome = run(*mock, operation.call);

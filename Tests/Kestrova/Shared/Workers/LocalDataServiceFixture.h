@@ -25,6 +25,7 @@
 #include "Platform/Security/Keychain.h"
 #include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
 #include "Tests/Support/TestSupport.h"
+#include "Tests/Support/CallRecorder.h"
 
 class LocalDataServiceFixture : public ::testing::Test {
 protected:
@@ -78,15 +79,11 @@ protected:
     // Starts a worker call with a completion and returns its one answer (a second one fails the test).
     template <typename Response, typename Start>
     Response askOnce(Start start) {
-        int calls = 0;
-        Response answer;
-        start([&](Response response) {
-            ++calls;
-            answer = std::move(response);
-        });
-        settle([&] { return calls > 0; });
-        EXPECT_EQ(calls, 1);
-        return answer;
+        testsupport::CallRecorder<Response> answers;
+        start(answers.callback());
+        settle([&] { return !answers.empty(); });
+        EXPECT_EQ(answers.count(), 1u);
+        return answers.empty() ? Response() : answers.last();
     }
     // Starts a background check that answers with a success flag, and waits for its one request.
     std::vector<bool> backgroundAnswers;

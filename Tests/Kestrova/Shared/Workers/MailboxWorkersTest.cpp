@@ -7,6 +7,7 @@
 #include "Kestrova/Shared/Workers/EmailAccountsWorker.h"
 #include "Kestrova/Shared/Workers/OAuthWorker.h"
 #include "Tests/Kestrova/Shared/Workers/LocalDataServiceFixture.h"
+#include "Tests/Support/CallRecorder.h"
 
 using nlohmann::json;
 using testsupport::ScriptedReply;
@@ -53,19 +54,16 @@ TEST(EmailAccountsResponseModel, OnlyIdAndAddressAreRequiredAndTheDerivedFieldsF
 class EmailAccountsWorkerTest : public LocalDataServiceFixture {
 protected:
     struct Answer {
-        int calls = 0;
         bool isSuccess = false;
         std::optional<platform::Error> error;
     };
     std::shared_ptr<Answer> fetch() {
+        testsupport::CallRecorder<bool, std::optional<platform::Error>> answers;
+        EmailAccountsWorker().getEmailAccounts(answers.callback());
+        settle([&] { return !answers.empty(); });
+        EXPECT_EQ(answers.count(), 1u);
         auto answer = std::make_shared<Answer>();
-        EmailAccountsWorker().getEmailAccounts([answer](bool isSuccess, std::optional<platform::Error> error) {
-            ++answer->calls;
-            answer->isSuccess = isSuccess;
-            answer->error = std::move(error);
-        });
-        settle([&] { return answer->calls > 0; });
-        EXPECT_EQ(answer->calls, 1);
+        if (!answers.empty()) *answer = {answers.last<0>(), answers.last<1>()};
         return answer;
     }
     void fetchInBackground() { runBackgroundCheck(EmailAccountsWorker::fetchEmailAccountsWhileInBackground); }
@@ -229,15 +227,11 @@ TEST_F(DetachEmailAccountWorkerTest, TheIdentifierGoesAsTextAndTheReplyIsPassedO
 class OAuthWorkerTest : public LocalDataServiceFixture {
 protected:
     std::optional<ScanIdRetrievalResponseModel> pass() {
-        int calls = 0;
-        std::optional<ScanIdRetrievalResponseModel> reply;
-        OAuthWorker().passOAuth([&](std::optional<ScanIdRetrievalResponseModel> response) {
-            ++calls;
-            reply = std::move(response);
-        });
-        settleAcrossRetries([&] { return calls > 0; });
-        EXPECT_EQ(calls, 1);
-        return reply;
+        testsupport::CallRecorder<std::optional<ScanIdRetrievalResponseModel>> replies;
+        OAuthWorker().passOAuth(replies.callback());
+        settleAcrossRetries([&] { return !replies.empty(); });
+        EXPECT_EQ(replies.count(), 1u);
+        return replies.empty() ? std::nullopt : replies.last();
     }
 };
 
