@@ -157,19 +157,8 @@ void PeakMemoryWithTwoThousandAccounts(benchmark::State& state) {
     for (auto _ : state) {
         testsupport::ServiceTestServer server;
         server.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "a"}, {"refresh_token", "r"}})});
-        server.script("/auth/userinfo", {ScriptedReply::json(200, {{"description", json::array({{{"userinfo", {
-                                                                       {"username", "ann"}, {"email", "ann@gmail.com"},
-                                                                       {"user_id", "auth0|42"}}}}})}})});
-        server.script("/data/EmailAccounts", {ScriptedReply::json(200, {{"emailAccounts", json::array({{
-                                                                             {"emailAccountId", 1},
-                                                                             {"emailAddress", "ann@gmail.com"},
-                                                                             {"status", "Active"},
-                                                                             {"lastScanTime", "2019-01-02T03:04:05.000Z"}}})},
-                                                                         {"maxAccountsAllowed", 3},
-                                                                         {"isPremium", false},
-                                                                         {"hashCode", "h"}})});
-        server.script("/data/TermsAndConditions", {ScriptedReply::json(200, json::object())});
-        server.script("/data/UserAccounts", {ScriptedReply::json(200, {{"brandDetails", twoThousandAccounts()}})});
+        testsupport::scriptSignedInUser(server, {{"username", "ann"}, {"email", "ann@gmail.com"}, {"user_id", "auth0|42"}},
+                                        twoThousandAccounts());
         Device device;
         auto client = MessagingApigee::create();
         testsupport::connectToServer(*client, server);

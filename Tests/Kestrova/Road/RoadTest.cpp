@@ -91,18 +91,6 @@ TEST_F(RoadTest, OnTheMockAPersonLogsInVisitsEveryScreenSignsOutAndMeetsTheLogin
 void scriptServices(testsupport::ServiceTestServer& server) {
     server.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "road-access-1"}, {"refresh_token", "road-refresh-1"}}),
                                   ScriptedReply::json(200, {{"access_token", "road-access-2"}, {"refresh_token", "road-refresh-2"}})});
-    server.script("/auth/userinfo", {ScriptedReply::json(200, {{"description", json::array({{{"userinfo", {
-                                                                   {"username", "ann.road"}, {"email", "ann@gmail.com"},
-                                                                   {"firstname", "Ann"}, {"lastname", "Road"}, {"user_id", "auth0|42"}}}}})}})});
-    server.script("/data/EmailAccounts", {ScriptedReply::json(200, {{"emailAccounts", json::array({{
-                                                                         {"emailAccountId", 1},
-                                                                         {"emailAddress", "ann@gmail.com"},
-                                                                         {"status", "Active"},
-                                                                         {"lastScanTime", "2019-01-02T03:04:05.000Z"}}})},
-                                                                     {"maxAccountsAllowed", 3},
-                                                                     {"isPremium", false},
-                                                                     {"hashCode", "h"}})});
-    server.script("/data/TermsAndConditions", {ScriptedReply::json(200, json::object())});
     json accounts = json::array();
     const std::vector<std::pair<std::string, std::string>> brands = {
         {"Northwind Shop", "Financial"}, {"Contoso Mail", "Contact"}, {"Fabrikam Health", "Medical"},
@@ -117,7 +105,9 @@ void scriptServices(testsupport::ServiceTestServer& server) {
                                                                    {{category, "Email"}, {category, "Name"}})}}});
         accounts.push_back(accountfixtures::accountJSON(spec));
     }
-    server.script("/data/UserAccounts", {ScriptedReply::json(200, {{"brandDetails", accounts}})});
+    testsupport::scriptSignedInUser(server, {{"username", "ann.road"}, {"email", "ann@gmail.com"}, {"firstname", "Ann"},
+                                             {"lastname", "Road"}, {"user_id", "auth0|42"}},
+                                    accounts);
     const json expired = {{"fault", {{"faultstring", "Token expired"}, {"detail", {{"errorcode", "steps.jwt.TokenExpired"}}}}}};
     auto mockData = platform::Bundle::atPath(platform::Bundle::main().bundlePath() / "MockData");
     auto tracks = mockData ? mockData->data("LearningCenter", "json") : std::nullopt;

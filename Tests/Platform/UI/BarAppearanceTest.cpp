@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UI/BarItems.h"
+#include "Platform/UI/Button.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationBar.h"
 
 using namespace ui;
@@ -24,4 +26,15 @@ TEST(BarAppearance, BarsAndItemsMadeAfterwardsStartFromTheAppearance) {
     ui::testing::resetBarAppearances();
     EXPECT_EQ(NavigationBar::create()->titleTextAttributes(), TextAttributes{});
     EXPECT_EQ(BarButtonItem::create("Done")->titleTextAttributes(ControlState::disabled), std::nullopt);
+}
+
+TEST(BarAppearance, TheBackButtonTakesTheBarsTint) {
+    auto bar = NavigationBar::create();
+    bar->setTintColor(Color::whiteColor());
+    auto below = NavigationItem::create();
+    below->setTitle("Name");
+    bar->setItems(NavigationItem::create(), below, [] {});
+    ASSERT_TRUE(bar->backButton());
+    EXPECT_EQ(bar->backButton()->titleColor(ControlState::normal), Color::whiteColor());
+    EXPECT_EQ(bar->backButton()->titleLabel()->textColor(), Color::whiteColor()) << "drawn white, not the default blue";
 }

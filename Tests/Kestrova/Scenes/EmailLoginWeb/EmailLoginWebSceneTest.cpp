@@ -10,6 +10,7 @@
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
+#include "Platform/Security/Keychain.h"
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Storyboard.h"
@@ -98,6 +99,8 @@ TEST_F(EmailLoginWebScreenTest, EachProviderGetsItsOwnPageAndTitle) {
 }
 
 TEST_F(EmailLoginWebScreenTest, DoneWhileAddingAMailboxReturnsToTheListWithTheMailboxSyncing) {
+    // The list's first-visit overlay is kept per signed-in user: this user has seen it.
+    platform::Keychain::standard().set("ann", LOGGED_IN_USERNAME);
     UserDefaultsHelper::hasNavigatedTo(UserDefaultsHelper::UserDefaultsKeys::didNavigateToEmailAccounts);
     mailboxBeingAdded("bob@yahoo.com");
     auto list = ConnectedEmailViewController::getInstance();

@@ -468,19 +468,8 @@ TEST_F(LoginChainTest, TheMockBackEndLogsAUserInToTheMainTabScreen) {
 TEST_F(LoginChainTest, TheServicesLogAUserInToTheMainTabScreen) {
     useServer();
     server_.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "access-1"}, {"refresh_token", "refresh-1"}})});
-    server_.script("/auth/userinfo", {ScriptedReply::json(200, {{"description", json::array({{{"userinfo", {
-                                                                    {"username", "ann"}, {"email", "ann@gmail.com"},
-                                                                    {"user_id", "auth0|42"}}}}})}})});
-    server_.script("/data/EmailAccounts", {ScriptedReply::json(200, {{"emailAccounts", json::array({{
-                                                                          {"emailAccountId", 1},
-                                                                          {"emailAddress", "ann@gmail.com"},
-                                                                          {"status", "Active"},
-                                                                          {"lastScanTime", "2019-01-02T03:04:05.000Z"}}})},
-                                                                      {"maxAccountsAllowed", 3},
-                                                                      {"isPremium", false},
-                                                                      {"hashCode", "h"}})});
-    server_.script("/data/TermsAndConditions", {ScriptedReply::json(200, json::object())});
-    server_.script("/data/UserAccounts", {ScriptedReply::json(200, {{"brandDetails", json::array()}})});
+    testsupport::scriptSignedInUser(server_, {{"username", "ann"}, {"email", "ann@gmail.com"}, {"user_id", "auth0|42"}},
+                                    json::array());
     show();
     logIn("Ann", "pw");
     ASSERT_TRUE(reached([this] { return onMainTabScreen(); }));
