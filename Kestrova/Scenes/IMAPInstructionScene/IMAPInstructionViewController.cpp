@@ -5,6 +5,7 @@
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/MailboxIcons.h"
+#include "Kestrova/Shared/Extensions/MailboxProviderHeader.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
@@ -17,19 +18,17 @@
 #include "Platform/UI/Storyboard.h"
 
 namespace {
-constexpr double sideInset = 32;
+using mailboxheader::sideInset;
 
 std::string replacingAll(std::string text, const std::string& from, const std::string& to) {
     for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
     return text;
 }
 
+// The instructions wrap onto as many lines as they need.
 std::shared_ptr<ui::Label> whiteLabel(double size, ui::Font::Weight weight, const std::string& identifier) {
-    auto label = ui::Label::create();
-    label->setFont(ui::Font::systemFont(size, weight));
-    label->setTextColor(ui::Color::whiteColor());
+    auto label = mailboxheader::whiteLabel(size, weight, identifier);
     label->setNumberOfLines(0);
-    label->setAccessibilityIdentifier(identifier);
     return label;
 }
 }  // namespace
@@ -47,23 +46,17 @@ void IMAPInstructionViewController::setup() {
 }
 
 void IMAPInstructionViewController::loadView() {
-    auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
-    setBlueGradient(*root);
+    auto header = mailboxheader::make("IMAPInstruction");
+    auto root = header.root;
     setView(root);
-    backButton = ui::Button::create(ui::Button::Type::custom);
-    backButton->setImage(ui::Image::named("whiteBackArrow"));
-    backButton->setAccessibilityIdentifier("IMAPInstructionBackButton");
-    imapIconImageView = ui::ImageView::create();
-    imapIconImageView->setContentMode(ui::ContentMode::scaleAspectFit);
-    imapIconImageView->setAccessibilityIdentifier("IMAPInstructionProviderLogo");
-    imapNameLabel = whiteLabel(28, ui::Font::Weight::bold, "IMAPInstructionProviderName");
-    imapNameLabel->setTextAlignment(ui::TextAlignment::center);
+    backButton = header.backButton;
+    imapIconImageView = header.icon;
+    imapNameLabel = header.name;
     instructionLabel = whiteLabel(17, ui::Font::Weight::regular, "IMAPInstructionText");
     instructionLabel->setText(localizedString("QK_IMAP_Instruction_Text"));
     stepOne = whiteLabel(17, ui::Font::Weight::semibold, "IMAPInstructionStepOne");
     stepOne->setText(localizedString("QK_IMAP_Instruction_Step_One"));
-    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{backButton, imapIconImageView, imapNameLabel,
-                                                                    instructionLabel, stepOne})
+    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{instructionLabel, stepOne})
         root->addSubview(view);
 }
 
@@ -83,11 +76,8 @@ void IMAPInstructionViewController::viewDidLayoutSubviews() {
     auto bounds = view()->bounds();
     double top = safeAreaInsets().top;
     double width = std::max(0.0, bounds.width() - 2 * sideInset);
-    backButton->setFrame({8, top + 4, 44, 44});
-    imapIconImageView->setFrame({(bounds.width() - 72) / 2, top + 64, 72, 72});
-    double y = top + 152;
-    imapNameLabel->setFrame({sideInset, y, width, 36});
-    y += 60;
+    mailboxheader::layout({view(), backButton, imapIconImageView, imapNameLabel}, bounds.width(), top);
+    double y = top + 212;
     auto place = [&](ui::Label& label) {
         double height = label.sizeThatFits({width, 10000}).height;
         label.setFrame({sideInset, y, width, height});

@@ -7,6 +7,7 @@
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/DeviceExtensions.h"
 #include "Kestrova/Shared/Extensions/MailboxIcons.h"
+#include "Kestrova/Shared/Extensions/MailboxProviderHeader.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
@@ -23,18 +24,12 @@
 #include "Platform/UI/Storyboard.h"
 
 namespace {
-constexpr double sideInset = 32;
+using mailboxheader::sideInset;
+using mailboxheader::whiteLabel;
 
 ui::Color idleColor() { return ui::Color::rgba(0.999996, 1, 1, 0.5); }
 ui::Color focusColor() { return ui::Color::rgba(8 / 255.0, 174 / 255.0, 1, 1); }
 
-std::shared_ptr<ui::Label> whiteLabel(double size, ui::Font::Weight weight, const std::string& identifier) {
-    auto label = ui::Label::create();
-    label->setFont(ui::Font::systemFont(size, weight));
-    label->setTextColor(ui::Color::whiteColor());
-    label->setAccessibilityIdentifier(identifier);
-    return label;
-}
 }  // namespace
 
 std::shared_ptr<IMAPLoginViewController> IMAPLoginViewController::getInstance() {
@@ -48,17 +43,12 @@ std::shared_ptr<IMAPLoginViewController> IMAPLoginViewController::create() {
 void IMAPLoginViewController::setup() { scene::wire<IMAPLoginInteractor, IMAPLoginPresenter, IMAPLoginRouter>(*this); }
 
 void IMAPLoginViewController::loadView() {
-    auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
-    setBlueGradient(*root);
+    auto header = mailboxheader::make("IMAPLogin");
+    auto root = header.root;
     setView(root);
-    backButton = ui::Button::create(ui::Button::Type::custom);
-    backButton->setImage(ui::Image::named("whiteBackArrow"));
-    backButton->setAccessibilityIdentifier("IMAPLoginBackButton");
-    imapIconImageView = ui::ImageView::create();
-    imapIconImageView->setContentMode(ui::ContentMode::scaleAspectFit);
-    imapIconImageView->setAccessibilityIdentifier("IMAPLoginProviderLogo");
-    imapNameLabel = whiteLabel(28, ui::Font::Weight::bold, "IMAPLoginProviderName");
-    imapNameLabel->setTextAlignment(ui::TextAlignment::center);
+    backButton = header.backButton;
+    imapIconImageView = header.icon;
+    imapNameLabel = header.name;
     imapEmailLabel = whiteLabel(17, ui::Font::Weight::regular, "IMAPLoginEmailLabel");
     imapEmailLabel->setTextAlignment(ui::TextAlignment::center);
     passwordHeaderLabel = whiteLabel(13, ui::Font::Weight::regular, "IMAPLoginPasswordHeader");
@@ -71,8 +61,7 @@ void IMAPLoginViewController::loadView() {
     showHidePasswordButton->setAccessibilityIdentifier("IMAPLoginShowHidePasswordButton");
     passwordSeparatorLine = ui::View::create();
     passwordSeparatorLine->setAccessibilityIdentifier("IMAPLoginPasswordSeparator");
-    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{backButton, imapIconImageView, imapNameLabel, imapEmailLabel,
-                                                                    passwordHeaderLabel, passwordTextField,
+    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{imapEmailLabel, passwordHeaderLabel, passwordTextField,
                                                                     showHidePasswordButton, passwordSeparatorLine})
         root->addSubview(view);
 }
@@ -104,10 +93,8 @@ void IMAPLoginViewController::viewDidLayoutSubviews() {
     auto bounds = view()->bounds();
     double top = safeAreaInsets().top;
     double width = std::max(0.0, bounds.width() - 2 * sideInset);
-    backButton->setFrame({8, top + 4, 44, 44});
-    imapIconImageView->setFrame({(bounds.width() - 72) / 2, top + 64, 72, 72});
-    imapNameLabel->setFrame({sideInset, top + 152, width, 36});
-    imapEmailLabel->setFrame({sideInset, top + 192, width, 24});
+    mailboxheader::layout({view(), backButton, imapIconImageView, imapNameLabel}, bounds.width(), top);
+    imapEmailLabel->setFrame({sideInset, top + mailboxheader::belowName, width, 24});
     double fieldTop = top + 270;
     passwordHeaderLabel->setFrame({sideInset, fieldTop - 20, width, 18});
     passwordTextField->setFrame({sideInset, fieldTop, std::max(0.0, width - 36), 36});
