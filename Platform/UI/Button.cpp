@@ -5,6 +5,17 @@
 #include "Platform/UI/GraphicsContext.h"
 
 namespace ui {
+namespace {
+
+// The title's colour in a state: a held system button shows its colour faintly.
+Color shownTitleColor(const Button& button, ControlState state) {
+    Color color = button.titleColor(state);
+    if (button.buttonType() == Button::Type::system && has(state, ControlState::highlighted))
+        color = color.withAlphaComponent(color.alpha * 0.2);
+    return color;
+}
+
+}  // namespace
 
 std::shared_ptr<Button> Button::create(Type type) {
     auto button = std::make_shared<Button>(type);
@@ -103,9 +114,7 @@ void Button::refreshContent() {
     auto attributed = attributedTitle(s);
     if (attributed) titleLabel_->setAttributedText(attributed);
     else titleLabel_->setText(title(s).value_or(""));
-    Color color = titleColor(s);
-    if (type_ == Type::system && has(s, ControlState::highlighted)) color = color.withAlphaComponent(color.alpha * 0.2);
-    titleLabel_->setTextColor(color);
+    titleLabel_->setTextColor(shownTitleColor(*this, s));
     titleLabel_->setHidden(titleLabel_->text().empty());
     imageView_->setImage(image(s));
     imageView_->setHidden(!imageView_->image());
@@ -152,6 +161,12 @@ void Button::layoutSubviews() {
 }
 
 void Button::draw(GraphicsContext& context, const Rect& rect) {
+    // A system button's title follows the tint it inherits, which can change after the title was set: a bar is
+    // often tinted once its buttons are in it. The label draws after its button, so it shows the colour now.
+    if (type_ == Type::system) {
+        const Color color = shownTitleColor(*this, state());
+        if (!(titleLabel_->textColor() == color)) titleLabel_->setTextColor(color);
+    }
     if (auto background = backgroundImage(state())) context.drawImage(*background, rect);
 }
 

@@ -179,10 +179,8 @@ void NavigationBar::rebuild() {
         backButton_->addAction(ControlEvent::touchUpInside, [action](Control&) {
             if (action) action();
         });
-        addSubview(backButton_);
-        // Set again once in the bar: a system button takes its title colour from the tint it inherits there.
-        backButton_->setTitle(backTitle);
         backButton_->sizeToFit();
+        addSubview(backButton_);
     }
     setNeedsLayout();
     setNeedsDisplay();

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/BarItems.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationBar.h"
 
@@ -30,10 +31,12 @@ TEST(BarAppearance, BarsAndItemsMadeAfterwardsStartFromTheAppearance) {
 
 TEST(BarAppearance, TheBackButtonTakesTheBarsTint) {
     auto bar = NavigationBar::create();
-    bar->setTintColor(Color::whiteColor());
     auto below = NavigationItem::create();
     below->setTitle("Name");
     bar->setItems(NavigationItem::create(), below, [] {});
+    // Tinted once its buttons are in it, as a screen does when it appears; then drawn.
+    bar->setTintColor(Color::whiteColor());
+    ImageRenderer({375, 44}).image([&](GraphicsContext& context) { bar->render(context); });
     ASSERT_TRUE(bar->backButton());
     EXPECT_EQ(bar->backButton()->titleColor(ControlState::normal), Color::whiteColor());
     EXPECT_EQ(bar->backButton()->titleLabel()->textColor(), Color::whiteColor()) << "drawn white, not the default blue";
