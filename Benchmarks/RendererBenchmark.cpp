@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -189,8 +190,10 @@ void Goal_SphereDrag600Frames(benchmark::State& state) {
     bench.drawView(*globe->sceneView());
     using clock = std::chrono::steady_clock;
     double longest = 0, total = 0;
+    std::vector<double> frames;
     for (auto _ : state) {
         longest = total = 0;
+        frames.clear();
         globe->panGesture({187, 333}, ui::GestureRecognizer::State::began);
         for (int frame = 0; frame < 600; ++frame) {
             const auto start = clock::now();
@@ -202,6 +205,7 @@ void Goal_SphereDrag600Frames(benchmark::State& state) {
             const double seconds = std::chrono::duration<double>(clock::now() - start).count();
             longest = std::max(longest, seconds);
             total += seconds;
+            frames.push_back(seconds);
         }
         globe->panGesture({187, 333}, ui::GestureRecognizer::State::ended);
         loop.advance(5);
@@ -209,6 +213,19 @@ void Goal_SphereDrag600Frames(benchmark::State& state) {
     }
     state.counters["longest_ms"] = longest * 1e3;
     state.counters["mean_ms"] = total / 600 * 1e3;
+    // How the frames spread: a loaded host adds a few long ones at random,
+    // which the median and the 99th percentile tell from the code's own cost.
+    std::sort(frames.begin(), frames.end());
+    if (!frames.empty()) {
+        const auto at = [&frames](double share) {
+            return frames[std::min(frames.size() - 1, static_cast<std::size_t>(share * static_cast<double>(frames.size())))];
+        };
+        state.counters["p50_ms"] = at(0.5) * 1e3;
+        state.counters["p90_ms"] = at(0.9) * 1e3;
+        state.counters["p99_ms"] = at(0.99) * 1e3;
+        state.counters["over_budget"] = static_cast<double>(
+            frames.end() - std::upper_bound(frames.begin(), frames.end(), 1.0 / 60));
+    }
     state.counters["x_budget"] = longest / (1.0 / 60);
     scene::testing::setFrameWorkers(0);
 }

@@ -84,7 +84,10 @@ std::shared_ptr<Node> Node::parent() const {
 }
 
 void Node::applyDueActions() const {
-    if (!actions_.empty()) detail::ActionEngine::shared().applyDue();
+    // A scene evaluation brought every action to its instant before it began:
+    // a frame shows one instant, and constraint blocks that read nodes on
+    // every frame would otherwise ask the clock each time.
+    if (!actions_.empty() && !detail::evaluating()) detail::ActionEngine::shared().applyDue();
 }
 
 Vector3 Node::position() const {
@@ -167,8 +170,11 @@ void Node::setTransform(const Matrix4& transform) {
 }
 
 Matrix4 Node::worldTransform() const {
-    auto& engine = detail::ActionEngine::shared();
-    if (engine.hasRunningActions()) engine.applyDue();
+    // Within an evaluation, actions are where it put them (see applyDueActions).
+    if (!detail::evaluating()) {
+        auto& engine = detail::ActionEngine::shared();
+        if (engine.hasRunningActions()) engine.applyDue();
+    }
     return computeWorld(false);
 }
 

@@ -93,9 +93,10 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables) {
 }
 
 void Scene::updateIfNeeded() {
-    if (detail::ActionEngine::shared().hasRunningActions() || evaluatedGeneration_ != detail::transformGeneration()) {
-        update();
-    }
+    // Running actions move nodes only as the clock moves: within one instant,
+    // a second hit test or projection finds the tree as the first left it.
+    detail::ActionEngine::shared().applyDue();
+    if (evaluatedGeneration_ != detail::transformGeneration()) update();
 }
 
 }  // namespace scene

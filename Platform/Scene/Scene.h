@@ -29,8 +29,8 @@ public:
 
     // Applies due actions and evaluates all constraints.
     void update();
-    // As `update`, but only when something moved since the last evaluation
-    // or actions are running.
+    // As `update`, but only when something moved since the last evaluation,
+    // running actions included.
     void updateIfNeeded();
 
     Scene();

@@ -132,15 +132,18 @@ std::vector<HitTestResult> SceneView::hitTestNodes(ui::Point point, const HitTes
     return viewport.hitTest(*scene_, point.x, point.y, options);
 }
 
+// Projections read only the point of view, whose world transform (its own
+// and its ancestors' constraints included) is worked out on demand: the rest
+// of the scene need not be evaluated, which a drag asks for twice a frame.
 Vector3 SceneView::projectPoint(const Vector3& worldPoint) {
     Quiet quiet;
-    if (scene_) scene_->updateIfNeeded();
+    detail::ActionEngine::shared().applyDue();
     return detail::Viewport(pointOfView_, bounds().width(), bounds().height()).project(worldPoint);
 }
 
 Vector3 SceneView::unprojectPoint(const Vector3& viewPoint) {
     Quiet quiet;
-    if (scene_) scene_->updateIfNeeded();
+    detail::ActionEngine::shared().applyDue();
     return detail::Viewport(pointOfView_, bounds().width(), bounds().height()).unproject(viewPoint);
 }
 

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Platform/Scene/Cylinder.h"
@@ -586,6 +587,17 @@ struct SceneRenderer::Impl {
     std::uint64_t pendingStamp = 1;
     // Labels that may be rasterised again this frame because their size drifted.
     int redrawBudget = 0;
+    // A label drawn anew ahead of the frame's drawings.
+    struct TextJob {
+        const Text* text;
+        QRgb colour;
+        double px;
+        BoundingBox box;
+        double lineHeight;
+        std::unique_ptr<TextRaster> raster;
+    };
+    std::vector<TextJob> textJobs;
+    std::unordered_set<const Text*> jobTexts;
 
     // `margin` transparent pixels are added on every side.
     const QImage* scaledImage(const std::shared_ptr<ui::Image>& image, int width, int height, bool disc,
@@ -638,58 +650,106 @@ struct SceneRenderer::Impl {
     // drawn scaled until the size has moved by a quarter. Scaled drawing
     // costs several times a blit, so a slowly turning globe keeps every label
     // crisp and cheap, and a fast spin does not rasterise hundreds a frame.
-    const TextRaster* textImage(const Text& text, QRgb colour, double px) {
-        const auto box = text.boundingBox();
+    // Whether the text's picture is drawn anew at this size and colour,
+    // counted against the frame's budget; false too for sizes never drawn.
+    bool redraws(const Text& text, QRgb colour, double px) {
         const double fontPixels = text.font().pointSize() * px;
-        if (fontPixels < 0.5 || fontPixels > 2048) return nullptr;
-        auto& slot = TextAccess::raster(text);
+        if (fontPixels < 0.5 || fontPixels > 2048) return false;
+        const auto& slot = TextAccess::raster(text);
         if (slot && slot->colour == colour) {
             const double ratio = px / slot->pixelsPerUnit;
             if (ratio >= 0.8 && ratio <= 1.25) {
-                if (std::fabs(ratio - 1) <= blitTolerance || redrawBudget <= 0) {
-                    slot->pendingStamp = pendingStamp;
-                    return slot.get();
-                }
+                if (std::fabs(ratio - 1) <= blitTolerance || redrawBudget <= 0) return false;
                 --redrawBudget;
             }
         }
+        return true;
+    }
+
+    const TextRaster* textImage(const Text& text, QRgb colour, double px) {
+        const double fontPixels = text.font().pointSize() * px;
+        if (fontPixels < 0.5 || fontPixels > 2048) return nullptr;
+        auto& slot = TextAccess::raster(text);
+        if (!redraws(text, colour, px)) {
+            slot->pendingStamp = pendingStamp;
+            return slot.get();
+        }
+        auto raster = rasterise(text, text.boundingBox(), text.font().lineHeight(), colour, px);
+        if (!raster) return nullptr;
+        // A drawing still to be blended may read the picture replaced here (a
+        // text shown twice in a frame, in two sizes).
+        if (slot && slot->pendingStamp == pendingStamp) flush();
+        slot = std::move(raster);
+        slot->pendingStamp = pendingStamp;
+        return slot.get();
+    }
+
+    // The text drawn in the colour at `px` pixels per unit, or null when it is
+    // larger than any screen. Reads nothing shared but the text's string and
+    // font (what the caller measured is handed in), so the frame workers draw
+    // several texts at once.
+    static std::unique_ptr<TextRaster> rasterise(const Text& text, const BoundingBox& box, double lineHeight,
+                                                 QRgb colour, double px) {
         const double w = std::ceil((box.max.x - box.min.x) * px) + 2;
         const double h = std::ceil((box.max.y - box.min.y) * px) + 2;
-        // Text larger than any screen is not drawn rather than allocated.
         if (!(w * h < 16e6)) return nullptr;
         const int width = std::max(1, static_cast<int>(w));
         const int height = std::max(1, static_cast<int>(h));
         QImage image = ui::detail::makeCanvas(width, height);
         QFont font = ui::detail::qt(text.font());
-        font.setPointSizeF(fontPixels);
+        font.setPointSizeF(text.font().pointSize() * px);
         QPainter p(&image);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         p.setFont(font);
         p.setPen(QColor::fromRgba(colour));
-        const double lineHeight = text.font().lineHeight() * px;
         double baseline = box.max.y * px + 1;
         std::istringstream lines(text.string());
         std::string line;
         while (std::getline(lines, line)) {
             p.drawText(QPointF(1 - box.min.x * px, baseline), ui::detail::qs(line));
-            baseline += lineHeight;
+            baseline += lineHeight * px;
         }
         p.end();
-        // A drawing still to be blended may read the picture drawn over here (a
-        // text shown twice in a frame, in two sizes).
-        if (slot && slot->pendingStamp == pendingStamp) flush();
-        if (!slot) slot = std::make_unique<TextRaster>();
-        TextRaster& raster = *slot;
-        raster.pendingStamp = pendingStamp;
-        raster.colour = colour;
-        raster.pixelsPerUnit = px;
+        auto raster = std::make_unique<TextRaster>();
+        raster->colour = colour;
+        raster->pixelsPerUnit = px;
         const QRect inked = inkedRect(image);
-        raster.offsetX = inked.x();
-        raster.offsetY = inked.y();
-        raster.width = inked.width();
-        raster.height = inked.height();
-        keepInked(image, inked, raster);
-        return &raster;
+        raster->offsetX = inked.x();
+        raster->offsetY = inked.y();
+        raster->width = inked.width();
+        raster->height = inked.height();
+        keepInked(image, inked, *raster);
+        return raster;
+    }
+
+    // The labels of the frame whose pictures are drawn anew, drawn on the
+    // frame workers before the items are made ready in order: a fast spin
+    // redraws dozens a frame, each a text layout and a raster of its own.
+    // A text shown twice is drawn here once, at its first size; making the
+    // second ready draws it again if it must, as it would have.
+    void rasteriseAhead() {
+        textJobs.clear();
+        jobTexts.clear();
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            prefetchKeys(k);
+            const Item& item = items[keys[k].index];
+            if (item.kind != ItemKind::text) continue;
+            const Text& text = *item.text;
+            const QRgb colour = item.colour.rgba();
+            if (jobTexts.contains(&text) || !redraws(text, colour, item.textScaleY)) continue;
+            jobTexts.insert(&text);
+            textJobs.push_back({&text, colour, item.textScaleY, text.boundingBox(), text.font().lineHeight(), nullptr});
+        }
+        if (textJobs.empty()) return;
+        parallelFor(static_cast<int>(textJobs.size()), [this](int i) {
+            TextJob& job = textJobs[static_cast<std::size_t>(i)];
+            job.raster = rasterise(*job.text, job.box, job.lineHeight, job.colour, job.px);
+        });
+        // Nothing is pending yet: no drawing reads the pictures replaced.
+        for (TextJob& job : textJobs) {
+            if (job.raster) TextAccess::raster(*job.text) = std::move(job.raster);
+        }
+        textJobs.clear();
     }
 
     // The inked part of a drawn text as coverage when every pixel is the
@@ -822,6 +882,7 @@ struct SceneRenderer::Impl {
     // Makes every visible item ready to draw, in drawing order, and draws them.
     void prepareAndDraw() {
         pending.clear();
+        rasteriseAhead();
         for (std::size_t k = 0; k < keys.size(); ++k) {
             prefetchKeys(k);
             Blend blend;

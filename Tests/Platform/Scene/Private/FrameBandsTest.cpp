@@ -183,3 +183,20 @@ TEST(FrameBands, UprightDiscsAndLabelsBlendExactlyAsThePainterDrawsThem) {
     for (const std::uint32_t pixel : direct) inked += pixel != 0;
     EXPECT_GT(inked, direct.size() / 20);
 }
+
+// Labels whose pictures are drawn anew (every label on a first frame, a few
+// dozen a frame as a turning globe changes their sizes) are drawn on the frame
+// workers: frame after frame they must come out as the main thread alone draws them.
+TEST(FrameBands, LabelsDrawnAnewOnTheWorkersMatchThoseDrawnOnTheMainThread) {
+    DrawingSettings restore;
+    auto alone = mixedGlobe();
+    auto shared = mixedGlobe();
+    for (int frame = 0; frame < 6; ++frame) {
+        // A turn large enough to change many labels' sizes by more than a blit allows.
+        const auto turn = scene::Quaternion::fromAxisAngle({0.3f, 1, 0}, 0.15f * static_cast<float>(frame));
+        alone.geometryNode->setOrientation(turn);
+        shared.geometryNode->setOrientation(turn);
+        const auto reference = drawn(*alone.view, 1, true);
+        EXPECT_EQ(differing(drawn(*shared.view, 4, true), reference), 0u) << "frame " << frame;
+    }
+}
