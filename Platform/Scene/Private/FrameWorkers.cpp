@@ -8,6 +8,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace scene::detail {
 
 namespace {
@@ -16,8 +20,20 @@ constexpr int maximumWorkers = 8;
 
 std::atomic<int> workerLimit{0};
 
+// The cores this process may run on: a process held to a few cores (a
+// container, taskset) that ran a worker for every core of the machine would
+// have its workers wait on one another's time slices.
+int usableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 int defaultWorkers() {
-    static const int cores = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, maximumWorkers);
+    static const int cores = std::clamp(usableCores(), 1, maximumWorkers);
     return cores;
 }
 
