@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -37,28 +38,54 @@ int defaultWorkers() {
     return cores;
 }
 
+// How long the caller may wait, once its own share is done, for helpers
+// still on theirs before it counts the pass as held up. A task takes tens of
+// microseconds; a helper the machine took the core from takes a time slice.
+constexpr auto heldUp = std::chrono::milliseconds(1);
+// Passes in a row without a hold-up before one more helper is trusted again.
+constexpr int calmPassesToGrow = 64;
+
 class Pool {
 public:
     void run(int count, int helpers, const std::function<void(int)>& task) {
+        // On a loaded machine every helper woken competes with the caller and
+        // with the other processes for the cores, and one descheduled in the
+        // middle of a task holds up the whole pass: passes that were held up
+        // halve the helpers, calm ones earn them back one at a time.
+        helpers = std::min(helpers, trusted_);
+        if (helpers <= 0) {
+            for (int i = 0; i < count; ++i) task(i);
+            calm();
+            return;
+        }
         {
             std::lock_guard lock(mutex_);
             while (static_cast<int>(threads_.size()) < helpers) {
-                const int id = static_cast<int>(threads_.size());
-                threads_.emplace_back([this, id] { serve(id); });
+                threads_.emplace_back([this] { serve(); });
                 threads_.back().detach();
             }
             task_ = &task;
             count_ = count;
             next_.store(0, std::memory_order_relaxed);
-            wanted_ = helpers;
+            seats_ = helpers;
             open_ = true;
             ++generation_;
         }
-        wake_.notify_all();
+        // Only as many as the pass wants: each wakes to take a seat.
+        for (int i = 0; i < helpers; ++i) wake_.notify_one();
         work();
-        std::unique_lock lock(mutex_);
-        open_ = false;
-        done_.wait(lock, [this] { return joined_ == 0; });
+        const auto finished = std::chrono::steady_clock::now();
+        {
+            std::unique_lock lock(mutex_);
+            open_ = false;
+            done_.wait(lock, [this] { return joined_ == 0; });
+        }
+        if (std::chrono::steady_clock::now() - finished > heldUp) {
+            trusted_ = helpers / 2;
+            calmPasses_ = 0;
+        } else {
+            calm();
+        }
     }
 
 private:
@@ -69,14 +96,22 @@ private:
         }
     }
 
-    [[noreturn]] void serve(int id) {
+    void calm() {
+        if (trusted_ < maximumWorkers - 1 && ++calmPasses_ >= calmPassesToGrow) {
+            ++trusted_;
+            calmPasses_ = 0;
+        }
+    }
+
+    [[noreturn]] void serve() {
         std::uint64_t seen = 0;
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [&] { return generation_ != seen; });
             seen = generation_;
-            // A pass that closed before this helper woke, or that wants fewer helpers, goes on without it.
-            if (!open_ || id >= wanted_) continue;
+            // A pass that closed before this helper woke, or whose seats are taken, goes on without it.
+            if (!open_ || seats_ == 0) continue;
+            --seats_;
             ++joined_;
             lock.unlock();
             work();
@@ -92,11 +127,14 @@ private:
     std::vector<std::thread> threads_;
     std::uint64_t generation_ = 0;
     bool open_ = false;
-    int wanted_ = 0;
+    int seats_ = 0;
     int joined_ = 0;
     const std::function<void(int)>* task_ = nullptr;
     int count_ = 0;
     std::atomic<int> next_{0};
+    // Read and written by the caller only, one pass at a time.
+    int trusted_ = maximumWorkers - 1;
+    int calmPasses_ = 0;
 };
 
 Pool& pool() {
