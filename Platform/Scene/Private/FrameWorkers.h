@@ -3,6 +3,8 @@
 // is split into tasks that the caller and the helpers take in turn; the
 // caller returns once every task is done. Helpers that wake too late for a
 // pass (a loaded machine) are not waited for: the caller takes their share.
+// A pass that had to wait for a helper the machine descheduled mid-task
+// halves the helpers of the passes after it, until calm passes earn them back.
 // Private to Platform/Scene.
 
 #include <functional>

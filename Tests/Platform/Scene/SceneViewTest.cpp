@@ -217,6 +217,29 @@ TEST(SceneView, HitTestsAndProjectionsSeeDueActionsAndConstraints) {
     EXPECT_EQ(stage.view->hitTestNodes({at.x, at.y}).size(), 1u);
 }
 
+// Projections read only the point of view: its due actions and the
+// constraints on it and on its ancestors count as they would in a frame.
+TEST(SceneView, ProjectionsFollowThePointOfViewsActionsAndConstraintsWithoutAFrame) {
+    Stage stage;
+    stage.camera->runAction(scene::Action::moveBy({2, 0, 0}, 1));
+    testsupport::runLoop().advance(1);
+    const Vector3 moved = stage.view->projectPoint({2, 0, 0});
+    EXPECT_NEAR(moved.x, 150, tolerance);
+    EXPECT_NEAR(moved.y, 150, tolerance);
+
+    auto rig = Node::create();
+    stage.world->rootNode()->addChildNode(rig);
+    rig->addChildNode(stage.camera);
+    rig->setConstraints(Node::ConstraintList{scene::TransformConstraint::create(
+        [](Node&, const Matrix4& proposed) { return proposed * Matrix4::translation({0, 3, 0}); })});
+    const Vector3 seen = stage.view->projectPoint({2, 3, 0});
+    EXPECT_NEAR(seen.x, 150, tolerance);
+    EXPECT_NEAR(seen.y, 150, tolerance);
+    const Vector3 back = stage.view->unprojectPoint(seen);
+    EXPECT_NEAR(back.x, 2, tolerance);
+    EXPECT_NEAR(back.y, 3, tolerance);
+}
+
 TEST(SceneView, MarkerImagesAreDrawnUprightAfterTheQuarterTurns) {
     Stage stage;
     auto marker = stage.disc(2, {0, 0, 0}, quadrants());
