@@ -41,9 +41,9 @@ int defaultWorkers() {
 // How long the caller may wait, once its own share is done, for helpers
 // still on theirs before it counts the pass as held up. A task takes tens of
 // microseconds; a helper the machine took the core from takes a time slice.
-constexpr auto heldUp = std::chrono::milliseconds(1);
+constexpr auto heldUp = std::chrono::microseconds(300);
 // Passes in a row without a hold-up before one more helper is trusted again.
-constexpr int calmPassesToGrow = 64;
+constexpr int calmPassesToGrow = 256;
 
 class Pool {
 public:
