@@ -166,7 +166,8 @@ public:
         providers.answerGoogle(address, accessToken, serverCode);
         ASSERT_TRUE(tapTopmost("bottomButton")) << "the inbox sync's main button shows";
         ASSERT_NO_FATAL_FAILURE(whileSigningIn([&] {
-            ASSERT_TRUE(road_.waitForView("ScanningHeaderLabel", 10)) << "the signed-in mailbox is scanned";
+            ASSERT_TRUE(road_.waitForView("ScanningHeaderLabel", 10))
+                << "the signed-in mailbox is scanned; shown: " << shown();
         }));
         driver_.advance(0.5);
         ASSERT_TRUE(road_.shot("scanning"));
@@ -298,6 +299,13 @@ public:
     }
 
 private:
+    // What covers the road where it stopped, for a failure's message.
+    std::string shown() const {
+        std::string what = driver_.topViewController() ? driver_.topViewController()->className() : "(nothing)";
+        if (auto presented = driver_.presentedViewController()) what += " under " + presented->className();
+        if (auto alert = driver_.alert()) what += " under the alert " + alert->alertTitle().value_or("") + " / " + alert->message().value_or("");
+        return what;
+    }
     // Whether the view lies wholly in the window above the tab bar.
     bool inView(const ui::View& view) const {
         const auto frame = view.convertRectTo(view.bounds(), nullptr);

@@ -67,7 +67,8 @@ TEST_F(SignUpRoadTest, OnTheMockAMemberFollowsABreachAlertsActionsAndAddsAndRemo
     ASSERT_NO_FATAL_FAILURE(more.readBreachAlert(true, "-premium"));
     ASSERT_NO_FATAL_FAILURE(steps.openSettings());
     ASSERT_NO_FATAL_FAILURE(more.addMailbox(providers, newMailbox, msAccess, msRefresh));
-    ASSERT_NO_FATAL_FAILURE(more.removeMailbox(newMailbox));
+    // A mailbox whose scan found no accounts is dimmed and offers no menu; the one asking to be reconnected goes.
+    ASSERT_NO_FATAL_FAILURE(more.removeMailbox("mock.secondmailbox@outlook.com"));
     ASSERT_NO_FATAL_FAILURE(steps.signOut());
 
     writeContactSheet(road, "MailboxRoadOnTheMock");
