@@ -239,6 +239,7 @@ public:
         }
         ASSERT_TRUE(road_.tap("SettingsSignOutButton"));
         ASSERT_TRUE(road_.waitForAlert(3));
+        driver_.settle();  // the alert draws once it has come in
         ASSERT_TRUE(road_.shot("sign-out-confirmation"));
         ASSERT_TRUE(road_.tapAlertAction(localizedString("QK_Sign_Out_Alert_Title")));
         ASSERT_TRUE(road_.waitForView("LoginItem")) << "signing out shows the login screen";

@@ -284,6 +284,7 @@ public:
     void removeMailbox(const std::string& address) {
         ASSERT_TRUE(road_.tap("ConnectedEmailEllipsis-" + address));
         ASSERT_TRUE(road_.waitForAlert(3)) << "the mailbox's menu shows";
+        driver_.settle();
         ASSERT_TRUE(road_.shot("mailbox-menu"));
         ASSERT_TRUE(road_.tapAlertAction("Remove this email"));
         ASSERT_TRUE(road_.waitForAlert(3)) << "removing asks first";
