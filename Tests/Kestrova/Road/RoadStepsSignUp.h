@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -109,42 +110,32 @@ public:
         ASSERT_TRUE(road_.shot("sign-up-full-name-typed"));
         ASSERT_TRUE(road_.tap("SignUpFullNameNext"));
 
-        ASSERT_TRUE(road_.waitForView("SignUpUserNameField")) << "the user-name step follows the names";
-        driver_.settle();
-        ASSERT_TRUE(road_.typeInto("SignUpUserNameField", user.userName));
-        driver_.advance(0.2);
-        ASSERT_TRUE(road_.shot("sign-up-user-name"));
-        ASSERT_TRUE(road_.tap("SignUpUserNameNext"));
-
-        ASSERT_TRUE(road_.waitForView("SignUpEmailField")) << "the e-mail step follows a free user name";
-        driver_.settle();
-        ASSERT_TRUE(road_.typeInto("SignUpEmailField", user.email));
-        driver_.advance(0.2);
-        ASSERT_TRUE(road_.shot("sign-up-email"));
-        ASSERT_TRUE(road_.tap("SignUpEmailNext"));
-
-        ASSERT_TRUE(road_.waitForView("SignUpPasswordField")) << "the password step follows a free address";
-        driver_.settle();
-        ASSERT_TRUE(road_.typeInto("SignUpPasswordField", user.password));
-        ASSERT_TRUE(road_.typeInto("SignUpConfirmPasswordField", user.password));
-        driver_.advance(0.2);
-        ASSERT_TRUE(road_.shot("sign-up-password"));
-        ASSERT_TRUE(road_.tap("SignUpPasswordNext"));
-        ASSERT_NO_FATAL_FAILURE(declineBiometricOffer());
-
-        ASSERT_TRUE(road_.waitForView("SignUpZipCodeField")) << "the ZIP-code step follows the password";
-        driver_.settle();
-        ASSERT_TRUE(road_.typeInto("SignUpZipCodeField", user.zipCode));
-        ASSERT_TRUE(road_.waitFor([&] { return enabled("SignUpZipCodeNext"); }, 3)) << "the code is found";
-        ASSERT_TRUE(road_.shot("sign-up-zip-code"));
-        ASSERT_TRUE(road_.tap("SignUpZipCodeNext"));
-
-        ASSERT_TRUE(road_.waitForView("SignUpPhoneNumberField")) << "the phone step follows the ZIP code";
-        driver_.settle();
-        ASSERT_TRUE(road_.typeInto("SignUpPhoneNumberField", user.phone));
-        ASSERT_TRUE(road_.waitFor([&] { return enabled("SignUpPhoneNumberNextButton"); }, 2));
-        ASSERT_TRUE(road_.shot("sign-up-phone"));
-        ASSERT_TRUE(road_.tap("SignUpPhoneNumberNextButton"));
+        // Each step: the fields typed in turn, Next waited for (a ZIP code is looked up, a name is checked after
+        // a pause), the picture kept, Next tapped.
+        struct Step {
+            std::string screen;
+            std::vector<std::pair<std::string, std::string>> fields;
+            std::string next;
+        };
+        const std::vector<Step> profile = {
+            {"sign-up-user-name", {{"SignUpUserNameField", user.userName}}, "SignUpUserNameNext"},
+            {"sign-up-email", {{"SignUpEmailField", user.email}}, "SignUpEmailNext"},
+            {"sign-up-password",
+             {{"SignUpPasswordField", user.password}, {"SignUpConfirmPasswordField", user.password}},
+             "SignUpPasswordNext"},
+            {"sign-up-zip-code", {{"SignUpZipCodeField", user.zipCode}}, "SignUpZipCodeNext"},
+            {"sign-up-phone", {{"SignUpPhoneNumberField", user.phone}}, "SignUpPhoneNumberNextButton"},
+        };
+        for (const auto& step : profile) {
+            SCOPED_TRACE(step.screen);
+            ASSERT_TRUE(road_.waitForView(step.fields.front().first)) << "the step follows the one before; shown: " << shown();
+            driver_.settle();
+            for (const auto& [field, text] : step.fields) ASSERT_TRUE(road_.typeInto(field, text));
+            ASSERT_TRUE(road_.waitFor([&] { return enabled(step.next); }, 3)) << "Next follows what was typed";
+            ASSERT_TRUE(road_.shot(step.screen));
+            ASSERT_TRUE(road_.tap(step.next));
+            if (step.next == "SignUpPasswordNext") ASSERT_NO_FATAL_FAILURE(declineBiometricOffer());
+        }
 
         ASSERT_TRUE(road_.waitForView("SignUpCodeVerificationField1")) << "the code step follows the phone";
         driver_.settle();
