@@ -336,7 +336,21 @@ void MessagingMock::appVersionGet(MessagingSuccessCompletion successCompletion,
 }
 
 void MessagingMock::userInfoGet(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion) {
-    // The profile itself, as the real client hands it on once it has taken it out of the service's wrapper.
+    // The profile itself, as the real client hands it on once it has taken it out of the service's wrapper. A
+    // member who has just signed up gets the profile the sign-up gave, as the service would answer: the sample
+    // user's would put another address on the inbox-sync screen than the one its sign-in is checked against.
+    const auto& record = KestrovaManager::registrationWSModel;
+    if (record && record->userName && record->email && KestrovaManager::user &&
+        KestrovaManager::user->username == *record->userName) {
+        nlohmann::json info = {{"username", *record->userName},
+                               {"email", *record->email},
+                               {"user_id", "auth0|5550a1b2c3d4e5f6a7b8c9d1"},
+                               {"firstname", record->firstName.value_or("")},
+                               {"lastname", record->lastName.value_or("")}};
+        if (record->mobileNumber) info["phonenumber"] = record->getFormattedMobileNumber(*record->mobileNumber);
+        callSuccessCompletionOnMainThreadWithDelay(MessagingReply(std::move(info)), std::move(successCompletion));
+        return;
+    }
     nlohmann::json info = {{"username", sampleUserName},
                            {"email", "mock.sampleuser@gmail.com"},
                            {"user_id", "auth0|5550a1b2c3d4e5f6a7b8c9d0"},

@@ -3,9 +3,8 @@
 // swipes on what the screen shows, found by accessibility identifier or text. A step keeps a picture of every
 // screen it comes to. Steps start and end where their comment says, so a road is a list of them.
 //
-// Still to come as further steps, once their screens are in the build: sign-up (full name, user name, e-mail,
-// password, ZIP, phone, code), inbox sync and the scan, a breach alert and its actions, adding and removing a
-// mailbox, and the code step of the forgot-password and forgot-user-name roads.
+// Sign-up with the inbox sync and the scan, a breach alert and its actions, and adding and removing a mailbox
+// are in RoadStepsSignUp.h. Still to come: the code step of the forgot-password and forgot-user-name roads.
 
 #include <memory>
 #include <string>
@@ -239,6 +238,7 @@ public:
         }
         ASSERT_TRUE(road_.tap("SettingsSignOutButton"));
         ASSERT_TRUE(road_.waitForAlert(3));
+        driver_.settle();  // the alert draws once it has come in
         ASSERT_TRUE(road_.shot("sign-out-confirmation"));
         ASSERT_TRUE(road_.tapAlertAction(localizedString("QK_Sign_Out_Alert_Title")));
         ASSERT_TRUE(road_.waitForView("LoginItem")) << "signing out shows the login screen";

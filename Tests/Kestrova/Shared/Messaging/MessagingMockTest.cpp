@@ -703,6 +703,25 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
     for (const auto& trigger : {MessagingMock::failUserEmail, MessagingMock::alternateUserEmail}) {
         EXPECT_NE(sample.email(), trigger);
     }
+
+    // The member who has just signed up gets the profile the sign-up gave; another user with a record left over
+    // still gets the sample's.
+    auto record = RegistrationWSModel::create();
+    record->userName = "jane_roadway7";
+    record->email = "jane.roadway@gmail.com";
+    record->firstName = "Jane";
+    record->lastName = "Roadway";
+    record->mobileNumber = "555-666-4444";
+    KestrovaManager::registrationWSModel = record;
+    KestrovaManager::user = User("", "", "", "Jane", "Roadway", "jane.roadway@gmail.com", "", "jane_roadway7");
+    auto member = User::fromDictionary(run(*mock, [](auto& m, auto s, auto e) { m.userInfoGet(s, e); }).replyJson());
+    EXPECT_EQ(member.username, "jane_roadway7");
+    EXPECT_EQ(member.email(), "jane.roadway@gmail.com");
+    EXPECT_EQ(member.firstname, "Jane");
+    EXPECT_EQ(member.phoneNumber, "+15556664444");
+    KestrovaManager::user = User("", "", "", "Ann", "Road", "ann@gmail.com", "", "ann.road");
+    EXPECT_EQ(User::fromDictionary(run(*mock, [](auto& m, auto s, auto e) { m.userInfoGet(s, e); }).replyJson()).username,
+              MessagingMock::sampleUserName);
 }
 
 class MessagingMockInBackgroundTest : public MessagingMockTest {
