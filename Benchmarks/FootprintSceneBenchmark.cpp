@@ -6,8 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "Kestrova/Scenes/FootprintScene/FootprintStateSync.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
@@ -217,24 +219,36 @@ static void BM_FootprintReloadToDisplayed2000(benchmark::State& state) {
     double whole = 0;
     double libraryWhole = 0;
     int rounds = 0;
-    Probe::start();
+    // The longest block of the screen's reloads, and apart from it that of the library's own displays.
+    double longest = 0;
+    std::string longestLabel;
+    double libraryLongest = 0;
     for (auto _ : state) {
+        Probe::start();
         const auto start = std::chrono::steady_clock::now();
         const int before = shown->appeared;
         Probe::measure("reloadData", [&] { sphere->reloadData(); });
         runUntilShown(loop, *shown, before);
         whole += millisecondsSince(start);
+        Probe::stop();
+        if (Probe::longestSeconds() > longest) {
+            longest = Probe::longestSeconds();
+            longestLabel = Probe::longestLabel();
+        }
         state.PauseTiming();
+        Probe::start();
         libraryWhole += library.display(loop);
+        Probe::stop();
+        libraryLongest = std::max(libraryLongest, Probe::longestSeconds());
         state.ResumeTiming();
         ++rounds;
     }
-    Probe::stop();
     state.counters["offMainMs"] = offMain;
     state.counters["mainShareMs"] = rounds ? whole / rounds - offMain : 0;
     state.counters["libraryDisplayMs"] = rounds ? libraryWhole / rounds : 0;
     state.counters["ratioToLibrary"] = libraryWhole > 0 ? whole / libraryWhole : 0;
-    state.counters["longestBlockMs"] = Probe::longestSeconds() * 1000.0;
-    state.SetLabel("longest block in: " + Probe::longestLabel());
+    state.counters["longestBlockMs"] = longest * 1000.0;
+    state.counters["libraryLongestBlockMs"] = libraryLongest * 1000.0;
+    state.SetLabel("longest block in: " + longestLabel);
 }
 BENCHMARK(BM_FootprintReloadToDisplayed2000)->Unit(benchmark::kMillisecond);

@@ -58,9 +58,9 @@ void SphereRendererViewController::buildPendingMarkers(std::size_t limit) {
         const auto section = static_cast<std::int64_t>(next.section);
         auto group = dataModel->groupAt(section);
         const std::size_t count = group ? group->accounts.size() : 0;
-        const std::size_t end = std::min(count, next.row + (limit - built));
+        const std::size_t end = next.row + std::min(count - std::min(count, next.row), limit - built);
         std::vector<std::shared_ptr<scene::Node>> nodes;
-        nodes.reserve(end - std::min(end, next.row));
+        nodes.reserve(end - next.row);
         for (; next.row < end; ++next.row, ++built) {
             const IndexPath path{section, static_cast<std::int64_t>(next.row)};
             auto node = displayPath(path, dataModel);

@@ -384,7 +384,8 @@ TEST(SphereRendererViewController, AModelBuiltAFrameAtATimeEndsAsOneBuiltAtOnce)
     constexpr auto perFrame = viz::SphereRendererViewController::markersPerFrame;
     constexpr int count = static_cast<int>(2 * perFrame + 7);
     SphereStage spread;
-    auto model = viztest::layout(viztest::accounts(count, 5));
+    const auto accounts = viztest::accounts(count, 5);
+    auto model = viztest::layout(accounts);
     spread.renderer->displayData(model, spread.style);
     EXPECT_EQ(spread.delegate->take(), (Events{"dataWillLoad", "dataDidLoad", "dataWillAppear"}));
     EXPECT_EQ(markerCount(spread.globe()), static_cast<int>(perFrame)) << "the first slice is built in the call";
@@ -400,7 +401,8 @@ TEST(SphereRendererViewController, AModelBuiltAFrameAtATimeEndsAsOneBuiltAtOnce)
     EXPECT_EQ(spread.delegate->take(), (Events{"dataDidAppear"}));
     ASSERT_EQ(markerCount(spread.globe()), count);
 
-    // The reference: every marker and label built in one go with the base renderer's own steps.
+    // The reference: every marker and label of the same layout built in one go with the base renderer's own
+    // steps (labels are built once per view model, so it needs view models of its own).
     std::vector<std::vector<std::shared_ptr<viz::MarkerNode>>> spreadMarkers;
     for (const auto& group : model->displayGroups) {
         ASSERT_EQ(group->groupNodes.size(), group->accounts.size());
@@ -418,10 +420,11 @@ TEST(SphereRendererViewController, AModelBuiltAFrameAtATimeEndsAsOneBuiltAtOnce)
     const auto spreadOrder = spread.globe().geometryNode()->childNodes();
 
     SphereStage atOnce;
+    auto reference = viztest::layout(accounts);
     atOnce.renderer->renderingStyle = atOnce.style;
-    atOnce.renderer->dataModel = model;
-    for (std::size_t s = 0; s < model->displayGroups.size(); ++s) {
-        for (const auto& node : atOnce.renderer->displaySection(static_cast<std::int64_t>(s), model)) {
+    atOnce.renderer->dataModel = reference;
+    for (std::size_t s = 0; s < reference->displayGroups.size(); ++s) {
+        for (const auto& node : atOnce.renderer->displaySection(static_cast<std::int64_t>(s), reference)) {
             auto marker = std::dynamic_pointer_cast<viz::MarkerNode>(node);
             atOnce.renderer->displayRenderLabel(std::dynamic_pointer_cast<viz::VizUserAccountViewModel>(
                                                     marker->touchableNode()->object),
