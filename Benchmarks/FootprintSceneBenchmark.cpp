@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -223,6 +222,7 @@ static void BM_FootprintReloadToDisplayed2000(benchmark::State& state) {
     double longest = 0;
     std::string longestLabel;
     double libraryLongest = 0;
+    std::string libraryLongestLabel;
     for (auto _ : state) {
         Probe::start();
         const auto start = std::chrono::steady_clock::now();
@@ -239,7 +239,10 @@ static void BM_FootprintReloadToDisplayed2000(benchmark::State& state) {
         Probe::start();
         libraryWhole += library.display(loop);
         Probe::stop();
-        libraryLongest = std::max(libraryLongest, Probe::longestSeconds());
+        if (Probe::longestSeconds() > libraryLongest) {
+            libraryLongest = Probe::longestSeconds();
+            libraryLongestLabel = Probe::longestLabel();
+        }
         state.ResumeTiming();
         ++rounds;
     }
@@ -249,6 +252,6 @@ static void BM_FootprintReloadToDisplayed2000(benchmark::State& state) {
     state.counters["ratioToLibrary"] = libraryWhole > 0 ? whole / libraryWhole : 0;
     state.counters["longestBlockMs"] = longest * 1000.0;
     state.counters["libraryLongestBlockMs"] = libraryLongest * 1000.0;
-    state.SetLabel("longest block in: " + longestLabel);
+    state.SetLabel("longest block in: " + longestLabel + "; the library's in: " + libraryLongestLabel);
 }
 BENCHMARK(BM_FootprintReloadToDisplayed2000)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #include "KestrovaViz/Scenes/Renderer/SphereRendererViewController.h"
 
-#include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "Platform/Dispatch/DispatchQueue.h"
@@ -39,7 +39,7 @@ void SphereRendererViewController::displayData(const std::shared_ptr<RenderingDa
     dataModel = data;
     ++displayGeneration_;
     pendingMarkers_ = PendingMarkers{};
-    buildPendingMarkers(markersPerFrame);
+    buildPendingMarkers(markersAtLeastPerTurn, markersPerFrame, sliceBudget);
     displayConnections(data->grouplessConnections);
     displayFacets(data->grouplessFacets);
     if (auto receiver = currentDelegate()) receiver->dataDidLoad();
@@ -50,18 +50,19 @@ void SphereRendererViewController::displayData(const std::shared_ptr<RenderingDa
         prepareDisplayedScene();
 }
 
-void SphereRendererViewController::buildPendingMarkers(std::size_t limit) {
+void SphereRendererViewController::buildPendingMarkers(std::size_t atLeast, std::size_t limit, double budget) {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(budget));
     std::size_t built = 0;
     const auto& groups = dataModel->displayGroups;
-    while (pendingMarkers_ && pendingMarkers_->section < groups.size() && built < limit) {
+    auto more = [&] { return built < atLeast || (built < limit && clock::now() < deadline); };
+    while (pendingMarkers_ && pendingMarkers_->section < groups.size() && more()) {
         auto& next = *pendingMarkers_;
         const auto section = static_cast<std::int64_t>(next.section);
         auto group = dataModel->groupAt(section);
         const std::size_t count = group ? group->accounts.size() : 0;
-        const std::size_t end = next.row + std::min(count - std::min(count, next.row), limit - built);
         std::vector<std::shared_ptr<scene::Node>> nodes;
-        nodes.reserve(end - next.row);
-        for (; next.row < end; ++next.row, ++built) {
+        for (; next.row < count && more(); ++next.row, ++built) {
             const IndexPath path{section, static_cast<std::int64_t>(next.row)};
             auto node = displayPath(path, dataModel);
             auto account = dataModel->accountViewModelAt(path);
@@ -85,17 +86,25 @@ void SphereRendererViewController::schedulePendingSlice() {
     platform::DispatchQueue::main().asyncAfter(frameInterval, [weak, generation] {
         auto self = weak.lock();
         if (!self || self->displayGeneration_ != generation || !self->pendingMarkers_) return;
-        self->buildPendingMarkers(markersPerFrame);
-        if (self->pendingMarkers_)
+        self->buildPendingMarkers(markersAtLeastPerTurn, markersPerFrame, sliceBudget);
+        if (self->pendingMarkers_) {
             self->schedulePendingSlice();
-        else
-            self->prepareDisplayedScene();
+            return;
+        }
+        // Preparing walks the whole scene: it gets a turn of its own.
+        platform::DispatchQueue::main().asyncAfter(frameInterval, [weak, generation] {
+            auto self = weak.lock();
+            if (self && self->displayGeneration_ == generation) self->prepareDisplayedScene();
+        });
     });
 }
 
 void SphereRendererViewController::completePendingDisplay() {
     if (!pendingMarkers_) return;
-    buildPendingMarkers(std::numeric_limits<std::size_t>::max());
+    constexpr auto all = std::numeric_limits<std::size_t>::max();
+    buildPendingMarkers(all, all, 0);
+    // The slice already scheduled finds nothing left and prepares nothing: it is done here.
+    ++displayGeneration_;
     prepareDisplayedScene();
 }
 

@@ -34,18 +34,22 @@ public:
     void viewDidLoad() override;
     std::string className() const override { return "SphereRendererViewController"; }
 
-    // Markers built per turn of the main thread while a model is shown: a
-    // model of thousands of accounts is built this many in the call and as
-    // many again on each following frame, so that showing it never holds the
-    // main thread for more than a few milliseconds at a time.
+    // How a model's markers are spread over the main thread's turns: each
+    // turn builds at least `markersAtLeastPerTurn` of them and goes on up to
+    // `markersPerFrame` while it has used less than `sliceBudget` seconds, so
+    // that a model of thousands of accounts never holds the main thread for
+    // a frame; the next turn follows a frame later.
+    static constexpr std::size_t markersAtLeastPerTurn = 100;
     static constexpr std::size_t markersPerFrame = 300;
+    static constexpr double sliceBudget = 0.006;
     static constexpr double frameInterval = 1.0 / 60.0;
 
     // The delegate hears dataWillLoad, dataDidLoad and dataWillAppear during
     // the call, and dataDidAppear once every marker is built and the scene has
-    // been prepared. Markers beyond the first `markersPerFrame` come a slice a
-    // frame; the operations that need every marker (`transform` and the
-    // rotations) build the rest at once first.
+    // been prepared. What the call's turn cannot build comes a slice a frame,
+    // and the scene is then prepared a frame after the last slice; the
+    // operations that need every marker (`transform` and the rotations) build
+    // the rest at once first.
     void displayData(const std::shared_ptr<RenderingDataModel>& data,
                      const std::shared_ptr<RenderingStyleModel>& style) override;
     // Fades out what the new model lacks and every connection and facet, then
@@ -95,9 +99,9 @@ private:
     };
 
     std::shared_ptr<VizDelegate> currentDelegate() const { return delegate.lock(); }
-    // Builds up to `limit` of the markers still to come, with their labels, in
-    // group and row order.
-    void buildPendingMarkers(std::size_t limit);
+    // Builds the markers still to come, with their labels, in group and row
+    // order: `atLeast` of them, then on up to `limit` within `budget` seconds.
+    void buildPendingMarkers(std::size_t atLeast, std::size_t limit, double budget);
     void schedulePendingSlice();
     // Builds whatever is still to come now, then prepares the scene.
     void completePendingDisplay();

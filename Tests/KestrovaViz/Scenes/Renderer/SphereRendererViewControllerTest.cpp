@@ -388,16 +388,22 @@ TEST(SphereRendererViewController, AModelBuiltAFrameAtATimeEndsAsOneBuiltAtOnce)
     auto model = viztest::layout(accounts);
     spread.renderer->displayData(model, spread.style);
     EXPECT_EQ(spread.delegate->take(), (Events{"dataWillLoad", "dataDidLoad", "dataWillAppear"}));
-    EXPECT_EQ(markerCount(spread.globe()), static_cast<int>(perFrame)) << "the first slice is built in the call";
+    const int first = markerCount(spread.globe());
+    EXPECT_GE(first, static_cast<int>(viz::SphereRendererViewController::markersAtLeastPerTurn));
+    EXPECT_LE(first, static_cast<int>(perFrame)) << "one slice is built in the call";
     testsupport::runLoop().runUntilIdle();
     EXPECT_TRUE(spread.delegate->events.empty()) << "the rest waits for the next frames";
+    EXPECT_EQ(markerCount(spread.globe()), first);
     int frames = 0;
-    while (spread.delegate->events.empty() && frames < 10) {
+    int previous = first;
+    while (spread.delegate->events.empty() && frames < 40) {
         testsupport::runLoop().advance(viz::SphereRendererViewController::frameInterval);
         ++frames;
-        if (frames == 1) EXPECT_EQ(markerCount(spread.globe()), static_cast<int>(2 * perFrame));
+        const int now = markerCount(spread.globe());
+        EXPECT_LE(now - previous, static_cast<int>(perFrame)) << "at most one slice a frame";
+        previous = now;
     }
-    EXPECT_EQ(frames, 2);
+    EXPECT_GE(frames, 3) << "two more slices at least, then the preparation";
     EXPECT_EQ(spread.delegate->take(), (Events{"dataDidAppear"}));
     ASSERT_EQ(markerCount(spread.globe()), count);
 
