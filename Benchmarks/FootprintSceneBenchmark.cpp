@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "Kestrova/Scenes/FootprintScene/FootprintStateSync.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
@@ -47,15 +48,68 @@ std::vector<std::shared_ptr<AccountModel>> storedAccounts() {
     return list;
 }
 
-// Reports when the sphere has shown a model.
+// Counts the models the sphere has shown, passing every report on to the delegate it stands in front of (if any).
 class DisplayWatch final : public viz::VizDelegate {
 public:
-    void didDoubleTap(const std::optional<viz::VizUserAccount>&) override {}
-    void didDoubleTapOnGlobeVC() override {}
-    void didDoubleFingerDoubleTap(const std::optional<viz::VizUserAccount>&) override {}
-    void dataDidAppear() override { ++appeared; }
+    explicit DisplayWatch(std::weak_ptr<viz::VizDelegate> inner = {}) : inner_(std::move(inner)) {}
+
+    void didSelectNode(const std::shared_ptr<viz::MarkerNode>& node,
+                       const std::shared_ptr<viz::VizUserAccountViewModel>& account) override {
+        if (auto next = inner_.lock()) next->didSelectNode(node, account);
+    }
+    void didDoubleTap(const std::optional<viz::VizUserAccount>& account) override {
+        if (auto next = inner_.lock()) next->didDoubleTap(account);
+    }
+    void didSelectLabelForAccount(const std::optional<viz::VizUserAccount>& account) override {
+        if (auto next = inner_.lock()) next->didSelectLabelForAccount(account);
+    }
+    void didDoubleTapOnGlobeVC() override {
+        if (auto next = inner_.lock()) next->didDoubleTapOnGlobeVC();
+    }
+    void didDoubleFingerDoubleTap(const std::optional<viz::VizUserAccount>& account) override {
+        if (auto next = inner_.lock()) next->didDoubleFingerDoubleTap(account);
+    }
+    void globeDidChangeZoomLevel(viz::SKGlobeViewController& globe, float zoomLevel) override {
+        if (auto next = inner_.lock()) next->globeDidChangeZoomLevel(globe, zoomLevel);
+    }
+    void globeDidStartDragging(viz::SKGlobeViewController& globe) override {
+        if (auto next = inner_.lock()) next->globeDidStartDragging(globe);
+    }
+    void globeDidEndDragging(viz::SKGlobeViewController& globe) override {
+        if (auto next = inner_.lock()) next->globeDidEndDragging(globe);
+    }
+    void globeDidEndDecelerating(viz::SKGlobeViewController& globe) override {
+        if (auto next = inner_.lock()) next->globeDidEndDecelerating(globe);
+    }
+    void shouldAutoCenterAccount() override {
+        if (auto next = inner_.lock()) next->shouldAutoCenterAccount();
+    }
+    void dataWillLoad() override {
+        if (auto next = inner_.lock()) next->dataWillLoad();
+    }
+    void dataDidLoad() override {
+        if (auto next = inner_.lock()) next->dataDidLoad();
+    }
+    void dataWillAppear() override {
+        if (auto next = inner_.lock()) next->dataWillAppear();
+    }
+    void dataDidAppear() override {
+        ++appeared;
+        if (auto next = inner_.lock()) next->dataDidAppear();
+    }
     int appeared = 0;
+
+private:
+    std::weak_ptr<viz::VizDelegate> inner_;
 };
+
+// Runs what is due, then frame after frame of virtual time until the sphere has shown one more model than
+// `before`: a large model is built a slice per frame.
+void runUntilShown(platform::testing::VirtualRunLoop& loop, const DisplayWatch& watch, int before) {
+    loop.runUntilIdle();
+    for (int frame = 0; watch.appeared == before && frame < 600; ++frame)
+        loop.advance(viz::SphereRendererViewController::frameInterval);
+}
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -90,11 +144,12 @@ struct LibraryDisplay {
         window->setRootViewController(renderer);
         window->makeKeyAndVisible();
     }
-    // One display, in milliseconds, until the run loop has nothing left to do.
+    // One display, in milliseconds, until the sphere has appeared.
     double display(platform::testing::VirtualRunLoop& loop) {
         const auto start = std::chrono::steady_clock::now();
+        const int before = watch->appeared;
         renderer->displayData(model, style);
-        loop.runUntilIdle();
+        runUntilShown(loop, *watch, before);
         return millisecondsSince(start);
     }
 
@@ -129,6 +184,8 @@ static void BM_FootprintReloadToDisplayed2000(benchmark::State& state) {
     window->setRootViewController(ui::NavigationController::create(sphere));
     window->makeKeyAndVisible();
     loop.advance(1);
+    auto shown = std::make_shared<DisplayWatch>(sphere->sphereViewController->delegate);
+    sphere->sphereViewController->delegate = shown;
 
     // What the layout queue does for one reload, on its own.
     double offMain = 0;
@@ -161,23 +218,40 @@ static void BM_FootprintReloadToDisplayed2000(benchmark::State& state) {
     double whole = 0;
     double libraryWhole = 0;
     int rounds = 0;
-    Probe::start();
+    // The longest block of the screen's reloads, and apart from it that of the library's own displays.
+    double longest = 0;
+    std::string longestLabel;
+    double libraryLongest = 0;
+    std::string libraryLongestLabel;
     for (auto _ : state) {
+        Probe::start();
         const auto start = std::chrono::steady_clock::now();
+        const int before = shown->appeared;
         Probe::measure("reloadData", [&] { sphere->reloadData(); });
-        loop.runUntilIdle();
+        runUntilShown(loop, *shown, before);
         whole += millisecondsSince(start);
+        Probe::stop();
+        if (Probe::longestSeconds() > longest) {
+            longest = Probe::longestSeconds();
+            longestLabel = Probe::longestLabel();
+        }
         state.PauseTiming();
+        Probe::start();
         libraryWhole += library.display(loop);
+        Probe::stop();
+        if (Probe::longestSeconds() > libraryLongest) {
+            libraryLongest = Probe::longestSeconds();
+            libraryLongestLabel = Probe::longestLabel();
+        }
         state.ResumeTiming();
         ++rounds;
     }
-    Probe::stop();
     state.counters["offMainMs"] = offMain;
     state.counters["mainShareMs"] = rounds ? whole / rounds - offMain : 0;
     state.counters["libraryDisplayMs"] = rounds ? libraryWhole / rounds : 0;
     state.counters["ratioToLibrary"] = libraryWhole > 0 ? whole / libraryWhole : 0;
-    state.counters["longestBlockMs"] = Probe::longestSeconds() * 1000.0;
-    state.SetLabel("longest block in: " + Probe::longestLabel());
+    state.counters["longestBlockMs"] = longest * 1000.0;
+    state.counters["libraryLongestBlockMs"] = libraryLongest * 1000.0;
+    state.SetLabel("longest block in: " + longestLabel + "; the library's in: " + libraryLongestLabel);
 }
 BENCHMARK(BM_FootprintReloadToDisplayed2000)->Unit(benchmark::kMillisecond);

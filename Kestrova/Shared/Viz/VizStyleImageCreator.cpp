@@ -1,5 +1,7 @@
 #include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
 
+#include <optional>
+
 #include "Kestrova/Shared/Viz/MarkerImageDrawing.h"
 #include "Kestrova/Shared/Viz/VizImageCacheManager.h"
 #include "Platform/Core/Console.h"
@@ -204,17 +206,31 @@ void VizStyleImageCreator::createUnselectedImage(ui::Size size, double insets) {
 void VizStyleImageCreator::createBackgroundCategoryImages(ui::Size size, double insets, double iconInset,
                                                           double iconListInset) {
     const auto navy = ui::Color::rgb(0x041751);
-    const auto fullCircle = asset("fullCircle");
-    const auto ringAsset = asset("ring-bg");
-    const auto disc = resized(fullCircle, size, insets);
-    const auto ring = resized(ringAsset, size, 0);
-    const auto listRing = resized(ringAsset, size, 32);
-    const auto halo = resized(asset("0404-icons-halo-tools"), size, 0);
-    const auto navyDisc = maskWithColor(resized(fullCircle, size, 0), navy);
+    // The shapes every category image is drawn from, read and resized only when an image must be drawn: on
+    // a reload every image is already in memory, and this runs for each one.
+    struct Shapes {
+        std::shared_ptr<ui::Image> fullCircle, disc, ring, listRing, halo, navyDisc;
+    };
+    std::optional<Shapes> prepared;
+    auto shapes = [&]() -> const Shapes& {
+        if (!prepared) {
+            const auto fullCircle = asset("fullCircle");
+            const auto ringAsset = asset("ring-bg");
+            prepared = Shapes{fullCircle,
+                              resized(fullCircle, size, insets),
+                              resized(ringAsset, size, 0),
+                              resized(ringAsset, size, 32),
+                              resized(asset("0404-icons-halo-tools"), size, 0),
+                              maskWithColor(resized(fullCircle, size, 0), navy)};
+        }
+        return *prepared;
+    };
 
     if (const auto options = VizImageStyle::highlight().options(); !loadIntoMemory(options)) {
-        auto rim = maskWithColor(resized(fullCircle, size, insets - 2), ui::Color::whiteColor().withAlphaComponent(0.5));
-        cache(under(rim, maskWithColor(disc, navy)), options);
+        const auto& base = shapes();
+        auto rim =
+            maskWithColor(resized(base.fullCircle, size, insets - 2), ui::Color::whiteColor().withAlphaComponent(0.5));
+        cache(under(rim, maskWithColor(base.disc, navy)), options);
     }
 
     for (auto category : allDomainCategories()) {
@@ -224,11 +240,12 @@ void VizStyleImageCreator::createBackgroundCategoryImages(ui::Size size, double 
                 loadIntoMemory(VizImageStyle::haloCircleCategoryWithIcon(category, filter).options())) {
                 continue;
             }
+            const auto& base = shapes();
             const auto color = filter.color();
-            const auto coloredDisc = maskWithColor(disc, color);
-            const auto coloredHalo = maskWithColor(halo, color);
-            const auto coloredRing = maskWithColor(ring, color);
-            const auto coloredListRing = maskWithColor(listRing, color);
+            const auto coloredDisc = maskWithColor(base.disc, color);
+            const auto coloredHalo = maskWithColor(base.halo, color);
+            const auto coloredRing = maskWithColor(base.ring, color);
+            const auto coloredListRing = maskWithColor(base.listRing, color);
             const auto icon = maskWithColor(asset(markerImageName(category)), color);
             const auto listIcon = resized(icon, size, iconListInset);
             const auto sphereIcon = flipped(resized(icon, size, insets + iconInset));
@@ -241,7 +258,7 @@ void VizStyleImageCreator::createBackgroundCategoryImages(ui::Size size, double 
             cache(under(coloredListRing, listIcon),
                   VizImageStyle::listCategoryIconSelected(category, filter).options());
             cache(listIcon, VizImageStyle::listCategoryIcon(category, filter).options());
-            cache(under(under(navyDisc, coloredRing), coloredDisc), VizImageStyle::highlightFilter(filter).options());
+            cache(under(under(base.navyDisc, coloredRing), coloredDisc), VizImageStyle::highlightFilter(filter).options());
         }
     }
 }

@@ -93,9 +93,12 @@ std::shared_ptr<VizStateModel> VizStyleModel::stateModel() const {
     return std::dynamic_pointer_cast<VizStateModel>(model->stateModel());
 }
 
-VizState VizStyleModel::currentState() const {
-    auto state = stateModel();
-    return state ? state->currentState() : VizState::none();
+VizStyleModel::StateRead VizStyleModel::currentState() const {
+    static const VizState none = VizState::none();
+    StateRead read;
+    read.model = stateModel();
+    read.state = read.model ? &read.model->currentState() : &none;
+    return read;
 }
 
 void VizStyleModel::setMarkerRadius(std::int64_t n) {
@@ -180,7 +183,8 @@ scene::Material::Contents VizStyleModel::image(const viz::MarkerNodeRef&, const 
         return std::monostate{};
     }
     if (side != viz::MarkerNodeSide::top) return creatorImage(VizImageStyle::back());
-    const auto state = currentState();
+    const auto read = currentState();
+    const VizState& state = *read.state;
     const auto& path = account->path();
     const auto category = corvaneDomainCategory(*account->account());
     const auto& filter = state.filterSelection().type();
@@ -200,7 +204,8 @@ scene::Material::Contents VizStyleModel::image(const viz::MarkerNodeRef&, const 
 float VizStyleModel::alpha(const viz::MarkerNodeRef&, const viz::AccountModelRef& account, viz::MarkerNodeSide side,
                            const viz::MarkerContentLevelRef& level, const viz::MarkerContentLevelRef& currentLevel) {
     if (!level || !currentLevel || level->value() != currentLevel->value()) return 0.0f;
-    const auto state = currentState();
+    const auto read = currentState();
+    const VizState& state = *read.state;
     if (state.isNone()) return 1.0f;
     if (state.filterSelection().type().isAll()) return 1.0f;
     if (account && state.contains(account->path())) return 1.0f;
@@ -263,7 +268,8 @@ scene::TransformConstraint::Block VizStyleModel::transformConstrainBlock(const v
 
 bool VizStyleModel::shouldDisplayLabel(const viz::AccountModelRef& account) {
     if (!account) return false;
-    const auto state = currentState();
+    const auto read = currentState();
+    const VizState& state = *read.state;
     return state.kind() == VizState::Kind::selectGroupAndAccount && state.isSelectedAccount(account->path());
 }
 

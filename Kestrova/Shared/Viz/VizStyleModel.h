@@ -106,7 +106,13 @@ protected:
     void setup() override;
 
 private:
-    VizState currentState() const;
+    // The current state, read in place: every marker asks for it several times a frame, and a group's state
+    // lists thousands of paths. The model is held for as long as the state is read.
+    struct StateRead {
+        std::shared_ptr<VizStateModel> model;
+        const VizState* state = nullptr;
+    };
+    StateRead currentState() const;
     scene::Material::Contents creatorImage(const VizImageStyle& style) const;
 
     std::atomic<float> lowZoom_{0.5f};

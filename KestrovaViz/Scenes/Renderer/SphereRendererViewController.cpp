@@ -1,5 +1,8 @@
 #include "KestrovaViz/Scenes/Renderer/SphereRendererViewController.h"
 
+#include <chrono>
+#include <limits>
+
 #include "Platform/Dispatch/DispatchQueue.h"
 
 namespace viz {
@@ -30,22 +33,82 @@ void SphereRendererViewController::displayData(const std::shared_ptr<RenderingDa
     if (auto receiver = currentDelegate()) receiver->dataWillLoad();
     clearAll();
     renderingStyle = style;
+    // The previous model may hold the last references to thousands of markers: they are freed in a turn of
+    // their own rather than in this one.
+    if (dataModel != data) platform::DispatchQueue::main().async([retired = std::move(dataModel)] {});
     dataModel = data;
-    for (std::size_t section = 0; section < dataModel->displayGroups.size(); ++section) {
-        const auto s = static_cast<std::int64_t>(section);
-        auto nodes = displaySection(s, dataModel);
-        for (std::size_t row = 0; row < nodes.size(); ++row) {
-            auto account = dataModel->accountViewModelAt(IndexPath{s, static_cast<std::int64_t>(row)});
-            auto marker = std::dynamic_pointer_cast<MarkerNode>(nodes[row]);
-            if (account && marker && renderingStyle->shouldDisplayLabel(account)) displayRenderLabel(account, marker);
-        }
-        auto& groupNodes = dataModel->displayGroups[section]->groupNodes;
-        groupNodes.insert(groupNodes.end(), nodes.begin(), nodes.end());
-    }
+    ++displayGeneration_;
+    pendingMarkers_ = PendingMarkers{};
+    buildPendingMarkers(markersAtLeastPerTurn, markersPerFrame, sliceBudget);
     displayConnections(data->grouplessConnections);
     displayFacets(data->grouplessFacets);
     if (auto receiver = currentDelegate()) receiver->dataDidLoad();
     if (auto receiver = currentDelegate()) receiver->dataWillAppear();
+    if (pendingMarkers_)
+        schedulePendingSlice();
+    else
+        prepareDisplayedScene();
+}
+
+void SphereRendererViewController::buildPendingMarkers(std::size_t atLeast, std::size_t limit, double budget) {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(budget));
+    std::size_t built = 0;
+    const auto& groups = dataModel->displayGroups;
+    auto more = [&] { return built < atLeast || (built < limit && clock::now() < deadline); };
+    while (pendingMarkers_ && pendingMarkers_->section < groups.size() && more()) {
+        auto& next = *pendingMarkers_;
+        const auto section = static_cast<std::int64_t>(next.section);
+        auto group = dataModel->groupAt(section);
+        const std::size_t count = group ? group->accounts.size() : 0;
+        std::vector<std::shared_ptr<scene::Node>> nodes;
+        for (; next.row < count && more(); ++next.row, ++built) {
+            const IndexPath path{section, static_cast<std::int64_t>(next.row)};
+            auto node = displayPath(path, dataModel);
+            auto account = dataModel->accountViewModelAt(path);
+            auto marker = std::dynamic_pointer_cast<MarkerNode>(node);
+            if (account && marker && renderingStyle->shouldDisplayLabel(account)) displayRenderLabel(account, marker);
+            nodes.push_back(std::move(node));
+        }
+        if (group) group->groupNodes.insert(group->groupNodes.end(), nodes.begin(), nodes.end());
+        if (next.row >= count) {
+            ++next.section;
+            next.row = 0;
+        }
+    }
+    if (pendingMarkers_ && pendingMarkers_->section >= groups.size()) pendingMarkers_.reset();
+}
+
+void SphereRendererViewController::schedulePendingSlice() {
+    auto weak = platform::weakSelf(this);
+    const auto generation = displayGeneration_;
+    // One slice a frame: the frames between slices draw what is built so far.
+    platform::DispatchQueue::main().asyncAfter(frameInterval, [weak, generation] {
+        auto self = weak.lock();
+        if (!self || self->displayGeneration_ != generation || !self->pendingMarkers_) return;
+        self->buildPendingMarkers(markersAtLeastPerTurn, markersPerFrame, sliceBudget);
+        if (self->pendingMarkers_) {
+            self->schedulePendingSlice();
+            return;
+        }
+        // Preparing walks the whole scene: it gets a turn of its own.
+        platform::DispatchQueue::main().asyncAfter(frameInterval, [weak, generation] {
+            auto self = weak.lock();
+            if (self && self->displayGeneration_ == generation) self->prepareDisplayedScene();
+        });
+    });
+}
+
+void SphereRendererViewController::completePendingDisplay() {
+    if (!pendingMarkers_) return;
+    constexpr auto all = std::numeric_limits<std::size_t>::max();
+    buildPendingMarkers(all, all, 0);
+    // The slice already scheduled finds nothing left and prepares nothing: it is done here.
+    ++displayGeneration_;
+    prepareDisplayedScene();
+}
+
+void SphereRendererViewController::prepareDisplayedScene() {
     auto weak = platform::weakSelf(this);
     globeVC->sceneView()->prepare({globeVC->scene()}, [weak](bool) {
         auto self = weak.lock();

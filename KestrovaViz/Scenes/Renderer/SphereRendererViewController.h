@@ -5,6 +5,8 @@
 // and drag reports on to the app's delegate with the account concerned. Main
 // thread only. Not a layout step: models come ready from the data processor.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,8 +34,22 @@ public:
     void viewDidLoad() override;
     std::string className() const override { return "SphereRendererViewController"; }
 
+    // How a model's markers are spread over the main thread's turns: each
+    // turn builds at least `markersAtLeastPerTurn` of them and goes on up to
+    // `markersPerFrame` while it has used less than `sliceBudget` seconds, so
+    // that a model of thousands of accounts never holds the main thread for
+    // a frame; the next turn follows a frame later.
+    static constexpr std::size_t markersAtLeastPerTurn = 100;
+    static constexpr std::size_t markersPerFrame = 300;
+    static constexpr double sliceBudget = 0.006;
+    static constexpr double frameInterval = 1.0 / 60.0;
+
     // The delegate hears dataWillLoad, dataDidLoad and dataWillAppear during
-    // the call, and dataDidAppear once the scene has been prepared.
+    // the call, and dataDidAppear once every marker is built and the scene has
+    // been prepared. What the call's turn cannot build comes a slice a frame,
+    // and the scene is then prepared a frame after the last slice; the
+    // operations that need every marker (`transform` and the rotations) build
+    // the rest at once first.
     void displayData(const std::shared_ptr<RenderingDataModel>& data,
                      const std::shared_ptr<RenderingStyleModel>& style) override;
     // Fades out what the new model lacks and every connection and facet, then
@@ -76,11 +92,29 @@ public:
     void refreshStyle(const std::shared_ptr<MarkerNode>& node, const std::shared_ptr<VizUserAccountViewModel>& account);
 
 private:
+    // Where the building of the shown model's markers stands: the next account to build.
+    struct PendingMarkers {
+        std::size_t section = 0;
+        std::size_t row = 0;
+    };
+
     std::shared_ptr<VizDelegate> currentDelegate() const { return delegate.lock(); }
+    // Builds the markers still to come, with their labels, in group and row
+    // order: `atLeast` of them, then on up to `limit` within `budget` seconds.
+    void buildPendingMarkers(std::size_t atLeast, std::size_t limit, double budget);
+    void schedulePendingSlice();
+    // Builds whatever is still to come now, then prepares the scene.
+    void completePendingDisplay();
+    // Prepares the scene and reports that the data appeared.
+    void prepareDisplayedScene();
     void moveVertically(const Vector3& centerPosition, std::optional<double> verticalAlignment, double duration);
     Vector3 centerPointForAccounts(const std::vector<VizUserAccount>& accounts,
                                    const std::shared_ptr<RenderingDataModel>& model) const;
     std::shared_ptr<MarkerNode> markerFor(const VizUserAccount& account) const;
+
+    std::optional<PendingMarkers> pendingMarkers_;
+    // Counts the models shown, so that a slice scheduled for an earlier one does nothing.
+    std::uint64_t displayGeneration_ = 0;
 };
 
 }  // namespace viz

@@ -46,6 +46,8 @@ void SphereRendererViewController::rotateTo(const std::vector<VizUserAccount>& a
                                             std::optional<ui::Point> position, bool rotateToClusterCenter,
                                             double duration) {
     if (accounts.empty()) return;
+    // Turning to an account needs its marker, whether or not it has been built yet.
+    completePendingDisplay();
     const auto centre = centerPointForAccounts(accounts, dataModel);
     // None of the accounts has a marker: there is no centre to turn to.
     if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z)) return;
@@ -69,6 +71,7 @@ std::shared_ptr<MarkerNode> SphereRendererViewController::markerFor(const VizUse
 }
 
 void SphereRendererViewController::rotate(const VizUserAccount& account, std::optional<ui::Point>, double duration) {
+    completePendingDisplay();
     auto viewModel = dataModel->dataForAccount(account);
     auto marker = viewModel ? viewModel->node() : nullptr;
     if (!marker) return;
@@ -78,6 +81,7 @@ void SphereRendererViewController::rotate(const VizUserAccount& account, std::op
 void SphereRendererViewController::rotateToClosestAccount(const std::vector<VizUserAccount>& accounts,
                                                           ui::Point position) {
     if (accounts.empty()) return;
+    completePendingDisplay();
     const auto* chosen = &accounts.front();
     const auto bounds = globeVC->sceneView()->bounds();
     const ui::Point screen{bounds.width() * position.x, bounds.height() * position.y};

@@ -9,6 +9,8 @@ namespace viz {
 void SphereRendererViewController::transform(const std::shared_ptr<RenderingDataModel>& data,
                                              const std::shared_ptr<RenderingStyleModel>& style,
                                              std::function<void()> completionBlock) {
+    // The markers still to come of the shown model take part in the move.
+    completePendingDisplay();
     globeVC->clearNodes(dataModel->textNodes);
     renderingStyle = style;
     auto weak = platform::weakSelf(this);

@@ -124,7 +124,12 @@ struct SphereStage {
     std::shared_ptr<viz::RenderingDataModel> show(int count, int groups = 3) {
         auto model = layout(accounts(count, groups));
         renderer->displayData(model, style);
+        // A large model is built a slice a frame.
         testsupport::runLoop().runUntilIdle();
+        for (int frame = 0; frame < 100; ++frame) {
+            if (!delegate->events.empty() && delegate->events.back() == "dataDidAppear") break;
+            testsupport::runLoop().advance(viz::SphereRendererViewController::frameInterval);
+        }
         delegate->take();
         return model;
     }

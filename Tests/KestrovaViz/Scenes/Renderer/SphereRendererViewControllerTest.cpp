@@ -379,3 +379,103 @@ TEST(SphereRendererViewController, TheClosestAccountToTheViewerIsTurnedToTheFron
     EXPECT_NEAR(position.x, 0, 1e-3);
     EXPECT_NEAR(position.y, 0, 1e-3);
 }
+
+TEST(SphereRendererViewController, AModelBuiltAFrameAtATimeEndsAsOneBuiltAtOnce) {
+    constexpr auto perFrame = viz::SphereRendererViewController::markersPerFrame;
+    constexpr int count = static_cast<int>(2 * perFrame + 7);
+    SphereStage spread;
+    const auto accounts = viztest::accounts(count, 5);
+    auto model = viztest::layout(accounts);
+    spread.renderer->displayData(model, spread.style);
+    EXPECT_EQ(spread.delegate->take(), (Events{"dataWillLoad", "dataDidLoad", "dataWillAppear"}));
+    const int first = markerCount(spread.globe());
+    EXPECT_GE(first, static_cast<int>(viz::SphereRendererViewController::markersAtLeastPerTurn));
+    EXPECT_LE(first, static_cast<int>(perFrame)) << "one slice is built in the call";
+    testsupport::runLoop().runUntilIdle();
+    EXPECT_TRUE(spread.delegate->events.empty()) << "the rest waits for the next frames";
+    EXPECT_EQ(markerCount(spread.globe()), first);
+    int frames = 0;
+    int previous = first;
+    while (spread.delegate->events.empty() && frames < 40) {
+        testsupport::runLoop().advance(viz::SphereRendererViewController::frameInterval);
+        ++frames;
+        const int now = markerCount(spread.globe());
+        EXPECT_LE(now - previous, static_cast<int>(perFrame)) << "at most one slice a frame";
+        previous = now;
+    }
+    EXPECT_GE(frames, 3) << "two more slices at least, then the preparation";
+    EXPECT_EQ(spread.delegate->take(), (Events{"dataDidAppear"}));
+    ASSERT_EQ(markerCount(spread.globe()), count);
+
+    // The reference: every marker and label of the same layout built in one go with the base renderer's own
+    // steps (labels are built once per view model, so it needs view models of its own).
+    std::vector<std::vector<std::shared_ptr<viz::MarkerNode>>> spreadMarkers;
+    for (const auto& group : model->displayGroups) {
+        ASSERT_EQ(group->groupNodes.size(), group->accounts.size());
+        auto& markers = spreadMarkers.emplace_back();
+        for (std::size_t r = 0; r < group->accounts.size(); ++r) {
+            auto marker = std::dynamic_pointer_cast<viz::MarkerNode>(group->groupNodes[r]);
+            ASSERT_TRUE(marker);
+            EXPECT_EQ(group->accounts[r]->node(), marker);
+            ASSERT_TRUE(group->accounts[r]->labelNodes);
+            EXPECT_EQ(group->accounts[r]->labelNodes->size(), 1u);
+            markers.push_back(marker);
+        }
+    }
+    const auto spreadPicture = spread.globe().sceneView()->snapshot()->pngData();
+    const auto spreadOrder = spread.globe().geometryNode()->childNodes();
+
+    SphereStage atOnce;
+    auto reference = viztest::layout(accounts);
+    atOnce.renderer->renderingStyle = atOnce.style;
+    atOnce.renderer->dataModel = reference;
+    for (std::size_t s = 0; s < reference->displayGroups.size(); ++s) {
+        for (const auto& node : atOnce.renderer->displaySection(static_cast<std::int64_t>(s), reference)) {
+            auto marker = std::dynamic_pointer_cast<viz::MarkerNode>(node);
+            atOnce.renderer->displayRenderLabel(std::dynamic_pointer_cast<viz::VizUserAccountViewModel>(
+                                                    marker->touchableNode()->object),
+                                                marker);
+        }
+    }
+    atOnce.globe().sceneView()->prepare({atOnce.globe().scene()}, {});
+    const auto& atOnceOrder = atOnce.globe().geometryNode()->childNodes();
+    ASSERT_EQ(atOnceOrder.size(), spreadOrder.size());
+    std::size_t index = 0;
+    for (std::size_t s = 0; s < model->displayGroups.size(); ++s) {
+        for (std::size_t r = 0; r < spreadMarkers[s].size(); ++r, ++index) {
+            // Markers hang under the globe in the same order, at the same places, with the same label.
+            while (!std::dynamic_pointer_cast<viz::MarkerNode>(spreadOrder[index])) ++index;
+            EXPECT_EQ(spreadOrder[index], spreadMarkers[s][r]);
+            auto built = std::dynamic_pointer_cast<viz::MarkerNode>(atOnceOrder[index]);
+            ASSERT_TRUE(built);
+            EXPECT_EQ(built->position(), spreadMarkers[s][r]->position());
+            EXPECT_EQ(built->childNodes().size(), spreadMarkers[s][r]->childNodes().size());
+        }
+    }
+    EXPECT_EQ(atOnce.globe().sceneView()->snapshot()->pngData(), spreadPicture);
+}
+
+TEST(SphereRendererViewController, WhatIsStillToComeOfAModelGivesWayToTheNextOrIsBuiltWhenAMoveNeedsIt) {
+    constexpr auto perFrame = viz::SphereRendererViewController::markersPerFrame;
+    SphereStage stage;
+    stage.style->showLabels = false;
+    stage.renderer->displayData(viztest::layout(viztest::accounts(static_cast<int>(3 * perFrame))), stage.style);
+    // A new model before the first one is complete: nothing more of the old one is built.
+    stage.renderer->displayData(viztest::layout(viztest::accounts(5)), stage.style);
+    EXPECT_EQ(markerCount(stage.globe()), 5);
+    testsupport::runLoop().advance(1);
+    EXPECT_EQ(markerCount(stage.globe()), 5);
+    stage.delegate->take();
+
+    // Turning to an account that has no marker yet builds the rest first.
+    auto model = viztest::layout(viztest::accounts(static_cast<int>(2 * perFrame)));
+    stage.renderer->displayData(model, stage.style);
+    auto last = model->displayGroups.back()->accounts.back();
+    EXPECT_FALSE(last->node() && last->node()->parent()) << "the last marker is not built in the call";
+    stage.renderer->rotate(*last->account(), std::nullopt, 0.2);
+    EXPECT_EQ(markerCount(stage.globe()), static_cast<int>(2 * perFrame));
+    testsupport::runLoop().advance(1);
+    EXPECT_EQ(stage.delegate->take(), (Events{"dataWillLoad", "dataDidLoad", "dataWillAppear", "dataDidAppear"}));
+    const auto position = viz::positionInWorld(*last->node());
+    EXPECT_NEAR(position.z, 5, 1e-3);
+}
