@@ -8,6 +8,7 @@
 #include "Kestrova/Shared/Extensions/DateFormatterExtensions.h"
 #include "Kestrova/Shared/Extensions/GeneratedImages.h"
 #include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Time/Date.h"
 #include "Platform/UI/Image.h"
 
 namespace mainscreen {
@@ -39,8 +40,10 @@ void prepareResources() {
                 std::lock_guard lock(mutex);
                 keptImages() = std::move(images);
             }
-            // The first date read opens the formatter's locale data.
+            // The first date read or written opens the formatter's locale data; the log's stamp, written with
+            // the first request of the session, names the zone, whose names are the largest part of it.
             iso8601Full().date("2019-01-02T03:04:05.000Z");
+            getLogDateFormatter().string(platform::Date::now());
         });
     });
 }
