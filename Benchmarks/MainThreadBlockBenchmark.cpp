@@ -1,7 +1,9 @@
 // The longest the main thread stays in one block on the login road, from the typed user name to the main tab
 // screen: on the built-in mock back-end, and on the real client against a local server, both with a keyring
 // that takes 30 ms to answer each call. Drawing is left out (it is measured by the form benchmark). Goal: no
-// block over 4 ms. The counters give the longest block in milliseconds and where it was.
+// block over 4 ms. The counters give the longest block in milliseconds and where it was. The first road run in a
+// process meets every font, image and date format for the first time (the mock's, by the order below); filter
+// for one road to see either back-end from a cold start.
 
 #include <benchmark/benchmark.h>
 

@@ -213,12 +213,40 @@ void FootprintViewController::viewDidDisappear(bool animated) {
     sendAndClearGestureCounts();
 }
 
+// What the first frame needs: the background and the bar's button. The sphere and the list panel follow once the
+// screen has been laid out, each in a turn of its own, so the turn that opens the screen stays short.
 void FootprintViewController::prepareUI() {
     prepareBackground();
-    prepareSphere();
-    prepareDetailView();
     prepareMenu();
     vizContainer->addGestureRecognizer(emptySpaceGestureRecognizer());
+}
+
+void FootprintViewController::preparePartsAfterFirstLayout() {
+    if (partsScheduled_) return;
+    partsScheduled_ = true;
+    auto weak = platform::weakSelf<FootprintViewController>(this);
+    platform::DispatchQueue::main().async([weak] {
+        auto self = weak.lock();
+        if (!self) return;
+        self->prepareDetailView();
+        platform::DispatchQueue::main().async([weak] {
+            auto self = weak.lock();
+            if (!self) return;
+            self->prepareSphere();
+            self->partsReady_ = true;
+            if (self->reloadWhenPartsReady_) {
+                self->reloadWhenPartsReady_ = false;
+                self->reloadData();
+            }
+        });
+    });
+}
+
+// A part added after the screen began to appear is told so, as it would have been had it been there from the start.
+void FootprintViewController::catchUpAppearance(ui::ViewController& part) {
+    if (appearance() != Appearance::appearing && appearance() != Appearance::appeared) return;
+    part.beginAppearanceTransition(true, false);
+    if (appearance() == Appearance::appeared) part.endAppearanceTransition();
 }
 
 void FootprintViewController::prepareBackground() {
@@ -235,15 +263,24 @@ void FootprintViewController::prepareSphere() {
     addChild(sphereViewController);
     addAsCustomViewToView(*sphereViewController->view(), *vizContainer);
     sphereViewController->didMoveToParent(this);
+    catchUpAppearance(*sphereViewController);
 }
 
 void FootprintViewController::prepareDetailView() {
     detailViewController = FootprintDetailViewController::getInstance();
     detailViewController->delegate = std::static_pointer_cast<FootprintViewController>(shared_from_this());
     addChild(detailViewController);
-    view()->addSubview(detailViewController->view());
+    // Over the sphere, and under the reconnect alert's dimming when that came first.
+    if (dimmingView_ && dimmingView_->superview() == view()) {
+        view()->insertSubviewBelow(detailViewController->view(), *dimmingView_);
+    } else {
+        view()->addSubview(detailViewController->view());
+    }
     detailViewController->view()->setFrame(view()->bounds());
     detailViewController->didMoveToParent(this);
+    catchUpAppearance(*detailViewController);
+    // The next layout places the panel under the bar.
+    view()->setNeedsLayout();
 }
 
 void FootprintViewController::prepareMenu() {
@@ -252,11 +289,11 @@ void FootprintViewController::prepareMenu() {
     settings->setTintColor(ui::Color::whiteColor());
     settings->accessibilityIdentifier = "FootprintSettingsButton";
     navigationItem().setLeftBarButtonItem(settings);
-    view()->bringSubviewToFront(*detailViewController->view());
 }
 
 void FootprintViewController::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
+    preparePartsAfterFirstLayout();
     if (!detailViewController) return;
     auto rect = view()->bounds();
     const double barHeight = navigationBarHeight();

@@ -181,6 +181,8 @@ private:
     struct Observations;
 
     void setup();
+    void preparePartsAfterFirstLayout();
+    void catchUpAppearance(ui::ViewController& part);
     void toggleVizNavbar(bool show);
     void updateVizStyle(VizStyleOptions vizStyle);
     void commitReload(const std::shared_ptr<ReloadResult>& result);
@@ -208,4 +210,9 @@ private:
     std::shared_ptr<ui::AlertController> pendingScanStatusAlert_;
     std::shared_ptr<ui::VisualEffectView> dimmingView_;
     std::unique_ptr<Observations> observations_;
+    // The sphere and the list panel are made in the turns after the first layout; a reload asked for before
+    // they are there runs once they are.
+    bool partsScheduled_ = false;
+    bool partsReady_ = false;
+    bool reloadWhenPartsReady_ = false;
 };

@@ -64,6 +64,10 @@ struct FootprintViewController::ReloadResult {
 
 void FootprintViewController::reloadData() {
     if (dataReady != FootprintViewState::readyToReload) return;
+    if (!partsReady_) {
+        reloadWhenPartsReady_ = true;
+        return;
+    }
     auto result = std::make_shared<ReloadResult>();
     result->current = stateModel->currentState();
     result->previous = stateModel->previousState();
@@ -150,6 +154,8 @@ void FootprintViewController::setVizStyle(VizStyleOptions style) {
 
 void FootprintViewController::updateVizStyle(VizStyleOptions vizStyle) {
     renderingStyle_ = styleModel(vizStyle, beta5StyleRadius);
+    // Before the sphere is made there is nothing shown to restyle; its first reload uses the new style.
+    if (!partsReady_) return;
     renderingStyle_->setMarkerRadius(static_cast<std::int64_t>(userAccounts.size()));
     const auto& globe = *sphereViewController->globeVC;
     renderingStyle_->setLowZoomMinZoomLevel(globe.minZoomLevel, globe.maxZoomLevel());
@@ -208,7 +214,7 @@ void FootprintViewController::center() {
 
 void FootprintViewController::updateFilterAndAppearance(const FilterSelection& filter,
                                                         FootprintDetailAppearance appearance) {
-    if (dataReady != FootprintViewState::readyToReload) return;
+    if (dataReady != FootprintViewState::readyToReload || !partsReady_) return;
     auto group = stateModel->newStateForFilter(filter);
     if (!group || group->paths().empty()) return;
     auto selected = stateModel->newStateFor(*group, group->paths().front());

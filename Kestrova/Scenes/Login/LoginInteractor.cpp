@@ -9,6 +9,7 @@
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/LocalAuthManager.h"
+#include "Kestrova/Shared/MainScreenResources.h"
 #include "Kestrova/Shared/Logging.h"
 #include "Kestrova/Shared/Messaging/MessagingImplBase.h"
 #include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
@@ -238,6 +239,8 @@ void LoginInteractor::reportTap(const std::string& action) {
 void LoginInteractor::screenAppeared() {
     SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
                                                 SiteCatalystTaggingHelper::ContextData{});
+    // While the person types, what the main tab screen will need is read and decoded off the main thread.
+    mainscreen::prepareResources();
     // With biometric login on, the prompt decides where the keyboard goes.
     if (!LocalAuthManager::shared().isEnabledInUserDefaults() && presenter) presenter->presentTypedLogin();
 }

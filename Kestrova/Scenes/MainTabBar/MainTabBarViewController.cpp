@@ -61,20 +61,49 @@ std::shared_ptr<ui::ViewController> placeholderScreen(const std::string& title) 
     return screen;
 }
 
-std::shared_ptr<ui::ViewController> tabScreen(const TabContent& content) {
-    auto title = localizedString(content.titleKey, content.titleComment);
-    const bool built = ui::Storyboard::contains(content.storyboard, content.identifier);
-    auto root = built ? ui::Storyboard::named(content.storyboard)->instantiateViewController(content.identifier)
-                      : placeholderScreen(title);
-    root->setTitle(title);
-    auto stack = ui::NavigationController::create(root);
-    stack->tabBarItem().setTitle(title);
-    if (!built) {
-        makeNavigationBarClear(*stack);
-        stack->navigationBar()->setTintColor(ui::Color::whiteColor());
+// A tab's navigation stack, whose root screen is made when the stack's view first loads: the tab bar loads only
+// the selected tab's view, so a tab the user never opens costs nothing, and the home tab's screen is the only one
+// made while the main tab screen first shows.
+class TabStack final : public ui::NavigationController {
+public:
+    explicit TabStack(const TabContent& content)
+        : content_(content),
+          title_(localizedString(content.titleKey, content.titleComment)),
+          built_(ui::Storyboard::contains(content.storyboard, content.identifier)) {}
+
+    static std::shared_ptr<TabStack> create(const TabContent& content) {
+        auto stack = std::make_shared<TabStack>(content);
+        stack->tabBarItem().setTitle(stack->title_);
+        if (!stack->built_) {
+            makeNavigationBarClear(*stack);
+            stack->navigationBar()->setTintColor(ui::Color::whiteColor());
+        }
+        return stack;
     }
-    return stack;
-}
+
+    void loadView() override {
+        makeRoot();
+        ui::NavigationController::loadView();
+    }
+
+private:
+    void makeRoot() {
+        if (rootMade_) return;
+        rootMade_ = true;
+        auto root = built_ ? ui::Storyboard::named(content_.storyboard)->instantiateViewController(content_.identifier)
+                           : placeholderScreen(title_);
+        root->setTitle(title_);
+        // A screen pushed on the tab before it was first shown stays above its root.
+        auto stack = viewControllers();
+        stack.insert(stack.begin(), std::move(root));
+        setViewControllers(std::move(stack), false);
+    }
+
+    const TabContent& content_;
+    const std::string title_;
+    const bool built_;
+    bool rootMade_ = false;
+};
 
 std::shared_ptr<ui::Image> image(const std::string& name) { return ui::Image::named(name); }
 }  // namespace
@@ -97,7 +126,7 @@ void MainTabBarViewController::setup() {
     tabBar()->setTintColor(ui::Color::whiteColor());
     tabBar()->unselectedItemTintColor = ui::Color::white(1.0, 0.5);
     std::vector<std::shared_ptr<ui::ViewController>> tabs;
-    for (const auto& content : tabContents()) tabs.push_back(tabScreen(content));
+    for (const auto& content : tabContents()) tabs.push_back(TabStack::create(content));
     setViewControllers(std::move(tabs));
 }
 
@@ -172,7 +201,10 @@ void MainTabBarViewController::showHomeViewWith(const FilterSelection& filter, F
     const auto& tabs = viewControllers();
     if (tabs.empty()) return;
     auto home = std::dynamic_pointer_cast<ui::NavigationController>(tabs.front());
-    if (!home || home->viewControllers().empty()) return;
+    if (!home) return;
+    // A home tab not shown yet makes its root screen as its view loads.
+    if (home->viewControllers().empty()) home->view();
+    if (home->viewControllers().empty()) return;
     // Holding the sphere screen here keeps it alive until the hand-over has run.
     auto sphere = std::dynamic_pointer_cast<FootprintFilterReceiver>(home->viewControllers().front());
     if (!sphere) return;

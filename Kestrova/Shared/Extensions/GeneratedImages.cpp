@@ -1,5 +1,7 @@
 #include "Kestrova/Shared/Extensions/GeneratedImages.h"
 
+#include <mutex>
+
 #include "Kestrova/Shared/Extensions/ColorExtensions.h"
 #include "Kestrova/Shared/Extensions/FontExtensions.h"
 #include "Kestrova/Shared/Extensions/ViewExtensions.h"
@@ -26,7 +28,22 @@ std::shared_ptr<ui::Image> imageWithGradient(const ui::Color& startColor, const 
     });
 }
 
-std::shared_ptr<ui::Image> setBlueNavBarGradient() { return imageWithGradient(rgb255(41, 60, 149), palette::ui1(), true); }
+// Every screen under the blue bar asks for it as it appears: it is drawn once for the screen's size.
+std::shared_ptr<ui::Image> setBlueNavBarGradient() {
+    static std::mutex mutex;
+    static ui::Size drawnFor;
+    static std::shared_ptr<ui::Image> drawn;
+    const ui::Size size = ui::Application::shared().deviceProfile().screenSize;
+    {
+        std::lock_guard lock(mutex);
+        if (drawn && drawnFor == size) return drawn;
+    }
+    auto image = imageWithGradient(rgb255(41, 60, 149), palette::ui1(), true);
+    std::lock_guard lock(mutex);
+    drawnFor = size;
+    drawn = image;
+    return image;
+}
 
 std::shared_ptr<ui::Image> setBlueBackgroundGradient() {
     return imageWithGradient(rgb255(0, 8, 55), rgb255(41, 60, 159), false);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -341,7 +343,7 @@ TEST_F(FootprintSceneTest, AfterALoginAMailboxToReconnectIsNamedInAnAlertOverADi
         {mailbox("ann@gmail.com", "Active"), mailbox("ann.work@outlook.com", "ReAuthenticate"),
          mailbox("ann@yahoo.com", "ReAuthenticate")});
     GlobalVariables::isScanFailedAlertShown = true;
-    open();
+    auto sphere = open();
     driver_->settle();
     auto alert = driver_->alert();
     ASSERT_NE(alert, nullptr);
@@ -349,6 +351,17 @@ TEST_F(FootprintSceneTest, AfterALoginAMailboxToReconnectIsNamedInAnAlertOverADi
     EXPECT_NE(alert->message().value_or("").find("ann.work@outlook.com, ann@yahoo.com. "), std::string::npos);
     EXPECT_EQ(hitsNamed("state", std::string(APP_HEADER) + "/Home/WeCannotConnect").size(), 1u);
     EXPECT_EQ(dimmingViews(), 1);
+    // The list panel, made after the screen first showed, still lies under the dimming.
+    const auto& layers = sphere->view()->subviews();
+    auto layer = [&layers](const std::shared_ptr<ui::View>& view) {
+        return std::find(layers.begin(), layers.end(), view) - layers.begin();
+    };
+    std::shared_ptr<ui::View> dimming;
+    for (const auto& view : driver_->findAllOf<ui::VisualEffectView>())
+        if (view->effect() && view->effect()->style == ui::BlurEffect::Style::dark) dimming = view;
+    ASSERT_TRUE(dimming && sphere->detailViewController);
+    EXPECT_LT(layer(sphere->detailViewController->view()), layer(dimming));
+    EXPECT_LT(layer(dimming), static_cast<std::ptrdiff_t>(layers.size()));
     ASSERT_TRUE(driver_->grab(screenshot("ReconnectAlert")));
     ASSERT_TRUE(driver_->tapAlertAction("Not Now"));
     driver_->settle();

@@ -9,6 +9,7 @@
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/AppHelper.h"
+#include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/FootprintFilterReceiver.h"
 #include "Kestrova/Shared/NotificationManager.h"
 #include "Kestrova/Shared/PageInvoker.h"
@@ -181,6 +182,44 @@ TEST_F(MainTabBarTest, TheActivityTabShowsTheBadgeWhileABreachIsUnseen) {
     saveSeen(false);
     tabs->viewWillAppear(false);
     EXPECT_TRUE(shows("activityTabInactiveBadge", "activityTabActiveBadge")) << "every appearance refreshes it";
+}
+
+TEST_F(MainTabBarTest, ATabsScreenIsMadeWhenTheTabIsFirstShownEvenWhenAnotherScreenSelectsIt) {
+    int made = 0;
+    ui::Storyboard::registerViewController(ACTIVITY_HOME_STORYBOARD_NAME, ACTIVITY_HOME_STORYBOARD_ID, [&made] {
+        ++made;
+        auto screen = ui::ViewController::create();
+        screen->view()->setAccessibilityIdentifier("ActivityStandIn");
+        return screen;
+    });
+    auto tabs = show();
+    driver_->settle();
+    EXPECT_EQ(made, 0) << "the home tab shows; the activity tab is not made yet";
+    EXPECT_EQ(tabs->viewControllers()[static_cast<std::size_t>(Tab::activity)]->tabBarItem().title(), "Activity");
+
+    // A screen pushed on the tab before it shows stays above the tab's own screen.
+    auto activity = std::dynamic_pointer_cast<ui::NavigationController>(tabs->viewControllers()[1]);
+    ASSERT_TRUE(activity);
+    auto pushed = ui::ViewController::create();
+    activity->pushViewController(pushed, false);
+
+    auto found = AppHelper::mainTabBarController();
+    ASSERT_EQ(found, tabs);
+    found->setSelectedIndex(static_cast<std::size_t>(Tab::activity));
+    driver_->settle();
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(activity->viewControllers().size(), 2u);
+    EXPECT_EQ(activity->viewControllers()[0]->title(), "Activity");
+    EXPECT_EQ(activity->topViewController(), pushed);
+    activity->popViewController(false);
+    driver_->settle();
+    EXPECT_NE(driver_->find("ActivityStandIn"), nullptr);
+
+    tabs->setSelectedIndex(static_cast<std::size_t>(Tab::home));
+    driver_->settle();
+    tabs->setSelectedIndex(static_cast<std::size_t>(Tab::activity));
+    driver_->settle();
+    EXPECT_EQ(made, 1) << "made once";
 }
 
 // The sphere screen as the home tab's root, recording the groups handed to it.
