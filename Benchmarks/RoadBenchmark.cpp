@@ -110,7 +110,7 @@ void MainThreadRoadOnTheMock(benchmark::State& state) {
                 ASSERT_NO_FATAL_FAILURE(steps.openSettings());
                 ASSERT_NO_FATAL_FAILURE(steps.changeName("Annabel"));
                 ASSERT_NO_FATAL_FAILURE(steps.readSupportAnswer());
-                ASSERT_NO_FATAL_FAILURE(steps.readLegalDocuments(false));
+                ASSERT_NO_FATAL_FAILURE(steps.readLegalDocuments());
                 ASSERT_NO_FATAL_FAILURE(steps.signOut());
                 ASSERT_NO_FATAL_FAILURE(steps.forgotPassword("ann.road"));
                 ASSERT_NO_FATAL_FAILURE(steps.leaveNeedHelp());

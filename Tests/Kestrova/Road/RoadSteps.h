@@ -5,10 +5,11 @@
 //
 // Still to come as further steps, once their screens are in the build: sign-up (full name, user name, e-mail,
 // password, ZIP, phone, code), inbox sync and the scan, a breach alert and its actions, adding and removing a
-// mailbox, and the code step of the forgot-password and forgot-user-name roads.
+// mailbox. The recovery roads walk on through the code screen in RecoveryRoadTest.cpp.
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,11 @@ public:
     // On the login screen: logs in and comes to the home tab's sphere, answering the mailbox prompt if one shows.
     void logIn(const std::string& userName, const std::string& password) {
         ASSERT_NO_FATAL_FAILURE(submitLogin(userName, password));
+        ASSERT_NO_FATAL_FAILURE(comeToSphere());
+    }
+
+    // After a login: the main tab screen and the home tab's sphere, the mailbox prompt answered if one shows.
+    void comeToSphere() {
         ASSERT_TRUE(road_.waitForView("Tab0")) << "the main tab screen shows after the login";
         driver_.settle();
         if (driver_.alert()) {
@@ -195,12 +201,13 @@ public:
         ASSERT_TRUE(road_.waitForView("SettingsTableView"));
     }
 
-    // On the settings list: each legal document in turn; back to settings after each. Without `documentsServed`
-    // (the mock) each page may say it could not load its document.
-    void readLegalDocuments(bool documentsServed) {
-        const std::vector<std::pair<ui::IndexPath, std::string>> documents = {
-            {{2, 0}, "terms"}, {{2, 1}, "privacy-policy"}, {{2, 2}, "open-source"}};
-        for (const auto& [row, name] : documents) {
+    // On the settings list: each legal document in turn, its text downloaded and shown; back to settings after each.
+    void readLegalDocuments() {
+        const std::vector<std::tuple<ui::IndexPath, std::string, std::string>> documents = {
+            {{2, 0}, "terms", "Terms and Conditions"},
+            {{2, 1}, "privacy-policy", "Privacy Policy"},
+            {{2, 2}, "open-source", "Open Source"}};
+        for (const auto& [row, name, heading] : documents) {
             SCOPED_TRACE(name);
             if (!road_.tapRow(table("SettingsTableView"), row)) {
                 // The last rows sit under the tab bar until the list is pushed up.
@@ -208,15 +215,18 @@ public:
                 driver_.settle();
                 ASSERT_TRUE(road_.tapRow(table("SettingsTableView"), row));
             }
-            ASSERT_TRUE(road_.waitFor([&] { return driver_.find("LegalTextView") || driver_.alert(); }));
+            auto text = [&] {
+                auto view = driver_.find("LegalTextView");
+                return view ? ui::testing::UITestDriver::textOf(*view) : std::string();
+            };
+            ASSERT_TRUE(road_.waitFor([&] { return !text().empty() || driver_.alert(); }));
             driver_.settle();
             ASSERT_TRUE(road_.shot("legal-" + name));
-            if (driver_.alert()) {
-                // The mock has no document server: the page says it could not load, and Ok leaves it empty.
-                ASSERT_FALSE(documentsServed) << "the document shows, not an error";
-                ASSERT_TRUE(road_.tapAlertAction(localizedString("QK_Ok")));
-                driver_.settle();
-            }
+            ASSERT_FALSE(driver_.alert()) << "the document shows, not: "
+                                          << driver_.alert()->alertTitle().value_or("") << " / "
+                                          << driver_.alert()->message().value_or("");
+            EXPECT_EQ(text().rfind(heading, 0), 0u) << "the document opens with its heading: " << text().substr(0, 80);
+            EXPECT_GT(text().size(), 300u) << "the whole document shows";
             ASSERT_NO_FATAL_FAILURE(back());
             ASSERT_TRUE(road_.waitForView("SettingsTableView"));
         }
@@ -239,6 +249,7 @@ public:
         }
         ASSERT_TRUE(road_.tap("SettingsSignOutButton"));
         ASSERT_TRUE(road_.waitForAlert(3));
+        driver_.settle();
         ASSERT_TRUE(road_.shot("sign-out-confirmation"));
         ASSERT_TRUE(road_.tapAlertAction(localizedString("QK_Sign_Out_Alert_Title")));
         ASSERT_TRUE(road_.waitForView("LoginItem")) << "signing out shows the login screen";

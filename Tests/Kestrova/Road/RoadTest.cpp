@@ -19,8 +19,8 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Tests/Support/AccountFixtures.h"
 #include "Tests/Kestrova/Road/Road.h"
+#include "Tests/Kestrova/Road/RoadFixture.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"
-#include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
 
 namespace {
@@ -28,35 +28,13 @@ namespace {
 using nlohmann::json;
 using testsupport::ScriptedReply;
 
-class RoadTest : public scenetest::SceneTest {
-protected:
-    std::filesystem::path screens(const std::string& road) const {
-        return std::filesystem::current_path() / "Screenshots" / road;
-    }
-    // Everything the run left behind, searched for each secret it used.
-    void expectNoSecretLeft(const std::vector<std::string>& secrets, const platform::testing::ConsoleCapture& console,
-                            const std::string& standardError) {
-        std::string consoleText;
-        for (const auto& line : console.lines()) consoleText += line + "\n";
-        auto leaks = road::auditSecrets(secrets, {folder_.path()},
-                                        {{"console", consoleText},
-                                         {"standard error", standardError},
-                                         {"analytics records", allAnalyticsText()}});
-        for (const auto& leak : leaks) ADD_FAILURE() << "'" << leak.secret << "' found in " << leak.where;
-        EXPECT_FALSE(road::filesUnder(folder_.path()).empty()) << "the audit searched what the run wrote";
-    }
-    void writeContactSheet(const road::Road& walked, const std::string& road) {
-        auto sheet = screens(road) / "contact-sheet.png";
-        ASSERT_TRUE(walked.writeContactSheet(sheet));
-        EXPECT_GT(std::filesystem::file_size(sheet), 10'000u);
-    }
-};
+using RoadTest = road::RoadTestBase;
 
 TEST_F(RoadTest, OnTheMockAPersonLogsInVisitsEveryScreenSignsOutAndMeetsTheLoginRoads) {
     const std::string password = "Road#Pass1", newPassword = "Road#Pass2";
     road::PrivateHome home(folder_.path() / "home");
     platform::testing::ConsoleCapture console;
-    ::testing::internal::CaptureStderr();
+    captureStandardError();
     ASSERT_TRUE(road::launch({"Kestrova", road::mockLaunchUrl}));
     road::Road road(screens("RoadOnTheMock"));
     road::Steps steps(road);
@@ -72,7 +50,7 @@ TEST_F(RoadTest, OnTheMockAPersonLogsInVisitsEveryScreenSignsOutAndMeetsTheLogin
     ASSERT_NO_FATAL_FAILURE(steps.changeName("Annabel"));
     ASSERT_NO_FATAL_FAILURE(steps.changePassword(password, newPassword));
     ASSERT_NO_FATAL_FAILURE(steps.readSupportAnswer());
-    ASSERT_NO_FATAL_FAILURE(steps.readLegalDocuments(false));
+    ASSERT_NO_FATAL_FAILURE(steps.readLegalDocuments());
     ASSERT_NO_FATAL_FAILURE(steps.signOut());
     ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", newPassword));
     ASSERT_NO_FATAL_FAILURE(steps.openSettings());
@@ -82,7 +60,7 @@ TEST_F(RoadTest, OnTheMockAPersonLogsInVisitsEveryScreenSignsOutAndMeetsTheLogin
     ASSERT_NO_FATAL_FAILURE(steps.lockedOut(MessagingMock::lockedUser, password));
 
     writeContactSheet(road, "RoadOnTheMock");
-    const auto standardError = ::testing::internal::GetCapturedStderr();
+    const auto standardError = capturedStandardError();
     expectNoSecretLeft({password, newPassword, MessagingMock::accessToken}, console, standardError);
 }
 
@@ -120,7 +98,7 @@ TEST_F(RoadTest, OnTheServicesAPersonLogsInLogsInAgainWhenTheTokenExpiresAndSign
     const std::string password = "Road#Pass1";
     road::PrivateHome home(folder_.path() / "home");
     platform::testing::ConsoleCapture console;
-    ::testing::internal::CaptureStderr();
+    captureStandardError();
     testsupport::ServiceTestServer server;
     scriptServices(server);
     auto client = MessagingApigee::create();
@@ -135,6 +113,7 @@ TEST_F(RoadTest, OnTheServicesAPersonLogsInLogsInAgainWhenTheTokenExpiresAndSign
     ASSERT_NO_FATAL_FAILURE(steps.acceptWiFiNotice());
     ASSERT_NO_FATAL_FAILURE(steps.openLogin());
     ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", password));
+    for (const auto& request : server.requests()) std::printf("DEBUG %s %s\n", request.method.c_str(), request.path.c_str());
 
     // The learning center's request meets the expired token: the prompt, then the login screen.
     ASSERT_TRUE(road.tap("Tab2"));
@@ -160,7 +139,7 @@ TEST_F(RoadTest, OnTheServicesAPersonLogsInLogsInAgainWhenTheTokenExpiresAndSign
     ASSERT_NO_FATAL_FAILURE(steps.signOut());
 
     writeContactSheet(road, "RoadOnTheServices");
-    const auto standardError = ::testing::internal::GetCapturedStderr();
+    const auto standardError = capturedStandardError();
     expectNoSecretLeft({password, "road-access-1", "road-access-2", "road-refresh-1", "road-refresh-2"}, console,
                        standardError);
     for (const auto& request : server.requests()) {
