@@ -33,8 +33,8 @@
 #include "Platform/UI/Storyboard.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"
+#include "Tests/Kestrova/Road/ServicePlay.h"
 #include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
-#include "Tests/Support/AccountFixtures.h"
 
 namespace {
 
@@ -135,21 +135,15 @@ void MainThreadRoadOnTheMock(benchmark::State& state) {
 }
 BENCHMARK(MainThreadRoadOnTheMock)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-json twoThousandAccounts() {
-    json accounts = json::array();
+// Two thousand accounts in the form the data service sends them, one in seven new and one in ten breached.
+json twoThousandAccounts(const std::string& origin) {
     const char* categories[] = {"Financial", "Contact", "Medical", "Personal"};
+    std::vector<road::ServedAccount> accounts;
     for (int index = 0; index < 2000; ++index) {
-        accountfixtures::Spec spec;
-        spec.name = "Brand " + std::to_string(index);
-        spec.subscriberAccountId = 10'000 + index;
-        spec.isNew = index % 7 == 0;
-        const std::string category = categories[index % 4];
-        spec.domains = json::array({{{"www.brand" + std::to_string(index) + ".com",
-                                      accountfixtures::domainEntry("https://www.brand" + std::to_string(index) + ".com",
-                                                                   {{category, "Email"}, {category, "Name"}})}}});
-        accounts.push_back(accountfixtures::accountJSON(spec));
+        accounts.push_back({"Brand " + std::to_string(index), categories[index % 4], index % 7 == 0, index % 13 == 0,
+                            index % 10 == 0});
     }
-    return accounts;
+    return road::servedAccountsReply(accounts, "ann@gmail.com", origin);
 }
 
 void PeakMemoryWithTwoThousandAccounts(benchmark::State& state) {
@@ -157,8 +151,8 @@ void PeakMemoryWithTwoThousandAccounts(benchmark::State& state) {
     for (auto _ : state) {
         testsupport::ServiceTestServer server;
         server.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "a"}, {"refresh_token", "r"}})});
-        testsupport::scriptSignedInUser(server, {{"username", "ann"}, {"email", "ann@gmail.com"}, {"user_id", "auth0|42"}},
-                                        twoThousandAccounts());
+        road::playServices(server, {{"username", "ann"}, {"email", "ann@gmail.com"}, {"user_id", "auth0|42"}},
+                           twoThousandAccounts(server.origin()));
         Device device;
         auto client = MessagingApigee::create();
         testsupport::connectToServer(*client, server);

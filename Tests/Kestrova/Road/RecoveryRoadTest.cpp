@@ -63,9 +63,10 @@ public:
         driver_.settle();
         ASSERT_TRUE(road_.shot("reset-password-typed"));
         ASSERT_TRUE(road_.tap("NewPasswordSaveItem"));
-        ASSERT_NO_FATAL_FAILURE(steps_.comeToSphere());
-        // The banner that tells of the change goes by itself.
+        ASSERT_TRUE(road_.waitForView("Tab0")) << "the reset logs in";
+        // The banner that tells of the change goes by itself, while the home screen loads.
         driver_.advance(5);
+        ASSERT_NO_FATAL_FAILURE(steps_.comeToSphere());
     }
 
     // On the login screen: the help menu, the phone number, the code, and the found user name copied; Done comes

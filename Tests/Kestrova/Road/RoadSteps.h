@@ -32,6 +32,7 @@ public:
     // At a normal launch: the Wi-Fi notice over the welcome screen, accepted.
     void acceptWiFiNotice() {
         ASSERT_TRUE(road_.waitForAlert(5)) << "the Wi-Fi notice shows at launch";
+        driver_.settle();
         ASSERT_TRUE(road_.shot("wifi-notice"));
         ASSERT_TRUE(road_.tapAlertAction(localizedString("QK_WiFi_Notice_Accept")));
         driver_.settle();
