@@ -115,12 +115,8 @@ TEST_F(RoadTest, OnTheServicesAPersonOpensAccountsLogsInAgainWhenTheTokenExpires
     ASSERT_TRUE(road.tapAlertAction(localizedString("QK_Ok")));
     ASSERT_TRUE(road.waitForView("LoginItem")) << "the login screen follows";
     road.driver().settle();
-    if (road.driver().presentedViewController()) {
-        // The learning center's one-time welcome, opened with the tab, is still up over the login screen.
-        ASSERT_TRUE(road.shot("login-under-learning-welcome"));
-        ASSERT_TRUE(road.tapText("Got it"));
-        road.driver().settle();
-    }
+    EXPECT_FALSE(road.driver().presentedViewController())
+        << "the learning center's one-time welcome, opened with the tab, is closed with the lost session";
     ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", password));
     ASSERT_NO_FATAL_FAILURE(steps.learnATrack());
     auto requests = server.requests();
