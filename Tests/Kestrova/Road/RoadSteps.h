@@ -155,7 +155,9 @@ public:
         ASSERT_TRUE(road_.typeInto("LoginAndSecurityFirstNameField", firstName));
         driver_.advance(0.2);
         ASSERT_TRUE(road_.tap("LoginAndSecuritySaveButton"));
-        driver_.advance(0.5);
+        // The banner that confirms the change, once the service has answered.
+        EXPECT_TRUE(road_.waitForText(localizedString("QK_Name_Changed"), 5)) << "the change is confirmed";
+        driver_.advance(0.3);
         ASSERT_TRUE(road_.shot("name-saved"));
         driver_.advance(5);
         ASSERT_NO_FATAL_FAILURE(back());
