@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "Kestrova/Shared/Messaging/MessagingMock.h"
 #include "Kestrova/Shared/ProcessState.h"
 #include "Platform/Dispatch/MainThreadBlockProbe.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Security/Keychain.h"
 #include "Platform/Security/LocalAuthContext.h"
@@ -33,8 +35,8 @@
 #include "Platform/UI/Storyboard.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"
+#include "Tests/Kestrova/Road/ServicePlay.h"
 #include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
-#include "Tests/Support/AccountFixtures.h"
 
 namespace {
 
@@ -85,9 +87,11 @@ std::optional<std::string> firstFailure(const ::testing::TestPartResultArray& re
 void MainThreadRoadOnTheMock(benchmark::State& state) {
     startQt();
     for (auto _ : state) {
+        platform::testing::VirtualRunLoop loop;
         Device device;
         ::testing::TestPartResultArray failures;
-        std::vector<std::pair<std::string, double>> screens;
+        // Each screen, its longest block and the event that blocked.
+        std::vector<std::tuple<std::string, double, std::string>> screens;
         {
             ::testing::ScopedFakeTestPartResultReporter reporter(
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
@@ -95,7 +99,7 @@ void MainThreadRoadOnTheMock(benchmark::State& state) {
             road::Road road(device.folder() / "Screens");
             road::Steps steps(road);
             road.onScreen = [&](const std::string& screen) {
-                screens.emplace_back(screen, Probe::longestSeconds() * 1000.0);
+                screens.emplace_back(screen, Probe::longestSeconds() * 1000.0, Probe::longestLabel());
                 Probe::start();
             };
             Probe::start();
@@ -110,7 +114,7 @@ void MainThreadRoadOnTheMock(benchmark::State& state) {
                 ASSERT_NO_FATAL_FAILURE(steps.openSettings());
                 ASSERT_NO_FATAL_FAILURE(steps.changeName("Annabel"));
                 ASSERT_NO_FATAL_FAILURE(steps.readSupportAnswer());
-                ASSERT_NO_FATAL_FAILURE(steps.readLegalDocuments(false));
+                ASSERT_NO_FATAL_FAILURE(steps.readLegalDocuments());
                 ASSERT_NO_FATAL_FAILURE(steps.signOut());
                 ASSERT_NO_FATAL_FAILURE(steps.forgotPassword("ann.road"));
                 ASSERT_NO_FATAL_FAILURE(steps.leaveNeedHelp());
@@ -121,8 +125,8 @@ void MainThreadRoadOnTheMock(benchmark::State& state) {
         double longest = 0;
         std::string where;
         int over = 0;
-        for (const auto& [screen, milliseconds] : screens) {
-            std::fprintf(stderr, "  %-28s %7.2f ms\n", screen.c_str(), milliseconds);
+        for (const auto& [screen, milliseconds, event] : screens) {
+            std::fprintf(stderr, "  %-28s %7.2f ms  (%s)\n", screen.c_str(), milliseconds, event.c_str());
             if (milliseconds > longest) longest = milliseconds, where = screen;
             if (milliseconds > 16) ++over;
         }
@@ -135,30 +139,25 @@ void MainThreadRoadOnTheMock(benchmark::State& state) {
 }
 BENCHMARK(MainThreadRoadOnTheMock)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-json twoThousandAccounts() {
-    json accounts = json::array();
+// `count` accounts in the form the data service sends them, one in seven new and one in ten breached.
+json servedAccounts(int count, const std::string& origin) {
     const char* categories[] = {"Financial", "Contact", "Medical", "Personal"};
-    for (int index = 0; index < 2000; ++index) {
-        accountfixtures::Spec spec;
-        spec.name = "Brand " + std::to_string(index);
-        spec.subscriberAccountId = 10'000 + index;
-        spec.isNew = index % 7 == 0;
-        const std::string category = categories[index % 4];
-        spec.domains = json::array({{{"www.brand" + std::to_string(index) + ".com",
-                                      accountfixtures::domainEntry("https://www.brand" + std::to_string(index) + ".com",
-                                                                   {{category, "Email"}, {category, "Name"}})}}});
-        accounts.push_back(accountfixtures::accountJSON(spec));
+    std::vector<road::ServedAccount> accounts;
+    for (int index = 0; index < count; ++index) {
+        accounts.push_back({"Brand " + std::to_string(index), categories[index % 4], index % 7 == 0, index % 13 == 0,
+                            index % 10 == 0});
     }
-    return accounts;
+    return road::servedAccountsReply(accounts, "ann@gmail.com", origin);
 }
 
 void PeakMemoryWithTwoThousandAccounts(benchmark::State& state) {
     startQt();
     for (auto _ : state) {
+        platform::testing::VirtualRunLoop loop;
         testsupport::ServiceTestServer server;
         server.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "a"}, {"refresh_token", "r"}})});
-        testsupport::scriptSignedInUser(server, {{"username", "ann"}, {"email", "ann@gmail.com"}, {"user_id", "auth0|42"}},
-                                        twoThousandAccounts());
+        road::playServices(server, {{"username", "ann"}, {"email", "ann@gmail.com"}, {"user_id", "auth0|42"}},
+                           servedAccounts(static_cast<int>(state.range(0)), server.origin()));
         Device device;
         auto client = MessagingApigee::create();
         testsupport::connectToServer(*client, server);
@@ -169,6 +168,7 @@ void PeakMemoryWithTwoThousandAccounts(benchmark::State& state) {
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
             if (!road::launch({"Kestrova"})) state.SkipWithError("the app did not start");
             road::Road road(device.folder() / "Screens");
+            road.realWaitSeconds = 0.05;
             road::Steps steps(road);
             [&] {
                 ASSERT_NO_FATAL_FAILURE(steps.acceptWiFiNotice());
@@ -186,6 +186,8 @@ void PeakMemoryWithTwoThousandAccounts(benchmark::State& state) {
     }
     ui::testing::resetApplication();
 }
-BENCHMARK(PeakMemoryWithTwoThousandAccounts)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The peak is the process's own, so the account counts are compared each in a process of its own:
+// --benchmark_filter=PeakMemoryWithTwoThousandAccounts/2000, then .../6 for what the app takes without them.
+BENCHMARK(PeakMemoryWithTwoThousandAccounts)->Arg(2000)->Arg(6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

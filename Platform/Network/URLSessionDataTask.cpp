@@ -1,6 +1,7 @@
 #include "Platform/Network/URLSessionDataTask.h"
 
 #include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/Network/LocalOrigin.h"
 #include "Platform/Network/TransferEngine.h"
 #include "Platform/Network/URLError.h"
 
@@ -23,6 +24,14 @@ void URLSessionDataTask::resume() {
     auto engine = engine_.lock();
     if (!engine) {
         drop();
+        return;
+    }
+    if (auto responder = LocalOrigin::responderFor(request_.url)) {
+        auto reply = (*responder)(request_);
+        if (claimCompletion()) {
+            deliver(strongSelf<URLSessionDataTask>(this), std::move(reply.body),
+                    HTTPURLResponse(request_.url, reply.statusCode, std::move(reply.headers)), std::nullopt);
+        }
         return;
     }
     engine->start(strongSelf<URLSessionDataTask>(this), timeout_);

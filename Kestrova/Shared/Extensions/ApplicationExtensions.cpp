@@ -58,6 +58,8 @@ void navigateToLoginScreen() {
     auto navigation =
         window ? std::dynamic_pointer_cast<ui::NavigationController>(window->rootViewController()) : nullptr;
     if (!navigation) return;
+    // A sheet the lost session had open (a one-time welcome, a picker) must not stay over the login screen.
+    if (navigation->presentedViewController()) navigation->dismiss(false);
     auto welcome = ui::Storyboard::named(WELCOME_STORYBOARD_NAME)->instantiateViewController(WELCOME_STORYBOARD_ID);
     auto login = ui::Storyboard::named(LOGIN_STORYBOARD_ID)->instantiateViewController(loginViewControllerId);
     navigation->setNavigationBarHidden(false, false);

@@ -1,5 +1,6 @@
 #include "Kestrova/Shared/Messaging/MessagingMock.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -10,6 +11,8 @@
 #include "Kestrova/Shared/PackageResources.h"
 #include "Kestrova/Shared/Utils.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/Network/LocalOrigin.h"
+#include "Platform/Network/URL.h"
 #include "Platform/Text/Text.h"
 
 namespace {
@@ -42,12 +45,63 @@ std::optional<std::int64_t> wholeNumber(const std::optional<std::string>& text) 
     return value;
 }
 
+// The legal documents the mock lists, each at its address, read from the package's mock data.
+const std::vector<std::pair<std::string, std::string>>& legalDocuments() {
+    static const std::vector<std::pair<std::string, std::string>> documents = {
+        {TERMS_CONDITIONS_DIRECT_URL, "LegalTerms"},
+        {PRIVACY_POLICY_DIRECT_URL, "LegalPrivacyPolicy"},
+        {OPEN_SOURCE_DIRECT_URL, "LegalOpenSource"},
+        {MessagingMock::premiumTermsAddress, "LegalPremiumTerms"}};
+    return documents;
+}
+
+std::vector<std::string> legalDocumentOrigins() {
+    std::vector<std::string> origins;
+    for (const auto& [address, file] : legalDocuments()) {
+        auto url = platform::URL::fromString(address);
+        if (!url || !url->scheme() || !url->host()) continue;
+        auto origin = *url->scheme() + "://" + *url->host();
+        if (std::find(origins.begin(), origins.end(), origin) == origins.end()) origins.push_back(origin);
+    }
+    return origins;
+}
+
+// Answers a download of one of the listed documents as the document service would: the rich text with 200, or
+// 404 for an address it does not list.
+platform::LocalReply serveLegalDocument(const platform::URLRequest& request) {
+    platform::LocalReply reply;
+    reply.statusCode = 404;
+    for (const auto& [address, file] : legalDocuments()) {
+        if (request.url.absoluteString() != address) continue;
+        auto mockData = platform::Bundle::atPath(platform::Bundle::main().bundlePath() / "MockData");
+        auto document = mockData ? mockData->data(file, "rtf") : std::nullopt;
+        if (!document) break;
+        reply.statusCode = 200;
+        reply.body.assign(document->begin(), document->end());
+        reply.headers.setValue("application/rtf", "Content-Type");
+        break;
+    }
+    return reply;
+}
+
+// Mocks made one after another overlap while the old one is let go: the documents are served while any lives.
+int livingMocks = 0;
+
 }  // namespace
 
 std::shared_ptr<MessagingMock> MessagingMock::create() {
     auto mock = std::shared_ptr<MessagingMock>(new MessagingMock());
     mock->setup();
+    if (livingMocks++ == 0) {
+        for (const auto& origin : legalDocumentOrigins()) platform::LocalOrigin::serve(origin, serveLegalDocument);
+    }
     return mock;
+}
+
+MessagingMock::~MessagingMock() {
+    if (--livingMocks == 0) {
+        for (const auto& origin : legalDocumentOrigins()) platform::LocalOrigin::stopServing(origin);
+    }
 }
 
 void MessagingMock::setup() {
@@ -264,6 +318,7 @@ void MessagingMock::termsAndConditionsGet(MessagingSuccessCompletion successComp
         {"termsAndConditions", {{"url", TERMS_CONDITIONS_DIRECT_URL}, {"version", "1.0"}}},
         {"privacyPolicy", {{"url", PRIVACY_POLICY_DIRECT_URL}, {"version", "1.0"}}},
         {"openSource", {{"url", OPEN_SOURCE_DIRECT_URL}, {"version", "1.0"}}},
+        {"premiumTermsAndConditions", {{"url", premiumTermsAddress}, {"version", "1.0"}}},
         {"termsAndConditionsId", 11},
     };
     callSuccessCompletionOnMainThreadWithDelay(MessagingReply(std::move(list)), std::move(successCompletion));

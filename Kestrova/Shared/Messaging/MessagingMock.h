@@ -115,6 +115,10 @@ public:
     static inline const std::string sampleUserName = "mocksampleuser";
 
     static std::shared_ptr<MessagingMock> create();
+    ~MessagingMock() override;
+
+    // Where the mock lists the premium terms; the mock serves its legal documents at their listed addresses.
+    static inline const std::string premiumTermsAddress = "https://www.kestrova.app/legal/premium-terms";
 
     const std::vector<std::shared_ptr<EmailAccount>>& emailAccounts() const { return emailAccounts_; }
     const std::vector<std::shared_ptr<EmailAccountScan>>& emailAccountScansInProgress() const {

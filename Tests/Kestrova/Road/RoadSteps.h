@@ -4,10 +4,11 @@
 // screen it comes to. Steps start and end where their comment says, so a road is a list of them.
 //
 // Sign-up with the inbox sync and the scan, a breach alert and its actions, and adding and removing a mailbox
-// are in RoadStepsSignUp.h. Still to come: the code step of the forgot-password and forgot-user-name roads.
+// are in RoadStepsSignUp.h. The recovery roads walk on through the code screen in RecoveryRoadTest.cpp.
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ public:
     // At a normal launch: the Wi-Fi notice over the welcome screen, accepted.
     void acceptWiFiNotice() {
         ASSERT_TRUE(road_.waitForAlert(5)) << "the Wi-Fi notice shows at launch";
+        driver_.settle();
         ASSERT_TRUE(road_.shot("wifi-notice"));
         ASSERT_TRUE(road_.tapAlertAction(localizedString("QK_WiFi_Notice_Accept")));
         driver_.settle();
@@ -61,6 +63,11 @@ public:
     // On the login screen: logs in and comes to the home tab's sphere, answering the mailbox prompt if one shows.
     void logIn(const std::string& userName, const std::string& password) {
         ASSERT_NO_FATAL_FAILURE(submitLogin(userName, password));
+        ASSERT_NO_FATAL_FAILURE(comeToSphere());
+    }
+
+    // After a login: the main tab screen and the home tab's sphere, the mailbox prompt answered if one shows.
+    void comeToSphere() {
         ASSERT_TRUE(road_.waitForView("Tab0")) << "the main tab screen shows after the login";
         driver_.settle();
         if (driver_.alert()) {
@@ -147,7 +154,9 @@ public:
         ASSERT_TRUE(road_.typeInto("LoginAndSecurityFirstNameField", firstName));
         driver_.advance(0.2);
         ASSERT_TRUE(road_.tap("LoginAndSecuritySaveButton"));
-        driver_.advance(0.5);
+        // The banner that confirms the change, once the service has answered.
+        EXPECT_TRUE(road_.waitForText(localizedString("QK_Name_Changed"), 5)) << "the change is confirmed";
+        driver_.advance(0.3);
         ASSERT_TRUE(road_.shot("name-saved"));
         driver_.advance(5);
         ASSERT_NO_FATAL_FAILURE(back());
@@ -194,12 +203,13 @@ public:
         ASSERT_TRUE(road_.waitForView("SettingsTableView"));
     }
 
-    // On the settings list: each legal document in turn; back to settings after each. Without `documentsServed`
-    // (the mock) each page may say it could not load its document.
-    void readLegalDocuments(bool documentsServed) {
-        const std::vector<std::pair<ui::IndexPath, std::string>> documents = {
-            {{2, 0}, "terms"}, {{2, 1}, "privacy-policy"}, {{2, 2}, "open-source"}};
-        for (const auto& [row, name] : documents) {
+    // On the settings list: each legal document in turn, its text downloaded and shown; back to settings after each.
+    void readLegalDocuments() {
+        const std::vector<std::tuple<ui::IndexPath, std::string, std::string>> documents = {
+            {{2, 0}, "terms", "Terms and Conditions"},
+            {{2, 1}, "privacy-policy", "Privacy Policy"},
+            {{2, 2}, "open-source", "Open Source"}};
+        for (const auto& [row, name, heading] : documents) {
             SCOPED_TRACE(name);
             if (!road_.tapRow(table("SettingsTableView"), row)) {
                 // The last rows sit under the tab bar until the list is pushed up.
@@ -207,15 +217,18 @@ public:
                 driver_.settle();
                 ASSERT_TRUE(road_.tapRow(table("SettingsTableView"), row));
             }
-            ASSERT_TRUE(road_.waitFor([&] { return driver_.find("LegalTextView") || driver_.alert(); }));
+            auto text = [&] {
+                auto view = driver_.find("LegalTextView");
+                return view ? ui::testing::UITestDriver::textOf(*view) : std::string();
+            };
+            ASSERT_TRUE(road_.waitFor([&] { return !text().empty() || driver_.alert(); }));
             driver_.settle();
             ASSERT_TRUE(road_.shot("legal-" + name));
-            if (driver_.alert()) {
-                // The mock has no document server: the page says it could not load, and Ok leaves it empty.
-                ASSERT_FALSE(documentsServed) << "the document shows, not an error";
-                ASSERT_TRUE(road_.tapAlertAction(localizedString("QK_Ok")));
-                driver_.settle();
-            }
+            ASSERT_FALSE(driver_.alert()) << "the document shows, not: "
+                                          << driver_.alert()->alertTitle().value_or("") << " / "
+                                          << driver_.alert()->message().value_or("");
+            EXPECT_EQ(text().rfind(heading, 0), 0u) << "the document opens with its heading: " << text().substr(0, 80);
+            EXPECT_GT(text().size(), 300u) << "the whole document shows";
             ASSERT_NO_FATAL_FAILURE(back());
             ASSERT_TRUE(road_.waitForView("SettingsTableView"));
         }

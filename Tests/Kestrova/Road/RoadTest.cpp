@@ -16,12 +16,10 @@
 #include "Kestrova/Shared/Messaging/MessagingApigee.h"
 #include "Kestrova/Shared/Messaging/MessagingMock.h"
 #include "Platform/Core/Console.h"
-#include "Platform/Foundation/Bundle.h"
-#include "Tests/Support/AccountFixtures.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadFixture.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"
-#include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Kestrova/Road/ServicePlay.h"
 #include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
 
 namespace {
@@ -29,13 +27,13 @@ namespace {
 using nlohmann::json;
 using testsupport::ScriptedReply;
 
-using RoadTest = road::RoadTest;
+using RoadTest = road::RoadTestBase;
 
 TEST_F(RoadTest, OnTheMockAPersonLogsInVisitsEveryScreenSignsOutAndMeetsTheLoginRoads) {
     const std::string password = "Road#Pass1", newPassword = "Road#Pass2";
     road::PrivateHome home(folder_.path() / "home");
     platform::testing::ConsoleCapture console;
-    ::testing::internal::CaptureStderr();
+    captureStandardError();
     ASSERT_TRUE(road::launch({"Kestrova", road::mockLaunchUrl}));
     road::Road road(screens("RoadOnTheMock"));
     road::Steps steps(road);
@@ -51,7 +49,7 @@ TEST_F(RoadTest, OnTheMockAPersonLogsInVisitsEveryScreenSignsOutAndMeetsTheLogin
     ASSERT_NO_FATAL_FAILURE(steps.changeName("Annabel"));
     ASSERT_NO_FATAL_FAILURE(steps.changePassword(password, newPassword));
     ASSERT_NO_FATAL_FAILURE(steps.readSupportAnswer());
-    ASSERT_NO_FATAL_FAILURE(steps.readLegalDocuments(false));
+    ASSERT_NO_FATAL_FAILURE(steps.readLegalDocuments());
     ASSERT_NO_FATAL_FAILURE(steps.signOut());
     ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", newPassword));
     ASSERT_NO_FATAL_FAILURE(steps.openSettings());
@@ -61,45 +59,35 @@ TEST_F(RoadTest, OnTheMockAPersonLogsInVisitsEveryScreenSignsOutAndMeetsTheLogin
     ASSERT_NO_FATAL_FAILURE(steps.lockedOut(MessagingMock::lockedUser, password));
 
     writeContactSheet(road, "RoadOnTheMock");
-    const auto standardError = ::testing::internal::GetCapturedStderr();
+    const auto standardError = capturedStandardError();
     expectNoSecretLeft({password, newPassword, MessagingMock::accessToken}, console, standardError);
 }
 
-// The services as the local server plays them: a user with one mailbox and a handful of accounts, whose first
-// access token expires on the learning center's request; a second login gets a fresh one.
+// The services as the local server plays them: a user with one mailbox and a handful of accounts, two of them
+// breached, whose first access token expires on the learning center's request; a second login gets a fresh one.
 void scriptServices(testsupport::ServiceTestServer& server) {
     server.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "road-access-1"}, {"refresh_token", "road-refresh-1"}}),
                                   ScriptedReply::json(200, {{"access_token", "road-access-2"}, {"refresh_token", "road-refresh-2"}})});
-    json accounts = json::array();
-    const std::vector<std::pair<std::string, std::string>> brands = {
-        {"Northwind Shop", "Financial"}, {"Contoso Mail", "Contact"}, {"Fabrikam Health", "Medical"},
-        {"Litware Travel", "Personal"}, {"Adatum Games", "Contact"}, {"Tailspin News", "Personal"}};
-    std::int64_t id = 7001;
-    for (const auto& [name, category] : brands) {
-        accountfixtures::Spec spec;
-        spec.name = name;
-        spec.subscriberAccountId = id++;
-        spec.domains = json::array({{{"www." + name.substr(0, name.find(' ')) + ".com",
-                                      accountfixtures::domainEntry("https://www.example.com",
-                                                                   {{category, "Email"}, {category, "Name"}})}}});
-        accounts.push_back(accountfixtures::accountJSON(spec));
-    }
-    testsupport::scriptSignedInUser(server, {{"username", "ann.road"}, {"email", "ann@gmail.com"}, {"firstname", "Ann"},
-                                             {"lastname", "Road"}, {"user_id", "auth0|42"}},
-                                    accounts);
+    const std::vector<road::ServedAccount> accounts = {{"Northwind Shop", "Financial", true, false, true},
+                                                       {"Contoso Mail", "Contact", false, true, false},
+                                                       {"Fabrikam Health", "Medical", false, false, true},
+                                                       {"Litware Travel", "Location", true, false, false},
+                                                       {"Adatum Games", "Contact", false, false, false},
+                                                       {"Tailspin News", "Personal", false, false, false}};
+    road::playServices(server,
+                       {{"username", "ann.road"}, {"email", "ann@gmail.com"}, {"firstname", "Ann"}, {"lastname", "Road"},
+                        {"user_id", "auth0|42"}},
+                       road::servedAccountsReply(accounts, "ann@gmail.com", server.origin()));
     const json expired = {{"fault", {{"faultstring", "Token expired"}, {"detail", {{"errorcode", "steps.jwt.TokenExpired"}}}}}};
-    auto mockData = platform::Bundle::atPath(platform::Bundle::main().bundlePath() / "MockData");
-    auto tracks = mockData ? mockData->data("LearningCenter", "json") : std::nullopt;
     server.script("/data/LearningCenter",
-                  {ScriptedReply::json(401, expired),
-                   ScriptedReply::raw(200, tracks ? std::string(tracks->begin(), tracks->end()) : std::string("{}"))});
+                  {ScriptedReply::json(401, expired), ScriptedReply::raw(200, road::mockDataText("LearningCenter", "json"))});
 }
 
-TEST_F(RoadTest, OnTheServicesAPersonLogsInLogsInAgainWhenTheTokenExpiresAndSignsOut) {
+TEST_F(RoadTest, OnTheServicesAPersonOpensAccountsLogsInAgainWhenTheTokenExpiresRenamesAndSignsOut) {
     const std::string password = "Road#Pass1";
     road::PrivateHome home(folder_.path() / "home");
     platform::testing::ConsoleCapture console;
-    ::testing::internal::CaptureStderr();
+    captureStandardError();
     testsupport::ServiceTestServer server;
     scriptServices(server);
     auto client = MessagingApigee::create();
@@ -114,20 +102,21 @@ TEST_F(RoadTest, OnTheServicesAPersonLogsInLogsInAgainWhenTheTokenExpiresAndSign
     ASSERT_NO_FATAL_FAILURE(steps.acceptWiFiNotice());
     ASSERT_NO_FATAL_FAILURE(steps.openLogin());
     ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", password));
+    EXPECT_TRUE(road.driver().findText(localizedString("QK_FootprintDetailScreen_Header_new", "Header New", 2LL)))
+        << "the served accounts are on the sphere, the new ones first";
+    ASSERT_NO_FATAL_FAILURE(steps.openAccountFromSphere());
+    ASSERT_NO_FATAL_FAILURE(steps.openAccountFromList());
 
     // The learning center's request meets the expired token: the prompt, then the login screen.
     ASSERT_TRUE(road.tap("Tab2"));
     ASSERT_TRUE(road.waitForAlert()) << "the expired session is told";
+    road.driver().settle();
     ASSERT_TRUE(road.shot("session-expired"));
     ASSERT_TRUE(road.tapAlertAction(localizedString("QK_Ok")));
     ASSERT_TRUE(road.waitForView("LoginItem")) << "the login screen follows";
     road.driver().settle();
-    if (road.driver().presentedViewController()) {
-        // The learning center's one-time welcome, opened with the tab, is still up over the login screen.
-        ASSERT_TRUE(road.shot("login-under-learning-welcome"));
-        ASSERT_TRUE(road.tapText("Got it"));
-        road.driver().settle();
-    }
+    EXPECT_FALSE(road.driver().presentedViewController())
+        << "the learning center's one-time welcome, opened with the tab, is closed with the lost session";
     ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", password));
     ASSERT_NO_FATAL_FAILURE(steps.learnATrack());
     auto requests = server.requests();
@@ -136,10 +125,22 @@ TEST_F(RoadTest, OnTheServicesAPersonLogsInLogsInAgainWhenTheTokenExpiresAndSign
         << "the fresh token carries the requests after the second login";
 
     ASSERT_NO_FATAL_FAILURE(steps.openSettings());
+    ASSERT_NO_FATAL_FAILURE(steps.changeName("Annabel"));
+    bool nameSent = false;
+    for (const auto& request : server.requests()) {
+        if (request.path != "/auth/updatefnln") continue;
+        nameSent = request.jsonBody().value("firstname", "") == "Annabel";
+        EXPECT_EQ(request.header("Authorization").value_or(""), "Bearer road-access-2");
+    }
+    EXPECT_TRUE(nameSent) << "the new first name reached the identity service";
+    ASSERT_NO_FATAL_FAILURE(steps.readLegalDocuments());
+    ASSERT_NO_FATAL_FAILURE(steps.signOut());
+    ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", password));
+    ASSERT_NO_FATAL_FAILURE(steps.openSettings());
     ASSERT_NO_FATAL_FAILURE(steps.signOut());
 
     writeContactSheet(road, "RoadOnTheServices");
-    const auto standardError = ::testing::internal::GetCapturedStderr();
+    const auto standardError = capturedStandardError();
     expectNoSecretLeft({password, "road-access-1", "road-access-2", "road-refresh-1", "road-refresh-2"}, console,
                        standardError);
     for (const auto& request : server.requests()) {

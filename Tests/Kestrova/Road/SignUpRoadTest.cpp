@@ -17,7 +17,7 @@
 
 namespace {
 
-using SignUpRoadTest = road::RoadTest;
+using SignUpRoadTest = road::RoadTestBase;
 
 TEST_F(SignUpRoadTest, OnTheMockANewMemberSignsUpSyncsTheInboxAndOpensAccountsFromTheSphereAndTheList) {
     const road::NewUser jane{"Jane", "Roadway", "jane_roadway7", "jane.roadway@gmail.com", "Sg9#vLt2$w",
@@ -25,7 +25,7 @@ TEST_F(SignUpRoadTest, OnTheMockANewMemberSignsUpSyncsTheInboxAndOpensAccountsFr
     const std::string googleAccess = "road-google-access-31", serverCode = "4/road-server-code-57";
     road::PrivateHome home(folder_.path() / "home");
     platform::testing::ConsoleCapture console;
-    ::testing::internal::CaptureStderr();
+    captureStandardError();
     ASSERT_TRUE(road::launch({"Kestrova", road::mockLaunchUrl}));
     road::MailProviders providers;
     road::Road road(screens("SignUpRoadOnTheMock"));
@@ -41,7 +41,7 @@ TEST_F(SignUpRoadTest, OnTheMockANewMemberSignsUpSyncsTheInboxAndOpensAccountsFr
     ASSERT_NO_FATAL_FAILURE(steps.signOut());
 
     writeContactSheet(road, "SignUpRoadOnTheMock");
-    const auto standardError = ::testing::internal::GetCapturedStderr();
+    const auto standardError = capturedStandardError();
     expectNoSecretLeft({jane.password, jane.code, googleAccess, serverCode, MessagingMock::accessToken,
                         MessagingMock::transactionToken},
                        console, standardError);
@@ -53,7 +53,7 @@ TEST_F(SignUpRoadTest, OnTheMockAMemberFollowsABreachAlertsActionsAndAddsAndRemo
                       msRefresh = "road-ms-refresh-29";
     road::PrivateHome home(folder_.path() / "home");
     platform::testing::ConsoleCapture console;
-    ::testing::internal::CaptureStderr();
+    captureStandardError();
     ASSERT_TRUE(road::launch({"Kestrova", road::mockLaunchUrl}));
     road::MailProviders providers;
     road::Road road(screens("MailboxRoadOnTheMock"));
@@ -72,7 +72,7 @@ TEST_F(SignUpRoadTest, OnTheMockAMemberFollowsABreachAlertsActionsAndAddsAndRemo
     ASSERT_NO_FATAL_FAILURE(steps.signOut());
 
     writeContactSheet(road, "MailboxRoadOnTheMock");
-    const auto standardError = ::testing::internal::GetCapturedStderr();
+    const auto standardError = capturedStandardError();
     expectNoSecretLeft({password, msAccess, msRefresh, MessagingMock::accessToken}, console, standardError);
 }
 

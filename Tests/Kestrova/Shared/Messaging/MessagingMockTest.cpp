@@ -18,6 +18,7 @@
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
 #include "Kestrova/Shared/Models/BreachModels.h"
 #include "Kestrova/Shared/Models/CheckForUpdateModel.h"
+#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
 #include "Kestrova/Shared/Models/ScanIdRetrievalModels.h"
 #include "Kestrova/Shared/Workers/DetachEmailAccountRequestModel.h"
 #include "Kestrova/Shared/Workers/EmailAccountsResponseModel.h"
@@ -25,6 +26,9 @@
 #include "Platform/Core/Console.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Network/LocalOrigin.h"
+#include "Platform/Network/URLSession.h"
+#include "Platform/UI/RichTextReader.h"
 #include "Platform/UI/Application.h"
 #include "Tests/Support/TestSupport.h"
 #include "Tests/Support/CallRecorder.h"
@@ -233,6 +237,7 @@ TEST_F(MessagingMockTest, DataTriggersSelectTheirAnswers) {
          json{{"termsAndConditions", {{"url", TERMS_CONDITIONS_DIRECT_URL}, {"version", "1.0"}}},
               {"privacyPolicy", {{"url", PRIVACY_POLICY_DIRECT_URL}, {"version", "1.0"}}},
               {"openSource", {{"url", OPEN_SOURCE_DIRECT_URL}, {"version", "1.0"}}},
+              {"premiumTermsAndConditions", {{"url", MessagingMock::premiumTermsAddress}, {"version", "1.0"}}},
               {"termsAndConditionsId", 11}}},
         {"renewal trigger", userWithEmail(MessagingMock::renewAccessTokenFail),
          [](auto& m, auto s, auto e) { m.renewAccessToken(s, e); }, 1000009, nullptr},
@@ -722,6 +727,47 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
     KestrovaManager::user = User("", "", "", "Ann", "Road", "ann@gmail.com", "", "ann.road");
     EXPECT_EQ(User::fromDictionary(run(*mock, [](auto& m, auto s, auto e) { m.userInfoGet(s, e); }).replyJson()).username,
               MessagingMock::sampleUserName);
+}
+
+// The legal list decodes as the app's own, and each document it lists downloads, as the document service would
+// send it, while a mock lives; once the last mock is gone its addresses are no longer answered in the process.
+TEST_F(MessagingMockTest, TheLegalListDecodesAndEachListedDocumentDownloadsWhileTheMockLives) {
+    auto mock = MessagingMock::create();
+    auto reply = run(*mock, [](auto& m, auto s, auto e) { m.termsAndConditionsGet(s, e); }).replyJson();
+    auto list = LegalPolicesResponseModel::decode(reply);
+    ASSERT_TRUE(list) << list.error().description();
+    const auto& documents = **list;
+    for (const auto address : {documents.termsAndConditionsModel->urlValue(), documents.privacyPolicyModel->urlValue(),
+                               documents.openSourceModel->urlValue(),
+                               documents.premiumTermsAndConditionsModel->urlValue()}) {
+        ASSERT_TRUE(address);
+        SCOPED_TRACE(*address);
+        std::optional<int> status;
+        std::string body;
+        platform::URLSession::shared()
+            .dataTask(*platform::URL::fromString(*address),
+                      [&](std::string text, std::optional<platform::HTTPURLResponse> response, std::optional<platform::Error>) {
+                          status = response ? response->statusCode() : -1;
+                          body = std::move(text);
+                      })
+            ->resume();
+        testsupport::runLoop().runUntil([&] { return status.has_value(); }, 5);
+        EXPECT_EQ(status, 200);
+        auto text = platform::RichTextReader::read(body);
+        ASSERT_TRUE(text);
+        EXPECT_GT(text->string().size(), 200u) << "a document, not a placeholder";
+    }
+    auto unlisted = platform::URL::fromString(std::string(TERMS_CONDITIONS_DIRECT_URL) + "-draft");
+    std::optional<int> status;
+    platform::URLSession::shared()
+        .dataTask(*unlisted, [&](std::string, std::optional<platform::HTTPURLResponse> response,
+                                 std::optional<platform::Error>) { status = response ? response->statusCode() : -1; })
+        ->resume();
+    testsupport::runLoop().runUntil([&] { return status.has_value(); }, 5);
+    EXPECT_EQ(status, 404);
+
+    mock.reset();
+    EXPECT_FALSE(platform::LocalOrigin::responderFor(*platform::URL::fromString(TERMS_CONDITIONS_DIRECT_URL)));
 }
 
 class MessagingMockInBackgroundTest : public MessagingMockTest {
