@@ -116,7 +116,8 @@ TEST_F(SignupSyncInboxTest, MicrosoftAddressesOfAnyKindSignInWithMicrosoft) {
     EXPECT_EQ(KestrovaManager::user->emailProviderModel.emailProvider, EmailProvider::outlook);
     letRunningScanEnd(*driver_);
 
-    // An address no provider signs in for is also offered the Microsoft sign-in.
+    // An address no provider signs in for is also offered the Microsoft sign-in, on a new sign-up.
+    GlobalVariables::isSignUpFlow = true;
     KestrovaManager::user = signedUpUser("ann@example.org");
     showInboxSync();
     scriptMicrosoft("ann@example.org");
