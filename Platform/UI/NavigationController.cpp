@@ -150,6 +150,11 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
     if (from) from->beginAppearanceTransition(false, animated);
     to->beginAppearanceTransition(true, animated);
     refreshBar();
+    // The incoming screen's will-appear may change the bar's height (its large title switched off or on): the bar
+    // takes its new height now and the screen its place right below it, with no gap left by the old height.
+    viewWillLayoutSubviews();
+    frame = contentFrame();
+    toView->setFrame(frame);
     auto finish = [self, from, to, finishRelease] {
         if (from && from->isViewLoaded() && from->view()->superview() == self->viewIfLoaded() && from != self->topViewController())
             from->view()->removeFromSuperview();

@@ -39,6 +39,12 @@ std::string titleCased(const std::string& text) {
     }
     return out;
 }
+
+// The text and the picture of a category are filed under its first word ("Account Access" under "Account",
+// "Personal ID" under "Personal"), so that every category, whatever its letter case, finds both.
+std::string resourceStem(const std::string& category) {
+    return titleCased(category.substr(0, category.find(' ')));
+}
 }  // namespace
 
 std::shared_ptr<ViewDataCategoryDetailsViewController> ViewDataCategoryDetailsViewController::getInstance() {
@@ -102,7 +108,9 @@ void ViewDataCategoryDetailsViewController::viewDidLoad() {
     initializeBreachAccountIfNeeded();
     initializeUnbreachedAccountsBasedOnBreachedAccounts();
     auto& table = *viewDataCategoryTableView;
-    table.registerCell(VIEW_CATEGORY_DATA_CELL_ID, [] { return ViewCategoryDataCell::fromNib(VIEW_CATEGORY_DATA_CELL_ID); });
+    table.registerCell(VIEW_CATEGORY_DATA_CELL_ID, [] {
+        return ViewCategoryDataCell::fromNib(VIEW_CATEGORY_DATA_CELL_ID, AccountRowCell::Reuse::clearsMissingDetails);
+    });
     table.registerCell(ACCOUNT_HEADER_CELL_ID, [] { return AccountHeaderCell::fromNib(ACCOUNT_HEADER_CELL_ID); });
     auto self = std::static_pointer_cast<ViewDataCategoryDetailsViewController>(shared_from_this());
     table.dataSource = self;
@@ -132,9 +140,9 @@ void ViewDataCategoryDetailsViewController::intializeData() {
     setStyleAndText(*dataCategoryHeaderTitleLabel, ::Appearance::Style::corvaneBody, titleCased(name) + " Information",
                     0, ui::Color::whiteColor());
     setStyleAndText(*dataDescriptionLabel, ::Appearance::Style::corvaneFootnote,
-                    localizedString("QK_Your_" + name, "Selected Account"), 0, ui::Color::whiteColor(),
+                    localizedString("QK_Your_" + resourceStem(name), "Selected Account"), 0, ui::Color::whiteColor(),
                     ui::TextAlignment::center);
-    dataCategoryImageView->setImage(ui::Image::named(name + "_Highlighteds"));
+    dataCategoryImageView->setImage(ui::Image::named(resourceStem(name) + "_Highlighteds"));
 }
 
 void ViewDataCategoryDetailsViewController::initializeBreachAccountIfNeeded() {
@@ -243,7 +251,7 @@ std::shared_ptr<ui::TableViewCell> ViewDataCategoryDetailsViewController::tableV
         auto cell = std::dynamic_pointer_cast<AccountHeaderCell>(table.dequeueReusableCell(ACCOUNT_HEADER_CELL_ID, indexPath));
         if (!cell) return ui::TableViewCell::create();
         setStyleAndText(*cell->accountDescriptionLabel, ::Appearance::Style::corvaneBody,
-                        localizedString("QK_Your_" + categoryName(), "Selected Category"));
+                        localizedString("QK_Your_" + resourceStem(categoryName()), "Selected Category"));
         return cell;
     }
     if (indexPath.section == 1 && !breachAccounts.empty()) return buildBreachedAccountsCell(indexPath.row);

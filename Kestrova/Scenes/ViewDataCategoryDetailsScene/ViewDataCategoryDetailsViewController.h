@@ -22,7 +22,6 @@
 #include "Platform/UI/ViewController.h"
 
 class AccountModel;
-class ViewCategoryDataCell;
 
 class ViewDataCategoryDetailsViewController : public ui::ViewController,
                                               public ViewDataCategoryDetailsDisplayLogic,

@@ -28,7 +28,9 @@
 #include "Platform/Security/Keychain.h"
 #include "Platform/Security/LocalAuthContext.h"
 #include "Platform/Security/Testing/ScriptedLocalAuth.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/Storyboard.h"
+#include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Support/ScreenTestSupport.h"
 #include "Tests/Support/TestSupport.h"
 
@@ -55,6 +57,12 @@ protected:
         platform::testing::setSharedAnalyticsTracker(tracker_);
         platform::testing::setLocalAuthBackend(device_);
         registerScenes();
+    }
+
+    // A started scan keeps itself alive until it ends, as it must outlive its screen: a test that leaves one
+    // running lets it run to its end in virtual time, so that nothing of it is left behind.
+    static void letRunningScanEnd(ui::testing::UITestDriver& driver) {
+        for (int step = 0; step < 400 && ui::Application::shared().isIdleTimerDisabled; ++step) driver.advance(0.5);
     }
 
     // The analytics hits of one kind ("action", "state"), in order.

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Console.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationController.h"
@@ -76,6 +77,38 @@ TEST(NavigationController, AnimatedPushLoadsTheNewScreenBeforeTheOldOneDisappear
     EXPECT_EQ(next->navigationController(), s.nav);
     ASSERT_TRUE(s.nav->navigationBar()->backButton());
     EXPECT_EQ(s.nav->navigationBar()->backButton()->currentTitle(), "root");
+}
+
+TEST(NavigationController, AScreenThatSwitchesTheLargeTitleOffSitsRightBelowTheShorterBar) {
+    // A screen that wants the bar without its large title, as a detail screen over a large-title list does.
+    class Detail final : public ViewController {
+    public:
+        void viewWillAppear(bool animated) override {
+            ViewController::viewWillAppear(animated);
+            if (auto stack = navigationController()) stack->navigationBar()->setPrefersLargeTitles(false);
+        }
+    };
+    Stack s;
+    auto bar = s.nav->navigationBar();
+    bar->setTranslucent(false);
+    bar->setPrefersLargeTitles(true);
+    s.driver.settle();
+    const double largeBottom = bar->frame().maxY();
+    EXPECT_EQ(s.root->view()->frame().y(), largeBottom);
+
+    auto detail = std::make_shared<Detail>();
+    s.nav->pushViewController(detail, true);
+    EXPECT_LT(bar->frame().maxY(), largeBottom) << "the bar is shorter from the start of the slide";
+    EXPECT_EQ(detail->view()->frame().y(), bar->frame().maxY()) << "no gap under the bar while it slides in";
+    s.driver.advance(NavigationController::transitionDuration);
+    s.driver.settle();
+    EXPECT_EQ(detail->view()->frame().y(), bar->frame().maxY());
+    EXPECT_EQ(detail->view()->frame().maxY(), s.nav->view()->bounds().maxY());
+
+    bar->setPrefersLargeTitles(true);
+    s.nav->popViewController(false);
+    s.driver.settle();
+    EXPECT_EQ(s.root->view()->frame().y(), largeBottom) << "back under the large bar";
 }
 
 TEST(NavigationController, PopRunsAppearanceOrderAndReleasesThePoppedScreen) {
@@ -175,6 +208,29 @@ TEST(AlertController, PresenterStaysAndHandlerRunsAfterTheAlertCloses) {
     EXPECT_TRUE(s.driver.tapAlertAction("OK"));
     EXPECT_EQ(events, std::vector<std::string>{"handler after close"});
     EXPECT_EQ(s.driver.alert(), nullptr);
+}
+
+TEST(AlertController, ItsDimmingCoversTheWholeWindowStatusStripIncluded) {
+    Stack s;
+    auto strip = Application::shared().statusBarView();
+    strip->setBackgroundColor(Color::rgba(1, 0, 0, 1));
+    const Point inStrip{5, strip->frame().midY()};
+    auto before = s.driver.window()->snapshot();
+    EXPECT_NEAR(before->pixelColor(static_cast<int>(inStrip.x), static_cast<int>(inStrip.y)).red, 1, 0.02);
+
+    auto alert = AlertController::create("Title", "Message", AlertController::Style::alert);
+    alert->addAction(AlertAction::create("OK", AlertAction::Style::defaultStyle));
+    s.root->present(alert, false);
+    s.driver.settle();
+    auto dimmed = s.driver.window()->snapshot();
+    const auto shown = dimmed->pixelColor(static_cast<int>(inStrip.x), static_cast<int>(inStrip.y));
+    EXPECT_NEAR(shown.red, 0.6, 0.02) << "the strip under the alert's dimming";
+    EXPECT_NEAR(shown.green, 0, 0.02);
+    // The alert's box still lies over everything, in its own colours.
+    auto box = alert->buttonForAction(0)->convertRectTo(alert->buttonForAction(0)->bounds(), nullptr);
+    const auto button = dimmed->pixelColor(static_cast<int>(box.x() + 3), static_cast<int>(box.y() + 3));
+    EXPECT_GT(button.red, 0.9);
+    strip->setBackgroundColor(std::nullopt);
 }
 
 TEST(AlertController, ActionSheetPutsCancelApartAtTheBottom) {

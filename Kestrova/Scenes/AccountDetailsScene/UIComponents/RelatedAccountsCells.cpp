@@ -117,54 +117,6 @@ void RelatedAccountsTableViewCell::setFirstLetterImage(const std::shared_ptr<Acc
     if (auto image = placeHolderImage(letter, *target)) target->setImage(image);
 }
 
-RelatedAccountsDetailsTableViewCell::RelatedAccountsDetailsTableViewCell(std::string reuseIdentifier)
-    : ui::TableViewCell(std::move(reuseIdentifier)) {}
-
-std::shared_ptr<RelatedAccountsDetailsTableViewCell> RelatedAccountsDetailsTableViewCell::fromNib(
-    const std::string& reuseIdentifier) {
-    auto cell = std::make_shared<RelatedAccountsDetailsTableViewCell>(reuseIdentifier);
-    cell->additionalAccountsLabel = ui::Label::create();
-    cell->userAccountsClassificationLabel = ui::Label::create();
-    cell->userAccountLabel = ui::Label::create();
-    cell->favIconImageView = ui::ImageView::create();
-    cell->favIconBackgroundImageView = ui::ImageView::create();
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             cell->favIconBackgroundImageView, cell->favIconImageView, cell->additionalAccountsLabel,
-             cell->userAccountLabel, cell->userAccountsClassificationLabel})
-        cell->contentView()->addSubview(view);
-    cell->userAccountLabelVerticalConstraint =
-        cell->userAccountLabel->centerYAnchor().constraintEqualTo(cell->contentView()->centerYAnchor());
-    cell->userAccountLabelVerticalConstraint->setActive(true);
-    return cell;
-}
-
-void RelatedAccountsDetailsTableViewCell::loadContents(const AccountModel& account) {
-    additionalAccountsLabel->setHidden(true);
-    userAccountsClassificationLabel->setHidden(false);
-    favIconImageView->setHidden(false);
-    userAccountLabelVerticalConstraint->setPriority(250);
-    showNamedImage(*favIconBackgroundImageView,
-                   account.hasBreach(AccountManager::sharedInstance()) ? "orbViewBreach" : "orbAccountOnWhiteBg");
-    userAccountLabel->setText(account.friendlyName.value_or(""));
-    userAccountLabel->setAccessibilityIdentifier("userAccountLabel" + account.friendlyName.value_or(""));
-    if (const auto category = accountType(account); category && account.emailAccount)
-        userAccountsClassificationLabel->setText(::title(*category) + " \u2022 " + *account.emailAccount);
-    if (account.friendlyName && !account.friendlyName->empty()) {
-        if (auto image = placeHolderImage(firstLetter(*account.friendlyName), *favIconImageView))
-            favIconImageView->setImage(image);
-    }
-}
-
-void RelatedAccountsDetailsTableViewCell::loadContentsForViewAccounts(int addtionalAccounts) {
-    additionalAccountsLabel->setHidden(false);
-    userAccountsClassificationLabel->setHidden(true);
-    userAccountLabelVerticalConstraint->setPriority(750);
-    favIconImageView->setHidden(true);
-    showNamedImage(*favIconBackgroundImageView, "orbViewAll");
-    additionalAccountsLabel->setText("+" + std::to_string(addtionalAccounts));
-    userAccountLabel->setText(localizedString("QK_RelatedAccounts_Details_ViewAccounts_Text", "View Accounts"));
-}
-
 std::shared_ptr<RelatedAccountsHeaderTableViewCell> RelatedAccountsHeaderTableViewCell::fromNib() {
     auto header = std::make_shared<RelatedAccountsHeaderTableViewCell>();
     header->relatedAccountHeaderLabel = ui::Label::create();

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Kestrova/Shared/GlobalViews/AccountRowCell.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "Platform/UI/LayoutConstraint.h"
 #include "Platform/UI/StackView.h"
 #include "Platform/UI/TableView.h"
 
@@ -43,25 +43,10 @@ private:
     std::shared_ptr<ui::StackView> slot(int number) const;
 };
 
-class RelatedAccountsDetailsTableViewCell final : public ui::TableViewCell {
-public:
-    static std::shared_ptr<RelatedAccountsDetailsTableViewCell> fromNib(const std::string& reuseIdentifier = {});
-    explicit RelatedAccountsDetailsTableViewCell(std::string reuseIdentifier = {});
-
-    std::shared_ptr<ui::LayoutConstraint> userAccountLabelVerticalConstraint;
-    std::shared_ptr<ui::Label> additionalAccountsLabel;
-    std::shared_ptr<ui::Label> userAccountsClassificationLabel;
-    std::shared_ptr<ui::Label> userAccountLabel;
-    std::shared_ptr<ui::ImageView> favIconImageView;
-    std::shared_ptr<ui::ImageView> favIconBackgroundImageView;
-    std::shared_ptr<AccountModel> selectedAccountModel;
-    bool isviewAllAccountsCell = false;
-
-    void loadContents(const AccountModel& account);
-    void loadContentsForViewAccounts(int addtionalAccounts);
-
-    std::string className() const override { return "RelatedAccountsDetailsTableViewCell"; }
-};
+// The detail row of one related account, or the closing "View Accounts" row, is the app's account list row; a
+// reused row keeps the category line and badge it showed when the new account lacks them (make it with
+// `AccountRowCell::Reuse::keepsEarlierDetails`).
+using RelatedAccountsDetailsTableViewCell = AccountRowCell;
 
 class RelatedAccountsHeaderTableViewCell final : public ui::View {
 public:

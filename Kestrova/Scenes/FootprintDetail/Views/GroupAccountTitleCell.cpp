@@ -76,8 +76,10 @@ void GroupAccountTitleCell::loadLayout() {
     privacyPolicyView->setAccessibilityIdentifier("footprintDetailPrivacyTag");
     breachView = makeTag(ui::Color::rgb(0xFF0D52), breachLabel);
     breachView->setAccessibilityIdentifier("footprintDetailBreachTag");
+    // The badge's mask keeps the row's content from showing beside the badge; the panel shows through it. The
+    // name already stops short of the badge while it shows, so the mask paints nothing of its own.
     newMaskView = ui::View::create();
-    newMaskView->setBackgroundColor(ui::Color::rgb(0x010F4B));
+    newMaskView->setBackgroundColor(ui::Color::clearColor());
     newView = ui::View::create();
     newView->setAccessibilityIdentifier("footprintDetailNewBadge");
     newLabel = ui::Label::create();

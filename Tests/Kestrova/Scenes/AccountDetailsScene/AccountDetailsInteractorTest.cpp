@@ -164,14 +164,8 @@ TEST_F(AccountDetailsFavoriteTest, TheBreachRouteSetsTheSelectedBreachEvenWithou
     accountfixtures::fileBreach(*account);
     auto breach = account->getAccountBreach(AccountManager::sharedInstance());
     ASSERT_NE(breach, nullptr);
-    int made = 0;
-    ui::Storyboard::registerViewController(BREACH_ALERTS_HOME_STORYBOARD_NAME, BREACH_ALERTS_HOME_STORYBOARD_ID, [&made] {
-        ++made;
-        return ui::ViewController::create();
-    });
     AccountDetailsRouter router;
-    router.navigateToAlertDetailsScene(breach);
-    EXPECT_EQ(made, 1) << "the alert screen is made even with nowhere to show it";
+    router.navigateToAlertDetailsScene(breach);  // the app's own breach page, with nowhere to show it
     EXPECT_EQ(AccountManager::sharedInstance().selectedBreach(), breach);
 }
 

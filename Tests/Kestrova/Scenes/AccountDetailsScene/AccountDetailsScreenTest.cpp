@@ -8,7 +8,6 @@
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsRouter.h"
 #include "Kestrova/Shared/AccountDetailsRouteInput.h"
-#include "Kestrova/Shared/AccountsPrivacyPolicyRouteInput.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/KestrovaManager.h"
@@ -27,6 +26,7 @@
 #include "Platform/UI/StoryboardRoutes.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/Testing/WebViewRecorder.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Support/AccountFixtures.h"
 
@@ -40,24 +40,6 @@ const std::vector<Item> longPolicy{{"Contact", "email address"}, {"Contact", "ph
                                    {"Financial", "payment card"}, {"Financial", "bank account"},
                                    {"Medical", "allergies"}, {"Medical", "blood type"}, {"Medical", "prescriptions"},
                                    {"Medical", "insurer"}, {"Medical", "physician"}};
-
-// A stand-in for the policy page of a flow this build does not have yet, which keeps what the route hands it.
-class PrivacyPolicyStandIn : public ui::ViewController, public AccountsPrivacyPolicyRouteInput {
-public:
-    void setSelectedAccountDetails(std::shared_ptr<AccountModel> account) override { shownAccount = std::move(account); }
-    std::shared_ptr<AccountModel> shownAccount;
-};
-
-// Registers `T` as the other flow's screen and hands back the last one the registry made.
-template <typename T>
-std::shared_ptr<std::shared_ptr<T>> standIn(const std::string& storyboard, const std::string& identifier) {
-    auto made = std::make_shared<std::shared_ptr<T>>();
-    ui::Storyboard::registerViewController(storyboard, identifier, [made] {
-        *made = std::make_shared<T>();
-        return *made;
-    });
-    return made;
-}
 
 // The account page as the app's routes open it: from the registry, handed its account before it loads.
 class AccountDetailsScreenTest : public scenetest::SceneTest {
@@ -153,13 +135,15 @@ TEST_F(AccountDetailsScreenTest, ABreachedAccountShowsTheRedLookAndItsButtonOpen
     EXPECT_EQ(tag(page[0], "eVar41"), "Kestrova|AccountDetailsBreach|Northwind Shop");
     EXPECT_EQ(tag(page[0], "event272"), "Northwind Shop");
 
-    auto alertPage = standIn<ui::ViewController>(BREACH_ALERTS_HOME_STORYBOARD_NAME, BREACH_ALERTS_HOME_STORYBOARD_ID);
     ASSERT_TRUE(driver.tap(button));
     driver.settle();
-    ASSERT_NE(*alertPage, nullptr);
-    EXPECT_EQ(stack->topViewController(), *alertPage);
+    // The app's own breach page, from the registry, on this account's breach.
+    ASSERT_EQ(stack->topViewController()->className(), "BreachAlertsHomeViewController");
     EXPECT_EQ(AccountManager::sharedInstance().selectedBreach(),
               account->getAccountBreach(AccountManager::sharedInstance()));
+    EXPECT_EQ(driver.text("BreachAlertTitle"), "Northwind Shop");
+    EXPECT_NE(driver.find("BreachDetailsCard"), nullptr);
+    ASSERT_TRUE(driver.grab(testsupport::screenshotPath("AccountDetails", "breach-page")));
     auto action = hitsNamed("action", "View Breach");
     ASSERT_EQ(action.size(), 1u);
     EXPECT_EQ(tag(action[0], "prop13"), "ViewBreachDetails");
@@ -277,13 +261,12 @@ TEST_F(AccountDetailsScreenTest, ThePolicyLinkAndTheQuestionsRouteThroughTheRegi
     const auto link = UITestDriver::textOf(*driver.find("AccountDetailsPrivacyPolicyLink"));
     EXPECT_EQ(link, localizedString("QK_PrivacyPolicy_link", "", std::string("Northwind Shop")));
 
-    auto policyPage = standIn<PrivacyPolicyStandIn>(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME,
-                                                    ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID);
+    ui::testing::WebViewRecorder pages;
     ASSERT_TRUE(driver.tap("AccountDetailsPrivacyPolicyLink"));
     driver.settle();
-    ASSERT_NE(*policyPage, nullptr);
-    EXPECT_EQ(stack->topViewController(), *policyPage);
-    EXPECT_EQ((*policyPage)->shownAccount, account);
+    // The app's own policy page, from the registry, titled with this account.
+    ASSERT_EQ(stack->topViewController()->className(), "AccountsPrivacyPolicyViewController");
+    EXPECT_EQ(stack->topViewController()->navigationItem().title().value_or(""), "Northwind Shop");
     auto policy = hitsNamed("action", "PrivacyPolicy");
     ASSERT_EQ(policy.size(), 1u);
     EXPECT_EQ(tag(policy[0], "prop13"), "View<Northwind Shop>PrivacyPolicy");

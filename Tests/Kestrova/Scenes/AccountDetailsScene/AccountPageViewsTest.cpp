@@ -8,6 +8,7 @@
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountDetailHeaderPageViewController.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountPageCells.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/RelatedAccountsCells.h"
+#include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Testing/UITestDriver.h"
@@ -119,6 +120,47 @@ TEST_F(AccountPageViewsTest, TheRelatedAccountsRowFillsThreeSlotsAndCountsTheRes
             std::dynamic_pointer_cast<ui::StackView>(cell->relatedAccountsStackView->arrangedSubviews()[3])->arrangedSubviews()[0]);
         EXPECT_EQ(orb->title().value_or(""), title) << count;
     }
+}
+
+TEST_F(AccountPageViewsTest, ARelatedAccountDetailRowKeepsTheLineAndBadgeItShowedWhenTheNextAccountLacksThem) {
+    accountfixtures::Spec spec;
+    spec.name = "northwind Shop";
+    spec.email = "ann@gmail.com";
+    spec.classification = 3;
+    spec.domains = nlohmann::json::array(
+        {{{"northwind.example", accountfixtures::domainEntry("https://northwind.example/privacy", {{"Financial", "payment card"}})}}});
+    auto full = accountfixtures::account(spec);
+    accountfixtures::fileBreach(*full);
+    auto cell = RelatedAccountsDetailsTableViewCell::fromNib(RELATED_ACCOUNTS_DETAILS_TABLEVIEW_CELL_ID,
+                                                             AccountRowCell::Reuse::keepsEarlierDetails);
+    cell->loadContents(*full);
+    EXPECT_EQ(UITestDriver::textOf(*cell->userAccountLabel), "northwind Shop");
+    EXPECT_EQ(cell->userAccountLabel->accessibilityIdentifier(), "userAccountLabelnorthwind Shop");
+    const auto line = UITestDriver::textOf(*cell->userAccountsClassificationLabel);
+    EXPECT_NE(line.find(" \u2022 ann@gmail.com"), std::string::npos) << line;
+    EXPECT_EQ(cell->favIconBackgroundImageView->accessibilityIdentifier(), "orbViewBreach");
+    const auto badge = cell->favIconImageView->image();
+    ASSERT_TRUE(badge) << "the N badge";
+
+    // Reused for an account with neither a name nor a mailbox: the line and the badge stay.
+    accountfixtures::Spec bare;
+    bare.name = std::nullopt;
+    auto nameless = accountfixtures::account(bare);
+    nameless->emailAccount.reset();
+    cell->loadContents(*nameless);
+    EXPECT_EQ(UITestDriver::textOf(*cell->userAccountLabel), "");
+    EXPECT_EQ(cell->userAccountLabel->accessibilityIdentifier(), "userAccountLabel");
+    EXPECT_EQ(UITestDriver::textOf(*cell->userAccountsClassificationLabel), line);
+    EXPECT_EQ(cell->favIconImageView->image(), badge);
+    EXPECT_EQ(cell->favIconBackgroundImageView->accessibilityIdentifier(), "orbAccountOnWhiteBg");
+
+    cell->loadContentsForViewAccounts(7);
+    EXPECT_EQ(UITestDriver::textOf(*cell->additionalAccountsLabel), "+7");
+    EXPECT_EQ(UITestDriver::textOf(*cell->userAccountLabel), localizedString("QK_RelatedAccounts_Details_ViewAccounts_Text"));
+    EXPECT_TRUE(cell->userAccountsClassificationLabel->isHidden());
+    EXPECT_TRUE(cell->favIconImageView->isHidden());
+    EXPECT_EQ(cell->favIconBackgroundImageView->accessibilityIdentifier(), "orbViewAll");
+    EXPECT_EQ(cell->userAccountLabelVerticalConstraint->priority(), 750);
 }
 
 TEST_F(AccountPageViewsTest, TheSummaryHeaderAndThePrivacyLinkHeaderFollowTheirAccount) {

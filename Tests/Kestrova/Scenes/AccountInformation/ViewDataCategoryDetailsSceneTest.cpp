@@ -12,6 +12,7 @@
 #include "Kestrova/Scenes/ViewDataCategoryDetailsScene/ViewDataCategoryDetailsViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Shared/Viz/CorvanePersonalDataCategory.h"
 #include "Platform/Text/Text.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
@@ -177,6 +178,51 @@ TEST_F(ViewDataCategoryDetailsSceneTest, SectionsFollowTheBreaches) {
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ViewDataCategoryDetails", "empty")));
 }
 
+TEST_F(ViewDataCategoryDetailsSceneTest, EveryCategoryShowsItsOwnTextAndPicture) {
+    // The service's names of the ten categories, with the key their text is filed under and the page's title.
+    struct Case {
+        std::string name;
+        std::string key;
+        std::string title;
+    };
+    const std::vector<Case> cases = {
+        {"Financial", "QK_Your_Financial", "Financial Information"},
+        {"Account Access", "QK_Your_Account", "Account Access Information"},
+        {"Medical", "QK_Your_Medical", "Medical Information"},
+        {"Device", "QK_Your_Device", "Device Information"},
+        {"Online Activity", "QK_Your_Online", "Online Activity Information"},
+        {"Social", "QK_Your_Social", "Social Information"},
+        {"Lifestyle", "QK_Your_Lifestyle", "Lifestyle Information"},
+        {"Personal ID", "QK_Your_Personal", "Personal Id Information"},
+        {"Contact", "QK_Your_Contact", "Contact Information"},
+        {"Other", "QK_Your_Other", "Other Information"},
+        {"account access", "QK_Your_Account", "Account Access Information"},
+    };
+    std::vector<std::string> named;
+    for (auto category : allPersonalDataCategories()) named.emplace_back(toString(category));
+    for (const auto& name : named)
+        EXPECT_TRUE(std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.name == name; })) << name;
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto text = localizedString(c.key);
+        ASSERT_NE(text, c.key) << "the string table has the category's text";
+        open(c.name, std::vector{brand("Northwind Shop")});
+        EXPECT_EQ(driver_->text("ViewDataCategoryTitle"), c.title);
+        EXPECT_EQ(driver_->text("ViewDataCategoryHeaderDescription"), text);
+        EXPECT_EQ(driver_->text("ViewDataCategoryDescription"), text);
+        auto picture = std::dynamic_pointer_cast<ui::ImageView>(driver_->find("ViewDataCategoryPicture"));
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->image()) << "the category's highlighted picture";
+        if (c.name.find(' ') != std::string::npos && c.name[0] != 'a') {
+            std::string file = c.name;
+            std::replace(file.begin(), file.end(), ' ', '-');
+            ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ViewDataCategoryDetails", "category-" + file)));
+        }
+        driver_.reset();
+    }
+}
+
 TEST_F(ViewDataCategoryDetailsSceneTest, TheLayoutSettlesWithTheWholeTableInsideTheOuterPage) {
     open("Financial", twelveBrands());
     auto rows = table();
@@ -268,7 +314,7 @@ TEST(ViewDataCategoryScrollState, ExactlyOneOfTheTwoViewsBeginsInEveryState) {
 
 TEST_F(ViewDataCategoryDetailsSceneTest, AReusedRowShowsNothingOfTheAccountItShowedBefore) {
     auto full = brand("northwind Shop");
-    auto cell = ViewCategoryDataCell::fromNib(VIEW_CATEGORY_DATA_CELL_ID);
+    auto cell = ViewCategoryDataCell::fromNib(VIEW_CATEGORY_DATA_CELL_ID, AccountRowCell::Reuse::clearsMissingDetails);
     cell->setFrame({0, 0, 375, 60});
     cell->loadContents(*full, false);
     EXPECT_EQ(UITestDriver::textOf(*cell->userAccountLabel), "northwind Shop") << "the name as it stands";

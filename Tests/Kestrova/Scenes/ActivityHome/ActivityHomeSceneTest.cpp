@@ -6,14 +6,15 @@
 
 #include "Kestrova/Scenes/ActivityHomeScene/ActivityHomeViewController.h"
 #include "Kestrova/Scenes/BreachAlertsHomeScene/BreachAlertsHomeViewController.h"
+#include "Kestrova/Scenes/FootprintDetail/FootprintDetailDescriptionModel.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/Settings/SettingsViewController.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/FootprintFilterReceiver.h"
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Time/Date.h"
+#include "Platform/UI/CollectionView.h"
 #include "Platform/UI/Storyboard.h"
 #include "Platform/UI/TabBarController.h"
 #include "Tests/Kestrova/Scenes/ActivityHome/ActivityTestSupport.h"
@@ -24,17 +25,6 @@ using activitytest::BreachSpec;
 constexpr double week = 604800;
 
 std::string text(const std::string& key) { return localizedString(key); }
-
-// The home tab's sphere screen, standing in for the footprint flow: it keeps what the main tab screen hands it.
-class SphereStandIn final : public ui::ViewController, public FootprintFilterReceiver {
-public:
-    void updateFilterAndAppearance(const FilterSelection& filter, FootprintDetailAppearance appearance) override {
-        received = filter;
-        receivedAppearance = appearance;
-    }
-    std::optional<FilterSelection> received;
-    std::optional<FootprintDetailAppearance> receivedAppearance;
-};
 
 class ActivityHomeTest : public activitytest::ActivityTest {
 protected:
@@ -283,14 +273,15 @@ TEST_F(ActivityHomeTest, ABreachCardIsReportedMarkedSeenAndOpensItsAlertPage) {
 }
 
 TEST_F(ActivityHomeTest, TheTipOpensTheMailboxesAndTheSettingsButtonOpensSettings) {
-    ui::Storyboard::registerViewController(CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID,
-                                           [] { return ui::ViewController::create(); });
     markOverlaySeen();
+    UserDefaultsHelper::hasNavigatedTo(UserDefaultsHelper::UserDefaultsKeys::didNavigateToEmailAccounts);  // seen before
     loadFromMockBackEnd();
     showActivity();
     ASSERT_TRUE(driver_->tapRow(table("ActivityHomeTable"), {1, 0}));
     driver_->settle();
     ASSERT_EQ(stack_->viewControllers().size(), 2u);
+    EXPECT_EQ(stack_->topViewController()->className(), "ConnectedEmailViewController");
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ActivityHome", "tip-mailboxes")));
     stack_->popViewController(false);
     driver_->settle();
 
@@ -325,11 +316,6 @@ TEST_F(ActivityHomeTest, PullingToRefreshShowsTheSameDataUntilTheNextAppearance)
 }
 
 TEST_F(ActivityHomeTest, TheMainTabScreenHostsTheActivityFeedWhoseGrowthCardShowsEveryAccountOnTheSphere) {
-    auto sphere = std::make_shared<std::shared_ptr<SphereStandIn>>();
-    ui::Storyboard::registerViewController("Footprint", "FootprintViewControllerID", [sphere] {
-        *sphere = std::make_shared<SphereStandIn>();
-        return *sphere;
-    });
     GlobalVariables::isFirstTimeUser = false;
     markOverlaySeen();
     UserKeychainStorageWorker::storeNumberOfAccounts(3);
@@ -345,9 +331,15 @@ TEST_F(ActivityHomeTest, TheMainTabScreenHostsTheActivityFeedWhoseGrowthCardShow
     ASSERT_TRUE(driver_->tapRow(table("ActivityHomeTable"), {1, 0}));
     driver_->settle();
     EXPECT_EQ(tabs->selectedIndex(), 0u);
-    ASSERT_TRUE(*sphere && (*sphere)->received);
-    EXPECT_EQ(*(*sphere)->received, FilterSelection::any(FilterType::all(), SortType::brandCreation));
-    EXPECT_EQ((*sphere)->receivedAppearance, FootprintDetailAppearance::headerFilterList);
+    // The app's own sphere screen shows every account, with its list panel open on the filters.
+    driver_->advance(MainTabBarViewController::homeFilterDelay + 1);
+    auto list = std::dynamic_pointer_cast<ui::CollectionView>(driver_->find("footprintDetailList"));
+    ASSERT_TRUE(list) << "the list panel is open";
+    long long listed = 0;
+    for (int section = 0; section < list->numberOfSections(); ++section) listed += list->numberOfItemsInSection(section);
+    EXPECT_GT(listed, 0);
+    EXPECT_EQ(driver_->text("footprintDetailTitle"), FootprintDetailDescriptionModel::description(FilterType::all(), listed));
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ActivityHome", "growth-on-the-sphere")));
 }
 
 }  // namespace

@@ -23,22 +23,16 @@ using ui::testing::UITestDriver;
 
 namespace {
 
-class ScanningStandIn final : public ui::ViewController {
-public:
-    std::string className() const override { return "ScanningStandIn"; }
-};
-
 // The provider's own sign-in page for a Yahoo or AOL mailbox, with the web engine's part played by the
 // recorder.
 class EmailLoginWebScreenTest : public scenetest::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        ui::Storyboard::registerViewController(SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID,
-                                               [] { return std::make_shared<ScanningStandIn>(); });
         testing::setMessagingInstance(recording_);
     }
     void TearDown() override {
+        if (driver_) letRunningScanEnd(*driver_);
         driver_.reset();
         SceneTest::TearDown();
     }
@@ -128,7 +122,7 @@ TEST_F(EmailLoginWebScreenTest, DoneDuringSignUpStartsTheScanOfTheUsersOwnMailbo
     show({});
     EXPECT_EQ(engine_.requests(*webView()), std::vector<std::string>{AOL_EMAIL_LOGIN_URL});
     tapDone();
-    EXPECT_TRUE(std::dynamic_pointer_cast<ScanningStandIn>(stack_->viewControllers().back()));
+    EXPECT_EQ(stack_->viewControllers().back()->className(), "ScanningSceneViewController");
     EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
 }
 

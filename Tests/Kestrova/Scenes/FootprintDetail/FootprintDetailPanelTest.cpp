@@ -456,4 +456,26 @@ TEST_F(FootprintPanelTest, ReleasingThePanelReleasesItsSceneAndTheRouteThenShows
     EXPECT_TRUE(router.expired());
 }
 
+TEST_F(FootprintPanelTest, TheNewBadgeSitsOnThePanelWithoutADarkBoxBesideIt) {
+    viztest::AccountOptions options;
+    options.name = std::string("account000");
+    options.category = allDomainCategories().front();
+    options.state = CorvaneStatusCategory::new_;
+    open();
+    show(groupState(allBy(SortType::az), 1), {viztest::account(options, "id0")});
+    auto badge = driver_->find("footprintDetailNewBadge");
+    ASSERT_TRUE(badge);
+    EXPECT_DOUBLE_EQ(badge->alpha(), 1);
+    const auto shown = badge->convertRectTo(badge->bounds(), nullptr);
+    auto image = driver_->window()->snapshot();
+    const int y = static_cast<int>(shown.midY());
+    // Just beside the badge, where its mask lies, and further left on the same row: the same panel.
+    const auto onMask = image->pixelColor(static_cast<int>(shown.x() - 3), y);
+    const auto onPanel = image->pixelColor(static_cast<int>(shown.x() - 20), y);
+    EXPECT_NEAR(onMask.red, onPanel.red, 0.02);
+    EXPECT_NEAR(onMask.green, onPanel.green, 0.02);
+    EXPECT_NEAR(onMask.blue, onPanel.blue, 0.02);
+    screenshot("NewBadge");
+}
+
 }  // namespace

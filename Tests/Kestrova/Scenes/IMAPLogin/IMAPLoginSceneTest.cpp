@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Kestrova/Scenes/IMAPInstructionScene/IMAPInstructionViewController.h"
 #include "Kestrova/Scenes/IMAPLoginScene/IMAPLoginViewController.h"
@@ -13,16 +14,13 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Storyboard.h"
 #include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/Testing/WebViewRecorder.h"
+#include "Platform/UI/WebView.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 
 using ui::testing::UITestDriver;
 
 namespace {
-
-class WebLoginStandIn final : public ui::ViewController {
-public:
-    std::string className() const override { return "WebLoginStandIn"; }
-};
 
 // The password and access instruction screens of a Yahoo or AOL mailbox, for the user's own mailbox while
 // signing up or for one being added.
@@ -152,8 +150,7 @@ TEST_F(IMAPLoginScreenTest, BackLeavesNothingStoredAndIsNoted) {
 }
 
 TEST_F(IMAPLoginScreenTest, TheInstructionsNameTheProviderAndLeadToItsSignInPage) {
-    ui::Storyboard::registerViewController(EMAILLOGIN_STORYBOARD_ID, EMAIL_LOGIN_IMAP_WEB_VC_ID,
-                                           [] { return std::make_shared<WebLoginStandIn>(); });
+    ui::testing::WebViewRecorder engine;  // the provider's own page, without an engine process
     mailboxBeingAdded("bob@aol.com");
     show(IMAPInstructionViewController::getInstance());
     EXPECT_EQ(text("IMAPInstructionProviderName"), "Aol");
@@ -166,7 +163,12 @@ TEST_F(IMAPLoginScreenTest, TheInstructionsNameTheProviderAndLeadToItsSignInPage
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("IMAPInstruction", "aol")));
     ASSERT_TRUE(driver_->tap(bar()->bottomButton()));
     driver_->settle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<WebLoginStandIn>(stack_->viewControllers().back()));
+    // The app's own web login, on AOL's sign-in page.
+    ASSERT_EQ(stack_->viewControllers().back()->className(), "EmailLoginWebViewController");
+    auto page = std::dynamic_pointer_cast<ui::WebView>(driver_->find("EmailLoginWebView"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(engine.requests(*page), std::vector<std::string>{AOL_EMAIL_LOGIN_URL});
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("IMAPInstruction", "aol-web-login")));
     driver_.reset();
 
     mailboxBeingAdded("bob@yahoo.com");

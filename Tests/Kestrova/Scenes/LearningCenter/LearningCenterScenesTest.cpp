@@ -16,7 +16,9 @@
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Persistence/ObjectStore.h"
 #include "Platform/UI/AlertController.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/Window.h"
 #include "Tests/Kestrova/Scenes/Recovery/RecoveryTestSupport.h"
 
 using nlohmann::json;
@@ -221,6 +223,15 @@ TEST_F(LearningCenterTest, ATrackOpensItsSubtracksAndItsHeaderCollapsesAsTheList
     ASSERT_TRUE(barTitle);
     EXPECT_EQ(ui::testing::UITestDriver::textOf(*barTitle), "Digital Footprint");
     EXPECT_EQ(barTitle->textColor(), ui::Color::whiteColor()) << "readable on the blue bar";
+    // The track's page starts right under the bar, now without the home's large title: no band of the window
+    // shows between them once the header picture has gone.
+    auto bar = stack_->navigationBar();
+    const double barBottom = bar->convertRectTo(bar->bounds(), nullptr).maxY();
+    auto page = stack_->topViewController()->view();
+    EXPECT_DOUBLE_EQ(page->convertRectTo(page->bounds(), nullptr).y(), barBottom);
+    auto shown = driver_->window()->snapshot();
+    const auto underBar = shown->pixelColor(5, static_cast<int>(barBottom) + 12);
+    EXPECT_GT(underBar.red + underBar.green + underBar.blue, 2.5) << "the page's light background, not black";
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LearningCenterTrack", "collapsed")));
     driver_->scroll(rows, {0, -250});
     driver_->settle();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,27 +49,21 @@ public:
     std::vector<std::string> calls;
 };
 
-// A screen of another flow, standing in where the login screen's routes lead.
-class StandIn final : public ui::ViewController {
-public:
-    explicit StandIn(std::string name) : name(std::move(name)) {}
-    std::string className() const override { return "StandIn " + name; }
-    std::string name;
-};
+// The screens the login screen's routes lead to, by the names the tests give them.
+std::string routeName(const ui::ViewController& screen) {
+    static const std::map<std::string, std::string> names{{"UserLockViewController", "user lock"},
+                                                          {"SignUpZipCodeViewController", "zip code"},
+                                                          {"SignupSyncInboxViewController", "inbox sync"},
+                                                          {"SignUpFullNameViewController", "full name"},
+                                                          {"NeedHelpLoginViewController", "need help"}};
+    auto found = names.find(screen.className());
+    return found == names.end() ? screen.className() : found->second;
+}
 
 class LoginScreenTest : public scenetest::SceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();
-        for (const auto& [storyboard, identifier, name] :
-             std::vector<std::tuple<std::string, std::string, std::string>>{
-                 {USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID, "user lock"},
-                 {SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID, "zip code"},
-                 {SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID, "inbox sync"},
-                 {SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID, "full name"},
-                 {NEED_HELP_LOGIN_VIEWCONTROLLER_ID, NEED_HELP_LOGIN_VIEWCONTROLLER_ID, "need help"}}) {
-            ui::Storyboard::registerViewController(storyboard, identifier, [name] { return std::make_shared<StandIn>(name); });
-        }
     }
     void TearDown() override {
         driver_.reset();
@@ -93,10 +88,7 @@ protected:
         return spy;
     }
     bool loginItemEnabled() { return login_->loginItem()->isEnabled(); }
-    std::string topName() const {
-        auto top = std::dynamic_pointer_cast<StandIn>(stack_->topViewController());
-        return top ? top->name : stack_->topViewController()->className();
-    }
+    std::string topName() const { return routeName(*stack_->topViewController()); }
     // Taps the alert's default-style button, whatever its text.
     bool tapDefaultAlertButton() {
         auto alert = driver_->alert();
@@ -235,14 +227,13 @@ TEST_F(LoginScreenTest, NeedHelpAndSignUpAreReportedBeforeTheirScreensOpen) {
         ASSERT_TRUE(driver_->tap(testCase.control));
         driver_->settle();
         std::vector<std::string> names;
-        for (const auto& screen : stack_->viewControllers()) {
-            auto standIn = std::dynamic_pointer_cast<StandIn>(screen);
-            names.push_back(standIn ? standIn->name : screen->className());
-        }
+        for (const auto& screen : stack_->viewControllers()) names.push_back(routeName(*screen));
         EXPECT_EQ(names, testCase.stack);
+        // The tap is reported first; the screen it opens may report its own.
         auto actions = hits("action");
-        ASSERT_EQ(actions.size(), 1u);
+        ASSERT_GE(actions.size(), 1u);
         EXPECT_EQ(actions[0]["name"], testCase.action);
+        EXPECT_EQ(hitsNamed("action", testCase.action).size(), 1u);
         EXPECT_EQ(tag(actions[0], "prop12"), "/Kestrova/App/Login");
         EXPECT_EQ(tag(actions[0], "prop13"), testCase.action);
     }
@@ -314,17 +305,14 @@ TEST_F(LoginScreenTest, AnUnverifiedUserResumesSignUpAtTheZipCodeWithTheTypedCre
     EXPECT_EQ(KestrovaManager::registrationWSModel->password, "Pw 1");
 }
 
-// A screen that several flows open, told by its opener which flow that is.
-class CodeScreen final : public ui::ViewController, public PreviousVCHolder {};
-
 TEST_F(LoginScreenTest, TheCodeStepOpensOnTopKnowingThatTheLoginFlowOpenedIt) {
-    auto code = std::make_shared<CodeScreen>();
-    ui::Storyboard::registerViewController(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID,
-                                           [code] { return code; });
     show();
     login_->router->navigateToVerificationCodeScreen();
     driver_->settle();
-    EXPECT_EQ(stack_->topViewController(), code);
+    // The sign-up flow's own code screen, which several flows open, told that the login flow opened it.
+    ASSERT_EQ(stack_->topViewController()->className(), "SignUpCodeVerificationViewController");
+    auto code = std::dynamic_pointer_cast<PreviousVCHolder>(stack_->topViewController());
+    ASSERT_TRUE(code);
     EXPECT_EQ(code->previousVC, ViewControllerType::login);
 }
 

@@ -36,11 +36,6 @@ public:
     std::vector<std::string> sent;
 };
 
-class StandIn final : public ui::ViewController {
-public:
-    std::string className() const override { return "StandIn"; }
-};
-
 class LoginAndSecurityScreenTest : public scenetest::SceneTest {
 protected:
     void SetUp() override {
@@ -186,12 +181,13 @@ TEST_F(LoginAndSecurityScreenTest, AFailedSaveOffersRetryAndCancelAndKeepsTheRec
 }
 
 TEST_F(LoginAndSecurityScreenTest, ChangePasswordOpensTheNewPasswordScreenAndReportsTheTap) {
-    ui::Storyboard::registerViewController(NEW_PASSWORD_STORYBOARD_NAME, NEW_PASSWORD_STORYBOARD_ID,
-                                           [] { return std::make_shared<StandIn>(); });
     open();
     ASSERT_TRUE(driver_->tap("LoginAndSecurityChangePasswordButton"));
     driver_->settle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<StandIn>(stack_->viewControllers().back()));
+    // The recovery flow's own new-password screen, from the registry.
+    EXPECT_EQ(stack_->viewControllers().back()->className(), "NewPasswordViewController");
+    EXPECT_NE(driver_->find("NewPasswordCurrentInput"), nullptr) << "a change asks for the current password";
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LoginAndSecurity", "change-password")));
     auto taps = hitsNamed("action", "Change Password");
     ASSERT_EQ(taps.size(), 1u);
     EXPECT_EQ(tag(taps[0], "event61"), "event61");

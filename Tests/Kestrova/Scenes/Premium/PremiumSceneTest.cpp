@@ -357,13 +357,11 @@ TEST_F(PremiumScreenTest, TheSupportPictureFollowsNewYorkHoursWithStrictBounds) 
 TEST_F(PremiumScreenTest, WithoutAFirstNameTheGreetingIsLeftEmptyAndSettingsOpenFromTheRoot) {
     signIn("anna@gmail.com", std::nullopt);
     AccountManager::sharedInstance().setIsPremiumUser(true);
-    auto settings = ui::ViewController::create();
-    ui::Storyboard::registerViewController(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID, [settings] { return settings; });
     show();
     EXPECT_EQ(text("PremiumHeaderTitle"), "Hi, ");
     ASSERT_TRUE(driver_->tap("PremiumSettingsButton"));
     driver_->settle();
-    EXPECT_EQ(stack()->topViewController(), settings);
+    EXPECT_EQ(stack()->topViewController()->className(), "SettingsViewController");
 }
 
 // The premium terms, reached from the tab, downloaded from a local server.

@@ -1,7 +1,6 @@
 #pragma once
-// The fixture of the recovery screens' tests: a navigation stack shown in a test window, the recording back-end
-// in place of the service, and stand-ins for the phone-number and code screens of the sign-up verification flow
-// where this build does not have them (each takes the opener's flow and number as the real screens do).
+// The fixture of the recovery screens' tests: a navigation stack shown in a test window over a named first
+// screen, and the recording back-end in place of the service. Routes open the app's own screens.
 
 #include <memory>
 #include <string>
@@ -32,18 +31,11 @@ public:
     void SetUp() override {
         SceneTest::SetUp();
         testing::setMessagingInstance(messaging_);
-        standInUnlessBuilt(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID, "phone number");
-        standInUnlessBuilt(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID, "code");
     }
     void TearDown() override {
         driver_.reset();
         testing::setMessagingInstance(nullptr);
         SceneTest::TearDown();
-    }
-
-    static void standInUnlessBuilt(const std::string& storyboard, const std::string& identifier, const std::string& name) {
-        if (ui::Storyboard::contains(storyboard, identifier)) return;
-        ui::Storyboard::registerViewController(storyboard, identifier, [name] { return std::make_shared<StandIn>(name); });
     }
 
     // `screen` pushed over `base` (a plain screen when none), shown and settled.

@@ -32,15 +32,6 @@ using ui::testing::UITestDriver;
 
 namespace {
 
-// The allow-inbox-sync screen's part that a failed scan reaches; its own scene is not part of this build.
-class InboxSyncScreen final : public ui::ViewController, public ScanFailedStateReceiver {
-public:
-    bool isScanInFailedState() const override { return failed; }
-    void setIsScanInFailedState(bool value) override { failed = value; }
-    std::string className() const override { return "InboxSyncScreen"; }
-    bool failed = false;
-};
-
 std::filesystem::path screenshot(const std::string& name) { return testsupport::screenshotPath("ScanningScene", name); }
 
 std::string text(const std::string& key) { return localizedString(key); }
@@ -52,8 +43,6 @@ protected:
         Messaging::setMockMode(true);
         // The mock answers half a second later while the app is active, as a user sees it.
         ui::Application::shared().becomeActive();
-        ui::Storyboard::registerViewController(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID,
-                                               [] { return std::make_shared<InboxSyncScreen>(); });
         GlobalVariables::isSignUpFlow = true;
         useMailbox("ann@gmail.com");
     }
@@ -81,8 +70,11 @@ protected:
         driver_->runUntilIdle();
         return screen;
     }
-    std::shared_ptr<InboxSyncScreen> inboxSync() const {
-        return std::dynamic_pointer_cast<InboxSyncScreen>(stack_->viewControllers().front());
+    // The app's own allow-inbox-sync screen the scan put below itself, by the part a failed scan reaches.
+    std::shared_ptr<ScanFailedStateReceiver> inboxSync() const {
+        auto below = stack_->viewControllers().front();
+        if (below->className() != "SignupSyncInboxViewController") return nullptr;
+        return std::dynamic_pointer_cast<ScanFailedStateReceiver>(below);
     }
     std::string header() const { return driver_->text("ScanningHeaderLabel"); }
     bool headerShown() const { return driver_->find("ScanningHeaderLabel") != nullptr; }
@@ -153,7 +145,7 @@ TEST_F(ScanningSceneTest, AMailboxWhoseScansRunLongGetsItsOwnThirdText) {
     wait(15);
     KestrovaManager::scanId = std::to_string(MessagingMock::errorScanId);
     wait(12);
-    EXPECT_EQ(stack_->topViewController(), inboxSync());
+    EXPECT_EQ(std::dynamic_pointer_cast<ScanFailedStateReceiver>(stack_->topViewController()), inboxSync());
 }
 
 // Every failure returns to the inbox-sync screen, marked so it offers to sync again, and ends the scan: nothing
@@ -186,16 +178,23 @@ TEST_F(ScanningSceneTest, EachFailureReturnsToTheInboxSyncScreenAndEndsTheScan) 
             EXPECT_EQ(stack_->topViewController(), screen);
         }
         wait(2);
-        EXPECT_EQ(stack_->topViewController(), below);
-        EXPECT_TRUE(below->isScanInFailedState());
+        EXPECT_EQ(std::dynamic_pointer_cast<ScanFailedStateReceiver>(stack_->topViewController()), below);
+        // The inbox-sync screen, told the scan failed, offers to sync again.
+        auto alert = driver_->alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->alertTitle(), text("QK_Sync_Failed_Title"));
+        if (&c == &cases.front()) {
+            ASSERT_TRUE(driver_->grab(screenshot("FailedBackToInboxSync")));
+        }
+        ASSERT_TRUE(driver_->tapAlertAction(text("QK_Retry")));
+        EXPECT_FALSE(below->isScanInFailedState()) << "the offer is made once";
         EXPECT_FALSE(ui::Application::shared().isIdleTimerDisabled);
         EXPECT_EQ(UserKeychainStorageWorker::getAccountDiscoveryScanID().has_value(), c.scanIdKept);
-        // Nothing of the ended scan runs on: no further text, request or route.
-        below->failed = false;
+        // Nothing of the ended scan runs on: no further text, request, route or offer.
         const auto analytics = sink_->records().size();
         wait(200);
-        EXPECT_EQ(stack_->topViewController(), below);
-        EXPECT_FALSE(below->isScanInFailedState());
+        EXPECT_EQ(std::dynamic_pointer_cast<ScanFailedStateReceiver>(stack_->topViewController()), below);
+        EXPECT_FALSE(driver_->alert());
         EXPECT_EQ(sink_->records().size(), analytics);
         driver_.reset();
         stack_.reset();

@@ -29,12 +29,6 @@ using ui::testing::UITestDriver;
 
 namespace {
 
-// A screen of another flow, standing in where the settings routes lead.
-class StandIn final : public ui::ViewController {
-public:
-    std::string className() const override { return "StandIn"; }
-};
-
 std::shared_ptr<EmailAccountsResponseModel> mailbox(int id, const std::string& status) {
     auto decoded = EmailAccountsResponseModel::decode(
         {{"emailAccountId", id}, {"emailAddress", "box" + std::to_string(id) + "@example.com"}, {"status", status}});
@@ -124,8 +118,6 @@ TEST_F(SettingsScreenTest, TheListShowsItsRowsAndMarksOnlyTheMailboxRowWhenAMail
 }
 
 TEST_F(SettingsScreenTest, EachRowOpensItsScreenAndReportsItsTap) {
-    ui::Storyboard::registerViewController(CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID,
-                                           [] { return std::make_shared<StandIn>(); });
     open();
     struct Case {
         ui::IndexPath row;
@@ -139,7 +131,8 @@ TEST_F(SettingsScreenTest, EachRowOpensItsScreenAndReportsItsTap) {
     };
     const std::vector<Case> cases = {
         {{0, 0}, "QK_Setting_Account_Section_Login_Item", is(static_cast<LoginAndSecurityViewController*>(nullptr))},
-        {{0, 1}, "QK_Setting_Account_Section_EmailAccounts_Item", is(static_cast<StandIn*>(nullptr))},
+        {{0, 1}, "QK_Setting_Account_Section_EmailAccounts_Item",
+         [](const std::shared_ptr<ui::ViewController>& top) { return top->className() == "ConnectedEmailViewController"; }},
         {{1, 0}, "QK_Setting_Support_Section_FAQ_Item", is(static_cast<SupportViewController*>(nullptr))},
         {{2, 0}, "QK_Setting_Other_Section_T&C_Item", is(static_cast<LegalViewController*>(nullptr))},
         {{2, 1}, "QK_Setting_Other_Section_PrivacyPolicy_Item", is(static_cast<LegalViewController*>(nullptr))},

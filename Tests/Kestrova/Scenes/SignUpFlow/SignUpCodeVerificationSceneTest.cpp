@@ -24,12 +24,6 @@ using signuptest::zeroWidthSpace;
 
 namespace {
 
-// A recovery screen that is not built yet, taking the input the code screen hands it.
-class RecoveryStandIn final : public ui::ViewController, public PasswordScreenModeHolder, public FoundUserNameHolder {
-public:
-    std::string className() const override { return "RecoveryStandIn"; }
-};
-
 class CodeScreenTest : public signuptest::VerificationSceneTest {
 protected:
     std::shared_ptr<ui::ViewController> openCode(std::optional<ViewControllerType> flow,
@@ -145,12 +139,9 @@ TEST_F(CodeScreenTest, TheAcceptedSignUpCodeLogsTheNewUserInAndOpensInboxSync) {
     service->succeed("userInfoGet", nlohmann::json{{"username", "newuser21"}, {"email", "new@example.com"}});
     EXPECT_EQ(KestrovaManager::user->username, "newuser21");
 
-    auto inboxSync = ui::ViewController::create();  // the inbox-sync flow's stand-in
-    ui::Storyboard::registerViewController(SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID,
-                                           [inboxSync] { return inboxSync; });
     service->succeed("updateUserPost", nlohmann::json::object());
     driver_->settle();
-    EXPECT_EQ(driver_->topViewController(), inboxSync);
+    EXPECT_EQ(driver_->topViewController()->className(), "SignupSyncInboxViewController");
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
     EXPECT_EQ(desktop_->authorizationRequests().size(), 1u);
 
@@ -278,11 +269,6 @@ TEST_F(CodeScreenTest, AFailedAutomaticLoginOffersTryAgainThatCanStillLogIn) {
 
 TEST_F(CodeScreenTest, ForgotUserNameFetchesTheNameWithTheCodeAndShowsIt) {
     KestrovaManager::user.reset();  // nobody is signed in while a user name is recovered
-    std::shared_ptr<RecoveryStandIn> found;
-    ui::Storyboard::registerViewController(FORGOT_USERNAME_STORYBOARD, FORGOT_USERNAME_STORYBOARD_ID, [&found] {
-        found = std::make_shared<RecoveryStandIn>();
-        return found;
-    });
     openCode(ViewControllerType::forgotUsername, "999-999-9999");
     EXPECT_FALSE(shown("SignUpCodeVerificationPageCount"));
     EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to 999-999-9999");
@@ -301,20 +287,16 @@ TEST_F(CodeScreenTest, ForgotUserNameFetchesTheNameWithTheCodeAndShowsIt) {
     typeDigits(MessagingMock::retrieveUserNameSuccessCode);
     tapNext();
     driver_->settle();
-    ASSERT_TRUE(found);
-    EXPECT_EQ(stack_->topViewController(), found);
-    EXPECT_EQ(found->userName, MessagingMock::sampleUserName);
+    // The recovery flow's own found-user-name screen, showing the name the service sent.
+    ASSERT_EQ(stack_->topViewController()->className(), "ForgotUserNameViewController");
+    EXPECT_EQ(driver_->text("ForgotUserNameLabel"), "Your username is " + MessagingMock::sampleUserName);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "forgot-user-name-found")));
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
     EXPECT_TRUE(hitsNamed("state", "/Kestrova/App/SignUp/VerifyIdentity").empty()) << "no page view in this flow";
 }
 
 TEST_F(CodeScreenTest, ForgotPasswordKeepsTheCodeForTheNewPasswordStep) {
     auto service = recordService();
-    std::shared_ptr<RecoveryStandIn> newPassword;
-    ui::Storyboard::registerViewController(NEW_PASSWORD_STORYBOARD_NAME, NEW_PASSWORD_STORYBOARD_ID, [&newPassword] {
-        newPassword = std::make_shared<RecoveryStandIn>();
-        return newPassword;
-    });
     KestrovaManager::userNameInForgotPasswordFlow = "forgetful1";
     openCode(ViewControllerType::forgotPassword);
     EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to xxx-xxx-xxxx");
@@ -329,9 +311,10 @@ TEST_F(CodeScreenTest, ForgotPasswordKeepsTheCodeForTheNewPasswordStep) {
     tapNext();
     driver_->settle();
     EXPECT_EQ(KestrovaManager::otpCode, "908172");
-    ASSERT_TRUE(newPassword);
-    EXPECT_EQ(stack_->topViewController(), newPassword);
-    EXPECT_EQ(newPassword->screenMode, PasswordScreenMode::forgotPassword);
+    // The recovery flow's own new-password screen, in its reset mode: a heading and no current-password field.
+    ASSERT_EQ(stack_->topViewController()->className(), "NewPasswordViewController");
+    EXPECT_NE(driver_->find("NewPasswordHeading"), nullptr);
+    EXPECT_EQ(driver_->find("NewPasswordCurrentInput"), nullptr);
     EXPECT_TRUE(service->callsOf("verifyOtp").empty());
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
 }

@@ -14,11 +14,6 @@
 
 namespace {
 
-class LockStandIn final : public ui::ViewController, public ForgotUserNameLockHolder {
-public:
-    std::string className() const override { return "LockStandIn"; }
-};
-
 class PhoneScreenTest : public signuptest::VerificationSceneTest {
 protected:
     void openPhone(std::optional<ViewControllerType> flow) { open(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID, flow); }
@@ -136,8 +131,6 @@ TEST_F(PhoneScreenTest, EnrolmentFailuresShowTheirAlertAndGiveNextBack) {
 TEST_F(PhoneScreenTest, ForgotUserNameSendsTheNumberAndLeadsToTheCodeOrTheLock) {
     KestrovaManager::registrationWSModel.reset();
     KestrovaManager::user.reset();
-    auto lock = std::make_shared<LockStandIn>();
-    ui::Storyboard::registerViewController(USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID, [lock] { return lock; });
     auto service = recordService();
     openPhone(ViewControllerType::forgotUsername);
     EXPECT_FALSE(shown("SignUpPhoneNumberPageCount"));
@@ -161,8 +154,11 @@ TEST_F(PhoneScreenTest, ForgotUserNameSendsTheNumberAndLeadsToTheCodeOrTheLock) 
     service->fail("forgotUserName", MessagingImplBase::createNSError("QK_Messaging_AGFUN4291", "Too many attempts",
                                                                      MessagingError::tooManyAttempts, std::nullopt));
     driver_->settle();
-    EXPECT_EQ(top(), lock);
-    EXPECT_TRUE(lock->isForgotUserNameFlow);
+    // The recovery flow's own lock screen, in its user-name lookup variant.
+    ASSERT_EQ(top()->className(), "UserLockViewController");
+    EXPECT_EQ(driver_->text("UserLockContentLabel"),
+              "For your security, we locked username lookup after too many attempts. Please try again in 30 minutes.");
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpPhoneNumber", "forgot-user-name-locked")));
     stack_->popViewController(false);
     driver_->settle();
     EXPECT_FALSE(nextEnabled()) << "coming back without a stored number starts with Next disabled";

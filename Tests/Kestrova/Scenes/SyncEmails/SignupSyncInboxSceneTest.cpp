@@ -17,11 +17,11 @@
 #include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/PageInvoker.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/Testing/WebViewRecorder.h"
+#include "Platform/UI/WebView.h"
 #include "Tests/Kestrova/Scenes/SyncEmails/SyncEmailsTestSupport.h"
 
 namespace {
-
-using syncemailstest::registerStandIn;
 
 User signedUpUser(const std::string& email) { return User("sub", "true", "+15551234567", "Ann", "Lee", email, "", "ann"); }
 
@@ -29,14 +29,16 @@ class SignupSyncInboxTest : public syncemailstest::SyncEmailsTest {
 protected:
     void SetUp() override {
         SyncEmailsTest::SetUp();
-        registerStandIn(SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID, "ScanningSceneViewController");
-        registerStandIn(EMAILLOGIN_STORYBOARD_ID, EMAIL_LOGIN_IMAP_WEB_VC_ID, "EmailLoginWebViewController");
+        // The routes open the app's own scan, web login and mailbox screens, which talk to the mock back-end.
+        Messaging::setMockMode(true);
     }
     void showInboxSync() { show(SignupSyncInboxViewController::getInstance()); }
     std::string actionTag(const std::string& key) {
         auto taps = hitsNamed("action", localizedString("QK_Allow_Sync"));
         return taps.empty() ? std::string("<no action>") : tag(taps.back(), key);
     }
+
+    ui::testing::WebViewRecorder engine_;  // the provider's own page, without an engine process
 };
 
 TEST_F(SignupSyncInboxTest, TheFirstMailboxSignsInWithGoogleAndGoesOnToTheScan) {
@@ -112,8 +114,10 @@ TEST_F(SignupSyncInboxTest, MicrosoftAddressesOfAnyKindSignInWithMicrosoft) {
     ASSERT_TRUE(waitFor([&] { return top()->className() == "ScanningSceneViewController"; }));
     EXPECT_EQ(KestrovaManager::user->emailProviderModel.refreshToken, "ms-refresh");
     EXPECT_EQ(KestrovaManager::user->emailProviderModel.emailProvider, EmailProvider::outlook);
+    letRunningScanEnd(*driver_);
 
-    // An address no provider signs in for is also offered the Microsoft sign-in.
+    // An address no provider signs in for is also offered the Microsoft sign-in, on a new sign-up.
+    GlobalVariables::isSignUpFlow = true;
     KestrovaManager::user = signedUpUser("ann@example.org");
     showInboxSync();
     scriptMicrosoft("ann@example.org");
@@ -128,7 +132,11 @@ TEST_F(SignupSyncInboxTest, AYahooMailboxShowsItsPanelAndOpensTheProvidersOwnPag
     EXPECT_TRUE(driver_->find("SignupSyncInboxLoginView"));
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncInbox", "yahoo")));
     ASSERT_TRUE(tapMainButton());
-    EXPECT_EQ(top()->className(), "EmailLoginWebViewController");
+    ASSERT_EQ(top()->className(), "EmailLoginWebViewController");
+    auto page = std::dynamic_pointer_cast<ui::WebView>(driver_->find("EmailLoginWebView"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(engine_.requests(*page), std::vector<std::string>{YAHOO_EMAIL_LOGIN_URL});
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncInbox", "yahoo-web-login")));
     EXPECT_EQ(actionTag("eVar41"), "Kestrova|ScanEmail|Yahoo");
     EXPECT_TRUE(browser_.opened().empty()) << "no app sign-in starts for Yahoo";
 }
@@ -137,7 +145,6 @@ TEST_F(SignupSyncInboxTest, TheAddingFlowMarksTheSignedInAddressAndReturnsToTheM
     GlobalVariables::isSignUpFlow = false;
     KestrovaManager::user = signedUpUser("ann@gmail.com");
     KestrovaManager::connectedEmail = ConnectedEmail("bob@outlook.com");
-    registerStandIn(CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID, "ConnectedEmailViewController");
     show(instantiateRegisteredScreen(CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID));
     stack_->pushViewController(SignupSyncInboxViewController::getInstance(), false);
     driver_->settle();
@@ -151,6 +158,9 @@ TEST_F(SignupSyncInboxTest, TheAddingFlowMarksTheSignedInAddressAndReturnsToTheM
     ASSERT_TRUE(waitFor([&] { return stack_->viewControllers().size() == 1; }));
     EXPECT_EQ(top()->className(), "ConnectedEmailViewController");
     EXPECT_EQ(AccountsInScanning::sharedInstance().emailsInScanning(), std::vector<std::string>{"Bob@Outlook.com"});
+    // The app's own mailbox list shows the new mailbox syncing.
+    EXPECT_TRUE(waitFor([&] { return driver_->find("ConnectedEmailSyncingRow-Bob@Outlook.com") != nullptr; }));
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncInbox", "adding-flow-back-to-mailboxes")));
     EXPECT_EQ(KestrovaManager::connectedEmail->emailProviderModel.refreshToken, "ms-refresh");
     EXPECT_EQ(KestrovaManager::user->emailProviderModel.emailProvider, EmailProvider::outlook)
         << "the tag's provider is written into the user's record in both flows";

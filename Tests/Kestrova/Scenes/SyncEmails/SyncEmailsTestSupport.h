@@ -1,7 +1,7 @@
 #pragma once
 // What the mailbox-connection screen tests share: the scene fixture with the keyboard bar hosted as at launch, a
 // Google sign-in against a local provider (its browser follows the redirects on a thread of its own), a Microsoft
-// sign-in against the same provider, the bar's buttons, and stand-ins for the screens other flows build.
+// sign-in against the same provider, and the bar's buttons.
 
 #include <filesystem>
 #include <fstream>
@@ -22,20 +22,6 @@
 #include "Tests/Support/FakeAuthorizationServer.h"
 
 namespace syncemailstest {
-
-// A screen another flow builds, under the class name it gives itself.
-class StandIn : public ui::ViewController {
-public:
-    explicit StandIn(std::string name) : name_(std::move(name)) {}
-    std::string className() const override { return name_; }
-
-private:
-    std::string name_;
-};
-
-inline void registerStandIn(const std::string& storyboard, const std::string& identifier, const std::string& name) {
-    ui::Storyboard::registerViewController(storyboard, identifier, [name] { return std::make_shared<StandIn>(name); });
-}
 
 class SyncEmailsTest : public scenetest::SceneTest {
 protected:
@@ -62,6 +48,7 @@ protected:
         testing::setOutlookHelper(outlook_);
     }
     void TearDown() override {
+        if (driver_) letRunningScanEnd(*driver_);
         driver_.reset();
         browser_.joinAll();
         testing::resetInputAccessoryHosting();
