@@ -6,6 +6,7 @@
 
 #include "Benchmarks/Contest.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,53 +84,101 @@ void SessionLinkAccountsToBreaches(benchmark::State& state) {
 BENCHMARK(SessionLinkAccountsToBreaches)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-// The same link against a plain hash join of the same ids: the 500 alerts'
-// domains in a hash table (first alert in the store's order wins), every
-// domain of every account looked up in it and the alert's mailbox compared
-// with the account's. Goal: at most 2 × the join ("x_join").
-void Goal_SessionLinkAgainstHashJoin(benchmark::State& state) {
-    auto& store = AccountManager::sharedInstance();
-    const auto reply = breachReply(500);
-    store.setBreachedAccounts(reply);
-    auto discovered = accounts(2000);
+// A plain hash join of the same ids: the 500 alerts' domains in a hash table
+// (first alert in the store's order wins), every domain of every account
+// looked up in it and the alert's mailbox compared with the account's.
+class HashJoin {
+public:
+    HashJoin(const nlohmann::json& reply, const std::vector<std::shared_ptr<AccountModel>>& discovered) {
+        std::size_t order = 0;
+        for (const auto& element : reply) {
+            for (const auto& breach : element["breaches"]) {
+                table_.try_emplace(breach["domain"].get<std::string>(),
+                                   Filed{order++, element["emailAccount"].get<std::string>()});
+            }
+        }
+        for (const auto& account : discovered) ids_.emplace_back(*account->emailAccount, account->domains().value());
+    }
+
+    int run() const {
+        int linked = 0;
+        for (const auto& [mailbox, domains] : ids_) {
+            const Filed* first = nullptr;
+            for (const auto& domain : domains) {
+                auto found = table_.find(domain);
+                if (found != table_.end() && (!first || found->second.order < first->order)) first = &found->second;
+            }
+            linked += first && first->mailbox == mailbox ? 1 : 0;
+        }
+        return linked;
+    }
+
+private:
     struct Filed {
         std::size_t order;
         std::string mailbox;
     };
-    std::unordered_map<std::string, Filed> table;
-    std::size_t order = 0;
-    for (const auto& element : reply) {
-        for (const auto& breach : element["breaches"]) {
-            table.try_emplace(breach["domain"].get<std::string>(),
-                              Filed{order++, element["emailAccount"].get<std::string>()});
-        }
+    std::unordered_map<std::string, Filed> table_;
+    std::vector<std::pair<std::string, std::vector<std::string>>> ids_;
+};
+
+// The store's alerts under a stamp of their own, renewed before every round: each round is then the first link
+// after a new filing, which asks the store for every account (the goal's rounds after the first find their
+// answers kept).
+class RefiledStore final : public BreachAlertSource {
+public:
+    explicit RefiledStore(const AccountManager& store) : store_(store) {}
+    void refile() { ++stamp_; }
+    std::uint64_t breachStamp() const override { return stamp_; }
+    std::optional<std::vector<std::shared_ptr<BreachModel>>> getAllBreachedAccounts() const override {
+        return store_.getAllBreachedAccounts();
     }
-    std::vector<std::pair<std::string, std::vector<std::string>>> ids;
-    for (const auto& account : discovered) ids.emplace_back(*account->emailAccount, account->domains().value());
+    std::int64_t breachCount() const override { return store_.breachCount(); }
+    std::optional<FiledBreach> firstBreachForDomains(const std::vector<std::string>& domains) const override {
+        return store_.firstBreachForDomains(domains);
+    }
+
+private:
+    const AccountManager& store_;
+    std::uint64_t stamp_ = std::uint64_t{1} << 62;  // far above the store's own stamps, so never one of them
+};
+
+// Links every account and reads whether it is breached, as the completed-scan worker and the scenes do.
+void contestLinkAgainstJoin(benchmark::State& state, const BreachAlertSource& source,
+                            const std::function<void()>& beforeRound = [] {}) {
+    auto& store = AccountManager::sharedInstance();
+    const auto reply = breachReply(500);
+    store.setBreachedAccounts(reply);
+    auto discovered = accounts(2000);
+    const HashJoin join(reply, discovered);
     int linked = 0;
     bench::reportContest(state, {{"ours",
                                   [&] {
+                                      beforeRound();
                                       int breached = 0;
                                       for (const auto& account : discovered) {
-                                          account->updateAccountModel(store);
-                                          breached += account->hasBreach(store) ? 1 : 0;
+                                          account->updateAccountModel(source);
+                                          breached += account->hasBreach(source) ? 1 : 0;
                                       }
                                       benchmark::DoNotOptimize(breached);
                                   }},
                                  {"join", [&] {
-                                      linked = 0;
-                                      for (const auto& [mailbox, domains] : ids) {
-                                          const Filed* first = nullptr;
-                                          for (const auto& domain : domains) {
-                                              auto found = table.find(domain);
-                                              if (found != table.end() && (!first || found->second.order < first->order))
-                                                  first = &found->second;
-                                          }
-                                          linked += first && first->mailbox == mailbox ? 1 : 0;
-                                      }
+                                      linked = join.run();
                                       benchmark::DoNotOptimize(linked);
                                   }}});
     state.counters["linked"] = linked;
     store.cleanAllValues();
 }
+
+// The link against the join. Goal: at most 2 × the join ("x_join").
+void Goal_SessionLinkAgainstHashJoin(benchmark::State& state) {
+    contestLinkAgainstJoin(state, AccountManager::sharedInstance());
+}
 BENCHMARK(Goal_SessionLinkAgainstHashJoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same where every round follows a new filing: what linking costs right after the store takes a reply.
+void SessionLinkAfterFilingAgainstHashJoin(benchmark::State& state) {
+    RefiledStore refiled(AccountManager::sharedInstance());
+    contestLinkAgainstJoin(state, refiled, [&] { refiled.refile(); });
+}
+BENCHMARK(SessionLinkAfterFilingAgainstHashJoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

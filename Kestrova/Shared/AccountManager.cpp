@@ -33,6 +33,12 @@ void sortAccounts(std::vector<std::shared_ptr<AccountModel>>& accounts) {
 }
 
 std::string brandIdText(std::int64_t brandId) { return std::to_string(brandId); }
+
+// Stamps name one filing of one store, so they come from one counter for all stores.
+std::uint64_t nextBreachStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 }  // namespace
 
 std::string toString(AccountManager::NotificationType) { return "scannedAccountChanged"; }
@@ -330,7 +336,8 @@ void AccountManager::rebuildBreachIndexLocked() {
     firstBreachByDomain_.clear();
     for (const auto& record : breachedAccounts_) {
         if (!record->breaches) continue;
-        for (const auto& breach : *record->breaches) sortedBreaches_.push_back({breach, record->emailAddress});
+        auto mailbox = record->emailAddress ? std::make_shared<const std::string>(*record->emailAddress) : nullptr;
+        for (const auto& breach : *record->breaches) sortedBreaches_.push_back({breach, mailbox});
     }
     std::stable_sort(sortedBreaches_.begin(), sortedBreaches_.end(), [](const auto& left, const auto& right) {
         return nameOrder(left.alert->breachName, right.alert->breachName);
@@ -339,13 +346,18 @@ void AccountManager::rebuildBreachIndexLocked() {
         const auto& domain = sortedBreaches_[position].alert->domain;
         if (domain) firstBreachByDomain_.try_emplace(*domain, position);
     }
+    breachStamp_.store(nextBreachStamp(), std::memory_order_release);
 }
 
 std::vector<std::shared_ptr<BreachModel>> AccountManager::allBreachesLocked() const {
     std::vector<std::shared_ptr<BreachModel>> all;
     all.reserve(sortedBreaches_.size());
     for (const auto& filed : sortedBreaches_) {
-        filed.alert->emailAddress = filed.emailAddress;
+        if (filed.emailAddress) {
+            filed.alert->emailAddress = *filed.emailAddress;
+        } else {
+            filed.alert->emailAddress.reset();
+        }
         all.push_back(filed.alert);
     }
     return all;
@@ -392,6 +404,8 @@ std::optional<BreachAlertSource::FiledBreach> AccountManager::firstBreachForDoma
     if (!first) return std::nullopt;
     return sortedBreaches_[*first];
 }
+
+std::uint64_t AccountManager::breachStamp() const { return breachStamp_.load(std::memory_order_acquire); }
 
 std::optional<std::vector<std::shared_ptr<BreachModel>>> AccountManager::getBreachesGroupedByTime(
     const std::string& key) const {

@@ -9,6 +9,7 @@
 // thread; reads may also come from the footprint scene's layout queue, so its state is kept under a lock and the
 // breach lookups that layout makes (`hasBreach`) never write to a record.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -112,6 +113,8 @@ public:
         const std::optional<std::string>& emailAddress = std::nullopt) const;
     // Answered from an index kept with the filing, without touching any record.
     std::optional<FiledBreach> firstBreachForDomains(const std::vector<std::string>& domains) const override;
+    // Renewed by every filing operation and by the resets.
+    std::uint64_t breachStamp() const override;
     // The breaches that entered the activity feed today, yesterday or before (by "Today", "Yesterday",
     // "Older"); breaches never stamped for the feed are in none. Nothing for another key.
     std::optional<std::vector<std::shared_ptr<BreachModel>>> getBreachesGroupedByTime(const std::string& key) const;
@@ -156,6 +159,8 @@ private:
     // queue only ever reads it.
     std::vector<FiledBreach> sortedBreaches_;
     std::unordered_map<std::string, std::size_t> firstBreachByDomain_;
+    // Written under the lock with the index; read without it.
+    std::atomic<std::uint64_t> breachStamp_{0};
 };
 
 std::string toString(AccountManager::NotificationType type);

@@ -148,6 +148,8 @@ void AccountModel::setClassification(std::int64_t classification) { classificati
 
 void AccountModel::setDomainItems(std::optional<std::vector<Domains>> domainItems) {
     domainItems_ = std::move(domainItems);
+    domainLink_ = {};
+    holdsPersonalData_.reset();
     if (!domainItems_) {
         domains_.reset();
         return;
@@ -199,27 +201,59 @@ std::vector<std::string> AccountModel::getCollectedInformation(std::string_view 
     return fields;
 }
 
-std::shared_ptr<BreachModel> AccountModel::getAccountBreach(const BreachAlertSource& store) const {
-    if (!domains_) return nullptr;
-    auto filed = store.firstBreachForDomains(*domains_);
-    // Only the first alert for the domain counts: the same brand breached at
-    // another mailbox does not stand in for this one.
-    if (!filed || filed->emailAddress != emailAccount) return nullptr;
-    return filed->alert;
+namespace {
+// Only the first alert for the domains counts: the same brand breached at
+// another mailbox does not stand in for this one.
+BreachModel* alertAtMailbox(const std::optional<BreachAlertSource::FiledBreach>& first,
+                            const std::optional<std::string>& mailbox) {
+    return first && first->isFiledAt(mailbox) ? first->alert.get() : nullptr;
 }
 
-bool AccountModel::hasBreach(const BreachAlertSource& store) const {
-    auto alert = getAccountBreach(store);
+bool countsAsBreached(const BreachModel* alert) {
     return alert && alert->breachDisposition != BreachModel::BreachDisposition::addressed &&
            alert->breachDisposition != BreachModel::BreachDisposition::notconcerned;
 }
+}  // namespace
+
+bool AccountModel::domainLinkIsCurrent(const BreachAlertSource& store) const {
+    return domainLink_.stamp != 0 && domainLink_.stamp == store.breachStamp();
+}
+
+std::shared_ptr<BreachModel> AccountModel::getAccountBreach(const BreachAlertSource& store) const {
+    if (domainLinkIsCurrent(store)) {
+        return alertAtMailbox(domainLink_.first, emailAccount) ? domainLink_.first->alert : nullptr;
+    }
+    if (!domains_) return nullptr;
+    auto first = store.firstBreachForDomains(*domains_);
+    return alertAtMailbox(first, emailAccount) ? std::move(first->alert) : nullptr;
+}
+
+bool AccountModel::hasBreach(const BreachAlertSource& store) const {
+    if (domainLinkIsCurrent(store)) return countsAsBreached(alertAtMailbox(domainLink_.first, emailAccount));
+    return countsAsBreached(getAccountBreach(store).get());
+}
 
 void AccountModel::updateAccountModel(const BreachAlertSource& store) {
-    associatedBreachAccountModel = getAccountBreach(store);
-    if (associatedBreachAccountModel) {
-        associatedBreachAccountModel->associatedAccount = platform::weakSelf(this);
+    // The stamp is read before the answer: should the store change in between, the answer is newer than its
+    // stamp, which then no longer matches, so it is asked again rather than kept.
+    auto stamp = store.breachStamp();
+    if (stamp == 0 || stamp != domainLink_.stamp) {
+        domainLink_.first = domains_ ? store.firstBreachForDomains(*domains_) : std::nullopt;
+        domainLink_.stamp = stamp;
     }
-    bool personalData = isPrivacyPolicyModelThere(*this);
+    if (alertAtMailbox(domainLink_.first, emailAccount)) {
+        if (associatedBreachAccountModel != domainLink_.first->alert) {
+            associatedBreachAccountModel = domainLink_.first->alert;
+        }
+        // Relinking the same alert to the same account leaves its back reference as it is.
+        auto& back = associatedBreachAccountModel->associatedAccount;
+        auto self = weak_from_this();
+        if (back.owner_before(self) || self.owner_before(back)) back = platform::weakSelf(this);
+    } else {
+        associatedBreachAccountModel.reset();
+    }
+    if (!holdsPersonalData_) holdsPersonalData_ = isPrivacyPolicyModelThere(*this);
+    bool personalData = *holdsPersonalData_;
     if (associatedBreachAccountModel) {
         riskStatus = personalData ? RiskStatus::breachAndDigitalMe : RiskStatus::breachOnly;
     } else {
@@ -229,9 +263,14 @@ void AccountModel::updateAccountModel(const BreachAlertSource& store) {
 
 bool isPrivacyPolicyModelThere(const AccountModel& account) {
     if (!account.domainItems()) return false;
+    // An entry's category values are non-empty exactly when one of its collected items names both a category
+    // and a field; asking that directly spares building the values (and their capitalised names) per entry.
     for (const auto& map : *account.domainItems()) {
         for (const auto& [name, value] : map.domains) {
-            if (!value.retrievedCategoryValues().empty()) return true;
+            if (!value.collectedInformation) continue;
+            for (const auto& information : *value.collectedInformation) {
+                if (information.contains("taxonomyType") && information.contains("taxonomyData")) return true;
+            }
         }
     }
     return false;

@@ -106,7 +106,7 @@ public:
     // The breach alert of the store that belongs to this account: the first alert
     // for one of its domains, and only when it was found at this account's mailbox.
     std::shared_ptr<BreachModel> getAccountBreach(const BreachAlertSource& store) const;
-    // Breached unless the alert was dismissed; asks the store on every read.
+    // Breached unless the alert was dismissed; follows the store's current content on every read.
     bool hasBreach(const BreachAlertSource& store) const;
     // Links the alert (both ways) and sets the risk status, dismissed alerts included.
     void updateAccountModel(const BreachAlertSource& store);
@@ -120,6 +120,21 @@ private:
     StatusType status_ = StatusType::standard;
     std::optional<bool> isNew_;
     mutable std::optional<std::vector<std::string>> categories_;
+
+    // The store's first alert for this account's domains, as updateAccountModel() last asked it, under the
+    // store's stamp at that time. The scenes link every account again whenever the list is shown, mostly
+    // against an unchanged store, and read hasBreach as often; while the stamp and the domains stay, both
+    // answer from here without looking the domains up again. The mailbox and the alert's disposition are
+    // compared on every read, as a caller may change them in between.
+    struct DomainLink {
+        std::uint64_t stamp = 0;
+        std::optional<BreachAlertSource::FiledBreach> first;
+    };
+    DomainLink domainLink_;
+    bool domainLinkIsCurrent(const BreachAlertSource& store) const;
+    // Whether the domain maps hold personal data, found at the first link after they were set (they change
+    // only through setDomainItems).
+    std::optional<bool> holdsPersonalData_;
 };
 
 // At least one domain entry of the account holds collected personal data.

@@ -354,7 +354,8 @@ std::optional<BreachAlertSource::FiledBreach> BreachAlertSource::firstBreachForD
     for (const auto& alert : *alerts) {
         if (!alert || !alert->domain) continue;
         if (std::find(domains.begin(), domains.end(), *alert->domain) != domains.end())
-            return FiledBreach{alert, alert->emailAddress};
+            return FiledBreach{alert, alert->emailAddress ? std::make_shared<const std::string>(*alert->emailAddress)
+                                                          : nullptr};
     }
     return std::nullopt;
 }

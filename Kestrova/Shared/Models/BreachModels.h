@@ -69,11 +69,23 @@ public:
 
     struct FiledBreach {
         std::shared_ptr<BreachModel> alert;
-        std::optional<std::string> emailAddress;  // the mailbox it is filed under
+        // The mailbox it is filed under, shared by the alerts of that mailbox; null when the filing names none.
+        std::shared_ptr<const std::string> emailAddress;
+
+        // Filed under that mailbox; an alert filed under none belongs to an account without one.
+        bool isFiledAt(const std::optional<std::string>& mailbox) const {
+            return emailAddress ? mailbox && *mailbox == *emailAddress : !mailbox;
+        }
     };
     // The first alert, in the order of getAllBreachedAccounts(), whose domain is one of `domains`. This walks
     // the whole list; a store that links many accounts answers it from an index by domain instead.
     virtual std::optional<FiledBreach> firstBreachForDomains(const std::vector<std::string>& domains) const;
+
+    // Names the source's content: while it reads the same, the alerts, their order, their domains and their
+    // mailboxes are those that the answers under it were given from, so an account may keep its answer (the
+    // alerts' dispositions excepted, which are read anew). Stamps are never reused, across sources too. 0 when
+    // the source cannot tell; then nothing is kept.
+    virtual std::uint64_t breachStamp() const { return 0; }
 };
 
 // The per-user user-defaults records of breaches already met, each read and

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -54,6 +55,25 @@ std::vector<std::string> names(const std::optional<std::vector<std::shared_ptr<B
     if (breaches)
         for (const auto& each : *breaches) result.push_back(each->breachName.value_or("-"));
     return result;
+}
+
+// The link as the alert list reads: the first alert, in the store's order, for one of the account's domains,
+// and only when it is filed at the account's mailbox.
+std::shared_ptr<BreachModel> linkAsListed(const AccountModel& account, const AccountManager& store) {
+    auto alerts = store.getAllBreachedAccounts();
+    if (!alerts || !account.domains()) return nullptr;
+    const auto& names = *account.domains();
+    for (const auto& alert : *alerts) {
+        if (!alert->domain || std::find(names.begin(), names.end(), *alert->domain) == names.end()) continue;
+        return alert->emailAddress == account.emailAccount ? alert : nullptr;
+    }
+    return nullptr;
+}
+
+bool breachedAsListed(const AccountModel& account, const AccountManager& store) {
+    auto alert = linkAsListed(account, store);
+    return alert && alert->breachDisposition != BreachModel::BreachDisposition::addressed &&
+           alert->breachDisposition != BreachModel::BreachDisposition::notconcerned;
 }
 
 class AccountManagerTest : public ::testing::Test {
@@ -200,6 +220,100 @@ TEST_F(AccountManagerTest, AnAccountLinksOnlyTheFirstAlertOfItsDomainAndOnlyAtIt
 
     store().cleanAllValues();
     EXPECT_FALSE(atFirst->hasBreach(store()));
+}
+
+TEST_F(AccountManagerTest, LinksAreThoseOfThePlainReadingOfTheAlertList) {
+    store().setBreachedAccounts(json::array({
+        brand("a@x.test", json::array({breach(1, "A dup", "dup.test"), breach(2, "B dup", "dup.test")})),
+        brand("b@x.test", json::array({breach(3, "A0 shared", "shared.test"), breach(8, "Twin", "twin.test")})),
+        brand("a@x.test", json::array({breach(4, "A1 shared", "shared.test"), breach(5, "Case leak", "Case.test"),
+                                       breach(6, "Gone", "gone.test", "Dismissed - Already Addressed"),
+                                       breach(8, "Twin", "twin.test")})),
+        brand("A@X.test", json::array({breach(7, "Upper", "upper.test")})),
+        brand("c@x.test", json::array()),
+    }));
+    auto homeless = BreachAccountsResponseModel::create();  // a filing that names no mailbox
+    homeless->breaches = std::vector{*BreachModel::decode(breach(9, "Homeless", "nomail.test"))};
+    store().setBreachedAccountsForEmailAccount(homeless);
+
+    struct Case {
+        std::optional<std::string> mailbox;
+        std::optional<std::vector<std::string>> domains;
+        const char* linked;  // the linked alert's name, or nothing
+        bool breached;
+    };
+    using Names = std::vector<std::string>;
+    const Case cases[] = {
+        {"a@x.test", Names{"dup.test"}, "A dup", true},  // two alerts for one domain: the first by name
+        {"a@x.test", Names{"dup.test", "dup.test"}, "A dup", true},
+        {"b@x.test", Names{"shared.test"}, "A0 shared", true},
+        {"a@x.test", Names{"shared.test"}, nullptr, false},  // the first alert is the other mailbox's
+        {"a@x.test", Names{"other.test", "shared.test", "dup.test"}, "A dup", true},
+        {"b@x.test", Names{"dup.test", "shared.test"}, nullptr, false},
+        {"a@x.test", Names{"twin.test"}, "Twin", true},  // one id at two mailboxes, equal names
+        {"b@x.test", Names{"twin.test"}, nullptr, false},
+        {"a@x.test", Names{"case.test"}, nullptr, false},  // domains and mailboxes are compared as written
+        {"a@x.test", Names{"Case.test"}, "Case leak", true},
+        {"A@X.test", Names{"upper.test"}, "Upper", true},
+        {"a@x.test", Names{"upper.test"}, nullptr, false},
+        {"a@x.test", Names{"gone.test"}, "Gone", false},  // linked, dismissed
+        {"a@x.test", Names{"unknown.test"}, nullptr, false},
+        {"c@x.test", Names{"dup.test"}, nullptr, false},
+        {"a@x.test", Names{}, nullptr, false},
+        {"a@x.test", std::nullopt, nullptr, false},
+        {std::nullopt, Names{"nomail.test"}, "Homeless", true},  // no mailbox on either side
+        {"a@x.test", Names{"nomail.test"}, nullptr, false},
+        {std::nullopt, Names{"dup.test"}, nullptr, false},
+    };
+    std::vector<std::shared_ptr<AccountModel>> accounts;
+    for (const auto& testCase : cases) {
+        auto model = account("Brand", testCase.mailbox, testCase.domains.value_or(Names{}));
+        if (!testCase.domains) model->setDomainItems(std::nullopt);
+        accounts.push_back(model);
+    }
+    // Every account's answers, before and after it is linked and once more from what the link kept, are
+    // those of the plain reading.
+    auto expectLinksAsListed = [&](const std::string& when) {
+        for (std::size_t index = 0; index < accounts.size(); ++index) {
+            const auto& model = *accounts[index];
+            auto listed = linkAsListed(model, store());
+            bool breached = breachedAsListed(model, store());
+            SCOPED_TRACE(when + ", case " + std::to_string(index));
+            EXPECT_EQ(model.getAccountBreach(store()), listed);
+            EXPECT_EQ(model.hasBreach(store()), breached);
+            accounts[index]->updateAccountModel(store());
+            EXPECT_EQ(model.associatedBreachAccountModel, listed);
+            if (listed) EXPECT_EQ(listed->associatedAccount.lock(), accounts[index]);
+            EXPECT_EQ(model.riskStatus, listed ? RiskStatus::breachOnly : RiskStatus::noBreachAndDigitalMe);
+            EXPECT_EQ(model.getAccountBreach(store()), listed);
+            EXPECT_EQ(model.hasBreach(store()), breached);
+        }
+    };
+    expectLinksAsListed("filed");
+    for (std::size_t index = 0; index < accounts.size(); ++index) {
+        const auto& link = accounts[index]->associatedBreachAccountModel;
+        EXPECT_EQ(link ? link->breachName : std::nullopt,
+                  cases[index].linked ? std::optional<std::string>(cases[index].linked) : std::nullopt)
+            << "case " << index;
+        EXPECT_EQ(accounts[index]->hasBreach(store()), cases[index].breached) << "case " << index;
+    }
+
+    // What the accounts kept from their link gives way to every change made after it.
+    accounts[3]->emailAccount = "b@x.test";
+    accounts[4]->setDomainItems(std::vector<Domains>{Domains{{{"shared.test", DomainValue{}}}}});
+    accounts[0]->associatedBreachAccountModel->breachDisposition = BreachModel::BreachDisposition::notconcerned;
+    EXPECT_TRUE(accounts[3]->hasBreach(store()));
+    EXPECT_FALSE(accounts[4]->hasBreach(store()));
+    EXPECT_FALSE(accounts[0]->hasBreach(store()));
+    expectLinksAsListed("changed after linking");
+
+    store().setBreachedAccounts(json::array({brand("a@x.test", json::array({breach(1, "A", "shared.test")})),
+                                             brand("b@x.test", json::array({breach(2, "B", "dup.test")}))}));
+    EXPECT_TRUE(accounts[4]->hasBreach(store())) << "filed again, before any new link";
+    expectLinksAsListed("filed again");
+    store().cleanAllValues();
+    for (const auto& model : accounts) EXPECT_FALSE(model->hasBreach(store()));
+    expectLinksAsListed("emptied");
 }
 
 TEST_F(AccountManagerTest, NewBreachesAreStampedForTheFeedAndGroupedByLocalDay) {
