@@ -19,71 +19,22 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/EmailProvider/GmailHelper.h"
-#include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Platform/Auth/GoogleSignIn.h"
-#include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Control.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"
-#include "Tests/Support/FakeAuthorizationServer.h"
+#include "Tests/Support/MailProviderSignIns.h"
 #include "Tests/Support/TestSupport.h"
 
 namespace road {
 
-// Google and Microsoft as the app's mailbox sign-ins meet them, played by one local server, for the life of the
-// object. Each sign-in is answered with what the last `answerGoogle`/`answerMicrosoft` said.
-class MailProviders {
+// The road's Google and Microsoft, played by one local sign-in server for the life of the object.
+class MailProviders : public testsupport::MailProviderSignIns {
 public:
-    MailProviders() {
-        auto google = platform::GoogleSignIn::shared();
-        google->authorizationEndpoint = server_.url("/authorize");
-        google->tokenEndpoint = server_.url("/token");
-        google->setBrowserOpener(browser_.opener());
-        std::ofstream(settings_.path() / "ConfigLocal.plist")
-            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>emailProviders</key><dict>)"
-               "<key>gmail</key><dict><key>clientID</key><string>road-app-client</string>"
-               "<key>serverClientID</key><string>road-data-client</string>"
-               "<key>scopeAPI</key><string>https://mail.google.com/</string></dict></dict></dict></plist>";
-        GmailHelper::sharedInstance()->settingsBundle = platform::Bundle::atPath(settings_.path());
-        auto outlook = OutlookHelper::create({{"client_id", "road-ms-client"},
-                                              {"authorize_uri", server_.url("/authorize")},
-                                              {"token_uri", server_.url("/token")},
-                                              {"scope", "offline_access User.Read"},
-                                              {"redirect_uris", {"http://127.0.0.1/oauth2/callback"}}},
-                                             server_.origin());
-        outlook->oauth2()->setBrowserOpener(browser_.opener());
-        testing::setOutlookHelper(outlook);
-    }
-    ~MailProviders() {
-        testing::setOutlookHelper(nullptr);
-        browser_.joinAll();
-    }
-    MailProviders(const MailProviders&) = delete;
-    MailProviders& operator=(const MailProviders&) = delete;
-
-    // The next Google sign-in is `email`'s, granting the data service `serverCode`.
-    void answerGoogle(const std::string& email, const std::string& accessToken, const std::string& serverCode) {
-        server_.script("/token", 200,
-                       nlohmann::json{{"access_token", accessToken},
-                                      {"server_code", serverCode},
-                                      {"id_token", testsupport::unsignedIdentityToken(
-                                                       {{"aud", "road-app-client"}, {"email", email}})}});
-    }
-    // The next Microsoft sign-in is `email`'s, with these tokens.
-    void answerMicrosoft(const std::string& email, const std::string& accessToken, const std::string& refreshToken) {
-        server_.script("/token", 200, nlohmann::json{{"access_token", accessToken}, {"refresh_token", refreshToken}});
-        server_.script("/v1.0/me", 200, nlohmann::json{{"userPrincipalName", email}});
-    }
-
-private:
-    testsupport::TemporaryFolder settings_;
-    testsupport::FakeAuthorizationServer server_;
-    testsupport::FakeBrowser browser_;
+    MailProviders() : MailProviderSignIns("road-") {}
 };
 
 // Who signs up, with what.

@@ -96,7 +96,7 @@ TEST_F(SignupSyncInboxTest, AnotherSignedInMailboxIsRefusedAndItsCredentialDropp
 TEST_F(SignupSyncInboxTest, AFailedSignInOpensTheExplanationWithoutAMessage) {
     KestrovaManager::user = signedUpUser("ann@gmail.com");
     showInboxSync();
-    provider_.script("/token", 400, nlohmann::json{{"error", "invalid_grant"}});
+    mail_->server().script("/token", 400, nlohmann::json{{"error", "invalid_grant"}});
     ASSERT_TRUE(tapMainButton());
     ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<SignupSyncInboxDetailViewController>(top()) != nullptr; }));
     EXPECT_FALSE(driver_->alert());
@@ -138,7 +138,7 @@ TEST_F(SignupSyncInboxTest, AYahooMailboxShowsItsPanelAndOpensTheProvidersOwnPag
     EXPECT_EQ(engine_.requests(*page), std::vector<std::string>{YAHOO_EMAIL_LOGIN_URL});
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncInbox", "yahoo-web-login")));
     EXPECT_EQ(actionTag("eVar41"), "Kestrova|ScanEmail|Yahoo");
-    EXPECT_TRUE(browser_.opened().empty()) << "no app sign-in starts for Yahoo";
+    EXPECT_TRUE(mail_->browser().opened().empty()) << "no app sign-in starts for Yahoo";
 }
 
 TEST_F(SignupSyncInboxTest, TheAddingFlowMarksTheSignedInAddressAndReturnsToTheMailboxList) {

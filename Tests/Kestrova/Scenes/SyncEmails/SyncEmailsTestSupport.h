@@ -19,7 +19,7 @@
 #include "Platform/UI/Storyboard.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
-#include "Tests/Support/FakeAuthorizationServer.h"
+#include "Tests/Support/MailProviderSignIns.h"
 
 namespace syncemailstest {
 
@@ -28,45 +28,22 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         testing::installAllAppearanceHooks();
-        auto signIn = platform::GoogleSignIn::shared();
-        signIn->authorizationEndpoint = provider_.url("/authorize");
-        signIn->tokenEndpoint = provider_.url("/token");
-        signIn->setBrowserOpener(browser_.opener());
-        std::ofstream(settings_.path() / "ConfigLocal.plist")
-            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>emailProviders</key><dict>)"
-               "<key>gmail</key><dict><key>clientID</key><string>app-client</string>"
-               "<key>serverClientID</key><string>data-client</string>"
-               "<key>scopeAPI</key><string>https://mail.google.com/</string></dict></dict></dict></plist>";
-        GmailHelper::sharedInstance()->settingsBundle = platform::Bundle::atPath(settings_.path());
-        outlook_ = OutlookHelper::create({{"client_id", "ms-client"},
-                                          {"authorize_uri", provider_.url("/authorize")},
-                                          {"token_uri", provider_.url("/token")},
-                                          {"scope", "offline_access User.Read"},
-                                          {"redirect_uris", {"http://127.0.0.1/oauth2/callback"}}},
-                                         provider_.origin());
-        outlook_->oauth2()->setBrowserOpener(browser_.opener());
-        testing::setOutlookHelper(outlook_);
+        mail_ = std::make_unique<testsupport::MailProviderSignIns>();
     }
     void TearDown() override {
         if (driver_) letRunningScanEnd(*driver_);
         driver_.reset();
-        browser_.joinAll();
+        mail_->finish();
         testing::resetInputAccessoryHosting();
         SceneTest::TearDown();
     }
 
     // Google answers the next sign-in as the account `email` with the server code `code`.
     void scriptGoogle(const std::string& email, const std::string& code = "4/server-code") {
-        provider_.script("/token", 200,
-                         nlohmann::json{{"access_token", "g-access"},
-                                        {"server_code", code},
-                                        {"id_token", testsupport::unsignedIdentityToken({{"aud", "app-client"}, {"email", email}})}});
+        mail_->answerGoogle(email, "g-access", code);
     }
     // Microsoft answers the next sign-in as `email` with the refresh token "ms-refresh".
-    void scriptMicrosoft(const std::string& email) {
-        provider_.script("/token", 200, nlohmann::json{{"access_token", "ms-access"}, {"refresh_token", "ms-refresh"}});
-        provider_.script("/v1.0/me", 200, nlohmann::json{{"userPrincipalName", email}});
-    }
+    void scriptMicrosoft(const std::string& email) { mail_->answerMicrosoft(email); }
 
     // Shows `root` on a navigation stack in the key window.
     void show(const std::shared_ptr<ui::ViewController>& root) {
@@ -93,10 +70,7 @@ protected:
         return reached;
     }
 
-    testsupport::TemporaryFolder settings_;
-    testsupport::FakeAuthorizationServer provider_;
-    testsupport::FakeBrowser browser_;
-    std::shared_ptr<OutlookHelper> outlook_;
+    std::unique_ptr<testsupport::MailProviderSignIns> mail_;
     std::shared_ptr<ui::NavigationController> stack_;
     std::unique_ptr<ui::testing::UITestDriver> driver_;
 };
