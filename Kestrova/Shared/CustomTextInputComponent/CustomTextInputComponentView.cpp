@@ -7,6 +7,8 @@
 #include "Kestrova/Shared/CustomTextInputComponent/ErrorMessageTableViewCell.h"
 #include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
 #include "Kestrova/Shared/KestrovaManager.h"
+#include "Platform/Core/BindWeak.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
 
@@ -130,6 +132,13 @@ void CustomTextInputComponentView::layoutSubviews() {
     if (auto separator = separatorImageView()) separator->setFrame({0, y, width, separatorHeight});
     y += separatorHeight + separatorToTable;
     if (auto table = tableView()) table->setFrame({0, y, width, std::max(0.0, bounds().height() - y)});
+    // Wrapped rows take their height from the width. Rows listed before the input had its final width (a screen
+    // that checks the empty field as it appears) are measured again once it has it, and the new height reported.
+    if (width != measuredWidth_) {
+        measuredWidth_ = width;
+        if (!messageLists_.empty())
+            platform::DispatchQueue::main().async(platform::bindWeak(this, &CustomTextInputComponentView::reloadData));
+    }
 }
 
 std::optional<std::string> CustomTextInputComponentView::text() const {

@@ -143,6 +143,7 @@ private:
 
     std::optional<TextFieldType> inputType_;
     std::vector<CustomMessage> messageLists_;
+    double measuredWidth_ = -1;
     std::shared_ptr<ui::View> contentView_;
     std::weak_ptr<ui::TableView> tableView_;
     std::weak_ptr<ui::TextField> textField_;

@@ -345,3 +345,19 @@ TEST_F(CustomTextInputTest, ClearAndSecureEmptiesAndHidesTheField) {
 }
 
 }  // namespace
+
+TEST_F(CustomTextInputTest, RowsListedBeforeTheInputHasItsWidthAreMeasuredAgainAtIt) {
+    input->configureWithInputType(Type::general, "Password", spy);
+    // Listed while the input is still narrow, as a screen does when it checks the empty field as it appears.
+    input->setFrame({16, 100, 120, 220});
+    input->setMessageLists({{"Use 3 of 4: uppercase letter, lowercase letter, number, or symbol", Status::hint}});
+    driver->settle();
+    ASSERT_FALSE(spy->heights.empty());
+    double narrow = spy->heights.back();
+
+    input->setFrame({16, 100, 343, 220});
+    driver->settle();
+    double wide = spy->heights.back();
+    EXPECT_LT(wide, narrow) << "at the final width the row wraps onto fewer lines";
+    EXPECT_DOUBLE_EQ(wide, input->minRequiredHeight()) << "the last height reported is the one the rows need";
+}
