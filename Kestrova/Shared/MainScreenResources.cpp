@@ -35,11 +35,8 @@ void prepareResources() {
                 if (auto image = ui::Image::named(name)) images.push_back(std::move(image));
             }
             images.push_back(setBlueNavBarGradient());
-            {
-                static std::mutex mutex;
-                std::lock_guard lock(mutex);
-                keptImages() = std::move(images);
-            }
+            // Written once, by this task alone, and read by nobody: it only keeps the images alive.
+            keptImages() = std::move(images);
             // The first date read or written opens the formatter's locale data; the log's stamp, written with
             // the first request of the session, names the zone, whose names are the largest part of it.
             iso8601Full().date("2019-01-02T03:04:05.000Z");

@@ -1,6 +1,7 @@
 #include "Kestrova/Shared/Extensions/GeneratedImages.h"
 
 #include <mutex>
+#include <vector>
 
 #include "Kestrova/Shared/Extensions/ColorExtensions.h"
 #include "Kestrova/Shared/Extensions/FontExtensions.h"
@@ -17,33 +18,37 @@ ui::Color rgb255(double red, double green, double blue) {
 }
 }  // namespace
 
+// Screens ask for their gradients every time they appear; each is drawn once for the screen's size and kept.
 std::shared_ptr<ui::Image> imageWithGradient(const ui::Color& startColor, const ui::Color& endColor,
                                              bool horizontally) {
     ui::Size size = ui::Application::shared().deviceProfile().screenSize;
     if (size.width <= 0 || size.height <= 0) return nullptr;
-    ui::Point start = horizontally ? ui::Point{0, size.height / 2} : ui::Point{size.width / 2, 0};
-    ui::Point end = horizontally ? ui::Point{size.width, size.height / 2} : ui::Point{size.width / 2, size.height};
-    return ui::ImageRenderer(size, 1.0).image([&](ui::GraphicsContext& context) {
-        context.drawLinearGradient({startColor, endColor}, {}, start, end);
-    });
-}
-
-// Every screen under the blue bar asks for it as it appears: it is drawn once for the screen's size.
-std::shared_ptr<ui::Image> setBlueNavBarGradient() {
+    struct Drawn {
+        ui::Color start, end;
+        bool horizontally;
+        ui::Size size;
+        std::shared_ptr<ui::Image> image;
+    };
     static std::mutex mutex;
-    static ui::Size drawnFor;
-    static std::shared_ptr<ui::Image> drawn;
-    const ui::Size size = ui::Application::shared().deviceProfile().screenSize;
+    static std::vector<Drawn> drawn;
     {
         std::lock_guard lock(mutex);
-        if (drawn && drawnFor == size) return drawn;
+        for (const auto& entry : drawn)
+            if (entry.start == startColor && entry.end == endColor && entry.horizontally == horizontally &&
+                entry.size == size)
+                return entry.image;
     }
-    auto image = imageWithGradient(rgb255(41, 60, 149), palette::ui1(), true);
+    ui::Point start = horizontally ? ui::Point{0, size.height / 2} : ui::Point{size.width / 2, 0};
+    ui::Point end = horizontally ? ui::Point{size.width, size.height / 2} : ui::Point{size.width / 2, size.height};
+    auto image = ui::ImageRenderer(size, 1.0).image([&](ui::GraphicsContext& context) {
+        context.drawLinearGradient({startColor, endColor}, {}, start, end);
+    });
     std::lock_guard lock(mutex);
-    drawnFor = size;
-    drawn = image;
+    drawn.push_back({startColor, endColor, horizontally, size, image});
     return image;
 }
+
+std::shared_ptr<ui::Image> setBlueNavBarGradient() { return imageWithGradient(rgb255(41, 60, 149), palette::ui1(), true); }
 
 std::shared_ptr<ui::Image> setBlueBackgroundGradient() {
     return imageWithGradient(rgb255(0, 8, 55), rgb255(41, 60, 159), false);

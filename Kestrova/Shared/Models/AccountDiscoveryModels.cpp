@@ -81,16 +81,20 @@ constexpr std::array<std::pair<AccountDiscoveryProgressStatus, const char*>, 4> 
     {AccountDiscoveryProgressStatus::mlError, "MLError"},
     {AccountDiscoveryProgressStatus::error, "Error"},
 }};
+
+// A collected item counts for a category when it names both the category and the field.
+bool namesCategoryAndField(const std::map<std::string, std::string>& information) {
+    return information.contains("taxonomyType") && information.contains("taxonomyData");
+}
 }  // namespace
 
 std::map<std::string, std::vector<std::string>> DomainValue::retrievedCategoryValues() const {
     std::map<std::string, std::vector<std::string>> values;
     if (!collectedInformation) return values;
     for (const auto& information : *collectedInformation) {
-        auto type = information.find("taxonomyType");
-        auto data = information.find("taxonomyData");
-        if (type == information.end() || data == information.end()) continue;
-        values[type->second].push_back(modeltext::capitalizeLowercasedWords(data->second));
+        if (!namesCategoryAndField(information)) continue;
+        values[information.at("taxonomyType")].push_back(
+            modeltext::capitalizeLowercasedWords(information.at("taxonomyData")));
     }
     return values;
 }
@@ -263,13 +267,13 @@ void AccountModel::updateAccountModel(const BreachAlertSource& store) {
 
 bool isPrivacyPolicyModelThere(const AccountModel& account) {
     if (!account.domainItems()) return false;
-    // An entry's category values are non-empty exactly when one of its collected items names both a category
-    // and a field; asking that directly spares building the values (and their capitalised names) per entry.
+    // Asked directly, instead of building each entry's category values (and their capitalised names) to see
+    // whether any are there.
     for (const auto& map : *account.domainItems()) {
         for (const auto& [name, value] : map.domains) {
             if (!value.collectedInformation) continue;
             for (const auto& information : *value.collectedInformation) {
-                if (information.contains("taxonomyType") && information.contains("taxonomyData")) return true;
+                if (namesCategoryAndField(information)) return true;
             }
         }
     }

@@ -188,9 +188,7 @@ public:
                 const ui::Rect frame{{x, y}, {thumbWidth, height}};
                 context.fill(frame.insetBy(-1, -1), ui::Color::white(0.75));
                 context.drawImage(*images[index], frame);
-                char number[8];
-                std::snprintf(number, sizeof number, "%zu. ", index + 1);
-                context.drawText(number + shots_[index].screen, ui::Rect{{x, y + thumbHeight + 6}, {thumbWidth, caption}},
+                context.drawText(std::to_string(index + 1) + ". " + shots_[index].screen, ui::Rect{{x, y + thumbHeight + 6}, {thumbWidth, caption}},
                                  font, ui::Color::white(0.2), ui::TextAlignment::center, 1,
                                  ui::LineBreakMode::byTruncatingTail);
             }
