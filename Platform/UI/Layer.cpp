@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Private/LayerShadow.h"
 
 namespace ui {
 
@@ -33,11 +34,13 @@ std::shared_ptr<Layer> Layer::sublayerNamed(const std::string& key) const {
 void Layer::drawContent(GraphicsContext&, const Rect&) const {}
 
 void Layer::drawShadow(GraphicsContext& context, const Rect& bounds) const {
-    if (shadowOpacity <= 0 || hidden) return;
-    auto path = shadowPath ? *shadowPath : BezierPath::roundedRect(bounds, cornerRadius);
-    // The phone's shadow offset is in points with y down on screen.
-    context.fillShadow(path, shadowColor.withAlphaComponent(shadowColor.alpha * shadowOpacity), shadowOffset,
-                       shadowRadius);
+    // A sublayer casts the shadow of what it draws (see detail::drawLayerShadow): its background, content,
+    // sublayers and border.
+    detail::drawLayerShadow(*this, context, bounds, bounds, detail::fillsOpaquely(backgroundColor),
+                            [&](GraphicsContext& c) {
+                                drawTree(c, bounds);
+                                drawBorder(c, bounds);
+                            });
 }
 
 void Layer::drawTree(GraphicsContext& context, const Rect& bounds) const {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "Platform/UI/BackIndicator.h"
 #include "Platform/UI/GraphicsContext.h"
 
 namespace ui {
 
-namespace {
-std::shared_ptr<Image> backChevron() {
+std::shared_ptr<Image> backIndicatorImage() {
     static std::shared_ptr<Image> image = [] {
         auto drawn = ImageRenderer({13, 21}, 2).image([](GraphicsContext& c) {
             BezierPath p;
@@ -20,7 +20,6 @@ std::shared_ptr<Image> backChevron() {
     }();
     return image;
 }
-}  // namespace
 
 std::shared_ptr<NavigationBar> NavigationBar::create() {
     auto bar = std::make_shared<NavigationBar>();
@@ -171,7 +170,7 @@ void NavigationBar::rebuild() {
                                     : below_->title().value_or("Back");
         if (backTitle.empty() && !(below_->backBarButtonItem() && below_->backBarButtonItem()->title())) backTitle = "Back";
         backButton_->setTitle(backTitle);
-        backButton_->setImage(backChevron());
+        backButton_->setImage(backIndicatorImage());
         backButton_->titleLabel()->setFont(Font::systemFont(17));
         backButton_->imageEdgeInsets = {0, 0, 0, 0};
         backButton_->setAccessibilityIdentifier("BackButton");

@@ -5,6 +5,7 @@
 
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Private/AnimationState.h"
+#include "Platform/UI/Private/LayerShadow.h"
 #include "Platform/UI/Private/LayoutEngine.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/GraphicsContext.h"
@@ -502,18 +503,32 @@ void View::render(GraphicsContext& context) {
     context.save();
     context.concatenate(toSuperview);
     context.setAlpha(context.alpha() * alpha * stateOpacity());
-    layer_->drawShadow(context, bounds);
-    context.save();
-    if (layer_->masksToBounds) context.clip(BezierPath::roundedRect(bounds, layer_->cornerRadius));
-    if (background && background->alpha > 0) {
-        if (layer_->cornerRadius > 0) context.fill(BezierPath::roundedRect(bounds, layer_->cornerRadius), *background);
-        else context.fill(bounds, *background);
+    auto content = [&](GraphicsContext& c) {
+        c.save();
+        if (layer_->masksToBounds) c.clip(BezierPath::roundedRect(bounds, layer_->cornerRadius));
+        if (background && background->alpha > 0) {
+            if (layer_->cornerRadius > 0) c.fill(BezierPath::roundedRect(bounds, layer_->cornerRadius), *background);
+            else c.fill(bounds, *background);
+        }
+        layer_->drawTree(c, bounds);
+        draw(c, bounds);
+        for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->render(c);
+        c.restore();
+        layer_->drawBorder(c, bounds);
+    };
+    if (layer_->shadowOpacity > 0) {
+        // Subviews reaching out of an unclipped view cast their shadow too (within reason: a view's own size
+        // beyond each edge).
+        Rect area = bounds;
+        if (!layer_->masksToBounds) {
+            for (auto& sub : subviews_)
+                if (!sub->isHidden()) area = area.united(sub->frame());
+            area = area.intersection(bounds.insetBy(-bounds.width(), -bounds.height()));
+        }
+        bool filled = detail::fillsOpaquely(background) || detail::fillsOpaquely(layer_->backgroundColor);
+        detail::drawLayerShadow(*layer_, context, bounds, area, filled, content);
     }
-    layer_->drawTree(context, bounds);
-    draw(context, bounds);
-    for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->render(context);
-    context.restore();
-    layer_->drawBorder(context, bounds);
+    content(context);
     context.restore();
 }
 

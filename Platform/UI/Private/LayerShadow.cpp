@@ -1,0 +1,183 @@
+#include "Platform/UI/Private/LayerShadow.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Image.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/Private/QtSupport.h"
+
+namespace ui::detail {
+
+namespace {
+bool allPixelsOpaque(const QImage& image) {
+    if (!image.hasAlphaChannel()) return true;
+    QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < argb.height(); ++y) {
+        auto line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        if (!std::all_of(line, line + argb.width(), [](QRgb p) { return qAlpha(p) == 255; })) return false;
+    }
+    return !argb.isNull();
+}
+
+// Three box blurs in a row come within a few percent of a Gaussian; these are the box widths (odd) whose passes
+// add up to the variance of `sigma` pixels.
+std::array<int, 3> boxWidthsForGauss(double sigma) {
+    constexpr int passes = 3;
+    double ideal = std::sqrt(12 * sigma * sigma / passes + 1);
+    int lower = std::max(1, static_cast<int>(std::floor(ideal)));
+    if (lower % 2 == 0) --lower;
+    int upper = lower + 2;
+    double m = (12 * sigma * sigma - passes * lower * lower - 4.0 * passes * lower - 3.0 * passes) / (-4.0 * lower - 4);
+    int atLower = std::clamp(static_cast<int>(std::lround(m)), 0, passes);
+    std::array<int, 3> widths{};
+    for (int i = 0; i < passes; ++i) widths[static_cast<std::size_t>(i)] = i < atLower ? lower : upper;
+    return widths;
+}
+
+// One box pass along `lines` lines of `count` values `stride` apart, lines `lineStride` apart; the values beyond
+// each end count as zero.
+void boxBlurLines(const std::vector<float>& in, std::vector<float>& out, int lines, int count, int lineStride,
+                  int stride, int reach) {
+    const float width = static_cast<float>(2 * reach + 1);
+    for (int line = 0; line < lines; ++line) {
+        const float* src = in.data() + static_cast<std::ptrdiff_t>(line) * lineStride;
+        float* dst = out.data() + static_cast<std::ptrdiff_t>(line) * lineStride;
+        auto at = [&](int i) { return i < 0 || i >= count ? 0.0f : src[static_cast<std::ptrdiff_t>(i) * stride]; };
+        float sum = 0;
+        for (int i = -reach; i <= reach; ++i) sum += at(i);
+        for (int i = 0; i < count; ++i) {
+            dst[static_cast<std::ptrdiff_t>(i) * stride] = sum / width;
+            sum += at(i + reach + 1) - at(i - reach);
+        }
+    }
+}
+
+std::size_t combine(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+// The last shadow drawn from a layer's content, kept while the content's pixels and the shadow's look stay the
+// same: most frames redraw the same bar or button. Keyed by the layer's address; an entry outliving its layer can
+// only be matched by content with the very same pixels, and the table is emptied before it grows large.
+struct ContentShadow {
+    std::size_t key = 0;
+    std::shared_ptr<Image> image;  // null when the content drew nothing
+    double reach = 0;              // points the shadow reaches beyond the content's area
+};
+std::unordered_map<const Layer*, ContentShadow>& contentShadows() {
+    static std::unordered_map<const Layer*, ContentShadow> shadows;
+    return shadows;
+}
+}  // namespace
+
+bool fillsOpaquely(const std::optional<Color>& color) {
+    if (!color || color->alpha < 1) return false;
+    if (!color->patternImage) return true;
+    static std::mutex mutex;
+    static std::unordered_map<qint64, bool> known;  // by the pixels' cache key, which changes with the pixels
+    const QImage& pixels = color->patternImage->data().image;
+    std::lock_guard lock(mutex);
+    auto found = known.find(pixels.cacheKey());
+    if (found != known.end()) return found->second;
+    if (known.size() > 64) known.clear();
+    return known[pixels.cacheKey()] = allPixelsOpaque(pixels);
+}
+
+std::shared_ptr<Image> shadowOfAlpha(const Image& mask, double radius, const Color& color) {
+    QImage source = mask.data().image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // The phone's shadow radius spreads a shape about as far as a Gaussian of half that deviation reaches.
+    double sigma = std::max(0.0, radius) * mask.scale() / 2;
+    std::array<int, 3> widths{1, 1, 1};
+    if (sigma >= 0.5) widths = boxWidthsForGauss(sigma);
+    int pad = 0;
+    for (int w : widths) pad += (w - 1) / 2;
+    const int width = source.width() + 2 * pad, height = source.height() + 2 * pad;
+    std::vector<float> alpha(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f);
+    for (int y = 0; y < source.height(); ++y) {
+        auto line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        float* row = alpha.data() + static_cast<std::ptrdiff_t>(y + pad) * width + pad;
+        for (int x = 0; x < source.width(); ++x) row[x] = static_cast<float>(qAlpha(line[x])) / 255.0f;
+    }
+    std::vector<float> scratch(alpha.size());
+    for (int w : widths) {
+        int reach = (w - 1) / 2;
+        if (reach == 0) continue;
+        boxBlurLines(alpha, scratch, height, width, width, 1, reach);
+        boxBlurLines(scratch, alpha, width, height, 1, width, reach);
+    }
+    QImage out = makeCanvas(width, height);
+    QColor tint = qt(color);
+    const float tintAlpha = std::clamp(static_cast<float>(tint.alphaF()), 0.0f, 1.0f);
+    for (int y = 0; y < height; ++y) {
+        auto line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const float* row = alpha.data() + static_cast<std::ptrdiff_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            int a = static_cast<int>(std::lround(std::clamp(row[x] * tintAlpha, 0.0f, 1.0f) * 255.0f));
+            line[x] = qPremultiply(qRgba(tint.red(), tint.green(), tint.blue(), a));
+        }
+    }
+    auto data = std::make_shared<ImageData>();
+    data->image = std::move(out);
+    data->scale = mask.scale();
+    return std::make_shared<Image>(std::move(data));
+}
+
+void drawLayerShadow(const Layer& layer, GraphicsContext& context, const Rect& bounds, const Rect& area, bool filled,
+                     const std::function<void(GraphicsContext&)>& content) {
+    if (layer.shadowOpacity <= 0 || layer.hidden) return;
+    Color color = layer.shadowColor.withAlphaComponent(layer.shadowColor.alpha * layer.shadowOpacity);
+    if (layer.shadowPath || filled || !content) {
+        // The shape is known: the cheap shadow of the path itself. The phone's shadow offset is in points with
+        // y down on screen.
+        auto path = layer.shadowPath ? *layer.shadowPath : BezierPath::roundedRect(bounds, layer.cornerRadius);
+        context.fillShadow(path, color, layer.shadowOffset, layer.shadowRadius);
+        return;
+    }
+    // Without a path the phone casts a layer's shadow from the alpha of what the layer and everything in it
+    // actually draw: a clear navigation bar casts none, an icon casts the icon's outline. The content is drawn
+    // once more into a mask at the screen's pixel density for that.
+    AffineTransform t = context.currentTransform();
+    const double scale = std::sqrt(std::abs(t.a * t.d - t.b * t.c));
+    if (!(scale > 0) || area.isEmpty()) return;
+    auto mask = ImageRenderer(area.size, scale).image([&](GraphicsContext& c) {
+        c.translate(-area.x(), -area.y());
+        content(c);
+    });
+    const QImage& pixels = mask->data().image;
+    std::size_t key = std::hash<std::string_view>{}(std::string_view(
+        reinterpret_cast<const char*>(pixels.constBits()), static_cast<std::size_t>(pixels.sizeInBytes())));
+    key = combine(key, static_cast<std::size_t>(pixels.width()));
+    for (double v : {scale, layer.shadowRadius, color.red, color.green, color.blue, color.alpha})
+        key = combine(key, std::hash<double>{}(v));
+    auto& shadows = contentShadows();
+    auto found = shadows.find(&layer);
+    if (found == shadows.end() || found->second.key != key) {
+        if (found == shadows.end() && shadows.size() >= 256) shadows.clear();
+        ContentShadow fresh;
+        fresh.key = key;
+        bool drawn = false;
+        for (int y = 0; !drawn && y < pixels.height(); ++y) {
+            auto line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            drawn = std::any_of(line, line + pixels.width(), [](QRgb p) { return qAlpha(p) != 0; });
+        }
+        if (drawn) {
+            fresh.image = shadowOfAlpha(*mask, layer.shadowRadius, color);
+            fresh.reach = static_cast<double>(fresh.image->pixelWidth() - mask->pixelWidth()) / 2 / scale;
+        }
+        found = shadows.insert_or_assign(&layer, std::move(fresh)).first;
+    }
+    const ContentShadow& shadow = found->second;
+    if (!shadow.image) return;
+    Size size = shadow.image->size();
+    context.drawImage(*shadow.image, {area.x() - shadow.reach + layer.shadowOffset.width,
+                                      area.y() - shadow.reach + layer.shadowOffset.height, size.width, size.height});
+}
+
+}  // namespace ui::detail
