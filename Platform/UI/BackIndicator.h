@@ -1,13 +1,18 @@
 #pragma once
-// The chevron a navigation bar's back button shows, for a screen whose own back item must look the same.
+// The look of a navigation bar's back button, for a screen whose own back control must look the same.
 
 #include <memory>
+#include <string>
 
 namespace ui {
 
+class Button;
 class Image;
 
-// A template image: it draws in the tint of the button that shows it.
+// The chevron: a template image, drawn in the tint of the button that shows it.
 std::shared_ptr<Image> backIndicatorImage();
+// A button as the bar makes its back button: the chevron, then `title`, sized to fit with the bar's spacing.
+// A tap does nothing until the caller adds its action.
+std::shared_ptr<Button> makeBackButton(const std::string& title);
 
 }  // namespace ui

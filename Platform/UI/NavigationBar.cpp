@@ -21,6 +21,18 @@ std::shared_ptr<Image> backIndicatorImage() {
     return image;
 }
 
+std::shared_ptr<Button> makeBackButton(const std::string& title) {
+    auto button = Button::create(Button::Type::system);
+    button->setTitle(title);
+    button->setImage(backIndicatorImage());
+    button->titleLabel()->setFont(Font::systemFont(17));
+    button->imageEdgeInsets = {0, 0, 0, 0};
+    button->setAccessibilityIdentifier("BackButton");
+    Size fitted = button->intrinsicContentSize();
+    button->setFrame({0, 0, fitted.width + 6, fitted.height});
+    return button;
+}
+
 std::shared_ptr<NavigationBar> NavigationBar::create() {
     auto bar = std::make_shared<NavigationBar>();
     bar->addSubview(bar->titleLabel_);
@@ -164,21 +176,15 @@ void NavigationBar::rebuild() {
     }
     // The back button shows when there is a screen below, unless the top item hides it or brings its own left item.
     if (below_ && !top_->hidesBackButton() && leftViews_.empty()) {
-        backButton_ = Button::create(Button::Type::system);
         std::string backTitle = below_->backBarButtonItem() && below_->backBarButtonItem()->title()
                                     ? *below_->backBarButtonItem()->title()
                                     : below_->title().value_or("Back");
         if (backTitle.empty() && !(below_->backBarButtonItem() && below_->backBarButtonItem()->title())) backTitle = "Back";
-        backButton_->setTitle(backTitle);
-        backButton_->setImage(backIndicatorImage());
-        backButton_->titleLabel()->setFont(Font::systemFont(17));
-        backButton_->imageEdgeInsets = {0, 0, 0, 0};
-        backButton_->setAccessibilityIdentifier("BackButton");
+        backButton_ = makeBackButton(backTitle);
         auto action = backAction_;
         backButton_->addAction(ControlEvent::touchUpInside, [action](Control&) {
             if (action) action();
         });
-        backButton_->sizeToFit();
         addSubview(backButton_);
     }
     setNeedsLayout();

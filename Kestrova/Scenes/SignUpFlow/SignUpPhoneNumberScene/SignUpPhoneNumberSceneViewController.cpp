@@ -19,6 +19,8 @@
 #include "Kestrova/Shared/Validator.h"
 #include "Platform/Text/Text.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/BackIndicator.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
 
 namespace {
@@ -96,9 +98,12 @@ void SignUpPhoneNumberSceneViewController::loadView() {
                                            platform::bindWeak(this, &SignUpPhoneNumberSceneViewController::nextButtonTapped));
     nextButton->accessibilityIdentifier = "SignUpPhoneNumberNextButton";
     navigationItem().setRightBarButtonItem(nextButton);
-    navigationItem().setLeftBarButtonItem(
-        makeTextItem(localizedString("QK_Back", "Back"), "SignUpPhoneNumberBackButton",
-                     platform::bindWeak(this, &SignUpPhoneNumberSceneViewController::backButtonTapped)));
+    // The step's own back control looks like the back button of the earlier steps.
+    auto back = ui::makeBackButton(localizedString("QK_Back", "Back"));
+    back->setAccessibilityIdentifier("SignUpPhoneNumberBackButton");
+    back->addAction(ui::ControlEvent::touchUpInside,
+                    platform::bindWeak(this, &SignUpPhoneNumberSceneViewController::backButtonTapped));
+    navigationItem().setLeftBarButtonItem(ui::BarButtonItem::createWithCustomView(back));
     navigationItem().setHidesBackButton(true);
 }
 

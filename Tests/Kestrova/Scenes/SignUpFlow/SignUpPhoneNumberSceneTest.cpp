@@ -8,6 +8,8 @@
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/Messaging/MessagingImplBase.h"
 #include "Kestrova/Shared/RecoveryScreenInputs.h"
+#include "Platform/UI/BackIndicator.h"
+#include "Platform/UI/Button.h"
 #include "Platform/UI/Pasteboard.h"
 #include "Tests/Kestrova/Scenes/SignUpFlow/SignUpVerificationTestSupport.h"
 #include "Tests/Support/RecordingMessaging.h"
@@ -71,6 +73,23 @@ TEST_F(PhoneScreenTest, TheNumberIsLaidOutAsItIsTypedAndOnlyACompleteNumberEnabl
     driver_->tapAt({5, 600});
     driver_->runUntilIdle();
     EXPECT_FALSE(shown("SignUpPhoneNumberCaption")) << "an empty field shows its placeholder";
+}
+
+TEST_F(PhoneScreenTest, BackLooksLikeTheEarlierStepsBackButtonAndGoesBack) {
+    openPhone(ViewControllerType::signUp);
+    auto back = std::dynamic_pointer_cast<ui::Button>(driver_->find("SignUpPhoneNumberBackButton"));
+    ASSERT_TRUE(back);
+    // The button the bar itself would show for the step below: the same chevron, title, font and size.
+    auto barBack = ui::makeBackButton("Back");
+    EXPECT_EQ(back->currentImage(), ui::backIndicatorImage());
+    EXPECT_EQ(back->currentTitle(), "Back");
+    EXPECT_EQ(back->titleLabel()->font(), barBack->titleLabel()->font());
+    EXPECT_EQ(back->bounds().size, barBack->bounds().size);
+    EXPECT_EQ(stack_->navigationBar()->backButton(), nullptr) << "one back control, not two";
+
+    ASSERT_TRUE(driver_->tap("SignUpPhoneNumberBackButton"));
+    driver_->settle();
+    EXPECT_EQ(stack_->viewControllers().size(), 1u);
 }
 
 TEST_F(PhoneScreenTest, SignUpEnrolsTheNumberAndOpensTheCodeScreen) {
