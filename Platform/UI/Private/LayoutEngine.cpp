@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "Platform/Core/Console.h"
 #include "Platform/UI/CollectionView.h"
@@ -255,8 +254,7 @@ bool LayoutEngine::synchronise(View& root) {
     reportedUnsatisfiable_ = false;
     // The active constraints of the views this solver places, in the order a fresh solver would take them.
     std::vector<std::shared_ptr<LayoutConstraint>> active;
-    std::unordered_set<const LayoutConstraint*> wanted;
-    wanted.reserve(installed_.size() + 16);
+    active.reserve(installed_.size() + 16);
     std::unordered_map<View*, View*> roots;
     roots.reserve(items_.size() + 16);
     auto rootFor = [&](View* v) {
@@ -292,7 +290,6 @@ bool LayoutEngine::synchronise(View& root) {
             }
             if (owner != &root) continue;
             active.push_back(c);
-            wanted.insert(c.get());
         }
         if (!descend) return;
         for (auto& sub : v.subviews()) walk(*sub, !isCellRoot(*sub));
@@ -303,11 +300,15 @@ bool LayoutEngine::synchronise(View& root) {
         return false;
     }
 
+    std::vector<const LayoutConstraint*> wanted;
+    wanted.reserve(active.size());
+    for (auto& c : active) wanted.push_back(c.get());
+    std::sort(wanted.begin(), wanted.end());
     // Constraints that left the tree (deactivated, their view removed, an item gone) leave the solver first.
     for (auto it = installed_.begin(); it != installed_.end();) {
         auto c = it->second.constraint.lock();
         auto next = std::next(it);
-        if (!c || c.get() != it->first || !wanted.count(it->first)) uninstall(it);
+        if (!c || c.get() != it->first || !std::binary_search(wanted.begin(), wanted.end(), it->first)) uninstall(it);
         it = next;
     }
 
