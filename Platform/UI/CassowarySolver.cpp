@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 namespace ui::cassowary {
 
@@ -92,10 +93,46 @@ struct Solver::Impl {
     std::map<Symbol, std::unique_ptr<Row>> rows;
     std::map<Variable, Symbol> variables;
     std::map<Variable, EditInfo> edits;
+    // For every symbol, the rows (by their basic symbol) it appears in: what a pivot on it touches. Kept so
+    // that a change to one part of a large system does not walk the rows of every other part.
+    std::map<Symbol, std::set<Symbol>> columns;
     std::vector<Symbol> infeasibleRows;
     std::unique_ptr<Row> objective = std::make_unique<Row>();
     std::unique_ptr<Row> artificial;
     std::uint64_t nextId = 1;
+
+    using RowIterator = std::map<Symbol, std::unique_ptr<Row>>::iterator;
+
+    void unindex(const Symbol& symbol, const Symbol& basic) {
+        auto it = columns.find(symbol);
+        if (it == columns.end()) return;
+        it->second.erase(basic);
+        if (it->second.empty()) columns.erase(it);
+    }
+
+    void attach(const Symbol& basic, std::unique_ptr<Row> row) {
+        for (auto& [s, c] : row->cells) columns[s].insert(basic);
+        rows[basic] = std::move(row);
+    }
+
+    std::unique_ptr<Row> detach(RowIterator it) {
+        auto row = std::move(it->second);
+        for (auto& [s, c] : row->cells) unindex(s, it->first);
+        rows.erase(it);
+        return row;
+    }
+
+    // Adds `coefficient`·`symbol` to the row of `basic`, keeping the index.
+    void insertCell(const Symbol& basic, Row& row, const Symbol& symbol, double coefficient) {
+        auto [it, added] = row.cells.try_emplace(symbol, 0.0);
+        it->second += coefficient;
+        if (nearZero(it->second)) {
+            row.cells.erase(it);
+            if (!added) unindex(symbol, basic);
+        } else if (added) {
+            columns[symbol].insert(basic);
+        }
+    }
 
     Symbol makeSymbol(Symbol::Type type) { return {nextId++, type}; }
 
@@ -168,9 +205,19 @@ struct Solver::Impl {
     }
 
     void substitute(const Symbol& symbol, const Row& row) {
-        for (auto& [s, r] : rows) {
-            r->substitute(symbol, row);
-            if (s.type != Symbol::Type::external && r->constant < 0) infeasibleRows.push_back(s);
+        auto column = columns.find(symbol);
+        if (column != columns.end()) {
+            const std::set<Symbol> touched = std::move(column->second);
+            columns.erase(column);
+            for (auto& basic : touched) {
+                Row& r = *rows.at(basic);
+                auto cell = r.cells.find(symbol);
+                const double coefficient = cell->second;
+                r.cells.erase(cell);
+                r.constant += row.constant * coefficient;
+                for (auto& [s, c] : row.cells) insertCell(basic, r, s, c * coefficient);
+                if (basic.type != Symbol::Type::external && r.constant < 0) infeasibleRows.push_back(basic);
+            }
         }
         objective->substitute(symbol, row);
         if (artificial) artificial->substitute(symbol, row);
@@ -182,11 +229,14 @@ struct Solver::Impl {
         return {};
     }
 
-    std::map<Symbol, std::unique_ptr<Row>>::iterator leavingRow(const Symbol& entering) {
+    RowIterator leavingRow(const Symbol& entering) {
         double ratio = std::numeric_limits<double>::max();
         auto found = rows.end();
-        for (auto it = rows.begin(); it != rows.end(); ++it) {
-            if (it->first.type == Symbol::Type::external) continue;
+        auto column = columns.find(entering);
+        if (column == columns.end()) return found;
+        for (auto& basic : column->second) {
+            if (basic.type == Symbol::Type::external) continue;
+            auto it = rows.find(basic);
             double c = it->second->coefficientFor(entering);
             if (c < 0) {
                 double r = -it->second->constant / c;
@@ -203,11 +253,10 @@ struct Solver::Impl {
             auto it = leavingRow(entering);
             if (it == rows.end()) return false;  // unbounded objective
             Symbol leaving = it->first;
-            auto row = std::move(it->second);
-            rows.erase(it);
+            auto row = detach(it);
             row->solveFor(leaving, entering);
             substitute(entering, *row);
-            rows[entering] = std::move(row);
+            attach(entering, std::move(row));
         }
         return false;
     }
@@ -220,23 +269,25 @@ struct Solver::Impl {
 
     bool addWithArtificialVariable(const Row& row) {
         Symbol art = makeSymbol(Symbol::Type::slack);
-        rows[art] = std::make_unique<Row>(row);
+        attach(art, std::make_unique<Row>(row));
         artificial = std::make_unique<Row>(row);
         optimize(*artificial);
         bool success = nearZero(artificial->constant);
         artificial.reset();
         auto it = rows.find(art);
         if (it != rows.end()) {
-            auto r = std::move(it->second);
-            rows.erase(it);
+            auto r = detach(it);
             if (r->cells.empty()) return success;
             Symbol entering = anyPivotable(*r);
             if (!entering.valid()) return false;
             r->solveFor(art, entering);
             substitute(entering, *r);
-            rows[entering] = std::move(r);
+            attach(entering, std::move(r));
         }
-        for (auto& [s, r] : rows) r->remove(art);
+        if (auto column = columns.find(art); column != columns.end()) {
+            for (auto& basic : column->second) rows.at(basic)->remove(art);
+            columns.erase(column);
+        }
         objective->remove(art);
         return success;
     }
@@ -252,10 +303,13 @@ struct Solver::Impl {
         if (tag.other.type == Symbol::Type::error) removeMarkerEffects(tag.other, c.strength());
     }
 
-    std::map<Symbol, std::unique_ptr<Row>>::iterator markerLeavingRow(const Symbol& marker) {
+    RowIterator markerLeavingRow(const Symbol& marker) {
         double r1 = std::numeric_limits<double>::max(), r2 = r1;
         auto first = rows.end(), second = rows.end(), third = rows.end();
-        for (auto it = rows.begin(); it != rows.end(); ++it) {
+        auto column = columns.find(marker);
+        if (column == columns.end()) return rows.end();
+        for (auto& basic : column->second) {
+            auto it = rows.find(basic);
             double c = it->second->coefficientFor(marker);
             if (c == 0) continue;
             if (it->first.type == Symbol::Type::external) {
@@ -293,11 +347,10 @@ struct Solver::Impl {
             if (it == rows.end() || nearZero(it->second->constant) || it->second->constant >= 0) continue;
             Symbol entering = dualEnteringSymbol(*it->second);
             if (!entering.valid()) continue;
-            auto row = std::move(it->second);
-            rows.erase(it);
+            auto row = detach(it);
             row->solveFor(leaving, entering);
             substitute(entering, *row);
-            rows[entering] = std::move(row);
+            attach(entering, std::move(row));
         }
     }
 };
@@ -324,7 +377,7 @@ Solver::Result Solver::addConstraint(const Constraint& constraint) {
     } else {
         row->solveFor(subject);
         d.substitute(subject, *row);
-        d.rows[subject] = std::move(row);
+        d.attach(subject, std::move(row));
     }
     d.constraints.emplace(constraint, tag);
     d.optimize(*d.objective);
@@ -340,13 +393,12 @@ Solver::Result Solver::removeConstraint(const Constraint& constraint) {
     d.removeConstraintEffects(constraint, tag);
     auto it = d.rows.find(tag.marker);
     if (it != d.rows.end()) {
-        d.rows.erase(it);
+        d.detach(it);
     } else {
         it = d.markerLeavingRow(tag.marker);
         if (it == d.rows.end()) return Result::unknown;
         Symbol leaving = it->first;
-        auto row = std::move(it->second);
-        d.rows.erase(it);
+        auto row = d.detach(it);
         row->solveFor(leaving, tag.marker);
         d.substitute(tag.marker, *row);
     }
@@ -355,6 +407,8 @@ Solver::Result Solver::removeConstraint(const Constraint& constraint) {
 }
 
 bool Solver::hasConstraint(const Constraint& constraint) const { return impl_->constraints.count(constraint) > 0; }
+
+void Solver::removeVariable(const Variable& variable) { impl_->variables.erase(variable); }
 
 Solver::Result Solver::addEditVariable(const Variable& variable, double strength) {
     auto& d = *impl_;
@@ -397,10 +451,12 @@ Solver::Result Solver::suggestValue(const Variable& variable, double value) {
         d.dualOptimize();
         return Result::ok;
     }
-    for (auto& [s, r] : d.rows) {
-        double c = r->coefficientFor(info.tag.marker);
-        if (c != 0 && r->add(delta * c) < 0 && s.type != Symbol::Type::external) d.infeasibleRows.push_back(s);
-    }
+    if (auto column = d.columns.find(info.tag.marker); column != d.columns.end())
+        for (auto& basic : column->second) {
+            auto& r = d.rows.at(basic);
+            double c = r->coefficientFor(info.tag.marker);
+            if (c != 0 && r->add(delta * c) < 0 && basic.type != Symbol::Type::external) d.infeasibleRows.push_back(basic);
+        }
     d.dualOptimize();
     return Result::ok;
 }

@@ -93,6 +93,8 @@ public:
     Result addConstraint(const Constraint& constraint);
     Result removeConstraint(const Constraint& constraint);
     bool hasConstraint(const Constraint& constraint) const;
+    // Forgets a variable no constraint names any longer (its value is no longer kept).
+    void removeVariable(const Variable& variable);
 
     // Edit variables: a non-required strength, then suggested values.
     Result addEditVariable(const Variable& variable, double strength);

@@ -15,11 +15,6 @@ std::shared_ptr<View> viewOf(const std::shared_ptr<platform::Object>& item) {
     return nullptr;
 }
 
-std::shared_ptr<View> rootOf(std::shared_ptr<View> v) {
-    while (v && v->superview()) v = v->superview();
-    return v;
-}
-
 const char* nameOf(LayoutAttribute a) {
     switch (a) {
     case LayoutAttribute::left: return "left";
@@ -101,9 +96,8 @@ void LayoutConstraint::setConstant(double constant) {
     constant_ = constant;
     if (!active_) return;
     auto holder = holder_.lock();
-    auto root = rootOf(holder);
-    if (!root) return;
-    if (auto* engine = LayoutEngineAccess::engineOf(*root)) engine->constantChanged(*this);
+    if (!holder) return;
+    detail::layoutConstantChanged(*this, *holder);
     for (auto& item : {firstItem(), secondItem()})
         if (auto v = viewOf(item)) {
             if (auto parent = v->superview()) parent->setNeedsLayout();
@@ -116,8 +110,8 @@ void LayoutConstraint::setPriority(float priority) {
     if (priority == priority_) return;
     priority_ = priority;
     if (!active_) return;
-    // A new strength means a new equation: rebuild at the next pass.
-    detail::layoutStructureChanged();
+    // A new strength means a new equation, brought in at the tree's next pass.
+    if (auto holder = holder_.lock()) detail::layoutStructureChanged(*holder);
     for (auto& item : {firstItem(), secondItem()})
         if (auto v = viewOf(item)) {
             if (auto parent = v->superview()) parent->setNeedsLayout();
@@ -134,12 +128,15 @@ void LayoutConstraint::setActive(bool active) {
         holder_ = holder;
         holder->constraints_.push_back(self);
         active_ = true;
+        detail::layoutStructureChanged(*holder);
     } else {
         active_ = false;
-        if (auto holder = holder_.lock()) std::erase(holder->constraints_, self);
+        if (auto holder = holder_.lock()) {
+            std::erase(holder->constraints_, self);
+            detail::layoutStructureChanged(*holder);
+        }
         holder_.reset();
     }
-    detail::layoutStructureChanged();
     for (auto& item : {firstItem(), secondItem()})
         if (auto v = viewOf(item)) {
             if (auto parent = v->superview()) parent->setNeedsLayout();

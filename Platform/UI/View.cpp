@@ -94,7 +94,7 @@ void View::insertSubview(const std::shared_ptr<View>& view, std::size_t index) {
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
     view->superview_ = std::static_pointer_cast<View>(self);
-    detail::layoutStructureChanged();
+    detail::layoutStructureChanged(*this);
     view->setNeedsLayout();
     didAddSubview(*view);
     view->didMoveToSuperview();
@@ -123,7 +123,9 @@ void View::detachFromSuperview() {
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& v) { return v.get() == this; });
     superview_.reset();
     if (it != siblings.end()) siblings.erase(it);
-    detail::layoutStructureChanged();
+    // Both trees change: the one it left, and its own, of which it is now the root.
+    detail::layoutStructureChanged(*parent);
+    detail::layoutStructureChanged(*this);
     parent->setNeedsLayout();
     parent->invalidate();
 }
@@ -281,30 +283,33 @@ void View::layoutIfNeeded() {
 void View::layoutSubviews() { applyConstraintFrames(); }
 
 void View::solveConstraints() {
-    View* root = this;
-    while (root->superview()) root = root->superview().get();
-    auto* engine = LayoutEngineAccess::engineOf(*root);
-    if (!engine) {
-        // Trees without constraints never pay for a solver.
-        bool any = false;
-        std::function<void(View&)> look = [&](View& v) {
-            if (any) return;
-            if (!v.constraints_.empty() || v.needsUpdateConstraints_) any = true;
-            for (auto& sub : v.subviews_) look(*sub);
-        };
-        look(*root);
-        if (!any) return;
-        engine = &LayoutEngineAccess::ensureEngine(*root);
+    // A cell found tied to its surroundings is solved again, with them.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        View* root = &detail::layoutRootOf(*this);
+        auto* engine = LayoutEngineAccess::engineOf(*root);
+        if (!engine) {
+            // Trees without constraints never pay for a solver.
+            bool any = false;
+            std::function<void(View&)> look = [&](View& v) {
+                if (any) return;
+                if (!v.constraints_.empty() || v.needsUpdateConstraints_) any = true;
+                for (auto& sub : v.subviews_) look(*sub);
+            };
+            look(*root);
+            if (!any) return;
+            engine = &LayoutEngineAccess::ensureEngine(*root);
+        }
+        if (engine->solve(*root)) return;
     }
-    engine->solve(*root);
 }
 
 void View::applyConstraintFrames() {
-    View* root = this;
-    while (root->superview()) root = root->superview().get();
+    View* root = &detail::layoutRootOf(*this);
     auto* engine = LayoutEngineAccess::engineOf(*root);
     if (!engine) return;
-    Rect mine = engine->contains(this) ? engine->rectOf(this) : convertRectTo(bounds_, nullptr);
+    Rect mine = engine->contains(this) ? engine->rectOf(this)
+                : root->superview()    ? convertRectTo(bounds_, root).offsetBy(-root->bounds_.x(), -root->bounds_.y())
+                                       : convertRectTo(bounds_, nullptr);
     for (auto& sub : std::vector(subviews_)) {
         if (sub->translatesAutoresizingMask_ || !engine->contains(sub.get())) continue;
         Rect r = engine->rectOf(sub.get());
@@ -316,7 +321,7 @@ void View::applyConstraintFrames() {
 void View::setTranslatesAutoresizingMaskIntoConstraints(bool translates) {
     if (translates == translatesAutoresizingMask_) return;
     translatesAutoresizingMask_ = translates;
-    detail::layoutStructureChanged();
+    detail::layoutStructureChanged(*this);
     if (auto parent = superview()) parent->setNeedsLayout();
 }
 
@@ -408,7 +413,7 @@ void View::sizeToFit() {
 void View::setNeedsDisplay() { invalidate(); }
 
 void View::invalidateIntrinsicContentSize() {
-    detail::layoutInputsChanged();
+    detail::layoutInputsChanged(*this);
     if (auto parent = superview()) parent->setNeedsLayout();
     setNeedsLayout();
 }

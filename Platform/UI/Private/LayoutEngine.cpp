@@ -1,26 +1,56 @@
 #include "Platform/UI/Private/LayoutEngine.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 
 #include "Platform/Core/Console.h"
+#include "Platform/UI/CollectionView.h"
+#include "Platform/UI/TableView.h"
 
 namespace ui {
 
 namespace detail {
 
 namespace {
-std::uint64_t& structureGeneration() {
-    static std::uint64_t value = 0;
-    return value;
-}
-std::uint64_t& inputsGeneration() {
-    static std::uint64_t value = 0;
-    return value;
-}
-
 View* rootOf(View* v) {
     while (v && v->superview()) v = v->superview().get();
     return v;
+}
+
+// Cells whose content a constraint ties to what lies outside them: solved with the rest from then on.
+std::map<const View*, std::weak_ptr<View>>& tiedCells() {
+    static std::map<const View*, std::weak_ptr<View>> cells;
+    return cells;
+}
+
+bool isCellRoot(const View& v) {
+    if (!v.translatesAutoresizingMaskIntoConstraints() || !v.superview()) return false;
+    if (!dynamic_cast<const CollectionReusableView*>(&v) && !dynamic_cast<const TableViewCell*>(&v)) return false;
+    auto& tied = tiedCells();
+    auto it = tied.find(&v);
+    if (it == tied.end()) return true;
+    if (!it->second.expired()) return false;
+    tied.erase(it);  // a cell that died left its address to this one
+    return true;
+}
+
+View* layoutRoot(View* v) {
+    while (v->superview() && !isCellRoot(*v)) v = v->superview().get();
+    return v;
+}
+
+// The root whose solver places `v` itself (a cell is placed by its container's).
+View* memberRoot(View* v) {
+    auto parent = v->superview();
+    return parent ? layoutRoot(parent.get()) : v;
+}
+
+void tieCellsAround(View* v) {
+    for (; v; v = v->superview().get())
+        if (isCellRoot(*v)) tiedCells()[v] = std::static_pointer_cast<View>(platform::strongSelf(v));
 }
 
 View* viewOfItem(const platform::Object* object) {
@@ -29,12 +59,47 @@ View* viewOfItem(const platform::Object* object) {
     return nullptr;
 }
 
+bool isBaseline(LayoutAttribute attribute) {
+    return attribute == LayoutAttribute::firstBaseline || attribute == LayoutAttribute::lastBaseline;
+}
+
+bool sameEquation(const cassowary::Constraint& a, const cassowary::Constraint& b) {
+    if (a.relation() != b.relation() || a.strength() != b.strength()) return false;
+    const auto &x = a.expression(), &y = b.expression();
+    if (x.constant != y.constant || x.terms.size() != y.terms.size()) return false;
+    for (std::size_t i = 0; i < x.terms.size(); ++i)
+        if (!(x.terms[i].variable == y.terms[i].variable) || x.terms[i].coefficient != y.terms[i].coefficient) return false;
+    return true;
+}
+
 using cassowary::Expression;
 using cassowary::Relation;
 }  // namespace
 
-void layoutStructureChanged() { ++structureGeneration(); }
-void layoutInputsChanged() { ++inputsGeneration(); }
+View& layoutRootOf(View& view) { return *layoutRoot(&view); }
+
+namespace {
+// The solvers that can hold what is said of `view`: its own as a cell, and the one that places it.
+template <typename F>
+void forEachEngineOf(View& view, F&& f) {
+    View* inner = layoutRoot(&view);
+    if (auto* engine = LayoutEngineAccess::engineOf(*inner)) f(*engine);
+    if (inner == &view && view.superview())
+        if (auto* engine = LayoutEngineAccess::engineOf(*memberRoot(&view))) f(*engine);
+}
+}  // namespace
+
+void layoutStructureChanged(View& view) {
+    forEachEngineOf(view, [](LayoutEngine& engine) { engine.structureChanged(); });
+}
+
+void layoutInputsChanged(View& view) {
+    forEachEngineOf(view, [](LayoutEngine& engine) { engine.inputsChanged(); });
+}
+
+void layoutConstantChanged(const LayoutConstraint& constraint, View& holder) {
+    forEachEngineOf(holder, [&](LayoutEngine& engine) { engine.constantChanged(constraint); });
+}
 
 double strengthForPriority(float priority) {
     if (priority >= LayoutPriority::required) return cassowary::strength::required;
@@ -52,20 +117,64 @@ Rect LayoutEngine::rectOf(const platform::Object* item) const {
 
 LayoutEngine::Item& LayoutEngine::ensureItem(const std::shared_ptr<platform::Object>& object, View& root) {
     auto it = items_.find(object.get());
-    if (it != items_.end()) return it->second;
-    Item& item = items_[object.get()];
-    item.object = object;
-    order_.push_back(object.get());
+    // An item whose object died can have left its address to a new one.
+    if (it != items_.end() && it->second.object.lock() != object) {
+        removeItem(object.get());
+        it = items_.end();
+    }
+    if (it != items_.end() && it->second.needed) return it->second;
+    if (it == items_.end()) {
+        it = items_.try_emplace(object.get()).first;
+        it->second.object = object;
+        order_.push_back(object.get());
+    }
+    Item& item = it->second;
+    item.needed = true;
+    bool pinned = false;
     if (auto view = std::dynamic_pointer_cast<View>(object)) {
-        item.pinned = view.get() == &root || view->translatesAutoresizingMaskIntoConstraints();
+        pinned = view.get() == &root || view->translatesAutoresizingMaskIntoConstraints();
         // A view placed by constraints needs its superview in the solver to find its frame.
-        if (!item.pinned)
+        if (!pinned)
             if (auto parent = view->superview()) ensureItem(parent, root);
     } else if (auto guide = std::dynamic_pointer_cast<LayoutGuide>(object)) {
-        item.pinned = guide->kind() != LayoutGuide::Kind::custom;
+        pinned = guide->kind() != LayoutGuide::Kind::custom;
         if (auto owner = guide->owningView()) ensureItem(owner, root);
     }
-    return items_[object.get()];
+    if (pinned != item.pinned) {
+        // Placed by its frame now, or by constraints: what fixed it before no longer applies.
+        clearItemConstraints(item);
+        item.pinned = pinned;
+    }
+    return item;
+}
+
+void LayoutEngine::clearItemConstraints(Item& item) {
+    for (auto& p : item.pins) solver_.removeConstraint(p);
+    for (auto& c : item.intrinsic) solver_.removeConstraint(c);
+    item.pins.clear();
+    item.pinValues.clear();
+    item.pinBase = nullptr;
+    item.intrinsic.clear();
+    item.intrinsicSize = {-2, -2};
+    item.measuredWidth = -1;
+    std::fill(item.priorities, item.priorities + 4, 0.0f);
+}
+
+void LayoutEngine::removeItem(const platform::Object* key) {
+    auto it = items_.find(key);
+    if (it == items_.end()) return;
+    clearItemConstraints(it->second);
+    for (auto* v : {&it->second.left, &it->second.top, &it->second.width, &it->second.height}) solver_.removeVariable(*v);
+    items_.erase(it);
+    std::erase(order_, key);
+    // Frames fixed relative to it are fixed afresh, relative to what now holds them.
+    for (auto& [other, item] : items_)
+        if (item.pinBase == key) {
+            for (auto& p : item.pins) solver_.removeConstraint(p);
+            item.pins.clear();
+            item.pinValues.clear();
+            item.pinBase = nullptr;
+        }
 }
 
 Expression LayoutEngine::expressionFor(const platform::Object* object, LayoutAttribute attribute) {
@@ -117,48 +226,127 @@ std::optional<cassowary::Constraint> LayoutEngine::makeConstraint(const LayoutCo
     return cassowary::Constraint(e, r, strengthForPriority(c.priority()));
 }
 
-void LayoutEngine::install(const LayoutConstraint& c) {
-    auto made = makeConstraint(c);
-    if (!made) return;
-    auto result = solver_.addConstraint(*made);
+void LayoutEngine::install(const std::shared_ptr<LayoutConstraint>& c, const cassowary::Constraint& equation) {
+    auto [it, added] = installed_.try_emplace(c.get());
+    const bool refusedBefore = !added && !it->second.equation && !it->second.constraint.expired();
+    it->second.constraint = c;
+    it->second.equation.reset();
+    it->second.constant = c->constant();
+    it->second.priority = c->priority();
+    auto result = solver_.addConstraint(equation);
     if (result == cassowary::Solver::Result::ok) {
-        installed_.insert_or_assign(&c, *made);
-    } else if (result == cassowary::Solver::Result::unsatisfiable && !reportedUnsatisfiable_) {
-        // As on the phone: say it once, break this constraint, keep the rest.
+        it->second.equation = equation;
+    } else if (result == cassowary::Solver::Result::unsatisfiable && !refusedBefore && !reportedUnsatisfiable_) {
+        // As on the phone: say it once, break this constraint, keep the rest. A broken constraint is tried
+        // again whenever the tree's constraints change, and is then not reported again.
         reportedUnsatisfiable_ = true;
         platform::consoleLine("Unable to simultaneously satisfy constraints. Will attempt to recover by breaking constraint " +
-                              c.description());
+                              c->description());
     }
 }
 
-void LayoutEngine::rebuild(View& root) {
-    solver_.reset();
-    items_.clear();
-    order_.clear();
-    installed_.clear();
+void LayoutEngine::uninstall(std::map<const LayoutConstraint*, Installed>::iterator it) {
+    if (it->second.equation) solver_.removeConstraint(*it->second.equation);
+    installed_.erase(it);
+}
+
+bool LayoutEngine::synchronise(View& root) {
     reportedUnsatisfiable_ = false;
+    // The active constraints of the views this solver places, in the order a fresh solver would take them.
     std::vector<std::shared_ptr<LayoutConstraint>> active;
-    auto inTree = [&](const std::shared_ptr<platform::Object>& object) {
-        if (!object) return false;
-        return rootOf(viewOfItem(object.get())) == &root;
+    active.reserve(installed_.size() + 16);
+    std::unordered_map<View*, View*> roots;
+    roots.reserve(items_.size() + 16);
+    auto rootFor = [&](View* v) {
+        auto [it, added] = roots.try_emplace(v, nullptr);
+        if (added) it->second = layoutRoot(v);
+        return it->second;
     };
-    std::function<void(View&)> walk = [&](View& v) {
+    // The roots whose solvers may hold a constraint naming `v`, the innermost first.
+    auto candidates = [&](View* v) -> std::pair<View*, View*> {
+        auto parent = v->superview();
+        View* outer = parent ? rootFor(parent.get()) : v;
+        return {rootFor(v) == v ? v : outer, outer};
+    };
+    bool tied = false;
+    std::function<void(View&, bool)> walk = [&](View& v, bool descend) {
         for (auto& c : LayoutEngineAccess::constraintsOf(v)) {
-            auto first = c->firstItem(), second = c->secondItem();
-            if (!inTree(first)) continue;
-            if (c->secondAttribute() != LayoutAttribute::notAnAttribute && !inTree(second)) continue;
+            auto first = c->firstItem();
+            auto second = c->secondAttribute() != LayoutAttribute::notAnAttribute ? c->secondItem() : nullptr;
+            View* one = first ? viewOfItem(first.get()) : nullptr;
+            View* other = second ? viewOfItem(second.get()) : nullptr;
+            if (!one || (c->secondAttribute() != LayoutAttribute::notAnAttribute && !other)) continue;
+            auto [inner1, outer1] = candidates(one);
+            View* owner = inner1;
+            if (other) {
+                auto [inner2, outer2] = candidates(other);
+                owner = inner1 == inner2 || inner1 == outer2 ? inner1 : outer1 == inner2 || outer1 == outer2 ? outer1 : nullptr;
+                if (!owner && rootOf(one) == rootOf(other)) {
+                    // A cell's content tied to what lies outside the cell: from now on the cell is solved with it.
+                    tieCellsAround(one);
+                    tieCellsAround(other);
+                    tied = true;
+                }
+            }
+            if (owner != &root) continue;
             active.push_back(c);
         }
-        for (auto& sub : v.subviews()) walk(*sub);
+        if (!descend) return;
+        for (auto& sub : v.subviews()) walk(*sub, !isCellRoot(*sub));
     };
-    walk(root);
+    walk(root, true);
+    if (tied) {
+        structureChanged_ = true;
+        return false;
+    }
+
+    std::vector<const LayoutConstraint*> wanted;
+    wanted.reserve(active.size());
+    for (auto& c : active) wanted.push_back(c.get());
+    std::sort(wanted.begin(), wanted.end());
+    // Constraints that left the tree (deactivated, their view removed, an item gone) leave the solver first.
+    for (auto it = installed_.begin(); it != installed_.end();) {
+        auto c = it->second.constraint.lock();
+        auto next = std::next(it);
+        if (!c || c.get() != it->first || !std::binary_search(wanted.begin(), wanted.end(), it->first)) uninstall(it);
+        it = next;
+    }
+
+    // Then the items no remaining constraint names, with their fixed frames and intrinsic sizes.
+    for (auto& [key, item] : items_) item.needed = false;
     for (auto& c : active) {
         ensureItem(c->firstItem(), root);
         if (c->secondAttribute() != LayoutAttribute::notAnAttribute) ensureItem(c->secondItem(), root);
     }
+    std::vector<const platform::Object*> unneeded;
+    for (auto* key : order_)
+        if (!items_.at(key).needed) unneeded.push_back(key);
+    for (auto* key : unneeded) removeItem(key);
+
     refreshPins(root);
     refreshIntrinsic(true);
-    for (auto& c : active) install(*c);
+
+    // Constraints whose equation changed (a priority, a baseline) are taken out before any comes in, so that
+    // the old form of one never stands against the new form of another.
+    std::vector<std::pair<std::shared_ptr<LayoutConstraint>, cassowary::Constraint>> incoming;
+    for (auto& c : active) {
+        auto it = installed_.find(c.get());
+        // Only a new constant or priority, or a baseline (which moves with its text), changes an equation.
+        if (it != installed_.end() && it->second.equation && it->second.constant == c->constant() &&
+            it->second.priority == c->priority() && !isBaseline(c->firstAttribute()) && !isBaseline(c->secondAttribute()))
+            continue;
+        auto made = makeConstraint(*c);
+        if (!made) continue;
+        if (it != installed_.end() && it->second.equation) {
+            if (sameEquation(*it->second.equation, *made)) continue;
+            solver_.removeConstraint(*it->second.equation);
+            it->second.equation.reset();
+            it->second.constraint.reset();  // a changed constraint counts as new: reported if it breaks
+        }
+        incoming.emplace_back(c, *made);
+    }
+    for (auto& [c, equation] : incoming) install(c, equation);
+    return true;
 }
 
 bool LayoutEngine::refreshPins(View& root) {
@@ -176,8 +364,12 @@ bool LayoutEngine::refreshPins(View& root) {
                 base = parent.get();
                 Point c = view->center();
                 values = {c.x - b.width() / 2 - parent->bounds().x(), c.y - b.height() / 2 - parent->bounds().y(), b.width(), b.height()};
+            } else if (view.get() == &root) {
+                values = {0, 0, b.width(), b.height()};
             } else {
-                Rect r = view->convertRectTo(b, nullptr);
+                // A cell solves in its own coordinates, the root of a tree in its window's.
+                Rect r = root.superview() ? view->convertRectTo(b, &root).offsetBy(-root.bounds().x(), -root.bounds().y())
+                                          : view->convertRectTo(b, nullptr);
                 values = {r.x(), r.y(), r.width(), r.height()};
             }
         } else if (auto guide = std::dynamic_pointer_cast<LayoutGuide>(object)) {
@@ -248,14 +440,21 @@ bool LayoutEngine::refreshIntrinsic(bool all) {
 
 void LayoutEngine::constantChanged(const LayoutConstraint& c) {
     auto it = installed_.find(&c);
-    if (it == installed_.end()) return;
+    if (it == installed_.end() || !it->second.equation) return;
+    auto constraint = it->second.constraint.lock();
+    auto made = constraint.get() == &c ? makeConstraint(c) : std::nullopt;
+    if (!made) {
+        // The tree changed since it was solved: the next pass brings the constraint in as it stands.
+        structureChanged_ = true;
+        return;
+    }
     // An edit in place: out with the old equation, in with the new one.
-    solver_.removeConstraint(it->second);
-    installed_.erase(it);
-    install(c);
+    solver_.removeConstraint(*it->second.equation);
+    it->second.equation.reset();
+    install(constraint, *made);
 }
 
-void LayoutEngine::solve(View& root) {
+bool LayoutEngine::solve(View& root) {
     // Views that build their own constraints do so first.
     std::function<void(View&)> update = [&](View& v) {
         for (auto& sub : std::vector(v.subviews())) update(*sub);
@@ -265,15 +464,27 @@ void LayoutEngine::solve(View& root) {
         }
     };
     update(root);
-    if (structure_ != structureGeneration()) {
-        structure_ = structureGeneration();
-        inputs_ = inputsGeneration();
-        rebuild(root);
+    if (structureChanged_) {
+        structureChanged_ = inputsChanged_ = false;
+        if (!synchronise(root)) {
+            // The cells just tied to their surroundings are now solved by the solver above them.
+            for (View* v = &root; v; v = v->superview().get()) layoutStructureChanged(*v);
+            return false;
+        }
     } else {
         refreshPins(root);
-        if (inputs_ != inputsGeneration()) {
-            inputs_ = inputsGeneration();
+        if (inputsChanged_) {
+            inputsChanged_ = false;
             refreshIntrinsic(true);
+            // A baseline sits where the text's font puts it.
+            std::vector<std::shared_ptr<LayoutConstraint>> moved;
+            for (auto& [key, installed] : installed_) {
+                auto c = installed.constraint.lock();
+                if (!c || !installed.equation || !(isBaseline(c->firstAttribute()) || isBaseline(c->secondAttribute()))) continue;
+                auto made = makeConstraint(*c);
+                if (made && !sameEquation(*made, *installed.equation)) moved.push_back(c);
+            }
+            for (auto& c : moved) constantChanged(*c);
         }
     }
     solver_.updateVariables();
@@ -289,6 +500,7 @@ void LayoutEngine::solve(View& root) {
             }
         }
     }
+    return true;
 }
 
 }  // namespace detail

@@ -2,8 +2,13 @@
 // The constraint solver of one view tree, kept at the tree's root: variables
 // for every view and guide that constraints name, fixed frames for views that
 // are not placed by constraints, intrinsic sizes with their priorities.
-// Rebuilt when constraints or the tree change; constants, fixed frames and
-// intrinsic sizes are edited in place. Private to the UI layer.
+// Each tree keeps its own solver and is told only of its own changes; a change
+// is brought in incrementally at the tree's next layout pass: the constraints
+// that came, went or changed are added to or removed from the solver, the rest
+// stay solved. A cell placed by its list's frames is solved on its own, in its
+// own coordinates, so that cells coming and going leave the screen's solver
+// alone (unless a constraint ties a cell's content to what lies outside it:
+// then the cell is solved with the rest for good). Private to the UI layer.
 
 #include <cstdint>
 #include <map>
@@ -18,20 +23,27 @@ namespace ui {
 
 namespace detail {
 
-// Bumped whenever constraints are activated or deactivated or a tree changes shape.
-void layoutStructureChanged();
-// Bumped when something the solver reads (intrinsic size, a fixed frame) may have changed.
-void layoutInputsChanged();
+// The view whose solver places `view`'s subviews: the tree's root, or the nearest cell at or above `view`.
+View& layoutRootOf(View& view);
+// Constraints at `view` were activated, deactivated or changed, or its tree changed shape there.
+void layoutStructureChanged(View& view);
+// Something the solver reads of `view` (an intrinsic size, a baseline) may have changed.
+void layoutInputsChanged(View& view);
+// Edits a constraint's equation in place in the solver that holds it.
+void layoutConstantChanged(const LayoutConstraint& constraint, View& holder);
 double strengthForPriority(float priority);
 
 class LayoutEngine {
 public:
-    // Solves the constraints of `root`'s tree.
-    void solve(View& root);
+    // Solves the constraints of the views `root` places. False when a cell turned out to be tied to what lies
+    // outside it and is now solved with the rest: the caller solves again at the root it now has.
+    bool solve(View& root);
     bool contains(const platform::Object* item) const { return items_.count(item) > 0; }
     // An item's solved rectangle in root coordinates.
     Rect rectOf(const platform::Object* item) const;
     void constantChanged(const LayoutConstraint& constraint);
+    void structureChanged() { structureChanged_ = true; }
+    void inputsChanged() { inputsChanged_ = true; }
 
 private:
     struct Item {
@@ -45,22 +57,36 @@ private:
         Size intrinsicSize{-2, -2};
         double measuredWidth = -1;
         float priorities[4] = {0, 0, 0, 0};
+        // Named by an active constraint of the tree at the last synchronisation (or needed by one that is).
+        bool needed = false;
+    };
+    // An active constraint of the tree in the solver (or refused by it), with the equation it stands for.
+    struct Installed {
+        std::weak_ptr<LayoutConstraint> constraint;
+        std::optional<cassowary::Constraint> equation;  // empty when refused as unsatisfiable
+        // What the equation was made from that can change while the constraint stays active.
+        double constant = 0;
+        float priority = 0;
     };
     Item& ensureItem(const std::shared_ptr<platform::Object>& object, View& root);
-    void rebuild(View& root);
+    void removeItem(const platform::Object* key);
+    void clearItemConstraints(Item& item);
+    // Brings the solver in line with the tree's active constraints, touching only what changed.
+    bool synchronise(View& root);
     bool refreshPins(View& root);
     // Re-measures intrinsic sizes: all of them, or only those that wrap at a width that changed.
     bool refreshIntrinsic(bool all);
     cassowary::Expression expressionFor(const platform::Object* object, LayoutAttribute attribute);
     std::optional<cassowary::Constraint> makeConstraint(const LayoutConstraint& constraint);
-    void install(const LayoutConstraint& constraint);
+    void install(const std::shared_ptr<LayoutConstraint>& constraint, const cassowary::Constraint& equation);
+    void uninstall(std::map<const LayoutConstraint*, Installed>::iterator it);
 
     std::map<const platform::Object*, Item> items_;
     std::vector<const platform::Object*> order_;
-    std::map<const LayoutConstraint*, cassowary::Constraint> installed_;
+    std::map<const LayoutConstraint*, Installed> installed_;
     cassowary::Solver solver_;
-    std::uint64_t structure_ = ~0ull;
-    std::uint64_t inputs_ = ~0ull;
+    bool structureChanged_ = true;
+    bool inputsChanged_ = true;
     bool reportedUnsatisfiable_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/StackView.h"
+#include "Platform/UI/TableView.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Platform/UI/ViewController.h"
 
@@ -15,6 +16,56 @@ std::shared_ptr<View> constrained(const std::shared_ptr<View>& parent, std::shar
     parent->addSubview(view);
     return view;
 }
+
+// A header, a banner that can be taken out, a body held under the banner (at a priority that can change) but
+// pulled up towards the top, and a footer under the body that can be pinned to the bottom.
+struct Form {
+    struct State {
+        bool bannerShown = true;
+        float bodyUnderBanner = LayoutPriority::required;
+        double bannerGap = 10;
+        bool footerPinned = false;
+    };
+
+    std::shared_ptr<View> root = View::create({0, 0, 300, 600});
+    std::shared_ptr<View> header = constrained(root), banner = constrained(root), body = constrained(root),
+                          footer = constrained(root);
+    std::shared_ptr<LayoutConstraint> gap = banner->topAnchor().constraintEqualTo(header->bottomAnchor());
+    std::shared_ptr<LayoutConstraint> underBanner = body->topAnchor().constraintEqualTo(banner->bottomAnchor(), 8);
+    std::shared_ptr<LayoutConstraint> pin = footer->bottomAnchor().constraintEqualTo(root->bottomAnchor(), -10);
+
+    explicit Form(const State& state) {
+        auto pullUp = body->topAnchor().constraintEqualTo(root->topAnchor());
+        auto underBody = footer->topAnchor().constraintEqualTo(body->bottomAnchor(), 8);
+        pullUp->setPriority(100);
+        underBody->setPriority(250);
+        pin->setPriority(500);
+        LayoutConstraint::activate({header->topAnchor().constraintEqualTo(root->topAnchor(), 20),
+                                    header->heightAnchor().constraintEqualToConstant(40), gap,
+                                    banner->heightAnchor().constraintEqualToConstant(30),
+                                    body->topAnchor().constraintGreaterThanOrEqualTo(header->bottomAnchor(), 8), underBanner,
+                                    pullUp, body->heightAnchor().constraintEqualToConstant(100), underBody,
+                                    footer->heightAnchor().constraintEqualToConstant(20)});
+        for (auto& v : {header, banner, body, footer})
+            LayoutConstraint::activate({v->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+                                        v->trailingAnchor().constraintEqualTo(root->trailingAnchor())});
+        apply(state);
+    }
+
+    void apply(const State& state) {
+        if (!state.bannerShown) banner->removeFromSuperview();
+        else if (!banner->superview()) root->addSubview(banner);
+        underBanner->setPriority(state.bodyUnderBanner);
+        gap->setConstant(state.bannerGap);
+        pin->setActive(state.footerPinned);
+    }
+
+    // The tops of the header, the banner (-1 when out), the body and the footer after a layout pass.
+    std::vector<double> tops() {
+        root->layoutIfNeeded();
+        return {header->frame().y(), banner->superview() ? banner->frame().y() : -1, body->frame().y(), footer->frame().y()};
+    }
+};
 }  // namespace
 
 TEST(LayoutConstraint, EdgesCentresAndInequalitiesPlaceViews) {
@@ -93,6 +144,91 @@ TEST(LayoutConstraint, UnsatisfiableSetLogsOnceAndKeepsTheRest) {
     EXPECT_EQ(box->frame().height(), 50);
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_NE(capture.lines()[0].find("Unable to simultaneously satisfy constraints"), std::string::npos);
+    // The broken ones are tried again once what broke them goes; the one still broken is not reported again.
+    LayoutConstraint::deactivate({box->constraints()[0]});
+    root->layoutIfNeeded();
+    EXPECT_EQ(box->frame().width(), 120);
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST(LayoutConstraint, ChangesSolvedIncrementallyMatchATreeBuiltAfresh) {
+    using State = Form::State;
+    Form form({});
+    EXPECT_EQ(form.tops(), (std::vector<double>{20, 70, 108, 216}));
+    const std::vector<std::pair<const char*, State>> steps = {
+        {"banner taken out: its constraints no longer hold the body", {.bannerShown = false}},
+        {"banner back", {}},
+        {"body under the banner only weakly: pulled up", {.bodyUnderBanner = 50}},
+        {"banner gap edited in place", {.bodyUnderBanner = 50, .bannerGap = 30}},
+        {"required again, footer pinned", {.bannerGap = 30, .footerPinned = true}},
+        {"pin deactivated", {.bannerGap = 30}},
+        {"banner out and pin on at once", {.bannerShown = false, .footerPinned = true}},
+        {"everything back", {}},
+    };
+    for (auto& [what, state] : steps) {
+        form.apply(state);
+        EXPECT_EQ(form.tops(), Form(state).tops()) << what;
+    }
+    form.apply({.bannerShown = false});
+    EXPECT_EQ(form.tops(), (std::vector<double>{20, -1, 68, 176}));
+}
+
+TEST(LayoutConstraint, ChangesInOneTreeWaitForItsOwnPassAndLeaveOthersAlone) {
+    Form shown({}), other({});
+    const auto before = shown.tops();
+    other.tops();
+    // The other tree changes while only the first is laid out.
+    const Form::State changed{.bannerShown = false, .bodyUnderBanner = 50, .bannerGap = 30, .footerPinned = true};
+    other.apply(changed);
+    shown.root->setNeedsLayout();
+    EXPECT_EQ(shown.tops(), before);
+    EXPECT_EQ(other.tops(), Form(changed).tops());
+    // And back, constraint by constraint, with the first tree laid out in between each time.
+    other.gap->setConstant(10);
+    EXPECT_EQ(shown.tops(), before);
+    other.pin->setActive(false);
+    other.underBanner->setPriority(LayoutPriority::required);
+    other.root->addSubview(other.banner);
+    shown.root->setNeedsLayout();
+    EXPECT_EQ(shown.tops(), before);
+    EXPECT_EQ(other.tops(), before);
+}
+
+TEST(LayoutConstraint, CellsSolveInTheirOwnCoordinatesUntilTiedToTheirSurroundings) {
+    auto root = View::create({0, 0, 320, 600});
+    auto cell = TableViewCell::create();
+    cell->setFrame({0, 200, 320, 50});
+    root->addSubview(cell);
+    auto dot = constrained(cell);
+    LayoutConstraint::activate({dot->leadingAnchor().constraintEqualTo(cell->leadingAnchor(), 10),
+                                dot->centerYAnchor().constraintEqualTo(cell->centerYAnchor()),
+                                dot->widthAnchor().constraintEqualToConstant(20), dot->heightAnchor().constraintEqualToConstant(20)});
+    const Rect inCell{10, 15, 20, 20};
+    root->layoutIfNeeded();
+    EXPECT_EQ(dot->frame(), inCell);
+    // Scaled, or moved by its list, the cell keeps its content where it was inside it.
+    cell->setTransform(AffineTransform::scale(0.5, 0.5));
+    cell->setNeedsLayout();
+    root->layoutIfNeeded();
+    EXPECT_EQ(dot->frame(), inCell);
+    cell->setTransform({});
+    cell->setFrame({0, 300, 320, 50});
+    cell->setNeedsLayout();
+    root->layoutIfNeeded();
+    EXPECT_EQ(dot->frame(), inCell);
+    // A view outside held to the cell's content: the cell is solved with the rest from then on.
+    auto marker = constrained(root);
+    LayoutConstraint::activate({marker->topAnchor().constraintEqualTo(dot->bottomAnchor()),
+                                marker->leadingAnchor().constraintEqualTo(dot->trailingAnchor()),
+                                marker->widthAnchor().constraintEqualToConstant(10), marker->heightAnchor().constraintEqualToConstant(10)});
+    root->layoutIfNeeded();
+    EXPECT_EQ(marker->frame(), Rect(30, 335, 10, 10));
+    EXPECT_EQ(dot->frame(), inCell);
+    cell->setFrame({0, 100, 320, 50});
+    root->setNeedsLayout();
+    root->layoutIfNeeded();
+    EXPECT_EQ(marker->frame(), Rect(30, 135, 10, 10));
+    EXPECT_EQ(dot->frame(), inCell);
 }
 
 TEST(LayoutConstraint, SafeAreaFollowsTheDeviceProfile) {
