@@ -233,8 +233,12 @@ void VizStyleImageCreator::createBackgroundCategoryImages(ui::Size size, double 
         cache(under(rim, maskWithColor(base.disc, navy)), options);
     }
 
-    for (auto category : allDomainCategories()) {
-        for (const auto& filter : FilterType::highlightFilters()) {
+    // Filter by filter, the first (everything, which the sphere shows first) last: the persistent cache keeps
+    // only the most recently used of what it holds on disk in memory, so these stay there.
+    const auto filters = FilterType::highlightFilters();
+    for (auto filterAt = filters.rbegin(); filterAt != filters.rend(); ++filterAt) {
+        const auto& filter = *filterAt;
+        for (auto category : allDomainCategories()) {
             if (loadIntoMemory(VizImageStyle::haloCircleCategorySelected(category, filter).options()) &&
                 loadIntoMemory(VizImageStyle::haloCircleCategory(category, filter).options()) &&
                 loadIntoMemory(VizImageStyle::haloCircleCategoryWithIcon(category, filter).options())) {
