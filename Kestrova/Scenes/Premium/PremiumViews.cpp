@@ -223,6 +223,8 @@ void TopicListTableViewCell::layoutSubviews() {
 }
 
 void TopicListTableViewCell::loadContents(int row, bool premium) {
+    // New texts may take other heights at the same width.
+    setNeedsLayout();
     const auto n = std::to_string(row);
     setStyleAndText(*topicsListHeaderLabel, Appearance::Style::corvaneBodyEmphasis,
                     localizedString((premium ? "QK_Premium_Support_Topics_Header_" : "QK_Premium_Val_TopicHeader_") + n),
