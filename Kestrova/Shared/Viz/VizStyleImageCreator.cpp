@@ -101,6 +101,10 @@ void VizStyleImageCreator::createAllBasicImages(const std::shared_ptr<VizStyleMo
     createGenericBackImages(imageSize, insetsBackImage);
     createBackgroundCategoryImages(imageSize, insets, insetIconAdditional, 58);
     createUnselectedImage(imageSize, insets);
+    // Every marker shows one of these: used again last, they outlast the category images in the persistent
+    // cache's memory, which keeps only the most recently used.
+    for (const auto& style : {VizImageStyle::back(), VizImageStyle::whiteCircle(), VizImageStyle::transparent()})
+        loadIntoMemory(style.options());
     if (completionBlock) completionBlock(true);
 }
 
