@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -122,13 +123,54 @@ void ImageCache::setDiskFolder(fs::path folder) {
     std::lock_guard lock(mutex_);
     folder_ = std::move(folder);
     memory_.clear();
+    uses_.clear();
+    memoryBytes_ = 0;
+}
+
+void ImageCache::setMemoryLimit(std::size_t bytes) {
+    std::lock_guard lock(mutex_);
+    memoryLimit_ = bytes;
+    trimMemory();
+}
+
+std::size_t ImageCache::memoryBytes() const {
+    std::lock_guard lock(mutex_);
+    return memoryBytes_;
+}
+
+void ImageCache::keepInMemory(const std::string& key, const std::shared_ptr<ui::Image>& image, bool onDisk) {
+    const auto bytes = static_cast<std::size_t>(std::max<qsizetype>(image->data().image.sizeInBytes(), 0));
+    auto found = memory_.find(key);
+    if (found == memory_.end()) {
+        uses_.push_front(key);
+        found = memory_.emplace(key, Entry{nullptr, 0, false, uses_.begin()}).first;
+    } else {
+        uses_.splice(uses_.begin(), uses_, found->second.use);
+    }
+    memoryBytes_ = memoryBytes_ - found->second.bytes + bytes;
+    found->second.image = image;
+    found->second.bytes = bytes;
+    found->second.onDisk = onDisk;
+    trimMemory();
+}
+
+void ImageCache::trimMemory() {
+    // From the least recently used up, passing over what only memory holds.
+    for (auto use = uses_.end(); memoryBytes_ > memoryLimit_ && use != uses_.begin();) {
+        --use;
+        auto found = memory_.find(*use);
+        if (!found->second.onDisk) continue;
+        memoryBytes_ -= found->second.bytes;
+        memory_.erase(found);
+        use = uses_.erase(use);
+    }
 }
 
 void ImageCache::store(const std::shared_ptr<ui::Image>& image, const std::optional<std::vector<std::uint8_t>>& data,
                        const std::string& key, bool toDisk, const std::function<void()>& completion) {
     if (image) {
         std::lock_guard lock(mutex_);
-        memory_[key] = image;
+        keepInMemory(key, image, false);
     }
     if (toDisk && data && !data->empty()) {
         const auto target = diskPath(key);
@@ -150,7 +192,18 @@ void ImageCache::store(const std::shared_ptr<ui::Image>& image, const std::optio
             }
         }
         fs::rename(temporary, target, error);
-        if (error) fs::remove(temporary, error);
+        if (error) {
+            fs::remove(temporary, error);
+        } else if (image) {
+            // Only now may memory let the entry go: a read finds it on disk. A newer store under the key keeps
+            // its own standing.
+            std::lock_guard lock(mutex_);
+            auto found = memory_.find(key);
+            if (found != memory_.end() && found->second.image == image) {
+                found->second.onDisk = true;
+                trimMemory();
+            }
+        }
     }
     if (completion) completion();
 }
@@ -158,7 +211,9 @@ void ImageCache::store(const std::shared_ptr<ui::Image>& image, const std::optio
 std::shared_ptr<ui::Image> ImageCache::imageFromMemoryCache(const std::string& key) const {
     std::lock_guard lock(mutex_);
     auto found = memory_.find(key);
-    return found == memory_.end() ? nullptr : found->second;
+    if (found == memory_.end()) return nullptr;
+    uses_.splice(uses_.begin(), uses_, found->second.use);
+    return found->second.image;
 }
 
 std::shared_ptr<ui::Image> ImageCache::imageFromDiskCache(const std::string& key) {
@@ -167,7 +222,7 @@ std::shared_ptr<ui::Image> ImageCache::imageFromDiskCache(const std::string& key
     auto image = ui::Image::fromData(*bytes);
     if (!image) return nullptr;
     std::lock_guard lock(mutex_);
-    memory_[key] = image;
+    keepInMemory(key, image, true);
     return image;
 }
 
@@ -180,6 +235,8 @@ bool ImageCache::isCached(const std::string& key) const {
 void ImageCache::clearMemory() {
     std::lock_guard lock(mutex_);
     memory_.clear();
+    uses_.clear();
+    memoryBytes_ = 0;
 }
 
 void ImageCache::clearDisk(const std::function<void()>& completion) {

@@ -1,6 +1,9 @@
 #pragma once
 // A memory-and-disk cache of images keyed by text. Images stay in memory until
-// cleared; on disk each entry is one file of the caller's encoded bytes, named
+// cleared, except that past the memory limit the least recently used entries
+// that are also on disk leave memory (a later read decodes them again); an
+// entry held only in memory is never dropped. On disk each entry is one file
+// of the caller's encoded bytes, named
 // by the SHA-256 of its key, so a key never reaches the file system and any
 // text is a safe key. Safe to use from several queues at once. Not a
 // downloader: callers bring the images.
@@ -8,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -52,6 +56,14 @@ public:
     // when the image has no pixels.
     static std::vector<std::uint8_t> pngData(const ui::Image& image);
 
+    // The decoded pixels memory may hold of entries also on disk before the
+    // least recently used leave it. Enough for every marker image one filter
+    // of the sphere shows, and for its list icons.
+    static constexpr std::size_t defaultMemoryLimitBytes = 20u << 20;
+    void setMemoryLimit(std::size_t bytes);
+    // The decoded pixels held in memory now.
+    std::size_t memoryBytes() const;
+
     std::filesystem::path diskFolder() const;
     // The file an entry of `key` is kept in.
     std::filesystem::path diskPath(const std::string& key) const;
@@ -61,9 +73,24 @@ public:
     void setDiskFolder(std::filesystem::path folder);
 
 private:
+    struct Entry {
+        std::shared_ptr<ui::Image> image;
+        std::size_t bytes = 0;
+        // Whether the disk holds the entry, so that memory may let it go.
+        bool onDisk = false;
+        std::list<std::string>::iterator use;
+    };
+    // Under the lock.
+    void keepInMemory(const std::string& key, const std::shared_ptr<ui::Image>& image, bool onDisk);
+    void trimMemory();
+
     mutable std::mutex mutex_;
     std::filesystem::path folder_;
-    std::unordered_map<std::string, std::shared_ptr<ui::Image>> memory_;
+    std::unordered_map<std::string, Entry> memory_;
+    // Keys from the most recently used to the least.
+    mutable std::list<std::string> uses_;
+    std::size_t memoryBytes_ = 0;
+    std::size_t memoryLimit_ = defaultMemoryLimitBytes;
 };
 
 }  // namespace platform

@@ -225,6 +225,24 @@ void PremiumViewController::viewDidLoad() {
     setupTableView();
     setShowDetailsButton();
     premiumLayout_ = false;
+    prepareMemberImages();
+}
+
+// The upgrade's relayout runs in the tap that leaves the welcome pages; decoding its pictures there as well
+// would keep the main thread past a frame.
+void PremiumViewController::prepareMemberImages() {
+    std::vector<std::string> names{"premiumGroup", "premiumGroupGray", "phoneIcon"};
+    for (const auto& icon : premiumTableIcons) names.push_back(icon.name);
+    std::weak_ptr<PremiumViewController> weak = std::static_pointer_cast<PremiumViewController>(shared_from_this());
+    platform::DispatchQueue::global(platform::DispatchQueue::QoS::utility).async([weak, names] {
+        std::vector<std::shared_ptr<ui::Image>> images;
+        for (const auto& name : names) {
+            if (auto image = ui::Image::named(name)) images.push_back(std::move(image));
+        }
+        platform::DispatchQueue::main().async([weak, images = std::move(images)] {
+            if (auto self = weak.lock()) self->memberImages_ = images;
+        });
+    });
 }
 
 // The page scrolls as far as its content reaches, which changes with the details and the layout.

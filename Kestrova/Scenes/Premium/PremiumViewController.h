@@ -105,10 +105,14 @@ private:
     void setShowDetailsButton();
     void toggleDetailsView();
     void updateContentSize();
+    // Decodes the pictures only a member's layout shows off the main thread, and keeps them.
+    void prepareMemberImages();
     std::shared_ptr<ui::BarButtonItem> settingsButton();
 
     bool detailsViewExpanded_ = false;
     bool premiumLayout_ = false;
     std::shared_ptr<ui::BarButtonItem> settingsButton_;
     std::shared_ptr<ui::View> contentView_;
+    // Held so the named images stay decoded until a member's layout is shown.
+    std::vector<std::shared_ptr<ui::Image>> memberImages_;
 };

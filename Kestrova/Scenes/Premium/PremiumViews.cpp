@@ -201,28 +201,30 @@ TopicListTableViewCell::TopicListTableViewCell(std::string reuseIdentifier)
     content->setBackgroundColor(ui::Color::clearColor());
     topicsImageView = ui::ImageView::create();
     topicsImageView->setContentMode(ui::ContentMode::scaleAspectFit);
-    topicsImageView->setTranslatesAutoresizingMaskIntoConstraints(false);
     topicsImageView->setAccessibilityIdentifier("PremiumTopicIcon");
-    topicsListHeaderLabel = makeLabel("PremiumTopicHeader");
-    topicListDetailLabel = makeLabel("PremiumTopicDetail");
+    topicsListHeaderLabel = ui::Label::create();
+    topicListDetailLabel = ui::Label::create();
+    topicsListHeaderLabel->setAccessibilityIdentifier("PremiumTopicHeader");
+    topicListDetailLabel->setAccessibilityIdentifier("PremiumTopicDetail");
+    for (const auto& label : {topicsListHeaderLabel, topicListDetailLabel}) label->setNumberOfLines(0);
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{topicsImageView, topicsListHeaderLabel,
                                                                               topicListDetailLabel})
         content->addSubview(view);
-    activate({
-        topicsImageView->topAnchor().constraintEqualTo(content->topAnchor(), 18),
-        topicsImageView->leadingAnchor().constraintEqualTo(content->leadingAnchor(), 20),
-        topicsImageView->widthAnchor().constraintEqualToConstant(iconSize),
-        topicsImageView->heightAnchor().constraintEqualToConstant(iconSize),
-        topicsListHeaderLabel->topAnchor().constraintEqualTo(content->topAnchor(), 18),
-        topicsListHeaderLabel->leadingAnchor().constraintEqualTo(content->leadingAnchor(), textInset),
-        topicsListHeaderLabel->trailingAnchor().constraintEqualTo(content->trailingAnchor(), -20),
-        topicListDetailLabel->topAnchor().constraintEqualTo(topicsListHeaderLabel->bottomAnchor(), 6),
-        topicListDetailLabel->leadingAnchor().constraintEqualTo(content->leadingAnchor(), textInset),
-        topicListDetailLabel->trailingAnchor().constraintEqualTo(content->trailingAnchor(), -20),
-    });
+}
+
+void TopicListTableViewCell::layoutSubviews() {
+    ui::TableViewCell::layoutSubviews();
+    const double width = std::max(0.0, contentView()->bounds().width() - textInset - 20);
+    const double header = topicsListHeaderLabel->sizeThatFits({width, 10000}).height;
+    const double detail = topicListDetailLabel->sizeThatFits({width, 10000}).height;
+    topicsImageView->setFrame(ui::Rect(20, 18, iconSize, iconSize));
+    topicsListHeaderLabel->setFrame(ui::Rect(textInset, 18, width, header));
+    topicListDetailLabel->setFrame(ui::Rect(textInset, 18 + header + 6, width, detail));
 }
 
 void TopicListTableViewCell::loadContents(int row, bool premium) {
+    // New texts may take other heights at the same width.
+    setNeedsLayout();
     const auto n = std::to_string(row);
     setStyleAndText(*topicsListHeaderLabel, Appearance::Style::corvaneBodyEmphasis,
                     localizedString((premium ? "QK_Premium_Support_Topics_Header_" : "QK_Premium_Val_TopicHeader_") + n),

@@ -57,6 +57,9 @@ public:
     void loadContents(int row, bool premium);
 
     ui::Size sizeThatFits(ui::Size size) const override;
+    // Placed by frame: the row's three views follow from its width alone, which spares each row a constraint
+    // system of its own to solve again whenever the table reloads.
+    void layoutSubviews() override;
     std::string className() const override { return "TopicListTableViewCell"; }
 
     static constexpr double iconSize = 28;

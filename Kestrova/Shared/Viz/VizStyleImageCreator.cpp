@@ -101,6 +101,10 @@ void VizStyleImageCreator::createAllBasicImages(const std::shared_ptr<VizStyleMo
     createGenericBackImages(imageSize, insetsBackImage);
     createBackgroundCategoryImages(imageSize, insets, insetIconAdditional, 58);
     createUnselectedImage(imageSize, insets);
+    // Every marker shows one of these: used again last, they outlast the category images in the persistent
+    // cache's memory, which keeps only the most recently used.
+    for (const auto& style : {VizImageStyle::back(), VizImageStyle::whiteCircle(), VizImageStyle::transparent()})
+        loadIntoMemory(style.options());
     if (completionBlock) completionBlock(true);
 }
 
@@ -233,8 +237,12 @@ void VizStyleImageCreator::createBackgroundCategoryImages(ui::Size size, double 
         cache(under(rim, maskWithColor(base.disc, navy)), options);
     }
 
-    for (auto category : allDomainCategories()) {
-        for (const auto& filter : FilterType::highlightFilters()) {
+    // Filter by filter, the first (everything, which the sphere shows first) last: the persistent cache keeps
+    // only the most recently used of what it holds on disk in memory, so these stay there.
+    const auto filters = FilterType::highlightFilters();
+    for (auto filterAt = filters.rbegin(); filterAt != filters.rend(); ++filterAt) {
+        const auto& filter = *filterAt;
+        for (auto category : allDomainCategories()) {
             if (loadIntoMemory(VizImageStyle::haloCircleCategorySelected(category, filter).options()) &&
                 loadIntoMemory(VizImageStyle::haloCircleCategory(category, filter).options()) &&
                 loadIntoMemory(VizImageStyle::haloCircleCategoryWithIcon(category, filter).options())) {

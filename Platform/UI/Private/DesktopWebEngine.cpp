@@ -1,5 +1,7 @@
 // The desktop web engine: a QtWebEngine page per web view, drawn by a native child widget of the window's host
-// widget, placed over the view's frame after each paint. The only file that reaches QtWebEngine.
+// widget, placed over the view's frame after each paint. The only file that reaches QtWebEngine, built as a
+// module of its own that the UI layer loads when the first web view needs an engine (WebEngineLoader.cpp), so a
+// process that shows no web page never maps the engine.
 
 #include <QApplication>
 #include <QPointer>
@@ -167,7 +169,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WebEngine> makeDesktopWebEngine(WebView& view) {
+}  // namespace ui::detail
+
+// The module's one entry, found by name when the module is loaded: the engine of `view` (the caller owns it), or
+// null, said once on the console, where no engine can start.
+extern "C" ui::detail::WebEngine* kestrovaMakeDesktopWebEngine(ui::WebView& view) {
+    using namespace ui::detail;
     static bool reported = false;
     auto reportOnce = [](const char* why) {
         if (!reported) platform::consoleLine(std::string("Web pages are not shown: ") + why);
@@ -182,7 +189,5 @@ std::unique_ptr<WebEngine> makeDesktopWebEngine(WebView& view) {
         return nullptr;
     }
     prepareEngineEnvironment();
-    return std::make_unique<DesktopWebEngine>(view);
+    return new DesktopWebEngine(view);
 }
-
-}  // namespace ui::detail

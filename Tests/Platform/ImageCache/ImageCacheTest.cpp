@@ -115,3 +115,32 @@ TEST(ImageCache, OwnPngEncodingDecodesToTheSamePixels) {
     }
     EXPECT_EQ(decoded->pixelColor(4, 3).alpha, 0);
 }
+
+// 10 × 10 pixels of four bytes: 400 bytes each; the limit holds three.
+TEST(ImageCache, PastItsLimitMemoryDropsTheLeastRecentlyUsedOfWhatTheDiskHolds) {
+    testsupport::TemporaryFolder folder;
+    platform::ImageCache cache(folder.path());
+    cache.setMemoryLimit(1200);
+    auto tile = [] { return ui::Image::filled({10, 10}, ui::Color::redColor()); };
+    const auto png = tile()->pngData();
+    cache.store(tile(), png, "a");
+    cache.store(tile(), png, "b");
+    cache.store(tile(), std::nullopt, "memoryOnly");
+    EXPECT_NE(cache.imageFromMemoryCache("a"), nullptr);  // now used after "b"
+    cache.store(tile(), png, "c");
+
+    EXPECT_EQ(cache.memoryBytes(), 1200u);
+    EXPECT_EQ(cache.imageFromMemoryCache("b"), nullptr);
+    EXPECT_TRUE(cache.isCached("b"));
+    for (const char* kept : {"a", "memoryOnly", "c"}) EXPECT_NE(cache.imageFromMemoryCache(kept), nullptr) << kept;
+
+    // Read back from disk, "b" is in memory again and the least recently used on disk, "a", leaves.
+    ASSERT_NE(cache.imageFromDiskCache("b"), nullptr);
+    EXPECT_NE(cache.imageFromMemoryCache("b"), nullptr);
+    EXPECT_EQ(cache.imageFromMemoryCache("a"), nullptr);
+
+    // However low the limit, what only memory holds stays.
+    cache.setMemoryLimit(0);
+    EXPECT_EQ(cache.memoryBytes(), 400u);
+    EXPECT_NE(cache.imageFromMemoryCache("memoryOnly"), nullptr);
+}

@@ -1,0 +1,47 @@
+// Loads the desktop web engine's module, beside this library, when the first web view needs an engine: the engine
+// and the libraries under it take tens of megabytes once mapped and relocated, which a run that shows no web page
+// never needs.
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+#include "Platform/Core/Console.h"
+#include "Platform/UI/Private/WebEngine.h"
+
+namespace ui::detail {
+
+namespace {
+
+using MakeEngine = WebEngine* (*)(WebView&);
+
+// The module's file sits where the build and an install put the shared libraries, beside this one.
+constexpr const char* moduleName = "libKestrovaPlatformWebEngine.so";
+
+MakeEngine loadEntry() {
+    Dl_info self{};
+    if (::dladdr(reinterpret_cast<const void*>(&makeDesktopWebEngine), &self) == 0 || !self.dli_fname) return nullptr;
+    const auto path = std::filesystem::path(self.dli_fname).parent_path() / moduleName;
+    // Kept for the life of the process: its engine's pages and threads may outlive any one view.
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        const char* why = ::dlerror();
+        platform::consoleLine("Web pages are not shown: the web engine did not load (" +
+                              std::string(why ? why : path.string()) + ").");
+        return nullptr;
+    }
+    return reinterpret_cast<MakeEngine>(::dlsym(module, "kestrovaMakeDesktopWebEngine"));
+}
+
+}  // namespace
+
+std::unique_ptr<WebEngine> makeDesktopWebEngine(WebView& view) {
+    static std::once_flag once;
+    static MakeEngine make = nullptr;
+    std::call_once(once, [] { make = loadEntry(); });
+    return std::unique_ptr<WebEngine>(make ? make(view) : nullptr);
+}
+
+}  // namespace ui::detail
