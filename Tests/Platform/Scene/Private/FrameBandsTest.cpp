@@ -234,7 +234,7 @@ TEST(FrameBands, ASteadilyGrowingLabelIsDrawnAnewOnceAStep) {
         ASSERT_GT(inked, 200u) << "frame " << frame;
     }
     // The first picture, then one for each 5% of growth: about ten. Drawn
-    // anew at each size it reached once 3% off, it would take some seventeen.
+    // anew at each size it reached once 3% off, it would take some sixteen.
     EXPECT_GE(drawnAnew, 8u);
     EXPECT_LE(drawnAnew, 12u);
 }
