@@ -108,6 +108,14 @@ Stage makeStage(int count) {
     return stage;
 }
 
+// Shows the stage's model whole: a model of thousands of accounts is built a
+// slice a frame, and the scene prepared a frame after the last slice, so the
+// run loop is stepped until all of it is there, as the app's frames would.
+void displayWhole(Stage& stage, platform::testing::VirtualRunLoop& loop) {
+    stage.renderer->displayData(stage.model, stage.style);
+    loop.advance(2);
+}
+
 // One frame of 2,000 accounts into a 750 × 1334 pixel canvas (constraints of
 // every marker and label, sorting, painting) against the same discs and labels
 // drawn with a plain painter, and against the floor (the frame cleared once
@@ -118,7 +126,7 @@ void Goal_SphereFrame(benchmark::State& state) {
     platform::testing::VirtualRunLoop loop;
     scene::testing::setFrameWorkers(static_cast<int>(state.range(1)));
     Stage stage = makeStage(static_cast<int>(state.range(0)));
-    stage.renderer->displayData(stage.model, stage.style);
+    displayWhole(stage, loop);
     auto sceneView = stage.renderer->globeVC->sceneView();
     auto geometry = stage.renderer->globeVC->geometryNode();
     scene::testing::FrameBench bench(375, 667, 2);
@@ -156,8 +164,8 @@ void Goal_SphereFrameLinear(benchmark::State& state) {
     scene::testing::setFrameWorkers(static_cast<int>(state.range(0)));
     Stage large = makeStage(8000);
     Stage small = makeStage(2000);
-    large.renderer->displayData(large.model, large.style);
-    small.renderer->displayData(small.model, small.style);
+    displayWhole(large, loop);
+    displayWhole(small, loop);
     scene::testing::FrameBench bench(375, 667, 2);
     float angle = 0;
     auto frame = [&](Stage& stage) {
@@ -184,15 +192,19 @@ void Goal_SphereDrag600Frames(benchmark::State& state) {
     platform::testing::VirtualRunLoop loop;
     scene::testing::setFrameWorkers(static_cast<int>(state.range(0)));
     Stage stage = makeStage(2000);
-    stage.renderer->displayData(stage.model, stage.style);
+    displayWhole(stage, loop);
     auto globe = stage.renderer->globeVC;
     scene::testing::FrameBench bench(375, 667, 2);
     bench.drawView(*globe->sceneView());
     using clock = std::chrono::steady_clock;
     double longest = 0, total = 0;
     std::vector<double> frames;
+    // Labels drawn anew as they grow and shrink with the turn: the frame's
+    // largest share of work that the load of the host does not decide.
+    std::size_t rasterised = 0, mostRasterised = 0;
     for (auto _ : state) {
         longest = total = 0;
+        rasterised = mostRasterised = 0;
         frames.clear();
         globe->panGesture({187, 333}, ui::GestureRecognizer::State::began);
         for (int frame = 0; frame < 600; ++frame) {
@@ -203,6 +215,9 @@ void Goal_SphereDrag600Frames(benchmark::State& state) {
                               ui::GestureRecognizer::State::changed);
             bench.drawView(*globe->sceneView());
             const double seconds = std::chrono::duration<double>(clock::now() - start).count();
+            const std::size_t drawnAnew = scene::testing::FrameBench::labelsRasterised(*globe->sceneView());
+            rasterised += drawnAnew;
+            mostRasterised = std::max(mostRasterised, drawnAnew);
             longest = std::max(longest, seconds);
             total += seconds;
             frames.push_back(seconds);
@@ -213,6 +228,8 @@ void Goal_SphereDrag600Frames(benchmark::State& state) {
     }
     state.counters["longest_ms"] = longest * 1e3;
     state.counters["mean_ms"] = total / 600 * 1e3;
+    state.counters["rasterised_mean"] = static_cast<double>(rasterised) / 600;
+    state.counters["rasterised_max"] = static_cast<double>(mostRasterised);
     // How the frames spread: a loaded host adds a few long ones at random,
     // which the median and the 99th percentile tell from the code's own cost.
     std::sort(frames.begin(), frames.end());

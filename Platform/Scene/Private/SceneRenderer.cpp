@@ -119,6 +119,22 @@ QRect inkedRect(const QImage& image) {
 constexpr std::size_t cacheLimit = 8192;
 // How far off its raster's size a label may be and still be blitted unscaled.
 constexpr double blitTolerance = 0.03;
+// Labels are rasterised at font sizes on a grid of steps of 5%, the size
+// nearest the one asked for: that is always within the blit tolerance, a
+// label that grows or shrinks steadily (a turning globe's) is drawn anew
+// about half as often as when drawn at each size it reaches, and the font
+// engines of so few sizes stay in the font cache instead of being built
+// afresh for every label drawn.
+constexpr double rasterStep = 1.05;
+
+// Pixels per text unit at which the text is rasterised to be shown at `px`.
+double rasterScale(const Text& text, double px) {
+    const double pointSize = text.font().pointSize();
+    const double fontPixels = pointSize * px;
+    if (!(fontPixels > 0) || !std::isfinite(fontPixels)) return px;
+    static const double logStep = std::log(rasterStep);
+    return std::exp(std::round(std::log(fontPixels) / logStep) * logStep) / pointSize;
+}
 constexpr int redrawsPerFrame = 64;
 
 // Transparent pixels round a disc picture that is drawn slanted: the quad's
@@ -322,6 +338,10 @@ struct Frame {
     double d11 = 1, d12 = 0, d21 = 0, d22 = 1, ddx = 0, ddy = 0;
     // The painter's opacity; every change is a state change of the engine, and most items share one.
     double opacity = -1;
+    // Spheres known to hide what lies behind them before the listing starts:
+    // a disc one of them hides is left out before it is projected. What they
+    // do not hide is tested against every sphere of the frame afterwards.
+    const std::vector<Occluder>* hiders = nullptr;
 
     QPointF device(const Vector3& viewPoint) const {
         if (!affine) return toDevice.map(toPoint(viewPoint));
@@ -331,6 +351,17 @@ struct Frame {
 };
 
 constexpr float zNearDepth = 0;
+
+bool occluded(const std::vector<Occluder>& occluders, const Vector3& point, const Vector3& camera, const Node* self);
+
+// The sphere a drawable with a sphere geometry hides things behind. One
+// function for the listing and for the spheres known before it, so both find
+// the very same sphere.
+Occluder occluderOf(const Drawable& drawable) {
+    const auto* sphere = static_cast<const Sphere*>(drawable.geometry);
+    const Vector3 s = drawable.world.scalePart();
+    return {drawable.world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), drawable.node};
+}
 
 void addDisc(const Frame& frame, std::vector<Item>& items, const Node& node, int order, double opacity,
              const Matrix4& world, const Vector3& centre, const Vector3& normal, const Vector3& u, const Vector3& v,
@@ -347,6 +378,8 @@ void addDisc(const Frame& frame, std::vector<Item>& items, const Node& node, int
     const bool front = n.dot(frame.camera - c) > 0;
     const bool cullsFront = m->cullMode() == Material::CullMode::front;
     if (!m->isDoubleSided() && (front == cullsFront)) return;
+    // Hidden behind a sphere: the culling would drop it once listed.
+    if (frame.hiders && m->readsFromDepthBuffer() && occluded(*frame.hiders, c, frame.camera, &node)) return;
     Item item;
     item.kind = ItemKind::disc;
     item.order = order;
@@ -472,10 +505,7 @@ void collectItems(const Frame& frame, const Drawable* begin, const Drawable* end
         } else if (GeometryShape::sphere(geometry)) {
             const auto* sphere = static_cast<const Sphere*>(&geometry);
             const auto& m = geometry.firstMaterial();
-            if (!m || m->writesToDepthBuffer()) {
-                const Vector3 s = world.scalePart();
-                occluders.push_back({world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), node});
-            }
+            if (!m || m->writesToDepthBuffer()) occluders.push_back(occluderOf(*drawable));
             if (!m) continue;
             const Vector3 c = world.translationPart();
             const float depth = viewport.depthOf(c);
@@ -575,6 +605,10 @@ struct SceneRenderer::Impl {
     std::vector<Drawable> drawables;
     std::vector<Item> items;
     std::vector<Occluder> occluders;
+    // The spheres that hid things in the last frame, and those of them that
+    // this frame draws again, known before its listing.
+    std::vector<const Node*> lastOccluders;
+    std::vector<Occluder> hiders;
     std::vector<SortKey> keys;
     // Each part's share of a pass run in parts, kept to keep their room.
     std::vector<std::vector<Item>> partItems;
@@ -587,6 +621,8 @@ struct SceneRenderer::Impl {
     std::uint64_t pendingStamp = 1;
     // Labels that may be rasterised again this frame because their size drifted.
     int redrawBudget = 0;
+    // Labels the frame has rasterised so far.
+    std::size_t rasterised = 0;
     // A label drawn anew ahead of the frame's drawings.
     struct TextJob {
         const Text* text;
@@ -674,8 +710,9 @@ struct SceneRenderer::Impl {
             slot->pendingStamp = pendingStamp;
             return slot.get();
         }
-        auto raster = rasterise(text, text.boundingBox(), text.font().lineHeight(), colour, px);
+        auto raster = rasterise(text, text.boundingBox(), text.font().lineHeight(), colour, rasterScale(text, px));
         if (!raster) return nullptr;
+        ++rasterised;
         // A drawing still to be blended may read the picture replaced here (a
         // text shown twice in a frame, in two sizes).
         if (slot && slot->pendingStamp == pendingStamp) flush();
@@ -738,7 +775,8 @@ struct SceneRenderer::Impl {
             const QRgb colour = item.colour.rgba();
             if (jobTexts.contains(&text) || !redraws(text, colour, item.textScaleY)) continue;
             jobTexts.insert(&text);
-            textJobs.push_back({&text, colour, item.textScaleY, text.boundingBox(), text.font().lineHeight(), nullptr});
+            textJobs.push_back({&text, colour, rasterScale(text, item.textScaleY), text.boundingBox(),
+                                text.font().lineHeight(), nullptr});
         }
         if (textJobs.empty()) return;
         parallelFor(static_cast<int>(textJobs.size()), [this](int i) {
@@ -747,7 +785,9 @@ struct SceneRenderer::Impl {
         });
         // Nothing is pending yet: no drawing reads the pictures replaced.
         for (TextJob& job : textJobs) {
-            if (job.raster) TextAccess::raster(*job.text) = std::move(job.raster);
+            if (!job.raster) continue;
+            TextAccess::raster(*job.text) = std::move(job.raster);
+            ++rasterised;
         }
         textJobs.clear();
     }
@@ -797,6 +837,23 @@ struct SceneRenderer::Impl {
                       raster.coverageStride * 4, QImage::Format_ARGB32_Premultiplied);
     }
 
+
+    // The last frame's spheres that this frame draws again hide the same
+    // things they would once listed: the listing leaves out at once what
+    // they hide, a good half of a globe's markers, and culls the rest as ever.
+    void findHiders(Frame& frame) {
+        hiders.clear();
+        frame.hiders = nullptr;
+        // A scene of many spheres would test each disc twice against them all.
+        if (lastOccluders.empty() || lastOccluders.size() > 8) return;
+        for (const Drawable& drawable : drawables) {
+            if (std::find(lastOccluders.begin(), lastOccluders.end(), drawable.node) == lastOccluders.end()) continue;
+            if (!GeometryShape::sphere(*drawable.geometry)) continue;
+            const auto& m = drawable.geometry->firstMaterial();
+            if (!m || m->writesToDepthBuffer()) hiders.push_back(occluderOf(drawable));
+        }
+        if (!hiders.empty()) frame.hiders = &hiders;
+    }
 
     // Lists what the drawables show, in their order, a few runs of them at a time.
     void collect(const Frame& frame) {
@@ -1157,7 +1214,11 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     }
 
     impl.redrawBudget = redrawsPerFrame;
+    impl.rasterised = 0;
+    impl.findHiders(frame);
     impl.collect(frame);
+    impl.lastOccluders.clear();
+    for (const Occluder& occluder : impl.occluders) impl.lastOccluders.push_back(occluder.node);
     impl.cull(frame);
     impl.sortKeys();
     impl.frame = &frame;
@@ -1166,6 +1227,8 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     painter.restore();
     endEvaluation();
 }
+
+std::size_t SceneRenderer::labelsRasterised() const { return impl_->rasterised; }
 
 std::vector<DrawnItem> SceneRenderer::lastFrame() const {
     std::vector<DrawnItem> drawn;

@@ -70,6 +70,8 @@ public:
     // What the last frame drew, in the order it drew it: only what passed
     // every test (facing, in front, not hidden behind a sphere).
     std::vector<DrawnItem> lastFrame() const;
+    // How many labels the last frame rasterised anew.
+    std::size_t labelsRasterised() const;
 
 private:
     struct Impl;

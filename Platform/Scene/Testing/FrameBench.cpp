@@ -160,6 +160,10 @@ void FrameBench::drawFloor() {
     }
 }
 
+std::size_t FrameBench::labelsRasterised(SceneView& view) {
+    return detail::SceneViewAccess::renderer(view).labelsRasterised();
+}
+
 std::size_t FrameBench::discs() const { return impl_->discs; }
 std::size_t FrameBench::labels() const { return impl_->labels; }
 

@@ -43,6 +43,10 @@ public:
     void drawPeer();
     void drawFloor();
 
+    // How many labels the view's last frame rasterised anew (a label whose
+    // size drifted too far from its cached picture's, or one never drawn).
+    static std::size_t labelsRasterised(SceneView& view);
+
     // What the last capture holds.
     std::size_t discs() const;
     std::size_t labels() const;

@@ -200,3 +200,68 @@ TEST(FrameBands, LabelsDrawnAnewOnTheWorkersMatchThoseDrawnOnTheMainThread) {
         EXPECT_EQ(differing(drawn(*shared.view, 4, true), reference), 0u) << "frame " << frame;
     }
 }
+
+// A label that grows frame after frame (its marker nearing the viewer on a
+// turning globe) is drawn anew only once it is off its picture's size by more
+// than a blit allows, and then at the next of a few sizes a step apart: a
+// steady growth of 60% draws it anew about once a step, not once for every
+// few percent it grows, and every frame still shows it.
+TEST(FrameBands, ASteadilyGrowingLabelIsDrawnAnewOnceAStep) {
+    DrawingSettings restore;
+    auto world = scene::Scene::create();
+    auto camera = Node::create();
+    camera->setCamera(scene::Camera::create());
+    camera->setPosition({0, 0, 10});
+    world->rootNode()->addChildNode(camera);
+    auto text = scene::Text::create("Growing", 0);
+    text->setFont(ui::Font::systemFont(20));
+    text->firstMaterial()->setDiffuseContents(Color::whiteColor());
+    auto label = Node::create(text);
+    label->setPosition({-2, 0, 0});
+    world->rootNode()->addChildNode(label);
+    auto view = scene::SceneView::create({0, 0, 375, 667});
+    view->setScene(world);
+    view->setPointOfView(camera);
+
+    std::size_t drawnAnew = 0;
+    for (int frame = 0; frame <= 100; ++frame) {
+        const float scale = 0.05f * std::pow(1.6f, static_cast<float>(frame) / 100);
+        label->setScale({scale, scale, scale});
+        const auto pixels = drawn(*view, 2, false);
+        drawnAnew += scene::testing::FrameBench::labelsRasterised(*view);
+        std::size_t inked = 0;
+        for (const std::uint32_t pixel : pixels) inked += pixel != 0;
+        ASSERT_GT(inked, 200u) << "frame " << frame;
+    }
+    // The first picture, then one for each 5% of growth: about ten. Drawn
+    // anew at each size it reached once 3% off, it would take some sixteen.
+    EXPECT_GE(drawnAnew, 8u);
+    EXPECT_LE(drawnAnew, 12u);
+}
+
+// The spheres that hid markers in one frame leave out what they hide in the
+// next before it is projected: a renderer's first frame, which knows no such
+// spheres yet, must show exactly what a later frame at the same pose shows.
+TEST(FrameBands, AFrameThatKnowsTheLastFramesSpheresDrawsAsAFirstFrame) {
+    DrawingSettings restore;
+    auto demo = mixedGlobe();
+    for (const float angle : {0.0f, 1.3f, 2.9f}) {
+        demo.geometryNode->setOrientation(scene::Quaternion::fromAxisAngle({0.4f, 1, 0.1f}, angle));
+        std::vector<std::uint32_t> later;
+        for (int frame = 0; frame < 40; ++frame) {
+            auto next = drawn(*demo.view, 2, false);
+            const bool settled = next == later;
+            later = std::move(next);
+            if (settled) break;
+        }
+        auto fresh = scene::SceneView::create({0, 0, 375, 667});
+        fresh->setScene(demo.world);
+        fresh->setPointOfView(demo.camera);
+        fresh->setAntialiasingMode(demo.view->antialiasingMode());
+        fresh->setAutoenablesDefaultLighting(demo.view->autoenablesDefaultLighting());
+        EXPECT_EQ(differing(drawn(*fresh, 2, false), later), 0u) << "at " << angle;
+        std::size_t inked = 0;
+        for (const std::uint32_t pixel : later) inked += pixel != 0;
+        EXPECT_GT(inked, later.size() / 10);
+    }
+}
