@@ -414,11 +414,12 @@ std::optional<BreachAlertSource::FiledBreach> AccountManager::firstBreachForKeys
 std::optional<BreachAlertSource::FiledBreach> AccountManager::firstBreachForDomains(
     const std::vector<std::string>& domains) const {
     // A name never interned is no breach's domain, as filing interns every breach's; it gets a key past the
-    // end of any table.
+    // end of any table. The names are looked up under the lock, so a filing cannot come between them and the
+    // table they are read in.
     std::vector<DomainKey> keys;
     keys.reserve(domains.size());
-    for (const auto& domain : domains) keys.push_back(findDomainKey(domain).value_or(noDomainKey));
     std::lock_guard lock(mutex_);
+    for (const auto& domain : domains) keys.push_back(findDomainKey(domain).value_or(noDomainKey));
     return firstBreachForKeysLocked(keys);
 }
 
