@@ -156,6 +156,9 @@ void contestLinkAgainstJoin(benchmark::State& state, const BreachAlertSource& so
     store.setBreachedAccounts(reply);
     auto discovered = accounts(2000);
     const HashJoin join(reply, discovered);
+    // A first link makes the accounts' domain keys, which they then keep from one reply to the next; done before
+    // the contest, so that its first runs, which size the batches, time what the rounds repeat.
+    for (const auto& account : discovered) account->updateAccountModel(source);
     int linked = 0;
     int breached = 0;
     bench::reportContest(state, {{"ours",
