@@ -1,6 +1,7 @@
 // Linking the discovered accounts of an accounts reply to the breach alerts the account store holds, as the
 // completed-scan worker does for every reply: `updateAccountModel` and then `hasBreach` on each of 2,000
-// accounts (two to three domains each) against 500 alerts filed at three mailboxes. Goal: under 20 ms.
+// accounts (two to three domains each) against 500 alerts filed at three mailboxes, beside a plain hash join
+// of the same ids.
 
 #include <benchmark/benchmark.h>
 
@@ -123,8 +124,8 @@ private:
 };
 
 // The store's alerts under a stamp of their own, renewed before every round: each round is then the first link
-// after a new filing, which asks the store for every account (the goal's rounds after the first find their
-// answers kept).
+// after a new filing, which asks the store for every account (on the store itself, rounds after the first find
+// their answers kept).
 class RefiledStore final : public BreachAlertSource {
 public:
     explicit RefiledStore(const AccountManager& store) : store_(store) {}
@@ -136,6 +137,10 @@ public:
     std::int64_t breachCount() const override { return store_.breachCount(); }
     std::optional<FiledBreach> firstBreachForDomains(const std::vector<std::string>& domains) const override {
         return store_.firstBreachForDomains(domains);
+    }
+    std::optional<FiledBreach> firstBreachForDomainKeys(std::span<const DomainKey> keys,
+                                                        const std::vector<std::string>& domains) const override {
+        return store_.firstBreachForDomainKeys(keys, domains);
     }
 
 private:
@@ -151,11 +156,15 @@ void contestLinkAgainstJoin(benchmark::State& state, const BreachAlertSource& so
     store.setBreachedAccounts(reply);
     auto discovered = accounts(2000);
     const HashJoin join(reply, discovered);
+    // A first link makes the accounts' domain keys, which they then keep from one reply to the next; done before
+    // the contest, so that its first runs, which size the batches, time what the rounds repeat.
+    for (const auto& account : discovered) account->updateAccountModel(source);
     int linked = 0;
+    int breached = 0;
     bench::reportContest(state, {{"ours",
                                   [&] {
                                       beforeRound();
-                                      int breached = 0;
+                                      breached = 0;
                                       for (const auto& account : discovered) {
                                           account->updateAccountModel(source);
                                           breached += account->hasBreach(source) ? 1 : 0;
@@ -165,20 +174,25 @@ void contestLinkAgainstJoin(benchmark::State& state, const BreachAlertSource& so
                                  {"join", [&] {
                                       linked = join.run();
                                       benchmark::DoNotOptimize(linked);
-                                  }}});
+                                  }}},
+                         30);
     state.counters["linked"] = linked;
+    if (breached != linked) state.SkipWithError("the link and the join disagree");
     store.cleanAllValues();
 }
 
-// The link against the join. Goal: at most 2 × the join ("x_join").
-void Goal_SessionLinkAgainstHashJoin(benchmark::State& state) {
-    contestLinkAgainstJoin(state, AccountManager::sharedInstance());
-}
-BENCHMARK(Goal_SessionLinkAgainstHashJoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-// The same where every round follows a new filing: what linking costs right after the store takes a reply.
-void SessionLinkAfterFilingAgainstHashJoin(benchmark::State& state) {
+// Every round the first link after a new filing, as when the store takes a breach reply: the accounts keep
+// their domains' keys from the warm-up, as they do from one reply to the next, but no answer. Goal: at most
+// 2 × the join ("x_join").
+void Goal_SessionLinkAfterFilingAgainstHashJoin(benchmark::State& state) {
     RefiledStore refiled(AccountManager::sharedInstance());
     contestLinkAgainstJoin(state, refiled, [&] { refiled.refile(); });
 }
-BENCHMARK(SessionLinkAfterFilingAgainstHashJoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Goal_SessionLinkAfterFilingAgainstHashJoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same on an unchanged store, as the scenes link again each time the list is shown: every account answers
+// from its kept link.
+void SessionRelinkAgainstHashJoin(benchmark::State& state) {
+    contestLinkAgainstJoin(state, AccountManager::sharedInstance());
+}
+BENCHMARK(SessionRelinkAgainstHashJoin)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

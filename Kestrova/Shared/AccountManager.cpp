@@ -1,6 +1,7 @@
 #include "Kestrova/Shared/AccountManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/Extensions/DateExtensions.h"
@@ -31,6 +32,8 @@ void sortAccounts(std::vector<std::shared_ptr<AccountModel>>& accounts) {
         return nameOrder(left->friendlyName, right->friendlyName);
     });
 }
+
+constexpr DomainKey noDomainKey = std::numeric_limits<DomainKey>::max();
 
 std::string brandIdText(std::int64_t brandId) { return std::to_string(brandId); }
 
@@ -333,7 +336,7 @@ void AccountManager::sortBreachAccountsLocked() {
 
 void AccountManager::rebuildBreachIndexLocked() {
     sortedBreaches_.clear();
-    firstBreachByDomain_.clear();
+    firstBreachByKey_.clear();
     for (const auto& record : breachedAccounts_) {
         if (!record->breaches) continue;
         auto mailbox = record->emailAddress ? std::make_shared<const std::string>(*record->emailAddress) : nullptr;
@@ -344,7 +347,10 @@ void AccountManager::rebuildBreachIndexLocked() {
     });
     for (std::size_t position = 0; position < sortedBreaches_.size(); ++position) {
         const auto& domain = sortedBreaches_[position].alert->domain;
-        if (domain) firstBreachByDomain_.try_emplace(*domain, position);
+        if (!domain) continue;
+        auto key = internDomainKey(*domain);
+        if (key >= firstBreachByKey_.size()) firstBreachByKey_.resize(key + 1, 0);
+        if (firstBreachByKey_[key] == 0) firstBreachByKey_[key] = static_cast<std::uint32_t>(position + 1);
     }
     breachStamp_.store(nextBreachStamp(), std::memory_order_release);
 }
@@ -393,16 +399,34 @@ std::optional<std::map<std::string, std::vector<std::shared_ptr<BreachModel>>>> 
     return std::map<std::string, std::vector<std::shared_ptr<BreachModel>>>{*found};
 }
 
+std::optional<BreachAlertSource::FiledBreach> AccountManager::firstBreachForKeysLocked(
+    std::span<const DomainKey> keys) const {
+    std::uint32_t first = 0;
+    for (auto key : keys) {
+        if (key >= firstBreachByKey_.size()) continue;
+        auto position = firstBreachByKey_[key];
+        if (position != 0 && (first == 0 || position < first)) first = position;
+    }
+    if (first == 0) return std::nullopt;
+    return sortedBreaches_[first - 1];
+}
+
 std::optional<BreachAlertSource::FiledBreach> AccountManager::firstBreachForDomains(
     const std::vector<std::string>& domains) const {
+    // A name never interned is no breach's domain, as filing interns every breach's; it gets a key past the
+    // end of any table. The names are looked up under the lock, so a filing cannot come between them and the
+    // table they are read in.
+    std::vector<DomainKey> keys;
+    keys.reserve(domains.size());
     std::lock_guard lock(mutex_);
-    std::optional<std::size_t> first;
-    for (const auto& domain : domains) {
-        auto found = firstBreachByDomain_.find(domain);
-        if (found != firstBreachByDomain_.end() && (!first || found->second < *first)) first = found->second;
-    }
-    if (!first) return std::nullopt;
-    return sortedBreaches_[*first];
+    for (const auto& domain : domains) keys.push_back(findDomainKey(domain).value_or(noDomainKey));
+    return firstBreachForKeysLocked(keys);
+}
+
+std::optional<BreachAlertSource::FiledBreach> AccountManager::firstBreachForDomainKeys(
+    std::span<const DomainKey> keys, const std::vector<std::string>&) const {
+    std::lock_guard lock(mutex_);
+    return firstBreachForKeysLocked(keys);
 }
 
 std::uint64_t AccountManager::breachStamp() const { return breachStamp_.load(std::memory_order_acquire); }

@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -113,6 +112,8 @@ public:
         const std::optional<std::string>& emailAddress = std::nullopt) const;
     // Answered from an index kept with the filing, without touching any record.
     std::optional<FiledBreach> firstBreachForDomains(const std::vector<std::string>& domains) const override;
+    std::optional<FiledBreach> firstBreachForDomainKeys(std::span<const DomainKey> keys,
+                                                        const std::vector<std::string>& domains) const override;
     // Renewed by every filing operation and by the resets.
     std::uint64_t breachStamp() const override;
     // The breaches that entered the activity feed today, yesterday or before (by "Today", "Yesterday",
@@ -154,11 +155,13 @@ private:
     bool isPremiumUser_ = false;
     std::shared_ptr<LegalPolicesResponseModel> currentLegalPolicesResponseModel_;
 
-    // Every filed breach in the order getAllBreachedAccounts() gives, with its mailbox, and for each domain the
-    // position of its first breach there. Rebuilt by every filing operation on the main thread, so the layout
-    // queue only ever reads it.
+    // Every filed breach in the order getAllBreachedAccounts() gives, with its mailbox, and by domain key the
+    // position of the domain's first breach there, plus one (0 where a domain has none; keys past the end have
+    // none either). A flat table rather than a map: a link then costs an array read per domain. Rebuilt by
+    // every filing operation on the main thread, so the layout queue only ever reads it.
     std::vector<FiledBreach> sortedBreaches_;
-    std::unordered_map<std::string, std::size_t> firstBreachByDomain_;
+    std::vector<std::uint32_t> firstBreachByKey_;
+    std::optional<FiledBreach> firstBreachForKeysLocked(std::span<const DomainKey> keys) const;
     // Written under the lock with the index; read without it.
     std::atomic<std::uint64_t> breachStamp_{0};
 };

@@ -153,7 +153,6 @@ void AccountModel::setClassification(std::int64_t classification) { classificati
 void AccountModel::setDomainItems(std::optional<std::vector<Domains>> domainItems) {
     domainItems_ = std::move(domainItems);
     domainLink_ = {};
-    holdsPersonalData_.reset();
     if (!domainItems_) {
         domains_.reset();
         return;
@@ -242,7 +241,17 @@ void AccountModel::updateAccountModel(const BreachAlertSource& store) {
     // stamp, which then no longer matches, so it is asked again rather than kept.
     auto stamp = store.breachStamp();
     if (stamp == 0 || stamp != domainLink_.stamp) {
-        domainLink_.first = domains_ ? store.firstBreachForDomains(*domains_) : std::nullopt;
+        if (!domainLink_.keysMade) {
+            domainLink_.hasDomains = domains_.has_value();
+            if (domains_) {
+                domainLink_.keys.assign(domains_->size());
+                for (std::size_t index = 0; index < domains_->size(); ++index)
+                    domainLink_.keys.set(index, internDomainKey((*domains_)[index]));
+            }
+            domainLink_.keysMade = true;
+        }
+        domainLink_.first =
+            domainLink_.hasDomains ? store.firstBreachForDomainKeys(domainLink_.keys.keys(), *domains_) : std::nullopt;
         domainLink_.stamp = stamp;
     }
     if (alertAtMailbox(domainLink_.first, emailAccount)) {
@@ -256,8 +265,8 @@ void AccountModel::updateAccountModel(const BreachAlertSource& store) {
     } else {
         associatedBreachAccountModel.reset();
     }
-    if (!holdsPersonalData_) holdsPersonalData_ = isPrivacyPolicyModelThere(*this);
-    bool personalData = *holdsPersonalData_;
+    if (!domainLink_.holdsPersonalData) domainLink_.holdsPersonalData = isPrivacyPolicyModelThere(*this);
+    bool personalData = *domainLink_.holdsPersonalData;
     if (associatedBreachAccountModel) {
         riskStatus = personalData ? RiskStatus::breachAndDigitalMe : RiskStatus::breachOnly;
     } else {

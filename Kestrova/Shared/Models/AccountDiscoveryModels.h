@@ -83,6 +83,10 @@ public:
     std::optional<std::string> emailAccount;
     std::optional<std::int64_t> brandId;
     std::optional<std::int64_t> subscriberAccountId;
+    std::string hashCode;
+    std::optional<bool> isFavorite;
+    // The link's fields stay last among the fields, next to the link's own state: linking every account of a
+    // list then reads two or three neighbouring cache lines of each, not one here and one there.
     std::optional<RiskStatus> riskStatus;
     // The integer of `riskStatus`; -1 before the account was first linked.
     std::int64_t rawRiskStatus() const;
@@ -92,9 +96,6 @@ public:
     const std::optional<bool>& isNew() const { return isNew_; }
     // Also sets the status: new only for true.
     void setIsNew(std::optional<bool> isNew);
-
-    std::string hashCode;
-    std::optional<bool> isFavorite;
 
     // The category names of every domain entry's collected data, computed at the
     // first read made while domain maps are present and kept from then on.
@@ -114,27 +115,31 @@ public:
 private:
     AccountModel() = default;
 
+    // The store's first alert for this account's domains, as updateAccountModel() last asked it, under the
+    // store's stamp at that time. The scenes link every account again whenever the list is shown, mostly
+    // against an unchanged store, and read hasBreach as often; while the stamp and the domains stay, both
+    // answer from here without looking the domains up again. The mailbox and the alert's disposition are
+    // compared on every read, as a caller may change them in between. Emptied by setDomainItems.
+    struct DomainLink {
+        std::uint64_t stamp = 0;
+        std::optional<BreachAlertSource::FiledBreach> first;
+        // The keys of the domain names, in their order, and whether the account has names at all; made at the
+        // first link after the domains were set. Only the link (on the main thread) makes or reads them.
+        DomainKeyList keys;
+        bool keysMade = false;
+        bool hasDomains = false;
+        // Whether the domain maps hold personal data, found at the first link.
+        std::optional<bool> holdsPersonalData;
+    };
+    DomainLink domainLink_;
+    bool domainLinkIsCurrent(const BreachAlertSource& store) const;
+
     std::optional<std::int64_t> classification_;
     std::optional<std::vector<std::string>> domains_;
     std::optional<std::vector<Domains>> domainItems_;
     StatusType status_ = StatusType::standard;
     std::optional<bool> isNew_;
     mutable std::optional<std::vector<std::string>> categories_;
-
-    // The store's first alert for this account's domains, as updateAccountModel() last asked it, under the
-    // store's stamp at that time. The scenes link every account again whenever the list is shown, mostly
-    // against an unchanged store, and read hasBreach as often; while the stamp and the domains stay, both
-    // answer from here without looking the domains up again. The mailbox and the alert's disposition are
-    // compared on every read, as a caller may change them in between.
-    struct DomainLink {
-        std::uint64_t stamp = 0;
-        std::optional<BreachAlertSource::FiledBreach> first;
-    };
-    DomainLink domainLink_;
-    bool domainLinkIsCurrent(const BreachAlertSource& store) const;
-    // Whether the domain maps hold personal data, found at the first link after they were set (they change
-    // only through setDomainItems).
-    std::optional<bool> holdsPersonalData_;
 };
 
 // At least one domain entry of the account holds collected personal data.

@@ -359,3 +359,8 @@ std::optional<BreachAlertSource::FiledBreach> BreachAlertSource::firstBreachForD
     }
     return std::nullopt;
 }
+
+std::optional<BreachAlertSource::FiledBreach> BreachAlertSource::firstBreachForDomainKeys(
+    std::span<const DomainKey>, const std::vector<std::string>& domains) const {
+    return firstBreachForDomains(domains);
+}

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Shared/Models/DomainKey.h"
 #include "Kestrova/Shared/Models/JSONDecoding.h"
 #include "Platform/Core/Object.h"
 
@@ -80,6 +81,10 @@ public:
     // The first alert, in the order of getAllBreachedAccounts(), whose domain is one of `domains`. This walks
     // the whole list; a store that links many accounts answers it from an index by domain instead.
     virtual std::optional<FiledBreach> firstBreachForDomains(const std::vector<std::string>& domains) const;
+    // The same, given also each domain's key (`keys[i]` is that of `domains[i]`): a store that keeps its index
+    // by key answers without reading a name. By default, the answer by name.
+    virtual std::optional<FiledBreach> firstBreachForDomainKeys(std::span<const DomainKey> keys,
+                                                                const std::vector<std::string>& domains) const;
 
     // Names the source's content: while it reads the same, the alerts, their order, their domains and their
     // mailboxes are those that the answers under it were given from, so an account may keep its answer (the

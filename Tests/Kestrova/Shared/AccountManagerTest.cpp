@@ -264,6 +264,10 @@ TEST_F(AccountManagerTest, LinksAreThoseOfThePlainReadingOfTheAlertList) {
         {std::nullopt, Names{"nomail.test"}, "Homeless", true},  // no mailbox on either side
         {"a@x.test", Names{"nomail.test"}, nullptr, false},
         {std::nullopt, Names{"dup.test"}, nullptr, false},
+        {"a@x.test", Names{"sub.dup.test"}, nullptr, false},  // a subdomain is another domain
+        {"a@x.test", Names{"DUP.TEST"}, nullptr, false},
+        {"a@x.test", Names{"later.test"}, nullptr, false},  // breached only by the next filing
+        {"b@x.test", Names{"1.test", "2.test", "3.test", "4.test", "5.test", "shared.test"}, "A0 shared", true},
     };
     std::vector<std::shared_ptr<AccountModel>> accounts;
     for (const auto& testCase : cases) {
@@ -307,10 +311,19 @@ TEST_F(AccountManagerTest, LinksAreThoseOfThePlainReadingOfTheAlertList) {
     EXPECT_FALSE(accounts[0]->hasBreach(store()));
     expectLinksAsListed("changed after linking");
 
-    store().setBreachedAccounts(json::array({brand("a@x.test", json::array({breach(1, "A", "shared.test")})),
+    // Filed again: alerts removed, moved to another mailbox, and one for a domain the accounts met first.
+    store().setBreachedAccounts(json::array({brand("a@x.test", json::array({breach(1, "A", "shared.test"),
+                                                                            breach(3, "Later", "later.test")})),
                                              brand("b@x.test", json::array({breach(2, "B", "dup.test")}))}));
     EXPECT_TRUE(accounts[4]->hasBreach(store())) << "filed again, before any new link";
     expectLinksAsListed("filed again");
+    auto later = std::find_if(accounts.begin(), accounts.end(), [](const auto& model) {
+        return model->domains() == std::vector<std::string>{"later.test"};
+    });
+    ASSERT_NE(later, accounts.end());
+    ASSERT_TRUE((*later)->associatedBreachAccountModel);
+    EXPECT_EQ((*later)->associatedBreachAccountModel->breachName, "Later");
+    EXPECT_EQ(accounts[6]->associatedBreachAccountModel, nullptr) << "its alert was not filed again";
     store().cleanAllValues();
     for (const auto& model : accounts) EXPECT_FALSE(model->hasBreach(store()));
     expectLinksAsListed("emptied");
