@@ -22,8 +22,7 @@
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/MainRunLoop.h"
-#include "Platform/UI/Testing/MainLoopWait.h"
-#include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/Testing/RealRunLoop.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/WebView.h"
 #include "Platform/UI/Window.h"
@@ -196,7 +195,7 @@ protected:
         ui::Color seen;
         ui::testing::runMainLoopUntil(
             [&] {
-                auto shown = ui::testing::UITestDriver::grabShown(*window);
+                auto shown = ui::testing::grabShownWindow(*window);
                 if (!shown) return false;
                 seen = shown->pixelColor(static_cast<int>(point.x * shown->scale()),
                                          static_cast<int>(point.y * shown->scale()));
@@ -226,8 +225,30 @@ TEST_F(WebViewSmoke, ShowsALocalPageOverTheViewsFrameAndReportsItsEnd) {
         SCOPED_TRACE(::testing::Message() << point.x << "," << point.y);
         EXPECT_EQ(describe(shownColourAt(point, screenColour)), describe(screenColour));
     }
-    if (auto shown = ui::testing::UITestDriver::grabShown(*window))
+    if (auto shown = ui::testing::grabShownWindow(*window))
         shown->writePNG(testsupport::screenshotPath("WebViewSmoke", "page"));
+}
+
+TEST_F(WebViewSmoke, TakesThePageOffScreenWhileAnotherScreenCoversItsOwn) {
+    const ui::Color sheetColour = ui::Color::rgb(0xf4a261);
+    loadAndWait(server.url("/page"));
+    ASSERT_EQ(describe(shownColourAt(webFrame.center(), pageColour)), describe(pageColour));
+
+    auto sheet = ui::ViewController::create();
+    sheet->view()->setBackgroundColor(sheetColour);
+    bool presented = false;
+    controller->present(sheet, true, [&] { presented = true; });
+    ASSERT_TRUE(ui::testing::runMainLoopUntil([&] { return presented; }, loadTimeout));
+    EXPECT_EQ(describe(shownColourAt(webFrame.center(), sheetColour)), describe(sheetColour));
+    if (auto shown = ui::testing::grabShownWindow(*window))
+        shown->writePNG(testsupport::screenshotPath("WebViewSmoke", "covered"));
+
+    bool dismissed = false;
+    controller->dismiss(true, [&] { dismissed = true; });
+    ASSERT_TRUE(ui::testing::runMainLoopUntil([&] { return dismissed; }, loadTimeout));
+    EXPECT_EQ(describe(shownColourAt(webFrame.center(), pageColour)), describe(pageColour));
+    if (auto shown = ui::testing::grabShownWindow(*window))
+        shown->writePNG(testsupport::screenshotPath("WebViewSmoke", "uncovered"));
 }
 
 TEST_F(WebViewSmoke, FollowsARedirectItAllowsAndRefusesOneItsLimitForbids) {

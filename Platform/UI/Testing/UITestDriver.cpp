@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
-#include <QPixmap>
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
@@ -19,8 +18,6 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Pasteboard.h"
-#include "Platform/UI/Private/QtSupport.h"
-#include "Platform/UI/Private/WindowHost.h"
 #include "Platform/UI/TextField.h"
 
 namespace ui::testing {
@@ -457,16 +454,6 @@ bool UITestDriver::grab(const std::filesystem::path& path, double scale) {
 bool UITestDriver::grab(View& view, const std::filesystem::path& path, double scale) {
     if (!window_) return false;
     return window_->snapshotOfView(view, scale)->writePNG(path);
-}
-
-std::shared_ptr<Image> UITestDriver::grabShown(const Window& window) {
-    auto* host = dynamic_cast<detail::WindowHost*>(window.nativeWidget());
-    if (!host || window.bounds().width() <= 0) return nullptr;
-    auto data = std::make_shared<detail::ImageData>();
-    data->image = host->grab(host->screenRect().toAlignedRect()).toImage();
-    if (data->image.isNull()) return nullptr;
-    data->scale = data->image.width() / window.bounds().width();
-    return std::make_shared<Image>(std::move(data));
 }
 
 }  // namespace ui::testing

@@ -138,10 +138,6 @@ public:
     // PNG of the window or a view; false when it could not be written.
     bool grab(const std::filesystem::path& path, double scale = 2.0);
     bool grab(View& view, const std::filesystem::path& path, double scale = 2.0);
-    // What the window's widget shows on the desktop, cut to the window's bounds at the widget's pixels per
-    // point (the image's scale): the canvas with the native widgets over it, the web engine's pages included,
-    // which a snapshot of the views never holds. Any run loop; null before the window was first shown.
-    static std::shared_ptr<Image> grabShown(const Window& window);
 
 private:
     static QWidget* widgetOf(const std::shared_ptr<Window>& window);
