@@ -176,34 +176,6 @@ std::string describe(const ViewController& c) {
     out.push_back('>');
     return out;
 }
-
-// Dismissals asked for while a controller they take down is still being presented: each runs once that
-// presentation has ended. Run at once, the presentation's end would take the presenter's view out of the
-// window after the dismissal had kept it there, leaving an empty screen.
-struct DeferredDismissal {
-    std::weak_ptr<ViewController> beingPresented;
-    std::function<void()> dismiss;
-};
-std::vector<DeferredDismissal>& deferredDismissals() {
-    static std::vector<DeferredDismissal> deferred;
-    return deferred;
-}
-
-void runDeferredDismissals(const std::shared_ptr<ViewController>& presented) {
-    auto& deferred = deferredDismissals();
-    std::vector<std::function<void()>> due;
-    for (auto it = deferred.begin(); it != deferred.end();) {
-        auto awaited = it->beingPresented.lock();
-        if (awaited && awaited != presented) {
-            ++it;
-            continue;
-        }
-        // A controller that went away without ending its presentation leaves nothing to dismiss.
-        if (awaited) due.push_back(std::move(it->dismiss));
-        it = deferred.erase(it);
-    }
-    for (auto& dismiss : due) dismiss();
-}
 }  // namespace
 
 void ViewController::present(const std::shared_ptr<ViewController>& controller, bool animated,
@@ -241,13 +213,15 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     controller->beginAppearanceTransition(true, animated);
     window->addSubview(view);
     auto finish = [from, controller, covers, completion = std::move(completion)] {
-        if (covers)
+        // A dismissal asked for while the new screen was still rising keeps the presenter's view: taking it out
+        // now would leave the window empty once the dismissal ends.
+        bool stillShown = from->presented_ == controller && !controller->beingDismissed_;
+        if (covers && stillShown)
             if (auto covered = from->view_; covered && covered->superview()) covered->removeFromSuperview();
         if (covers) from->endAppearanceTransition();
         controller->endAppearanceTransition();
         controller->beingPresented_ = false;
         if (completion) completion();
-        runDeferredDismissals(controller);
     };
     if (!animated) return finish();
     if (controller->modalPresentationStyle == ModalPresentationStyle::custom && controller->customTransition) {
@@ -276,13 +250,6 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
     if (target->beingDismissed_) return;
     std::vector<std::shared_ptr<ViewController>> chain;
     for (auto c = target; c; c = c->presented_) chain.push_back(c);
-    for (auto& c : chain) {
-        if (!c->beingPresented_) continue;
-        deferredDismissals().push_back({c, [self, animated, completion = std::move(completion)]() mutable {
-                                            self->dismiss(animated, std::move(completion));
-                                        }});
-        return;
-    }
     auto top = chain.back();
     bool covers = target->modalPresentationStyle == ModalPresentationStyle::fullScreen;
     auto targetView = target->view_;

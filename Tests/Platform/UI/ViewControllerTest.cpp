@@ -172,7 +172,7 @@ TEST(ViewController, FullScreenPresentationHidesThePresenterUntilDismissed) {
     EXPECT_EQ(s.root->view()->window(), s.driver.window());
 }
 
-TEST(ViewController, ADismissalAskedForDuringThePresentationWaitsForItAndLeavesThePresenterOnScreen) {
+TEST(ViewController, ADismissalAskedForWhileThePresentationRunsLeavesThePresenterOnScreen) {
     Stack s;
     auto modal = Screen::create("modal", s.log);
     s.root->present(modal, true);
@@ -185,7 +185,8 @@ TEST(ViewController, ADismissalAskedForDuringThePresentationWaitsForItAndLeavesT
     EXPECT_EQ(s.nav->presentedViewController(), nullptr);
     EXPECT_EQ(modal->view()->window(), nullptr);
     EXPECT_EQ(s.root->view()->window(), s.driver.window());
-    EXPECT_EQ(s.log->back(), "root.didAppear");
+    EXPECT_EQ(std::count(s.log->begin(), s.log->end(), "root.didAppear"), 1);
+    EXPECT_EQ(s.log->back(), "modal.didDisappear");
 }
 
 TEST(ViewController, PresentationIsRefusedWhileAlreadyPresentingOrOffScreen) {
