@@ -213,7 +213,10 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     controller->beginAppearanceTransition(true, animated);
     window->addSubview(view);
     auto finish = [from, controller, covers, completion = std::move(completion)] {
-        if (covers)
+        // A dismissal asked for while the new screen was still rising keeps the presenter's view: taking it out
+        // now would leave the window empty once the dismissal ends.
+        bool stillShown = from->presented_ == controller && !controller->beingDismissed_;
+        if (covers && stillShown)
             if (auto covered = from->view_; covered && covered->superview()) covered->removeFromSuperview();
         if (covers) from->endAppearanceTransition();
         controller->endAppearanceTransition();

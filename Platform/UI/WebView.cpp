@@ -207,14 +207,13 @@ void WebView::engineDidStartLoad() {
     if (auto d = delegate.lock()) d->webViewDidStartLoad(*this);
 }
 
-void WebView::engineDidFinishLoad(bool succeeded, const std::string& reason) {
+void WebView::engineDidFinishLoad(bool succeeded, const std::string& reason, int code) {
     auto keep = platform::strongSelf(static_cast<View*>(this));
     loading_ = false;
     if (succeeded) {
         if (auto d = delegate.lock()) d->webViewDidFinishLoad(*this);
     } else {
-        fail({platform::URLErrorDomain, platform::URLErrorCode::Unknown,
-              reason.empty() ? "The page could not be loaded." : reason});
+        fail({platform::URLErrorDomain, code, reason.empty() ? "The page could not be loaded." : reason});
     }
 }
 

@@ -79,7 +79,7 @@ private:
     // What the engine reports.
     bool engineShouldNavigate(const std::string& url, bool mainFrame);
     void engineDidStartLoad();
-    void engineDidFinishLoad(bool succeeded, const std::string& reason);
+    void engineDidFinishLoad(bool succeeded, const std::string& reason, int code);
 
     std::unique_ptr<detail::WebEngine> engine_;
     std::optional<platform::URL> url_;

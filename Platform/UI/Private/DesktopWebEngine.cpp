@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QPointer>
 #include <QRegion>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "Platform/Core/Console.h"
@@ -69,21 +71,66 @@ WindowHost* hostOf(const Window& window) {
     return nullptr;
 }
 
+// Why a load failed, in the words the view's delegate shows, from the engine's own network error codes.
+struct LoadFailure {
+    int code = platform::URLErrorCode::Unknown;
+    std::string reason;
+};
+
+LoadFailure describeFailure(const QWebEngineLoadingInfo& info, bool refused) {
+    using namespace platform;
+    // The engine stops a load whose navigation the view refused: the view already told its delegate which.
+    if (refused) return {URLErrorCode::UnsupportedURL, "This page can't be opened here."};
+    if (info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain)
+        return {URLErrorCode::SecureConnectionFailed,
+                "The page could not be loaded: its secure connection could not be trusted."};
+    switch (info.errorCode()) {
+    case -3:  // aborted: stopped, or replaced by another load
+        return {URLErrorCode::Cancelled, "The page stopped loading."};
+    case -105:  // name not resolved
+    case -137:  // name resolution failed
+        return {URLErrorCode::CannotFindHost, "The page could not be loaded: its server was not found."};
+    case -102:  // connection refused
+    case -104:  // connection failed
+    case -109:  // address unreachable
+        return {URLErrorCode::CannotConnectToHost, "The page could not be loaded: its server could not be reached."};
+    case -7:    // timed out
+    case -118:  // connection timed out
+        return {URLErrorCode::TimedOut, "The page could not be loaded: its server did not answer in time."};
+    case -106:  // internet disconnected
+        return {URLErrorCode::NotConnectedToInternet, "The page could not be loaded: there is no internet connection."};
+    case -100:  // connection closed
+    case -101:  // connection reset
+        return {URLErrorCode::NetworkConnectionLost, "The page could not be loaded: the connection was lost."};
+    case -107:  // SSL protocol error
+        return {URLErrorCode::SecureConnectionFailed,
+                "The page could not be loaded: its secure connection could not be trusted."};
+    default:
+        return {URLErrorCode::Unknown, "The page could not be loaded."};
+    }
+}
+
 class Page final : public QWebEnginePage {
 public:
     explicit Page(WebView* view) : view_(view) {}
     // The view is going: later reports from the engine have nowhere to go.
     void detach() { view_ = nullptr; }
+    // Whether the view refused a navigation of the main frame since the last load ended. A refusal comes
+    // before the start of a load the page began itself (a link) and after it for a redirect.
+    bool takeRefused() { return std::exchange(refused_, false); }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
         if (!view_) return false;
-        return WebEngineAccess::shouldNavigate(*view_, ss(url.toString(QUrl::FullyEncoded)), isMainFrame);
+        bool allowed = WebEngineAccess::shouldNavigate(*view_, ss(url.toString(QUrl::FullyEncoded)), isMainFrame);
+        if (!allowed && isMainFrame) refused_ = true;
+        return allowed;
     }
     // New windows (a link with a target, window.open) are not opened: the base class makes none.
 
 private:
     WebView* view_;
+    bool refused_ = false;
 };
 
 class DesktopWebEngine final : public WebEngine {
@@ -91,16 +138,31 @@ public:
     explicit DesktopWebEngine(WebView& view) : page_(new Page(&view)) {
         WebView* target = &view;
         Page* page = page_;
-        QObject::connect(page_, &QWebEnginePage::loadStarted, page_, [target, page] {
-            if (alive(page)) WebEngineAccess::didStartLoad(*target);
-        });
-        QObject::connect(page_, &QWebEnginePage::loadFinished, page_, [target, page](bool ok) {
-            if (alive(page)) WebEngineAccess::didFinishLoad(*target, ok);
-        });
+        // The loading reports carry why a load failed, which the bare finished signal does not.
+        QObject::connect(page_, &QWebEnginePage::loadingChanged, page_,
+                         [target, page](const QWebEngineLoadingInfo& info) {
+                             if (!alive(page)) return;
+                             switch (info.status()) {
+                             case QWebEngineLoadingInfo::LoadStartedStatus:
+                                 WebEngineAccess::didStartLoad(*target);
+                                 break;
+                             case QWebEngineLoadingInfo::LoadSucceededStatus:
+                                 page->takeRefused();
+                                 WebEngineAccess::didFinishLoad(*target, true);
+                                 break;
+                             case QWebEngineLoadingInfo::LoadStoppedStatus:
+                             case QWebEngineLoadingInfo::LoadFailedStatus: {
+                                 auto failure = describeFailure(info, page->takeRefused());
+                                 WebEngineAccess::didFinishLoad(*target, false, failure.reason, failure.code);
+                                 break;
+                             }
+                             }
+                         });
         QObject::connect(page_, &QWebEnginePage::renderProcessTerminated, page_,
                          [target, page](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                              if (alive(page) && status != QWebEnginePage::NormalTerminationStatus)
-                                 WebEngineAccess::didFinishLoad(*target, false, "The page stopped unexpectedly.");
+                                 WebEngineAccess::didFinishLoad(*target, false, "The page stopped unexpectedly.",
+                                                                platform::URLErrorCode::Unknown);
                          });
         livePages().push_back(page_);
     }

@@ -48,8 +48,10 @@ struct WebEngineAccess {
         return view.engineShouldNavigate(url, mainFrame);
     }
     static void didStartLoad(WebView& view) { view.engineDidStartLoad(); }
-    static void didFinishLoad(WebView& view, bool succeeded, const std::string& reason = {}) {
-        view.engineDidFinishLoad(succeeded, reason);
+    // A failure's reason is what the delegate shows, `code` one of platform::URLErrorCode.
+    static void didFinishLoad(WebView& view, bool succeeded, const std::string& reason = {},
+                              int code = platform::URLErrorCode::Unknown) {
+        view.engineDidFinishLoad(succeeded, reason, code);
     }
     static WebEngine* engine(WebView& view) { return view.engine_.get(); }
     static bool takeDrawn(WebView& view) { return std::exchange(view.drawn_, false); }

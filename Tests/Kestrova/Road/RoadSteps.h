@@ -91,7 +91,9 @@ public:
         for (int tap = 0; tap < 3 && !driver_.find("AccountDetailsHeaderName"); ++tap) {
             ASSERT_TRUE(road_.tapAt(centre));
             driver_.advance(1.2);
-            if (tap == 0) ASSERT_TRUE(road_.shot("sphere-account-picked"));
+            if (tap == 0) {
+                ASSERT_TRUE(road_.shot("sphere-account-picked"));
+            }
         }
         ASSERT_TRUE(road_.waitForView("AccountDetailsHeaderName", 3)) << "the picked account's page opens";
         driver_.settle();

@@ -85,7 +85,9 @@ public:
             ASSERT_TRUE(road_.waitFor([&] { return enabled(step.next); }, 3)) << "Next follows what was typed";
             ASSERT_TRUE(road_.shot(step.screen));
             ASSERT_TRUE(road_.tap(step.next));
-            if (step.next == "SignUpPasswordNext") ASSERT_NO_FATAL_FAILURE(declineBiometricOffer());
+            if (step.next == "SignUpPasswordNext") {
+                ASSERT_NO_FATAL_FAILURE(declineBiometricOffer());
+            }
         }
 
         ASSERT_TRUE(road_.waitForView("SignUpCodeVerificationField1")) << "the code step follows the phone";

@@ -144,7 +144,9 @@ TEST_F(RoadTest, OnTheServicesAPersonOpensAccountsLogsInAgainWhenTheTokenExpires
     expectNoSecretLeft({password, "road-access-1", "road-access-2", "road-refresh-1", "road-refresh-2"}, console,
                        standardError);
     for (const auto& request : server.requests()) {
-        if (request.path != "/auth/login") EXPECT_EQ(request.body.find(password), std::string::npos) << request.path;
+        if (request.path != "/auth/login") {
+            EXPECT_EQ(request.body.find(password), std::string::npos) << request.path;
+        }
     }
 }
 

@@ -287,7 +287,9 @@ TEST_F(AccountManagerTest, LinksAreThoseOfThePlainReadingOfTheAlertList) {
             EXPECT_EQ(model.hasBreach(store()), breached);
             accounts[index]->updateAccountModel(store());
             EXPECT_EQ(model.associatedBreachAccountModel, listed);
-            if (listed) EXPECT_EQ(listed->associatedAccount.lock(), accounts[index]);
+            if (listed) {
+                EXPECT_EQ(listed->associatedAccount.lock(), accounts[index]);
+            }
             EXPECT_EQ(model.riskStatus, listed ? RiskStatus::breachOnly : RiskStatus::noBreachAndDigitalMe);
             EXPECT_EQ(model.getAccountBreach(store()), listed);
             EXPECT_EQ(model.hasBreach(store()), breached);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -15,7 +14,9 @@ namespace {
 // Every quoted "QK_…" text in the app's sources. A text ending in "_" is the front of a key built at run time
 // (a service's error code follows it), whose entries are optional by design.
 std::set<std::string> keysInSources(const std::filesystem::path& folder) {
-    static const std::regex quotedKey(R"re("(QK_[A-Za-z0-9_]*[A-Za-z0-9])")re");
+    auto isKeyCharacter = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+    };
     std::set<std::string> keys;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         auto extension = entry.path().extension();
@@ -24,8 +25,12 @@ std::set<std::string> keysInSources(const std::filesystem::path& folder) {
         std::stringstream text;
         text << file.rdbuf();
         const auto content = text.str();
-        for (std::sregex_iterator match(content.begin(), content.end(), quotedKey), end; match != end; ++match)
-            keys.insert((*match)[1]);
+        for (auto quote = content.find("\"QK_"); quote != std::string::npos; quote = content.find("\"QK_", quote + 1)) {
+            auto end = quote + 1;
+            while (end < content.size() && isKeyCharacter(content[end])) ++end;
+            if (end < content.size() && content[end] == '"' && content[end - 1] != '_')
+                keys.insert(content.substr(quote + 1, end - quote - 1));
+        }
     }
     return keys;
 }

@@ -172,6 +172,23 @@ TEST(ViewController, FullScreenPresentationHidesThePresenterUntilDismissed) {
     EXPECT_EQ(s.root->view()->window(), s.driver.window());
 }
 
+TEST(ViewController, ADismissalAskedForWhileThePresentationRunsLeavesThePresenterOnScreen) {
+    Stack s;
+    auto modal = Screen::create("modal", s.log);
+    s.root->present(modal, true);
+    s.driver.advance(0.1);
+    bool dismissed = false;
+    modal->dismiss(true, [&] { dismissed = true; });
+    s.driver.settle();
+    s.driver.settle();
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(s.nav->presentedViewController(), nullptr);
+    EXPECT_EQ(modal->view()->window(), nullptr);
+    EXPECT_EQ(s.root->view()->window(), s.driver.window());
+    EXPECT_EQ(std::count(s.log->begin(), s.log->end(), "root.didAppear"), 1);
+    EXPECT_EQ(s.log->back(), "modal.didDisappear");
+}
+
 TEST(ViewController, PresentationIsRefusedWhileAlreadyPresentingOrOffScreen) {
     Stack s;
     auto first = Screen::create("first", s.log), second = Screen::create("second", s.log);

@@ -108,7 +108,9 @@ TEST_F(ActivityHomeTest, TheIntroductionFollowsTheNumberOfBreaches) {
         EXPECT_TRUE(driver_->findText(text(c.title)));
         EXPECT_TRUE(driver_->findText(text(c.description)));
         EXPECT_EQ(hitsNamed("state", c.page).size(), before + 1);
-        if (c.breaches == 0) ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ActivityHome", "overlay-no-breaches")));
+        if (c.breaches == 0) {
+            ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ActivityHome", "overlay-no-breaches")));
+        }
         EXPECT_EQ(UserDefaultsHelper::didNavigateToActivityTab(), true);
         driver_.reset();
     }

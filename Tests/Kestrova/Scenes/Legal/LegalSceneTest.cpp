@@ -158,8 +158,9 @@ TEST_F(LegalScreenTest, ADocumentThatCannotBeShownEndsInTheSystemErrorAndItsTag)
         auto tags = hitsNamed("state", "/Kestrova/App/" + testCase.title.value_or(""));
         ASSERT_EQ(tags.size(), 1u);
         EXPECT_EQ(tag(tags[0], "prop29"), "KESTROVA:T:SomethingWentWrongWithOurSystem");
-        if (testCase.name == "not found")
+        if (testCase.name == "not found") {
             ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Legal", "document-unavailable")));
+        }
         driver_.reset();
     }
 }

@@ -168,8 +168,9 @@ TEST_F(LoginAndSecurityScreenTest, AFailedSaveOffersRetryAndCancelAndKeepsTheRec
         EXPECT_EQ(alert->alertTitle(), localizedString("QK_PremiumValueProp_Scene_Alert_Title"));
         EXPECT_EQ(alert->message(), localizedString("QK_Login_And_Security_Save_Error"));
         EXPECT_EQ(KestrovaManager::user->lastname, std::optional<std::string>("Lovelace"));
-        if (testCase.name == "offline")
+        if (testCase.name == "offline") {
             ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LoginAndSecurity", "save-failed")));
+        }
         ASSERT_TRUE(driver_->tapAlertAction(localizedString("QK_Retry")));
         driver_->settle();
         EXPECT_EQ(worker->sent, (std::vector<std::string>{"Ada|Byron", "Ada|Byron"})) << "retry sends the typed names again";

@@ -137,8 +137,9 @@ TEST_F(PrivacyPolicyScreenTest, AMissingOrBrokenPolicySaysSoAndKeepsTheThreeRows
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->alertTitle(), localizedString("QK_Request_Unsuccessful"));
         EXPECT_EQ(table()->numberOfRowsInSection(0), 3);
-        if (testCase.name == "not found")
+        if (testCase.name == "not found") {
             ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("PrivacyPolicy", "policy-unavailable")));
+        }
         driver_.reset();
     }
 }

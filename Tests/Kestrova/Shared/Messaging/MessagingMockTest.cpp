@@ -737,7 +737,7 @@ TEST_F(MessagingMockTest, TheLegalListDecodesAndEachListedDocumentDownloadsWhile
     auto list = LegalPolicesResponseModel::decode(reply);
     ASSERT_TRUE(list) << list.error().description();
     const auto& documents = **list;
-    for (const auto address : {documents.termsAndConditionsModel->urlValue(), documents.privacyPolicyModel->urlValue(),
+    for (const auto& address : {documents.termsAndConditionsModel->urlValue(), documents.privacyPolicyModel->urlValue(),
                                documents.openSourceModel->urlValue(),
                                documents.premiumTermsAndConditionsModel->urlValue()}) {
         ASSERT_TRUE(address);
