@@ -1,5 +1,6 @@
 #include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
 
+#include <iterator>
 #include <optional>
 
 #include "Kestrova/Shared/Viz/MarkerImageDrawing.h"
@@ -238,14 +239,20 @@ void VizStyleImageCreator::createBackgroundCategoryImages(ui::Size size, double 
     }
 
     // Filter by filter, the first (everything, which the sphere shows first) last: the persistent cache keeps
-    // only the most recently used of what it holds on disk in memory, so these stay there.
+    // only the most recently used of what it holds on disk in memory, so these stay there. Only the images of the
+    // two filters a first load shows (everything, then the new accounts) are decoded ahead; the others need only
+    // be stored, for decoding them on every reload would just push them out of memory again.
     const auto filters = FilterType::highlightFilters();
     for (auto filterAt = filters.rbegin(); filterAt != filters.rend(); ++filterAt) {
         const auto& filter = *filterAt;
+        const bool shownFirst = std::distance(filterAt, filters.rend()) <= 2;
+        auto present = [&](const std::vector<StyleImageOption>& options) {
+            return shownFirst ? loadIntoMemory(options) : VizImageCacheManager::shared().hasImage(key(options));
+        };
         for (auto category : allDomainCategories()) {
-            if (loadIntoMemory(VizImageStyle::haloCircleCategorySelected(category, filter).options()) &&
-                loadIntoMemory(VizImageStyle::haloCircleCategory(category, filter).options()) &&
-                loadIntoMemory(VizImageStyle::haloCircleCategoryWithIcon(category, filter).options())) {
+            if (present(VizImageStyle::haloCircleCategorySelected(category, filter).options()) &&
+                present(VizImageStyle::haloCircleCategory(category, filter).options()) &&
+                present(VizImageStyle::haloCircleCategoryWithIcon(category, filter).options())) {
                 continue;
             }
             const auto& base = shapes();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #include "Kestrova/Shared/Viz/VizImageCacheManager.h"
@@ -114,6 +115,8 @@ TEST_F(VizStyleImageCreatorTest, FullSetDrawsEveryBasicImageOnce) {
     // stored marker images there, so the main thread later finds them in memory; it still completes.
     auto& cache = platform::ImageCache::shared();
     cache.clearMemory();
+    // Unbounded here, so what the run leaves on disk is seen rather than evicted.
+    cache.setMemoryLimit(std::numeric_limits<std::size_t>::max());
     const auto marker = creator->key(VizImageStyle::haloCircleCategory(C::finances, FilterType::all()).options());
     const auto written = std::filesystem::last_write_time(cache.diskPath(marker));
     bool completed = false;
@@ -127,6 +130,12 @@ TEST_F(VizStyleImageCreatorTest, FullSetDrawsEveryBasicImageOnce) {
                               VizImageStyle::back(), VizImageStyle::unselected(), VizImageStyle::whiteCircle()}) {
         EXPECT_NE(cache.imageFromMemoryCache(creator->key(style.options())), nullptr);
     }
+    // The filters a first load does not show are left on disk: decoding them on every reload would only push the
+    // shown ones out of the bounded memory again.
+    EXPECT_EQ(cache.imageFromMemoryCache(
+                  creator->key(VizImageStyle::haloCircleCategory(C::finances, FilterType::favorite()).options())),
+              nullptr);
+    cache.setMemoryLimit(platform::ImageCache::defaultMemoryLimitBytes);
     creator->createAllBasicImages(nullptr);
 }
 
