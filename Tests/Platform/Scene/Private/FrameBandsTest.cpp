@@ -87,6 +87,23 @@ testsupport::DemoGlobe mixedGlobe() {
     return demo;
 }
 
+// A scene seen from ten units away, with one white text of 20 points to show as labels.
+struct LabelScene {
+    decltype(scene::Scene::create()) world;
+    decltype(Node::create()) camera;
+    decltype(scene::Text::create("", 0)) text;
+};
+
+LabelScene labelScene(const char* words) {
+    LabelScene made{scene::Scene::create(), Node::create(), scene::Text::create(words, 0)};
+    made.camera->setCamera(scene::Camera::create());
+    made.camera->setPosition({0, 0, 10});
+    made.world->rootNode()->addChildNode(made.camera);
+    made.text->setFont(ui::Font::systemFont(20));
+    made.text->firstMaterial()->setDiffuseContents(Color::whiteColor());
+    return made;
+}
+
 }  // namespace
 
 TEST(FrameBands, EveryWayOfDrawingAFrameGivesTheSamePixels) {
@@ -124,14 +141,7 @@ TEST(FrameBands, EveryWayOfDrawingAFrameGivesTheSamePixels) {
 // each label at its own size.
 TEST(FrameBands, OneTextAtTwoSizesInAFrameShowsEachAtItsOwnSize) {
     DrawingSettings restore;
-    auto world = scene::Scene::create();
-    auto camera = Node::create();
-    camera->setCamera(scene::Camera::create());
-    camera->setPosition({0, 0, 10});
-    world->rootNode()->addChildNode(camera);
-    auto text = scene::Text::create("Shared", 0);
-    text->setFont(ui::Font::systemFont(20));
-    text->firstMaterial()->setDiffuseContents(Color::whiteColor());
+    auto [world, camera, text] = labelScene("Shared");
     auto small = Node::create(text);
     small->setPosition({-2, 2, 0});
     small->setScale({0.05f, 0.05f, 0.05f});
@@ -208,14 +218,7 @@ TEST(FrameBands, LabelsDrawnAnewOnTheWorkersMatchThoseDrawnOnTheMainThread) {
 // few percent it grows, and every frame still shows it.
 TEST(FrameBands, ASteadilyGrowingLabelIsDrawnAnewOnceAStep) {
     DrawingSettings restore;
-    auto world = scene::Scene::create();
-    auto camera = Node::create();
-    camera->setCamera(scene::Camera::create());
-    camera->setPosition({0, 0, 10});
-    world->rootNode()->addChildNode(camera);
-    auto text = scene::Text::create("Growing", 0);
-    text->setFont(ui::Font::systemFont(20));
-    text->firstMaterial()->setDiffuseContents(Color::whiteColor());
+    auto [world, camera, text] = labelScene("Growing");
     auto label = Node::create(text);
     label->setPosition({-2, 0, 0});
     world->rootNode()->addChildNode(label);
