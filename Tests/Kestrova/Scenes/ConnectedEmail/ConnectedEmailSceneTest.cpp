@@ -87,12 +87,28 @@ protected:
         UserDefaultsHelper::hasNavigatedTo(UserDefaultsHelper::UserDefaultsKeys::didNavigateToEmailAccounts);
     }
     void show(std::shared_ptr<ui::ViewController> screen) {
-        stack_ = ui::NavigationController::create(ui::ViewController::create());
+        stack_ = ui::NavigationController::create(std::move(screen));
         driver_ = std::make_unique<UITestDriver>(UITestDriver::show(stack_));
-        stack_->pushViewController(std::move(screen), false);
         driver_->settle();
     }
-    void showConnectedEmails() { show(ConnectedEmailViewController::getInstance()); }
+    // The list as the app opens it: pushed over settings, whose blue bar it keeps and titles in white.
+    void showConnectedEmails() {
+        show(SettingsViewController::getInstance());
+        stack_->pushViewController(ConnectedEmailViewController::getInstance(), false);
+        driver_->settle();
+    }
+    // Writes the screenshot once the white title can be read: the bar behind it must be the dark blue one.
+    void shoot(const std::string& state) {
+        auto bar = stack_->navigationBar();
+        auto title = bar->titleLabel();
+        ASSERT_TRUE(title) << state;
+        EXPECT_EQ(title->textColor(), ui::Color::whiteColor()) << state;
+        const auto frame = bar->convertRectTo(bar->bounds(), nullptr);
+        const auto behind = driver_->window()->snapshot()->pixelColor(static_cast<int>(frame.x() + 30),
+                                                                    static_cast<int>(frame.midY()));
+        EXPECT_LT(behind.red + behind.green + behind.blue, 1.2) << state << ": the white title needs the dark bar";
+        ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", state)));
+    }
     std::shared_ptr<ui::ViewController> top() const { return stack_->viewControllers().back(); }
     bool shows(const std::string& identifier) const { return driver_->find(identifier) != nullptr; }
     // Waits (in real time) for the provider's sign-in, which runs beside the app, to answer.
@@ -119,7 +135,7 @@ TEST_F(ConnectedEmailScreenTest, AMailboxAddedFromSettingsSyncsIsPolledAndBrings
     ASSERT_TRUE(std::dynamic_pointer_cast<ConnectedEmailViewController>(top()));
     EXPECT_TRUE(shows("ConnectedEmailRow-" + sampleBox));
     EXPECT_TRUE(shows("ConnectedEmailRow-" + secondBox));
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "list")));
+    shoot("list");
     EXPECT_EQ(hitsNamed("state", page).size(), 1u);
 
     ASSERT_TRUE(driver_->tap("ConnectedEmailAddRow"));
@@ -141,7 +157,7 @@ TEST_F(ConnectedEmailScreenTest, AMailboxAddedFromSettingsSyncsIsPolledAndBrings
     EXPECT_TRUE(shows("ConnectedEmailSyncingRow-new.box@outlook.com"));
     EXPECT_TRUE(contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_Syncing")));
     EXPECT_FALSE(AppTimer::isTimeoutEnabled);
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "syncing")));
+    shoot("syncing");
 
     // The mock's scan answers "Running" to its first status request and "Completed" to the second, 10 s later.
     auto scan = mock()->emailAccountScansInProgress().back();
@@ -158,7 +174,7 @@ TEST_F(ConnectedEmailScreenTest, AMailboxAddedFromSettingsSyncsIsPolledAndBrings
     EXPECT_TRUE(contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_InApp_Message_Success")));
     EXPECT_TRUE(AppTimer::isTimeoutEnabled);
     EXPECT_EQ(hitsNamed("state", page + "/NewEmailSynced").size(), 1u);
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "scan-complete")));
+    shoot("scan-complete");
     // The sign-in's credential never reaches the analytics.
     EXPECT_EQ(allAnalyticsText().find("ms-refresh"), std::string::npos);
 }
@@ -194,14 +210,14 @@ TEST_F(ConnectedEmailScreenTest, RemovingAMailboxAsksFirstAndOffersARetryWhenItF
     EXPECT_TRUE(contains(texts, "Remove this email"));
     EXPECT_FALSE(contains(texts, "Reconnect"));
     EXPECT_EQ(hitsNamed("state", page + "/Overlay/ViewEmailDetails").size(), 1u);
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "mailbox-menu")));
+    shoot("mailbox-menu");
 
     ASSERT_TRUE(driver_->tapAlertAction("Remove this email"));
     driver_->settle();
     ASSERT_TRUE(driver_->alert());
     EXPECT_EQ(driver_->alert()->alertTitle(), localizedString("QK_Remove_Alert_Title"));
     EXPECT_EQ(hitsNamed("state", page + "/Overlay/RemoveEmail").size(), 1u);
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "remove-confirmation")));
+    shoot("remove-confirmation");
 
     // The service refuses the first attempt.
     signInAs(MessagingMock::failUserEmail);
@@ -210,7 +226,7 @@ TEST_F(ConnectedEmailScreenTest, RemovingAMailboxAsksFirstAndOffersARetryWhenItF
     ASSERT_TRUE(driver_->alert());
     EXPECT_EQ(driver_->alert()->alertTitle(), localizedString("QK_Remove_Email_Unsuccessful"));
     EXPECT_TRUE(shows("ConnectedEmailRow-" + sampleBox));
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "remove-failed")));
+    shoot("remove-failed");
 
     signInAs("mock.sampleuser@gmail.com");
     ASSERT_TRUE(driver_->tapAlertAction("Try Again"));
@@ -224,7 +240,7 @@ TEST_F(ConnectedEmailScreenTest, RemovingAMailboxAsksFirstAndOffersARetryWhenItF
     EXPECT_EQ(remaining[0]->emailAddress, secondBox);
     EXPECT_EQ(hitsNamed("action", "Remove Email").size(), 1u);
     EXPECT_EQ(hitsNamed("action", "Remove").size(), 1u);
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "removed")));
+    shoot("removed");
 }
 
 TEST_F(ConnectedEmailScreenTest, ReconnectAcceptsOnlyTheMailboxItAskedFor) {
@@ -233,7 +249,7 @@ TEST_F(ConnectedEmailScreenTest, ReconnectAcceptsOnlyTheMailboxItAskedFor) {
     ASSERT_TRUE(driver_->tap("ConnectedEmailEllipsis-" + secondBox));
     driver_->settle();
     EXPECT_TRUE(contains(driver_->visibleTexts(), "Reconnect"));
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "reconnect-menu")));
+    shoot("reconnect-menu");
 
     provider_.script("/v1.0/me", 200, json{{"userPrincipalName", "someone.else@outlook.com"}});
     ASSERT_TRUE(driver_->tapAlertAction("Reconnect"));
@@ -246,7 +262,7 @@ TEST_F(ConnectedEmailScreenTest, ReconnectAcceptsOnlyTheMailboxItAskedFor) {
     ASSERT_TRUE(driver_->alert()->message());
     EXPECT_NE(driver_->alert()->message()->find(secondBox), std::string::npos);
     EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "reconnect-wrong-mailbox")));
+    shoot("reconnect-wrong-mailbox");
     ASSERT_TRUE(driver_->tapAlertAction(localizedString("QK_Ok")));
 
     // The same mailbox, whatever the letter case the provider reports, is scanned again.
@@ -260,7 +276,7 @@ TEST_F(ConnectedEmailScreenTest, ReconnectAcceptsOnlyTheMailboxItAskedFor) {
     EXPECT_FALSE(shows("ConnectedEmailRow-" + secondBox));
     ASSERT_TRUE(KestrovaManager::connectedEmail);
     EXPECT_EQ(KestrovaManager::connectedEmail->emailProviderModel.refreshToken, "ms-refresh");
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "reconnect-syncing")));
+    shoot("reconnect-syncing");
 }
 
 TEST_F(ConnectedEmailScreenTest, TheMailboxLimitHidesTheAddRowAndSaysSo) {
@@ -297,7 +313,7 @@ TEST_F(ConnectedEmailScreenTest, TheMailboxLimitHidesTheAddRowAndSaysSo) {
         auto ellipsis = driver_->find("ConnectedEmailEllipsis-a@gmail.com");
         EXPECT_EQ(ellipsis && !ellipsis->isHidden(), testCase.connected.size() > 1);
         if (testCase.limitMessage && testCase.syncing.empty()) {
-            ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "limit-reached")));
+            shoot("limit-reached");
         }
         driver_.reset();
     }
@@ -309,7 +325,7 @@ TEST_F(ConnectedEmailScreenTest, TheFirstVisitOfEachUserShowsTheOverlayOnce) {
     EXPECT_TRUE(contains(texts, localizedString("QK_ConnectedEmail_ActionSheet_Heading")));
     EXPECT_TRUE(contains(texts, localizedString("QK_Got_It")));
     EXPECT_EQ(hitsNamed("state", "/Kestrova/AppActivity/Overlay/SeeMoreOfYourFootprint").size(), 1u);
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "first-visit-overlay")));
+    shoot("first-visit-overlay");
     ASSERT_TRUE(driver_->tapText(localizedString("QK_Got_It")));
     driver_->settle();
     EXPECT_FALSE(contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_ActionSheet_Heading")));
@@ -369,7 +385,7 @@ TEST_F(ConnectedEmailScanRoadTest, EachScanAsksAboutItsOwnIdAndCountsItsOwnReque
     recording_->succeed("ingestEmailScanPost", json{{"scanId", "222"}});
     ASSERT_EQ(pending("scanStatusScanidPost"), 2u);
     EXPECT_EQ(statusScanId(1), "222");
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "two-syncing")));
+    shoot("two-syncing");
     // The scans go on after the user has left the list (and without its spinning rows to draw).
     stack_->popViewController(false);
     driver_->settle();
@@ -416,7 +432,7 @@ TEST_F(ConnectedEmailScanRoadTest, AFailedScanIsFetchedAgainLaterEachTimeAndNeve
     recording_->succeed("emailAccountsGet", json{{"maxAccountsAllowed", 3}, {"emailAccounts", json::array()}});
     driver_->settle();
     EXPECT_TRUE(contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_InApp_Invalid_Credentials_Failure")));
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "scan-failed-toast")));
+    shoot("scan-failed-toast");
 
     // Another failure, then the screen goes away: nothing is fetched any more.
     addAndReturn("second@gmail.com");
