@@ -1,13 +1,17 @@
 #pragma once
-// Helpers for tests of screens: where a screen state's screenshot goes, and the expected misses of the screen
-// registry.
+// Helpers for tests of screens: where a screen state's screenshot goes, what a navigation bar's title stands
+// on, and the expected misses of the screen registry.
 
 #include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Platform/UI/Image.h"
+#include "Platform/UI/NavigationController.h"
 #include "Platform/UI/StoryboardRoutes.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/Window.h"
 
 namespace testsupport {
 
@@ -19,6 +23,16 @@ inline std::filesystem::path screenshotPath(const std::string& scene, const std:
     auto path = folder / (state + ".png");
     std::filesystem::remove(path);
     return path;
+}
+
+// How light the bar is where the window shows it, between the back button and the title: the sum of red, green
+// and blue (0 to 3). A white title can be read only on a dark bar.
+inline double barLightness(ui::testing::UITestDriver& driver, ui::NavigationController& stack) {
+    auto bar = stack.navigationBar();
+    const auto frame = bar->convertRectTo(bar->bounds(), nullptr);
+    const auto shown = driver.window()->snapshot()->pixelColor(static_cast<int>(frame.x() + 30),
+                                                               static_cast<int>(frame.midY()));
+    return shown.red + shown.green + shown.blue;
 }
 
 // While it lives, a route to a screen the build lacks is recorded here instead of failing the test: for tests of

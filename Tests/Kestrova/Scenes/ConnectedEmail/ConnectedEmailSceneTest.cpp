@@ -99,14 +99,10 @@ protected:
     }
     // Writes the screenshot once the white title can be read: the bar behind it must be the dark blue one.
     void shoot(const std::string& state) {
-        auto bar = stack_->navigationBar();
-        auto title = bar->titleLabel();
+        auto title = stack_->navigationBar()->titleLabel();
         ASSERT_TRUE(title) << state;
         EXPECT_EQ(title->textColor(), ui::Color::whiteColor()) << state;
-        const auto frame = bar->convertRectTo(bar->bounds(), nullptr);
-        const auto behind = driver_->window()->snapshot()->pixelColor(static_cast<int>(frame.x() + 30),
-                                                                    static_cast<int>(frame.midY()));
-        EXPECT_LT(behind.red + behind.green + behind.blue, 1.2) << state << ": the white title needs the dark bar";
+        EXPECT_LT(testsupport::barLightness(*driver_, *stack_), 1.2) << state << ": the white title needs the dark bar";
         ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", state)));
     }
     std::shared_ptr<ui::ViewController> top() const { return stack_->viewControllers().back(); }

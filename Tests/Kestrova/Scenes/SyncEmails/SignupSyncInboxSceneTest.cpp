@@ -145,7 +145,9 @@ TEST_F(SignupSyncInboxTest, TheAddingFlowMarksTheSignedInAddressAndReturnsToTheM
     GlobalVariables::isSignUpFlow = false;
     KestrovaManager::user = signedUpUser("ann@gmail.com");
     KestrovaManager::connectedEmail = ConnectedEmail("bob@outlook.com");
-    show(instantiateRegisteredScreen(CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID));
+    // The mailbox list as settings opens it, under the blue bar this screen only hides.
+    show(instantiateRegisteredScreen(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID));
+    stack_->pushViewController(instantiateRegisteredScreen(CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID), false);
     stack_->pushViewController(SignupSyncInboxViewController::getInstance(), false);
     driver_->settle();
     EXPECT_TRUE(stack_->isNavigationBarHidden());
@@ -155,11 +157,13 @@ TEST_F(SignupSyncInboxTest, TheAddingFlowMarksTheSignedInAddressAndReturnsToTheM
 
     scriptMicrosoft("Bob@Outlook.com");
     ASSERT_TRUE(tapMainButton());
-    ASSERT_TRUE(waitFor([&] { return stack_->viewControllers().size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return stack_->viewControllers().size() == 2; }));
     EXPECT_EQ(top()->className(), "ConnectedEmailViewController");
     EXPECT_EQ(AccountsInScanning::sharedInstance().emailsInScanning(), std::vector<std::string>{"Bob@Outlook.com"});
     // The app's own mailbox list shows the new mailbox syncing.
     EXPECT_TRUE(waitFor([&] { return driver_->find("ConnectedEmailSyncingRow-Bob@Outlook.com") != nullptr; }));
+    EXPECT_FALSE(stack_->isNavigationBarHidden());
+    EXPECT_LT(testsupport::barLightness(*driver_, *stack_), 1.2) << "the white title stays on the dark bar";
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncInbox", "adding-flow-back-to-mailboxes")));
     EXPECT_EQ(KestrovaManager::connectedEmail->emailProviderModel.refreshToken, "ms-refresh");
     EXPECT_EQ(KestrovaManager::user->emailProviderModel.emailProvider, EmailProvider::outlook)
