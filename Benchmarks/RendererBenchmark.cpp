@@ -146,6 +146,8 @@ void Goal_SphereFrame(benchmark::State& state) {
                          30);
     state.counters["discs"] = static_cast<double>(bench.discs());
     state.counters["labels"] = static_cast<double>(bench.labels());
+    // Markers the walk passed over as hidden behind the globe.
+    state.counters["passed_over"] = static_cast<double>(scene::testing::FrameBench::subtreesPassedOver(*sceneView));
     scene::testing::setFrameWorkers(0);
 }
 BENCHMARK(Goal_SphereFrame)

@@ -207,8 +207,8 @@ std::shared_ptr<scene::TransformConstraint> DefaultSphereRenderingStyleModel::tr
     auto style = platform::strongSelf<AbstractSphereRenderingStyleModel>(this);
     std::weak_ptr<AbstractSphereRenderingStyleModel> weakStyle = style;
     const AbstractSphereRenderingStyleModel* styleAddress = style.get();
-    return scene::TransformConstraint::create([weakMarker, markerAddress, weakStyle, styleAddress](
-                                                  scene::Node& constrained, const scene::Matrix4& proposed) {
+    auto constraint = scene::TransformConstraint::create([weakMarker, markerAddress, weakStyle, styleAddress](
+                                                             scene::Node& constrained, const scene::Matrix4& proposed) {
         const scene::Node* parent = constrained.parentNode();
         const float s = parent ? parent->scale().x : 1.0f;
         scene::Matrix4 result = scene::Matrix4::identity();
@@ -228,6 +228,11 @@ std::shared_ptr<scene::TransformConstraint> DefaultSphereRenderingStyleModel::tr
         }
         return result;
     });
+    // A frame may pass over a marker the globe hides without running the
+    // block: the side it would turn to shows only once the marker can be
+    // seen, and a frame that sees it runs the block first.
+    constraint->declare(scene::Constraint::Placement::keepsPositionScaledAsParent);
+    return constraint;
 }
 
 bool DefaultSphereRenderingStyleModel::shouldDisplayLabel(const AccountModelRef&) { return false; }
@@ -237,7 +242,7 @@ std::shared_ptr<scene::TransformConstraint> DefaultSphereRenderingStyleModel::tr
     const AccountModelRef&, const scene::Vector3& flatOffset) {
     std::weak_ptr<TouchableSceneLabelNode> weakLabelNode = labelNode;
     const scene::Node* labelAddress = labelNode.get();
-    return scene::TransformConstraint::create(
+    auto constraint = scene::TransformConstraint::create(
         [weakLabelNode, labelAddress, sceneLabel, flatOffset](scene::Node& constrained, const scene::Matrix4& proposed) {
             // Run on its own label, the block reads the label it is handed, alive
             // while it runs, instead of locking it: every label of every frame
@@ -266,6 +271,13 @@ std::shared_ptr<scene::TransformConstraint> DefaultSphereRenderingStyleModel::tr
             result.m33 = hidden ? 1.0f : k;
             return result;
         });
+    // Folded, the label draws nothing: a frame that finds its marker behind
+    // the globe need not place it.
+    if (sceneLabel) {
+        constraint->declare(scene::Constraint::Placement::foldsBehindParent,
+                            std::shared_ptr<const bool>(sceneLabel, &sceneLabel->hideLabelInBackground));
+    }
+    return constraint;
 }
 
 }  // namespace viz

@@ -7,8 +7,16 @@
 
 namespace scene {
 
+void Constraint::declare(Placement placement, std::shared_ptr<const bool> foldCondition) {
+    placement_ = placement;
+    foldCondition_ = std::move(foldCondition);
+    detail::shapeChanged();
+}
+
 std::shared_ptr<LookAtConstraint> LookAtConstraint::create(const std::shared_ptr<Node>& target) {
     auto constraint = std::make_shared<LookAtConstraint>();
+    // Turns the node where it stands, its axes as long as they were.
+    constraint->declare(Placement::keepsPositionAndSize);
     constraint->target_ = target;
     constraint->targetAddress_ = target.get();
     return constraint;

@@ -7,6 +7,7 @@
 // are not changed. Not for physics or layout: constraints see only the node
 // and the transform proposed for it.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -21,6 +22,31 @@ class Constraint : public platform::Object {
 public:
     // The node's world transform after this constraint, given the proposed one.
     virtual Matrix4 apply(Node& node, const Matrix4& proposedWorldTransform) = 0;
+
+    // What a frame may take for granted about the constraint without running
+    // it. A frame passes over a subtree it proves to draw nothing (behind a
+    // sphere that hides it, labels folded away), and its constraints then do
+    // not run that frame; only constraints that declare what they do make the
+    // proof possible. Nothing is taken for granted unless declared.
+    enum class Placement : std::uint8_t {
+        unknown,
+        // Keeps the proposed position; no axis grows longer than the proposed ones are together.
+        keepsPositionAndSize,
+        // Keeps the proposed position; the axes are as long as the parent's own x scale.
+        keepsPositionScaledAsParent,
+        // The node folds to nothing while its parent's world position lies at a
+        // negative z, as long as the flag (if any) is set. Only a text without
+        // children is passed over so.
+        foldsBehindParent,
+    };
+    Placement placement() const { return placement_; }
+    const bool* foldCondition() const { return foldCondition_.get(); }
+    // The flag is read on every frame; the constraint keeps it alive.
+    void declare(Placement placement, std::shared_ptr<const bool> foldCondition = nullptr);
+
+private:
+    Placement placement_ = Placement::unknown;
+    std::shared_ptr<const bool> foldCondition_;
 };
 
 // Turns the node so that its −z axis points at the target node, keeping its

@@ -12,11 +12,13 @@ std::shared_ptr<Cylinder> Cylinder::create(float radius, float height) {
 
 void Cylinder::setRadius(float radius) {
     radius_ = radius;
+    detail::shapeChanged();
     detail::transformsChanged();
 }
 
 void Cylinder::setHeight(float height) {
     height_ = height;
+    detail::shapeChanged();
     detail::transformsChanged();
 }
 

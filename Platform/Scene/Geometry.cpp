@@ -149,6 +149,12 @@ std::shared_ptr<Geometry> Geometry::create(std::vector<std::shared_ptr<GeometryS
 }
 
 void Geometry::setMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    // Whether every material is tested against depth is all a frame's proof
+    // that a subtree is hidden reads of them.
+    const auto allReadDepth = [](const std::vector<std::shared_ptr<Material>>& list) {
+        return std::all_of(list.begin(), list.end(), [](const auto& m) { return !m || m->readsFromDepthBuffer(); });
+    };
+    if (allReadDepth(materials_) != allReadDepth(materials)) detail::shapeChanged();
     materials_ = std::move(materials);
     detail::contentChanged();
 }

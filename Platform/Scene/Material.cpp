@@ -33,11 +33,14 @@ void Material::setDoubleSided(bool doubleSided) {
 }
 
 void Material::setReadsFromDepthBuffer(bool reads) {
+    if (readsDepth_ != reads) detail::shapeChanged();
     readsDepth_ = reads;
     detail::contentChanged();
 }
 
 void Material::setWritesToDepthBuffer(bool writes) {
+    // Spheres that write depth hide what the walk passes over.
+    if (writesDepth_ != writes) detail::shapeChanged();
     writesDepth_ = writes;
     detail::contentChanged();
 }

@@ -8,6 +8,7 @@
 #include "Platform/Scene/Camera.h"
 #include "Platform/Scene/Constraint.h"
 #include "Platform/Scene/Private/ActionEngine.h"
+#include "Platform/Scene/Private/HiddenSubtrees.h"
 #include "Platform/Scene/Private/SceneChanges.h"
 #include "Platform/Scene/Scene.h"
 
@@ -19,6 +20,7 @@ namespace {
 std::uint64_t transformCounter = 1;
 std::uint64_t listingCounter = 1;
 std::uint64_t contentCounter = 1;
+std::uint64_t shapeCounter = 1;
 void (*contentObserver)() = nullptr;
 }  // namespace
 
@@ -26,6 +28,8 @@ std::uint64_t transformGeneration() { return transformCounter; }
 std::uint64_t listingGeneration() { return listingCounter; }
 void listingChanged() { ++listingCounter; }
 std::uint64_t contentGeneration() { return contentCounter; }
+std::uint64_t shapeGeneration() { return shapeCounter; }
+void shapeChanged() { ++shapeCounter; }
 void transformsChanged() {
     ++transformCounter;
     contentChanged();
@@ -98,6 +102,7 @@ Vector3 Node::position() const {
 void Node::setPosition(const Vector3& position) {
     position_ = position;
     localValid_ = false;
+    shapeChanged(false);
     detail::transformsChanged();
 }
 
@@ -109,6 +114,7 @@ Quaternion Node::orientation() const {
 void Node::setOrientation(const Quaternion& orientation) {
     orientation_ = orientation;
     localValid_ = false;
+    shapeChanged(false);
     detail::transformsChanged();
 }
 
@@ -124,12 +130,14 @@ Vector3 Node::scale() const {
 void Node::setScale(const Vector3& scale) {
     scale_ = scale;
     localValid_ = false;
+    shapeChanged(false);
     detail::transformsChanged();
 }
 
 void Node::setPivot(const Matrix4& pivot) {
     pivot_ = pivot;
     localValid_ = false;
+    shapeChanged(false);
     detail::transformsChanged();
 }
 
@@ -166,6 +174,7 @@ void Node::setTransform(const Matrix4& transform) {
     scale_ = m.scalePart();
     orientation_ = m.rotationPart();
     localValid_ = false;
+    shapeChanged(false);
     detail::transformsChanged();
 }
 
@@ -205,6 +214,15 @@ Matrix4 Node::computeWorld(bool forceConstraints) const {
     return world_;
 }
 
+void Node::shapeChanged(bool itself) {
+    // One new stamp for the node and each ancestor: a subtree's shape is kept
+    // with the stamp its root had when it was found.
+    static std::uint64_t stamps = 1;
+    const std::uint64_t stamp = ++stamps;
+    if (itself) shapeStamp_ = stamp;
+    for (Node* up = parent_; up; up = up->parent_) up->shapeStamp_ = stamp;
+}
+
 void Node::addChildNode(const std::shared_ptr<Node>& child) { insertChildNode(child, children_.size()); }
 
 void Node::insertChildNode(const std::shared_ptr<Node>& child, std::size_t index) {
@@ -218,11 +236,13 @@ void Node::insertChildNode(const std::shared_ptr<Node>& child, std::size_t index
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
     keep->parent_ = this;
+    shapeChanged(true);
     detail::transformsChanged();
 }
 
 void Node::removeFromParentNode() {
     Node* parent = parent_;
+    if (parent) parent->shapeChanged(true);
     parent_ = nullptr;
     if (parent) parent->detachChild(this);
     detail::transformsChanged();
@@ -279,6 +299,7 @@ void Node::setRenderingOrder(int order) {
 
 void Node::setGeometry(std::shared_ptr<Geometry> geometry) {
     geometry_ = std::move(geometry);
+    shapeChanged(true);
     detail::listingChanged();
     detail::transformsChanged();
 }
@@ -292,6 +313,7 @@ void Node::setConstraints(std::optional<ConstraintList> constraints) {
     // Moving the list keeps its elements where they are for the run reading them.
     if (evaluating_ && constraints_) retiredConstraints().push_back(std::move(*constraints_));
     constraints_ = std::move(constraints);
+    shapeChanged(true);
     detail::transformsChanged();
 }
 

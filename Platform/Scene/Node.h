@@ -26,7 +26,9 @@ class Scene;
 namespace detail {
 struct RunningAction;
 struct NodeAccess;
+struct SubtreeShape;
 class ActionEngine;
+class HiddenSubtrees;
 }  // namespace detail
 
 class Node : public platform::Object {
@@ -111,6 +113,7 @@ public:
 
 private:
     friend class detail::ActionEngine;
+    friend class detail::HiddenSubtrees;
     friend struct detail::NodeAccess;
     friend class Scene;
 
@@ -118,6 +121,9 @@ private:
     Matrix4 localTransform() const;
     Matrix4 computeWorld(bool forceConstraints) const;
     void detachChild(Node* child);
+    // Marks the subtrees of the node's ancestors, and the node's own when
+    // `itself`, as changed in shape.
+    void shapeChanged(bool itself);
 
     // What every frame reads comes first, so a node's hot state shares a few
     // cache lines: scenes of thousands of nodes are walked on every frame.
@@ -133,6 +139,10 @@ private:
     std::vector<std::shared_ptr<Node>> children_;
     std::shared_ptr<Geometry> geometry_;
     std::optional<ConstraintList> constraints_;
+    // Changes whenever anything under the node changes what a frame reads to
+    // prove the subtree hidden, and what it found then.
+    std::uint64_t shapeStamp_ = 1;
+    mutable std::unique_ptr<detail::SubtreeShape> shape_;
     // Read by every accessor of the transform, which constraint blocks call.
     std::vector<std::shared_ptr<detail::RunningAction>> actions_;
     mutable Matrix4 world_;

@@ -4,6 +4,7 @@
 
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Private/ActionEngine.h"
+#include "Platform/Scene/Private/HiddenSubtrees.h"
 #include "Platform/Scene/Private/NodeAccess.h"
 #include "Platform/Scene/Private/SceneChanges.h"
 #include "Platform/Scene/Private/SceneIndex.h"
@@ -41,7 +42,7 @@ constexpr int nodeLines = 5;
 }
 }  // namespace
 
-void Scene::evaluate(std::vector<detail::Drawable>* drawables) {
+void Scene::evaluate(std::vector<detail::Drawable>* drawables, detail::HiddenSubtrees* passOver) {
     detail::ActionEngine::shared().applyDue();
     if (drawables) drawables->clear();
     // Depth first in child order, so a parent's constrained transform is in
@@ -78,11 +79,17 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables) {
         detail::SceneIndex::Step& visit = record.emplace_back();
         visit.node = &node;
         detail::NodeAccess::readsOf(node, visit.lists, visit.constraints);
+        if (passOver && node.constraints_ && !node.constraints_->empty() && passOver->passesOver(node)) {
+            // What the next walk reads of it is its shape, not its children.
+            visit.lists[0] = node.shape_.get();
+            continue;
+        }
         const Matrix4 world = node.computeWorld(true);
         const bool hidden = frame.hidden || node.isHidden();
         const double opacity = frame.opacity * std::clamp(detail::NodeAccess::ownOpacity(node), 0.0, 1.0);
         if (drawables && !hidden && node.geometry()) {
             drawables->push_back({&node, opacity, world, node.geometry().get(), node.renderingOrder()});
+            if (passOver) passOver->listed(drawables->back());
         }
         const auto& children = node.childNodes();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({it->get(), opacity, hidden});

@@ -19,6 +19,7 @@ namespace detail {
 struct SceneIndex;
 struct SceneIndexAccess;
 struct Drawable;
+class HiddenSubtrees;
 }  // namespace detail
 
 class Scene final : public platform::Object {
@@ -38,7 +39,8 @@ public:
 
 private:
     friend struct detail::SceneIndexAccess;
-    void evaluate(std::vector<detail::Drawable>* drawables);
+    // Lists what is drawn into `drawables`, if given, leaving out what `passOver` passes over.
+    void evaluate(std::vector<detail::Drawable>* drawables, detail::HiddenSubtrees* passOver = nullptr);
     std::shared_ptr<Node> root_;
     std::uint64_t evaluatedGeneration_ = 0;
     // Where each node's geometry lies in world space, for hit tests.

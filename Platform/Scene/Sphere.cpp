@@ -12,6 +12,7 @@ std::shared_ptr<Sphere> Sphere::create(float radius) {
 
 void Sphere::setRadius(float radius) {
     radius_ = radius;
+    detail::shapeChanged();
     detail::transformsChanged();
 }
 

@@ -36,12 +36,14 @@ void Text::setString(std::string string) {
     string_ = std::move(string);
     measured_ = false;
     raster_.reset();
+    detail::shapeChanged();
     detail::transformsChanged();
 }
 
 void Text::setExtrusionDepth(float depth) {
     extrusionDepth_ = depth;
     measured_ = false;
+    detail::shapeChanged();
     detail::transformsChanged();
 }
 
@@ -49,6 +51,7 @@ void Text::setFont(const ui::Font& font) {
     font_ = font;
     measured_ = false;
     raster_.reset();
+    detail::shapeChanged();
     detail::transformsChanged();
 }
 

@@ -72,7 +72,7 @@ inline DemoGlobe makeDemoGlobe(int count) {
         const float ring = std::sqrt(1 - y * y);
         auto marker = Node::create();
         marker->setPosition(scene::Vector3{std::cos(golden * i) * ring, y, std::sin(golden * i) * ring} * radius);
-        marker->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([](Node& node, const Matrix4& m) {
+        auto facing = scene::TransformConstraint::create([](Node& node, const Matrix4& m) {
             auto parent = node.parent();
             const float s = parent ? parent->scale().x : 1.0f;
             Matrix4 out = Matrix4::scaling({s, s, s});
@@ -80,7 +80,10 @@ inline DemoGlobe makeDemoGlobe(int count) {
             out.m42 = m.m42;
             out.m43 = m.m43;
             return out;
-        })});
+        });
+        // Declared as the library declares its markers', so frames pass over those the globe hides.
+        facing->declare(scene::Constraint::Placement::keepsPositionScaledAsParent);
+        marker->setConstraints(Node::ConstraintList{facing});
         globe.geometryNode->addChildNode(marker);
 
         auto disc = scene::Cylinder::create(0.2f, 0.01f);
@@ -104,7 +107,7 @@ inline DemoGlobe makeDemoGlobe(int count) {
         auto label = Node::create(text);
         label->setRenderingOrder(200);
         const auto box = text->boundingBox();
-        label->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([box](Node& node, const Matrix4& m) {
+        auto placing = scene::TransformConstraint::create([box](Node& node, const Matrix4& m) {
             auto parent = node.parent();
             if (!parent) return m;
             const Matrix4 p = parent->worldTransform();
@@ -115,7 +118,9 @@ inline DemoGlobe makeDemoGlobe(int count) {
             out.m42 = p.m42 - 0.35f;
             out.m43 = p.m43;
             return out;
-        })});
+        });
+        placing->declare(scene::Constraint::Placement::foldsBehindParent);
+        label->setConstraints(Node::ConstraintList{placing});
         marker->addChildNode(label);
     }
     globe.view->setScene(globe.world);

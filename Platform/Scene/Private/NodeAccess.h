@@ -12,6 +12,7 @@ namespace scene::detail {
 
 struct NodeAccess {
     static Matrix4 world(const Node& node) { return node.computeWorld(false); }
+    static Matrix4 local(const Node& node) { return node.localTransform(); }
     static double ownOpacity(const Node& node) { return node.opacity_; }
 
     // What evaluating the node reads besides the node itself: its constraint

@@ -23,6 +23,11 @@ void listingChanged();
 void transformsChanged();
 // Anything else that is drawn: geometry, materials, opacity, hidden.
 void contentChanged();
+// Counts changes to what a frame reads of a subtree to prove it hidden that
+// no node knows of: geometries' sizes and materials, text, and what
+// constraints declare. Nodes' own changes stamp their ancestors instead.
+std::uint64_t shapeGeneration();
+void shapeChanged();
 // Told (at most once per turn is up to it) that content changed; the scene
 // views use it to ask for a frame.
 void setContentObserver(void (*observer)());

@@ -18,6 +18,8 @@ class Node;
 
 namespace scene::detail {
 
+class HiddenSubtrees;
+
 struct SceneIndex {
     struct Entry {
         const Node* node;
@@ -60,10 +62,11 @@ struct Drawable {
 struct SceneIndexAccess {
     // The index, brought up to date.
     static const SceneIndex& index(const Scene& scene);
-    // Scene::update, listing what is to be drawn on the same walk.
-    static void update(Scene& scene, std::vector<Drawable>& drawables) {
+    // Scene::update, listing what is to be drawn on the same walk, but for
+    // what `hidden` passes over.
+    static void update(Scene& scene, std::vector<Drawable>& drawables, HiddenSubtrees* hidden = nullptr) {
         const std::uint64_t listed = listingGeneration();
-        scene.evaluate(&drawables);
+        scene.evaluate(&drawables, hidden);
         // A geometry replaced during the walk may be gone, and a node that
         // lost its geometry has nothing to draw.
         if (listingGeneration() != listed) {

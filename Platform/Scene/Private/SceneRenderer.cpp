@@ -17,6 +17,7 @@
 #include "Platform/Scene/Material.h"
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Private/FrameWorkers.h"
+#include "Platform/Scene/Private/HiddenSubtrees.h"
 #include "Platform/Scene/Private/NodeAccess.h"
 #include "Platform/Scene/Private/SceneChanges.h"
 #include "Platform/Scene/Private/SceneIndex.h"
@@ -29,13 +30,6 @@
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace scene::detail {
-
-// Tells shapes apart without a cast per node.
-struct GeometryShape {
-    static bool cylinder(const Geometry& geometry) { return geometry.shape_ == Geometry::Shape::cylinder; }
-    static bool sphere(const Geometry& geometry) { return geometry.shape_ == Geometry::Shape::sphere; }
-    static bool text(const Geometry& geometry) { return geometry.shape_ == Geometry::Shape::text; }
-};
 
 namespace {
 
@@ -66,12 +60,6 @@ struct SortKey {
     int order;
     float depth;
     std::uint32_t index;
-};
-
-struct Occluder {
-    Vector3 centre;
-    float radius;
-    const Node* node;
 };
 
 // Image cache entries are checked against a weak reference, so a freed image
@@ -352,17 +340,6 @@ struct Frame {
 
 constexpr float zNearDepth = 0;
 
-bool occluded(const std::vector<Occluder>& occluders, const Vector3& point, const Vector3& camera, const Node* self);
-
-// The sphere a drawable with a sphere geometry hides things behind. One
-// function for the listing and for the spheres known before it, so both find
-// the very same sphere.
-Occluder occluderOf(const Drawable& drawable) {
-    const auto* sphere = static_cast<const Sphere*>(drawable.geometry);
-    const Vector3 s = drawable.world.scalePart();
-    return {drawable.world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), drawable.node};
-}
-
 void addDisc(const Frame& frame, std::vector<Item>& items, const Node& node, int order, double opacity,
              const Matrix4& world, const Vector3& centre, const Vector3& normal, const Vector3& u, const Vector3& v,
              const std::shared_ptr<Material>& m) {
@@ -566,27 +543,6 @@ void collectItems(const Frame& frame, const Drawable* begin, const Drawable* end
     }
 }
 
-bool occluded(const std::vector<Occluder>& occluders, const Vector3& point, const Vector3& camera, const Node* self) {
-    const Vector3 toPoint = point - camera;
-    const float distance = toPoint.length();
-    if (distance <= 0) return false;
-    const Vector3 direction = toPoint / distance;
-    for (const auto& o : occluders) {
-        if (o.node == self) continue;
-        const Vector3 oc = camera - o.centre;
-        const float b = oc.dot(direction);
-        const float c = oc.dot(oc) - o.radius * o.radius;
-        // From inside, a sphere shows only culled back faces, which write no depth.
-        if (c < 0) continue;
-        const float disc = b * b - c;
-        if (disc <= 0) continue;
-        const float entry = -b - std::sqrt(disc);
-        // Things on the surface itself stay visible.
-        if (entry > 0 && entry < distance - 1e-3f * o.radius) return true;
-    }
-    return false;
-}
-
 // How many parts a pass over `count` elements is split into: none below
 // `least` elements a part, and a few a worker so that one worker held up by
 // the loaded machine does not hold up the pass.
@@ -608,6 +564,8 @@ struct SceneRenderer::Impl {
     // The spheres that hid things in the last frame, and those of them that
     // this frame draws again, known before its listing.
     std::vector<const Node*> lastOccluders;
+    // Subtrees the last walk passed over, proven to draw nothing.
+    std::size_t passedOver = 0;
     std::vector<Occluder> hiders;
     std::vector<SortKey> keys;
     // Each part's share of a pass run in parts, kept to keep their room.
@@ -837,6 +795,22 @@ struct SceneRenderer::Impl {
                       raster.coverageStride * 4, QImage::Format_ARGB32_Premultiplied);
     }
 
+
+    // Lists what is drawn, passing over the subtrees that the last frame's
+    // spheres provably hide from the point of view, if given; false when
+    // something passed over might have been drawn after all, and the frame
+    // must walk every node.
+    bool walk(Scene& scene, const Node* pointOfView) {
+        passedOver = 0;
+        if (!pointOfView || !HiddenSubtrees::enabled() || lastOccluders.empty() || lastOccluders.size() > 8) {
+            SceneIndexAccess::update(scene, drawables);
+            return true;
+        }
+        HiddenSubtrees hidden(pointOfView, lastOccluders);
+        SceneIndexAccess::update(scene, drawables, &hidden);
+        passedOver = hidden.passedOver();
+        return hidden.exact(NodeAccess::world(*pointOfView).translationPart());
+    }
 
     // The last frame's spheres that this frame draws again hide the same
     // things they would once listed: the listing leaves out at once what
@@ -1185,7 +1159,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     // The drawables are plain pointers: nodes that constraint blocks detach
     // stay alive until the frame is painted.
     beginEvaluation();
-    SceneIndexAccess::update(scene, impl.drawables);
+    if (!impl.walk(scene, pointOfView.get())) impl.walk(scene, nullptr);
     const Viewport viewport(pointOfView, request.width, request.height);
 
     Frame frame;
@@ -1229,6 +1203,8 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
 }
 
 std::size_t SceneRenderer::labelsRasterised() const { return impl_->rasterised; }
+
+std::size_t SceneRenderer::subtreesPassedOver() const { return impl_->passedOver; }
 
 std::vector<DrawnItem> SceneRenderer::lastFrame() const {
     std::vector<DrawnItem> drawn;

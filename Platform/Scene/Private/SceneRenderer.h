@@ -72,6 +72,8 @@ public:
     std::vector<DrawnItem> lastFrame() const;
     // How many labels the last frame rasterised anew.
     std::size_t labelsRasterised() const;
+    // How many subtrees the last frame's walk passed over as hidden.
+    std::size_t subtreesPassedOver() const;
 
 private:
     struct Impl;

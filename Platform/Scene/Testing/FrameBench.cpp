@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/Scene/Private/FrameWorkers.h"
+#include "Platform/Scene/Private/HiddenSubtrees.h"
 #include "Platform/Scene/Private/SceneViewAccess.h"
 #include "Platform/Scene/SceneView.h"
 #include "Platform/Scene/Text.h"
@@ -74,6 +75,8 @@ struct FrameBench::Impl {
 };
 
 void setFrameWorkers(int count) { detail::setFrameWorkers(count); }
+
+void setPassingOverHidden(bool on) { detail::HiddenSubtrees::setEnabled(on); }
 
 FrameBench::FrameBench(double width, double height, double scale) : impl_(std::make_unique<Impl>()) {
     impl_->scale = scale;
@@ -162,6 +165,10 @@ void FrameBench::drawFloor() {
 
 std::size_t FrameBench::labelsRasterised(SceneView& view) {
     return detail::SceneViewAccess::renderer(view).labelsRasterised();
+}
+
+std::size_t FrameBench::subtreesPassedOver(SceneView& view) {
+    return detail::SceneViewAccess::renderer(view).subtreesPassedOver();
 }
 
 std::size_t FrameBench::discs() const { return impl_->discs; }

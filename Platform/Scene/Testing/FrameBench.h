@@ -23,6 +23,8 @@ namespace scene::testing {
 // Limits the threads that draw a frame to `count`, the caller included; 0 goes
 // back to one a core, as the app draws.
 void setFrameWorkers(int count);
+// Off: frames walk every node, even what they prove hidden (on, as the app draws).
+void setPassingOverHidden(bool on);
 
 class FrameBench final {
 public:
@@ -46,6 +48,8 @@ public:
     // How many labels the view's last frame rasterised anew (a label whose
     // size drifted too far from its cached picture's, or one never drawn).
     static std::size_t labelsRasterised(SceneView& view);
+    // How many subtrees the view's last frame passed over as provably hidden.
+    static std::size_t subtreesPassedOver(SceneView& view);
 
     // What the last capture holds.
     std::size_t discs() const;

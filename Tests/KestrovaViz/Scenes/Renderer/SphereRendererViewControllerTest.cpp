@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "Platform/Scene/Testing/FrameBench.h"
 #include "Tests/KestrovaViz/Scenes/SphereStage.h"
 
 using viztest::SphereStage;
@@ -478,4 +479,35 @@ TEST(SphereRendererViewController, WhatIsStillToComeOfAModelGivesWayToTheNextOrI
     EXPECT_EQ(stage.delegate->take(), (Events{"dataWillLoad", "dataDidLoad", "dataWillAppear", "dataDidAppear"}));
     const auto position = viz::positionInWorld(*last->node());
     EXPECT_NEAR(position.z, 5, 1e-3);
+}
+
+// The library's markers and labels declare what their constraints do, so a
+// frame passes over those the globe hides: it must draw every pixel as a
+// frame that walks them all, facing the camera or not, as the globe turns
+// and markers swap the face they show.
+TEST(SphereRendererViewController, FramesPassOverHiddenMarkersAndDrawAsFramesThatWalkThemAll) {
+    for (const bool facing : {false, true}) {
+        SphereStage passing, walking;
+        passing.style->alwaysLookAtCamera = facing;
+        walking.style->alwaysLookAtCamera = facing;
+        passing.show(300, 6);
+        walking.show(300, 6);
+        std::size_t passedOver = 0;
+        for (int frame = 0; frame < 12; ++frame) {
+            const auto turn = scene::Quaternion::fromAxisAngle({0.3f, 1, 0}, 0.25f * static_cast<float>(frame));
+            passing.globe().geometryNode()->setOrientation(turn);
+            walking.globe().geometryNode()->setOrientation(turn);
+            scene::testing::FrameBench bench(375, 667, 2);
+            scene::testing::setPassingOverHidden(true);
+            bench.drawView(*passing.globe().sceneView());
+            const auto passed = bench.pixels();
+            passedOver += scene::testing::FrameBench::subtreesPassedOver(*passing.globe().sceneView());
+            scene::testing::setPassingOverHidden(false);
+            bench.drawView(*walking.globe().sceneView());
+            scene::testing::setPassingOverHidden(true);
+            EXPECT_TRUE(passed == bench.pixels()) << "facing " << facing << ", frame " << frame;
+        }
+        // About a third of the markers lie behind the globe, far enough from its rim.
+        EXPECT_GT(passedOver, 11u * 60u) << "facing " << facing;
+    }
 }

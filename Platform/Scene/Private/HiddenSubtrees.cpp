@@ -1,0 +1,218 @@
+#include "Platform/Scene/Private/HiddenSubtrees.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Scene/Constraint.h"
+#include "Platform/Scene/Material.h"
+#include "Platform/Scene/Node.h"
+#include "Platform/Scene/Private/NodeAccess.h"
+#include "Platform/Scene/Private/SceneChanges.h"
+#include "Platform/Scene/Private/SceneIndex.h"
+#include "Platform/Scene/Sphere.h"
+
+namespace scene::detail {
+
+namespace {
+
+bool passingOver = true;
+
+// The subtree's shape, in the root's own units, with the root's own geometry
+// at its origin.
+void findShape(const Node& root, SubtreeShape& shape);
+
+}  // namespace
+
+Occluder occluderOf(const Drawable& drawable) {
+    const auto* sphere = static_cast<const Sphere*>(drawable.geometry);
+    const Vector3 s = drawable.world.scalePart();
+    return {drawable.world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), drawable.node};
+}
+
+bool occluded(const std::vector<Occluder>& occluders, const Vector3& point, const Vector3& camera, const Node* self) {
+    const Vector3 toPoint = point - camera;
+    const float distance = toPoint.length();
+    if (distance <= 0) return false;
+    const Vector3 direction = toPoint / distance;
+    for (const auto& o : occluders) {
+        if (o.node == self) continue;
+        const Vector3 oc = camera - o.centre;
+        const float b = oc.dot(direction);
+        const float c = oc.dot(oc) - o.radius * o.radius;
+        // From inside, a sphere shows only culled back faces, which write no depth.
+        if (c < 0) continue;
+        const float disc = b * b - c;
+        if (disc <= 0) continue;
+        const float entry = -b - std::sqrt(disc);
+        // Things on the surface itself stay visible.
+        if (entry > 0 && entry < distance - 1e-3f * o.radius) return true;
+    }
+    return false;
+}
+
+HiddenSubtrees::HiddenSubtrees(const Node* pointOfView, const std::vector<const Node*>& lastOccluders)
+    : pointOfView_(pointOfView), lastOccluders_(lastOccluders) {}
+
+void HiddenSubtrees::setEnabled(bool enabled) { passingOver = enabled; }
+bool HiddenSubtrees::enabled() { return passingOver; }
+
+void HiddenSubtrees::listed(const Drawable& drawable) {
+    // The node first: the geometry is not yet in the cache.
+    if (std::find(lastOccluders_.begin(), lastOccluders_.end(), drawable.node) == lastOccluders_.end()) return;
+    if (!GeometryShape::sphere(*drawable.geometry)) return;
+    // As the renderer's culling takes it: a sphere without a material hides too.
+    const auto& m = drawable.geometry->firstMaterial();
+    if (!m || m->writesToDepthBuffer()) hiders_.push_back(occluderOf(drawable));
+}
+
+bool HiddenSubtrees::passesOver(const Node& node) {
+    if (hiders_.empty() || !pointOfView_ || !node.parent_) return false;
+    // Where each constraint leaves the node, and a bound on how long its axes
+    // are together (the root of their summed squares).
+    const Node& parent = *node.parent_;
+    const Matrix4 proposed = node.localTransform() * parent.computeWorld(false);
+    double size = std::sqrt(double{proposed.m11} * proposed.m11 + double{proposed.m12} * proposed.m12 +
+                            double{proposed.m13} * proposed.m13 + double{proposed.m21} * proposed.m21 +
+                            double{proposed.m22} * proposed.m22 + double{proposed.m23} * proposed.m23 +
+                            double{proposed.m31} * proposed.m31 + double{proposed.m32} * proposed.m32 +
+                            double{proposed.m33} * proposed.m33);
+    for (const auto& constraint : *node.constraints_) {
+        if (!constraint) continue;
+        switch (constraint->placement()) {
+            case Constraint::Placement::keepsPositionAndSize: break;
+            case Constraint::Placement::keepsPositionScaledAsParent:
+                size = std::sqrt(3.0) * std::fabs(double{parent.scale_.x});
+                break;
+            default: return false;
+        }
+    }
+    if (!node.shape_) node.shape_ = std::make_unique<SubtreeShape>();
+    SubtreeShape& shape = *node.shape_;
+    const std::uint64_t generation = shapeGeneration();
+    if (shape.stamp != node.shapeStamp_ || shape.generation != generation) {
+        findShape(node, shape);
+        shape.stamp = node.shapeStamp_;
+        shape.generation = generation;
+    }
+    if (!shape.provable) return false;
+    const Vector3 position = proposed.translationPart();
+    if (!shape.folds.empty()) {
+        if (!(position.z < 0)) return false;
+        for (const bool* fold : shape.folds) {
+            if (fold && !*fold) return false;
+        }
+    }
+    if (!started_) {
+        // The first time the walk asks: actions have been applied and the
+        // camera walked (or else `exact` finds out).
+        started_ = true;
+        camera_ = NodeAccess::world(*pointOfView_).translationPart();
+        shapes_ = generation;
+        listing_ = listingGeneration();
+    }
+    if (!hidden(position, static_cast<float>(shape.reach * size))) return false;
+    ++passed_;
+    return true;
+}
+
+// A walk of every node would have placed what this one passed over as it
+// stood when the walk came to it, as this one did: a block that moves it
+// later changes nothing either way. But it reads shapes and depth tests, and
+// the camera, once the walk is over, and a geometry given to a node then is
+// the one drawn.
+bool HiddenSubtrees::exact(const Vector3& camera) const {
+    if (passed_ == 0) return true;
+    return camera == camera_ && shapeGeneration() == shapes_ && listingGeneration() == listing_;
+}
+
+// Whether one sphere hides every point of the ball, as `occluded` finds for
+// each: every ray from the camera into the ball enters the sphere, well
+// before it reaches the ball. With room to spare for rounding: what is
+// passed over must be what the culling would drop.
+bool HiddenSubtrees::hidden(const Vector3& centre, float radius) const {
+    const double r = radius * (1 + 1e-3) + 1e-4;
+    const double px = centre.x - camera_.x, py = centre.y - camera_.y, pz = centre.z - camera_.z;
+    const double distance = std::sqrt(px * px + py * py + pz * pz);
+    if (!(distance > r) || !std::isfinite(distance)) return false;
+    for (const Occluder& hider : hiders_) {
+        const double ox = hider.centre.x - camera_.x, oy = hider.centre.y - camera_.y, oz = hider.centre.z - camera_.z;
+        const double d = std::sqrt(ox * ox + oy * oy + oz * oz);
+        const double rho = hider.radius;
+        if (!(d > rho) || !(rho > 0)) continue;
+        // The farthest a ray enters the sphere is where it grazes it.
+        const double grazing = std::sqrt(d * d - rho * rho);
+        if (!(distance - r > grazing + 2e-3 * rho + 1e-4 * d)) continue;
+        const double cosine = std::clamp((px * ox + py * oy + pz * oz) / (distance * d), -1.0, 1.0);
+        const double apart = std::acos(cosine);
+        const double ballAngle = std::asin(std::min(1.0, r / distance));
+        const double sphereAngle = std::asin(rho / d);
+        if (apart + ballAngle < sphereAngle * (1 - 1e-3)) return true;
+    }
+    return false;
+}
+
+namespace {
+
+struct ShapeFinder {
+    SubtreeShape& shape;
+    const Node& root;
+    double reach = 0;
+
+    void include(const Matrix4& toRoot, const Vector3& point) {
+        const Vector3 p = toRoot.transformPoint(point);
+        reach = std::max(reach, std::sqrt(double{p.x} * p.x + double{p.y} * p.y + double{p.z} * p.z));
+    }
+
+    // A text right under the root that folds while the root lies behind.
+    bool folds(const Node& node, int depth) {
+        if (depth != 1 || !node.childNodes().empty() || !node.geometry() || !GeometryShape::text(*node.geometry()))
+            return false;
+        const auto& list = *node.constraints();
+        const auto& last = list.back();
+        if (!last || last->placement() != Constraint::Placement::foldsBehindParent) return false;
+        shape.folds.push_back(last->foldCondition());
+        return true;
+    }
+
+    void visit(const Node& node, const Matrix4& toRoot, int depth) {
+        if (!shape.provable) return;
+        if (&node != &root && node.constraints() && !node.constraints()->empty()) {
+            if (!folds(node, depth)) shape.provable = false;
+            return;
+        }
+        if (const auto& geometry = node.geometry()) {
+            if (GeometryShape::sphere(*geometry)) {
+                // It would hide things itself, and the culling never drops a sphere.
+                shape.provable = false;
+                return;
+            }
+            for (const auto& material : geometry->materials()) {
+                if (material && !material->readsFromDepthBuffer()) {
+                    shape.provable = false;
+                    return;
+                }
+            }
+            // What is drawn is anchored within the geometry's box or at the node's origin.
+            const BoundingBox box = geometry->boundingBox();
+            for (int corner = 0; corner < 8; ++corner) {
+                include(toRoot, {corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                                 corner & 4 ? box.max.z : box.min.z});
+            }
+            include(toRoot, {0, 0, 0});
+        }
+        for (const auto& child : node.childNodes()) visit(*child, NodeAccess::local(*child) * toRoot, depth + 1);
+    }
+};
+
+void findShape(const Node& root, SubtreeShape& shape) {
+    shape.provable = true;
+    shape.folds.clear();
+    ShapeFinder finder{shape, root};
+    finder.visit(root, Matrix4::identity(), 0);
+    shape.reach = static_cast<float>(finder.reach);
+    if (!std::isfinite(shape.reach)) shape.provable = false;
+}
+
+}  // namespace
+
+}  // namespace scene::detail

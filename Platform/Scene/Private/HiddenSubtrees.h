@@ -1,0 +1,107 @@
+#pragma once
+// Subtrees a frame's scene walk passes over because they provably draw
+// nothing: a globe hides half its markers, and walking one (its constraints,
+// its children's transforms, its label's placement) costs more than the rest
+// of its share of the frame. A node is passed over, with everything under it,
+// only when
+// - each of its constraints declares that it keeps the node's position and
+//   how long it leaves its axes, so where it lands and how far its subtree
+//   reaches are known without running them;
+// - everything under it is plain (no constraints, no spheres, every material
+//   tested against the depth of what hides it), but for texts right under it
+//   that declare they fold away while it lies behind the globe, and do;
+// - a sphere that hid things in the last frame, and is drawn again in this
+//   one, hides the whole ball its subtree reaches, as the renderer's culling
+//   would find of each thing in it.
+// The walk that passes over something checks afterwards that no constraint
+// block changed a shape, a depth test or a geometry meanwhile (which the
+// drawing reads after the walk), and that the camera is where the frame draws from;
+// otherwise the frame walks the whole scene again, as those blocks left it.
+// Private to Platform/Scene.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Platform/Scene/Geometry.h"
+#include "Platform/Scene/Math.h"
+
+namespace scene {
+class Node;
+}
+
+namespace scene::detail {
+
+struct Drawable;
+
+// Tells shapes apart without a cast per node.
+struct GeometryShape {
+    static bool cylinder(const Geometry& geometry) { return geometry.shape_ == Geometry::Shape::cylinder; }
+    static bool sphere(const Geometry& geometry) { return geometry.shape_ == Geometry::Shape::sphere; }
+    static bool text(const Geometry& geometry) { return geometry.shape_ == Geometry::Shape::text; }
+};
+
+// A sphere that hides what lies behind it.
+struct Occluder {
+    Vector3 centre;
+    float radius;
+    const Node* node;
+};
+
+// The sphere a drawable with a sphere geometry hides things behind: one
+// function for the renderer's culling and for the walk, so both find the
+// very same sphere.
+Occluder occluderOf(const Drawable& drawable);
+
+// Whether a point lies behind one of the spheres, seen from the camera; a
+// sphere never hides what belongs to its own node.
+bool occluded(const std::vector<Occluder>& occluders, const Vector3& point, const Vector3& camera, const Node* self);
+
+// What the walk reads of a subtree to prove it hidden, kept on its root
+// until anything under it changes.
+struct SubtreeShape {
+    // The root's shape stamp and the shape generation it was found at.
+    std::uint64_t stamp = 0;
+    std::uint64_t generation = 0;
+    // Whether the subtree is plain enough to be proved hidden at all.
+    bool provable = false;
+    // How far from the root's origin anything it draws lies, in its own units.
+    float reach = 0;
+    // The flags of the folding texts right under the root (null: always folds).
+    std::vector<const bool*> folds;
+};
+
+class HiddenSubtrees {
+public:
+    // `lastOccluders`: the spheres that hid something in the last frame.
+    HiddenSubtrees(const Node* pointOfView, const std::vector<const Node*>& lastOccluders);
+
+    // The walk lists a drawable: a sphere of the last frame's is known to hide again.
+    void listed(const Drawable& drawable);
+    // Whether the walk may leave out the node, which has constraints, and
+    // all under it. Its parent has been walked.
+    bool passesOver(const Node& node);
+    // How many subtrees the walk left out.
+    std::size_t passedOver() const { return passed_; }
+    // Whether the frame drawn from `camera` may use the walk: nothing it left
+    // out could have been drawn.
+    bool exact(const Vector3& camera) const;
+
+    // Off: frames walk every node (tests compare the two).
+    static void setEnabled(bool enabled);
+    static bool enabled();
+
+private:
+    bool hidden(const Vector3& centre, float radius) const;
+
+    const Node* pointOfView_;
+    const std::vector<const Node*>& lastOccluders_;
+    std::vector<Occluder> hiders_;
+    bool started_ = false;
+    Vector3 camera_;
+    std::uint64_t shapes_ = 0;
+    std::uint64_t listing_ = 0;
+    std::size_t passed_ = 0;
+};
+
+}  // namespace scene::detail
