@@ -5,9 +5,10 @@
 // selections that scenes hand to each other. Every change of the accounts is announced with the in-process
 // notification "In App Notification". It calls no service and stores nothing on disk.
 //
-// Lists and maps are handed out as copies; the records in them are shared. The store is written on the main
-// thread; reads may also come from the footprint scene's layout queue, so its state is kept under a lock and the
-// breach lookups that layout makes (`hasBreach`) never write to a record.
+// Lists and maps are handed out as copies; the records in them are shared. The store is written and read on the
+// main thread (the login's update writes it from a queue the main thread waits on); the footprint scene's layout
+// queue reads snapshots of the accounts taken on the main thread, never the store. Its state is kept under a lock
+// all the same, and the breach lookups (`hasBreach`) never write to a record.
 
 #include <atomic>
 #include <cstdint>
@@ -158,7 +159,7 @@ private:
     // Every filed breach in the order getAllBreachedAccounts() gives, with its mailbox, and by domain key the
     // position of the domain's first breach there, plus one (0 where a domain has none; keys past the end have
     // none either). A flat table rather than a map: a link then costs an array read per domain. Rebuilt by
-    // every filing operation on the main thread, so the layout queue only ever reads it.
+    // every filing operation.
     std::vector<FiledBreach> sortedBreaches_;
     std::vector<std::uint32_t> firstBreachByKey_;
     std::optional<FiledBreach> firstBreachForKeysLocked(std::span<const DomainKey> keys) const;

@@ -34,6 +34,8 @@ std::shared_ptr<Layer> Layer::sublayerNamed(const std::string& key) const {
 void Layer::drawContent(GraphicsContext&, const Rect&) const {}
 
 void Layer::drawShadow(GraphicsContext& context, const Rect& bounds) const {
+    // Asked of every sublayer every frame: most cast none.
+    if (shadowOpacity <= 0 || hidden) return;
     // A sublayer casts the shadow of what it draws (see detail::drawLayerShadow): its background, content,
     // sublayers and border.
     detail::drawLayerShadow(*this, context, bounds, bounds, detail::fillsOpaquely(backgroundColor),

@@ -15,6 +15,10 @@
 namespace ui {
 
 class GraphicsContext;
+namespace detail {
+struct ContentShadow;
+struct LayerShadowAccess;
+}  // namespace detail
 
 class Layer {
 public:
@@ -58,8 +62,12 @@ public:
     void drawShadow(GraphicsContext& context, const Rect& bounds) const;
 
 private:
+    friend struct detail::LayerShadowAccess;
+
     std::vector<std::shared_ptr<Layer>> sublayers_;
     Layer* superlayer_ = nullptr;
+    // The last shadow cast from what the layer draws, kept with the layer so that it goes when the layer goes.
+    mutable std::shared_ptr<detail::ContentShadow> contentShadow_;
 };
 
 // A layer filled with a linear gradient; start and end points are in unit

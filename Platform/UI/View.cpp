@@ -307,9 +307,7 @@ void View::applyConstraintFrames() {
     View* root = &detail::layoutRootOf(*this);
     auto* engine = LayoutEngineAccess::engineOf(*root);
     if (!engine) return;
-    Rect mine = engine->contains(this) ? engine->rectOf(this)
-                : root->superview()    ? convertRectTo(bounds_, root).offsetBy(-root->bounds_.x(), -root->bounds_.y())
-                                       : convertRectTo(bounds_, nullptr);
+    Rect mine = engine->contains(this) ? engine->rectOf(this) : detail::rectInSolverCoordinates(*this, bounds_, *root);
     for (auto& sub : std::vector(subviews_)) {
         if (sub->translatesAutoresizingMask_ || !engine->contains(sub.get())) continue;
         Rect r = engine->rectOf(sub.get());

@@ -19,30 +19,43 @@
 
 namespace testsupport {
 
+// Points the app's Google sign-in at `server`, its pages opened by `browser`.
+inline void pointGoogleSignInAt(FakeAuthorizationServer& server, FakeBrowser& browser) {
+    auto google = platform::GoogleSignIn::shared();
+    google->authorizationEndpoint = server.url("/authorize");
+    google->tokenEndpoint = server.url("/token");
+    google->setBrowserOpener(browser.opener());
+}
+
+// A Microsoft sign-in of the client `clientId` against `server`, its pages opened by `browser`, made the app's;
+// `testing::setOutlookHelper(nullptr)` takes it back.
+inline std::shared_ptr<OutlookHelper> installOutlookSignIn(FakeAuthorizationServer& server, FakeBrowser& browser,
+                                                           const std::string& clientId = "ms-client") {
+    auto outlook = OutlookHelper::create({{"client_id", clientId},
+                                          {"authorize_uri", server.url("/authorize")},
+                                          {"token_uri", server.url("/token")},
+                                          {"scope", "offline_access User.Read"},
+                                          {"redirect_uris", {"http://127.0.0.1/oauth2/callback"}}},
+                                         server.origin());
+    outlook->oauth2()->setBrowserOpener(browser.opener());
+    testing::setOutlookHelper(outlook);
+    return outlook;
+}
+
 class MailProviderSignIns {
 public:
     // `clientPrefix` is put before the app's client ids ("app-client", "data-client", "ms-client"), so a run's
     // identity tokens name the clients it set up.
     explicit MailProviderSignIns(const std::string& clientPrefix = "")
         : appClient_(clientPrefix + "app-client") {
-        auto google = platform::GoogleSignIn::shared();
-        google->authorizationEndpoint = server_.url("/authorize");
-        google->tokenEndpoint = server_.url("/token");
-        google->setBrowserOpener(browser_.opener());
+        pointGoogleSignInAt(server_, browser_);
         std::ofstream(settings_.path() / "ConfigLocal.plist")
             << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>emailProviders</key><dict>)"
                "<key>gmail</key><dict><key>clientID</key><string>"
             << appClient_ << "</string><key>serverClientID</key><string>" << clientPrefix
             << "data-client</string><key>scopeAPI</key><string>https://mail.google.com/</string></dict></dict></dict></plist>";
         GmailHelper::sharedInstance()->settingsBundle = platform::Bundle::atPath(settings_.path());
-        outlook_ = OutlookHelper::create({{"client_id", clientPrefix + "ms-client"},
-                                          {"authorize_uri", server_.url("/authorize")},
-                                          {"token_uri", server_.url("/token")},
-                                          {"scope", "offline_access User.Read"},
-                                          {"redirect_uris", {"http://127.0.0.1/oauth2/callback"}}},
-                                         server_.origin());
-        outlook_->oauth2()->setBrowserOpener(browser_.opener());
-        testing::setOutlookHelper(outlook_);
+        outlook_ = installOutlookSignIn(server_, browser_, clientPrefix + "ms-client");
     }
     ~MailProviderSignIns() { finish(); }
     MailProviderSignIns(const MailProviderSignIns&) = delete;

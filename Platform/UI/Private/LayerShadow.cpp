@@ -5,6 +5,7 @@
 #include <cmath>
 #include <mutex>
 #include <string_view>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -63,19 +64,22 @@ std::size_t combine(std::size_t seed, std::size_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
-// The last shadow drawn from a layer's content, kept while the content's pixels and the shadow's look stay the
-// same: most frames redraw the same bar or button. Keyed by the layer's address; an entry outliving its layer can
-// only be matched by content with the very same pixels, and the table is emptied before it grows large.
-struct ContentShadow {
-    std::size_t key = 0;
-    std::shared_ptr<Image> image;  // null when the content drew nothing
-    double reach = 0;              // points the shadow reaches beyond the content's area
-};
-std::unordered_map<const Layer*, ContentShadow>& contentShadows() {
-    static std::unordered_map<const Layer*, ContentShadow> shadows;
-    return shadows;
-}
 }  // namespace
+
+// The last shadow drawn from a layer's content, kept while the content's pixels and the shadow's look stay the
+// same: most frames redraw the same bar or button.
+struct ContentShadow {
+    std::optional<std::size_t> key;  // of the content's pixels and the shadow's look
+    std::shared_ptr<Image> image;    // null when the content drew nothing
+    double reach = 0;                // points the shadow reaches beyond the content's area
+};
+
+struct LayerShadowAccess {
+    static ContentShadow& contentShadow(const Layer& layer) {
+        if (!layer.contentShadow_) layer.contentShadow_ = std::make_shared<ContentShadow>();
+        return *layer.contentShadow_;
+    }
+};
 
 bool fillsOpaquely(const std::optional<Color>& color) {
     if (!color || color->alpha < 1) return false;
@@ -156,24 +160,20 @@ void drawLayerShadow(const Layer& layer, GraphicsContext& context, const Rect& b
     key = combine(key, static_cast<std::size_t>(pixels.width()));
     for (double v : {scale, layer.shadowRadius, color.red, color.green, color.blue, color.alpha})
         key = combine(key, std::hash<double>{}(v));
-    auto& shadows = contentShadows();
-    auto found = shadows.find(&layer);
-    if (found == shadows.end() || found->second.key != key) {
-        if (found == shadows.end() && shadows.size() >= 256) shadows.clear();
-        ContentShadow fresh;
-        fresh.key = key;
+    ContentShadow& shadow = LayerShadowAccess::contentShadow(layer);
+    if (shadow.key != key) {
+        shadow = {};
+        shadow.key = key;
         bool drawn = false;
         for (int y = 0; !drawn && y < pixels.height(); ++y) {
             auto line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
             drawn = std::any_of(line, line + pixels.width(), [](QRgb p) { return qAlpha(p) != 0; });
         }
         if (drawn) {
-            fresh.image = shadowOfAlpha(*mask, layer.shadowRadius, color);
-            fresh.reach = static_cast<double>(fresh.image->pixelWidth() - mask->pixelWidth()) / 2 / scale;
+            shadow.image = shadowOfAlpha(*mask, layer.shadowRadius, color);
+            shadow.reach = static_cast<double>(shadow.image->pixelWidth() - mask->pixelWidth()) / 2 / scale;
         }
-        found = shadows.insert_or_assign(&layer, std::move(fresh)).first;
     }
-    const ContentShadow& shadow = found->second;
     if (!shadow.image) return;
     Size size = shadow.image->size();
     context.drawImage(*shadow.image, {area.x() - shadow.reach + layer.shadowOffset.width,

@@ -78,6 +78,11 @@ using cassowary::Relation;
 
 View& layoutRootOf(View& view) { return *layoutRoot(&view); }
 
+Rect rectInSolverCoordinates(const View& view, const Rect& rect, const View& root) {
+    if (!root.superview()) return view.convertRectTo(rect, nullptr);
+    return view.convertRectTo(rect, &root).offsetBy(-root.bounds().x(), -root.bounds().y());
+}
+
 namespace {
 // The solvers that can hold what is said of `view`: its own as a cell, and the one that places it.
 template <typename F>
@@ -367,9 +372,7 @@ bool LayoutEngine::refreshPins(View& root) {
             } else if (view.get() == &root) {
                 values = {0, 0, b.width(), b.height()};
             } else {
-                // A cell solves in its own coordinates, the root of a tree in its window's.
-                Rect r = root.superview() ? view->convertRectTo(b, &root).offsetBy(-root.bounds().x(), -root.bounds().y())
-                                          : view->convertRectTo(b, nullptr);
+                Rect r = rectInSolverCoordinates(*view, b, root);
                 values = {r.x(), r.y(), r.width(), r.height()};
             }
         } else if (auto guide = std::dynamic_pointer_cast<LayoutGuide>(object)) {

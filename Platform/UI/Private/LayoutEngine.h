@@ -10,9 +10,9 @@
 // alone (unless a constraint ties a cell's content to what lies outside it:
 // then the cell is solved with the rest for good). Private to the UI layer.
 
-#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Platform/UI/CassowarySolver.h"
@@ -25,6 +25,9 @@ namespace detail {
 
 // The view whose solver places `view`'s subviews: the tree's root, or the nearest cell at or above `view`.
 View& layoutRootOf(View& view);
+// `rect`, in `view`'s coordinates, in those of the solver kept at `root`: a cell solves in its own (its bounds'
+// origin at zero), the root of a tree in its window's.
+Rect rectInSolverCoordinates(const View& view, const Rect& rect, const View& root);
 // Constraints at `view` were activated, deactivated or changed, or its tree changed shape there.
 void layoutStructureChanged(View& view);
 // Something the solver reads of `view` (an intrinsic size, a baseline) may have changed.

@@ -13,6 +13,7 @@
 #include "Platform/UI/Application.h"
 #include "Tests/Kestrova/Shared/Workers/LocalDataServiceFixture.h"
 #include "Tests/Support/FakeAuthorizationServer.h"
+#include "Tests/Support/MailProviderSignIns.h"
 
 using nlohmann::json;
 using testsupport::runLoop;
@@ -51,10 +52,7 @@ protected:
         platform::testing::resetGoogleSignIn();
         testing::resetGmailHelper();
         ui::testing::resetApplication();
-        auto signIn = platform::GoogleSignIn::shared();
-        signIn->authorizationEndpoint = provider_.url("/authorize");
-        signIn->tokenEndpoint = provider_.url("/token");
-        signIn->setBrowserOpener(browser_.opener());
+        testsupport::pointGoogleSignInAt(provider_, browser_);
         writeSettings(configLocal(completeGmailEntry));
         helper()->settingsBundle = platform::Bundle::atPath(folder_.path());
     }
@@ -159,14 +157,7 @@ TEST_F(GmailHelperTest, IncompleteSettingsStartNoSignInAndNeverAnswer) {
 class OutlookHelperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        helper_ = OutlookHelper::create({{"client_id", "ms-client"},
-                                         {"authorize_uri", provider_.url("/authorize")},
-                                         {"token_uri", provider_.url("/token")},
-                                         {"scope", "offline_access User.Read"},
-                                         {"redirect_uris", {"http://127.0.0.1/oauth2/callback"}}},
-                                        provider_.origin());
-        helper_->oauth2()->setBrowserOpener(browser_.opener());
-        testing::setOutlookHelper(helper_);
+        helper_ = testsupport::installOutlookSignIn(provider_, browser_);
     }
     void TearDown() override {
         testing::setOutlookHelper(nullptr);
@@ -330,10 +321,7 @@ protected:
         LocalDataServiceFixture::SetUp();
         platform::testing::resetGoogleSignIn();
         testing::resetGmailHelper();
-        auto signIn = platform::GoogleSignIn::shared();
-        signIn->authorizationEndpoint = provider_.url("/authorize");
-        signIn->tokenEndpoint = provider_.url("/token");
-        signIn->setBrowserOpener(browser_.opener());
+        testsupport::pointGoogleSignInAt(provider_, browser_);
         std::ofstream(settings_.path() / "ConfigLocal.plist") << configLocal(completeGmailEntry);
         GmailHelper::sharedInstance()->settingsBundle = platform::Bundle::atPath(settings_.path());
     }
