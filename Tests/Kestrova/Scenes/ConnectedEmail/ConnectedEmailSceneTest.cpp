@@ -25,6 +25,7 @@
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Support/FakeAuthorizationServer.h"
+#include "Tests/Support/MailProviderSignIns.h"
 #include "Tests/Support/RecordingMessaging.h"
 
 using nlohmann::json;
@@ -59,14 +60,7 @@ protected:
             if (response.accountModelsArray) AccountManager::sharedInstance().setScannedAccountsDict(*response.accountModelsArray);
         });
         testsupport::runLoop().advance(2);
-        outlook_ = OutlookHelper::create({{"client_id", "ms-client"},
-                                          {"authorize_uri", provider_.url("/authorize")},
-                                          {"token_uri", provider_.url("/token")},
-                                          {"scope", "offline_access User.Read"},
-                                          {"redirect_uris", {"http://127.0.0.1/oauth2/callback"}}},
-                                         provider_.origin());
-        outlook_->oauth2()->setBrowserOpener(browser_.opener());
-        testing::setOutlookHelper(outlook_);
+        outlook_ = testsupport::installOutlookSignIn(provider_, browser_);
         provider_.script("/token", 200, json{{"access_token", "ms-access"}, {"refresh_token", "ms-refresh"}});
     }
     void TearDown() override {
