@@ -6,6 +6,7 @@
 #include "Kestrova/Shared/CoreData/CoreDataHelper.h"
 #include "Kestrova/Shared/EmailProvider/GmailHelper.h"
 #include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
+#include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Messaging/ExpiredSessionHandler.h"
@@ -58,6 +59,9 @@ void resetProcessState() {
     ExpiredSessionHandler::setShared(nullptr);
     setCoreDataContainer(nullptr);
     resetGlobalVariables();
+    // A launch installs the appearance hooks by toggling each one: a second launch on top of the first would
+    // take them out again.
+    resetInputAccessoryHosting();
 
     ui::testing::resetStoryboards();
     platform::testing::resetBackgroundTasks();

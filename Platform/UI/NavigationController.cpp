@@ -119,7 +119,13 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
                                       bool animated, bool forward, std::vector<std::shared_ptr<ViewController>> released) {
     ++transitions_;
     auto self = std::static_pointer_cast<NavigationController>(platform::strongSelf(this));
-    auto finishRelease = [self, released] {
+    // The end of an animated transition waits in this controller (pending_), so it holds the controller only
+    // weakly: a stack let go of in the middle of a slide is freed then, with its screens, and does not keep
+    // itself alive until a timer that may never fire.
+    std::weak_ptr<NavigationController> weakSelf = self;
+    auto finishRelease = [weakSelf, released] {
+        auto self = weakSelf.lock();
+        if (!self) return;
         for (auto& c : released)
             if (std::find(self->stack_.begin(), self->stack_.end(), c) == self->stack_.end()) {
                 c->willMoveToParent(nullptr);
@@ -155,7 +161,9 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
     viewWillLayoutSubviews();
     frame = contentFrame();
     toView->setFrame(frame);
-    auto finish = [self, from, to, finishRelease] {
+    auto finish = [weakSelf, from, to, finishRelease] {
+        auto self = weakSelf.lock();
+        if (!self) return;
         if (from && from->isViewLoaded() && from->view()->superview() == self->viewIfLoaded() && from != self->topViewController())
             from->view()->removeFromSuperview();
         if (from) from->endAppearanceTransition();
@@ -183,9 +191,8 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
     }
     pending_ = finish;
     auto generation = transitions_;
-    std::weak_ptr<NavigationController> weak = self;
-    platform::DispatchQueue::main().asyncAfter(transitionDuration, [weak, generation] {
-        auto nav = weak.lock();
+    platform::DispatchQueue::main().asyncAfter(transitionDuration, [weakSelf, generation] {
+        auto nav = weakSelf.lock();
         if (nav && nav->transitions_ == generation) nav->finishPendingTransition();
     });
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Platform/UI/GraphicsContext.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/View.h"
@@ -96,12 +98,59 @@ TEST(LayerShadow, ContentCastsTheShadowOfWhatItDrawsAndFollowsItWhenItMoves) {
     EXPECT_EQ(page.shade(30, 38, *image), 0);
     EXPECT_GT(page.shade(70, 38, *image), 0.15);
 
-    // A subview reaching out of an unclipped card casts there too; a clipped card casts only what it shows.
+    // A subview reaching out of an unclipped card casts there too; a clipped card casts only what it shows, and
+    // only within its bounds.
     dot->setFrame({25, 35, 10, 20});  // down to y 75 on the page, past the card's bottom at 60
     image = renderTree(*page.root);
     EXPECT_GT(page.shade(50, 78, *image), 0.15);
     page.card->setClipsToBounds(true);
     image = renderTree(*page.root);
     EXPECT_LT(page.shade(50, 78, *image), 0.05);
-    EXPECT_GT(page.shade(50, 62, *image), 0.15);
+    EXPECT_EQ(page.shade(50, 62, *image), 0);
+}
+
+// What clips a shadow: the casting view's or layer's own clipping, which leaves the shadow only under its
+// see-through parts (as a clear bar's icons cast none below the bar), and a clipping view further up.
+TEST(LayerShadow, AClippingViewOrLayerKeepsShadowsWithinItsBounds) {
+    struct Case {
+        const char* name;
+        std::function<void(Page&)> build;
+        double insideY;  // within the clip, under the shadow
+    };
+    const Case cases[] = {
+        {"the casting view clips", [](Page& page) {
+             auto dot = View::create({25, 25, 10, 10});  // on the page at (45, 45)–(55, 55)
+             dot->setBackgroundColor(Color::blueColor());
+             page.card->addSubview(dot);
+             page.card->setClipsToBounds(true);
+         }, 58},
+        {"the casting layer clips", [](Page& page) {
+             page.card->layer().shadowOpacity = 0;
+             auto plate = ui::Layer::create();
+             plate->frame = {20, 20, 20, 20};  // on the page at (40, 40)–(60, 60), the card's bottom
+             plate->backgroundColor = Color::blueColor();
+             plate->masksToBounds = true;
+             plate->shadowColor = Color::blackColor();
+             plate->shadowOpacity = 0.5;
+             plate->shadowOffset = {0, 6};
+             plate->shadowRadius = 4;
+             page.card->layer().addSublayer(plate);
+         }, -1},
+        {"a view above it clips", [](Page& page) {
+             auto frame = View::create({20, 20, 60, 40});  // the card's place, clipping
+             frame->setClipsToBounds(true);
+             page.root->addSubview(frame);
+             page.card->setFrame({10, 10, 40, 26});  // on the page at (30, 30)–(70, 56)
+             page.card->setBackgroundColor(Color::blueColor());
+             frame->addSubview(page.card);
+         }, 58},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page page;
+        c.build(page);
+        auto image = renderTree(*page.root);
+        if (c.insideY > 0) EXPECT_GT(page.shade(50, c.insideY, *image), 0.15);
+        for (double y : {62.0, 64.0, 67.0}) EXPECT_EQ(page.shade(50, y, *image), 0) << "below the clip at " << y;
+    }
 }

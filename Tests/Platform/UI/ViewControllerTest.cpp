@@ -125,6 +125,31 @@ TEST(NavigationController, PopRunsAppearanceOrderAndReleasesThePoppedScreen) {
     EXPECT_TRUE(weak.expired());
 }
 
+TEST(NavigationController, AStackLetGoOfInTheMiddleOfASlideIsFreedWithItsScreens) {
+    for (bool push : {true, false}) {
+        SCOPED_TRACE(push ? "push" : "pop");
+        std::weak_ptr<NavigationController> nav;
+        std::weak_ptr<Screen> root, next;
+        {
+            Stack s;
+            auto screen = Screen::create("next", s.log);
+            if (push) {
+                s.nav->pushViewController(screen, true);
+            } else {
+                s.nav->pushViewController(screen, false);
+                s.nav->popViewController(true);
+            }
+            nav = s.nav;
+            root = s.root;
+            next = screen;
+        }
+        // As when an app is launched again in the same process: its window goes while a slide is still running.
+        EXPECT_TRUE(nav.expired());
+        EXPECT_TRUE(root.expired());
+        EXPECT_TRUE(next.expired());
+    }
+}
+
 TEST(NavigationController, ReplacingTheStackGivesAppearanceCallsToTheNewTopOnly) {
     Stack s;
     auto a = Screen::create("a", s.log), b = Screen::create("b", s.log);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
+#include "Kestrova/Shared/ProcessState.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
@@ -167,6 +168,20 @@ TEST_F(AccessoryHostingTest, InstallingAHookTwiceTakesItOutAgain) {
     auto driver = UITestDriver::show(host);
     EXPECT_FALSE(host->isFirstResponder());
     EXPECT_EQ(driver.window()->shownAccessoryView(), nullptr);
+}
+
+// Each launch installs the hooks once; the process state reset between two launches in one process (as between
+// tests) takes them out, so the second launch's hosting screens dock their bar as the first launch's did.
+TEST_F(AccessoryHostingTest, ALaunchAfterTheProcessStateIsResetInstallsTheHooksAgain) {
+    testing::resetInputAccessoryHosting();  // a fresh process
+    installAppearanceHooks();
+    testing::resetProcessState();
+    installAppearanceHooks();
+    auto host = HostScreen::create("Go");
+    auto driver = UITestDriver::show(host);
+    EXPECT_TRUE(host->isFirstResponder());
+    ASSERT_NE(driver.window()->shownAccessoryView(), nullptr);
+    EXPECT_EQ(driver.window()->shownAccessoryView(), customInputAccessoryView(*host));
 }
 
 }  // namespace
