@@ -150,7 +150,9 @@ TEST(LayerShadow, AClippingViewOrLayerKeepsShadowsWithinItsBounds) {
         Page page;
         c.build(page);
         auto image = renderTree(*page.root);
-        if (c.insideY > 0) EXPECT_GT(page.shade(50, c.insideY, *image), 0.15);
+        if (c.insideY > 0) {
+            EXPECT_GT(page.shade(50, c.insideY, *image), 0.15);
+        }
         for (double y : {62.0, 64.0, 67.0}) EXPECT_EQ(page.shade(50, y, *image), 0) << "below the clip at " << y;
     }
 }
