@@ -32,7 +32,6 @@ protected:
     }
     void TearDown() override {
         driver_.reset();
-        testing::resetInputAccessoryHosting();
         SceneTest::TearDown();
     }
 

@@ -54,7 +54,6 @@ protected:
         stack_.reset();
         testing::setMessagingInstance(nullptr);
         platform::testing::setGeocoderNetworkAvailable(true);
-        testing::resetInputAccessoryHosting();
         SceneTest::TearDown();
     }
 

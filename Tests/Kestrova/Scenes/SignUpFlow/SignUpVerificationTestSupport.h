@@ -52,7 +52,6 @@ protected:
         driver_.reset();
         testing::setMessagingInstance(nullptr);
         platform::testing::setCurrentUserNotificationCenter(nullptr);
-        testing::resetInputAccessoryHosting();
         SceneTest::TearDown();
     }
 

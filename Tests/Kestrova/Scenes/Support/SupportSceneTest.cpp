@@ -40,7 +40,6 @@ protected:
     void TearDown() override {
         driver_.reset();
         ui::testing::setMailServicesAvailable(previousMail_);
-        testing::resetInputAccessoryHosting();
         SceneTest::TearDown();
     }
 

@@ -34,7 +34,6 @@ protected:
         if (driver_) letRunningScanEnd(*driver_);
         driver_.reset();
         mail_->finish();
-        testing::resetInputAccessoryHosting();
         SceneTest::TearDown();
     }
 
