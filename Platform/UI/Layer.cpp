@@ -37,18 +37,12 @@ void Layer::drawShadow(GraphicsContext& context, const Rect& bounds) const {
     // Asked of every sublayer every frame: most cast none.
     if (shadowOpacity <= 0 || hidden) return;
     // A sublayer casts the shadow of what it draws (see detail::drawLayerShadow): its background, content,
-    // sublayers and border. A clipping layer keeps its shadow within its bounds, as it does its content.
-    const bool clips = masksToBounds && shadowOpacity > 0;
-    if (clips) {
-        context.save();
-        context.clip(BezierPath::roundedRect(bounds, cornerRadius));
-    }
+    // sublayers and border.
     detail::drawLayerShadow(*this, context, bounds, bounds, detail::fillsOpaquely(backgroundColor),
                             [&](GraphicsContext& c) {
                                 drawTree(c, bounds);
                                 drawBorder(c, bounds);
                             });
-    if (clips) context.restore();
 }
 
 void Layer::drawTree(GraphicsContext& context, const Rect& bounds) const {

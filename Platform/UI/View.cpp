@@ -529,15 +529,7 @@ void View::render(GraphicsContext& context) {
             area = area.intersection(bounds.insetBy(-bounds.width(), -bounds.height()));
         }
         bool filled = detail::fillsOpaquely(background) || detail::fillsOpaquely(layer_->backgroundColor);
-        // A clipping layer clips its own shadow too: only what falls within its bounds shows, under the
-        // see-through parts of its content.
-        const bool clips = layer_->masksToBounds;
-        if (clips) {
-            context.save();
-            context.clip(BezierPath::roundedRect(bounds, layer_->cornerRadius));
-        }
         detail::drawLayerShadow(*layer_, context, bounds, area, filled, content);
-        if (clips) context.restore();
     }
     content(context);
     context.restore();

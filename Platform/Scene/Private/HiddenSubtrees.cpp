@@ -29,6 +29,12 @@ Occluder occluderOf(const Drawable& drawable) {
     return {drawable.world.translationPart(), sphere->radius() * std::max({s.x, s.y, s.z}), drawable.node};
 }
 
+bool hidesBehind(const Drawable& drawable) {
+    if (!GeometryShape::sphere(*drawable.geometry)) return false;
+    const auto& m = drawable.geometry->firstMaterial();
+    return !m || m->writesToDepthBuffer();
+}
+
 bool occluded(const std::vector<Occluder>& occluders, const Vector3& point, const Vector3& camera, const Node* self) {
     const Vector3 toPoint = point - camera;
     const float distance = toPoint.length();
@@ -59,10 +65,7 @@ bool HiddenSubtrees::enabled() { return passingOver; }
 void HiddenSubtrees::listed(const Drawable& drawable) {
     // The node first: the geometry is not yet in the cache.
     if (std::find(lastOccluders_.begin(), lastOccluders_.end(), drawable.node) == lastOccluders_.end()) return;
-    if (!GeometryShape::sphere(*drawable.geometry)) return;
-    // As the renderer's culling takes it: a sphere without a material hides too.
-    const auto& m = drawable.geometry->firstMaterial();
-    if (!m || m->writesToDepthBuffer()) hiders_.push_back(occluderOf(drawable));
+    if (hidesBehind(drawable)) hiders_.push_back(occluderOf(drawable));
 }
 
 bool HiddenSubtrees::passesOver(const Node& node) {

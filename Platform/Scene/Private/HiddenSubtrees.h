@@ -53,6 +53,10 @@ struct Occluder {
 // very same sphere.
 Occluder occluderOf(const Drawable& drawable);
 
+// Whether a drawable is a sphere that hides what lies behind it (one without a
+// material hides too), as the culling, the walk and the listing all take it.
+bool hidesBehind(const Drawable& drawable);
+
 // Whether a point lies behind one of the spheres, seen from the camera; a
 // sphere never hides what belongs to its own node.
 bool occluded(const std::vector<Occluder>& occluders, const Vector3& point, const Vector3& camera, const Node* self);

@@ -482,7 +482,7 @@ void collectItems(const Frame& frame, const Drawable* begin, const Drawable* end
         } else if (GeometryShape::sphere(geometry)) {
             const auto* sphere = static_cast<const Sphere*>(&geometry);
             const auto& m = geometry.firstMaterial();
-            if (!m || m->writesToDepthBuffer()) occluders.push_back(occluderOf(*drawable));
+            if (hidesBehind(*drawable)) occluders.push_back(occluderOf(*drawable));
             if (!m) continue;
             const Vector3 c = world.translationPart();
             const float depth = viewport.depthOf(c);
@@ -822,9 +822,7 @@ struct SceneRenderer::Impl {
         if (lastOccluders.empty() || lastOccluders.size() > 8) return;
         for (const Drawable& drawable : drawables) {
             if (std::find(lastOccluders.begin(), lastOccluders.end(), drawable.node) == lastOccluders.end()) continue;
-            if (!GeometryShape::sphere(*drawable.geometry)) continue;
-            const auto& m = drawable.geometry->firstMaterial();
-            if (!m || m->writesToDepthBuffer()) hiders.push_back(occluderOf(drawable));
+            if (hidesBehind(drawable)) hiders.push_back(occluderOf(drawable));
         }
         if (!hiders.empty()) frame.hiders = &hiders;
     }

@@ -133,9 +133,10 @@ std::shared_ptr<Image> shadowOfAlpha(const Image& mask, double radius, const Col
     return std::make_shared<Image>(std::move(data));
 }
 
-void drawLayerShadow(const Layer& layer, GraphicsContext& context, const Rect& bounds, const Rect& area, bool filled,
-                     const std::function<void(GraphicsContext&)>& content) {
-    if (layer.shadowOpacity <= 0 || layer.hidden) return;
+namespace {
+
+void drawUnclipped(const Layer& layer, GraphicsContext& context, const Rect& bounds, const Rect& area, bool filled,
+                   const std::function<void(GraphicsContext&)>& content) {
     Color color = layer.shadowColor.withAlphaComponent(layer.shadowColor.alpha * layer.shadowOpacity);
     if (layer.shadowPath || filled || !content) {
         // The shape is known: the cheap shadow of the path itself. The phone's shadow offset is in points with
@@ -178,6 +179,20 @@ void drawLayerShadow(const Layer& layer, GraphicsContext& context, const Rect& b
     Size size = shadow.image->size();
     context.drawImage(*shadow.image, {area.x() - shadow.reach + layer.shadowOffset.width,
                                       area.y() - shadow.reach + layer.shadowOffset.height, size.width, size.height});
+}
+
+}  // namespace
+
+void drawLayerShadow(const Layer& layer, GraphicsContext& context, const Rect& bounds, const Rect& area, bool filled,
+                     const std::function<void(GraphicsContext&)>& content) {
+    if (layer.shadowOpacity <= 0 || layer.hidden) return;
+    // A clipping layer clips its own shadow too: only what falls within its bounds shows, under the see-through
+    // parts of its content.
+    if (!layer.masksToBounds) return drawUnclipped(layer, context, bounds, area, filled, content);
+    context.save();
+    context.clip(BezierPath::roundedRect(bounds, layer.cornerRadius));
+    drawUnclipped(layer, context, bounds, area, filled, content);
+    context.restore();
 }
 
 }  // namespace ui::detail

@@ -26,7 +26,7 @@ std::shared_ptr<Image> shadowOfAlpha(const Image& mask, double radius, const Col
 
 // Draws `layer`'s shadow: of its shadow path when it has one; of its rounded bounds when `filled` says its
 // content covers them opaquely; otherwise of the alpha of whatever `content` draws within `area` (the layer's
-// coordinates, as `bounds`).
+// coordinates, as `bounds`). A layer that masks to its bounds keeps its shadow within them.
 void drawLayerShadow(const Layer& layer, GraphicsContext& context, const Rect& bounds, const Rect& area, bool filled,
                      const std::function<void(GraphicsContext&)>& content);
 
