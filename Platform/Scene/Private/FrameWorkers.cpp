@@ -39,49 +39,79 @@ int defaultWorkers() {
 }
 
 // How long the caller may wait, once its own share is done, for helpers
-// still on theirs before it counts the pass as held up. A task takes tens of
-// microseconds; a helper the machine took the core from takes a time slice.
+// still on theirs before it counts the pass as held up: a helper may have
+// taken its last task just as the caller ran out of them, so the wait may
+// last as long as the longest task the caller ran, and this much more. A task
+// takes tens to a few hundred microseconds; a helper the machine took the
+// core from takes a time slice.
 constexpr auto heldUp = std::chrono::microseconds(300);
-// Passes in a row without a hold-up before one more helper is trusted again.
-constexpr int calmPassesToGrow = 256;
+// Passes in a row without a hold-up before one more helper is trusted again:
+// a frame runs a few passes, so a helper lost to one busy moment is back
+// within a few frames.
+constexpr int calmPassesToGrow = 32;
+
+// How long a helper watches for the next pass, and the caller for helpers
+// to finish, before they wait to be woken.
+constexpr auto spinFor = std::chrono::microseconds(50);
+// Hold-ups fewer passes apart than this say the machine is loaded.
+constexpr int holdUpsApart = 64;
 
 class Pool {
 public:
     void run(int count, int helpers, const std::function<void(int)>& task) {
         // On a loaded machine every helper woken competes with the caller and
         // with the other processes for the cores, and one descheduled in the
-        // middle of a task holds up the whole pass: passes that were held up
-        // halve the helpers, calm ones earn them back one at a time.
+        // middle of a task holds up the whole pass: passes held up again soon
+        // after the last halve the helpers, calm ones earn them back one at a time.
         helpers = std::min(helpers, trusted_);
         if (helpers <= 0) {
             for (int i = 0; i < count; ++i) task(i);
             calm();
             return;
         }
+        bool started = false;
         {
             std::lock_guard lock(mutex_);
             while (static_cast<int>(threads_.size()) < helpers) {
                 threads_.emplace_back([this] { serve(); });
                 threads_.back().detach();
+                started = true;
             }
             task_ = &task;
             count_ = count;
             next_.store(0, std::memory_order_relaxed);
             seats_ = helpers;
             open_ = true;
-            ++generation_;
+            generation_.fetch_add(1, std::memory_order_release);
         }
-        // Only as many as the pass wants: each wakes to take a seat.
-        for (int i = 0; i < helpers; ++i) wake_.notify_one();
-        work();
+        // One helper is woken here, and each that takes a seat wakes two more:
+        // waking a thread is a system call that can take longer than a task,
+        // and the caller starts on its own share at once.
+        wake_.notify_one();
+        const auto longestTask = work(true);
         const auto finished = std::chrono::steady_clock::now();
         {
             std::unique_lock lock(mutex_);
             open_ = false;
-            done_.wait(lock, [this] { return joined_ == 0; });
+            if (joined_.load(std::memory_order_relaxed) != 0) {
+                // Helpers on their last task finish within a task's time:
+                // waiting to be woken would cost a system call on each side.
+                lock.unlock();
+                const auto until = std::chrono::steady_clock::now() + spinFor;
+                while (joined_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < until) {
+                    pause();
+                }
+                lock.lock();
+                done_.wait(lock, [this] { return joined_.load(std::memory_order_relaxed) == 0; });
+            }
         }
-        if (std::chrono::steady_clock::now() - finished > heldUp) {
-            trusted_ = helpers / 2;
+        // A helper just started has yet to get going: that wait says nothing of the machine.
+        if (started) return;
+        if (std::chrono::steady_clock::now() - finished > heldUp + longestTask) {
+            // One hold-up now and then costs less than the helpers save; only
+            // a machine that keeps taking them away has them halved.
+            if (passesSinceHoldUp_ < holdUpsApart) trusted_ = helpers / 2;
+            passesSinceHoldUp_ = 0;
             calmPasses_ = 0;
         } else {
             calm();
@@ -89,14 +119,25 @@ public:
     }
 
 private:
-    void work() {
+    // Takes tasks until none is left; the caller times its own, to know how
+    // long a helper may fairly take over its last one.
+    std::chrono::steady_clock::duration work(bool timed) {
+        std::chrono::steady_clock::duration longest{};
         for (int i = next_.fetch_add(1, std::memory_order_relaxed); i < count_;
              i = next_.fetch_add(1, std::memory_order_relaxed)) {
+            if (!timed) {
+                (*task_)(i);
+                continue;
+            }
+            const auto start = std::chrono::steady_clock::now();
             (*task_)(i);
+            longest = std::max(longest, std::chrono::steady_clock::now() - start);
         }
+        return longest;
     }
 
     void calm() {
+        if (passesSinceHoldUp_ < holdUpsApart) ++passesSinceHoldUp_;
         if (trusted_ < maximumWorkers - 1 && ++calmPasses_ >= calmPassesToGrow) {
             ++trusted_;
             calmPasses_ = 0;
@@ -107,17 +148,33 @@ private:
         std::uint64_t seen = 0;
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return generation_ != seen; });
-            seen = generation_;
+            wake_.wait(lock, [&] { return generation_.load(std::memory_order_relaxed) != seen; });
+            seen = generation_.load(std::memory_order_relaxed);
             // A pass that closed before this helper woke, or whose seats are taken, goes on without it.
             if (!open_ || seats_ == 0) continue;
             --seats_;
-            ++joined_;
+            joined_.fetch_add(1, std::memory_order_relaxed);
+            const int more = std::min(seats_, 2);
             lock.unlock();
-            work();
+            for (int i = 0; i < more; ++i) wake_.notify_one();
+            work(false);
             lock.lock();
-            if (--joined_ == 0 && !open_) done_.notify_all();
+            if (joined_.fetch_sub(1, std::memory_order_release) == 1 && !open_) done_.notify_all();
+            // The passes of a frame follow each other closely: a helper that
+            // watches for the next one a little while joins it without being woken.
+            lock.unlock();
+            const auto until = std::chrono::steady_clock::now() + spinFor;
+            while (generation_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until) {
+                pause();
+            }
+            lock.lock();
         }
+    }
+
+    static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
     }
 
     std::mutex mutex_;
@@ -125,16 +182,18 @@ private:
     std::condition_variable done_;
     // Helpers run for the life of the process, waiting between passes.
     std::vector<std::thread> threads_;
-    std::uint64_t generation_ = 0;
+    // Written under the lock; read without it by those watching for a change.
+    std::atomic<std::uint64_t> generation_{0};
     bool open_ = false;
     int seats_ = 0;
-    int joined_ = 0;
+    std::atomic<int> joined_{0};
     const std::function<void(int)>* task_ = nullptr;
     int count_ = 0;
     std::atomic<int> next_{0};
     // Read and written by the caller only, one pass at a time.
     int trusted_ = maximumWorkers - 1;
     int calmPasses_ = 0;
+    int passesSinceHoldUp_ = holdUpsApart;
 };
 
 Pool& pool() {
