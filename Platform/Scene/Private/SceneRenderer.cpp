@@ -6,11 +6,14 @@
 #include <QRadialGradient>
 #include <QTransform>
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "Platform/Scene/Cylinder.h"
@@ -288,23 +291,24 @@ void blendOne(const PixelTarget& target, const Blend& blend) {
     }
 }
 
-// The blends of [begin, end) that touch the target, in order. Each row of a
-// picture is blended on its own, so a band of the frame gets exactly the
-// pixels the whole frame would.
-void blendBand(const PixelTarget& target, const Blend* begin, const Blend* end) {
+// The blends listed in `order` (indices into `blends`, in drawing order) that
+// touch the target. Each row of a picture is blended on its own, so a band of
+// the frame gets exactly the pixels the whole frame would.
+void blendBand(const PixelTarget& target, const Blend* blends, const std::uint32_t* order, std::size_t count) {
     const auto touches = [&target](const Blend& blend) {
         return blend.top < target.bottom && blend.bottom > target.top && blend.left < target.right &&
                blend.right > target.left;
     };
-    const Blend* current = begin;
-    while (current != end && !touches(*current)) ++current;
+    const std::uint32_t* end = order + count;
+    const std::uint32_t* current = order;
+    while (current != end && !touches(blends[*current])) ++current;
     while (current != end) {
-        const Blend* following = current + 1;
-        while (following != end && !touches(*following)) ++following;
+        const std::uint32_t* following = current + 1;
+        while (following != end && !touches(blends[*following])) ++following;
         // The pixels under the next drawing, while this one is drawn: blending
         // waits on them otherwise, a frame being far larger than the cache.
-        if (following != end) prefetchUnder(target, *following);
-        blendOne(target, *current);
+        if (following != end) prefetchUnder(target, blends[*following]);
+        blendOne(target, blends[*current]);
         current = following;
     }
 }
@@ -568,12 +572,17 @@ struct SceneRenderer::Impl {
     std::size_t passedOver = 0;
     std::vector<Occluder> hiders;
     std::vector<SortKey> keys;
+    std::vector<SortKey> sortedKeys;
     // Each part's share of a pass run in parts, kept to keep their room.
     std::vector<std::vector<Item>> partItems;
     std::vector<std::vector<Occluder>> partOccluders;
     std::vector<std::vector<SortKey>> partKeys;
     // Drawings made ready but not yet drawn, and the frame they go into.
     std::vector<Blend> pending;
+    // The pending drawings each band of the frame blends, band after band, and where each band's begin.
+    std::vector<std::uint32_t> bandOrder;
+    std::vector<std::uint32_t> bandStarts;
+    std::vector<std::uint32_t> bandFill;
     Frame* frame = nullptr;
     // Marks the text pictures that pending drawings read; moves on once they are drawn.
     std::uint64_t pendingStamp = 1;
@@ -731,7 +740,7 @@ struct SceneRenderer::Impl {
             if (item.kind != ItemKind::text) continue;
             const Text& text = *item.text;
             const QRgb colour = item.colour.rgba();
-            if (jobTexts.contains(&text) || !redraws(text, colour, item.textScaleY)) continue;
+            if ((!jobTexts.empty() && jobTexts.contains(&text)) || !redraws(text, colour, item.textScaleY)) continue;
             jobTexts.insert(&text);
             textJobs.push_back({&text, colour, rasterScale(text, item.textScaleY), text.boundingBox(),
                                 text.font().lineHeight(), nullptr});
@@ -877,13 +886,38 @@ struct SceneRenderer::Impl {
         for (std::size_t p = 0; p < parts; ++p) keys.insert(keys.end(), partKeys[p].begin(), partKeys[p].end());
     }
 
+    // Rendering order first, then far to near; ties keep the tree order, in
+    // which the keys come. A radix sort, byte by byte from the last: stable,
+    // and a frame's two thousand keys need only the few bytes that differ
+    // among them (most items share one rendering order).
     void sortKeys() {
-        // Rendering order first, then far to near; ties keep the tree order.
-        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-            if (a.order != b.order) return a.order < b.order;
-            if (a.depth != b.depth) return a.depth > b.depth;
-            return a.index < b.index;
-        });
+        const std::size_t count = keys.size();
+        if (count < 2) return;
+        std::array<std::array<std::uint32_t, 256>, 8> counts{};
+        for (const SortKey& key : keys) {
+            const std::uint64_t code = sortCode(key);
+            for (int digit = 0; digit < 8; ++digit) ++counts[digit][(code >> (8 * digit)) & 0xff];
+        }
+        sortedKeys.resize(count);
+        for (int digit = 0; digit < 8; ++digit) {
+            auto& slots = counts[digit];
+            // A byte every key shares orders nothing.
+            if (std::find(slots.begin(), slots.end(), count) != slots.end()) continue;
+            std::uint32_t next = 0;
+            for (auto& slot : slots) next += std::exchange(slot, next);
+            for (const SortKey& key : keys) sortedKeys[slots[(sortCode(key) >> (8 * digit)) & 0xff]++] = key;
+            keys.swap(sortedKeys);
+        }
+    }
+
+    // Rises with the rendering order, then as the depth falls.
+    static std::uint64_t sortCode(const SortKey& key) {
+        std::uint32_t depth;
+        std::memcpy(&depth, &key.depth, sizeof depth);
+        // The float's bits as a number that rises with its value, then turned round.
+        depth = (depth & 0x80000000u) ? ~depth : (depth | 0x80000000u);
+        const std::uint32_t order = static_cast<std::uint32_t>(key.order) ^ 0x80000000u;
+        return (std::uint64_t{order} << 32) | static_cast<std::uint32_t>(~depth);
     }
 
     // Items are visited in depth order, all over the list, and what they point
@@ -1063,21 +1097,50 @@ struct SceneRenderer::Impl {
         const PixelTarget& target = *frame->pixels;
         const int workers = frameWorkers();
         const int rows = target.bottom - target.top;
-        // Bands short enough that what a worker blends stays in its cache, and
-        // a few a worker. A run of fewer than a few hundred drawings (labels
-        // the painter stretches split a turning globe's frame into many) is
-        // not worth waking the workers for: waking one can take longer.
-        if (workers <= 1 || end - begin < 256 || rows < 64) {
-            blendBand(target, begin, end);
+        const auto count = static_cast<std::uint32_t>(end - begin);
+        // A run of fewer than a few hundred drawings (labels the painter
+        // stretches split a turning globe's frame into many) is not worth
+        // waking the workers for: waking one can take longer.
+        if (workers <= 1 || count < 256 || rows < 64) {
+            bandOrder.resize(count);
+            for (std::uint32_t i = 0; i < count; ++i) bandOrder[i] = i;
+            blendBand(target, begin, bandOrder.data(), count);
             return;
         }
-        const int bandRows = std::clamp((rows + 4 * workers - 1) / (4 * workers), 32, 128);
+        // Bands short enough that what a worker blends stays in its cache, and
+        // several a worker: a globe's drawings crowd the middle rows of the
+        // frame, and bands of empty sky above and below take no time at all.
+        const int bandRows = std::clamp(rows / (8 * workers), 24, 64);
         const int bands = (rows + bandRows - 1) / bandRows;
+        // Each band's drawings, in order, found once instead of by every band
+        // looking through all of them: a counting sort by the bands each touches.
+        const auto bandsOf = [&](const Blend& blend, int& first, int& last) {
+            const std::int64_t top = std::max<std::int64_t>(blend.top, target.top) - target.top;
+            const std::int64_t bottom = std::min<std::int64_t>(blend.bottom, target.bottom) - target.top;
+            if (top >= bottom || blend.left >= target.right || blend.right <= target.left) return false;
+            first = static_cast<int>(top / bandRows);
+            last = static_cast<int>((bottom - 1) / bandRows);
+            return true;
+        };
+        bandStarts.assign(static_cast<std::size_t>(bands) + 1, 0);
+        int first = 0, last = 0;
+        for (const Blend* blend = begin; blend != end; ++blend) {
+            if (!bandsOf(*blend, first, last)) continue;
+            for (int band = first; band <= last; ++band) ++bandStarts[static_cast<std::size_t>(band) + 1];
+        }
+        for (int band = 0; band < bands; ++band) bandStarts[band + 1] += bandStarts[band];
+        bandOrder.resize(bandStarts[bands]);
+        bandFill.assign(bandStarts.begin(), bandStarts.end() - 1);
+        for (const Blend* blend = begin; blend != end; ++blend) {
+            if (!bandsOf(*blend, first, last)) continue;
+            for (int band = first; band <= last; ++band)
+                bandOrder[bandFill[band]++] = static_cast<std::uint32_t>(blend - begin);
+        }
         parallelFor(bands, [&](int band) {
             PixelTarget part = target;
             part.top = target.top + band * bandRows;
             part.bottom = std::min(target.bottom, part.top + bandRows);
-            blendBand(part, begin, end);
+            blendBand(part, begin, bandOrder.data() + bandStarts[band], bandStarts[band + 1] - bandStarts[band]);
         });
     }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -340,6 +341,36 @@ TEST(SceneView, OpacityMultipliesDownTheTreeAndRenderingOrderDrawsLaterOnTop) {
     farther->setRenderingOrder(100);
     image = stage.view->snapshot();
     EXPECT_TRUE(near(stage.pixelAt(*image, at), Color::blueColor()));
+}
+
+TEST(SceneView, RenderingOrderThenNearnessThenTreeOrderDecideWhatDrawsOnTop) {
+    // Two discs over one point: the first is added to the tree first.
+    struct Case {
+        const char* what;
+        int firstOrder;
+        float firstZ;
+        int secondOrder;
+        float secondZ;
+        bool firstOnTop;
+    };
+    const Case cases[] = {
+        {"a higher order over a nearer disc", 2, -1, -3, 1, true},
+        {"negative orders", -2, -1, -7, 1, true},
+        {"the extremes of the orders", INT_MAX, -1, INT_MIN, 1, true},
+        {"one order, the nearer on top", 4, 1, 4, -1, true},
+        {"one order, the nearer on top, added last", 4, -1, 4, 1, false},
+        {"one order and depth, the later in the tree", 0, 0, 0, 0, false},
+    };
+    for (const Case& test : cases) {
+        Stage stage;
+        auto first = stage.disc(0.5f, {0, 0, test.firstZ}, Color::redColor());
+        auto second = stage.disc(0.5f, {0, 0, test.secondZ}, Color::blueColor());
+        first->setRenderingOrder(test.firstOrder);
+        second->setRenderingOrder(test.secondOrder);
+        auto image = stage.view->snapshot();
+        const Color top = stage.pixelAt(*image, stage.view->projectPoint({0, 0, 0}));
+        EXPECT_TRUE(near(top, test.firstOnTop ? Color::redColor() : Color::blueColor())) << test.what;
+    }
 }
 
 TEST(SceneView, CustomTrianglesAreCulledByWindingAndLinesAreDrawn) {
