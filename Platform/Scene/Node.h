@@ -128,6 +128,8 @@ private:
     // What every frame reads comes first, so a node's hot state shares a few
     // cache lines: scenes of thousands of nodes are walked on every frame.
     mutable std::uint64_t worldGeneration_ = 0;
+    // When the bounds below were found; a frame's walk clears it on every node it places.
+    mutable std::uint64_t boundsGeneration_ = 0;
     mutable bool evaluating_ = false;
     mutable bool localValid_ = false;
     bool hidden_ = false;
@@ -158,7 +160,6 @@ private:
     // The geometry's bounding sphere in world space, for hit tests.
     mutable Vector3 boundsCentre_;
     mutable float boundsRadius_ = 0;
-    mutable std::uint64_t boundsGeneration_ = 0;
     // This node's subtree in its scene's hit-test index.
     mutable std::uint32_t indexBegin_ = 0;
     mutable std::uint32_t indexEnd_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Platform/Scene/Constraint.h"
 #include "Platform/Scene/Material.h"
@@ -70,15 +71,11 @@ void HiddenSubtrees::listed(const Drawable& drawable) {
 
 bool HiddenSubtrees::passesOver(const Node& node) {
     if (hiders_.empty() || !pointOfView_ || !node.parent_) return false;
-    // Where each constraint leaves the node, and a bound on how long its axes
-    // are together (the root of their summed squares).
+    // Each constraint keeps the node where it is; a bound on how long its axes
+    // are together (the root of their summed squares) comes from the last one
+    // that sets their length, or else from the transform proposed.
     const Node& parent = *node.parent_;
-    const Matrix4 proposed = node.localTransform() * parent.computeWorld(false);
-    double size = std::sqrt(double{proposed.m11} * proposed.m11 + double{proposed.m12} * proposed.m12 +
-                            double{proposed.m13} * proposed.m13 + double{proposed.m21} * proposed.m21 +
-                            double{proposed.m22} * proposed.m22 + double{proposed.m23} * proposed.m23 +
-                            double{proposed.m31} * proposed.m31 + double{proposed.m32} * proposed.m32 +
-                            double{proposed.m33} * proposed.m33);
+    std::optional<double> size;
     for (const auto& constraint : *node.constraints_) {
         if (!constraint) continue;
         switch (constraint->placement()) {
@@ -98,24 +95,61 @@ bool HiddenSubtrees::passesOver(const Node& node) {
         shape.generation = generation;
     }
     if (!shape.provable) return false;
-    const Vector3 position = proposed.translationPart();
+    const Matrix4 local = node.localTransform();
+    const Matrix4 parentWorld = parent.computeWorld(false);
+    // Where the node is proposed: its own origin through the parent's world
+    // transform, unless its local transform is not affine.
+    const bool affine = local.m14 == 0 && local.m24 == 0 && local.m34 == 0 && local.m44 == 1;
+    Matrix4 proposed;
+    if (!affine || !size) proposed = local * parentWorld;
+    const Vector3 position = affine ? parentWorld.transformPoint(local.translationPart()) : proposed.translationPart();
     if (!shape.folds.empty()) {
         if (!(position.z < 0)) return false;
         for (const bool* fold : shape.folds) {
             if (fold && !*fold) return false;
         }
     }
-    if (!started_) {
-        // The first time the walk asks: actions have been applied and the
-        // camera walked (or else `exact` finds out).
-        started_ = true;
-        camera_ = NodeAccess::world(*pointOfView_).translationPart();
-        shapes_ = generation;
-        listing_ = listingGeneration();
+    if (!size) {
+        size = std::sqrt(double{proposed.m11} * proposed.m11 + double{proposed.m12} * proposed.m12 +
+                         double{proposed.m13} * proposed.m13 + double{proposed.m21} * proposed.m21 +
+                         double{proposed.m22} * proposed.m22 + double{proposed.m23} * proposed.m23 +
+                         double{proposed.m31} * proposed.m31 + double{proposed.m32} * proposed.m32 +
+                         double{proposed.m33} * proposed.m33);
     }
-    if (!hidden(position, static_cast<float>(shape.reach * size))) return false;
+    if (!started_) start(generation);
+    // What each hider looks like from the camera is the same for every ball.
+    while (cones_.size() < hiders_.size()) cones_.push_back(coneOf(hiders_[cones_.size()]));
+    if (!hidden(position, static_cast<float>(shape.reach * *size))) return false;
     ++passed_;
     return true;
+}
+
+void HiddenSubtrees::start(std::uint64_t shapes) {
+    // The first time the walk asks: actions have been applied and the camera
+    // walked (or else `exact` finds out).
+    started_ = true;
+    camera_ = NodeAccess::world(*pointOfView_).translationPart();
+    shapes_ = shapes;
+    listing_ = listingGeneration();
+}
+
+HiddenSubtrees::Cone HiddenSubtrees::coneOf(const Occluder& hider) const {
+    Cone cone;
+    cone.x = hider.centre.x - camera_.x;
+    cone.y = hider.centre.y - camera_.y;
+    cone.z = hider.centre.z - camera_.z;
+    cone.distance = std::sqrt(cone.x * cone.x + cone.y * cone.y + cone.z * cone.z);
+    const double rho = hider.radius;
+    cone.usable = cone.distance > rho && rho > 0;
+    if (!cone.usable) return cone;
+    // The farthest a ray enters the sphere is where it grazes it.
+    const double grazing = std::sqrt(cone.distance * cone.distance - rho * rho);
+    cone.behind = grazing + 2e-3 * rho + 1e-4 * cone.distance;
+    // The half angle it covers, with room to spare for rounding.
+    const double angle = std::asin(rho / cone.distance) * (1 - 1e-3);
+    cone.sine = std::sin(angle);
+    cone.cosine = std::cos(angle);
+    return cone;
 }
 
 // A walk of every node would have placed what this one passed over as it
@@ -137,19 +171,21 @@ bool HiddenSubtrees::hidden(const Vector3& centre, float radius) const {
     const double px = centre.x - camera_.x, py = centre.y - camera_.y, pz = centre.z - camera_.z;
     const double distance = std::sqrt(px * px + py * py + pz * pz);
     if (!(distance > r) || !std::isfinite(distance)) return false;
-    for (const Occluder& hider : hiders_) {
-        const double ox = hider.centre.x - camera_.x, oy = hider.centre.y - camera_.y, oz = hider.centre.z - camera_.z;
-        const double d = std::sqrt(ox * ox + oy * oy + oz * oz);
-        const double rho = hider.radius;
-        if (!(d > rho) || !(rho > 0)) continue;
-        // The farthest a ray enters the sphere is where it grazes it.
-        const double grazing = std::sqrt(d * d - rho * rho);
-        if (!(distance - r > grazing + 2e-3 * rho + 1e-4 * d)) continue;
-        const double cosine = std::clamp((px * ox + py * oy + pz * oz) / (distance * d), -1.0, 1.0);
-        const double apart = std::acos(cosine);
-        const double ballAngle = std::asin(std::min(1.0, r / distance));
-        const double sphereAngle = std::asin(rho / d);
-        if (apart + ballAngle < sphereAngle * (1 - 1e-3)) return true;
+    // The half angle the ball covers, as its sine and cosine.
+    const double ballSine = std::min(1.0, r / distance);
+    const double ballCosine = std::sqrt(1 - ballSine * ballSine);
+    for (const Cone& cone : cones_) {
+        if (!cone.usable) continue;
+        if (!(distance - r > cone.behind)) continue;
+        // The ball lies within the sphere's cone when the angle between their
+        // centres and the ball's half angle together stay under the cone's: the
+        // cone's half angle less the ball's is above zero and its cosine below
+        // the cosine of the angle between the centres.
+        if (!(ballSine < cone.sine)) continue;
+        const double dot = px * cone.x + py * cone.y + pz * cone.z;
+        const double cosine = std::clamp(dot / (distance * cone.distance), -1.0, 1.0);
+        const double within = cone.cosine * ballCosine + cone.sine * ballSine;
+        if (cosine > within) return true;
     }
     return false;
 }

@@ -96,11 +96,24 @@ public:
     static bool enabled();
 
 private:
+    // A hider as seen from the camera: where it lies, how far behind it a
+    // ball must lie, and the cone it covers.
+    struct Cone {
+        double x = 0, y = 0, z = 0;
+        double distance = 0;
+        double behind = 0;
+        double sine = 0, cosine = 1;
+        bool usable = false;
+    };
+
+    void start(std::uint64_t shapes);
+    Cone coneOf(const Occluder& hider) const;
     bool hidden(const Vector3& centre, float radius) const;
 
     const Node* pointOfView_;
     const std::vector<const Node*>& lastOccluders_;
     std::vector<Occluder> hiders_;
+    std::vector<Cone> cones_;
     bool started_ = false;
     Vector3 camera_;
     std::uint64_t shapes_ = 0;
