@@ -213,7 +213,9 @@ void setFrameWorkers(int count) { workerLimit.store(std::max(0, count), std::mem
 
 void parallelFor(int count, const std::function<void(int)>& task) {
     if (count <= 0) return;
-    const int helpers = std::min(frameWorkers(), count) - 1;
+    // More threads than the process has cores would only take turns on them,
+    // and those that wait for a turn while holding a task hold up the pass.
+    const int helpers = std::min({frameWorkers(), count, defaultWorkers()}) - 1;
     if (helpers <= 0) {
         for (int i = 0; i < count; ++i) task(i);
         return;

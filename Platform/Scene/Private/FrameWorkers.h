@@ -17,9 +17,9 @@ int frameWorkers();
 // 0 goes back to one a core.
 void setFrameWorkers(int count);
 
-// Calls task(i) for every i in [0, count) on the frame workers and returns
-// once all have returned. Tasks must not throw, and may not start another
-// parallel pass.
+// Calls task(i) for every i in [0, count) on the frame workers, but never on
+// more threads than the process has cores, and returns once all have returned.
+// Tasks must not throw, and may not start another parallel pass.
 void parallelFor(int count, const std::function<void(int)>& task);
 
 }  // namespace scene::detail
