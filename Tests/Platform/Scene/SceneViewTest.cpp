@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 
 #include "Platform/Scene/Action.h"
@@ -371,6 +372,24 @@ TEST(SceneView, RenderingOrderThenNearnessThenTreeOrderDecideWhatDrawsOnTop) {
         const Color top = stage.pixelAt(*image, stage.view->projectPoint({0, 0, 0}));
         EXPECT_TRUE(near(top, test.firstOnTop ? Color::redColor() : Color::blueColor())) << test.what;
     }
+}
+
+TEST(SceneView, DiscsPlacedAtNoNumberDrawNothingAndLeaveTheOthersInDepthOrder) {
+    // Depths that are not numbers compare neither before nor after any other:
+    // sorting them among the others must neither fail nor disorder the rest.
+    Stage stage;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // The nearer disc first in the tree: only its depth puts it on top.
+    stage.disc(0.5f, {0, 0, 1}, Color::redColor());
+    for (int i = 0; i < 40; ++i) {
+        // Seen from both sides, so that no culling drops it before the sort.
+        stage.disc(0.5f, {nan, 0, nan}, Color::greenColor())->geometry()->materialAt(1)->setDoubleSided(true);
+        stage.disc(0.3f, {-3.0f + 0.15f * static_cast<float>(i), 3, 0.01f * static_cast<float>(i)}, Color::blueColor());
+    }
+    stage.disc(0.5f, {0, 0, -1}, Color::blueColor());
+    auto image = stage.view->snapshot();
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint({0, 0, 1})), Color::redColor()));
+    EXPECT_TRUE(near(stage.pixelAt(*image, stage.view->projectPoint({-3, 3, 0})), Color::blueColor()));
 }
 
 TEST(SceneView, CustomTrianglesAreCulledByWindingAndLinesAreDrawn) {
