@@ -68,7 +68,10 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables, detail::HiddenSub
         const std::size_t step = record.size();
         if (step + nodesAhead < previous.size()) prefetchLines(previous[step + nodesAhead].node, nodeLines);
         if (step + listsAhead < previous.size()) {
-            for (const void* list : previous[step + listsAhead].lists) prefetchLines(list, 1);
+            const detail::SceneIndex::Step& ahead = previous[step + listsAhead];
+            for (const void* list : ahead.lists) prefetchLines(list, 1);
+            prefetchLines(ahead.shape, 1);
+            prefetchLines(ahead.fold, 1);
         }
         if (step + constraintsAhead < previous.size()) {
             for (const void* constraint : previous[step + constraintsAhead].constraints) prefetchLines(constraint, 2);
@@ -79,10 +82,17 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables, detail::HiddenSub
         detail::SceneIndex::Step& visit = record.emplace_back();
         visit.node = &node;
         detail::NodeAccess::readsOf(node, visit.lists, visit.constraints);
-        if (passOver && node.constraints_ && !node.constraints_->empty() && passOver->passesOver(node)) {
-            // What the next walk reads of it is its shape, not its children.
-            visit.lists[0] = node.shape_.get();
-            continue;
+        if (passOver && node.constraints_ && !node.constraints_->empty()) {
+            const bool passed = passOver->passesOver(node);
+            if (const detail::SubtreeShape* shape = node.shape_.get()) {
+                visit.shape = shape;
+                visit.fold = shape->firstFold;
+            }
+            // Passed over, it has the next walk read its shape, not its children.
+            if (passed) {
+                visit.lists[0] = nullptr;
+                continue;
+            }
         }
         const Matrix4 world = node.computeWorld(true);
         const bool hidden = frame.hidden || node.isHidden();

@@ -103,12 +103,7 @@ bool HiddenSubtrees::passesOver(const Node& node) {
     Matrix4 proposed;
     if (!affine || !size) proposed = local * parentWorld;
     const Vector3 position = affine ? parentWorld.transformPoint(local.translationPart()) : proposed.translationPart();
-    if (!shape.folds.empty()) {
-        if (!(position.z < 0)) return false;
-        for (const bool* fold : shape.folds) {
-            if (fold && !*fold) return false;
-        }
-    }
+    if (shape.foldCount > 0 && (!(position.z < 0) || !shape.folded())) return false;
     if (!size) {
         size = std::sqrt(double{proposed.m11} * proposed.m11 + double{proposed.m12} * proposed.m12 +
                          double{proposed.m13} * proposed.m13 + double{proposed.m21} * proposed.m21 +
@@ -209,7 +204,7 @@ struct ShapeFinder {
         const auto& list = *node.constraints();
         const auto& last = list.back();
         if (!last || last->placement() != Constraint::Placement::foldsBehindParent) return false;
-        shape.folds.push_back(last->foldCondition());
+        shape.addFold(last->foldCondition());
         return true;
     }
 
@@ -245,7 +240,7 @@ struct ShapeFinder {
 
 void findShape(const Node& root, SubtreeShape& shape) {
     shape.provable = true;
-    shape.folds.clear();
+    shape.clearFolds();
     ShapeFinder finder{shape, root};
     finder.visit(root, Matrix4::identity(), 0);
     shape.reach = static_cast<float>(finder.reach);
