@@ -86,7 +86,7 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables, detail::HiddenSub
             const bool passed = passOver->passesOver(node);
             if (const detail::SubtreeShape* shape = node.shape_.get()) {
                 visit.shape = shape;
-                visit.fold = shape->firstFold;
+                visit.fold = shape->folds.empty() ? nullptr : shape->folds.front();
             }
             // Passed over, it has the next walk read its shape, not its children.
             if (passed) {

@@ -97,10 +97,7 @@ public:
                 // Helpers on their last task finish within a task's time:
                 // waiting to be woken would cost a system call on each side.
                 lock.unlock();
-                const auto until = std::chrono::steady_clock::now() + spinFor;
-                while (joined_.load(std::memory_order_acquire) != 0 && std::chrono::steady_clock::now() < until) {
-                    pause();
-                }
+                spinWhile([this] { return joined_.load(std::memory_order_acquire) != 0; });
                 lock.lock();
                 done_.wait(lock, [this] { return joined_.load(std::memory_order_relaxed) == 0; });
             }
@@ -163,18 +160,20 @@ private:
             // The passes of a frame follow each other closely: a helper that
             // watches for the next one a little while joins it without being woken.
             lock.unlock();
-            const auto until = std::chrono::steady_clock::now() + spinFor;
-            while (generation_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until) {
-                pause();
-            }
+            spinWhile([&] { return generation_.load(std::memory_order_acquire) == seen; });
             lock.lock();
         }
     }
 
-    static void pause() {
+    // Watches the condition for `spinFor` at most, without the lock.
+    template <class Condition>
+    static void spinWhile(const Condition& condition) {
+        const auto until = std::chrono::steady_clock::now() + spinFor;
+        while (condition() && std::chrono::steady_clock::now() < until) {
 #if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
+            __builtin_ia32_pause();
 #endif
+        }
     }
 
     std::mutex mutex_;

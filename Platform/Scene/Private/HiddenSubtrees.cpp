@@ -66,7 +66,11 @@ bool HiddenSubtrees::enabled() { return passingOver; }
 void HiddenSubtrees::listed(const Drawable& drawable) {
     // The node first: the geometry is not yet in the cache.
     if (std::find(lastOccluders_.begin(), lastOccluders_.end(), drawable.node) == lastOccluders_.end()) return;
-    if (hidesBehind(drawable)) hiders_.push_back(occluderOf(drawable));
+    if (!hidesBehind(drawable)) return;
+    hiders_.push_back(occluderOf(drawable));
+    // What a hider looks like from the camera is the same for every ball;
+    // before the walk first asks, the camera is not yet known.
+    if (started_) cones_.push_back(coneOf(hiders_.back()));
 }
 
 bool HiddenSubtrees::passesOver(const Node& node) {
@@ -103,7 +107,12 @@ bool HiddenSubtrees::passesOver(const Node& node) {
     Matrix4 proposed;
     if (!affine || !size) proposed = local * parentWorld;
     const Vector3 position = affine ? parentWorld.transformPoint(local.translationPart()) : proposed.translationPart();
-    if (shape.foldCount > 0 && (!(position.z < 0) || !shape.folded())) return false;
+    if (!shape.folds.empty()) {
+        if (!(position.z < 0)) return false;
+        for (const bool* fold : shape.folds) {
+            if (fold && !*fold) return false;
+        }
+    }
     if (!size) {
         size = std::sqrt(double{proposed.m11} * proposed.m11 + double{proposed.m12} * proposed.m12 +
                          double{proposed.m13} * proposed.m13 + double{proposed.m21} * proposed.m21 +
@@ -112,8 +121,6 @@ bool HiddenSubtrees::passesOver(const Node& node) {
                          double{proposed.m33} * proposed.m33);
     }
     if (!started_) start(generation);
-    // What each hider looks like from the camera is the same for every ball.
-    while (cones_.size() < hiders_.size()) cones_.push_back(coneOf(hiders_[cones_.size()]));
     if (!hidden(position, static_cast<float>(shape.reach * *size))) return false;
     ++passed_;
     return true;
@@ -126,6 +133,7 @@ void HiddenSubtrees::start(std::uint64_t shapes) {
     camera_ = NodeAccess::world(*pointOfView_).translationPart();
     shapes_ = shapes;
     listing_ = listingGeneration();
+    for (const Occluder& hider : hiders_) cones_.push_back(coneOf(hider));
 }
 
 HiddenSubtrees::Cone HiddenSubtrees::coneOf(const Occluder& hider) const {
@@ -204,7 +212,7 @@ struct ShapeFinder {
         const auto& list = *node.constraints();
         const auto& last = list.back();
         if (!last || last->placement() != Constraint::Placement::foldsBehindParent) return false;
-        shape.addFold(last->foldCondition());
+        shape.folds.push_back(last->foldCondition());
         return true;
     }
 
@@ -240,7 +248,7 @@ struct ShapeFinder {
 
 void findShape(const Node& root, SubtreeShape& shape) {
     shape.provable = true;
-    shape.clearFolds();
+    shape.folds.clear();
     ShapeFinder finder{shape, root};
     finder.visit(root, Matrix4::identity(), 0);
     shape.reach = static_cast<float>(finder.reach);

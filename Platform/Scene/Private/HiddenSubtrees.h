@@ -19,7 +19,6 @@
 // otherwise the frame walks the whole scene again, as those blocks left it.
 // Private to Platform/Scene.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -72,30 +71,8 @@ struct SubtreeShape {
     bool provable = false;
     // How far from the root's origin anything it draws lies, in its own units.
     float reach = 0;
-    // The flags of the folding texts right under the root (null: always
-    // folds). The first is kept in place: a marker has one label, and the
-    // walk reads it on every frame.
-    std::size_t foldCount = 0;
-    const bool* firstFold = nullptr;
-    std::vector<const bool*> moreFolds;
-
-    void addFold(const bool* flag) {
-        if (foldCount++ == 0) {
-            firstFold = flag;
-        } else {
-            moreFolds.push_back(flag);
-        }
-    }
-    void clearFolds() {
-        foldCount = 0;
-        firstFold = nullptr;
-        moreFolds.clear();
-    }
-    // Whether every folding text is folded now.
-    bool folded() const {
-        if (foldCount > 0 && firstFold && !*firstFold) return false;
-        return std::all_of(moreFolds.begin(), moreFolds.end(), [](const bool* flag) { return !flag || *flag; });
-    }
+    // The flags of the folding texts right under the root (null: always folds).
+    std::vector<const bool*> folds;
 };
 
 class HiddenSubtrees {

@@ -740,7 +740,7 @@ struct SceneRenderer::Impl {
             if (item.kind != ItemKind::text) continue;
             const Text& text = *item.text;
             const QRgb colour = item.colour.rgba();
-            if ((!jobTexts.empty() && jobTexts.contains(&text)) || !redraws(text, colour, item.textScaleY)) continue;
+            if (jobTexts.contains(&text) || !redraws(text, colour, item.textScaleY)) continue;
             jobTexts.insert(&text);
             textJobs.push_back({&text, colour, rasterScale(text, item.textScaleY), text.boundingBox(),
                                 text.font().lineHeight(), nullptr});
