@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -214,22 +215,29 @@ double contentsAlpha(const Material& material) {
 // An item made ready to draw: the picture the caches hold for it and where it
 // lands. Blends need neither the caches nor the painter, so bands of the frame
 // can take them at the same time; the painter's drawings are made one by one.
-struct Blend {
+// What blending reads comes first, in the first line for blits and the first
+// two for slanted pictures: the bands' workers read each blend from the
+// main thread's cache.
+struct alignas(64) Blend {
     enum class Kind : std::uint8_t { transformed, pixels, coverage, painter };
     Kind kind = Kind::painter;
+    // 0–256.
+    std::int16_t opacity = 256;
+    std::uint32_t item = 0;
     // The target pixels it may touch: [left, right) × [top, bottom).
     int left = INT_MIN;
     int top = INT_MIN;
     int right = INT_MAX;
     int bottom = INT_MAX;
-    // 0–256.
-    int opacity = 256;
-    std::uint32_t item = 0;
     // Blits: the picture's top-left corner.
     int x = 0;
     int y = 0;
-    PixelSource source;
-    CoverageSource coverage;
+    // The picture: pixels, or coverage in `colour`.
+    const void* bits = nullptr;
+    std::ptrdiff_t stride = 0;
+    int width = 0;
+    int height = 0;
+    std::uint32_t colour = 0;
     // Slanted pictures: picture pixels to target pixels, and the disc's radius in the picture.
     double m11 = 0, m12 = 0, m21 = 0, m22 = 0, dx = 0, dy = 0, radius = 0;
     // For the painter: the disc's picture, upright at (dx, dy) or slanted with
@@ -243,6 +251,24 @@ struct Blend {
     bool stretched = false;
     QRectF rect;
 
+    void setPixels(const PixelSource& source) {
+        bits = source.bits;
+        stride = source.stride;
+        width = source.width;
+        height = source.height;
+    }
+    void setCoverage(const CoverageSource& source) {
+        bits = source.bits;
+        stride = source.stride;
+        width = source.width;
+        height = source.height;
+        colour = source.colour;
+    }
+    PixelSource pixels() const { return {static_cast<const std::uint32_t*>(bits), stride, width, height}; }
+    CoverageSource coverage() const {
+        return {static_cast<const std::uint8_t*>(bits), stride, width, height, colour};
+    }
+
     void setBox(double l, double t, double r, double b) {
         // What is not a number could land anywhere: the drawing itself finds out.
         const auto bound = [](double value, int fallback) {
@@ -254,6 +280,9 @@ struct Blend {
         bottom = bound(std::ceil(b), INT_MAX);
     }
 };
+
+static_assert(offsetof(Blend, colour) < 64 && offsetof(Blend, m11) == 64 && offsetof(Blend, radius) < 128,
+              "what blending reads spans two cache lines");
 
 PixelSource pixelsOf(const QImage& image) {
     return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.bytesPerLine() / 4, image.width(),
@@ -270,8 +299,7 @@ PixelSource pixelsOf(const QImage& image) {
     // Nothing for what lies off the target or is too large to be worth it.
     if (x0 > x1 || y0 > y1) return;
     if (std::int64_t{x1 - x0 + 1} * (y1 - y0 + 1) >= 65536) return;
-    __builtin_prefetch(blend.kind == Blend::Kind::coverage ? static_cast<const void*>(blend.coverage.bits)
-                                                           : static_cast<const void*>(blend.source.bits));
+    __builtin_prefetch(blend.bits);
     for (int y = y0; y <= y1; ++y) {
         const std::uint32_t* row = target.bits + static_cast<std::ptrdiff_t>(y) * target.stride;
         for (int x = x0; x <= x1; x += 16) __builtin_prefetch(row + x, 1);
@@ -282,11 +310,11 @@ PixelSource pixelsOf(const QImage& image) {
 void blendOne(const PixelTarget& target, const Blend& blend) {
     switch (blend.kind) {
         case Blend::Kind::transformed:
-            drawTransformed(target, blend.source, blend.m11, blend.m12, blend.m21, blend.m22, blend.dx, blend.dy,
+            drawTransformed(target, blend.pixels(), blend.m11, blend.m12, blend.m21, blend.m22, blend.dx, blend.dy,
                             blend.opacity, blend.radius);
             break;
-        case Blend::Kind::pixels: drawImage(target, blend.source, blend.x, blend.y, blend.opacity); break;
-        case Blend::Kind::coverage: drawCoverage(target, blend.coverage, blend.x, blend.y, blend.opacity); break;
+        case Blend::Kind::pixels: drawImage(target, blend.pixels(), blend.x, blend.y, blend.opacity); break;
+        case Blend::Kind::coverage: drawCoverage(target, blend.coverage(), blend.x, blend.y, blend.opacity); break;
         case Blend::Kind::painter: break;
     }
 }
@@ -303,6 +331,13 @@ void blendBand(const PixelTarget& target, const Blend* blends, const std::uint32
     const std::uint32_t* current = order;
     while (current != end && !touches(blends[*current])) ++current;
     while (current != end) {
+        // The blends a band takes were made ready on the main thread: asked
+        // for a few drawings ahead, they come from its cache while these are drawn.
+        if (end - current > 8) {
+            const auto* ahead = reinterpret_cast<const char*>(blends + current[8]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         const std::uint32_t* following = current + 1;
         while (following != end && !touches(blends[*following])) ++following;
         // The pixels under the next drawing, while this one is drawn: blending
@@ -960,7 +995,7 @@ struct SceneRenderer::Impl {
         const auto& pixels = frame->pixels;
         const double opacity = std::clamp(item.alpha, 0.0, 1.0);
         blend.item = index;
-        blend.opacity = static_cast<int>(std::lround(opacity * 256));
+        blend.opacity = static_cast<std::int16_t>(std::lround(opacity * 256));
         switch (item.kind) {
             case ItemKind::disc:
             case ItemKind::sphere: {
@@ -983,7 +1018,7 @@ struct SceneRenderer::Impl {
                     blend.dy = std::round(item.centre.y() - ph / 2.0);
                     if (pixels && std::fabs(blend.dx) < 1e8 && std::fabs(blend.dy) < 1e8) {
                         blend.kind = Blend::Kind::pixels;
-                        blend.source = pixelsOf(*scaled);
+                        blend.setPixels(pixelsOf(*scaled));
                         blend.x = static_cast<int>(blend.dx);
                         blend.y = static_cast<int>(blend.dy);
                         blend.setBox(blend.x, blend.y, blend.x + scaled->width(), blend.y + scaled->height());
@@ -1012,7 +1047,7 @@ struct SceneRenderer::Impl {
                     const double k = (2 + 2 * blend.frame) / framed->width();
                     const double o = -1 - blend.frame;
                     blend.kind = Blend::Kind::transformed;
-                    blend.source = pixelsOf(*framed);
+                    blend.setPixels(pixelsOf(*framed));
                     blend.m11 = item.axisU.x() * k;
                     blend.m12 = item.axisU.y() * k;
                     blend.m21 = item.axisV.x() * k;
@@ -1055,12 +1090,12 @@ struct SceneRenderer::Impl {
                 blend.y = static_cast<int>(corner.y());
                 if (!cached->coverage.empty()) {
                     blend.kind = Blend::Kind::coverage;
-                    blend.coverage = CoverageSource{cached->coverage.data(), cached->coverageStride,
-                                                    cached->coverageStride, cached->height, cached->colour};
+                    blend.setCoverage(CoverageSource{cached->coverage.data(), cached->coverageStride,
+                                                     cached->coverageStride, cached->height, cached->colour});
                     blend.setBox(blend.x, blend.y, blend.x + cached->coverageStride, blend.y + cached->height);
                 } else {
                     blend.kind = Blend::Kind::pixels;
-                    blend.source = PixelSource{cached->pixels.data(), cached->width, cached->width, cached->height};
+                    blend.setPixels(PixelSource{cached->pixels.data(), cached->width, cached->width, cached->height});
                     blend.setBox(blend.x, blend.y, blend.x + cached->width, blend.y + cached->height);
                 }
                 return true;
