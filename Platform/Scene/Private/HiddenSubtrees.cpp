@@ -70,7 +70,7 @@ void HiddenSubtrees::listed(const Drawable& drawable) {
     hiders_.push_back(occluderOf(drawable));
     // What a hider looks like from the camera is the same for every ball;
     // before the walk first asks, the camera is not yet known.
-    if (started_) cones_.push_back(coneOf(hiders_.back()));
+    if (started_) addCone(hiders_.back());
 }
 
 bool HiddenSubtrees::passesOver(const Node& node) {
@@ -101,12 +101,10 @@ bool HiddenSubtrees::passesOver(const Node& node) {
     if (!shape.provable) return false;
     const Matrix4 local = node.localTransform();
     const Matrix4 parentWorld = parent.computeWorld(false);
-    // Where the node is proposed: its own origin through the parent's world
-    // transform, unless its local transform is not affine.
-    const bool affine = local.m14 == 0 && local.m24 == 0 && local.m34 == 0 && local.m44 == 1;
-    Matrix4 proposed;
-    if (!affine || !size) proposed = local * parentWorld;
-    const Vector3 position = affine ? parentWorld.transformPoint(local.translationPart()) : proposed.translationPart();
+    // Where the node is proposed: the translation of local × parent world,
+    // which is the local transform's last row through the parent's world.
+    const Vector4 origin = parentWorld.transform({local.m41, local.m42, local.m43, local.m44});
+    const Vector3 position{origin.x, origin.y, origin.z};
     if (!shape.folds.empty()) {
         if (!(position.z < 0)) return false;
         for (const bool* fold : shape.folds) {
@@ -114,6 +112,7 @@ bool HiddenSubtrees::passesOver(const Node& node) {
         }
     }
     if (!size) {
+        const Matrix4 proposed = local * parentWorld;
         size = std::sqrt(double{proposed.m11} * proposed.m11 + double{proposed.m12} * proposed.m12 +
                          double{proposed.m13} * proposed.m13 + double{proposed.m21} * proposed.m21 +
                          double{proposed.m22} * proposed.m22 + double{proposed.m23} * proposed.m23 +
@@ -133,18 +132,18 @@ void HiddenSubtrees::start(std::uint64_t shapes) {
     camera_ = NodeAccess::world(*pointOfView_).translationPart();
     shapes_ = shapes;
     listing_ = listingGeneration();
-    for (const Occluder& hider : hiders_) cones_.push_back(coneOf(hider));
+    for (const Occluder& hider : hiders_) addCone(hider);
 }
 
-HiddenSubtrees::Cone HiddenSubtrees::coneOf(const Occluder& hider) const {
+void HiddenSubtrees::addCone(const Occluder& hider) {
     Cone cone;
     cone.x = hider.centre.x - camera_.x;
     cone.y = hider.centre.y - camera_.y;
     cone.z = hider.centre.z - camera_.z;
     cone.distance = std::sqrt(cone.x * cone.x + cone.y * cone.y + cone.z * cone.z);
     const double rho = hider.radius;
-    cone.usable = cone.distance > rho && rho > 0;
-    if (!cone.usable) return cone;
+    // A sphere around the camera, or of no size, hides nothing from it.
+    if (!(cone.distance > rho && rho > 0)) return;
     // The farthest a ray enters the sphere is where it grazes it.
     const double grazing = std::sqrt(cone.distance * cone.distance - rho * rho);
     cone.behind = grazing + 2e-3 * rho + 1e-4 * cone.distance;
@@ -152,7 +151,7 @@ HiddenSubtrees::Cone HiddenSubtrees::coneOf(const Occluder& hider) const {
     const double angle = std::asin(rho / cone.distance) * (1 - 1e-3);
     cone.sine = std::sin(angle);
     cone.cosine = std::cos(angle);
-    return cone;
+    cones_.push_back(cone);
 }
 
 // A walk of every node would have placed what this one passed over as it
@@ -178,7 +177,6 @@ bool HiddenSubtrees::hidden(const Vector3& centre, float radius) const {
     const double ballSine = std::min(1.0, r / distance);
     const double ballCosine = std::sqrt(1 - ballSine * ballSine);
     for (const Cone& cone : cones_) {
-        if (!cone.usable) continue;
         if (!(distance - r > cone.behind)) continue;
         // The ball lies within the sphere's cone when the angle between their
         // centres and the ball's half angle together stay under the cone's: the

@@ -103,11 +103,11 @@ private:
         double distance = 0;
         double behind = 0;
         double sine = 0, cosine = 1;
-        bool usable = false;
     };
 
     void start(std::uint64_t shapes);
-    Cone coneOf(const Occluder& hider) const;
+    // The hider's cone, unless it can hide nothing from the camera.
+    void addCone(const Occluder& hider);
     bool hidden(const Vector3& centre, float radius) const;
 
     const Node* pointOfView_;

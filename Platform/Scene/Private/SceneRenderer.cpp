@@ -319,32 +319,22 @@ void blendOne(const PixelTarget& target, const Blend& blend) {
     }
 }
 
-// The blends listed in `order` (indices into `blends`, in drawing order) that
-// touch the target. Each row of a picture is blended on its own, so a band of
-// the frame gets exactly the pixels the whole frame would.
+// The blends listed in `order` (indices into `blends`, in drawing order), each
+// of which touches the target. Each row of a picture is blended on its own, so
+// a band of the frame gets exactly the pixels the whole frame would.
 void blendBand(const PixelTarget& target, const Blend* blends, const std::uint32_t* order, std::size_t count) {
-    const auto touches = [&target](const Blend& blend) {
-        return blend.top < target.bottom && blend.bottom > target.top && blend.left < target.right &&
-               blend.right > target.left;
-    };
-    const std::uint32_t* end = order + count;
-    const std::uint32_t* current = order;
-    while (current != end && !touches(blends[*current])) ++current;
-    while (current != end) {
+    for (std::size_t k = 0; k < count; ++k) {
         // The blends a band takes were made ready on the main thread: asked
         // for a few drawings ahead, they come from its cache while these are drawn.
-        if (end - current > 8) {
-            const auto* ahead = reinterpret_cast<const char*>(blends + current[8]);
+        if (k + 8 < count) {
+            const auto* ahead = reinterpret_cast<const char*>(blends + order[k + 8]);
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
         }
-        const std::uint32_t* following = current + 1;
-        while (following != end && !touches(blends[*following])) ++following;
         // The pixels under the next drawing, while this one is drawn: blending
         // waits on them otherwise, a frame being far larger than the cache.
-        if (following != end) prefetchUnder(target, blends[*following]);
-        blendOne(target, blends[*current]);
-        current = following;
+        if (k + 1 < count) prefetchUnder(target, blends[order[k + 1]]);
+        blendOne(target, blends[order[k]]);
     }
 }
 
@@ -1132,23 +1122,19 @@ struct SceneRenderer::Impl {
         const PixelTarget& target = *frame->pixels;
         const int workers = frameWorkers();
         const int rows = target.bottom - target.top;
-        const auto count = static_cast<std::uint32_t>(end - begin);
+        if (rows <= 0) return;
         // A run of fewer than a few hundred drawings (labels the painter
         // stretches split a turning globe's frame into many) is not worth
-        // waking the workers for: waking one can take longer.
-        if (workers <= 1 || count < 256 || rows < 64) {
-            bandOrder.resize(count);
-            for (std::uint32_t i = 0; i < count; ++i) bandOrder[i] = i;
-            blendBand(target, begin, bandOrder.data(), count);
-            return;
-        }
-        // Bands short enough that what a worker blends stays in its cache, and
-        // several a worker: a globe's drawings crowd the middle rows of the
-        // frame, and bands of empty sky above and below take no time at all.
-        const int bandRows = std::clamp(rows / (8 * workers), 24, 64);
+        // waking the workers for, waking one can take longer: it is one band.
+        // Otherwise bands short enough that what a worker blends stays in its
+        // cache, and several a worker: a globe's drawings crowd the middle rows
+        // of the frame, and bands of empty sky above and below take no time at all.
+        const bool oneBand = workers <= 1 || end - begin < 256 || rows < 64;
+        const int bandRows = oneBand ? rows : std::clamp(rows / (8 * workers), 24, 64);
         const int bands = (rows + bandRows - 1) / bandRows;
         // Each band's drawings, in order, found once instead of by every band
-        // looking through all of them: a counting sort by the bands each touches.
+        // looking through all of them: a counting sort by the bands each
+        // touches. Drawings off the target are in no band.
         const auto bandsOf = [&](const Blend& blend, int& first, int& last) {
             const std::int64_t top = std::max<std::int64_t>(blend.top, target.top) - target.top;
             const std::int64_t bottom = std::min<std::int64_t>(blend.bottom, target.bottom) - target.top;
@@ -1171,12 +1157,17 @@ struct SceneRenderer::Impl {
             for (int band = first; band <= last; ++band)
                 bandOrder[bandFill[band]++] = static_cast<std::uint32_t>(blend - begin);
         }
-        parallelFor(bands, [&](int band) {
+        const auto blendBandAt = [&](int band) {
             PixelTarget part = target;
             part.top = target.top + band * bandRows;
             part.bottom = std::min(target.bottom, part.top + bandRows);
             blendBand(part, begin, bandOrder.data() + bandStarts[band], bandStarts[band + 1] - bandStarts[band]);
-        });
+        };
+        if (oneBand) {
+            blendBandAt(0);
+        } else {
+            parallelFor(bands, blendBandAt);
+        }
     }
 
     // What only the painter draws: pictures it must sample or clip, spheres, triangles and lines.
