@@ -59,23 +59,32 @@ constexpr int holdUpsApart = 64;
 class Pool {
 public:
     void run(int count, int helpers, const std::function<void(int)>& task) {
+        if (!begin(count, helpers, task)) {
+            for (int i = 0; i < count; ++i) task(i);
+            calm();
+            return;
+        }
+        end();
+    }
+
+    // Opens a pass of `count` tasks to at most `helpers` helpers and wakes
+    // the first; false when no helper is trusted, and the caller runs every
+    // task itself. The caller joins the pass with end().
+    bool begin(int count, int helpers, const std::function<void(int)>& task) {
         // On a loaded machine every helper woken competes with the caller and
         // with the other processes for the cores, and one descheduled in the
         // middle of a task holds up the whole pass: passes held up again soon
         // after the last halve the helpers, calm ones earn them back one at a time.
         helpers = std::min(helpers, trusted_);
-        if (helpers <= 0) {
-            for (int i = 0; i < count; ++i) task(i);
-            calm();
-            return;
-        }
-        bool started = false;
+        if (helpers <= 0) return false;
+        started_ = false;
+        passHelpers_ = helpers;
         {
             std::lock_guard lock(mutex_);
             while (static_cast<int>(threads_.size()) < helpers) {
                 threads_.emplace_back([this] { serve(); });
                 threads_.back().detach();
-                started = true;
+                started_ = true;
             }
             task_ = &task;
             count_ = count;
@@ -86,8 +95,14 @@ public:
         }
         // One helper is woken here, and each that takes a seat wakes two more:
         // waking a thread is a system call that can take longer than a task,
-        // and the caller starts on its own share at once.
+        // and the caller starts on its own share at once (or, beside other
+        // work, as soon as it joins the pass).
         wake_.notify_one();
+        return true;
+    }
+
+    // The caller takes the tasks left and returns once the helpers are done with theirs.
+    void end() {
         const auto longestTask = work(true);
         const auto finished = std::chrono::steady_clock::now();
         {
@@ -103,11 +118,11 @@ public:
             }
         }
         // A helper just started has yet to get going: that wait says nothing of the machine.
-        if (started) return;
+        if (started_) return;
         if (std::chrono::steady_clock::now() - finished > heldUp + longestTask) {
             // One hold-up now and then costs less than the helpers save; only
             // a machine that keeps taking them away has them halved.
-            if (passesSinceHoldUp_ < holdUpsApart) trusted_ = helpers / 2;
+            if (passesSinceHoldUp_ < holdUpsApart) trusted_ = passHelpers_ / 2;
             passesSinceHoldUp_ = 0;
             calmPasses_ = 0;
         } else {
@@ -193,11 +208,28 @@ private:
     int trusted_ = maximumWorkers - 1;
     int calmPasses_ = 0;
     int passesSinceHoldUp_ = holdUpsApart;
+    // The open pass's: the helpers it was offered, and whether one had to be started for it.
+    int passHelpers_ = 0;
+    bool started_ = false;
 };
 
 Pool& pool() {
     // Never destroyed: its helpers may still wait on it while the process exits.
     static Pool* shared = new Pool();
+    return *shared;
+}
+
+// The pass the helpers run beside the caller's other work, if one is open.
+struct Background {
+    std::function<void(int)> task;
+    int count = 0;
+    bool open = false;
+    // Whether helpers were offered it; if not, the caller runs every task when it finishes the pass.
+    bool onPool = false;
+};
+
+Background& background() {
+    static Background* shared = new Background();
     return *shared;
 }
 
@@ -212,6 +244,8 @@ void setFrameWorkers(int count) { workerLimit.store(std::max(0, count), std::mem
 
 void parallelFor(int count, const std::function<void(int)>& task) {
     if (count <= 0) return;
+    // The pool runs one pass at a time.
+    finishBackground();
     // More threads than the process has cores would only take turns on them,
     // and those that wait for a turn while holding a task hold up the pass.
     const int helpers = std::min({frameWorkers(), count, defaultWorkers()}) - 1;
@@ -220,6 +254,30 @@ void parallelFor(int count, const std::function<void(int)>& task) {
         return;
     }
     pool().run(count, helpers, task);
+}
+
+void startInBackground(int count, std::function<void(int)> task) {
+    finishBackground();
+    if (count <= 0) return;
+    Background& pass = background();
+    pass.task = std::move(task);
+    pass.count = count;
+    pass.open = true;
+    // The caller is busy elsewhere: every worker but it may help.
+    const int helpers = std::min(frameWorkers(), defaultWorkers()) - 1;
+    pass.onPool = helpers > 0 && pool().begin(count, std::min(helpers, count), pass.task);
+}
+
+void finishBackground() {
+    Background& pass = background();
+    if (!pass.open) return;
+    pass.open = false;
+    if (pass.onPool) {
+        pool().end();
+    } else {
+        for (int i = 0; i < pass.count; ++i) pass.task(i);
+    }
+    pass.task = nullptr;
 }
 
 }  // namespace scene::detail

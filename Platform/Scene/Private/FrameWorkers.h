@@ -22,4 +22,12 @@ void setFrameWorkers(int count);
 // Tasks must not throw, and may not start another parallel pass.
 void parallelFor(int count, const std::function<void(int)>& task);
 
+// Starts task(i) for every i in [0, count) on the helpers and returns at
+// once, so that the caller can go on with other work; finishBackground()
+// has the caller take the tasks no helper has taken and returns once all
+// have returned. With no helpers every task runs in finishBackground(). One
+// such pass at a time: another pass, of either kind, finishes it first.
+void startInBackground(int count, std::function<void(int)> task);
+void finishBackground();
+
 }  // namespace scene::detail

@@ -269,6 +269,14 @@ struct alignas(64) Blend {
         return {static_cast<const std::uint8_t*>(bits), stride, width, height, colour};
     }
 
+    // Draws nothing: it touches no pixel and is none of the painter's.
+    static Blend nothing() {
+        Blend blend;
+        blend.kind = Kind::pixels;
+        blend.setBox(0, 0, 0, 0);
+        return blend;
+    }
+
     void setBox(double l, double t, double r, double b) {
         // What is not a number could land anywhere: the drawing itself finds out.
         const auto bound = [](double value, int fallback) {
@@ -622,10 +630,24 @@ struct SceneRenderer::Impl {
         double px;
         BoundingBox box;
         double lineHeight;
+        // The key of the showing it is drawn for.
+        std::size_t key;
         std::unique_ptr<TextRaster> raster;
     };
     std::vector<TextJob> textJobs;
     std::unordered_set<const Text*> jobTexts;
+    // Whether labels are being drawn beside the making ready, and for each
+    // key then, whether its item is made ready once they are in (`defer`,
+    // the showings they are drawn for) or waits for them (`join`).
+    bool drawingAhead = false;
+    enum class KeyWait : std::uint8_t { none, defer, join };
+    std::vector<KeyWait> keyWaits;
+    // Items put off until the labels are in, and their places in `pending`.
+    struct Deferred {
+        std::size_t at;
+        std::uint32_t index;
+    };
+    std::vector<Deferred> deferred;
 
     // `margin` transparent pixels are added on every side.
     const QImage* scaledImage(const std::shared_ptr<ui::Image>& image, int width, int height, bool disc,
@@ -751,11 +773,14 @@ struct SceneRenderer::Impl {
         return raster;
     }
 
-    // The labels of the frame whose pictures are drawn anew, drawn on the
-    // frame workers before the items are made ready in order: a fast spin
-    // redraws dozens a frame, each a text layout and a raster of its own.
-    // A text shown twice is drawn here once, at its first size; making the
-    // second ready draws it again if it must, as it would have.
+    // The labels of the frame whose pictures are drawn anew are drawn on the
+    // frame workers while the caller makes the other items ready: a fast spin
+    // redraws dozens a frame, each a text layout and a raster of its own, and
+    // even a slow turn a few, each as long as making a few hundred items
+    // ready. A text shown twice is drawn here once, at the size of the
+    // showing that asked for it; that showing is made ready once the
+    // pictures are in, and the text's other showings wait for them, so each
+    // is made ready as if every picture had been drawn before the first item.
     void rasteriseAhead() {
         textJobs.clear();
         jobTexts.clear();
@@ -768,20 +793,42 @@ struct SceneRenderer::Impl {
             if (jobTexts.contains(&text) || !redraws(text, colour, item.textScaleY)) continue;
             jobTexts.insert(&text);
             textJobs.push_back({&text, colour, rasterScale(text, item.textScaleY), text.boundingBox(),
-                                text.font().lineHeight(), nullptr});
+                                text.font().lineHeight(), k, nullptr});
         }
         if (textJobs.empty()) return;
-        parallelFor(static_cast<int>(textJobs.size()), [this](int i) {
+        keyWaits.assign(keys.size(), KeyWait::none);
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            const Item& item = items[keys[k].index];
+            if (item.kind == ItemKind::text && jobTexts.contains(item.text)) keyWaits[k] = KeyWait::join;
+        }
+        for (const TextJob& job : textJobs) keyWaits[job.key] = KeyWait::defer;
+        drawingAhead = true;
+        startInBackground(static_cast<int>(textJobs.size()), [this](int i) {
             TextJob& job = textJobs[static_cast<std::size_t>(i)];
             job.raster = rasterise(*job.text, job.box, job.lineHeight, job.colour, job.px);
         });
-        // Nothing is pending yet: no drawing reads the pictures replaced.
+    }
+
+    // Waits for the labels drawn ahead, puts their pictures in place and
+    // makes ready the items that waited for them, in their places.
+    void joinRasters() {
+        if (!drawingAhead) return;
+        drawingAhead = false;
+        finishBackground();
+        // The items that read the pictures replaced are yet to be made ready.
         for (TextJob& job : textJobs) {
             if (!job.raster) continue;
             TextAccess::raster(*job.text) = std::move(job.raster);
             ++rasterised;
         }
         textJobs.clear();
+        // Their pictures are in place at the size asked for, so making them
+        // ready draws nothing anew and flushes nothing before their places.
+        for (const Deferred& wait : deferred) {
+            Blend blend;
+            if (prepare(wait.index, blend) && wait.at < pending.size()) pending[wait.at] = blend;
+        }
+        deferred.clear();
     }
 
     // The inked part of a drawn text as coverage when every pixel is the
@@ -973,6 +1020,14 @@ struct SceneRenderer::Impl {
         rasteriseAhead();
         for (std::size_t k = 0; k < keys.size(); ++k) {
             prefetchKeys(k);
+            if (drawingAhead) {
+                if (keyWaits[k] == KeyWait::defer) {
+                    deferred.push_back({pending.size(), keys[k].index});
+                    pending.push_back(Blend::nothing());
+                    continue;
+                }
+                if (keyWaits[k] == KeyWait::join) joinRasters();
+            }
             Blend blend;
             if (prepare(keys[k].index, blend)) pending.push_back(blend);
         }
@@ -1099,6 +1154,7 @@ struct SceneRenderer::Impl {
     // Draws the pending drawings in order: runs of blends a band of the frame
     // at a time on every worker, the painter's drawings one by one between them.
     void flush() {
+        joinRasters();
         if (!frame) {
             pending.clear();
             return;

@@ -268,3 +268,52 @@ TEST(FrameBands, AFrameThatKnowsTheLastFramesSpheresDrawsAsAFirstFrame) {
         EXPECT_GT(inked, later.size() / 10);
     }
 }
+
+// The pictures made for a frame's discs are kept in a cache that is emptied
+// once it holds thousands: a frame that fills it draws what it has made ready
+// first, labels whose pictures the workers are still drawing among them.
+TEST(FrameBands, ALabelDrawnAnewSurvivesAFrameThatFillsThePictureCache) {
+    DrawingSettings restore;
+    auto [world, camera, text] = labelScene("Kept");
+    auto label = Node::create(text);
+    label->setPosition({-2, 2, 0});
+    label->setScale({0.08f, 0.08f, 0.08f});
+    world->rootNode()->addChildNode(label);
+    // Thousands of tiny discs in the lower half of the view, each with a
+    // picture of its own, drawn after the label.
+    auto crowd = Node::create();
+    world->rootNode()->addChildNode(crowd);
+    const auto faceUp = Matrix4::rotate(Matrix4::identity(), std::numbers::pi_v<float> / 2, 1, 0, 0);
+    for (int i = 0; i < 8400; ++i) {
+        auto picture = ui::ImageRenderer({4, 4}, 1).image([i](ui::GraphicsContext& c) {
+            c.fillEllipse({0, 0, 4, 4}, Color::rgba((i % 97) / 97.0, (i % 89) / 89.0, 0.5));
+        });
+        auto cap = scene::Material::create();
+        cap->setDiffuseContents(picture);
+        auto disc = scene::Cylinder::create(0.05f, 0.001f);
+        disc->setMaterials({scene::Material::create(), cap, cap});
+        auto node = Node::create(disc);
+        node->setTransform(faceUp);
+        node->setPosition({-4 + 0.08f * static_cast<float>(i % 100), -1 - 0.06f * static_cast<float>(i / 100), 0});
+        node->setRenderingOrder(10);
+        crowd->addChildNode(node);
+    }
+    auto view = scene::SceneView::create({0, 0, 375, 667});
+    view->setScene(world);
+    view->setPointOfView(camera);
+
+    // The first frame draws the label's picture anew.
+    const auto crowded = drawn(*view, 4, false);
+    EXPECT_EQ(scene::testing::FrameBench::labelsRasterised(*view), 1u);
+    crowd->setHidden(true);
+    const auto alone = drawn(*view, 4, false);
+    const std::size_t half = alone.size() / 2;
+    const std::vector<std::uint32_t> upper(alone.begin(), alone.begin() + static_cast<std::ptrdiff_t>(half));
+    std::size_t inked = 0;
+    for (const std::uint32_t pixel : upper) inked += pixel != 0;
+    EXPECT_GT(inked, 200u);
+    EXPECT_EQ(differing({crowded.begin(), crowded.begin() + static_cast<std::ptrdiff_t>(half)}, upper), 0u);
+    std::size_t discsInked = 0;
+    for (std::size_t i = half; i < crowded.size(); ++i) discsInked += crowded[i] != 0;
+    EXPECT_GT(discsInked, 8000u);
+}
