@@ -87,20 +87,34 @@ testsupport::DemoGlobe mixedGlobe() {
     return demo;
 }
 
-// A scene seen from ten units away, with one white text of 20 points to show as labels.
+// A scene seen from ten units away in a view, with one white text of 20
+// points to show as labels.
 struct LabelScene {
     decltype(scene::Scene::create()) world;
     decltype(Node::create()) camera;
     decltype(scene::Text::create("", 0)) text;
+    decltype(scene::SceneView::create({})) view;
+
+    // A showing of the text, scaled by `scale`.
+    decltype(Node::create()) label(scene::Vector3 position, float scale) const {
+        auto node = Node::create(text);
+        node->setPosition(position);
+        node->setScale({scale, scale, scale});
+        world->rootNode()->addChildNode(node);
+        return node;
+    }
 };
 
 LabelScene labelScene(const char* words) {
-    LabelScene made{scene::Scene::create(), Node::create(), scene::Text::create(words, 0)};
+    LabelScene made{scene::Scene::create(), Node::create(), scene::Text::create(words, 0),
+                    scene::SceneView::create({0, 0, 375, 667})};
     made.camera->setCamera(scene::Camera::create());
     made.camera->setPosition({0, 0, 10});
     made.world->rootNode()->addChildNode(made.camera);
     made.text->setFont(ui::Font::systemFont(20));
     made.text->firstMaterial()->setDiffuseContents(Color::whiteColor());
+    made.view->setScene(made.world);
+    made.view->setPointOfView(made.camera);
     return made;
 }
 
@@ -141,18 +155,10 @@ TEST(FrameBands, EveryWayOfDrawingAFrameGivesTheSamePixels) {
 // each label at its own size.
 TEST(FrameBands, OneTextAtTwoSizesInAFrameShowsEachAtItsOwnSize) {
     DrawingSettings restore;
-    auto [world, camera, text] = labelScene("Shared");
-    auto small = Node::create(text);
-    small->setPosition({-2, 2, 0});
-    small->setScale({0.05f, 0.05f, 0.05f});
-    auto large = Node::create(text);
-    large->setPosition({-2, -2, 0});
-    large->setScale({0.1f, 0.1f, 0.1f});
-    world->rootNode()->addChildNode(small);
-    world->rootNode()->addChildNode(large);
-    auto view = scene::SceneView::create({0, 0, 375, 667});
-    view->setScene(world);
-    view->setPointOfView(camera);
+    const auto shown = labelScene("Shared");
+    auto small = shown.label({-2, 2, 0}, 0.05f);
+    auto large = shown.label({-2, -2, 0}, 0.1f);
+    auto& view = shown.view;
 
     const auto both = drawn(*view, 2, false);
     large->setHidden(true);
@@ -218,13 +224,9 @@ TEST(FrameBands, LabelsDrawnAnewOnTheWorkersMatchThoseDrawnOnTheMainThread) {
 // few percent it grows, and every frame still shows it.
 TEST(FrameBands, ASteadilyGrowingLabelIsDrawnAnewOnceAStep) {
     DrawingSettings restore;
-    auto [world, camera, text] = labelScene("Growing");
-    auto label = Node::create(text);
-    label->setPosition({-2, 0, 0});
-    world->rootNode()->addChildNode(label);
-    auto view = scene::SceneView::create({0, 0, 375, 667});
-    view->setScene(world);
-    view->setPointOfView(camera);
+    const auto shown = labelScene("Growing");
+    auto label = shown.label({-2, 0, 0}, 1);
+    auto& view = shown.view;
 
     std::size_t drawnAnew = 0;
     for (int frame = 0; frame <= 100; ++frame) {
@@ -274,15 +276,12 @@ TEST(FrameBands, AFrameThatKnowsTheLastFramesSpheresDrawsAsAFirstFrame) {
 // first, labels whose pictures the workers are still drawing among them.
 TEST(FrameBands, ALabelDrawnAnewSurvivesAFrameThatFillsThePictureCache) {
     DrawingSettings restore;
-    auto [world, camera, text] = labelScene("Kept");
-    auto label = Node::create(text);
-    label->setPosition({-2, 2, 0});
-    label->setScale({0.08f, 0.08f, 0.08f});
-    world->rootNode()->addChildNode(label);
+    const auto shown = labelScene("Kept");
+    shown.label({-2, 2, 0}, 0.08f);
     // Thousands of tiny discs in the lower half of the view, each with a
     // picture of its own, drawn after the label.
     auto crowd = Node::create();
-    world->rootNode()->addChildNode(crowd);
+    shown.world->rootNode()->addChildNode(crowd);
     const auto faceUp = Matrix4::rotate(Matrix4::identity(), std::numbers::pi_v<float> / 2, 1, 0, 0);
     for (int i = 0; i < 8400; ++i) {
         auto picture = ui::ImageRenderer({4, 4}, 1).image([i](ui::GraphicsContext& c) {
@@ -298,9 +297,7 @@ TEST(FrameBands, ALabelDrawnAnewSurvivesAFrameThatFillsThePictureCache) {
         node->setRenderingOrder(10);
         crowd->addChildNode(node);
     }
-    auto view = scene::SceneView::create({0, 0, 375, 667});
-    view->setScene(world);
-    view->setPointOfView(camera);
+    auto& view = shown.view;
 
     // The first frame draws the label's picture anew.
     const auto crowded = drawn(*view, 4, false);
