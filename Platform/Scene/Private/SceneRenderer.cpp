@@ -91,13 +91,14 @@ struct CachedImage {
 // The smallest rectangle holding every pixel that is not fully transparent,
 // grown by one pixel within the image; empty when there is none.
 QRect inkedRect(const QImage& image) {
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         int first = 0;
-        while (first < image.width() && qAlpha(row[first]) == 0) ++first;
-        if (first == image.width()) continue;
-        int last = image.width() - 1;
+        while (first < width && qAlpha(row[first]) == 0) ++first;
+        if (first == width) continue;
+        int last = width - 1;
         while (qAlpha(row[last]) == 0) --last;
         left = std::min(left, first);
         right = std::max(right, last);
@@ -834,29 +835,33 @@ struct SceneRenderer::Impl {
     // The inked part of a drawn text as coverage when every pixel is the
     // text's colour times its alpha, else as its pixels.
     static void keepInked(const QImage& image, const QRect& inked, TextRaster& raster) {
-        const std::size_t count = static_cast<std::size_t>(inked.width()) * static_cast<std::size_t>(inked.height());
+        const int width = inked.width(), height = inked.height();
         raster.coverage.clear();
         raster.pixels.clear();
         // Coverage rows are padded with nothing to whole groups of eight, which
         // the blending takes at once; the blank columns change no pixel.
-        raster.coverageStride = (inked.width() + 7) & ~7;
-        raster.coverage.reserve(static_cast<std::size_t>(raster.coverageStride) * static_cast<std::size_t>(inked.height()));
+        const int stride = (width + 7) & ~7;
+        raster.coverageStride = stride;
+        raster.coverage.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+        // The pixel the colour gives at each coverage.
+        std::array<std::uint32_t, 256> shades;
+        for (std::uint32_t alpha = 0; alpha < 256; ++alpha) shades[alpha] = pixelTimes(raster.colour, alpha);
         bool uniform = true;
-        for (int y = inked.top(); y <= inked.bottom() && uniform; ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = inked.left(); x <= inked.right(); ++x) {
+        for (int y = 0; y < height && uniform; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(inked.top() + y)) + inked.left();
+            std::uint8_t* out = raster.coverage.data() + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < width; ++x) {
                 const std::uint32_t alpha = qAlpha(row[x]);
-                if (row[x] != pixelTimes(raster.colour, alpha)) {
+                if (row[x] != shades[alpha]) {
                     uniform = false;
                     break;
                 }
-                raster.coverage.push_back(static_cast<std::uint8_t>(alpha));
+                out[x] = static_cast<std::uint8_t>(alpha);
             }
-            raster.coverage.resize(raster.coverage.size() + static_cast<std::size_t>(raster.coverageStride - inked.width()));
         }
         if (uniform) return;
         raster.coverage = {};
-        raster.pixels.reserve(count);
+        raster.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         for (int y = inked.top(); y <= inked.bottom(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
             raster.pixels.insert(raster.pixels.end(), row + inked.left(), row + inked.right() + 1);
