@@ -169,3 +169,30 @@ TEST(Regex, OneExpressionServesSeveralThreadsAtOnce) {
     for (auto& thread : threads) thread.join();
     for (auto count : counts) EXPECT_EQ(count, 600u);
 }
+
+// An expression keeps the matchers of earlier calls to use again: each call
+// must answer as one with a new matcher would, whatever the calls before it
+// found, whether they gave up, and on whichever text.
+TEST(Regex, EachCallAnswersAsIfItWereTheFirst) {
+    const auto regex = compile("([a-z]+)(\\d+)?");
+    const auto first = regex.firstMatch("  abc123");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->ranges[2], (Range{5, 3}));
+    // The group that matched before takes no part now.
+    const auto second = regex.firstMatch("xy");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->range(), (Range{0, 2}));
+    EXPECT_EQ(second->ranges[2].location, NotFound);
+    EXPECT_FALSE(regex.firstMatch("123"));
+    EXPECT_EQ(regex.numberOfMatches("a1 b2 c3"), 3u);
+    EXPECT_TRUE(regex.matchesWhole("word42"));
+
+    const auto runaway = compile("(a+)+$");
+    const std::string adversarial = std::string(5000, 'a') + "b";
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_TRUE(runaway.search(adversarial).gaveUp) << "round " << round;
+        // Every call has the whole time limit to itself.
+        EXPECT_TRUE(runaway.matchesWhole(std::string(200, 'a'))) << "round " << round;
+        EXPECT_FALSE(runaway.search("aab").gaveUp) << "round " << round;
+    }
+}
