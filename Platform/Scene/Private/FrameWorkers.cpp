@@ -59,24 +59,19 @@ constexpr int holdUpsApart = 64;
 class Pool {
 public:
     void run(int count, int helpers, const std::function<void(int)>& task) {
-        if (!begin(count, helpers, task)) {
-            for (int i = 0; i < count; ++i) task(i);
-            calm();
-            return;
-        }
+        begin(count, helpers, task);
         end();
     }
 
     // Opens a pass of `count` tasks to at most `helpers` helpers and wakes
-    // the first; false when no helper is trusted, and the caller runs every
-    // task itself. The caller joins the pass with end().
-    bool begin(int count, int helpers, const std::function<void(int)>& task) {
+    // the first; with no helper trusted, the caller runs every task itself
+    // when it joins the pass with end().
+    void begin(int count, int helpers, const std::function<void(int)>& task) {
         // On a loaded machine every helper woken competes with the caller and
         // with the other processes for the cores, and one descheduled in the
         // middle of a task holds up the whole pass: passes held up again soon
         // after the last halve the helpers, calm ones earn them back one at a time.
-        helpers = std::min(helpers, trusted_);
-        if (helpers <= 0) return false;
+        helpers = std::max(0, std::min(helpers, trusted_));
         started_ = false;
         passHelpers_ = helpers;
         {
@@ -89,6 +84,7 @@ public:
             task_ = &task;
             count_ = count;
             next_.store(0, std::memory_order_relaxed);
+            if (helpers == 0) return;
             seats_ = helpers;
             open_ = true;
             generation_.fetch_add(1, std::memory_order_release);
@@ -98,11 +94,15 @@ public:
         // and the caller starts on its own share at once (or, beside other
         // work, as soon as it joins the pass).
         wake_.notify_one();
-        return true;
     }
 
     // The caller takes the tasks left and returns once the helpers are done with theirs.
     void end() {
+        if (passHelpers_ == 0) {
+            work(false);
+            calm();
+            return;
+        }
         const auto longestTask = work(true);
         const auto finished = std::chrono::steady_clock::now();
         {
@@ -224,7 +224,7 @@ struct Background {
     std::function<void(int)> task;
     int count = 0;
     bool open = false;
-    // Whether helpers were offered it; if not, the caller runs every task when it finishes the pass.
+    // Whether it is the pool's; if not (no helpers), the caller runs every task when it finishes the pass.
     bool onPool = false;
 };
 
@@ -265,7 +265,8 @@ void startInBackground(int count, std::function<void(int)> task) {
     pass.open = true;
     // The caller is busy elsewhere: every worker but it may help.
     const int helpers = std::min(frameWorkers(), defaultWorkers()) - 1;
-    pass.onPool = helpers > 0 && pool().begin(count, std::min(helpers, count), pass.task);
+    pass.onPool = helpers > 0;
+    if (pass.onPool) pool().begin(count, std::min(helpers, count), pass.task);
 }
 
 void finishBackground() {

@@ -252,17 +252,9 @@ struct alignas(64) Blend {
     bool stretched = false;
     QRectF rect;
 
-    void setPixels(const PixelSource& source) {
-        bits = source.bits;
-        stride = source.stride;
-        width = source.width;
-        height = source.height;
-    }
+    void setPixels(const PixelSource& source) { setPicture(source); }
     void setCoverage(const CoverageSource& source) {
-        bits = source.bits;
-        stride = source.stride;
-        width = source.width;
-        height = source.height;
+        setPicture(source);
         colour = source.colour;
     }
     PixelSource pixels() const { return {static_cast<const std::uint32_t*>(bits), stride, width, height}; }
@@ -276,6 +268,14 @@ struct alignas(64) Blend {
         blend.kind = Kind::pixels;
         blend.setBox(0, 0, 0, 0);
         return blend;
+    }
+
+    template <class Source>
+    void setPicture(const Source& source) {
+        bits = source.bits;
+        stride = source.stride;
+        width = source.width;
+        height = source.height;
     }
 
     void setBox(double l, double t, double r, double b) {
