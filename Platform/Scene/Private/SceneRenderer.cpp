@@ -129,6 +129,10 @@ double rasterScale(const Text& text, double px) {
     return std::exp(std::round(std::log(fontPixels) / logStep) * logStep) / pointSize;
 }
 constexpr int redrawsPerFrame = 64;
+// Pictures kept of each text: the one shown and those of the sizes shown just
+// before it. A label swinging across two or three steps is then drawn at each
+// once; each picture is a kilobyte or two.
+constexpr int picturesPerText = 3;
 
 // Transparent pixels round a disc picture that is drawn slanted: the quad's
 // edge then runs through them, so the quad needs no antialiasing of its own
@@ -703,10 +707,26 @@ struct SceneRenderer::Impl {
     // crisp and cheap, and a fast spin does not rasterise hundreds a frame.
     // Whether the text's picture is drawn anew at this size and colour,
     // counted against the frame's budget; false too for sizes never drawn.
+    // A picture kept from before at a size within the blit tolerance is put
+    // back in front and counts as no redraw.
     bool redraws(const Text& text, QRgb colour, double px) {
         const double fontPixels = text.font().pointSize() * px;
         if (fontPixels < 0.5 || fontPixels > 2048) return false;
-        const auto& slot = TextAccess::raster(text);
+        auto& slot = TextAccess::raster(text);
+        const auto blits = [colour, px](const TextRaster& raster) {
+            return raster.colour == colour && std::fabs(px / raster.pixelsPerUnit - 1) <= blitTolerance;
+        };
+        if (slot && !blits(*slot)) {
+            // The kept pictures are a short list hanging off the one in front.
+            for (std::unique_ptr<TextRaster>* link = &slot->earlier; *link; link = &(*link)->earlier) {
+                if (!blits(**link)) continue;
+                std::unique_ptr<TextRaster> found = std::move(*link);
+                *link = std::move(found->earlier);
+                found->earlier = std::move(slot);
+                slot = std::move(found);
+                return false;
+            }
+        }
         if (slot && slot->colour == colour) {
             const double ratio = px / slot->pixelsPerUnit;
             if (ratio >= 0.8 && ratio <= 1.25) {
@@ -715,6 +735,27 @@ struct SceneRenderer::Impl {
             }
         }
         return true;
+    }
+
+    // Puts the text's new picture in front of those kept and lets go of the
+    // oldest past the few kept. Drawings still to be blended may read that
+    // one (a text shown at several sizes in a frame) unless `unread`: they
+    // are drawn first.
+    void keepPicture(const Text& text, std::unique_ptr<TextRaster> raster, bool unread) {
+        auto& slot = TextAccess::raster(text);
+        raster->earlier = std::move(slot);
+        slot = std::move(raster);
+        std::unique_ptr<TextRaster>* link = &slot->earlier;
+        for (int kept = 1; kept < picturesPerText && *link; ++kept) link = &(*link)->earlier;
+        if (!*link) return;
+        if (!unread) {
+            for (const TextRaster* old = link->get(); old; old = old->earlier.get()) {
+                if (old->pendingStamp != pendingStamp) continue;
+                flush();
+                break;
+            }
+        }
+        link->reset();
     }
 
     const TextRaster* textImage(const Text& text, QRgb colour, double px) {
@@ -728,10 +769,7 @@ struct SceneRenderer::Impl {
         auto raster = rasterise(text, text.boundingBox(), text.font().lineHeight(), colour, rasterScale(text, px));
         if (!raster) return nullptr;
         ++rasterised;
-        // A drawing still to be blended may read the picture replaced here (a
-        // text shown twice in a frame, in two sizes).
-        if (slot && slot->pendingStamp == pendingStamp) flush();
-        slot = std::move(raster);
+        keepPicture(text, std::move(raster), false);
         slot->pendingStamp = pendingStamp;
         return slot.get();
     }
@@ -817,9 +855,11 @@ struct SceneRenderer::Impl {
         drawingAhead = false;
         finishBackground();
         // The items that read the pictures replaced are yet to be made ready.
+        // No drawing still to be blended reads a picture of their texts: all
+        // their showings waited.
         for (TextJob& job : textJobs) {
             if (!job.raster) continue;
-            TextAccess::raster(*job.text) = std::move(job.raster);
+            keepPicture(*job.text, std::move(job.raster), true);
             ++rasterised;
         }
         textJobs.clear();

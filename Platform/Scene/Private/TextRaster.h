@@ -27,8 +27,13 @@ struct TextRaster {
     int coverageStride = 0;
     std::vector<std::uint32_t> pixels;
     // Which batch of drawings still to be blended reads the picture: the
-    // renderer draws that batch before it draws the picture anew.
+    // renderer draws that batch before it lets the picture go.
     std::uint64_t pendingStamp = 0;
+    // The pictures drawn before this one at other sizes, the latest first (a
+    // few at most): a label whose size swings to and fro, as a globe dragged
+    // back and forth makes it, goes back to one of them instead of being
+    // drawn again.
+    std::unique_ptr<TextRaster> earlier;
 };
 
 struct TextAccess {

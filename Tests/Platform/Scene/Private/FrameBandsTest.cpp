@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "Platform/Scene/Material.h"
@@ -242,6 +243,61 @@ TEST(FrameBands, ASteadilyGrowingLabelIsDrawnAnewOnceAStep) {
     // anew at each size it reached once 3% off, it would take some sixteen.
     EXPECT_GE(drawnAnew, 8u);
     EXPECT_LE(drawnAnew, 12u);
+}
+
+// A label whose size swings to and fro (a globe dragged back and forth) goes
+// back to the pictures it had at the sizes it returns to, pixel for pixel,
+// instead of being drawn anew each time; only a few sizes are kept.
+TEST(FrameBands, ALabelSwingingBetweenSizesIsDrawnAnewOnlyAtSizesNotKept) {
+    DrawingSettings restore;
+    const auto shown = labelScene("Swinging");
+    auto label = shown.label({-2, 0, 0}, 1);
+    auto& view = shown.view;
+    const auto show = [&](float scale) {
+        label->setScale({scale, scale, scale});
+        auto pixels = drawn(*view, 2, false);
+        return std::pair{scene::testing::FrameBench::labelsRasterised(*view), std::move(pixels)};
+    };
+    // Sizes 10% apart: each is drawn at a size of its own.
+    const float sizes[] = {0.05f, 0.055f, 0.0605f, 0.06655f};
+    std::vector<std::vector<std::uint32_t>> first;
+    for (const float size : {sizes[0], sizes[1], sizes[2]}) {
+        auto [anew, pixels] = show(size);
+        EXPECT_EQ(anew, 1u) << size;
+        first.push_back(std::move(pixels));
+    }
+    struct Case {
+        int size;
+        std::size_t anew;
+    };
+    // Back through the three kept, then a fourth size, which lets the first go.
+    for (const Case& step : {Case{1, 0}, Case{0, 0}, Case{2, 0}, Case{1, 0}, Case{3, 1}, Case{2, 0}, Case{0, 1}}) {
+        auto [anew, pixels] = show(sizes[step.size]);
+        EXPECT_EQ(anew, step.anew) << "size " << step.size;
+        if (step.size < 3) EXPECT_EQ(differing(pixels, first[static_cast<std::size_t>(step.size)]), 0u) << step.size;
+    }
+}
+
+// A text shown at four sizes in one frame: each showing keeps its own size
+// while the renderer lets go of the pictures it keeps no more.
+TEST(FrameBands, ATextShownAtMoreSizesThanAreKeptShowsEachAtItsOwnSize) {
+    DrawingSettings restore;
+    const auto shown = labelScene("Many");
+    const float scales[] = {0.04f, 0.05f, 0.06f, 0.075f};
+    std::vector<decltype(shown.label({}, 1))> labels;
+    for (int i = 0; i < 4; ++i) labels.push_back(shown.label({-2, 4.0f - 2.5f * static_cast<float>(i), 0}, scales[i]));
+    auto& view = shown.view;
+    const auto together = drawn(*view, 2, false);
+    std::vector<std::uint32_t> apart(together.size(), 0);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) labels[static_cast<std::size_t>(j)]->setHidden(i != j);
+        const auto alone = drawn(*view, 2, false);
+        for (std::size_t p = 0; p < alone.size(); ++p) apart[p] |= alone[p];
+    }
+    EXPECT_EQ(differing(together, apart), 0u);
+    std::size_t inked = 0;
+    for (const std::uint32_t pixel : together) inked += pixel != 0;
+    EXPECT_GT(inked, 1000u);
 }
 
 // The spheres that hid markers in one frame leave out what they hide in the
