@@ -611,10 +611,16 @@ struct SceneRenderer::Impl {
     std::vector<Occluder> hiders;
     std::vector<SortKey> keys;
     std::vector<SortKey> sortedKeys;
-    // Each part's share of a pass run in parts, kept to keep their room.
-    std::vector<std::vector<Item>> partItems;
-    std::vector<std::vector<Occluder>> partOccluders;
-    std::vector<std::vector<SortKey>> partKeys;
+    // Each part's share of a pass run in parts, kept to keep their room. A
+    // part's lists lie on cache lines of their own: a list's end moves with
+    // every item added, and two workers adding to lists that shared a line
+    // would take it from each other at every item.
+    struct alignas(64) Part {
+        std::vector<Item> items;
+        std::vector<Occluder> occluders;
+        std::vector<SortKey> keys;
+    };
+    std::vector<Part> partLists;
     // Drawings made ready but not yet drawn, and the frame they go into.
     std::vector<Blend> pending;
     // The pending drawings each band of the frame blends, band after band, and where each band's begin.
@@ -963,20 +969,18 @@ struct SceneRenderer::Impl {
             collectItems(frame, drawables.data(), drawables.data() + count, items, occluders);
             return;
         }
-        if (partItems.size() < parts) {
-            partItems.resize(parts);
-            partOccluders.resize(parts);
-        }
+        if (partLists.size() < parts) partLists.resize(parts);
         parallelFor(static_cast<int>(parts), [&](int part) {
             const auto p = static_cast<std::size_t>(part);
-            partItems[p].clear();
-            partOccluders[p].clear();
+            Part& lists = partLists[p];
+            lists.items.clear();
+            lists.occluders.clear();
             collectItems(frame, drawables.data() + count * p / parts, drawables.data() + count * (p + 1) / parts,
-                         partItems[p], partOccluders[p]);
+                         lists.items, lists.occluders);
         });
         for (std::size_t p = 0; p < parts; ++p) {
-            items.insert(items.end(), partItems[p].begin(), partItems[p].end());
-            occluders.insert(occluders.end(), partOccluders[p].begin(), partOccluders[p].end());
+            items.insert(items.end(), partLists[p].items.begin(), partLists[p].items.end());
+            occluders.insert(occluders.end(), partLists[p].occluders.begin(), partLists[p].occluders.end());
         }
     }
 
@@ -994,13 +998,14 @@ struct SceneRenderer::Impl {
             for (std::size_t i = 0; i < count; ++i) keep(i, keys);
             return;
         }
-        if (partKeys.size() < parts) partKeys.resize(parts);
+        if (partLists.size() < parts) partLists.resize(parts);
         parallelFor(static_cast<int>(parts), [&](int part) {
             const auto p = static_cast<std::size_t>(part);
-            partKeys[p].clear();
-            for (std::size_t i = count * p / parts; i < count * (p + 1) / parts; ++i) keep(i, partKeys[p]);
+            std::vector<SortKey>& kept = partLists[p].keys;
+            kept.clear();
+            for (std::size_t i = count * p / parts; i < count * (p + 1) / parts; ++i) keep(i, kept);
         });
-        for (std::size_t p = 0; p < parts; ++p) keys.insert(keys.end(), partKeys[p].begin(), partKeys[p].end());
+        for (std::size_t p = 0; p < parts; ++p) keys.insert(keys.end(), partLists[p].keys.begin(), partLists[p].keys.end());
     }
 
     // Rendering order first, then far to near; ties keep the tree order, in
