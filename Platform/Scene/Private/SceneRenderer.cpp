@@ -719,24 +719,24 @@ struct SceneRenderer::Impl {
         const double fontPixels = text.font().pointSize() * px;
         if (fontPixels < 0.5 || fontPixels > 2048) return false;
         auto& slot = TextAccess::raster(text);
+        if (!slot) return true;
         const auto blits = [colour, px](const TextRaster& raster) {
             return raster.colour == colour && std::fabs(px / raster.pixelsPerUnit - 1) <= blitTolerance;
         };
-        if (slot && !blits(*slot)) {
-            // The kept pictures are a short list hanging off the one in front.
-            for (std::unique_ptr<TextRaster>* link = &slot->earlier; *link; link = &(*link)->earlier) {
-                if (!blits(**link)) continue;
-                std::unique_ptr<TextRaster> found = std::move(*link);
-                *link = std::move(found->earlier);
-                found->earlier = std::move(slot);
-                slot = std::move(found);
-                return false;
-            }
+        if (blits(*slot)) return false;
+        // The kept pictures are a short list hanging off the one in front.
+        for (std::unique_ptr<TextRaster>* link = &slot->earlier; *link; link = &(*link)->earlier) {
+            if (!blits(**link)) continue;
+            std::unique_ptr<TextRaster> found = std::move(*link);
+            *link = std::move(found->earlier);
+            found->earlier = std::move(slot);
+            slot = std::move(found);
+            return false;
         }
-        if (slot && slot->colour == colour) {
+        if (slot->colour == colour) {
             const double ratio = px / slot->pixelsPerUnit;
             if (ratio >= 0.8 && ratio <= 1.25) {
-                if (std::fabs(ratio - 1) <= blitTolerance || redrawBudget <= 0) return false;
+                if (redrawBudget <= 0) return false;
                 --redrawBudget;
             }
         }
@@ -751,16 +751,11 @@ struct SceneRenderer::Impl {
         auto& slot = TextAccess::raster(text);
         raster->earlier = std::move(slot);
         slot = std::move(raster);
+        // Each picture put in lets go of one at most, so the list is never longer.
         std::unique_ptr<TextRaster>* link = &slot->earlier;
         for (int kept = 1; kept < picturesPerText && *link; ++kept) link = &(*link)->earlier;
         if (!*link) return;
-        if (!unread) {
-            for (const TextRaster* old = link->get(); old; old = old->earlier.get()) {
-                if (old->pendingStamp != pendingStamp) continue;
-                flush();
-                break;
-            }
-        }
+        if (!unread && (*link)->pendingStamp == pendingStamp) flush();
         link->reset();
     }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -41,6 +42,12 @@ std::vector<std::uint32_t> drawn(scene::SceneView& view, int workers, bool narro
     scene::testing::FrameBench bench(375, 667, 2);
     bench.drawView(view);
     return bench.pixels();
+}
+
+// Pixels with anything drawn in them, from `from` on.
+std::size_t inked(const std::vector<std::uint32_t>& pixels, std::size_t from = 0) {
+    return static_cast<std::size_t>(
+        std::count_if(pixels.begin() + static_cast<std::ptrdiff_t>(from), pixels.end(), [](std::uint32_t p) { return p != 0; }));
 }
 
 std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
@@ -145,9 +152,7 @@ TEST(FrameBands, EveryWayOfDrawingAFrameGivesTheSamePixels) {
             EXPECT_EQ(differing(drawn(*demo.view, 1, false), reference), 0u) << "wide, at " << turn.angle;
         }
         // A frame where nothing was drawn would pass the comparisons above.
-        std::size_t inked = 0;
-        for (const std::uint32_t pixel : reference) inked += pixel != 0;
-        EXPECT_GT(inked, reference.size() / 10);
+        EXPECT_GT(inked(reference), reference.size() / 10);
     }
 }
 
@@ -173,9 +178,7 @@ TEST(FrameBands, OneTextAtTwoSizesInAFrameShowsEachAtItsOwnSize) {
     const std::vector<std::uint32_t> lower(both.begin() + static_cast<std::ptrdiff_t>(half), both.end());
     EXPECT_EQ(differing(upper, {smallAlone.begin(), smallAlone.begin() + static_cast<std::ptrdiff_t>(half)}), 0u);
     EXPECT_EQ(differing(lower, {largeAlone.begin() + static_cast<std::ptrdiff_t>(half), largeAlone.end()}), 0u);
-    std::size_t inked = 0;
-    for (const std::uint32_t pixel : both) inked += pixel != 0;
-    EXPECT_GT(inked, 500u);
+    EXPECT_GT(inked(both), 500u);
 }
 
 // Markers that face the viewer and labels are blended straight into the
@@ -196,9 +199,7 @@ TEST(FrameBands, UprightDiscsAndLabelsBlendExactlyAsThePainterDrawsThem) {
     }
     bench.drawViewThroughPainter(*demo.view);
     EXPECT_EQ(differing(bench.pixels(), direct), 0u);
-    std::size_t inked = 0;
-    for (const std::uint32_t pixel : direct) inked += pixel != 0;
-    EXPECT_GT(inked, direct.size() / 20);
+    EXPECT_GT(inked(direct), direct.size() / 20);
 }
 
 // Labels whose pictures are drawn anew (every label on a first frame, a few
@@ -235,9 +236,7 @@ TEST(FrameBands, ASteadilyGrowingLabelIsDrawnAnewOnceAStep) {
         label->setScale({scale, scale, scale});
         const auto pixels = drawn(*view, 2, false);
         drawnAnew += scene::testing::FrameBench::labelsRasterised(*view);
-        std::size_t inked = 0;
-        for (const std::uint32_t pixel : pixels) inked += pixel != 0;
-        ASSERT_GT(inked, 200u) << "frame " << frame;
+        ASSERT_GT(inked(pixels), 200u) << "frame " << frame;
     }
     // The first picture, then one for each 5% of growth: about ten. Drawn
     // anew at each size it reached once 3% off, it would take some sixteen.
@@ -274,7 +273,9 @@ TEST(FrameBands, ALabelSwingingBetweenSizesIsDrawnAnewOnlyAtSizesNotKept) {
     for (const Case& step : {Case{1, 0}, Case{0, 0}, Case{2, 0}, Case{1, 0}, Case{3, 1}, Case{2, 0}, Case{0, 1}}) {
         auto [anew, pixels] = show(sizes[step.size]);
         EXPECT_EQ(anew, step.anew) << "size " << step.size;
-        if (step.size < 3) EXPECT_EQ(differing(pixels, first[static_cast<std::size_t>(step.size)]), 0u) << step.size;
+        if (step.size < 3) {
+            EXPECT_EQ(differing(pixels, first[static_cast<std::size_t>(step.size)]), 0u) << step.size;
+        }
     }
 }
 
@@ -295,9 +296,7 @@ TEST(FrameBands, ATextShownAtMoreSizesThanAreKeptShowsEachAtItsOwnSize) {
         for (std::size_t p = 0; p < alone.size(); ++p) apart[p] |= alone[p];
     }
     EXPECT_EQ(differing(together, apart), 0u);
-    std::size_t inked = 0;
-    for (const std::uint32_t pixel : together) inked += pixel != 0;
-    EXPECT_GT(inked, 1000u);
+    EXPECT_GT(inked(together), 1000u);
 }
 
 // The spheres that hid markers in one frame leave out what they hide in the
@@ -321,9 +320,7 @@ TEST(FrameBands, AFrameThatKnowsTheLastFramesSpheresDrawsAsAFirstFrame) {
         fresh->setAntialiasingMode(demo.view->antialiasingMode());
         fresh->setAutoenablesDefaultLighting(demo.view->autoenablesDefaultLighting());
         EXPECT_EQ(differing(drawn(*fresh, 2, false), later), 0u) << "at " << angle;
-        std::size_t inked = 0;
-        for (const std::uint32_t pixel : later) inked += pixel != 0;
-        EXPECT_GT(inked, later.size() / 10);
+        EXPECT_GT(inked(later), later.size() / 10);
     }
 }
 
@@ -362,11 +359,7 @@ TEST(FrameBands, ALabelDrawnAnewSurvivesAFrameThatFillsThePictureCache) {
     const auto alone = drawn(*view, 4, false);
     const std::size_t half = alone.size() / 2;
     const std::vector<std::uint32_t> upper(alone.begin(), alone.begin() + static_cast<std::ptrdiff_t>(half));
-    std::size_t inked = 0;
-    for (const std::uint32_t pixel : upper) inked += pixel != 0;
-    EXPECT_GT(inked, 200u);
+    EXPECT_GT(inked(upper), 200u);
     EXPECT_EQ(differing({crowded.begin(), crowded.begin() + static_cast<std::ptrdiff_t>(half)}, upper), 0u);
-    std::size_t discsInked = 0;
-    for (std::size_t i = half; i < crowded.size(); ++i) discsInked += crowded[i] != 0;
-    EXPECT_GT(discsInked, 8000u);
+    EXPECT_GT(inked(crowded, half), 8000u);
 }
