@@ -27,10 +27,21 @@ struct ContestTimes {
     std::vector<double> fastest;
 };
 
+// Runs shorter than this are timed in batches: the clock reads to a small
+// fraction of it. Only those: the runs of a batch after the first find the
+// data of the one before in the caches, which a contender run once, after
+// the others have had the caches, never does. A contender under a
+// millisecond batched against one over it was timed warm against cold.
+constexpr double shortestTimedRun = 1e-4;
+
+// Rounds of a contest: the median of ten can be moved by a few busy moments
+// of a shared machine, thirty hold.
+constexpr int contestRounds = 30;
+
 // Wall time of one run of each contender over `rounds` rounds in which each
-// runs once in turn (or, for runs under a millisecond, a batch long enough to
-// time). Each runs once first, to warm its caches.
-inline ContestTimes interleavedTimes(const std::vector<Contender>& contenders, int rounds = 10) {
+// runs once in turn (or, for runs under `shortestTimedRun`, a batch long
+// enough to time). Each runs once first, to warm its caches.
+inline ContestTimes interleavedTimes(const std::vector<Contender>& contenders, int rounds = contestRounds) {
     using clock = std::chrono::steady_clock;
     const auto seconds = [](clock::duration d) { return std::chrono::duration<double>(d).count(); };
     std::vector<int> batch(contenders.size(), 1);
@@ -38,7 +49,9 @@ inline ContestTimes interleavedTimes(const std::vector<Contender>& contenders, i
         const auto start = clock::now();
         contenders[i].run();
         const double once = seconds(clock::now() - start);
-        batch[i] = once >= 1e-3 ? 1 : static_cast<int>(std::min(1e-3 / std::max(once, 1e-8), 1e5)) + 1;
+        batch[i] = once >= shortestTimedRun
+                       ? 1
+                       : static_cast<int>(std::min(shortestTimedRun / std::max(once, 1e-8), 1e5)) + 1;
     }
     std::vector<std::vector<double>> times(contenders.size());
     for (int round = 0; round < rounds; ++round) {
@@ -64,7 +77,8 @@ inline ContestTimes interleavedTimes(const std::vector<Contender>& contenders, i
 // peer's fastest run ("best_x_<peer>"): on a host so loaded that a thread
 // loses whole time slices at random, the fastest runs show what the code
 // itself costs. The benchmark's own time is our median.
-inline ContestTimes reportContest(benchmark::State& state, const std::vector<Contender>& contenders, int rounds = 10) {
+inline ContestTimes reportContest(benchmark::State& state, const std::vector<Contender>& contenders,
+                                  int rounds = contestRounds) {
     ContestTimes times;
     for (auto _ : state) {
         times = interleavedTimes(contenders, rounds);

@@ -142,8 +142,7 @@ void Goal_SphereFrame(benchmark::State& state) {
                                       bench.drawView(*sceneView);
                                   }},
                                  {"painter", [&] { bench.drawPeer(); }},
-                                 {"floor", [&] { bench.drawFloor(); }}},
-                         30);
+                                 {"floor", [&] { bench.drawFloor(); }}});
     state.counters["discs"] = static_cast<double>(bench.discs());
     state.counters["labels"] = static_cast<double>(bench.labels());
     // Markers the walk passed over as hidden behind the globe.
