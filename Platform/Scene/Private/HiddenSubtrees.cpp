@@ -90,21 +90,27 @@ bool HiddenSubtrees::passesOver(const Node& node) {
             default: return false;
         }
     }
+    // Where the node is proposed: the translation of local × parent world,
+    // which is the local transform's last row through the parent's world.
+    const Matrix4 local = node.localTransform();
+    const Matrix4 parentWorld = parent.computeWorld(false);
+    const Vector4 origin = parentWorld.transform({local.m41, local.m42, local.m43, local.m44});
+    const Vector3 position{origin.x, origin.y, origin.z};
+    const std::uint64_t generation = shapeGeneration();
+    if (!started_) start(generation);
+    // A ball is hidden only if its centre is: the shape, which reads every
+    // geometry and material of the subtree, is found only for subtrees that
+    // may be hidden, and a change of shapes costs the frame after it those
+    // behind the globe only, not all of them.
+    if (!hidden(position, 0)) return false;
     if (!node.shape_) node.shape_ = std::make_unique<SubtreeShape>();
     SubtreeShape& shape = *node.shape_;
-    const std::uint64_t generation = shapeGeneration();
     if (shape.stamp != node.shapeStamp_ || shape.generation != generation) {
         findShape(node, shape);
         shape.stamp = node.shapeStamp_;
         shape.generation = generation;
     }
     if (!shape.provable) return false;
-    const Matrix4 local = node.localTransform();
-    const Matrix4 parentWorld = parent.computeWorld(false);
-    // Where the node is proposed: the translation of local × parent world,
-    // which is the local transform's last row through the parent's world.
-    const Vector4 origin = parentWorld.transform({local.m41, local.m42, local.m43, local.m44});
-    const Vector3 position{origin.x, origin.y, origin.z};
     if (!shape.folds.empty()) {
         if (!(position.z < 0)) return false;
         for (const bool* fold : shape.folds) {
@@ -119,7 +125,6 @@ bool HiddenSubtrees::passesOver(const Node& node) {
                          double{proposed.m31} * proposed.m31 + double{proposed.m32} * proposed.m32 +
                          double{proposed.m33} * proposed.m33);
     }
-    if (!started_) start(generation);
     if (!hidden(position, static_cast<float>(shape.reach * *size))) return false;
     ++passed_;
     return true;
