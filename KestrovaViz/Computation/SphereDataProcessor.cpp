@@ -67,7 +67,11 @@ std::shared_ptr<RenderingDataModel> SphereDataProcessor::generateDisplayData(
     UsedPointMap used;
     std::vector<std::int64_t> pointGroups(points.size(), -1);
     const auto groups = group(accounts);
+    // The accounts by where they are placed, read only to join connections
+    // and facets to their accounts: without them the keys, three numbers
+    // written out for each account, are not made at all.
     PositionMap positions;
+    const bool joinsPlaces = accountConnectionType != AccountConnectionType::none || showFacets;
 
     for (std::size_t g = 0; g < groups.size(); ++g) {
         const auto& named = groups[g];
@@ -100,7 +104,7 @@ std::shared_ptr<RenderingDataModel> SphereDataProcessor::generateDisplayData(
                                               static_cast<std::int64_t>(result->displayGroups.size()));
             auto placed = VizUserAccountViewModel::create(account, path);
             placed->position = point;
-            positions[hashString(point)] = placed;
+            if (joinsPlaces) positions[hashString(point)] = placed;
             groupModel->accounts.push_back(std::move(placed));
         }
 
