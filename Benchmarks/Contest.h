@@ -27,20 +27,21 @@ struct ContestTimes {
     std::vector<double> fastest;
 };
 
-// Runs shorter than this are timed in batches: the clock reads to a small
-// fraction of it. Only those: the runs of a batch after the first find the
-// data of the one before in the caches, which a contender run once, after
-// the others have had the caches, never does. A contender under a
-// millisecond batched against one over it was timed warm against cold.
+// Runs shorter than this are timed in batches of `batchLength`, which a
+// moment's interruption hardly moves. Only those: the runs of a batch after
+// the first find the data of the one before in the caches, which a contender
+// run once, after the others have had the caches, never does. A contender
+// under a millisecond batched against one over it was timed warm against cold.
 constexpr double shortestTimedRun = 1e-4;
+constexpr double batchLength = 1e-3;
 
 // Rounds of a contest: the median of ten can be moved by a few busy moments
 // of a shared machine, thirty hold.
 constexpr int contestRounds = 30;
 
 // Wall time of one run of each contender over `rounds` rounds in which each
-// runs once in turn (or, for runs under `shortestTimedRun`, a batch long
-// enough to time). Each runs once first, to warm its caches.
+// runs once in turn (or, for runs under `shortestTimedRun`, a batch of
+// `batchLength`). Each runs once first, to warm its caches.
 inline ContestTimes interleavedTimes(const std::vector<Contender>& contenders, int rounds = contestRounds) {
     using clock = std::chrono::steady_clock;
     const auto seconds = [](clock::duration d) { return std::chrono::duration<double>(d).count(); };
@@ -49,9 +50,7 @@ inline ContestTimes interleavedTimes(const std::vector<Contender>& contenders, i
         const auto start = clock::now();
         contenders[i].run();
         const double once = seconds(clock::now() - start);
-        batch[i] = once >= shortestTimedRun
-                       ? 1
-                       : static_cast<int>(std::min(shortestTimedRun / std::max(once, 1e-8), 1e5)) + 1;
+        if (once < shortestTimedRun) batch[i] = static_cast<int>(std::min(batchLength / std::max(once, 1e-8), 1e5)) + 1;
     }
     std::vector<std::vector<double>> times(contenders.size());
     for (int round = 0; round < rounds; ++round) {
