@@ -30,8 +30,9 @@ struct ContestTimes {
 // Runs shorter than this are timed in batches of `batchLength`, which a
 // moment's interruption hardly moves. Only those: the runs of a batch after
 // the first find the data of the one before in the caches, which a contender
-// run once, after the others have had the caches, never does. A contender
-// under a millisecond batched against one over it was timed warm against cold.
+// run once, after the others have had the caches, never does, so batching a
+// contender of half a millisecond beside one of three would time it warm
+// against cold.
 constexpr double shortestTimedRun = 1e-4;
 constexpr double batchLength = 1e-3;
 

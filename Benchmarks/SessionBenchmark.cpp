@@ -174,8 +174,7 @@ void contestLinkAgainstJoin(benchmark::State& state, const BreachAlertSource& so
                                  {"join", [&] {
                                       linked = join.run();
                                       benchmark::DoNotOptimize(linked);
-                                  }}},
-                         30);
+                                  }}});
     state.counters["linked"] = linked;
     if (breached != linked) state.SkipWithError("the link and the join disagree");
     store.cleanAllValues();

@@ -112,6 +112,8 @@ QRect inkedRect(const QImage& image) {
 constexpr std::size_t cacheLimit = 8192;
 // How far off its raster's size a label may be and still be blitted unscaled.
 constexpr double blitTolerance = 0.03;
+// Whether a picture drawn at `ratio` times the size it was rasterised at is blitted as it is.
+bool blitsAt(double ratio) { return std::fabs(ratio - 1) <= blitTolerance; }
 // Labels are rasterised at font sizes on a grid of steps of 5%, the size
 // nearest the one asked for: that is always within the blit tolerance, a
 // label that grows or shrinks steadily (a turning globe's) is drawn anew
@@ -621,6 +623,14 @@ struct SceneRenderer::Impl {
         std::vector<SortKey> keys;
     };
     std::vector<Part> partLists;
+    // Appends one list of each of the first `parts` parts to `to`, in part order.
+    template <class T>
+    void gather(std::vector<T>& to, std::size_t parts, std::vector<T> Part::*list) const {
+        for (std::size_t p = 0; p < parts; ++p) {
+            const std::vector<T>& part = partLists[p].*list;
+            to.insert(to.end(), part.begin(), part.end());
+        }
+    }
     // Drawings made ready but not yet drawn, and the frame they go into.
     std::vector<Blend> pending;
     // The pending drawings each band of the frame blends, band after band, and where each band's begin.
@@ -721,7 +731,7 @@ struct SceneRenderer::Impl {
         auto& slot = TextAccess::raster(text);
         if (!slot) return true;
         const auto blits = [colour, px](const TextRaster& raster) {
-            return raster.colour == colour && std::fabs(px / raster.pixelsPerUnit - 1) <= blitTolerance;
+            return raster.colour == colour && blitsAt(px / raster.pixelsPerUnit);
         };
         if (blits(*slot)) return false;
         // The kept pictures are a short list hanging off the one in front.
@@ -973,10 +983,8 @@ struct SceneRenderer::Impl {
             collectItems(frame, drawables.data() + count * p / parts, drawables.data() + count * (p + 1) / parts,
                          lists.items, lists.occluders);
         });
-        for (std::size_t p = 0; p < parts; ++p) {
-            items.insert(items.end(), partLists[p].items.begin(), partLists[p].items.end());
-            occluders.insert(occluders.end(), partLists[p].occluders.begin(), partLists[p].occluders.end());
-        }
+        gather(items, parts, &Part::items);
+        gather(occluders, parts, &Part::occluders);
     }
 
     // Keys of the items no sphere hides, in item order.
@@ -1000,7 +1008,7 @@ struct SceneRenderer::Impl {
             kept.clear();
             for (std::size_t i = count * p / parts; i < count * (p + 1) / parts; ++i) keep(i, kept);
         });
-        for (std::size_t p = 0; p < parts; ++p) keys.insert(keys.end(), partLists[p].keys.begin(), partLists[p].keys.end());
+        gather(keys, parts, &Part::keys);
     }
 
     // Rendering order first, then far to near; ties keep the tree order, in
@@ -1166,7 +1174,7 @@ struct SceneRenderer::Impl {
                 const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
                                       item.centre.y() - box.max.y * item.textScaleY - k);
                 blend.raster = cached;
-                if (!(std::fabs(k - 1) <= blitTolerance && sameish(stretch, 1.0))) {
+                if (!(blitsAt(k) && sameish(stretch, 1.0))) {
                     blend.stretched = true;
                     blend.rect = QRectF(topLeft.x() + cached->offsetX * k * stretch, topLeft.y() + cached->offsetY * k,
                                         cached->width * k * stretch, cached->height * k);

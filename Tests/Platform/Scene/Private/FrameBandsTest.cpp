@@ -46,8 +46,9 @@ std::vector<std::uint32_t> drawn(scene::SceneView& view, int workers, bool narro
 
 // Pixels with anything drawn in them, from `from` on.
 std::size_t inked(const std::vector<std::uint32_t>& pixels, std::size_t from = 0) {
-    return static_cast<std::size_t>(
-        std::count_if(pixels.begin() + static_cast<std::ptrdiff_t>(from), pixels.end(), [](std::uint32_t p) { return p != 0; }));
+    const auto inkedPixel = [](std::uint32_t p) { return p != 0; };
+    const auto begin = pixels.begin() + static_cast<std::ptrdiff_t>(from);
+    return static_cast<std::size_t>(std::count_if(begin, pixels.end(), inkedPixel));
 }
 
 std::size_t differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
