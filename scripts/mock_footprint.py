@@ -145,7 +145,6 @@ ACTIONS = [
      "Answers to security questions can unlock an account as a password does."),
 ]
 UNRESOLVED, RESOLVED = "Unresolved", "Resolved - Action Taken"
-DISMISSED = ["Dismissed - Already Addressed", "Dismissed - Not Concerned"]
 
 
 def slug(name):
@@ -206,7 +205,8 @@ def main():
     # Who is what: the first brands of the shuffled list get the roles, so every role falls on a mix of
     # classifications.
     breached = set(range(0, 26))          # 26 brands with a breach alert
-    dismissed = {3, 11}                   # of which two were set aside by the user: not counted as breached
+    # of which two were set aside by the user, not counted as breached
+    dismissed = {3: "Dismissed - Already Addressed", 11: "Dismissed - Not Concerned"}
     resolved = {5, 9, 17}                 # and three are resolved: still counted
     new = set(range(20, 56))              # 36 new accounts, six of them breached
     favourite = set(range(50, 72)) | {1, 7}  # 24 favourites, two of them breached, six of them new
@@ -258,7 +258,7 @@ def main():
             for kind, items in [DATA_CLASSES[0]] + rng.some(DATA_CLASSES[1:], 1 + rng.below(3)):
                 classes[kind] = rng.some(items, 1 + rng.below(len(items)))
             if index in dismissed:
-                disposition = DISMISSED[index % 2]
+                disposition = dismissed[index]
             elif index in resolved:
                 disposition = RESOLVED
             else:
@@ -270,7 +270,7 @@ def main():
                 action_disposition = "Recommended"
                 if disposition == RESOLVED or (order > 1 and rng.chance(20)):
                     action_disposition = "Marked Completed"
-                elif disposition in DISMISSED:
+                elif index in dismissed:
                     action_disposition = "Marked Skipped"
                 actions.append({"actionName": action, "alertActionDescription": alert_text,
                                 "displayOrder": str(order), "actionDescription": description,

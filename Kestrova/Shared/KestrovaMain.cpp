@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Kestrova/Shared/AppDelegate.h"
+#include "Kestrova/Shared/Messaging/MessagingMock.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Security/Keychain.h"
 
@@ -11,6 +12,8 @@ int kestrovaMain(const std::vector<std::string>& arguments, platform::RunLoop& r
     // from run() while the test goes on looking at the window. It is never destroyed at exit, when the UI
     // toolkit it draws with may already be gone; a later launch in the same process replaces it.
     platform::Keychain::prepareStandard();
+    // Run as a program, the mock (when a launch link switches to it) shows what the app is for: a full sphere.
+    MessagingMock::userAccountsFixture = MessagingMock::fullFootprintFixture;
     static auto* delegate = new std::shared_ptr<AppDelegate>();
     *delegate = AppDelegate::create();
     (*delegate)->didFinishLaunching(arguments);

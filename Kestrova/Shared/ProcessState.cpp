@@ -11,6 +11,7 @@
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Messaging/ExpiredSessionHandler.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/Messaging/MessagingMock.h"
 #include "Kestrova/Shared/Models/CheckForUpdateModel.h"
 #include "Kestrova/Shared/NotificationManager.h"
 #include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
@@ -46,6 +47,7 @@ void resetGlobalVariables() {
 void resetProcessState() {
     setMessagingInstance(nullptr);
     resetMessaging();
+    MessagingMock::userAccountsFixture = MessagingMock::sampleFootprintFixture;
     resetKestrovaManager();
     resetAccountManager();
     AccountsInScanning::sharedInstance().removeAllFromInScanning();

@@ -242,7 +242,7 @@ void MessagingMock::userAccountsGet(MessagingSuccessCompletion successCompletion
         callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
         return;
     }
-    callSuccessCompletionOnMainThreadWithDelay(asReply(readFromJSON("UserAndBreachAccountsGet")),
+    callSuccessCompletionOnMainThreadWithDelay(asReply(readFromJSON(userAccountsFixture)),
                                                std::move(successCompletion));
 }
 

@@ -108,6 +108,12 @@ public:
     // Settings of the mock, changeable before a run: the session user's address that makes the user update
     // fail. Scans of mailboxes at the session's long-running mail domain take 12 status requests.
     static inline std::string updateUserFailEmail = "mock.updateuserfail@gmail.com";
+    // The package fixture the accounts request answers with. A fresh process has the small sample, three accounts
+    // that tests name one by one; the app started as a program shows the full footprint, a sphere of a few hundred
+    // accounts over every category, with breaches, new and favourite ones in both of the mock's mailboxes.
+    static inline const std::string sampleFootprintFixture = "UserAndBreachAccountsGet";
+    static inline const std::string fullFootprintFixture = "UserAndBreachAccountsGetFull";
+    static inline std::string userAccountsFixture = "UserAndBreachAccountsGet";
 
     // The values of the canned replies, for the screens that show them.
     static inline const std::string transactionToken = "5550100123";

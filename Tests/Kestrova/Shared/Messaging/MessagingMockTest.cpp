@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/Constants.h"
 #include "Kestrova/Shared/CoreData/CoreDataHelper.h"
 #include "Kestrova/Shared/GlobalVariables.h"
@@ -18,6 +22,7 @@
 #include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
 #include "Kestrova/Shared/Models/BreachModels.h"
 #include "Kestrova/Shared/Models/CheckForUpdateModel.h"
+#include "Kestrova/Shared/Models/CorvaneDomainCategory.h"
 #include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
 #include "Kestrova/Shared/Models/ScanIdRetrievalModels.h"
 #include "Kestrova/Shared/Workers/DetachEmailAccountRequestModel.h"
@@ -100,6 +105,8 @@ protected:
         ui::Application::shared().becomeActive();
     }
     void TearDown() override {
+        MessagingMock::userAccountsFixture = MessagingMock::sampleFootprintFixture;
+        testing::resetAccountManager();
         KestrovaManager::user.reset();
         KestrovaManager::registrationWSModel.reset();
         testing::resetMessaging();
@@ -727,6 +734,81 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
     KestrovaManager::user = User("", "", "", "Ann", "Road", "ann@gmail.com", "", "ann.road");
     EXPECT_EQ(User::fromDictionary(run(*mock, [](auto& m, auto s, auto e) { m.userInfoGet(s, e); }).replyJson()).username,
               MessagingMock::sampleUserName);
+}
+
+// The footprint the app shows when it runs as a program: every account and breach reads as the app's records,
+// every domain category is there in the numbers the roads count on, two dozen accounts are breached (two more
+// alerts were dismissed), new and favourite accounts are among them, and every account belongs to one of the mock's
+// mailboxes, both of which hold accounts. A fresh process still answers with the small sample.
+TEST_F(MessagingMockTest, TheFullFootprintFillsEveryCategoryOfBothMailboxesWithBreachedNewAndFavouriteAccounts) {
+    auto mock = MessagingMock::create();
+    auto accountsReply = [&] {
+        return run(*mock, [](auto& m, auto s, auto e) { m.userAccountsGet(s, e); }).replyJson();
+    };
+    EXPECT_EQ(accountsReply()["brandDetails"].size(), 3u) << "the sample, until the app is started";
+    MessagingMock::userAccountsFixture = MessagingMock::fullFootprintFixture;
+    const auto reply = accountsReply();
+
+    platform::testing::ConsoleCapture console;  // an account that reads only in part would say so here
+    auto decoded = AccountDiscoveryResponseModel::decode(reply);
+    ASSERT_TRUE(decoded) << decoded.error().description();
+    const auto& accounts = *decoded->accountModelsArray;
+    ASSERT_EQ(accounts.size(), 252u);
+    EXPECT_TRUE(console.lines().empty());
+
+    std::set<std::string> mailboxes;
+    const auto list = run(*mock, [](auto& m, auto s, auto e) { m.emailAccountsGet(s, e); });
+    for (const auto& mailbox : list.replyJson()["emailAccounts"]) mailboxes.insert(mailbox["emailAddress"].get<std::string>());
+    AccountManager::sharedInstance().setBreachedAccounts(reply["brandDetails"]);
+    std::map<CorvaneDomainCategory, int> perCategory;
+    std::map<std::string, int> perMailbox;
+    std::set<std::pair<std::string, std::int64_t>> identities;
+    int breached = 0, fresh = 0, favourite = 0, withPersonalData = 0;
+    std::int64_t earliest = std::numeric_limits<std::int64_t>::max(), latest = 0;
+    for (const auto& account : accounts) {
+        SCOPED_TRACE(account->friendlyName.value_or("?"));
+        ASSERT_TRUE(account->classification() && account->brandId && account->subscriberAccountId &&
+                    account->accountCreatedTime && account->domains());
+        EXPECT_TRUE(identities.emplace(*account->emailAccount, *account->brandId).second) << "one record an account";
+        EXPECT_TRUE(mailboxes.count(*account->emailAccount)) << "a mailbox the mock lists";
+        ++perCategory[domainCategoryForClassification(account->classification())];
+        ++perMailbox[*account->emailAccount];
+        account->updateAccountModel(AccountManager::sharedInstance());
+        breached += account->hasBreach(AccountManager::sharedInstance());
+        fresh += account->status() == StatusType::new_;
+        favourite += account->isFavorite.value_or(false);
+        withPersonalData += account->categories() && !account->categories()->empty();
+        earliest = std::min(earliest, *account->accountCreatedTime);
+        latest = std::max(latest, *account->accountCreatedTime);
+    }
+    const std::map<CorvaneDomainCategory, int> expected = {
+        {CorvaneDomainCategory::finances, 36}, {CorvaneDomainCategory::shopping, 36},
+        {CorvaneDomainCategory::lifestyle, 71}, {CorvaneDomainCategory::health, 19},
+        {CorvaneDomainCategory::social, 22}, {CorvaneDomainCategory::readingNews, 18},
+        {CorvaneDomainCategory::professionalUtilities, 35}, {CorvaneDomainCategory::other, 15}};
+    EXPECT_EQ(perCategory, expected);
+    EXPECT_EQ(perMailbox, (std::map<std::string, int>{{"mock.sampleuser@gmail.com", 164},
+                                                      {"mock.secondmailbox@outlook.com", 88}}));
+    EXPECT_EQ(breached, 24);
+    EXPECT_EQ(fresh, 36);
+    EXPECT_EQ(favourite, 24);
+    EXPECT_EQ(withPersonalData, 252);
+    EXPECT_GT(latest - earliest, 10 * 365 * 86400LL) << "found over the years";
+
+    // Every alert reads, with what was exposed and what to do about it.
+    int alerts = 0;
+    for (const auto& brand : reply["brandDetails"]) {
+        for (const auto& breach : brand["breaches"]) {
+            auto alert = BreachModel::decode(breach);
+            ASSERT_TRUE(alert) << alert.error().description();
+            EXPECT_FALSE((*alert)->dataClasses->empty());
+            ASSERT_TRUE((*alert)->actions);
+            EXPECT_GE((*alert)->actions->size(), 2u);
+            ++alerts;
+        }
+    }
+    EXPECT_EQ(alerts, 26);
+    EXPECT_EQ(AccountManager::sharedInstance().getAllBreachedAccounts()->size(), 26u);
 }
 
 // The legal list decodes as the app's own, and each document it lists downloads, as the document service would
