@@ -238,12 +238,12 @@ def main():
         shared = [{"taxonomyType": kind, "taxonomyData": field} for kind, field in rng.some(SHARED, rng.below(3))]
         domain_maps = []
         for at, each in enumerate(domains):
+            # A brand's second domain only has its own privacy page: the account page lists what every domain
+            # collects, repeats included.
             value = {"domainUrl": "https://" + each + "/privacy"}
             if at == 0:
                 value["collectedInformation"] = collected
                 value["sharedInformation"] = shared
-            else:
-                value["collectedInformation"] = [{"taxonomyType": "Contact", "taxonomyData": "email address"}]
             domain_maps.append({each: value})
 
         breaches = []
