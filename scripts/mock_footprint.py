@@ -15,9 +15,10 @@ OUT = "Kestrova/BundleResources/MockData/UserAndBreachAccountsGetFull.json"
 
 # The mock's mailboxes, as its mailbox list names them; most accounts are found in the first.
 MAILBOXES = ["mock.sampleuser@gmail.com", "mock.secondmailbox@outlook.com"]
-# The mock's present: its last login and its mailboxes' last scan.
-LAST_LOGIN = "2018-02-14T07:02:51.000+0000"
-NOW_DAY = (2018, 2, 14)
+# The footprint's present, its last login: new accounts were found in the weeks before it, breaches happened in the
+# five years before it, so the activity feed reads as recent for a while.
+LAST_LOGIN = "2026-11-30T08:12:40.000+0000"
+NOW_DAY = (2026, 11, 30)
 
 
 class Choices:
@@ -186,7 +187,7 @@ def moment_text(day, seconds):
 def main():
     rng = Choices(0x4B657374726F7661)
     today = days_from_civil(*NOW_DAY)
-    first_day = days_from_civil(2007, 3, 1)
+    first_day = days_from_civil(2009, 3, 1)
 
     # Every brand: a classification and a name that no other brand has.
     brands = []
@@ -221,7 +222,7 @@ def main():
         domains = [domain]
         if rng.chance(20):
             domains.append("my" + word + ".example")
-        # New accounts were found in the last weeks; the others any time since 2007.
+        # New accounts were found in the last weeks; the others any time since 2009.
         if index in new:
             created = today - 1 - rng.below(60)
         else:
