@@ -61,6 +61,10 @@ TEST_F(FullFootprintOnTheMockTest, TheSphereShowsEveryAccountOfTheFullFootprintA
     ASSERT_TRUE(driver.pan({frame.midX() - 60, frame.midY()}, {frame.midX() + 60, frame.midY() + 20}));
     driver.advance(3);
     ASSERT_TRUE(road.shot("sphere-turned"));
+    // Zoomed in, each marker shows its category's icon.
+    ASSERT_TRUE(driver.pinch({frame.midX(), frame.midY()}, 100, 140));
+    driver.advance(3);
+    ASSERT_TRUE(road.shot("sphere-zoomed"));
 
     // Tapping the globe's middle picks one of its accounts.
     for (int tap = 0; tap < 3 && !driver.find("AccountDetailsHeaderName"); ++tap) {
