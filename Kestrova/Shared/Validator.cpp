@@ -16,9 +16,12 @@ bool endsWithCharacter(const std::string& text, const char* character) {
     return platform::text::suffix(text, 1) == character;
 }
 
-// The opening checks shared by the name and e-mail filters. Nothing when they leave the edit undecided.
-std::optional<bool> openingVerdict(const std::string& fieldText, std::size_t count, const std::string& replacement) {
-    if (count == 0 && (replacement == " " || replacement == "'" || replacement == "-")) return false;
+// The opening checks shared by the name and e-mail filters. Nothing when they leave the edit undecided. A sign
+// is refused wherever the edit starts at the very beginning, also in front of text already there or over a
+// selection that starts there; the doubled-sign checks look at the end of the text, wherever the caret stands.
+std::optional<bool> openingVerdict(const std::string& fieldText, platform::text::Range range,
+                                   const std::string& replacement) {
+    if (range.location == 0 && (replacement == " " || replacement == "'" || replacement == "-")) return false;
     if ((replacement == " " && endsWithCharacter(fieldText, " ")) ||
         (replacement == "-" && endsWithCharacter(fieldText, "-")) ||
         (replacement == "'" && endsWithCharacter(fieldText, "\u2019"))) {
@@ -59,17 +62,17 @@ bool Validator::checkUserNameIsAlphaNumeric(const std::string& text) {
     return pattern.matchesWhole(text);
 }
 
-bool Validator::validateName(const std::string& fieldText, platform::text::Range,
+bool Validator::validateName(const std::string& fieldText, platform::text::Range range,
                              const std::string& replacementString) {
+    if (auto verdict = openingVerdict(fieldText, range, replacementString)) return *verdict;
     const std::size_t count = platform::text::characterCount(fieldText);
-    if (auto verdict = openingVerdict(fieldText, count, replacementString)) return *verdict;
     return isCharacterValidForName(replacementString) && count <= 39;
 }
 
-bool Validator::validateEmail(const std::string& fieldText, platform::text::Range,
+bool Validator::validateEmail(const std::string& fieldText, platform::text::Range range,
                               const std::string& replacementString) {
+    if (auto verdict = openingVerdict(fieldText, range, replacementString)) return *verdict;
     const std::size_t count = platform::text::characterCount(fieldText);
-    if (auto verdict = openingVerdict(fieldText, count, replacementString)) return *verdict;
     return count <= 255;
 }
 

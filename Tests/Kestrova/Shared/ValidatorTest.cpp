@@ -77,6 +77,41 @@ TEST(Validator, EmailFilterHasNoCharacterFilterAndStopsAt256Characters) {
     }
 }
 
+// A sign is refused wherever the edit starts at the beginning of the field, also in front of text already there
+// and over a selection that starts there; elsewhere in the text only the doubled-sign checks at its end apply.
+TEST(Validator, NameAndEmailFiltersRefuseASignAtTheStartWhereverTheCaretIsAndWhatTheFieldHolds) {
+    struct Edit {
+        const char* where;
+        std::string fieldText;
+        Range range;
+        std::string replacement;
+        bool accepted;
+    };
+    const std::vector<Edit> edits{
+        {"caret at the start", "Ana", {0, 0}, "-", false},
+        {"caret at the start", "Ana", {0, 0}, " ", false},
+        {"caret at the start", "Ana", {0, 0}, "'", false},
+        {"caret at the start", "Ana", {0, 0}, "B", true},
+        {"caret in the middle", "Ana", {1, 0}, "-", true},
+        {"caret in the middle", "Ana", {2, 0}, " ", true},
+        {"caret in the middle", "Ana", {1, 0}, "'", true},
+        // The doubled-sign checks read the end of the text, not the character before the caret.
+        {"caret in the middle", "An-", {1, 0}, "-", false},
+        {"caret in the middle", "A-na", {2, 0}, "-", true},
+        {"selection from the start", "Ana", {0, 3}, "-", false},
+        {"selection from the start", "Ana", {0, 1}, "'", false},
+        {"selection from the start", "Ana", {0, 3}, "Bo", true},
+        {"selection in the middle", "Ana", {1, 2}, "-", true},
+        {"selection in the middle", "Ana Lee", {3, 4}, " ", true},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(std::string(e.where) + ": \"" + e.fieldText + "\" at " + std::to_string(e.range.location) + "+" +
+                     std::to_string(e.range.length) + " with \"" + e.replacement + "\"");
+        EXPECT_EQ(Validator::validateName(e.fieldText, e.range, e.replacement), e.accepted) << "name filter";
+        EXPECT_EQ(Validator::validateEmail(e.fieldText, e.range, e.replacement), e.accepted) << "e-mail filter";
+    }
+}
+
 TEST(Validator, PhoneFilterTakesDigitsAndNeverALeadingZeroOrOne) {
     const std::vector<Keystroke> keystrokes{
         {"", "0", false, 0},

@@ -18,6 +18,7 @@
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Storyboard.h"
 #include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/Window.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 
 using ui::testing::UITestDriver;
@@ -120,6 +121,40 @@ TEST_F(LoginAndSecurityScreenTest, NameKeystrokesFollowTheNameRules) {
     EXPECT_EQ(first->text(), "Anne Mary") << "no doubled space";
     driver_->type(std::string(40, 'x'));
     EXPECT_EQ(first->text().size(), 40u) << "typing stops at 40 characters";
+}
+
+// A name never starts with a sign, also when the caret is moved to the start of a name already there or a
+// selection from the start is typed over.
+TEST_F(LoginAndSecurityScreenTest, ASignTypedAtTheStartOfANameIsRefusedWhereverTheNameStood) {
+    struct Case {
+        const char* where;
+        std::vector<ui::Window::Key> caretKeys;
+        bool selectAll;
+        std::string typed;
+        std::string expected;
+    };
+    using Key = ui::Window::Key;
+    const std::vector<Case> cases = {
+        {"caret at the start", {Key::home}, false, "-", "Ada"},
+        {"caret at the start", {Key::home}, false, " ", "Ada"},
+        {"caret in the middle", {Key::home, Key::right}, false, "-", "A-da"},
+        {"selection from the start", {}, true, "'", "Ada"},
+        {"selection from the start", {}, true, "Bo", "Bo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " typing \"" + c.typed + "\"");
+        open();
+        auto first = field("LoginAndSecurityFirstNameField");
+        ASSERT_TRUE(driver_->tap(first));
+        for (auto key : c.caretKeys) ASSERT_TRUE(driver_->pressKey(key));
+        if (c.selectAll) driver_->selectAll();
+        driver_->type(c.typed);
+        EXPECT_EQ(first->text(), c.expected);
+        if (&c == &cases.front()) {
+            ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LoginAndSecurity", "sign-refused-at-start")));
+        }
+        driver_.reset();
+    }
 }
 
 TEST_F(LoginAndSecurityScreenTest, SavingANewFirstNameOnTheMockUpdatesTheRecordWithItsToastAndReport) {
