@@ -79,11 +79,14 @@ void FootprintViewController::presentScanStatusAlertWhenShown() {
 
 std::string FootprintViewController::getCompleteEmailsAsCommaSeparatedString(
     const std::vector<std::optional<std::string>>& emails) {
+    // An empty address keeps its place in the list, separator and all.
     std::string joined;
+    bool first = true;
     for (const auto& email : emails) {
         if (!email) continue;
-        if (!joined.empty()) joined += ", ";
+        if (!first) joined += ", ";
         joined += *email;
+        first = false;
     }
     return joined;
 }

@@ -370,6 +370,41 @@ TEST_F(FootprintSceneTest, AfterALoginAMailboxToReconnectIsNamedInAnAlertOverADi
     EXPECT_EQ(dimmingViews(), 0);
 }
 
+// A mailbox listed with an empty address still takes its place, and its separator, in the alert's list.
+TEST_F(FootprintSceneTest, AMailboxWithAnEmptyAddressKeepsItsPlaceInTheReconnectList) {
+    auto mailbox = [](const std::string& address) {
+        auto model = EmailAccountsResponseModel::create();
+        model->emailAddress = address;
+        model->setStatusRaw("ReAuthenticate");
+        return model;
+    };
+    AccountManager::sharedInstance().setConnectedEmailAddressArray({mailbox(""), mailbox("ann@yahoo.com")});
+    GlobalVariables::isScanFailedAlertShown = true;
+    open();
+    driver_->settle();
+    auto alert = driver_->alert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(alert->message().value_or("").find(" , ann@yahoo.com. "), std::string::npos) << alert->message().value_or("");
+    ASSERT_TRUE(driver_->grab(screenshot("ReconnectAlertEmptyAddress")));
+}
+
+TEST(FootprintReconnectList, JoinsTheGivenAddressesWithASeparatorAfterEachButTheLast) {
+    using Emails = std::vector<std::optional<std::string>>;
+    const std::vector<std::pair<Emails, std::string>> cases = {
+        {{}, ""},
+        {{std::nullopt}, ""},
+        {{"a@x.com"}, "a@x.com"},
+        {{"a@x.com", std::nullopt, "b@x.com", "c@x.com"}, "a@x.com, b@x.com, c@x.com"},
+        {{std::nullopt, "", "b@x.com"}, ", b@x.com"},
+        {{"", ""}, ", "},
+        {{"a@x.com", ""}, "a@x.com, "},
+    };
+    for (const auto& [emails, joined] : cases) {
+        EXPECT_EQ(FootprintViewController::getCompleteEmailsAsCommaSeparatedString(emails), joined)
+            << emails.size() << " entries";
+    }
+}
+
 TEST_F(FootprintSceneTest, TheMainTabHandsAChosenGroupToTheSphereAndOpensTheList) {
     auto sphere = open();
     driver_->advance(1);
