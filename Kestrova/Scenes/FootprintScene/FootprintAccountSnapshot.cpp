@@ -11,8 +11,7 @@ FootprintAccountSnapshot FootprintAccountSnapshot::of(const std::shared_ptr<Acco
     snapshot.hasBreach = account->hasBreach(store);
     snapshot.status = account->status();
     snapshot.domains = account->domains();
-    // The sphere places every account in a category group; one without a classification code joins "other".
-    snapshot.accountType = ::accountType(*account).value_or(CorvaneDomainCategory::other);
+    snapshot.accountType = ::accountType(*account);
     snapshot.isFavorite = account->isFavorite;
     snapshot.favoriteIconURLString = account->favoriteIconURLString;
     snapshot.accountCreatedTime = account->accountCreatedTime;

@@ -19,7 +19,8 @@ struct FootprintAccountSnapshot {
     bool hasBreach = false;
     StatusType status = StatusType::standard;
     std::optional<std::vector<std::string>> domains;
-    CorvaneDomainCategory accountType = CorvaneDomainCategory::other;
+    // Absent while the account has no classification: it belongs to no category, not even `other`.
+    std::optional<CorvaneDomainCategory> accountType;
     std::optional<bool> isFavorite;
     std::optional<std::string> favoriteIconURLString;
     std::optional<std::int64_t> accountCreatedTime;

@@ -59,10 +59,12 @@ std::vector<viz::VizUserAccount> FootprintWorker::convertAccounts(const std::vec
 std::optional<viz::VizUserAccount> FootprintWorker::convertAccount(const FootprintAccountSnapshot& account) {
     if (!account.brandId || !account.friendlyName || !account.emailAccount) return std::nullopt;
     const auto& email = *account.emailAccount;
+    // No classification, no domain category: the library files the account under none.
+    viz::DataCategoryRef domainCategory = account.accountType ? makeDataCategory(*account.accountType) : nullptr;
     viz::VizUserAccount record(
         sphereObjectId(email, *account.brandId), account.friendlyName,
         CorvaneStatusDataCategory::make(stateWithBreach(account.hasBreach, account.status == StatusType::new_)),
-        account.domains.value_or(std::vector<std::string>{}), makeDataCategory(account.accountType), {}, email,
+        account.domains.value_or(std::vector<std::string>{}), std::move(domainCategory), {}, email,
         CorvaneEmailCategory::email(0, email).makeDataCategory(), account.isFavorite.value_or(false));
     record.setLogoUrl(account.favoriteIconURLString);
     if (account.accountCreatedTime) {

@@ -49,6 +49,34 @@ TEST(FootprintWorker, AnAccountNeedsABrandANameAndAMailboxAndIsKnownByMailboxAnd
     EXPECT_TRUE(worker.convertAccounts({}).empty());
 }
 
+// A stored account without a classification has no domain category on the sphere, not `other`; a code that the
+// app files under `other` still gives `other`.
+TEST(FootprintWorker, AnAccountWithoutAClassificationKeepsItsDomainCategoryAbsent) {
+    auto stored = [](std::optional<std::int64_t> classification) {
+        auto model = AccountModel::create();
+        model->brandId = 7;
+        model->friendlyName = "Site";
+        model->emailAccount = "ann@gmail.com";
+        if (classification) model->setClassification(*classification);
+        return model;
+    };
+    const std::vector<std::pair<std::optional<std::int64_t>, std::optional<CorvaneDomainCategory>>> cases = {
+        {std::nullopt, std::nullopt},
+        {301, CorvaneDomainCategory::finances},
+        {306, CorvaneDomainCategory::other},
+    };
+    FootprintWorker worker;
+    for (const auto& [classification, category] : cases) {
+        SCOPED_TRACE(classification ? std::to_string(*classification) : "no classification");
+        auto taken = snapshots({stored(classification)}, AccountManager::sharedInstance());
+        ASSERT_EQ(taken.size(), 1u);
+        EXPECT_EQ(taken.front().accountType, category);
+        auto record = worker.convertAccount(taken.front());
+        ASSERT_TRUE(record);
+        EXPECT_EQ(corvaneDomainCategory(*record), category);
+    }
+}
+
 TEST(FootprintWorker, OptionalFieldsTakeTheirDefaultsAndTheStateFollowsBreachAndNew) {
     FootprintWorker worker;
     auto plain = *worker.convertAccount(snapshot(1, "A", "m"));
