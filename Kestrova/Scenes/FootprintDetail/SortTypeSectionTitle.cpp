@@ -9,21 +9,20 @@ std::string sectionTitle(SortType sort, const viz::VizUserAccount& account, long
     switch (sort) {
     case SortType::az: return localizedString("QK_FootprintDetailScreen_ListSectionHeader_Sort_az", "A to Z");
     case SortType::category: {
+        // A section led by an account without a category has nothing to name it by: no header text at all.
         const auto category = corvaneDomainCategory(account);
-        const std::string name = category ? platform::text::capitalized(title(*category)) : "";
-        return localizedString("QK_FootprintDetailScreen_ListSectionHeader_Sort_category", "Financial (10)", name, count);
+        if (!category) return "";
+        return localizedString("QK_FootprintDetailScreen_ListSectionHeader_Sort_category", "Financial (10)",
+                               platform::text::capitalized(title(*category)), count);
     }
     case SortType::brandCreation: {
-        std::string date;
-        if (account.createdDate()) {
-            platform::DateFormatter formatter;
-            formatter.setDateStyle(platform::DateFormatter::Style::longStyle);
-            formatter.setTimeStyle(platform::DateFormatter::Style::none);
-            formatter.setTimeZone(platform::TimeZone::current());
-            date = formatter.string(*account.createdDate());
-        }
+        if (!account.createdDate()) return "";
+        platform::DateFormatter formatter;
+        formatter.setDateStyle(platform::DateFormatter::Style::longStyle);
+        formatter.setTimeStyle(platform::DateFormatter::Style::none);
+        formatter.setTimeZone(platform::TimeZone::current());
         return localizedString("QK_FootprintDetailScreen_ListSectionHeader_Sort_brandcreation", "January 26, 2018 (10)",
-                               date, count);
+                               formatter.string(*account.createdDate()), count);
     }
     case SortType::privacyPolicy:
         if (account.hasPersonalData())

@@ -310,6 +310,53 @@ TEST_F(FootprintPanelTest, CategorySectionsSeparateTheirLastRowsFromTheNextHeade
     screenshot("SortedByCategory");
 }
 
+// A section led by an account without what the sort names sections by has an empty header, count and all.
+TEST_F(FootprintPanelTest, ASectionLedByAnAccountWithoutItsSortKeyHasAnEmptyHeader) {
+    platform::testing::ScopedDeviceTimeZone zone("America/New_York");
+    const auto january26 = platform::Date::fromTimeIntervalSince1970(1517022000.0);
+    auto make = [&](const std::string& name, bool categorised, bool dated) {
+        viztest::AccountOptions options;
+        options.name = name;
+        options.category = CorvaneDomainCategory::social;
+        if (dated) options.created = january26;
+        auto account = viztest::account(options, name);
+        if (!categorised) {
+            // As the conversion makes an account without a classification: the library's none category.
+            viz::VizUserAccount none(name, name, account.state(), account.domains(), nullptr, {}, account.email(),
+                                     account.emailCategory().category());
+            none.setCreatedDate(account.createdDate());
+            return none;
+        }
+        return account;
+    };
+    struct Case {
+        const char* name;
+        SortType sort;
+        std::vector<viz::VizUserAccount> data;
+        std::vector<std::string> titles;
+    };
+    const std::vector<Case> cases = {
+        {"by category", SortType::category, {make("alpha", false, true), make("beta", true, true)},
+         {"", platform::text::capitalized(title(CorvaneDomainCategory::social)) + " (1)"}},
+        {"by date discovered", SortType::brandCreation, {make("alpha", true, false), make("beta", true, true)},
+         {"", "January 26, 2018 (1)"}},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(groupState(allBy(c.sort), c.data.size()), c.data);
+        ASSERT_EQ(list()->numberOfSections(), 2);
+        std::vector<std::string> titles;
+        for (int section = 0; section < 2; ++section) {
+            auto header = std::dynamic_pointer_cast<GroupTextView>(list()->headerViewForSection(section));
+            ASSERT_TRUE(header) << section;
+            titles.push_back(header->text().value_or("(none)"));
+        }
+        EXPECT_EQ(titles, c.titles);
+    }
+    screenshot("SectionWithoutDate");
+}
+
 TEST_F(FootprintPanelTest, AnEmptyFilterShowsItsPlaceholderRowAndNoHeader) {
     open();
     show(groupState(FilterSelection::any(FilterType::breached(), SortType::az), 0), {});
