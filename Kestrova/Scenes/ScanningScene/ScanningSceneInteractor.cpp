@@ -159,9 +159,10 @@ void ScanningSceneInteractor::retryRequestStatus() {
         auto self = std::static_pointer_cast<ScanningSceneInteractor>(shared_from_this());
         platform::DispatchQueue::main().asyncAfter(STATUS_TIME_INTERVAL, [self] {
             if (self->ended_) return;
+            // The session forgot the scan (a sign-out reset it): there is nothing left to ask about, and no
+            // screen of this scan to tell.
             if (!hasScanId()) {
-                // The session forgot the scan (a sign-out): there is nothing left to ask about.
-                self->fail(scanRetryFailedText());
+                self->ended_ = true;
                 return;
             }
             self->requestStatus();

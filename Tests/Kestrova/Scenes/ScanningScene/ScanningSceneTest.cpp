@@ -26,6 +26,7 @@
 #include "Platform/UI/Storyboard.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/RecordingMessaging.h"
 #include "Tests/Support/ScreenTestSupport.h"
 
 using ui::testing::UITestDriver;
@@ -196,6 +197,37 @@ TEST_F(ScanningSceneTest, EachFailureReturnsToTheInboxSyncScreenAndEndsTheScan) 
         EXPECT_EQ(std::dynamic_pointer_cast<ScanFailedStateReceiver>(stack_->topViewController()), below);
         EXPECT_FALSE(driver_->alert());
         EXPECT_EQ(sink_->records().size(), analytics);
+        driver_.reset();
+        stack_.reset();
+    }
+}
+
+// When the session has forgotten the scan by the time the next status request is due (a sign-out resets it),
+// polling ends there: nothing is asked and nothing is shown, not even a failure.
+TEST_F(ScanningSceneTest, PollingEndsSilentlyWhenTheScanIdIsGoneAtTheNextRequest) {
+    const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
+        {"scan id cleared", std::nullopt},
+        {"scan id emptied", std::string()},
+    };
+    for (const auto& [name, scanIdThen] : cases) {
+        SCOPED_TRACE(name);
+        auto recording = std::make_shared<RecordingMessaging>();
+        testing::setMessagingInstance(recording);
+        auto screen = open();
+        recording->succeed("ingestEmailScanPost", nlohmann::json{{"scanId", "111"}});
+        ASSERT_EQ(KestrovaManager::scanId, std::optional<std::string>("111"));
+        wait(60);
+        ASSERT_EQ(recording->callsOf("scanStatusScanidPost").size(), 1u);
+        recording->succeed("scanStatusScanidPost", nlohmann::json{{"Status", "Running"}});
+        KestrovaManager::scanId = scanIdThen;
+        wait(200);
+        EXPECT_TRUE(recording->callsOf("scanStatusScanidPost").empty()) << "no request without a scan id";
+        EXPECT_EQ(stack_->topViewController(), screen);
+        EXPECT_FALSE(driver_->alert());
+        EXPECT_EQ(header(), text("QK_ScanningScene_HeaderLabel_Display4"));
+        if (name == cases.front().first) {
+            ASSERT_TRUE(driver_->grab(screenshot("PollingEndedWithoutScanId")));
+        }
         driver_.reset();
         stack_.reset();
     }
