@@ -207,11 +207,14 @@ void ConnectedEmailViewController::onTapReconnectButton(const std::string& selec
     SiteCatalystTaggingHelper::callAdobeTracker(
         Methods::trackSCActionContextData, localizedString("QK_Remove_Button_Text", "Remove"),
         tags(siteCatalystOverlayPageName + "/ViewEmailDetails", "Reconnect Email"));
-    // The provider word in any letter case names the provider ("Outlook.com" is Outlook).
-    auto label = emailAddressDomain(selectedEmail);
-    if (!label || !isValidEmailDomain(*label)) return;
+    // The provider word in any letter case names the provider ("Outlook.com" is Outlook). A text without "@"
+    // is all domain.
+    const auto at = selectedEmail.rfind('@');
+    const auto domain = at == std::string::npos ? selectedEmail : selectedEmail.substr(at + 1);
+    const auto label = platform::text::lowercased(domain.substr(0, domain.find('.')));
+    if (!isValidEmailDomain(label)) return;
     if (!interactor) return;
-    interactor->setupEmailProvider(*label);
+    interactor->setupEmailProvider(label);
     GlobalVariables::isUserPromptPresent = true;
     interactor->handleReconnect(platform::strongSelf(this), selectedEmail);
 }

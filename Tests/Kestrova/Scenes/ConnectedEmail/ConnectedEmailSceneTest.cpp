@@ -269,6 +269,30 @@ TEST_F(ConnectedEmailScreenTest, ReconnectAcceptsOnlyTheMailboxItAskedFor) {
     shoot("reconnect-syncing");
 }
 
+// A mailbox listed without "@" is all domain: "outlook" names the Microsoft sign-in, which starts.
+TEST_F(ConnectedEmailScreenTest, ReconnectingAMailboxWrittenWithoutAnAtSignTakesTheWholeTextAsItsDomain) {
+    auto mailboxes = AccountManager::sharedInstance().getConnectedEmailAddressArray();
+    mailboxes.push_back(mailbox(99, "outlook", "ReAuthenticate"));
+    AccountManager::sharedInstance().setConnectedEmailAddressArray(mailboxes);
+    visitedBefore();
+    showConnectedEmails();
+    GlobalVariables::isUserPromptPresent = false;
+    const auto opened = browser_.opened().size();
+    ASSERT_TRUE(driver_->tap("ConnectedEmailEllipsis-outlook"));
+    driver_->settle();
+    ASSERT_TRUE(contains(driver_->visibleTexts(), "Reconnect"));
+    provider_.script("/v1.0/me", 200, json{{"userPrincipalName", "ann@outlook.com"}});
+    ASSERT_TRUE(driver_->tapAlertAction("Reconnect"));
+    EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+    EXPECT_TRUE(waitFor([&] { return browser_.opened().size() > opened; })) << "the Microsoft sign-in starts";
+    // The sign-in runs to its end, where another account than the one listed is turned away.
+    ASSERT_TRUE(waitFor([&] {
+        auto alert = driver_->alert();
+        return alert && alert->alertTitle() == localizedString("QK_ConnectedEmail_Reconnect_Wrong_Mailbox_Title");
+    }));
+    shoot("reconnect-without-at-sign");
+}
+
 TEST_F(ConnectedEmailScreenTest, TheMailboxLimitHidesTheAddRowAndSaysSo) {
     visitedBefore();
     struct Case {
