@@ -6,11 +6,9 @@
 
 void LoginAndSecurityWorker::updateUserMetadata(const std::string& firstName, const std::string& lastName,
                                                 Completion closure) {
+    // Without a token the identity service would refuse the change: nothing is sent and nothing answered.
     auto token = UserKeychainStorageWorker::getAccessToken();
-    if (!token) {
-        closure(std::nullopt, std::nullopt);
-        return;
-    }
+    if (!token) return;
     UpdateUserMetadataRequest request{firstName, lastName, *token};
     Messaging::instance()->updateUserMetadata(
         request,

@@ -20,6 +20,7 @@
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Platform/UI/Window.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
+#include "Tests/Support/RecordingMessaging.h"
 
 using ui::testing::UITestDriver;
 
@@ -214,6 +215,28 @@ TEST_F(LoginAndSecurityScreenTest, AFailedSaveOffersRetryAndCancelAndKeepsTheRec
         EXPECT_EQ(stack_->viewControllers().back(), settings_) << "cancel returns to the settings list";
         driver_.reset();
     }
+}
+
+// Without a stored access token the service would refuse the change, so Save sends nothing and says nothing.
+TEST_F(LoginAndSecurityScreenTest, SavingWithoutAnAccessTokenSendsNothingAndShowsNothing) {
+    auto recording = std::make_shared<RecordingMessaging>();
+    testing::setMessagingInstance(recording);
+    UserKeychainStorageWorker::clearAccessToken();
+    open();
+    clear("LoginAndSecurityFirstNameField");
+    driver_->type("Grace");
+    driver_->advance(0.2);
+    ASSERT_TRUE(screen_->saveItem()->isEnabled());
+    ASSERT_TRUE(driver_->tap("LoginAndSecuritySaveButton"));
+    driver_->settle();
+    EXPECT_TRUE(recording->calls.empty()) << "no request";
+    EXPECT_FALSE(driver_->alert()) << "no failure alert";
+    EXPECT_FALSE(std::dynamic_pointer_cast<InAppNotification>(driver_->presentedViewController())) << "no toast";
+    EXPECT_TRUE(screen_->saveItem()->isEnabled());
+    EXPECT_EQ(KestrovaManager::user->firstname, std::optional<std::string>("Ada"));
+    EXPECT_EQ(field("LoginAndSecurityFirstNameField")->text(), "Grace");
+    EXPECT_EQ(hitsNamed("action", "Save").size(), 1u) << "the tap itself is still reported";
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LoginAndSecurity", "save-without-token")));
 }
 
 TEST_F(LoginAndSecurityScreenTest, ChangePasswordOpensTheNewPasswordScreenAndReportsTheTap) {
