@@ -4,11 +4,13 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "Platform/Core/Console.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Network/URL.h"
 #include "Platform/UI/Private/AnimationState.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
@@ -150,20 +152,41 @@ void Application::terminate() {
     if (auto loop = platform::RunLoop::current()) loop->quit(0);
 }
 
-bool Application::canOpenURL(const std::string& url) const {
-    QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.scheme().isEmpty()) return false;
+namespace {
+// A link read as the phone's own parser reads it: a scheme, then the rest by the address grammar. Qt's parser
+// would also check the host as an internet name and refuse a number written there ("tel://+15551234567").
+std::optional<platform::URL> openableURL(const std::string& url) {
+    auto parsed = platform::URL::fromString(url);
+    if (!parsed || !parsed->scheme()) return std::nullopt;
     static const QStringList schemes = {"http", "https", "mailto", "tel", "telprompt", "sms"};
-    return schemes.contains(parsed.scheme().toLower());
+    if (!schemes.contains(QString::fromStdString(*parsed->scheme()).toLower())) return std::nullopt;
+    return parsed;
 }
 
+// The desktop's handlers take the link as Qt reads it. A number written where a host goes is handed on in the
+// telephone form without "//" ("tel:+15551234567"), which names the same number.
+QUrl desktopURL(const platform::URL& url) {
+    QUrl qt(QString::fromStdString(url.absoluteString()), QUrl::TolerantMode);
+    if (qt.isValid()) return qt;
+    static const QStringList numbers = {"tel", "telprompt", "sms"};
+    const auto scheme = QString::fromStdString(*url.scheme()).toLower();
+    if (!numbers.contains(scheme) || !url.host()) return qt;
+    std::string number = *url.host() + url.path();
+    if (url.query()) number += "?" + *url.query();
+    return QUrl(scheme + ":" + QString::fromStdString(number), QUrl::TolerantMode);
+}
+}  // namespace
+
+bool Application::canOpenURL(const std::string& url) const { return openableURL(url).has_value(); }
+
 bool Application::openURL(const std::string& url) {
-    if (!canOpenURL(url)) return false;
+    auto parsed = openableURL(url);
+    if (!parsed) return false;
     openedURLs_.push_back(url);
     if (opener_) return opener_(url);
     auto loop = platform::RunLoop::current();
     if (loop && loop->isVirtual()) return true;
-    return QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    return QDesktopServices::openUrl(desktopURL(*parsed));
 }
 
 std::shared_ptr<View> Application::statusBarView() {

@@ -143,3 +143,19 @@ TEST(Utils, CallingTheSpecialistOpensTheTelephoneLinkAndTagsAPlacedCall) {
     ui::testing::resetApplication();
     platform::testing::setSharedAnalyticsTracker(nullptr);
 }
+
+// The specialist's number may be written in its international form, "+" first, after "tel://".
+TEST(Utils, CallingTheSpecialistDialsANumberWithALeadingPlus) {
+    auto& application = ui::Application::shared();
+    ui::testing::resetApplication();
+    GlobalVariables::isUserPromptPresent = false;
+    for (const std::string link : {"tel://+18005550199", "tel:+18005550199"}) {
+        SCOPED_TRACE(link);
+        ui::testing::resetApplication();
+        Utils::callFraudSpecialist(link);
+        EXPECT_EQ(application.openedURLs(), std::vector<std::string>{link});
+        EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+        GlobalVariables::isUserPromptPresent = false;
+    }
+    ui::testing::resetApplication();
+}

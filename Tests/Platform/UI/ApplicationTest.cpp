@@ -55,6 +55,35 @@ TEST(Application, OpensOnlyWellFormedUrlsAndRecordsThemInTests) {
     EXPECT_EQ(app.openedURLs(), std::vector<std::string>{"https://example.com/privacy"});
 }
 
+// Links are read as the phone's parser reads them, a scheme and then the rest: a number with its leading "+"
+// where a host would go opens, while text outside the address grammar and unknown schemes do not.
+TEST(Application, ReadsLinksAsASchemeAndTheRestSoANumberWithAPlusOpens) {
+    auto& app = Application::shared();
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"tel://+15551234567", true},
+        {"tel:+15551234567", true},
+        {"TEL://+18005550199", true},
+        {"telprompt://+15551234567", true},
+        {"sms://+15551234567", true},
+        {"tel://1-800-555-0199", true},
+        {"mailto:someone@example.com", true},
+        {"https://example.com/privacy?x=1#top", true},
+        {"tel://+1 555 123", false},
+        {"tel://+1%2", false},
+        {"//example.com", false},
+        {"+15551234567", false},
+        {"ftp://example.com/x", false},
+        {"", false},
+    };
+    for (const auto& [url, opens] : cases) {
+        SCOPED_TRACE(url);
+        ui::testing::resetApplication();
+        EXPECT_EQ(app.canOpenURL(url), opens);
+        EXPECT_EQ(app.openURL(url), opens) << "opening reads the link the same way";
+        EXPECT_EQ(app.openedURLs(), opens ? std::vector<std::string>{url} : std::vector<std::string>{});
+    }
+}
+
 TEST(Application, KeyboardNotificationsCarryFramesInWindowCoordinates) {
     Application::shared().setDeviceProfile(DeviceProfile::forScreenClass(DeviceProfile::ScreenClass::notched));
     std::optional<platform::Notification> shown;
