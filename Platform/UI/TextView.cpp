@@ -9,6 +9,12 @@
 
 namespace ui {
 
+std::shared_ptr<TextView> TextView::create() {
+    auto view = std::make_shared<TextView>();
+    view->setup();
+    return view;
+}
+
 TextView::TextView() : font_(Font::systemFont(12)) {
     linkTextAttributes.foregroundColor = Color::systemBlue();
 }
@@ -18,12 +24,14 @@ void TextView::setText(const std::string& text) { setAttributedText(AttributedSt
 void TextView::setAttributedText(AttributedString text) {
     text_ = std::move(text);
     invalidateIntrinsicContentSize();
+    updateContentSize();
     setNeedsDisplay();
 }
 
 void TextView::setFont(const Font& font) {
     font_ = font;
     invalidateIntrinsicContentSize();
+    updateContentSize();
 }
 
 void TextView::setTextColor(const Color& color) {
@@ -57,8 +65,37 @@ Size TextView::sizeThatFits(Size size) const {
     return {width, intrinsicContentSizeForWidth(width).height};
 }
 
+Rect TextView::textArea() const {
+    Size size = bounds().size;
+    return Rect({0, 0}, {size.width, std::max(size.height, contentSize().height)}).inset(textContainerInset);
+}
+
+void TextView::updateContentSize() {
+    setContentSize({bounds().width(), intrinsicContentSizeForWidth(bounds().width()).height});
+}
+
+void TextView::layoutSubviews() {
+    // The width may have changed, and with it where the text wraps.
+    updateContentSize();
+    ScrollView::layoutSubviews();
+}
+
+void TextView::scrollRangeToVisible(TextRange range) {
+    updateContentSize();
+    Rect area = textArea();
+    detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), area.width());
+    Rect target = box.caretRect(range.location);
+    if (range.length > 0) target = target.united(box.caretRect(range.end()));
+    target = target.offsetBy(area.x(), area.y());
+    // What the insets cover does not count as shown.
+    const auto insets = contentInset();
+    scrollRectToVisible({target.x() - insets.left, target.y() - insets.top, target.width() + insets.left + insets.right,
+                         target.height() + insets.top + insets.bottom},
+                        false);
+}
+
 int TextView::characterIndexAt(Point point) const {
-    Rect area = bounds().inset(textContainerInset);
+    Rect area = textArea();
     detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), area.width());
     return box.characterIndexAt({point.x - area.x(), point.y - area.y()});
 }
@@ -69,8 +106,9 @@ std::optional<std::string> TextView::linkAt(Point point) const {
     return text_.attributesAt(index).link;
 }
 
-void TextView::draw(GraphicsContext& context, const Rect& rect) {
-    Rect area = rect.inset(textContainerInset);
+void TextView::draw(GraphicsContext& context, const Rect&) {
+    // In content coordinates, so the text moves with the scroll position.
+    Rect area = textArea();
     detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), area.width());
     box.draw(*context.impl().painter, area.origin);
 }

@@ -2,19 +2,22 @@
 // A multi-line block of attributed text with insets and tappable links.
 // A tap on a link asks the delegate, then opens the link through the
 // application when allowed. Read-only here: typing goes to text fields.
+// As on the phone it is a scroll view of its own text: sized to the text it
+// shows all of it, in a shorter frame it scrolls (its content size follows
+// the text laid out at its width).
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "Platform/UI/AttributedString.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/ScrollView.h"
 
 namespace ui {
 
-class TextView final : public View {
+class TextView final : public ScrollView {
 public:
-    static std::shared_ptr<TextView> create() { return std::make_shared<TextView>(); }
+    static std::shared_ptr<TextView> create();
     TextView();
 
     const std::string& text() const { return text_.string(); }
@@ -38,17 +41,24 @@ public:
     int characterIndexAt(Point point) const;
     // The link under a point, if any.
     std::optional<std::string> linkAt(Point point) const;
+    // Scrolls the least distance that shows the characters of `range` (the caret at its location when it is
+    // empty) in the part of the view that the content insets leave.
+    void scrollRangeToVisible(TextRange range);
 
     Size sizeThatFits(Size size) const override;
     Size intrinsicContentSize() const override;
     Size intrinsicContentSizeForWidth(double width) const override;
     bool intrinsicSizeDependsOnWidth() const override { return true; }
+    void layoutSubviews() override;
     void draw(GraphicsContext& context, const Rect& rect) override;
     void touchesEnded(const std::vector<Touch>& touches) override;
     std::string className() const override { return "TextView"; }
 
 private:
     AttributedString shown() const;
+    // The text's area in content coordinates, whatever the scroll position.
+    Rect textArea() const;
+    void updateContentSize();
     AttributedString text_;
     Font font_;
     Color textColor_ = Color::blackColor();

@@ -19,7 +19,6 @@
 
 namespace {
 constexpr double sideInset = 38;
-constexpr double verticalInset = 20;
 }  // namespace
 
 std::shared_ptr<LegalViewController> LegalViewController::getInstance() {
@@ -36,21 +35,19 @@ void LegalViewController::loadView() {
     auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
     root->setBackgroundColor(ui::Color::whiteColor());
     setView(root);
-    // The bar above the document is transparent: this band gives it the app's blue.
-    headerBand_ = ui::ImageView::create();
-    headerBand_->setImage(setBlueNavBarGradient());
-    headerBand_->setContentMode(ui::ContentMode::scaleToFill);
-    root->addSubview(headerBand_);
-    scrollView_ = ui::ScrollView::create();
-    scrollView_->alwaysBounceVertical = true;
-    scrollView_->setAccessibilityIdentifier("LegalScrollView");
-    root->addSubview(scrollView_);
     legalTextView = ui::TextView::create();
+    legalTextView->alwaysBounceVertical = true;
     legalTextView->setAccessibilityIdentifier("LegalTextView");
     legalTextView->shouldInteractWithURL = [](ui::TextView&, const std::string& url, ui::TextRange) {
         return isOpenableLegalLink(url);
     };
-    scrollView_->addSubview(legalTextView);
+    root->addSubview(legalTextView);
+    // The bar above the document is transparent: this band gives it the app's blue, and the document scrolls
+    // on under it.
+    headerBand_ = ui::ImageView::create();
+    headerBand_->setImage(setBlueNavBarGradient());
+    headerBand_->setContentMode(ui::ContentMode::scaleToFill);
+    root->addSubview(headerBand_);
     setStandardBackArrow(*this, platform::bindWeak(this, &LegalViewController::backButtonTapped));
 }
 
@@ -60,8 +57,9 @@ void LegalViewController::viewDidLoad() {
     navigationItem().setTitle(legalTitle.value_or(""));
     if (interactor) interactor->loadLegals(legalTitle.value_or(""));
     if (auto stack = navigationController()) makeNavigationBarClear(*stack);
-    legalTextView->textContainerInset = {verticalInset, sideInset, verticalInset, sideInset};
-    scrollView_->indicatorStyle = ui::ScrollIndicatorStyle::white;
+    legalTextView->setFrame(documentFrame());
+    legalTextView->textContainerInset = {0, sideInset, 0, sideInset};
+    legalTextView->indicatorStyle = ui::ScrollIndicatorStyle::white;
 }
 
 void LegalViewController::viewWillAppear(bool animated) {
@@ -85,27 +83,29 @@ void LegalViewController::viewDidAppear(bool animated) {
 void LegalViewController::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
     layoutDocument();
+    legalTextView->scrollRangeToVisible({0, 0});
+}
+
+// The whole screen, and on notched screens a little wider, so the text runs on under the home indicator.
+ui::Rect LegalViewController::documentFrame() {
+    auto bounds = view()->bounds();
+    double width = bounds.width() + (screenType() == ScreenType::iPhoneX ? 26 : 0);
+    return {0, 0, width, bounds.height()};
 }
 
 void LegalViewController::layoutDocument() {
-    auto bounds = view()->bounds();
+    legalTextView->setFrame(documentFrame());
     double top = std::max(view()->safeAreaInsets().top, ui::Application::shared().deviceProfile().statusBarHeight + 44);
-    headerBand_->setFrame({0, 0, bounds.width(), top});
-    // The document runs on under the home indicator of notched screens, as wide as the screen allows.
-    double width = bounds.width() + (screenType() == ScreenType::iPhoneX ? 26 : 0);
-    scrollView_->setFrame({0, top, bounds.width(), bounds.height() - top});
-    double height = legalTextView->sizeThatFits({width, 0}).height;
-    legalTextView->setFrame({0, 0, width, height});
-    scrollView_->setContentSize({bounds.width(), height});
+    headerBand_->setFrame({0, 0, view()->bounds().width(), top});
+    // The phone keeps a scroll view's content clear of the bars over it by insetting it: the text starts under
+    // the band and scrolls on beneath it.
+    legalTextView->setContentInset({top, 0, view()->safeAreaInsets().bottom, 0});
 }
 
 void LegalViewController::backButtonTapped() { navigateToPreviousViewController(*this); }
 
 void LegalViewController::displayLegal(const ui::AttributedString& description) {
     legalTextView->setAttributedText(description);
-    if (isViewLoaded()) layoutDocument();
-    // A new document starts at its beginning.
-    scrollView_->setContentOffset({0, 0});
 }
 
 void LegalViewController::displayLoadLegalFailed(const std::string& message) {

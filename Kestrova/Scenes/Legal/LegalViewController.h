@@ -15,7 +15,6 @@
 #include "Platform/Core/Factory.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
-#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/ViewController.h"
 
@@ -52,10 +51,10 @@ protected:
 
 private:
     void setup();
+    ui::Rect documentFrame();
     void layoutDocument();
 
     std::shared_ptr<ui::ImageView> headerBand_;
-    std::shared_ptr<ui::ScrollView> scrollView_;
     // A failure met while the view loads waits until the screen is on display.
     std::optional<std::string> pendingFailure_;
     bool onDisplay_ = false;

@@ -210,6 +210,18 @@ double TextBox::caretX(int index) const {
     return lines_.front().line.cursorToX(index);
 }
 
+Rect TextBox::caretRect(int index) const {
+    if (lines_.empty()) return {};
+    const Line* found = &lines_.back();
+    for (auto& l : lines_) {
+        if (index < l.line.textStart() + l.line.textLength()) {
+            found = &l;
+            break;
+        }
+    }
+    return {found->line.cursorToX(index), found->y, 1, found->line.height()};
+}
+
 int TextBox::caretIndexAt(double x) const {
     if (lines_.empty()) return 0;
     return lines_.front().line.xToCursor(x, QTextLine::CursorBetweenCharacters);

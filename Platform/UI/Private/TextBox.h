@@ -33,6 +33,9 @@ public:
     // For a box of one line: the x of the caret before UTF-16 index `index`, and the caret index nearest to `x`.
     double caretX(int index) const;
     int caretIndexAt(double x) const;
+    // The caret before UTF-16 index `index` as a rectangle one point wide and a line high (box coordinates), on
+    // the line that holds the index; an empty box gives an empty rectangle at its origin.
+    Rect caretRect(int index) const;
 
 private:
     struct Line {

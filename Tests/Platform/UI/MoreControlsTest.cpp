@@ -118,6 +118,46 @@ TEST(TextView, TappingALinkAsksTheDelegateThenOpensIt) {
     EXPECT_EQ(asked.size(), 2u);  // plain text is no link
 }
 
+// In a frame shorter than its text the view scrolls its own text: the content is the text at the view's width,
+// taps find the character under the finger wherever the text has scrolled to, and a range is scrolled into the
+// part the content insets leave.
+TEST(TextView, ScrollsItsOwnTextInAShorterFrame) {
+    ui::testing::resetApplication();
+    auto screen = ViewController::create();
+    auto text = TextView::create();
+    text->setFrame({0, 100, 200, 120});
+    text->textContainerInset = {0, 10, 0, 10};
+    std::string body;
+    for (int line = 0; line < 30; ++line) body += "Line " + std::to_string(line) + " of the terms. ";
+    body += "\n";
+    AttributedString content(body);
+    TextAttributes link;
+    link.link = "https://example.com/end";
+    content.append(AttributedString("the end", link));
+    text->setAttributedText(content);
+    screen->view()->addSubview(text);
+    auto driver = ui::testing::UITestDriver::show(screen);
+    driver.settle();
+    EXPECT_EQ(text->contentSize(), (Size{200, text->sizeThatFits({200, 0}).height}));
+    ASSERT_GT(text->contentSize().height, 300);
+
+    ASSERT_TRUE(driver.drag(text, {0, -2000}));
+    // Past the end it springs back.
+    driver.advance(5);
+    EXPECT_NEAR(text->contentOffset().y, text->maximumContentOffset().y, 0.5) << "dragged to the end of the text";
+    // The link is the text's last line: now on screen, it opens where it shows.
+    const double lastLine = text->contentSize().height - 5;
+    driver.tapAt(text->convertPointTo({12, lastLine}, nullptr));
+    EXPECT_EQ(Application::shared().openedURLs(), std::vector<std::string>{"https://example.com/end"});
+
+    text->setContentInset({40, 0, 0, 0});
+    text->scrollRangeToVisible({0, 0});
+    EXPECT_EQ(text->contentOffset(), (Point{0, -40})) << "the start shows below the top inset";
+    text->scrollRangeToVisible({static_cast<int>(text16::length(body)) + 3, 0});
+    EXPECT_EQ(text->contentOffset().y, text->maximumContentOffset().y);
+    ui::testing::resetApplication();
+}
+
 TEST(ImageView, AnimatedImagesPlayInVirtualTimeWhileInAWindow) {
     std::vector<std::shared_ptr<Image>> frames;
     for (auto c : {Color::redColor(), Color::greenColor(), Color::blueColor()}) frames.push_back(Image::filled({4, 4}, c));

@@ -13,6 +13,7 @@
 #include "Kestrova/Shared/Legal/LegalDocumentLinks.h"
 #include "Kestrova/Shared/Legal/LegalWorker.h"
 #include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
+#include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
@@ -108,6 +109,43 @@ TEST_F(LegalScreenTest, EachSettingsTitleShowsItsOwnDocumentFromTheService) {
         ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Legal", testCase.screenshot)));
         driver_.reset();
     }
+}
+
+// The document's text view fills the screen, its text 38 points from either side and flush at top and bottom,
+// and scrolls the document itself; it starts under the bar, and every layout pass of the screen brings it back
+// to the start.
+TEST_F(LegalScreenTest, TheDocumentFillsTheScreenAndScrollsWithinIt) {
+    storeList(server_.origin());
+    std::string body;
+    for (int paragraph = 0; paragraph < 40; ++paragraph)
+        body += "Section " + std::to_string(paragraph + 1) + ". These terms explain what you may expect from Kestrova. ";
+    server_.script("/legal/terms.rtf", {rtfReply(200, rtf("Terms and Conditions", body))});
+    open(localizedString("QK_Setting_Other_Section_T&C_Item"));
+    ASSERT_FALSE(driver_->alert());
+    auto document = std::dynamic_pointer_cast<ui::TextView>(driver_->find("LegalTextView"));
+    ASSERT_TRUE(document);
+    const auto screen = legal_->view()->bounds();
+    EXPECT_EQ(document->frame(), ui::Rect(0, 0, screen.width(), screen.height()));
+    EXPECT_EQ(document->textContainerInset, (ui::EdgeInsets{0, 38, 0, 38}));
+    EXPECT_EQ(document->indicatorStyle, ui::ScrollIndicatorStyle::white);
+    ASSERT_GT(document->contentSize().height, screen.height()) << "a document longer than the screen";
+
+    // At rest the first line shows below the bar, not under it.
+    const auto bar = stack_->navigationBar()->convertRectTo(stack_->navigationBar()->bounds(), nullptr);
+    const auto start = document->convertPointTo({38, 0}, nullptr);
+    EXPECT_GE(start.y, bar.maxY() - 0.5);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Legal", "document-top")));
+
+    // The reader scrolls the text view itself, and it stays where it was left.
+    const auto top = document->contentOffset();
+    ASSERT_TRUE(driver_->drag(document, {0, -400}));
+    driver_->settle();
+    EXPECT_GT(document->contentOffset().y, top.y + 100);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Legal", "document-scrolled")));
+
+    legal_->view()->setNeedsLayout();
+    legal_->view()->layoutIfNeeded();
+    EXPECT_EQ(document->contentOffset(), top) << "a layout pass goes back to the start";
 }
 
 TEST_F(LegalScreenTest, ADocumentThatCannotBeShownEndsInTheSystemErrorAndItsTag) {
