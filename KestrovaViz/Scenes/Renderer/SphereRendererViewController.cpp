@@ -183,9 +183,10 @@ void SphereRendererViewController::touchableNodeDidDoubleTapped(const std::share
 }
 
 void SphereRendererViewController::touchableNodeDidDoubleFingerDoubleTapped(const std::shared_ptr<TouchableNode>& node) {
+    // Without a picked marker the gesture still reaches the delegate, with no account.
     auto account = node ? accountOf(node->object) : nullptr;
-    if (!account) return;
-    if (auto receiver = currentDelegate()) receiver->didDoubleFingerDoubleTap(account->account());
+    if (auto receiver = currentDelegate())
+        receiver->didDoubleFingerDoubleTap(account ? account->account() : std::optional<VizUserAccount>());
 }
 
 void SphereRendererViewController::sceneLabelSelected(const std::shared_ptr<TouchableSceneLabelNode>& labelNode,

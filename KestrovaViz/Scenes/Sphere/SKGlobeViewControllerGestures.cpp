@@ -129,6 +129,9 @@ void SKGlobeViewController::doubleFingerDoubleTapHandling(ui::Point location) {
             return;
         }
     }
+    // The owner zooms out wherever two fingers land, so a double tap beside the markers is reported too, with no
+    // node; it never counts as a one-finger double tap on the globe.
+    accountNodeDoubleFingerDoubleTapped(nullptr);
 }
 
 bool SKGlobeViewController::gestureRecognizerShouldBeginPan(ui::Point location) {

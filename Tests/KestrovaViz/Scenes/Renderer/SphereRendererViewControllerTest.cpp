@@ -109,8 +109,11 @@ TEST(SphereRendererViewController, MarkersOnTheFarSideAndUnselectableMarkersAreN
     auto marker = std::dynamic_pointer_cast<viz::MarkerNode>(front->node());
     marker->touchableNode()->isFrontSelectable = false;
     stage.globe().touchHandling(stage.onScreen(viz::positionInWorld(*marker)));
-    stage.globe().doubleFingerDoubleTapHandling(stage.onScreen(viz::positionInWorld(*marker)));
     EXPECT_TRUE(stage.delegate->events.empty());
+    // Two fingers over an unpicked marker are still reported, without its account.
+    stage.globe().doubleFingerDoubleTapHandling(stage.onScreen(viz::positionInWorld(*marker)));
+    EXPECT_EQ(stage.delegate->take(), (Events{"didDoubleFingerDoubleTap"}));
+    EXPECT_FALSE(stage.delegate->lastAccount);
     // A touched node that stands for no placed account reports nothing either.
     stage.renderer->touchableNodeSelected(viz::TouchableNode::create(nullptr));
     EXPECT_TRUE(stage.delegate->events.empty());
@@ -118,6 +121,7 @@ TEST(SphereRendererViewController, MarkersOnTheFarSideAndUnselectableMarkersAreN
     marker->touchableNode()->isFrontSelectable = true;
     stage.globe().doubleFingerDoubleTapHandling(stage.onScreen(viz::positionInWorld(*marker)));
     EXPECT_EQ(stage.delegate->take(), (Events{"didDoubleFingerDoubleTap"}));
+    EXPECT_EQ(stage.delegate->lastAccount->objectId(), front->account()->objectId());
 }
 
 TEST(SphereRendererViewController, ReloadingNodesRestylesThemAndBuildsOrClearsTheirLabels) {

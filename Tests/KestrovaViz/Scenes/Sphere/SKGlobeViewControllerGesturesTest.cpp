@@ -32,7 +32,7 @@ bool heard(const Events& events, const std::string& event) {
 
 }  // namespace
 
-TEST(SKGlobeViewControllerGestures, TwoFingerDoubleTapsPickMarkersAndNothingElse) {
+TEST(SKGlobeViewControllerGestures, TwoFingerDoubleTapsPickMarkersAndAreReportedBesideThemWithoutOne) {
     SphereStage stage;
     auto model = stage.show(12);
     auto front = stage.frontAccount(*model);
@@ -43,10 +43,11 @@ TEST(SKGlobeViewControllerGestures, TwoFingerDoubleTapsPickMarkersAndNothingElse
     EXPECT_EQ(stage.delegate->take(), (Events{"didDoubleFingerDoubleTap"}));
     EXPECT_EQ(stage.delegate->lastAccount->objectId(), front->account()->objectId());
 
-    // Beside the markers two fingers report nothing, not even a double tap on the globe.
+    // Beside the markers two fingers still report, with no account, and never as a double tap on the globe.
     twoFingerDoubleTap(*stage.window, {10, 10});
     testsupport::runLoop().advance(1);
-    EXPECT_TRUE(stage.delegate->events.empty());
+    EXPECT_EQ(stage.delegate->take(), (Events{"didDoubleFingerDoubleTap"}));
+    EXPECT_FALSE(stage.delegate->lastAccount);
 
     // One finger twice stays a one-finger double tap.
     stage.tap(marker);
