@@ -193,16 +193,17 @@ void MessagingMock::retrieveUserName(const RetrieveUserNameRequest& request,
 void MessagingMock::forgotPassword(const ForgotPasswordRequest& request, MessagingSuccessCompletion successCompletion,
                                    MessagingErrorCompletion errorCompletion) {
     functionEnterDebugPrint("forgotPassword(request:successCompletion:errorCompletion:)");
+    // The service's reply names the phone the code went to by its last four digits; the code screen shows them.
+    nlohmann::json codeSent = {{"description", {"sms code sent to your mobile: XXXXXXXX5555"}}, {"code", "AGFP2001"}};
     if (!currentUser()) {
         if (request.userName == forgotPasswordSuccessUserName) {
-            callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+            callSuccessCompletionOnMainThread(MessagingReply(std::move(codeSent)), std::move(successCompletion));
         } else {
             callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
         }
     } else if (emailIs(forgotPasswordFail)) {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
     } else {
-        nlohmann::json codeSent = {{"description", {"sms code sent to your mobile: XXXXXXXX5555"}}, {"code", "AGFP2001"}};
         callSuccessCompletionOnMainThread(MessagingReply(std::move(codeSent)), std::move(successCompletion));
     }
 }

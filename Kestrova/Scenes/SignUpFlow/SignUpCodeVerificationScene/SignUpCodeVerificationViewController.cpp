@@ -152,10 +152,14 @@ void SignUpCodeVerificationViewController::setupUI() {
     if (previousVC == ViewControllerType::forgotPassword || previousVC == ViewControllerType::forgotUsername) {
         codeVerificationLabelTopContraint->setConstant(titleTopWithoutCounter);
         pageCounterLabel->setHidden(true);
+        // A sign-out leaves the recovery values present and empty: an empty number names no phone, so the title
+        // must not end in nothing.
+        std::optional<std::string> number = userMobileNumber;
+        if (number && number->empty()) number.reset();
         if (previousVC == ViewControllerType::forgotPassword) {
-            setTitleNumber(userMobileNumber.value_or("xxx-xxx-xxxx"));
-        } else if (userMobileNumber) {
-            setTitleNumber(*userMobileNumber);
+            setTitleNumber(number.value_or("xxx-xxx-xxxx"));
+        } else if (number) {
+            setTitleNumber(*number);
         } else {
             return;
         }
@@ -248,10 +252,14 @@ bool SignUpCodeVerificationViewController::codeFieldDidChange(ui::TextField& cod
 
 void SignUpCodeVerificationViewController::disableBottomButton() { nextButton->setEnabled(false); }
 
+bool SignUpCodeVerificationViewController::codeIsComplete() const {
+    for (const auto& field : codeFields)
+        if (field->text().empty()) return false;
+    for (const auto& field : codeFields)
+        if (field->text() == placeholderText) return false;
+    return true;
+}
+
 void SignUpCodeVerificationViewController::enableBottomButton() {
-    for (const auto& field : codeFields)
-        if (field->text().empty()) return;
-    for (const auto& field : codeFields)
-        if (field->text() == placeholderText) return;
-    nextButton->setEnabled(true);
+    if (codeIsComplete()) nextButton->setEnabled(true);
 }

@@ -85,6 +85,8 @@ public:
     void retryButtonPressed();
     void disableBottomButton();
     void enableBottomButton();
+    // Every one of the six fields holds digits.
+    bool codeIsComplete() const;
     void callSiteCatalystTaggingForReSendButton();
     void callSiteCatalystTaggingForTappingNextButton();
     void callSiteCatalystTaggingForCodeVerificationFailed();

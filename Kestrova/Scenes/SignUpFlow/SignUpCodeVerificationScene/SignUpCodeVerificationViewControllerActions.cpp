@@ -22,6 +22,12 @@ constexpr const char* incorrectCodeAction = "Incorrect Verification  Code";
 }  // namespace
 
 void SignUpCodeVerificationViewController::nextButtonTapped() {
+    // Next is enabled only by a complete code; one that went missing since (a new code clears the fields) is never
+    // sent on or taken to the next step.
+    if (!codeIsComplete()) {
+        disableBottomButton();
+        return;
+    }
     passFlowToInteractor();
     dismissKeyboard(*this);
     disableBottomButton();
@@ -101,7 +107,9 @@ void SignUpCodeVerificationViewController::displayRetrieveUserNameSuccess(const 
 
 void SignUpCodeVerificationViewController::displayNewVerificationCode() {
     resendCodeButton->setEnabled(true);
-    for (const auto& field : codeFields) field->setText("");
+    // The old code's digits are gone, so Next waits for the new code, typed from the first field on.
+    resetCodeFields();
+    disableBottomButton();
     InAppNotification::notificationYPosition = 31.0;
     InAppNotification::show(InAppNotification::NotificationType::isCodeVerificationSuccess);
 }

@@ -232,6 +232,51 @@ TEST_F(CodeScreenTest, ANewSignUpCodeCarriesItsOwnTokenIntoTheNextCheck) {
     EXPECT_EQ(alertTitle(), MessagingImplBase::createUnknownError().localizedDescription);
 }
 
+// A new code empties the six boxes, so Next must wait for the new code: with a complete old code typed, a new code
+// takes Next away again, and six empty boxes lead nowhere, in the sign-up flow and in the forgot-password flow.
+TEST_F(CodeScreenTest, ANewCodeEmptiesTheBoxesAndNextWaitsForTheNewCode) {
+    struct Case {
+        ViewControllerType flow;
+        const char* resendOperation;
+        const char* screenshot;
+    };
+    const std::vector<Case> cases = {{ViewControllerType::signUp, "enrollPhone", "new-code-next-disabled"},
+                                     {ViewControllerType::forgotPassword, "forgotPassword",
+                                      "forgot-password-new-code-next-disabled"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.screenshot);
+        auto service = recordService();
+        KestrovaManager::userNameInForgotPasswordFlow = "forgetful1";
+        openCode(each.flow);
+        typeDigits("123456");
+        ASSERT_TRUE(nextEnabled()) << "the old code is complete";
+        ASSERT_TRUE(driver_->tap("SignUpCodeVerificationResendButton"));
+        if (each.flow == ViewControllerType::signUp)
+            service->take(each.resendOperation).success(MessagingReply::record(EnrollPhoneResponse{"second-token"}));
+        else
+            service->succeed(each.resendOperation);
+        driver_->runUntilIdle();
+        EXPECT_EQ(codeTexts().substr(2), "|.|.|.|.|.");
+        EXPECT_FALSE(nextEnabled()) << "the emptied boxes hold no code to send";
+        EXPECT_EQ(focusedCodeField(), 1) << "the new code is typed from the first box";
+        driver_->advance(0.6);
+        ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", each.screenshot)));
+
+        // Next with six empty boxes goes nowhere and sends nothing.
+        driver_->tap("SignUpCodeVerificationNextButton");
+        driver_->settle();
+        EXPECT_TRUE(service->callsOf("verifyOtp").empty());
+        EXPECT_EQ(stack_->topViewController()->className(), "SignUpCodeVerificationViewController");
+        EXPECT_FALSE(KestrovaManager::otpCode);
+
+        typeDigits("654321");
+        EXPECT_TRUE(nextEnabled()) << "the new code, typed whole, enables Next";
+        driver_->settle();
+        driver_.reset();
+        KestrovaManager::otpCode.reset();
+    }
+}
+
 TEST_F(CodeScreenTest, AFailedAutomaticLoginOffersTryAgainThatCanStillLogIn) {
     auto service = recordService();
     openCode(ViewControllerType::signUp);
@@ -317,6 +362,24 @@ TEST_F(CodeScreenTest, ForgotPasswordKeepsTheCodeForTheNewPasswordStep) {
     EXPECT_EQ(driver_->find("NewPasswordCurrentInput"), nullptr);
     EXPECT_TRUE(service->callsOf("verifyOtp").empty());
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
+}
+
+// After a sign-out the recovery values are present but empty: the forgot-password title still names a phone.
+TEST_F(CodeScreenTest, TheForgotPasswordTitleNeverEndsInNothing) {
+    struct Case {
+        std::optional<std::string> number;
+        std::string title;
+    };
+    const std::vector<Case> cases = {{std::string(), "Enter the 6-digit code we sent to xxx-xxx-xxxx"},
+                                     {std::nullopt, "Enter the 6-digit code we sent to xxx-xxx-xxxx"},
+                                     {std::string("xxx-xxx-5555"), "Enter the 6-digit code we sent to xxx-xxx-5555"}};
+    for (const auto& each : cases) {
+        openCode(ViewControllerType::forgotPassword, each.number);
+        EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), each.title) << each.number.value_or("(none)");
+        if (each.number && each.number->empty())
+            ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "forgot-password-no-number")));
+        driver_.reset();
+    }
 }
 
 TEST_F(CodeScreenTest, TheLoginScreenOpensTheRealCodeScreenWhereNextLeavesNothingStuck) {
