@@ -9,21 +9,29 @@
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/Window.h"
 
+namespace {
+// A screen that presents in its own context (a banner) is covered by what it presents.
+std::shared_ptr<ui::ViewController> throughPresentations(std::shared_ptr<ui::ViewController> screen) {
+    while (auto presented = screen->presentedViewController()) screen = presented;
+    return screen;
+}
+}  // namespace
+
 std::shared_ptr<ui::ViewController> AppHelper::topViewController() {
     auto window = ui::Application::shared().keyWindow();
     if (!window) return nullptr;
     auto top = window->rootViewController();
     if (!top) return nullptr;
-    while (auto presented = top->presentedViewController()) top = presented;
+    top = throughPresentations(top);
     if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(top)) {
         auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController());
         if (!navigation) return tabs;
         auto last = navigation->topViewController();
-        return last ? last : navigation;
+        return last ? throughPresentations(last) : navigation;
     }
     if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(top)) {
         auto last = navigation->topViewController();
-        return last ? last : navigation;
+        return last ? throughPresentations(last) : navigation;
     }
     return top;
 }

@@ -184,7 +184,9 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     auto presenter = platform::strongSelf(this);
     auto self = std::static_pointer_cast<ViewController>(presenter);
     std::shared_ptr<ViewController> from = self;
-    while (from->parent()) from = from->parent();
+    const bool inContext = controller->modalPresentationStyle == ModalPresentationStyle::overCurrentContext ||
+                           controller->modalPresentationStyle == ModalPresentationStyle::custom;
+    while (from->parent() && !(inContext && from->definesPresentationContext)) from = from->parent();
     if (from->presented_) {
         platform::consoleLine("Warning: Attempt to present " + describe(*controller) + " on " + describe(*from) +
                               " which is already presenting " + describe(*from->presented_));
@@ -202,6 +204,7 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     }
     from->presented_ = controller;
     controller->presenting_ = from;
+    controller->shownAsPresentation_ = true;
     controller->beingPresented_ = true;
     bool covers = controller->modalPresentationStyle == ModalPresentationStyle::fullScreen;
     auto view = controller->view();
@@ -244,6 +247,14 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
     if (!presented_) {
         if (auto presenter = presenting_.lock()) return presenter->dismiss(animated, std::move(completion));
         if (auto p = parent()) return p->dismiss(animated, std::move(completion));
+        // A screen that presented in its own context can be released while its presentation still shows (a banner
+        // whose screen left the stack): the presented view must not stay behind in the window.
+        if (!shownAsPresentation_ || !view_) return;
+        shownAsPresentation_ = false;
+        beginAppearanceTransition(false, false);
+        view_->removeFromSuperview();
+        endAppearanceTransition();
+        if (completion) completion();
         return;
     }
     auto target = presented_;
@@ -275,6 +286,7 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
         for (auto& c : chain) {
             c->beingDismissed_ = false;
             c->presenting_.reset();
+            c->shownAsPresentation_ = false;
             c->presented_.reset();
         }
         self->presented_.reset();

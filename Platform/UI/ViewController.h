@@ -67,7 +67,11 @@ public:
 
     // Modal presentation. A controller already presenting refuses another; a
     // controller whose view is not in a window presents nothing (both with a
-    // console line). Presentations from a child go to its outermost parent.
+    // console line). Presentations from a child go to its outermost parent,
+    // except those over the current context and custom ones (banners), which go
+    // to the nearest controller, from this one up, that defines the presentation
+    // context: they take only that screen's presentation, so the window's own
+    // presentations (alerts, sheets) still show while a banner is up.
     void present(const std::shared_ptr<ViewController>& controller, bool animated, std::function<void()> completion = {});
     // Dismisses what this controller presents (and everything above it), or,
     // when it presents nothing, this controller from its presenter.
@@ -75,6 +79,7 @@ public:
     std::shared_ptr<ViewController> presentedViewController() const { return presented_; }
     std::shared_ptr<ViewController> presentingViewController() const { return presenting_.lock(); }
     ModalPresentationStyle modalPresentationStyle = ModalPresentationStyle::fullScreen;
+    bool definesPresentationContext = false;
     // For the custom style: the presented view's frame in the window.
     std::function<Rect(const Rect& windowBounds)> customPresentationFrame;
     // For the custom style, animated: moves the presented view into `shownFrame` (presenting) or out of it,
@@ -135,6 +140,8 @@ private:
     std::shared_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;
     bool beingPresented_ = false;
+    // Presented and not yet dismissed, even if the presenter has gone since.
+    bool shownAsPresentation_ = false;
     bool beingDismissed_ = false;
     Appearance appearance_ = Appearance::disappeared;
     bool appearanceAnimated_ = false;

@@ -77,6 +77,8 @@ std::shared_ptr<InAppNotification> InAppNotification::instantiateFromNib() {
 void InAppNotification::show(NotificationType type, std::function<void()> completion) {
     auto top = AppHelper::topViewController();
     if (!top) return;
+    // The banner belongs to the screen it reports on: the window's own alerts and sheets still show while it is up.
+    top->definesPresentationContext = true;
     auto toast = instantiateFromNib();
     toast->modalPresentationStyle = ui::ModalPresentationStyle::custom;
     toast->completionHandler = std::move(completion);

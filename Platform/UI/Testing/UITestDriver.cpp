@@ -424,6 +424,8 @@ std::vector<std::shared_ptr<ViewController>> UITestDriver::navigationStack() con
 
 std::shared_ptr<ViewController> UITestDriver::presentedViewController() const {
     if (!window_ || !window_->rootViewController()) return nullptr;
+    // What the top screen presents in its own context lies over everything the root presents.
+    if (auto top = window_->topViewController(); top && top->presentingViewController()) return top;
     std::shared_ptr<ViewController> last;
     for (auto c = window_->rootViewController()->presentedViewController(); c; c = c->presentedViewController()) last = c;
     return last;

@@ -136,6 +136,73 @@ TEST_F(RecoveryRoadTest, APersonResetsAForgottenPasswordThroughTheCodeAndLogsInW
     expectNoSecretLeft({code, newPassword}, console, standardError);
 }
 
+// The reset's "Password Changed" banner is still up when the home tab asks whether to reconnect a mailbox: the
+// question must show over the banner (not be refused behind it), and once answered the sphere takes taps again,
+// also after a trip to another tab and back.
+TEST_F(RecoveryRoadTest, AfterAResetTheMailboxQuestionShowsOverTheBannerAndTheSphereTakesTaps) {
+    const std::string userName = MessagingMock::forgotPasswordSuccessUserName, code = "572913",
+                      newPassword = "Road#Reset3";
+    road::PrivateHome home(folder_.path() / "home");
+    platform::testing::ConsoleCapture console;
+    ASSERT_TRUE(road::launch({"Kestrova", road::mockLaunchUrl}));
+    road::Road road(screens("RecoveryRoadResetBanner"));
+    road::Steps steps(road);
+    RecoverySteps recovery(road, steps);
+    auto& driver = road.driver();
+
+    ASSERT_NO_FATAL_FAILURE(steps.openLogin());
+    ASSERT_NO_FATAL_FAILURE(steps.openNeedHelp());
+    ASSERT_TRUE(road.tap("NeedHelpLoginForgotPasswordButton"));
+    ASSERT_TRUE(road.waitForView("ForgotPasswordUserNameField"));
+    driver.settle();
+    ASSERT_TRUE(road.typeInto("ForgotPasswordUserNameField", userName));
+    ASSERT_TRUE(road.tap("ForgotPasswordNextItem"));
+    ASSERT_NO_FATAL_FAILURE(recovery.enterCode(code, "forgot-password-code"));
+    ASSERT_TRUE(road.waitForView("NewPasswordNewField"));
+    driver.settle();
+    ASSERT_TRUE(road.typeInto("NewPasswordNewField", newPassword));
+    ASSERT_TRUE(road.typeInto("NewPasswordConfirmField", newPassword));
+    ASSERT_TRUE(road.tap("NewPasswordSaveItem"));
+    ASSERT_TRUE(road.waitForView("Tab0")) << "the reset logs in";
+    driver.settle();
+
+    // The banner still shows, and the question came with it.
+    EXPECT_NE(driver.findText(localizedString("QK_Password_Changed", "Password Changed")), nullptr);
+    ASSERT_TRUE(driver.alert()) << "the mailbox question is not refused behind the banner";
+    ASSERT_TRUE(road.shot("mailbox-question-over-banner"));
+    for (const auto& line : console.lines())
+        EXPECT_EQ(line.find("Attempt to present"), std::string::npos) << line;
+    ASSERT_TRUE(road.tapAlertAction("Not Now"));
+    driver.advance(8);  // the banner goes by itself
+
+    ASSERT_TRUE(road.waitForView("FootprintSphereContainer"));
+    driver.advance(1.5);
+    ASSERT_TRUE(road.shot("sphere-after-reset"));
+    EXPECT_TRUE(driver.tap("FootprintSphereContainer")) << "nothing lies over the sphere";
+    driver.advance(1);
+    ASSERT_TRUE(road.tap("Tab1"));
+    driver.settle();
+    ASSERT_TRUE(road.tap("Tab0"));
+    driver.settle();
+    EXPECT_TRUE(driver.tap("FootprintSphereContainer")) << "nor after a trip to another tab";
+    ASSERT_TRUE(road.shot("sphere-after-tabs"));
+    ASSERT_NO_FATAL_FAILURE(steps.openSettings());
+    ASSERT_NO_FATAL_FAILURE(steps.signOut());
+
+    // A second reset after the sign-out: the code page names the phone the code went to.
+    ASSERT_NO_FATAL_FAILURE(steps.openNeedHelp());
+    ASSERT_TRUE(road.tap("NeedHelpLoginForgotPasswordButton"));
+    ASSERT_TRUE(road.waitForView("ForgotPasswordUserNameField"));
+    driver.settle();
+    ASSERT_TRUE(road.typeInto("ForgotPasswordUserNameField", userName));
+    ASSERT_TRUE(road.tap("ForgotPasswordNextItem"));
+    ASSERT_TRUE(road.waitForView("SignUpCodeVerificationField1"));
+    driver.settle();
+    EXPECT_EQ(driver.text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to xxx-xxx-5555");
+    ASSERT_TRUE(road.shot("forgot-password-code-after-sign-out"));
+    writeContactSheet(road, "RecoveryRoadResetBanner");
+}
+
 TEST_F(RecoveryRoadTest, APersonFindsAForgottenUserNameThroughTheCodeCopiesItAndLogsIn) {
     const std::string code = MessagingMock::retrieveUserNameSuccessCode, password = "Road#Pass1";
     road::PrivateHome home(folder_.path() / "home");

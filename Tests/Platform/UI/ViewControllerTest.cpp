@@ -233,6 +233,42 @@ TEST(ViewController, PresentationIsRefusedWhileAlreadyPresentingOrOffScreen) {
     EXPECT_EQ(first->presentedViewController(), nullptr);
 }
 
+// A banner presented in the context of the screen that shows it takes that screen's presentation only: the
+// window's alert still shows over it, and the banner leaves the window when it goes, also after its screen has.
+TEST(ViewController, ABannerInItsScreensContextLeavesTheWindowFreeToPresent) {
+    Stack s;
+    auto screen = Screen::create("screen", s.log);
+    s.nav->pushViewController(screen, false);
+    s.driver.settle();
+    auto banner = Screen::create("banner", s.log);
+    banner->modalPresentationStyle = ModalPresentationStyle::custom;
+    banner->customPresentationFrame = [](const Rect&) { return Rect{60, 50, 255, 52}; };
+    screen->definesPresentationContext = true;
+    screen->present(banner, false);
+    EXPECT_EQ(screen->presentedViewController(), banner);
+    EXPECT_EQ(s.nav->presentedViewController(), nullptr);
+
+    platform::testing::ConsoleCapture capture;
+    auto alert = AlertController::create("Reconnect?", "", AlertController::Style::alert);
+    alert->addAction(AlertAction::create("Not Now", AlertAction::Style::cancel));
+    screen->present(alert, false);
+    EXPECT_EQ(s.nav->presentedViewController(), alert) << "the alert is not refused behind the banner";
+    EXPECT_TRUE(capture.lines().empty());
+    EXPECT_EQ(s.driver.alert(), alert);
+    ASSERT_TRUE(s.driver.tapAlertAction("Not Now"));
+
+    // The screen leaves the stack and is released while its banner still shows; the banner still goes.
+    s.nav->popViewController(false);
+    std::weak_ptr<Screen> gone = screen;
+    screen.reset();
+    s.driver.settle();
+    EXPECT_TRUE(gone.expired());
+    ASSERT_TRUE(banner->viewIfLoaded() && banner->viewIfLoaded()->window());
+    banner->dismiss(false);
+    EXPECT_EQ(banner->viewIfLoaded()->superview(), nullptr) << "no banner is left in the window";
+    EXPECT_TRUE(s.driver.tap(s.root->view())) << "nothing lies over the screen";
+}
+
 TEST(AlertController, PresenterStaysAndHandlerRunsAfterTheAlertCloses) {
     Stack s;
     auto alert = AlertController::create("Title", "Message", AlertController::Style::alert);
