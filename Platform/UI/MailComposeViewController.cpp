@@ -33,6 +33,16 @@ std::string percentEncoded(const std::string& text, std::string_view alsoKept = 
     return out;
 }
 
+// Mail text travels with CR LF line ends (RFC 6068 asks for them, encoded, in a mailto: body).
+std::string withMailLineEnds(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 std::shared_ptr<Label> line(const std::string& identifier) {
     auto label = Label::create();
     label->setFont(Font::systemFont(15));
@@ -87,7 +97,7 @@ void MailComposeViewController::setMessageBody(std::string body, bool isHTML) {
 std::string MailComposeViewController::mailtoURL() const {
     std::string url = "mailto:";
     for (std::size_t i = 0; i < recipients_.size(); ++i) url += (i ? "," : "") + percentEncoded(recipients_[i], "@");
-    url += "?subject=" + percentEncoded(subject_) + "&body=" + percentEncoded(body_);
+    url += "?subject=" + percentEncoded(subject_) + "&body=" + percentEncoded(withMailLineEnds(body_));
     return url;
 }
 
@@ -121,6 +131,12 @@ void MailComposeViewController::loadView() {
     bodyView_ = TextView::create();
     bodyView_->setFont(Font::systemFont(15));
     bodyView_->setAccessibilityIdentifier("MailComposeBody");
+    // The person writes the mail here; what Send hands on is the body as it stands then.
+    bodyView_->isEditable = true;
+    bodyView_->setClipsToBounds(true);
+    bodyView_->didChange = [weak = platform::weakSelf(this)](TextView& body) {
+        if (auto self = weak.lock()) self->body_ = body.text();
+    };
     for (const auto& view : std::initializer_list<std::shared_ptr<View>>{toLine_, rule1_, subjectLine_, rule2_, bodyView_})
         root->addSubview(view);
     setToRecipients(recipients_);
@@ -165,6 +181,7 @@ void MailComposeViewController::cancelTapped() {
 void MailComposeViewController::finish(MailComposeViewControllerDelegate::Result result,
                                        const std::optional<platform::Error>& error) {
     finished_ = true;
+    if (bodyView_) bodyView_->resignFirstResponder();
     if (auto delegate = mailComposeDelegate.lock()) delegate->mailComposeControllerDidFinish(*this, result, error);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The mail composer: a new message with its recipients, subject and plain-text body, shown as a sheet the user
-// reads before sending. "Send" hands the message to the desktop's mail program as a mailto: link (the desktop
-// sends it, not the app); "Cancel" drops it. Either way the delegate hears how it ended and dismisses the sheet.
-// Main thread only.
+// The mail composer: a new message with its recipients, subject and plain-text body, shown as a sheet where the
+// user writes the body before sending. "Send" hands the message as it then stands to the desktop's mail program
+// as a mailto: link (the desktop sends it, not the app); "Cancel" drops it. Either way the delegate hears how it
+// ended (failed, with an error, when the desktop would not take the link) and dismisses the sheet. Main thread
+// only.
 
 #include <memory>
 #include <optional>
@@ -44,6 +45,7 @@ public:
 
     const std::vector<std::string>& toRecipients() const { return recipients_; }
     const std::string& subject() const { return subject_; }
+    // The body as set, then as the user has edited it.
     const std::string& messageBody() const { return body_; }
     bool isHTML() const { return isHTML_; }
 

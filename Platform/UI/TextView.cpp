@@ -1,9 +1,12 @@
 #include "Platform/UI/TextView.h"
 
+#include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "Platform/UI/Application.h"
 #include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Pasteboard.h"
 #include "Platform/UI/Private/QtSupport.h"
 #include "Platform/UI/Private/TextBox.h"
 
@@ -23,6 +26,7 @@ void TextView::setText(const std::string& text) { setAttributedText(AttributedSt
 
 void TextView::setAttributedText(AttributedString text) {
     text_ = std::move(text);
+    caret_ = text16::length(text_.string());
     invalidateIntrinsicContentSize();
     updateContentSize();
     setNeedsDisplay();
@@ -111,9 +115,74 @@ void TextView::draw(GraphicsContext& context, const Rect&) {
     Rect area = textArea();
     detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), area.width());
     box.draw(*context.impl().painter, area.origin);
+    if (!isEditing()) return;
+    Rect caret = box.caretRect(caret_, font_.lineHeight());
+    context.impl().painter->fillRect(QRectF(area.x() + caret.x(), area.y() + caret.y(), 2, caret.height()),
+                                     detail::qt(tintColor()));
+}
+
+bool TextView::canBecomeFirstResponder() const { return isEditable && window() != nullptr; }
+
+void TextView::didBecomeFirstResponder() { setNeedsDisplay(); }
+
+void TextView::didResignFirstResponder() { setNeedsDisplay(); }
+
+void TextView::edit(TextRange range, const std::string& replacement) {
+    auto keep = platform::strongSelf(this);
+    auto text = text16::replacing(text_.string(), range, replacement);
+    text_ = AttributedString(text);
+    caret_ = std::min(range.location + text16::length(replacement), text16::length(text));
+    invalidateIntrinsicContentSize();
+    scrollRangeToVisible({caret_, 0});
+    setNeedsDisplay();
+    if (didChange) didChange(*this);
+}
+
+void TextView::insertText(const std::string& typed) {
+    if (!isEditing() || typed.empty()) return;
+    // The keyboard's Return arrives as a carriage return; the text keeps line feeds.
+    edit({caret_, 0}, typed == "\r" ? std::string("\n") : typed);
+}
+
+void TextView::deleteBackward() {
+    if (!isEditing()) return;
+    auto range = text16::previousCharacter(text_.string(), caret_);
+    if (range.length > 0) edit(range, "");
+}
+
+bool TextView::paste() {
+    if (!isEditing()) return false;
+    auto pasted = Pasteboard::string().value_or("");
+    if (pasted.empty()) return false;
+    edit({caret_, 0}, pasted);
+    return true;
+}
+
+bool TextView::moveCaret(CaretMove move) {
+    if (!isEditing()) return false;
+    const auto& text = text_.string();
+    switch (move) {
+    case CaretMove::left: caret_ = text16::previousCharacter(text, caret_).location; break;
+    case CaretMove::right: caret_ = text16::nextCharacter(text, caret_).end(); break;
+    case CaretMove::home: caret_ = 0; break;
+    case CaretMove::end: caret_ = text16::length(text); break;
+    }
+    scrollRangeToVisible({caret_, 0});
+    setNeedsDisplay();
+    return true;
 }
 
 void TextView::touchesEnded(const std::vector<Touch>& touches) {
+    if (!touches.empty() && isEditable && !linkAt(touches.front().location(this))) {
+        auto keep = platform::strongSelf(this);
+        Point p = touches.front().location(this);
+        Rect area = textArea();
+        detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), area.width());
+        becomeFirstResponder();
+        caret_ = std::clamp(box.caretIndexNearest({p.x - area.x(), p.y - area.y()}), 0, text16::length(text_.string()));
+        setNeedsDisplay();
+        return;
+    }
     if (touches.empty() || !isSelectable) return View::touchesEnded(touches);
     Point p = touches.front().location(this);
     int index = characterIndexAt(p);

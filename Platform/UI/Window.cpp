@@ -21,6 +21,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TextField.h"
+#include "Platform/UI/TextView.h"
 #include "Platform/UI/ViewController.h"
 
 namespace ui {
@@ -260,19 +261,35 @@ void Window::sendTouches(Touch::Phase phase, const std::vector<Point>& locations
 
 void Window::sendText(const std::string& text) {
     if (auto field = std::dynamic_pointer_cast<TextField>(firstResponder())) field->insertText(text);
+    else if (auto textView = std::dynamic_pointer_cast<TextView>(firstResponder())) textView->insertText(text);
 }
 
 void Window::sendBackspace() {
     if (auto field = std::dynamic_pointer_cast<TextField>(firstResponder())) field->deleteBackward();
+    else if (auto textView = std::dynamic_pointer_cast<TextView>(firstResponder())) textView->deleteBackward();
 }
 
 void Window::sendReturn() {
     if (auto field = std::dynamic_pointer_cast<TextField>(firstResponder())) field->pressReturn();
+    else if (auto textView = std::dynamic_pointer_cast<TextView>(firstResponder())) textView->insertText("\n");
 }
 
 bool Window::sendKey(Key key, bool shift) {
     auto keep = platform::strongSelf(this);
     if (key == Key::tab) return focusNextField(shift);
+    if (auto textView = std::dynamic_pointer_cast<TextView>(firstResponder()); textView && textView->isEditing()) {
+        using Move = TextView::CaretMove;
+        switch (key) {
+        case Key::left: return textView->moveCaret(Move::left);
+        case Key::right: return textView->moveCaret(Move::right);
+        case Key::up:
+        case Key::home: return textView->moveCaret(Move::home);
+        case Key::down:
+        case Key::end: return textView->moveCaret(Move::end);
+        case Key::tab: break;
+        }
+        return false;
+    }
     if (auto field = std::dynamic_pointer_cast<TextField>(firstResponder()); field && field->isEditing()) {
         using Move = TextField::CaretMove;
         switch (key) {
@@ -312,6 +329,8 @@ bool Window::sendKey(Key key, bool shift) {
 }
 
 bool Window::sendEditCommand(EditCommand command) {
+    if (auto textView = std::dynamic_pointer_cast<TextView>(firstResponder()); textView && textView->isEditing())
+        return command == EditCommand::paste && textView->paste();
     auto field = std::dynamic_pointer_cast<TextField>(firstResponder());
     if (!field || !field->isEditing()) return false;
     switch (command) {

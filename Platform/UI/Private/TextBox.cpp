@@ -210,16 +210,25 @@ double TextBox::caretX(int index) const {
     return lines_.front().line.cursorToX(index);
 }
 
-Rect TextBox::caretRect(int index) const {
-    if (lines_.empty()) return {};
-    const Line* found = &lines_.back();
-    for (auto& l : lines_) {
-        if (index < l.line.textStart() + l.line.textLength()) {
-            found = &l;
-            break;
-        }
+Rect TextBox::caretRect(int index, double emptyHeight) const {
+    for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
+        if (index < it->line.textStart()) continue;
+        int end = it->line.textStart() + it->line.textLength();
+        // After the line break that ends the last line the caret starts the empty line below it.
+        if (index > end || (index == end && it == lines_.rbegin() && index > it->line.textStart() &&
+                            layout_->text().at(end - 1) == QChar(QChar::LineSeparator)))
+            return {0, it->y + it->line.height(), 1, it->line.height()};
+        return {it->line.cursorToX(index), it->y, 1, it->line.height()};
     }
-    return {found->line.cursorToX(index), found->y, 1, found->line.height()};
+    return {0, 0, emptyHeight > 0 ? 1.0 : 0.0, emptyHeight};
+}
+
+int TextBox::caretIndexNearest(Point point) const {
+    if (lines_.empty()) return 0;
+    const Line* nearest = &lines_.front();
+    for (auto& l : lines_)
+        if (point.y >= l.y) nearest = &l;
+    return nearest->line.xToCursor(point.x, QTextLine::CursorBetweenCharacters);
 }
 
 int TextBox::caretIndexAt(double x) const {

@@ -34,8 +34,11 @@ public:
     double caretX(int index) const;
     int caretIndexAt(double x) const;
     // The caret before UTF-16 index `index` as a rectangle one point wide and a line high (box coordinates), on
-    // the line that holds the index; an empty box gives an empty rectangle at its origin.
-    Rect caretRect(int index) const;
+    // the line that holds the index (after a line break that ends the text, the empty line below it); an empty
+    // box gives a rectangle at its origin `emptyHeight` high.
+    Rect caretRect(int index, double emptyHeight = 0) const;
+    // For a box of several lines: the caret index nearest to `point` (box coordinates).
+    int caretIndexNearest(Point point) const;
 
 private:
     struct Line {

@@ -20,8 +20,10 @@
 #include "Kestrova/Shared/KestrovaManager.h"
 #include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/MailComposeViewController.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Testing/MailRecorder.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 
@@ -165,6 +167,53 @@ TEST_F(SupportScreenTest, TheMailButtonsWriteToSupportWithTheAppDetails) {
     auto taps = hitsNamed("action", localizedString("QK_Support_ButtonCell_Button_Title"));
     ASSERT_EQ(taps.size(), 2u);
     EXPECT_EQ(tag(taps[1], "prop12"), "/Kestrova/App/Settings/FAQs/" + localizedString("QK_Support_FAQ_1"));
+}
+
+// The person writes into the mail's body and sends it: the desktop's mail handler gets the whole mail as typed
+// (recipient, subject, the written words between the headline and the app lines), from the help list and from
+// an answer; a handler that refuses the mail is told in an alert and the screen stays.
+TEST_F(SupportScreenTest, AWrittenHelpMailIsHandedOnWholeAndARefusalIsShown) {
+    ui::testing::MailRecorder handler;
+    openHelpList();
+    tapBarButton();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::MailComposeViewController>(driver_->presentedViewController()));
+    ASSERT_TRUE(driver_->tap("MailComposeBody"));
+    driver_->type("The sphere shows an account I never had & I'd like it gone: 100% sure.");
+    driver_->pressReturn();
+    driver_->type("Thanks, Ada");
+    driver_->runUntilIdle();
+    EXPECT_NE(driver_->text("MailComposeBody").find("never had & I'd like it gone: 100% sure.\nThanks, Ada"),
+              std::string::npos);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Support", "support-mail-written")));
+    ASSERT_TRUE(driver_->tap("MailComposeSendButton"));
+    driver_->settle();
+    EXPECT_FALSE(driver_->presentedViewController()) << "a mail handed on closes the sheet with no alert";
+    auto mail = handler.last();
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->recipients, std::vector<std::string>{SUPPORT_EMAIL_ADDRESS});
+    EXPECT_EQ(mail->subject, SUPPORT_EMAIL_SUBJECT);
+    const auto head = localizedString("QK_Support_FAQ_Mail_Body_HeadLine");
+    EXPECT_EQ(mail->body.rfind(head, 0), 0u);
+    EXPECT_NE(mail->body.find("I never had & I'd like it gone: 100% sure.\nThanks, Ada"), std::string::npos);
+    EXPECT_NE(mail->body.find(": ada@example.com"), std::string::npos) << "the app lines stay under the words";
+    EXPECT_NE(mail->url.find("%26%20I%27d"), std::string::npos) << "the link's text is percent-encoded";
+    EXPECT_NE(mail->url.find("%0D%0A"), std::string::npos) << "line breaks travel as CR LF";
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Support", "support-mail-sent")));
+
+    // From an answer, to a desktop that refuses the mail.
+    ui::Application::shared().setURLOpener([](const std::string&) { return false; });
+    openAnswer<SupportDetailsViewController>(0);
+    tapBarButton();
+    ASSERT_TRUE(driver_->tap("MailComposeBody"));
+    driver_->type("Second try");
+    ASSERT_TRUE(driver_->tap("MailComposeSendButton"));
+    driver_->settle();
+    ui::Application::shared().setURLOpener(nullptr);
+    ASSERT_TRUE(driver_->alert()) << "the person learns that the mail did not go";
+    EXPECT_EQ(driver_->alert()->message(), std::optional<std::string>("The message could not be handed to your mail app."));
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Support", "support-mail-refused")));
+    ASSERT_TRUE(driver_->tapAlertAction("Ok"));
+    EXPECT_EQ(stack_->viewControllers().back()->className(), "SupportDetailsViewController");
 }
 
 TEST_F(SupportScreenTest, CancellingPremiumAsksFirstThenSwitchesItOffOnTheDeviceAndReturnsToSettings) {
