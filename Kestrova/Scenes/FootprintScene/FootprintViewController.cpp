@@ -312,7 +312,9 @@ void FootprintViewController::viewDidLayoutSubviews() {
         frame.size.height = panelClosedOffset + panel->draggableView->bounds().size.height;
         panel->view()->setFrame(frame);
         panel->setOffsetClosed(panelClosedOffset);
-        panel->setOffsetFull(self->view()->bounds().size.height - barHeight);
+        // The open panel ends where the tab bar (and the device's bottom edge) begins: its handle, at the panel's
+        // foot, must stay within reach to close it again.
+        panel->setOffsetFull(self->view()->bounds().size.height - barHeight - self->safeAreaInsets().bottom);
         self->vizContainerTopConstraint->setConstant(panelClosedOffset + barHeight);
     });
 }

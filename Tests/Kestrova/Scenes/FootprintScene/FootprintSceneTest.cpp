@@ -262,6 +262,31 @@ TEST_F(FootprintSceneTest, ADoubleTapZoomsInAndATwoFingerDoubleTapZoomsOutWithin
     EXPECT_FLOAT_EQ(globe.zoomLevel, globe.minZoomLevel);
 }
 
+// The desktop's Shift + double click is the two-finger double tap: it zooms out wherever it lands on the sphere,
+// beside the markers as on them.
+TEST_F(FootprintSceneTest, AShiftDoubleClickZoomsOutBesideTheMarkersAsOnThem) {
+    auto sphere = open();
+    driver_->advance(1);
+    auto& globe = *sphere->sphereViewController->globeVC;
+    for (int taps = 0; taps < 3; ++taps) sphere->didDoubleTapOnGlobeVC(), driver_->advance(0.5);
+    const float zoomedIn = globe.zoomLevel;
+    ASSERT_GT(zoomedIn, globe.minZoomLevel);
+    ASSERT_TRUE(driver_->grab(screenshot("ZoomedIn")));
+
+    const auto beside = emptySpace();
+    ASSERT_TRUE(driver_->find("FootprintSphereContainer"));
+    driver_->doubleClick(beside, true);
+    driver_->advance(1);
+    EXPECT_LT(globe.zoomLevel, zoomedIn) << "two fingers beside every marker zoom out";
+    ASSERT_TRUE(driver_->grab(screenshot("ZoomedOutBesideTheMarkers")));
+
+    const float before = globe.zoomLevel;
+    driver_->doubleClick(markerPoint(*sphere, frontMarker(*sphere)), true);
+    driver_->advance(1);
+    EXPECT_LT(globe.zoomLevel, before) << "and on a marker";
+    EXPECT_FALSE(sphere->emptySpaceTimer) << "a two-finger double tap is no tap on empty space";
+}
+
 TEST_F(FootprintSceneTest, AFavouriteShowsAtOnceIsSentTenSecondsLaterAndIsUndoneWhenRefused) {
     auto sphere = open();
     driver_->advance(1);
@@ -403,6 +428,50 @@ TEST(FootprintReconnectList, JoinsTheGivenAddressesWithASeparatorAfterEachButThe
         EXPECT_EQ(FootprintViewController::getCompleteEmailsAsCommaSeparatedString(emails), joined)
             << emails.size() << " entries";
     }
+}
+
+// The list dragged fully open keeps its handle above the tab bar, where a tap closes it again, and where a drag
+// that opened it can close it with an upward flick.
+TEST_F(FootprintSceneTest, TheFullyOpenListKeepsItsHandleInReachToCloseIt) {
+    auto sphere = open();
+    driver_->settle();
+    auto panel = sphere->detailViewController;
+    ASSERT_TRUE(panel);
+    auto handleCentre = [this] {
+        auto handle = driver_->find("footprintDetailHandle");
+        EXPECT_TRUE(handle);
+        if (!handle) return ui::Point{};
+        auto frame = handle->convertRectTo(handle->bounds(), nullptr);
+        return ui::Point{frame.midX(), frame.midY()};
+    };
+    const auto tabBar = driver_->find("Tab0");
+    ASSERT_TRUE(tabBar);
+    const double tabBarTop = tabBar->convertRectTo(tabBar->bounds(), nullptr).minY();
+
+    // Dragged down to the bottom of the screen and let go at rest: fully open.
+    const auto closedAt = handleCentre();
+    ASSERT_TRUE(driver_->pan(closedAt, {closedAt.x, driver_->window()->bounds().height() - 5}, 20, 1.0));
+    driver_->settle();
+    ASSERT_EQ(panel->currentAppearance(), FootprintDetailAppearance::headerFilterList);
+    auto handle = driver_->find("footprintDetailHandle");
+    ASSERT_TRUE(handle);
+    EXPECT_LE(handle->convertRectTo(handle->bounds(), nullptr).maxY(), tabBarTop + 0.5)
+        << "the open list's handle lies above the tab bar";
+    ASSERT_TRUE(driver_->grab(screenshot("ListFullyOpen")));
+
+    ASSERT_TRUE(driver_->tap("footprintDetailHandle")) << "nothing covers the handle";
+    driver_->advance(1);
+    EXPECT_EQ(panel->currentAppearance(), FootprintDetailAppearance::header);
+    ASSERT_TRUE(driver_->grab(screenshot("ListClosedByItsHandle")));
+
+    // Open by a drag again, then closed by dragging the handle back up.
+    ASSERT_TRUE(driver_->pan(handleCentre(), {closedAt.x, driver_->window()->bounds().height() - 5}, 20, 1.0));
+    driver_->settle();
+    ASSERT_EQ(panel->currentAppearance(), FootprintDetailAppearance::headerFilterList);
+    const auto openAt = handleCentre();
+    ASSERT_TRUE(driver_->pan(openAt, {openAt.x, closedAt.y}, 10, 0.2));
+    driver_->settle();
+    EXPECT_EQ(panel->currentAppearance(), FootprintDetailAppearance::header);
 }
 
 TEST_F(FootprintSceneTest, TheMainTabHandsAChosenGroupToTheSphereAndOpensTheList) {
