@@ -70,11 +70,17 @@ void FootprintViewController::presentScanStatusAlertWhenShown() {
     if (!pendingScanStatusAlert_ || !isViewLoaded() || !view()->window()) return;
     auto alert = std::move(pendingScanStatusAlert_);
     pendingScanStatusAlert_.reset();
+    present(alert, true);
+    // The dimming comes and goes with the alert: an alert refused because something else is being shown leaves no
+    // dimming over the sphere, and both wait for the screen's next appearance.
+    if (!alert->presentingViewController()) {
+        pendingScanStatusAlert_ = std::move(alert);
+        return;
+    }
     if (dimmingView_) {
         if (dimmingView_->frame().size.width <= 0) dimmingView_->setFrame(view()->window()->bounds());
         view()->addSubview(dimmingView_);
     }
-    present(alert, true);
 }
 
 std::string FootprintViewController::getCompleteEmailsAsCommaSeparatedString(

@@ -554,7 +554,12 @@ std::vector<IdentityCase> identityCases() {
          userNameReply},
         {"retrieve: other user", plainUser(), retrieveUserName(M::retrieveUserNameSuccessCode), 666},
         {"forgot password: no user, success name", noUser(), forgotPassword(M::forgotPasswordSuccessUserName),
-         std::nullopt, noValue},
+         std::nullopt,
+         [](const Outcome& outcome) {
+             EXPECT_EQ(outcome.replyJson(), (json{{"description", {"sms code sent to your mobile: XXXXXXXX5555"}},
+                                                  {"code", "AGFP2001"}}))
+                 << "the code page names the phone also for a user who is signed out";
+         }},
         {"forgot password: no user, fail name", noUser(), forgotPassword(M::forgotPasswordFailUserName), 666},
         {"forgot password: no user, name as written", noUser(), forgotPassword("forgotUserSuccess"), 666},
         {"forgot password: fail", userWithEmail(M::forgotPasswordFail), forgotPassword(""), 666},
