@@ -22,6 +22,7 @@
 #include "Platform/UI/MailComposeViewController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Storyboard.h"
+#include "Platform/UI/Testing/MailRecorder.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 
@@ -204,18 +205,30 @@ TEST_F(SettingsScreenTest, FeedbackOpensAMailToSupportWithTheAppDetailsAndHandsI
     EXPECT_EQ(composer->toRecipients(), std::vector<std::string>{SUPPORT_EMAIL_ADDRESS});
     EXPECT_EQ(composer->subject(), localizedString("QK_Settings_Feedback_Email_Subject"));
     EXPECT_FALSE(composer->isHTML());
-    const auto& body = composer->messageBody();
+    const std::string body = composer->messageBody();
     EXPECT_EQ(body.substr(0, 18), std::string(12, '\n') + "-----\n");
     EXPECT_NE(body.find(std::string(": ") + QK_APP_NAME + "\n"), std::string::npos);
     EXPECT_EQ(body.substr(body.size() - 17), ": ada@example.com");
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Settings", "feedback-mail")));
 
+    // The feedback is written into the first of the empty lines, then sent as written.
+    ui::testing::MailRecorder handler;
+    auto bodyView = driver_->find("MailComposeBody");
+    ASSERT_TRUE(bodyView);
+    const auto frame = bodyView->convertRectTo(bodyView->bounds(), nullptr);
+    ASSERT_TRUE(driver_->tapAt({frame.minX() + 40, frame.minY() + 12}));
+    driver_->type("Love the sphere!");
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Settings", "feedback-mail-written")));
     ASSERT_TRUE(driver_->tap("MailComposeSendButton"));
     driver_->settle();
     EXPECT_FALSE(driver_->presentedViewController()) << "the composer is dismissed";
     const auto& opened = ui::Application::shared().openedURLs();
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back().rfind(std::string("mailto:") + SUPPORT_EMAIL_ADDRESS + "?subject=", 0), 0u);
+    auto mail = handler.last();
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->subject, localizedString("QK_Settings_Feedback_Email_Subject"));
+    EXPECT_EQ(mail->body, "Love the sphere!" + body) << "the words typed, then the template as it was";
 }
 
 TEST_F(SettingsScreenTest, FeedbackWithoutAMailAccountSaysSoAndOpensNothing) {
