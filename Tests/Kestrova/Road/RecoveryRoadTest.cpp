@@ -178,14 +178,28 @@ TEST_F(RecoveryRoadTest, AfterAResetTheMailboxQuestionShowsOverTheBannerAndTheSp
     ASSERT_TRUE(road.waitForView("FootprintSphereContainer"));
     driver.advance(1.5);
     ASSERT_TRUE(road.shot("sphere-after-reset"));
-    EXPECT_TRUE(driver.tap("FootprintSphereContainer")) << "nothing lies over the sphere";
-    driver.advance(1);
+    // The first account is picked when the sphere first shows; a tap on it opens it, so the tap reached the sphere.
+    auto openPickedAccount = [&](const std::string& shot) {
+        EXPECT_TRUE(driver.tap("FootprintSphereContainer")) << "nothing lies over the sphere";
+        ASSERT_TRUE(road.waitForView("AccountDetailsHeaderName", 3)) << "the tap reached the sphere";
+        driver.settle();
+        ASSERT_TRUE(road.shot(shot));
+        ASSERT_NO_FATAL_FAILURE(steps.back());
+        ASSERT_TRUE(road.waitForView("FootprintSphereContainer"));
+        driver.settle();
+    };
+    ASSERT_NO_FATAL_FAILURE(openPickedAccount("account-from-sphere"));
     ASSERT_TRUE(road.tap("Tab1"));
     driver.settle();
+    ASSERT_TRUE(road.shot("activity-tab"));
+    if (driver.findText("Got it")) {  // the activity tab's first-visit notice
+        ASSERT_TRUE(road.tapText("Got it"));
+        driver.settle();
+    }
     ASSERT_TRUE(road.tap("Tab0"));
     driver.settle();
-    EXPECT_TRUE(driver.tap("FootprintSphereContainer")) << "nor after a trip to another tab";
     ASSERT_TRUE(road.shot("sphere-after-tabs"));
+    ASSERT_NO_FATAL_FAILURE(openPickedAccount("account-from-sphere-after-tabs"));
     ASSERT_NO_FATAL_FAILURE(steps.openSettings());
     ASSERT_NO_FATAL_FAILURE(steps.signOut());
 

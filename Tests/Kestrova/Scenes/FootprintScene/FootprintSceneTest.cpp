@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -280,8 +281,24 @@ TEST_F(FootprintSceneTest, AShiftDoubleClickZoomsOutBesideTheMarkersAsOnThem) {
     EXPECT_LT(globe.zoomLevel, zoomedIn) << "two fingers beside every marker zoom out";
     ASSERT_TRUE(driver_->grab(screenshot("ZoomedOutBesideTheMarkers")));
 
+    sphere->didDoubleTapOnGlobeVC();
+    driver_->advance(1);
     const float before = globe.zoomLevel;
-    driver_->doubleClick(markerPoint(*sphere, frontMarker(*sphere)), true);
+    ASSERT_GT(before, globe.minZoomLevel);
+    // The facing marker nearest the middle of the sphere's container.
+    auto container = driver_->find("FootprintSphereContainer");
+    const auto area = container->convertRectTo(container->bounds(), nullptr);
+    std::optional<ui::Point> onMarker;
+    double nearest = 1e9;
+    for (const auto& path : sphere->dataModel->paths()) {
+        auto model = sphere->dataModel->accountViewModelAt(path);
+        if (!model || viz::positionInWorld(*model->node()).z <= 0) continue;
+        const auto point = markerPoint(*sphere, model->name());
+        const double distance = std::hypot(point.x - area.midX(), point.y - area.midY());
+        if (area.contains(point) && distance < nearest) nearest = distance, onMarker = point;
+    }
+    ASSERT_TRUE(onMarker);
+    driver_->doubleClick(*onMarker, true);
     driver_->advance(1);
     EXPECT_LT(globe.zoomLevel, before) << "and on a marker";
     EXPECT_FALSE(sphere->emptySpaceTimer) << "a two-finger double tap is no tap on empty space";

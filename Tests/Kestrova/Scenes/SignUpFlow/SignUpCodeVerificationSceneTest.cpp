@@ -256,7 +256,7 @@ TEST_F(CodeScreenTest, ANewCodeEmptiesTheBoxesAndNextWaitsForTheNewCode) {
         else
             service->succeed(each.resendOperation);
         driver_->runUntilIdle();
-        EXPECT_EQ(codeTexts().substr(2), "|.|.|.|.|.");
+        EXPECT_EQ(codeTexts(), ".|.|.|.|.|.");
         EXPECT_FALSE(nextEnabled()) << "the emptied boxes hold no code to send";
         EXPECT_EQ(focusedCodeField(), 1) << "the new code is typed from the first box";
         driver_->advance(0.6);

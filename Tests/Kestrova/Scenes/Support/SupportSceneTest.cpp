@@ -177,7 +177,11 @@ TEST_F(SupportScreenTest, AWrittenHelpMailIsHandedOnWholeAndARefusalIsShown) {
     openHelpList();
     tapBarButton();
     ASSERT_TRUE(std::dynamic_pointer_cast<ui::MailComposeViewController>(driver_->presentedViewController()));
-    ASSERT_TRUE(driver_->tap("MailComposeBody"));
+    // Into the room left under the headline, as a person clicks there to write.
+    auto body = driver_->find("MailComposeBody");
+    ASSERT_TRUE(body);
+    const auto frame = body->convertRectTo(body->bounds(), nullptr);
+    ASSERT_TRUE(driver_->tapAt({frame.minX() + 40, frame.minY() + 44}));
     driver_->type("The sphere shows an account I never had & I'd like it gone: 100% sure.");
     driver_->pressReturn();
     driver_->type("Thanks, Ada");

@@ -182,7 +182,9 @@ TEST_F(InAppNotificationTest, TheDestinationHandlerPushesOntoThePresentingStack)
     auto navigation = ui::NavigationController::create(first);
     driver.emplace(ui::testing::UITestDriver::show(navigation));
     InAppNotification::show(Type::connectedEmailIsSuccess);
-    auto toast = toastOver(navigation);
+    // The banner belongs to the screen it reports on, not to the stack around it.
+    auto toast = toastOver(first);
+    EXPECT_FALSE(navigation->presentedViewController());
     ASSERT_TRUE(toast && toast->destinationHandler);
     auto next = ui::ViewController::create();
     toast->destinationHandler(next);
