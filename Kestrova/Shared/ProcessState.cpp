@@ -5,6 +5,7 @@
 #include "Kestrova/Shared/AppTimer.h"
 #include "Kestrova/Shared/CoreData/CoreDataHelper.h"
 #include "Kestrova/Shared/EmailProvider/GmailHelper.h"
+#include "Kestrova/Shared/EmailProvider/MockProviderSignIn.h"
 #include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
 #include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
@@ -57,6 +58,9 @@ void resetProcessState() {
     resetFavoriteAccountWorker();
     resetAccountModelUpdateWorker();
     resetGmailHelper();
+    setProvidersPlayedByMock(std::nullopt);
+    MockProviderSignIn::google()->performSignOut();
+    MockProviderSignIn::microsoft()->performSignOut();
     setOutlookHelper(nullptr);
     ExpiredSessionHandler::setShared(nullptr);
     setCoreDataContainer(nullptr);

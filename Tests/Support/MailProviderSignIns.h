@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kestrova/Shared/EmailProvider/GmailHelper.h"
+#include "Kestrova/Shared/EmailProvider/MockProviderSignIn.h"
 #include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
 #include "Platform/Auth/GoogleSignIn.h"
 #include "Platform/Foundation/Bundle.h"
@@ -19,8 +20,10 @@
 
 namespace testsupport {
 
-// Points the app's Google sign-in at `server`, its pages opened by `browser`.
+// Points the app's Google sign-in at `server`, its pages opened by `browser`; on the mock back-end too, where the
+// mock would otherwise play the provider.
 inline void pointGoogleSignInAt(FakeAuthorizationServer& server, FakeBrowser& browser) {
+    testing::setProvidersPlayedByMock(false);
     auto google = platform::GoogleSignIn::shared();
     google->authorizationEndpoint = server.url("/authorize");
     google->tokenEndpoint = server.url("/token");
@@ -28,9 +31,11 @@ inline void pointGoogleSignInAt(FakeAuthorizationServer& server, FakeBrowser& br
 }
 
 // A Microsoft sign-in of the client `clientId` against `server`, its pages opened by `browser`, made the app's;
-// `testing::setOutlookHelper(nullptr)` takes it back.
+// `testing::setOutlookHelper(nullptr)` takes it back. On the mock back-end too, where the mock would otherwise play
+// the provider.
 inline std::shared_ptr<OutlookHelper> installOutlookSignIn(FakeAuthorizationServer& server, FakeBrowser& browser,
                                                            const std::string& clientId = "ms-client") {
+    testing::setProvidersPlayedByMock(false);
     auto outlook = OutlookHelper::create({{"client_id", clientId},
                                           {"authorize_uri", server.url("/authorize")},
                                           {"token_uri", server.url("/token")},
@@ -63,7 +68,10 @@ public:
 
     // Waits for the browser's threads and takes the Microsoft sign-in back; safe to call more than once.
     void finish() {
-        if (outlook_) testing::setOutlookHelper(nullptr);
+        if (outlook_) {
+            testing::setOutlookHelper(nullptr);
+            testing::setProvidersPlayedByMock(std::nullopt);
+        }
         outlook_.reset();
         browser_.joinAll();
     }

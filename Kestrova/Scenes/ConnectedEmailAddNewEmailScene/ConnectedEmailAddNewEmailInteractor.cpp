@@ -20,8 +20,9 @@ void ConnectedEmailAddNewEmailInteractor::handleOAuthEmailProviderOutlook(std::s
 }
 
 void ConnectedEmailAddNewEmailInteractor::signIn(std::shared_ptr<ui::ViewController> screen) {
-    if (!emailProviderHelper) return;
-    emailProviderHelper->performSignIn(std::move(screen), [weak = platform::weakSelf(this)](EmailProviderModel model) {
+    auto helper = emailProviderHelper.lock();
+    if (!helper) return;
+    helper->performSignIn(std::move(screen), [weak = platform::weakSelf(this)](EmailProviderModel model) {
         if (auto self = weak.lock()) self->signedIn(std::move(model));
     });
 }

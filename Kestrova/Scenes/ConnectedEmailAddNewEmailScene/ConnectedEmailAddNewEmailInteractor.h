@@ -41,7 +41,9 @@ class ConnectedEmailAddNewEmailInteractor : public platform::Object,
                                             public ConnectedEmailAddNewEmailDataStore {
 public:
     std::shared_ptr<ConnectedEmailAddNewEmailPresentationLogic> presenter;
-    std::shared_ptr<EmailProviderGenericInterface> emailProviderHelper;
+    // The process-wide handler chosen last. Held weakly: the Google handler keeps the screen of its latest
+    // sign-in, and the screen keeps this interactor.
+    std::weak_ptr<EmailProviderGenericInterface> emailProviderHelper;
 
     void handleOAuthEmailProviderGmail(std::shared_ptr<ui::ViewController> screen) override;
     void handleOAuthEmailProviderOutlook(std::shared_ptr<ui::ViewController> screen) override;

@@ -25,7 +25,8 @@ ui::Color rowTextColor() { return ui::Color::rgba(0.2901961, 0.2901961, 0.290196
 
 AddNewEmailTableViewCell::AddNewEmailTableViewCell(std::string reuseIdentifier)
     : ui::TableViewCell(std::move(reuseIdentifier)), emailProviderName_(ui::Label::create()) {
-    selectionStyle = SelectionStyle::none;
+    // The chosen row stays marked while its provider's sign-in shows, until the screen appears again.
+    selectionStyle = SelectionStyle::gray;
     emailProviderName_->setFont(ui::Font::systemFont(17));
     emailProviderName_->setTextColor(rowTextColor());
     contentView()->addSubview(emailProviderName_);

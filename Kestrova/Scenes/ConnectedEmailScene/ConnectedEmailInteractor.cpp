@@ -170,7 +170,7 @@ void ConnectedEmailInteractor::setupEmailProvider(const std::string& provider) {
 void ConnectedEmailInteractor::handleReconnect(std::shared_ptr<ui::ViewController> screen, const std::string& email) {
     if (!emailProviderHelper) return;
     auto weak = platform::weakSelf(this);
-    emailProviderHelper->performSignIn(std::move(screen), [weak, email](EmailProviderModel model) {
+    emailProviderHelper->performSignInForMailbox(email, std::move(screen), [weak, email](EmailProviderModel model) {
         if (auto self = weak.lock()) self->reconnectSignedIn(email, std::move(model));
     });
 }

@@ -3,6 +3,7 @@
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Shared/AccountsInScanning.h"
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/EmailProvider/MockProviderSignIn.h"
 #include "Kestrova/Shared/Extensions/GeneratedImages.h"
 #include "Kestrova/Shared/Extensions/NavigationTitleExtensions.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
@@ -59,6 +60,11 @@ void EmailLoginWebViewController::viewWillAppear(bool animated) {
     setWhiteNavigationTitle(*stack);
 }
 
+void EmailLoginWebViewController::viewDidAppear(bool animated) {
+    ui::ViewController::viewDidAppear(animated);
+    if (mockLoginOwed_) showMockLogin();
+}
+
 void EmailLoginWebViewController::determineProviderAndLoadWebView(bool isSignUpFlow) {
     std::optional<EmailProvider> provider;
     if (isSignUpFlow) {
@@ -75,8 +81,31 @@ void EmailLoginWebViewController::determineProviderAndLoadWebView(bool isSignUpF
 
 void EmailLoginWebViewController::loadWebView(EmailProvider emailProvider) {
     navigationItem().setTitle(platform::text::capitalized(toString(emailProvider)));
+    if (MockProviderSignIn::playsProviders()) {
+        // The provider's page needs the network; the mock's card asks once the screen is in view.
+        mockLoginOwed_ = emailProvider;
+        return;
+    }
     auto address = platform::URL::fromString(emailProvider == EmailProvider::aol ? AOL_EMAIL_LOGIN_URL : YAHOO_EMAIL_LOGIN_URL);
     if (address && webV) webV->loadRequest(platform::URLRequest(*address));
+}
+
+void EmailLoginWebViewController::showMockLogin() {
+    const auto provider = *mockLoginOwed_;
+    mockLoginOwed_.reset();
+    std::string mailbox;
+    if (GlobalVariables::isSignUpFlow) {
+        if (KestrovaManager::user) mailbox = KestrovaManager::user->email();
+    } else if (const auto& connected = KestrovaManager::connectedEmail) {
+        mailbox = connected->emailProviderModel.emailId.value_or(connected->email);
+    }
+    MockProviderSignIn::showWebLogin(provider, mailbox, platform::strongSelf(this),
+                                     [weak = platform::weakSelf(this)](bool allowed) {
+                                         auto self = weak.lock();
+                                         if (!self) return;
+                                         if (allowed) self->doneButtonTapped();
+                                         else self->backButtonTapped();
+                                     });
 }
 
 void EmailLoginWebViewController::doneButtonTapped() {

@@ -3,9 +3,11 @@
 // The user works with the page and taps Done: during sign-up the scan of the user's own mailbox starts, and
 // otherwise the mailbox being added joins the list in scanning and the connected mailboxes screen comes back
 // to start its scan. The app reads nothing from the page and keeps nothing typed into it; the mailbox scanned
-// is the one the session already holds. No analytics. Main thread only.
+// is the one the session already holds. On the mock back-end no page loads: the mock's sign-in card stands for
+// it, Allow as Done and Cancel as back. No analytics. Main thread only.
 
 #include <memory>
+#include <optional>
 
 #include "Kestrova/Scenes/EmailLoginIMAPWebScene/EmailLoginWebInteractor.h"
 #include "Kestrova/Scenes/EmailLoginIMAPWebScene/EmailLoginWebRouter.h"
@@ -28,6 +30,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
 
     void determineProviderAndLoadWebView(bool isSignUpFlow);
     void loadWebView(EmailProvider emailProvider);
@@ -42,4 +45,8 @@ protected:
 
 private:
     void setup();
+    void showMockLogin();
+
+    // The provider whose page the mock's card stands for, until the card has been shown.
+    std::optional<EmailProvider> mockLoginOwed_;
 };

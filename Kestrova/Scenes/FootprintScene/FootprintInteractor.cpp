@@ -26,9 +26,10 @@ void FootprintInteractor::setupEmailProvider(const std::string& provider) {
     emailProviderHelper = EmailProviderFactory::getEmailProvider(*known);
 }
 
-void FootprintInteractor::handleReconnect(const std::shared_ptr<ui::ViewController>& viewController) {
+void FootprintInteractor::handleReconnect(const std::shared_ptr<ui::ViewController>& viewController,
+                                          const std::string& mailbox) {
     if (!emailProviderHelper) return;
-    emailProviderHelper->performSignIn(viewController, [](EmailProviderModel) {});
+    emailProviderHelper->performSignInForMailbox(mailbox, viewController, [](EmailProviderModel) {});
 }
 
 void FootprintInteractor::changeFavoriteStatus(const std::shared_ptr<AccountModel>& accountDetails, bool isFavorite) {

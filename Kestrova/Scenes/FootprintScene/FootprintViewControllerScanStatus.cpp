@@ -106,7 +106,7 @@ void FootprintViewController::reconnectButtonTapped() {
         if (!provider) return;
         if (isValidEmailDomain(*provider) && interactor) {
             interactor->setupEmailProvider(*provider);
-            interactor->handleReconnect(std::static_pointer_cast<ui::ViewController>(shared_from_this()));
+            interactor->handleReconnect(std::static_pointer_cast<ui::ViewController>(shared_from_this()), *mailbox->emailAddress);
         }
         if (*provider == "yahoo" && router) {
             router->navigateToSignupSyncInboxScene(std::static_pointer_cast<ui::ViewController>(shared_from_this()), EmailProvider::yahoo, mailbox, true);

@@ -1,15 +1,20 @@
 #include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
 
 #include "Kestrova/Shared/EmailProvider/GmailHelper.h"
+#include "Kestrova/Shared/EmailProvider/MockProviderSignIn.h"
 #include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
 #include "Kestrova/Shared/KestrovaManager.h"
 
 std::shared_ptr<EmailProviderGenericInterface> EmailProviderFactory::getEmailProvider(EmailProvider provider) {
+    // On the mock back-end the mock plays the providers too: no screen connecting a mailbox needs to know.
+    const bool mock = MockProviderSignIn::playsProviders();
     switch (provider) {
     case EmailProvider::gmail:
+        if (mock) return MockProviderSignIn::google();
         return GmailHelper::sharedInstance();
     case EmailProvider::hotmail:
     case EmailProvider::outlook:
+        if (mock) return MockProviderSignIn::microsoft();
         return OutlookHelper::sharedInstance();
     case EmailProvider::yahoo:
     case EmailProvider::live:

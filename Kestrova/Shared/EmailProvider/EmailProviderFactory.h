@@ -1,7 +1,7 @@
 #pragma once
 // Which sign-in handler serves a mail provider (Google for Gmail, Microsoft for Outlook and Hotmail, none for
-// the others), and the end of the provider session at sign-out. Both hand out the process-wide handlers.
-// Main thread only.
+// the others; on the mock back-end the mock's players of the same two), and the end of the provider session at
+// sign-out. Both hand out the process-wide handlers. Main thread only.
 
 #include <memory>
 

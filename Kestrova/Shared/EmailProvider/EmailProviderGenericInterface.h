@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "Kestrova/Shared/Models/EmailProviderModel.h"
 
@@ -18,5 +20,12 @@ public:
     virtual ~EmailProviderGenericInterface() = default;
     // The view controller is the screen that asked; the sign-in page itself opens in the system browser.
     virtual void performSignIn(std::shared_ptr<ui::ViewController> viewController, CallBack callBack) = 0;
+    // A sign-in for one known mailbox (a reconnect). The providers let the person pick the account on their own
+    // page, so the caller still checks the address that comes back; the built-in mock names this mailbox.
+    virtual void performSignInForMailbox(const std::string& mailbox, std::shared_ptr<ui::ViewController> viewController,
+                                         CallBack callBack) {
+        (void)mailbox;
+        performSignIn(std::move(viewController), std::move(callBack));
+    }
     virtual void performSignOut() = 0;
 };

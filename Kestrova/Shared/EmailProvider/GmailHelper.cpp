@@ -1,5 +1,8 @@
 #include "Kestrova/Shared/EmailProvider/GmailHelper.h"
 
+#include <vector>
+
+#include "Kestrova/Shared/EmailProvider/SignInSettingsAlert.h"
 #include "Kestrova/Shared/Models/ConfigLocalModel.h"
 #include "Platform/UI/Application.h"
 
@@ -18,11 +21,26 @@ void GmailHelper::performSignIn(std::shared_ptr<ui::ViewController> viewControll
     contextVC = std::move(viewController);
 
     auto settings = ConfigLocalModel::getInstance(settingsBundle ? *settingsBundle : platform::Bundle::main());
-    if (!settings || !settings->emailProviderConfigs) return;
+    // Without its settings the sign-in cannot start; the person is told what is missing instead of meeting a
+    // button that does nothing (an empty text counts as missing: the shipped file holds empty client ids).
+    auto notSetUp = [this](const std::string& missing) {
+        showSignInNotSetUp(contextVC, "Google", missing, "ConfigLocal.plist");
+    };
+    if (!settings || !settings->emailProviderConfigs) return notSetUp("the Google sign-in settings (emailProviders)");
     auto entry = settings->emailProviderConfigs->find("gmail");
-    if (entry == settings->emailProviderConfigs->end()) return;
+    if (entry == settings->emailProviderConfigs->end()) return notSetUp("the Google sign-in settings (emailProviders › gmail)");
     const auto& config = entry->second;
-    if (!config.clientID || !config.scopeAPI || !config.serverClientID) return;
+    auto absent = [](const std::optional<std::string>& value) { return !value || value->empty(); };
+    std::vector<std::string> missing;
+    if (absent(config.clientID)) missing.push_back("the app's Google client ID (emailProviders › gmail › clientID)");
+    if (absent(config.serverClientID))
+        missing.push_back("the data service's Google client ID (emailProviders › gmail › serverClientID)");
+    if (absent(config.scopeAPI)) missing.push_back("the Google scope (emailProviders › gmail › scopeAPI)");
+    if (!missing.empty()) {
+        std::string named = missing.front();
+        for (std::size_t index = 1; index < missing.size(); ++index) named += " and " + missing[index];
+        return notSetUp(named);
+    }
 
     auto signIn = platform::GoogleSignIn::shared();
     signIn->clientID = *config.clientID;

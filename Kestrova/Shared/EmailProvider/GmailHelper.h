@@ -19,8 +19,8 @@ public:
     CallBack callBackCompletionHandler;
     std::shared_ptr<ui::ViewController> contextVC;
 
-    // Signs any earlier Google session out first. Without complete settings no sign-in starts and the callback
-    // never runs.
+    // Signs any earlier Google session out first. Without complete settings no sign-in starts, the callback
+    // never runs, and an alert over the screen names the missing setting.
     void performSignIn(std::shared_ptr<ui::ViewController> viewController, CallBack callBack) override;
     void performSignOut() override;
 

@@ -1,6 +1,7 @@
 #include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
 
 #include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Shared/EmailProvider/SignInSettingsAlert.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 #include "Kestrova/Shared/Logging.h"
 #include "Kestrova/Shared/Utils.h"
@@ -18,7 +19,7 @@ std::string emailErrorText() { return localizedString("QK_EMAIL_ERROR", "Email E
 
 std::shared_ptr<OutlookHelper> OutlookHelper::sharedInstance() {
     auto& slot = sharedSlot();
-    // Without the settings file the client reports its settings error at every sign-in.
+    // Without the settings file every sign-in names the missing client id instead of starting.
     if (!slot) {
         loadOauth2Settings();
         slot = create(oauth2Settings.value_or(nlohmann::json::object()));
@@ -27,7 +28,16 @@ std::shared_ptr<OutlookHelper> OutlookHelper::sharedInstance() {
 }
 
 std::shared_ptr<OutlookHelper> OutlookHelper::create(const nlohmann::json& settings, std::string graphApi) {
-    return std::make_shared<OutlookHelper>(platform::OAuth2Client::create(settings), std::move(graphApi));
+    auto helper = std::make_shared<OutlookHelper>(platform::OAuth2Client::create(settings), std::move(graphApi));
+    if (!helper->oauth2_->settings()) {
+        const auto id = settings.is_object() ? settings.find("client_id") : settings.end();
+        const bool hasClientId = settings.is_object() && id != settings.end() && id->is_string() &&
+                                 !id->get<std::string>().empty();
+        helper->missingSetting_ = hasClientId
+                                      ? "usable Microsoft sign-in addresses (authorize_uri, token_uri, redirect_uris)"
+                                      : "the app's Microsoft client ID (client_id)";
+    }
+    return helper;
 }
 
 OutlookHelper::OutlookHelper(std::shared_ptr<platform::OAuth2Client> oauth2, std::string graphApi)
@@ -38,9 +48,14 @@ void OutlookHelper::loadOauth2Settings() {
     if (settings && settings->is_object()) oauth2Settings = std::move(settings);
 }
 
-void OutlookHelper::performSignIn(std::shared_ptr<ui::ViewController>, CallBack callBack) {
+void OutlookHelper::performSignIn(std::shared_ptr<ui::ViewController> viewController, CallBack callBack) {
     performSignOut();
     callBackCompletionHandler = std::move(callBack);
+    if (missingSetting_) {
+        // Nothing to sign in with: the person is told what is missing rather than sent on as after a failure.
+        showSignInNotSetUp(viewController, "Microsoft", *missingSetting_, std::string(outlookSettingsFileName) + ".plist");
+        return;
+    }
     auto generation = ++signInGeneration_;
     std::weak_ptr<OutlookHelper> weak = platform::weakSelf(this);
     oauth2_->authorize({}, [weak, generation](std::optional<nlohmann::json> parameters,

@@ -41,7 +41,8 @@ public:
     const std::shared_ptr<platform::OAuth2Client>& oauth2() const { return oauth2_; }
 
     // Starts afresh (tokens and cached address forgotten); the answer comes later on the main queue. When a
-    // newer sign-in replaces this one, only the newer one answers.
+    // newer sign-in replaces this one, only the newer one answers. Settings without a client id (or without
+    // usable addresses) start nothing and never answer: an alert over the screen names what is missing.
     void performSignIn(std::shared_ptr<ui::ViewController> viewController, CallBack callBack) override;
     void performSignOut() override;
     // An unexpired access token, or a refresh token.
@@ -63,6 +64,8 @@ private:
     void performCallBack(EmailProviderModel model);
 
     std::shared_ptr<platform::OAuth2Client> oauth2_;
+    // The setting the settings file lacks, named for the person; nothing when the client can sign in.
+    std::optional<std::string> missingSetting_;
     std::uint64_t signInGeneration_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "Kestrova/Shared/AccountManager.h"
 #include "Kestrova/Shared/AccountsInScanning.h"
 #include "Kestrova/Shared/AppTimer.h"
+#include "Kestrova/Shared/EmailProvider/MockProviderSignIn.h"
 #include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/GlobalVariables.h"
@@ -186,6 +187,61 @@ TEST_F(ConnectedEmailScreenTest, AFailedOrCancelledSignInKeepsTheProviderListOpe
     stack_->popViewController(false);
     driver_->settle();
     EXPECT_TRUE(shows("ConnectedEmailAddRow"));
+}
+
+// On the mock, as the app runs it: both provider rows and Reconnect open the mock's sign-in, which offers a mailbox
+// (or names the one being reconnected); Cancel leaves the person where they were, Allow brings the mailbox back to
+// the list syncing.
+TEST_F(ConnectedEmailScreenTest, OnTheMockBothProviderRowsAndReconnectSignInOnTheMocksCard) {
+    testing::setProvidersPlayedByMock(std::nullopt);
+    visitedBefore();
+    showConnectedEmails();
+    // The card answers once it has gone, in virtual time: the mock needs no real time at all.
+    auto syncing = [&](const std::string& box) {
+        for (int step = 0; step < 30 && !shows("ConnectedEmailSyncingRow-" + box); ++step) driver_->advance(0.1);
+        return shows("ConnectedEmailSyncingRow-" + box);
+    };
+
+    ASSERT_TRUE(driver_->tap("ConnectedEmailAddRow"));
+    driver_->settle();
+    ASSERT_TRUE(driver_->tap("ConnectedEmailAddNewEmailGoogleRow"));
+    driver_->settle();
+    ASSERT_TRUE(shows("MockSignInSheet")) << "the Google row opens the mock's sign-in";
+    EXPECT_NE(driver_->text("MockSignInMailboxField").find("@gmail.com"), std::string::npos);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmailAddNewEmail", "mock-card-google")));
+    ASSERT_TRUE(driver_->tap("MockSignInCancelButton"));
+    driver_->settle();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ConnectedEmailAddNewEmailViewController>(top())) << "Cancel stays";
+    auto row = std::dynamic_pointer_cast<ui::TableViewCell>(driver_->find("ConnectedEmailAddNewEmailGoogleRow"));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isSelected()) << "the row tried is marked";
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmailAddNewEmail", "mock-cancelled")));
+
+    ASSERT_TRUE(driver_->tap("ConnectedEmailAddNewEmailMicrosoftRow"));
+    driver_->settle();
+    ASSERT_TRUE(shows("MockSignInSheet")) << "the Microsoft row opens the mock's sign-in";
+    const auto offered = driver_->text("MockSignInMailboxField");
+    ASSERT_NE(offered.find("@outlook.com"), std::string::npos) << offered;
+    ASSERT_TRUE(driver_->tap("MockSignInAllowButton"));
+    ASSERT_TRUE(syncing(offered)) << "the offered mailbox syncs";
+    shoot("mock-added-syncing");
+    letRunningScanEnd(*driver_);
+
+    std::string toReconnect;
+    for (const auto& box : AccountManager::sharedInstance().getConnectedEmailAddressArray())
+        if (box->status == EmailAccountStatus::reAuthenticate && box->emailAddress) toReconnect = *box->emailAddress;
+    ASSERT_FALSE(toReconnect.empty()) << "the mock lists a mailbox that asks to be reconnected";
+    ASSERT_TRUE(driver_->tap("ConnectedEmailEllipsis-" + toReconnect));
+    driver_->settle();
+    ASSERT_TRUE(driver_->tapAlertAction("Reconnect"));
+    driver_->settle();
+    ASSERT_TRUE(shows("MockSignInSheet")) << "Reconnect opens the mock's sign-in";
+    EXPECT_EQ(driver_->text("MockSignInMailbox"), toReconnect) << "for the mailbox being reconnected";
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "mock-reconnect-card")));
+    ASSERT_TRUE(driver_->tap("MockSignInAllowButton"));
+    ASSERT_TRUE(syncing(toReconnect)) << "the reconnected mailbox syncs";
+    shoot("mock-reconnect-syncing");
+    letRunningScanEnd(*driver_);
 }
 
 TEST_F(ConnectedEmailScreenTest, RemovingAMailboxAsksFirstAndOffersARetryWhenItFails) {

@@ -306,11 +306,13 @@ TEST(OutlookHelper, SignOutBeforeAnySignInAndMissingSettingsAreHarmless) {
     auto helper = OutlookHelper::create(json::object());
     helper->performSignOut();
     EXPECT_FALSE(helper->isLoggedIn());
+    // Without a client id nothing starts and nothing answers: over a screen, an alert says what is missing.
     auto delivery = std::make_shared<Delivery>();
     helper->performSignIn(nullptr, recorder(delivery));
-    ASSERT_TRUE(runLoop().runUntil([&] { return delivery->calls > 0; }, 5.0));
-    EXPECT_FALSE(delivery->model->isSuccess);
-    EXPECT_TRUE(delivery->model->errorMessage);
+    runLoop().runUntil([] { return false; }, 0.05);
+    runLoop().advance(600);
+    EXPECT_EQ(delivery->calls, 0);
+    EXPECT_FALSE(helper->oauth2()->isAuthorizing());
     runLoop().reset();
 }
 
