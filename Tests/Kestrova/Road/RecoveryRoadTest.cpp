@@ -16,90 +16,11 @@
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadFixture.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"
+#include "Tests/Kestrova/Road/RoadStepsRecovery.h"
 
 namespace {
 
 using RecoveryRoadTest = road::RoadTestBase;
-
-// The steps of the recovery roads, each starting and ending where its comment says.
-class RecoverySteps {
-public:
-    RecoverySteps(road::Road& road, road::Steps& steps) : road_(road), steps_(steps), driver_(road.driver()) {}
-
-    // On the code screen: the six digits typed, one a field, and Next.
-    void enterCode(const std::string& code, const std::string& screen) {
-        ASSERT_TRUE(road_.waitForView("SignUpCodeVerificationField1")) << "the code screen shows";
-        driver_.settle();
-        ASSERT_TRUE(road_.shot(screen));
-        ASSERT_TRUE(road_.typeInto("SignUpCodeVerificationField1", code));
-        driver_.settle();
-        for (int field = 1; field <= 6; ++field) {
-            EXPECT_EQ(driver_.text("SignUpCodeVerificationField" + std::to_string(field)),
-                      code.substr(static_cast<std::size_t>(field - 1), 1))
-                << "each digit lands in its own field";
-        }
-        ASSERT_TRUE(road_.shot(screen + "-typed"));
-        ASSERT_TRUE(road_.tap("SignUpCodeVerificationNextButton"));
-    }
-
-    // On the login screen: the help menu, the forgotten password's user name, the code and a new password; the
-    // reset logs in with it and comes to the sphere.
-    void resetPassword(const std::string& userName, const std::string& code, const std::string& newPassword) {
-        ASSERT_NO_FATAL_FAILURE(steps_.openNeedHelp());
-        ASSERT_TRUE(road_.tap("NeedHelpLoginForgotPasswordButton"));
-        ASSERT_TRUE(road_.waitForView("ForgotPasswordUserNameField"));
-        driver_.settle();
-        ASSERT_TRUE(road_.typeInto("ForgotPasswordUserNameField", userName));
-        driver_.settle();
-        ASSERT_TRUE(road_.shot("forgot-password"));
-        ASSERT_TRUE(road_.tap("ForgotPasswordNextItem"));
-        ASSERT_NO_FATAL_FAILURE(enterCode(code, "forgot-password-code"));
-        ASSERT_TRUE(road_.waitForView("NewPasswordNewField")) << "the code leads to the new password";
-        driver_.settle();
-        EXPECT_FALSE(driver_.find("NewPasswordCurrentField")) << "a reset asks for no current password";
-        ASSERT_TRUE(road_.shot("reset-password"));
-        ASSERT_TRUE(road_.typeInto("NewPasswordNewField", newPassword));
-        ASSERT_TRUE(road_.typeInto("NewPasswordConfirmField", newPassword));
-        driver_.settle();
-        ASSERT_TRUE(road_.shot("reset-password-typed"));
-        ASSERT_TRUE(road_.tap("NewPasswordSaveItem"));
-        ASSERT_TRUE(road_.waitForView("Tab0")) << "the reset logs in";
-        // The banner that tells of the change goes by itself, while the home screen loads.
-        driver_.advance(5);
-        ASSERT_NO_FATAL_FAILURE(steps_.comeToSphere());
-    }
-
-    // On the login screen: the help menu, the phone number, the code, and the found user name copied; Done comes
-    // to a login screen. Returns the user name shown.
-    void findUserName(const std::string& phoneDigits, const std::string& code, std::string& shown) {
-        ASSERT_NO_FATAL_FAILURE(steps_.openNeedHelp());
-        ASSERT_TRUE(road_.tap("NeedHelpLoginForgotUserNameButton"));
-        ASSERT_TRUE(road_.waitForView("SignUpPhoneNumberField")) << "the phone number step shows";
-        driver_.settle();
-        ASSERT_TRUE(road_.shot("forgot-user-name-phone"));
-        ASSERT_TRUE(road_.typeInto("SignUpPhoneNumberField", phoneDigits));
-        driver_.settle();
-        ASSERT_TRUE(road_.shot("forgot-user-name-phone-typed"));
-        ASSERT_TRUE(road_.tap("SignUpPhoneNumberNextButton"));
-        ASSERT_NO_FATAL_FAILURE(enterCode(code, "forgot-user-name-code"));
-        ASSERT_TRUE(road_.waitForView("ForgotUserNameCopyButton")) << "the found user name shows";
-        driver_.settle();
-        ASSERT_TRUE(road_.shot("found-user-name"));
-        shown = driver_.text("ForgotUserNameLabel");
-        ui::Pasteboard::setString("something copied earlier");
-        ASSERT_TRUE(road_.tap("ForgotUserNameCopyButton"));
-        driver_.settle();
-        ASSERT_TRUE(road_.tap("ForgotUserNameDoneItem"));
-        ASSERT_TRUE(road_.waitForView("LoginItem")) << "Done opens the login screen";
-        driver_.settle();
-        ASSERT_TRUE(road_.shot("login-after-found-user-name"));
-    }
-
-private:
-    road::Road& road_;
-    road::Steps& steps_;
-    ui::testing::UITestDriver& driver_;
-};
 
 TEST_F(RecoveryRoadTest, APersonResetsAForgottenPasswordThroughTheCodeAndLogsInWithTheNewOne) {
     const std::string userName = MessagingMock::forgotPasswordSuccessUserName, code = "572913",
@@ -110,7 +31,7 @@ TEST_F(RecoveryRoadTest, APersonResetsAForgottenPasswordThroughTheCodeAndLogsInW
     ASSERT_TRUE(road::launch({"Kestrova", road::mockLaunchUrl}));
     road::Road road(screens("RecoveryRoadForgotPassword"));
     road::Steps steps(road);
-    RecoverySteps recovery(road, steps);
+    road::RecoverySteps recovery(road, steps);
     ASSERT_TRUE(Messaging::isMockMode());
 
     ASSERT_NO_FATAL_FAILURE(steps.openLogin());
@@ -225,7 +146,7 @@ TEST_F(RecoveryRoadTest, APersonFindsAForgottenUserNameThroughTheCodeCopiesItAnd
     ASSERT_TRUE(road::launch({"Kestrova", road::mockLaunchUrl}));
     road::Road road(screens("RecoveryRoadForgotUserName"));
     road::Steps steps(road);
-    RecoverySteps recovery(road, steps);
+    road::RecoverySteps recovery(road, steps);
 
     ASSERT_NO_FATAL_FAILURE(steps.openLogin());
     std::string shown;

@@ -4,9 +4,10 @@
 // with its actions, and a mailbox added from settings and removed again. Like the other steps, each is one thing a
 // person does, walked only through the UI test driver, keeping a picture of every screen it comes to.
 //
-// A provider's sign-in runs in a browser beside the app: the road's providers are one local sign-in server that
-// plays Google and Microsoft, and a browser that follows its redirects on threads of their own. While a sign-in
-// runs, the road's waits also give those threads real time.
+// A real provider's sign-in runs in a browser beside the app: those roads' providers are one local sign-in server
+// that plays Google and Microsoft, and a browser that follows its redirects on threads of their own; while a
+// sign-in runs, the road's waits also give those threads real time. On the built-in mock alone the mock plays the
+// providers itself, on a card in the app.
 
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,27 @@ public:
             ASSERT_TRUE(road_.waitForView("ScanningHeaderLabel", 10))
                 << "the signed-in mailbox is scanned; shown: " << shown();
         }));
+        ASSERT_NO_FATAL_FAILURE(watchScanToSphere());
+    }
+
+    // On the inbox sync, on the built-in mock: the shown mailbox signed in on the mock's own sign-in card, named
+    // there, with no network and no browser; then the scan watched to its end and the footprint sphere.
+    void syncInboxOnTheMock() {
+        const auto address = driver_.text("SignupSyncInboxEmailAddress");
+        ASSERT_FALSE(address.empty()) << "the inbox sync names the mailbox to sign in";
+        ASSERT_TRUE(tapTopmost("bottomButton")) << "the inbox sync's main button shows";
+        ASSERT_TRUE(road_.waitForView("MockSignInSheet", 3)) << "Allow Sync opens the mock's sign-in; shown: " << shown();
+        driver_.settle();
+        EXPECT_EQ(driver_.text("MockSignInMailbox"), address) << "the card names the mailbox that signs in";
+        ASSERT_TRUE(road_.shot("mock-sign-in"));
+        ASSERT_TRUE(road_.tap("MockSignInAllowButton"));
+        ASSERT_TRUE(road_.waitForView("ScanningHeaderLabel", 10)) << "the signed-in mailbox is scanned; shown: " << shown();
+        ASSERT_NO_FATAL_FAILURE(watchScanToSphere());
+    }
+
+    // On the scan's progress screen: its steps watched to the end, the main tab screen's first prompts answered,
+    // and the footprint sphere.
+    void watchScanToSphere() {
         driver_.advance(0.5);
         ASSERT_TRUE(road_.shot("scanning"));
         std::string header = driver_.text("ScanningHeaderLabel");
