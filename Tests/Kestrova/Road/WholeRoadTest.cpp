@@ -62,9 +62,15 @@ public:
         driver_.settle();
         auto list = std::dynamic_pointer_cast<ui::CollectionView>(driver_.find("footprintDetailList"));
         ASSERT_TRUE(list) << "the dragged handle opens the list";
-        listed = accountCount(*list);
         ASSERT_TRUE(road_.shot("account-list-open"));
-        ASSERT_TRUE(road_.tap("footprintDetailHandle")) << "the fully open list keeps its handle within reach";
+        // Every account, not only the highlight a new member's list opens with.
+        if (road_.tapText("All")) driver_.settle();
+        list = std::dynamic_pointer_cast<ui::CollectionView>(driver_.find("footprintDetailList"));
+        ASSERT_TRUE(list);
+        listed = accountCount(*list);
+        ASSERT_TRUE(road_.shot("account-list-all"));
+        // Where the open list cannot be closed the road goes on with it open, so the steps after it are walked too.
+        EXPECT_TRUE(road_.tap("footprintDetailHandle")) << "the fully open list keeps its handle within reach";
         driver_.settle();
         EXPECT_FALSE(driver_.find("footprintDetailList")) << "the handle closes the list";
         ASSERT_TRUE(road_.shot("account-list-closed"));
@@ -73,8 +79,10 @@ public:
     // On the sphere: the list opened, its first breached account's page and that account's breach; back to the
     // sphere with the list closed.
     void openABreachedAccount() {
-        ASSERT_TRUE(road_.tap("footprintDetailHandle"));
-        driver_.settle();
+        if (!driver_.find("footprintDetailList")) {
+            ASSERT_TRUE(road_.tap("footprintDetailHandle"));
+            driver_.settle();
+        }
         auto list = std::dynamic_pointer_cast<ui::CollectionView>(driver_.find("footprintDetailList"));
         ASSERT_TRUE(list);
         // The accounts in list order, the first that offers its breach is opened.
@@ -104,7 +112,7 @@ public:
         ASSERT_TRUE(road_.waitForView("AccountDetailsHeaderName", 3));
         ASSERT_NO_FATAL_FAILURE(steps_.back());
         ASSERT_TRUE(road_.waitForView("footprintDetailList"));
-        ASSERT_TRUE(road_.tap("footprintDetailHandle"));
+        EXPECT_TRUE(road_.tap("footprintDetailHandle")) << "the list closes again";
         driver_.settle();
     }
 
@@ -149,6 +157,11 @@ public:
         ASSERT_TRUE(road_.waitFor([&] { return !driver_.find("FootprintSphereContainer"); }, 3))
             << "a tap on another tab leaves the home tab";
         ASSERT_TRUE(road_.shot("after-reset-other-tab"));
+        if (driver_.presentedViewController()) {
+            // The activity tab's first visit explains itself first.
+            ASSERT_TRUE(road_.tapText(localizedString("QK_Got_It")) || road_.tapText("Got it"));
+            driver_.settle();
+        }
         ASSERT_TRUE(road_.tap("Tab0"));
         ASSERT_TRUE(road_.waitForView("FootprintSphereContainer", 3)) << "the home tab comes back";
         driver_.advance(1.5);
@@ -187,18 +200,22 @@ TEST_F(WholeRoadTest, ANewPersonWalksFromSignUpToTheSphereAndBackThroughAForgott
     WholeRoadSteps whole(road, steps);
     ASSERT_TRUE(Messaging::isMockMode());
 
-    ASSERT_NO_FATAL_FAILURE(signUp.signUp(jane));
-    ASSERT_NO_FATAL_FAILURE(signUp.syncInboxOnTheMock());
-    int listed = 0;
-    ASSERT_NO_FATAL_FAILURE(whole.openAndCloseTheList(listed));
-    EXPECT_GE(listed, 200) << "the sphere shows the mock's whole footprint";
-    ASSERT_NO_FATAL_FAILURE(whole.openABreachedAccount());
-    ASSERT_NO_FATAL_FAILURE(steps.openSettings());
-    ASSERT_NO_FATAL_FAILURE(whole.mailSupport(supportMessage));
-    ASSERT_NO_FATAL_FAILURE(steps.signOut());
-    ASSERT_NO_FATAL_FAILURE(recovery.resetPassword(MessagingMock::forgotPasswordSuccessUserName, resetCode, newPassword));
-    ASSERT_NO_FATAL_FAILURE(whole.homeTabAnswers());
-
+    // The contact sheet is written also where the road breaks off, so its pictures show how far it came.
+    auto walk = [&] {
+        ASSERT_NO_FATAL_FAILURE(signUp.signUp(jane));
+        ASSERT_NO_FATAL_FAILURE(signUp.syncInboxOnTheMock());
+        int listed = 0;
+        ASSERT_NO_FATAL_FAILURE(whole.openAndCloseTheList(listed));
+        EXPECT_GE(listed, 200) << "the sphere shows the mock's whole footprint";
+        ASSERT_NO_FATAL_FAILURE(whole.openABreachedAccount());
+        ASSERT_NO_FATAL_FAILURE(steps.openSettings());
+        ASSERT_NO_FATAL_FAILURE(whole.mailSupport(supportMessage));
+        ASSERT_NO_FATAL_FAILURE(steps.signOut());
+        ASSERT_NO_FATAL_FAILURE(
+            recovery.resetPassword(MessagingMock::forgotPasswordSuccessUserName, resetCode, newPassword));
+        ASSERT_NO_FATAL_FAILURE(whole.homeTabAnswers());
+    };
+    walk();
     writeContactSheet(road, "WholeRoadOnTheMock");
     const auto standardError = capturedStandardError();
     expectNoSecretLeft({jane.password, jane.code, resetCode, newPassword, MessagingMock::accessToken}, console,
