@@ -69,18 +69,21 @@ void MockProviderSignInViewController::loadView() {
     for (const auto& label : {provider_, title_, note_, mailboxCaption_, explanation_, error_}) card_->addSubview(label);
 
     if (content_.mailboxEditable) {
+        // The box draws the frame; the field sits inside it, so its text keeps clear of the border.
+        mailboxBox_ = ui::View::create();
+        mailboxBox_->setBackgroundColor(ui::Color::rgba(0.95, 0.96, 0.98, 1));
+        mailboxBox_->layer().cornerRadius = 8;
+        mailboxBox_->layer().borderWidth = 1;
+        mailboxBox_->layer().borderColor = ui::Color::rgba(0.78, 0.8, 0.85, 1);
         mailboxField_ = ui::TextField::create();
         mailboxField_->setText(content_.mailbox);
-        mailboxField_->setFont(appFont(DefaultFont::medium, 17));
+        mailboxField_->setFont(appFont(DefaultFont::medium, 16));
         mailboxField_->setTextColor(ink());
-        mailboxField_->setBackgroundColor(ui::Color::rgba(0.95, 0.96, 0.98, 1));
-        mailboxField_->layer().cornerRadius = 8;
-        mailboxField_->layer().borderWidth = 1;
-        mailboxField_->layer().borderColor = ui::Color::rgba(0.78, 0.8, 0.85, 1);
         mailboxField_->setAccessibilityIdentifier("MockSignInMailboxField");
         mailboxField_->addAction(ui::ControlEvent::editingChanged,
                                  platform::bindWeak(this, &MockProviderSignInViewController::mailboxChanged));
-        card_->addSubview(mailboxField_);
+        mailboxBox_->addSubview(mailboxField_);
+        card_->addSubview(mailboxBox_);
     } else {
         mailbox_ = wrapping("MockSignInMailbox", appFont(DefaultFont::bold, 16), ink());
         mailbox_->setText(content_.mailbox);
@@ -123,7 +126,8 @@ void MockProviderSignInViewController::viewDidLayoutSubviews() {
     place(note_, heightOf(*note_, inner), 18);
     place(mailboxCaption_, heightOf(*mailboxCaption_, inner), 6);
     if (mailboxField_) {
-        place(mailboxField_, fieldHeight, 6);
+        place(mailboxBox_, fieldHeight, 6);
+        mailboxField_->setFrame(mailboxBox_->bounds().insetBy(12, 0));
     } else {
         place(mailbox_, heightOf(*mailbox_, inner), 6);
     }

@@ -58,6 +58,7 @@ private:
     std::shared_ptr<ui::Label> note_;
     std::shared_ptr<ui::Label> mailboxCaption_;
     std::shared_ptr<ui::Label> mailbox_;
+    std::shared_ptr<ui::View> mailboxBox_;
     std::shared_ptr<ui::TextField> mailboxField_;
     std::shared_ptr<ui::Label> error_;
     std::shared_ptr<ui::Label> explanation_;
