@@ -143,6 +143,21 @@ void MockProviderSignInViewController::viewDidLayoutSubviews() {
     card_->setFrame({cardInset, top, cardWidth, y});
 }
 
+void MockProviderSignInViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    // The page is the provider's: the strip the screen under it had painted behind the status bar goes while
+    // the page shows, and comes back with that screen.
+    if (auto strip = ui::Application::shared().statusBarView()) {
+        coveredStatusBar_ = strip->backgroundColor();
+        strip->setBackgroundColor(std::nullopt);
+    }
+}
+
+void MockProviderSignInViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    if (auto strip = ui::Application::shared().statusBarView()) strip->setBackgroundColor(coveredStatusBar_);
+}
+
 void MockProviderSignInViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     if (mailboxField_) mailboxField_->becomeFirstResponder();

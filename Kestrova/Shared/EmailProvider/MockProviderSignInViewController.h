@@ -36,7 +36,9 @@ public:
 
     void loadView() override;
     void viewDidLayoutSubviews() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 protected:
     MockProviderSignInViewController(Content content, Answer answer);
@@ -52,6 +54,7 @@ private:
     Content content_;
     Answer answer_;
     bool answered_ = false;
+    std::optional<ui::Color> coveredStatusBar_;
     std::shared_ptr<ui::View> card_;
     std::shared_ptr<ui::Label> provider_;
     std::shared_ptr<ui::Label> title_;

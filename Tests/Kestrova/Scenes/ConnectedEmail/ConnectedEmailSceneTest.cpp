@@ -224,8 +224,13 @@ TEST_F(ConnectedEmailScreenTest, OnTheMockBothProviderRowsAndReconnectSignInOnTh
     ASSERT_NE(offered.find("@outlook.com"), std::string::npos) << offered;
     ASSERT_TRUE(driver_->tap("MockSignInAllowButton"));
     ASSERT_TRUE(syncing(offered)) << "the offered mailbox syncs";
+    driver_->settle();
     shoot("mock-added-syncing");
-    letRunningScanEnd(*driver_);
+    // The mock's scan answers "Completed" to its second status request, 10 s after the first.
+    for (int step = 0; step < 30 && !shows("ConnectedEmailRow-" + offered); ++step) driver_->advance(1);
+    EXPECT_TRUE(shows("ConnectedEmailRow-" + offered)) << "the added mailbox is scanned and listed";
+    // The toast that says so goes by itself.
+    for (int step = 0; step < 20 && driver_->presentedViewController(); ++step) driver_->advance(1);
 
     std::string toReconnect;
     for (const auto& box : AccountManager::sharedInstance().getConnectedEmailAddressArray())
@@ -240,6 +245,7 @@ TEST_F(ConnectedEmailScreenTest, OnTheMockBothProviderRowsAndReconnectSignInOnTh
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ConnectedEmail", "mock-reconnect-card")));
     ASSERT_TRUE(driver_->tap("MockSignInAllowButton"));
     ASSERT_TRUE(syncing(toReconnect)) << "the reconnected mailbox syncs";
+    driver_->settle();
     shoot("mock-reconnect-syncing");
     letRunningScanEnd(*driver_);
 }

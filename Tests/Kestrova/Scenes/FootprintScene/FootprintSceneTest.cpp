@@ -491,6 +491,25 @@ TEST_F(FootprintSceneTest, TheFullyOpenListKeepsItsHandleInReachToCloseIt) {
     EXPECT_EQ(panel->currentAppearance(), FootprintDetailAppearance::header);
 }
 
+TEST_F(FootprintSceneTest, OnTheMockTheAlertsReconnectSignsInTheMailboxItNames) {
+    auto mailbox = EmailAccountsResponseModel::create();
+    mailbox->emailAddress = "ann.work@outlook.com";
+    mailbox->setStatusRaw("ReAuthenticate");
+    AccountManager::sharedInstance().setConnectedEmailAddressArray({mailbox});
+    GlobalVariables::isScanFailedAlertShown = true;
+    open();
+    driver_->settle();
+    ASSERT_TRUE(driver_->alert());
+    ASSERT_TRUE(driver_->tapAlertAction("Reconnect"));
+    driver_->settle();
+    EXPECT_EQ(driver_->text("MockSignInMailbox"), "ann.work@outlook.com")
+        << "the mock's sign-in names the mailbox to reconnect, not the user's own";
+    ASSERT_TRUE(driver_->grab(screenshot("ReconnectMockSignIn")));
+    ASSERT_TRUE(driver_->tap("MockSignInCancelButton"));
+    driver_->settle();
+    EXPECT_FALSE(driver_->find("MockSignInSheet"));
+}
+
 TEST_F(FootprintSceneTest, TheMainTabHandsAChosenGroupToTheSphereAndOpensTheList) {
     auto sphere = open();
     driver_->advance(1);
