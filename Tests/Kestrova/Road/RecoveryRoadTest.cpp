@@ -20,6 +20,8 @@
 
 namespace {
 
+using road::RecoverySteps;
+
 using RecoveryRoadTest = road::RoadTestBase;
 
 TEST_F(RecoveryRoadTest, APersonResetsAForgottenPasswordThroughTheCodeAndLogsInWithTheNewOne) {
@@ -31,7 +33,7 @@ TEST_F(RecoveryRoadTest, APersonResetsAForgottenPasswordThroughTheCodeAndLogsInW
     ASSERT_TRUE(road::launch({"Kestrova", road::mockLaunchUrl}));
     road::Road road(screens("RecoveryRoadForgotPassword"));
     road::Steps steps(road);
-    road::RecoverySteps recovery(road, steps);
+    RecoverySteps recovery(road, steps);
     ASSERT_TRUE(Messaging::isMockMode());
 
     ASSERT_NO_FATAL_FAILURE(steps.openLogin());
@@ -146,7 +148,7 @@ TEST_F(RecoveryRoadTest, APersonFindsAForgottenUserNameThroughTheCodeCopiesItAnd
     ASSERT_TRUE(road::launch({"Kestrova", road::mockLaunchUrl}));
     road::Road road(screens("RecoveryRoadForgotUserName"));
     road::Steps steps(road);
-    road::RecoverySteps recovery(road, steps);
+    RecoverySteps recovery(road, steps);
 
     ASSERT_NO_FATAL_FAILURE(steps.openLogin());
     std::string shown;

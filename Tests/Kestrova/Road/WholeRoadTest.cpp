@@ -127,7 +127,12 @@ public:
         ASSERT_TRUE(road_.waitForView("MailComposeBody", 3)) << "the support mail opens";
         driver_.settle();
         ASSERT_TRUE(road_.shot("support-mail"));
-        ASSERT_TRUE(road_.tap("MailComposeBody"));
+        // Into the empty line under the template's first line, where a person starts writing.
+        auto body = driver_.find("MailComposeBody");
+        ASSERT_TRUE(body);
+        const auto frame = body->convertRectTo(body->bounds(), nullptr);
+        ASSERT_TRUE(road_.tapAt({frame.minX() + 20, frame.minY() + 45}));
+        driver_.settle();
         for (const char letter : message) driver_.type(std::string(1, letter));
         driver_.settle();
         EXPECT_NE(ui::testing::UITestDriver::textOf(*driver_.find("MailComposeBody")).find(message), std::string::npos)
