@@ -196,10 +196,12 @@ void MessagingMock::forgotPassword(const ForgotPasswordRequest& request, Messagi
     // The service's reply names the phone the code went to by its last four digits; the code screen shows them.
     nlohmann::json codeSent = {{"description", {"sms code sent to your mobile: XXXXXXXX5555"}}, {"code", "AGFP2001"}};
     if (!currentUser()) {
-        if (request.userName == forgotPasswordSuccessUserName) {
-            callSuccessCompletionOnMainThread(MessagingReply(std::move(codeSent)), std::move(successCompletion));
-        } else {
+        // Any name but the failing one is answered as the success name is: a person who signed up in this run and
+        // signed out types their own name here, and the road must go on for them.
+        if (request.userName == forgotPasswordFailUserName) {
             callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
+        } else {
+            callSuccessCompletionOnMainThread(MessagingReply(std::move(codeSent)), std::move(successCompletion));
         }
     } else if (emailIs(forgotPasswordFail)) {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
@@ -211,11 +213,12 @@ void MessagingMock::forgotPassword(const ForgotPasswordRequest& request, Messagi
 void MessagingMock::resetPassword(const ResetPasswordRequest& request, MessagingSuccessCompletion successCompletion,
                                   MessagingErrorCompletion errorCompletion) {
     if (!currentUser()) {
-        if (request.userName == forgotPasswordSuccessUserName) {
-            callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
-        } else {
+        // As in forgotPassword: only the failing name fails.
+        if (request.userName == forgotPasswordFailUserName) {
             callErrorCompletionOnMainThread(resetError(static_cast<int>(rawValue(MessagingError::fatal))),
                                             std::move(errorCompletion));
+        } else {
+            callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
         }
     } else if (emailIs(resetPasswordFailFatal)) {
         callErrorCompletionOnMainThread(resetError(static_cast<int>(rawValue(MessagingError::fatal))),

@@ -561,7 +561,9 @@ std::vector<IdentityCase> identityCases() {
                  << "the code page names the phone also for a user who is signed out";
          }},
         {"forgot password: no user, fail name", noUser(), forgotPassword(M::forgotPasswordFailUserName), 666},
-        {"forgot password: no user, name as written", noUser(), forgotPassword("forgotUserSuccess"), 666},
+        {"forgot password: no user, the fail name as written", noUser(), forgotPassword("forgotUserFail"),
+         std::nullopt},
+        {"forgot password: no user, a name of this run", noUser(), forgotPassword("janewalker7"), std::nullopt},
         {"forgot password: fail", userWithEmail(M::forgotPasswordFail), forgotPassword(""), 666},
         {"forgot password: ok", plainUser(), forgotPassword(""), std::nullopt,
          [](const Outcome& outcome) {
@@ -570,6 +572,7 @@ std::vector<IdentityCase> identityCases() {
          }},
         {"reset: no user, success name", noUser(), resetPassword(M::forgotPasswordSuccessUserName), std::nullopt,
          noValue},
+        {"reset: no user, a name of this run", noUser(), resetPassword("janewalker7"), std::nullopt, noValue},
         {"reset: no user, fail name", noUser(), resetPassword(M::forgotPasswordFailUserName), 666,
          [](const Outcome& outcome) {
              EXPECT_EQ(outcome.error->domain, "QK");
