@@ -15,9 +15,10 @@ namespace ui {
 
 namespace {
 // Every web view alive, so a window can place the pages of those it drew.
+// Never destroyed: a web view held by another static may go at exit, after this list would have.
 std::vector<WebView*>& liveWebViews() {
-    static std::vector<WebView*> views;
-    return views;
+    static auto* views = new std::vector<WebView*>();
+    return *views;
 }
 
 detail::WebEngineProvider*& currentProvider() {

@@ -46,13 +46,14 @@ std::optional<std::int64_t> wholeNumber(const std::optional<std::string>& text) 
 }
 
 // The legal documents the mock lists, each at its address, read from the package's mock data.
+// Never destroyed: a session's thread may still ask for a document while the process exits.
 const std::vector<std::pair<std::string, std::string>>& legalDocuments() {
-    static const std::vector<std::pair<std::string, std::string>> documents = {
+    static const auto* documents = new std::vector<std::pair<std::string, std::string>>{
         {TERMS_CONDITIONS_DIRECT_URL, "LegalTerms"},
         {PRIVACY_POLICY_DIRECT_URL, "LegalPrivacyPolicy"},
         {OPEN_SOURCE_DIRECT_URL, "LegalOpenSource"},
         {MessagingMock::premiumTermsAddress, "LegalPremiumTerms"}};
-    return documents;
+    return *documents;
 }
 
 std::vector<std::string> legalDocumentOrigins() {
@@ -85,22 +86,35 @@ platform::LocalReply serveLegalDocument(const platform::URLRequest& request) {
 }
 
 // Mocks made one after another overlap while the old one is let go: the documents are served while any lives.
-int livingMocks = 0;
+// The last mock may go only at exit, after other statics are gone, so what its destructor needs is kept apart
+// and never destroyed.
+struct ServedDocuments {
+    int livingMocks = 0;
+    std::vector<std::string> origins;
+};
+
+ServedDocuments& servedDocuments() {
+    static auto* shared = new ServedDocuments();
+    return *shared;
+}
 
 }  // namespace
 
 std::shared_ptr<MessagingMock> MessagingMock::create() {
     auto mock = std::shared_ptr<MessagingMock>(new MessagingMock());
     mock->setup();
-    if (livingMocks++ == 0) {
-        for (const auto& origin : legalDocumentOrigins()) platform::LocalOrigin::serve(origin, serveLegalDocument);
+    auto& served = servedDocuments();
+    if (served.livingMocks++ == 0) {
+        served.origins = legalDocumentOrigins();
+        for (const auto& origin : served.origins) platform::LocalOrigin::serve(origin, serveLegalDocument);
     }
     return mock;
 }
 
 MessagingMock::~MessagingMock() {
-    if (--livingMocks == 0) {
-        for (const auto& origin : legalDocumentOrigins()) platform::LocalOrigin::stopServing(origin);
+    auto& served = servedDocuments();
+    if (--served.livingMocks == 0) {
+        for (const auto& origin : served.origins) platform::LocalOrigin::stopServing(origin);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "Kestrova/Shared/KestrovaMain.h"
 #include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Shared/Messaging/MessagingMock.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/RecordSink.h"
 #include "Platform/Analytics/Testing/MemoryRecordSink.h"
@@ -53,4 +55,40 @@ TEST_F(KestrovaMainTest, OpensAPhoneSizedWindowWithANavigationStack) {
     ASSERT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(nav->topViewController()->view()->window(), window);
     EXPECT_EQ(ui::Application::shared().applicationState(), ui::Application::State::active);
+}
+
+// The app started from a launch URL runs on the cached mock back-end; quitting then tears every cached singleton
+// down in whatever order the C++ runtime picks. Each screen reaches singletons of its own (the sphere's style and
+// images, the legal documents the mock serves, the mailbox list), so each quits in a fresh process, whose exit
+// the sanitizers of the test build watch: they end it with a status of their own when an object already gone
+// is read.
+TEST(KestrovaExit, QuittingOnTheMockBackEndIsClean) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* screens[][2] = {
+        {"Welcome", "WelcomeViewControllerID"},
+        {"MainTabBar", "MainTabBarViewController"},
+        {"Legal", "LegalVCId"},
+        {"ConnectedEmail", "ConnectedEmailViewController"},
+    };
+    for (const auto& [storyboard, identifier] : screens) {
+        SCOPED_TRACE(storyboard);
+        EXPECT_EXIT(
+            {
+                testsupport::TemporaryFolder folder;
+                platform::testing::setStandardUserDefaults(
+                    platform::UserDefaults::create(folder.path() / "defaults.json"));
+                kestrovaMain({"Kestrova", std::string("kestrova://start?storyboardName=") + storyboard +
+                                              "&viewControllerId=" + identifier + "&needsNavigationController=true"},
+                             testsupport::runLoop());
+                auto backEnd = Messaging::instance();
+                bool onTheMock = std::dynamic_pointer_cast<MessagingMock>(backEnd) != nullptr;
+                backEnd.reset();
+                testsupport::runLoop().advance(5);
+                testsupport::runLoop().runUntil([] { return false; }, 0.5);
+                std::error_code ignored;
+                std::filesystem::remove_all(folder.path(), ignored);
+                std::exit(onTheMock ? 0 : 3);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
