@@ -83,9 +83,19 @@ std::optional<std::string> binaryStructureProblem(std::span<const std::uint8_t> 
         if (isText) {
             std::uint64_t unitSize = kind == 0x6 ? 2 : 1;
             if (count > (tableOffset - position) / unitSize) return std::nullopt;
+            // The library drops a surrogate without its partner and reads on, so a damaged text would come
+            // back shorter as if it were whole.
+            bool awaitingLowSurrogate = false;
             for (std::uint64_t i = 0; i < count; ++i) {
-                if (bigEndian(bytes.data() + position + i * unitSize, unitSize) == 0) return std::nullopt;
+                std::uint64_t unit = bigEndian(bytes.data() + position + i * unitSize, unitSize);
+                if (unit == 0) return std::nullopt;
+                if (unitSize == 1) continue;
+                bool high = unit >= 0xD800 && unit <= 0xDBFF;
+                bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+                if (awaitingLowSurrogate != low) return std::nullopt;
+                awaitingLowSurrogate = high;
             }
+            if (awaitingLowSurrogate) return std::nullopt;
             return References{};
         }
         std::uint64_t available = (tableOffset - position) / referenceSize;
@@ -409,6 +419,11 @@ private:
         return false;
     }
 
+    static bool isArchiveReference(const nlohmann::json& dictionary) {
+        if (dictionary.size() != 1) return false;
+        auto found = dictionary.find("CF$UID");
+        return found != dictionary.end() && found->is_number_integer();
+    }
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     static bool isNameCharacter(char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -766,6 +781,11 @@ private:
                     break;
                 }
                 if (current.kind == Kind::dict && current.key) return fail("property list key without a value");
+                // The XML form has no element for a keyed archive's reference: writers spell one as this
+                // dictionary, and readers take it back as the reference, which the binary reader refuses.
+                if (current.kind == Kind::dict && isArchiveReference(current.value)) {
+                    return fail("property list holds a keyed-archive reference");
+                }
                 nlohmann::json finished = std::move(current.value);
                 open.pop_back();
                 if (!place(open, std::move(finished))) return std::nullopt;

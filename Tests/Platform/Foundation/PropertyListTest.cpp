@@ -18,6 +18,12 @@ public:
     std::size_t nextIndex() const { return objects_.size(); }
 
     std::size_t text(const std::string& ascii) { return add(header(0x50, ascii.size()) + ascii); }
+    std::size_t utf16(const std::vector<std::uint16_t>& units) {
+        std::string encoded = header(0x60, units.size());
+        for (auto unit : units) encoded += bigEndian(unit, 2);
+        return add(std::move(encoded));
+    }
+    std::size_t uid(std::uint8_t value) { return add(std::string(1, '\x80') + static_cast<char>(value)); }
     std::size_t integer(std::int64_t value) { return add(std::string(1, '\x13') + bigEndian(value, 8)); }
     std::size_t boolean(bool value) { return add(std::string(1, value ? '\x09' : '\x08')); }
     std::size_t date(double secondsSince2001) {
@@ -317,4 +323,47 @@ TEST(PropertyList, LargeAndSharedBinaryContainersStayBounded) {
     auto bytes = shared.bytes(level);
     EXPECT_LT(bytes.size(), 500u);
     EXPECT_TRUE(readPropertyList(bytes).error);
+}
+
+// A lone surrogate cannot be written out as UTF-8: the text is damaged, not shorter.
+TEST(PropertyList, BinaryTextWithALoneSurrogateIsRefused) {
+    const std::vector<std::vector<std::uint16_t>> damaged = {
+        {'a', 0xD83D},          // high surrogate at the end
+        {0xD83D, 'b'},          // high surrogate followed by a plain unit
+        {'a', 0xDE00, 'b'},     // low surrogate alone
+        {0xD83D, 0xD83D, 0xDE00},  // two high surrogates in a row
+    };
+    for (const auto& units : damaged) {
+        BinaryPropertyList plist;
+        auto top = plist.array({plist.utf16(units)});
+        auto reading = readPropertyList(plist.bytes(top));
+        EXPECT_FALSE(reading.value) << "units: " << units.size();
+        EXPECT_TRUE(reading.error);
+    }
+    BinaryPropertyList whole;
+    auto top = whole.array({whole.utf16({'a', 0xD83D, 0xDE00, 0xE9})});
+    auto reading = readPropertyList(whole.bytes(top));
+    ASSERT_TRUE(reading.value) << (reading.error ? reading.error->localizedDescription : "");
+    EXPECT_EQ(*reading.value, json::array({"a\xF0\x9F\x98\x80\xC3\xA9"}));
+}
+
+// XML spells a keyed archive's reference as a one-key dictionary; both forms of it are refused alike, while a
+// dictionary that only looks similar stays a dictionary.
+TEST(PropertyList, ArchiveReferencesAreRefusedInBothForms) {
+    BinaryPropertyList binary;
+    auto top = binary.dictionary({binary.text("root")}, {binary.uid(1)});
+    auto binaryReading = readPropertyList(binary.bytes(top));
+    ASSERT_TRUE(binaryReading.error);
+    auto xmlReading = readPropertyList(std::string(
+        "<plist version=\"1.0\"><dict><key>root</key><dict><key>CF$UID</key><integer>1</integer></dict></dict></plist>"));
+    ASSERT_FALSE(xmlReading.value);
+    ASSERT_TRUE(xmlReading.error);
+    EXPECT_EQ(xmlReading.error->localizedDescription, binaryReading.error->localizedDescription);
+    EXPECT_EQ(xmlReading.error->code, binaryReading.error->code);
+
+    auto alike = readPropertyList(std::string(
+        "<plist><array><dict><key>CF$UID</key><string>1</string></dict>"
+        "<dict><key>CF$UID</key><integer>1</integer><key>other</key><true/></dict></array></plist>"));
+    ASSERT_TRUE(alike.value);
+    EXPECT_EQ(*alike.value, json::parse(R"([{"CF$UID": "1"}, {"CF$UID": 1, "other": true}])"));
 }
