@@ -407,12 +407,13 @@ std::optional<std::string> hyperlinkOf(const std::string& instruction) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view input) : in_(input) {}
+    explicit Reader(std::string_view input) : in_(input), maximumEntries_(4096 + input.size() / 16) {}
 
     std::optional<AttributedString> read() {
         while (pos_ < in_.size() && isSpace(in_[pos_])) ++pos_;
         if (in_.substr(pos_, 5) != "{\\rtf") return std::nullopt;
         while (pos_ < in_.size()) {
+            if (tooManyEntries_) return std::nullopt;
             char c = in_[pos_++];
             switch (c) {
             case '{':
@@ -420,7 +421,7 @@ public:
                 break;
             case '}':
                 closeGroup();
-                if (stack_.empty()) return build();
+                if (stack_.empty()) return tooManyEntries_ ? std::nullopt : std::optional(build());
                 break;
             case '\\': readControl(); break;
             case '\t': text('\t'); break;
@@ -577,6 +578,7 @@ private:
             colorComponents_ = {-1, -1, -1};
             break;
         case Command::field:
+            if (!roomForEntry(fields_.size())) break;
             fields_.emplace_back();
             s.field = static_cast<int>(fields_.size()) - 1;
             break;
@@ -725,7 +727,10 @@ private:
             lastParagraph_ = s.paragraph;
             bool extend = pieces_.size() > paragraphStart_ && pieces_.back().format == s.character &&
                           pieces_.back().link == s.link;
-            if (!extend) pieces_.push_back({{}, s.character, s.link, {}});
+            if (!extend) {
+                if (!roomForEntry(pieces_.size())) return;
+                pieces_.push_back({{}, s.character, s.link, {}});
+            }
             platform::text::appendUTF8(pieces_.back().text, code);
             break;
         }
@@ -749,16 +754,28 @@ private:
         paragraphStart_ = pieces_.size();
     }
 
+    // Each run of text, field, font and colour costs a few hundred bytes, and a run can be had for four bytes of
+    // input ("\\b a"): past a few thousand, a document that has more than one for each 16 bytes is refused, which
+    // keeps what the reader holds within a small multiple of its input. Real documents change their formatting
+    // less often: a bold phrase in every sentence is one change in thirty bytes.
+    bool roomForEntry(std::size_t count) {
+        if (count < maximumEntries_) return true;
+        tooManyEntries_ = true;
+        return false;
+    }
+
     void commitFont() {
         auto& name = fontEntry_.name;
         while (!name.empty() && name.back() == ' ') name.pop_back();
         while (!name.empty() && name.front() == ' ') name.erase(name.begin());
-        if (!name.empty() || fontEntry_.charset >= 0 || fontEntry_.codePage > 0) fonts_[fontIndex_] = fontEntry_;
+        if ((!name.empty() || fontEntry_.charset >= 0 || fontEntry_.codePage > 0) && roomForEntry(fonts_.size()))
+            fonts_[fontIndex_] = fontEntry_;
         fontEntry_ = {};
     }
 
     void commitColor() {
         auto& [r, g, b] = colorComponents_;
+        if (!roomForEntry(colors_.size())) return;
         if (r < 0 && g < 0 && b < 0) colors_.push_back(std::nullopt);  // the automatic colour
         else colors_.push_back(Color::rgb((std::max(r, 0) << 16) | (std::max(g, 0) << 8) | std::max(b, 0)));
         colorComponents_ = {-1, -1, -1};
@@ -814,6 +831,8 @@ private:
     }
 
     std::string_view in_;
+    std::size_t maximumEntries_;
+    bool tooManyEntries_ = false;
     std::size_t pos_ = 0;
     std::vector<GroupState> stack_;
     int pendingSkip_ = 0;

@@ -229,6 +229,40 @@ TEST(RichTextReader, InputThatIsNotAWholeDocumentGivesNothing) {
     for (const auto& rtf : cases) EXPECT_FALSE(platform::RichTextReader::read(rtf)) << rtf.substr(0, 40);
 }
 
+// A run for every few bytes of input would cost the reader a hundred times the document in memory: bold toggled
+// on and off a million times, and colour tables, fields and fonts as thick, are refused. Formatting as dense as
+// a real document's still reads, however long the document.
+TEST(RichTextReader, FormattingDenserThanAnyDocumentIsRefused) {
+    auto repeated = [](const std::string& head, const std::string& unit, std::size_t bytes, const std::string& tail) {
+        std::string rtf = head;
+        while (rtf.size() < bytes) rtf += unit;
+        return rtf + tail;
+    };
+    const std::size_t megabyte = 1 << 20;
+    const std::string hostile[] = {
+        repeated("{\\rtf1 ", "\\b a\\b0 a", megabyte, "}"),
+        repeated("{\\rtf1 {\\colortbl", ";", megabyte, "}x}"),
+        repeated("{\\rtf1 ", "{\\field}", megabyte, "x}"),
+        [] {
+            std::string rtf = "{\\rtf1 {\\fonttbl";
+            for (int i = 0; rtf.size() < (1 << 20); ++i) rtf += "{\\f" + std::to_string(i) + " F;}";
+            return rtf + "}x}";
+        }(),
+    };
+    for (const auto& rtf : hostile) EXPECT_FALSE(platform::RichTextReader::read(rtf)) << rtf.substr(0, 24);
+
+    // A bold phrase in every sentence, as a text editor writes it, a megabyte long.
+    auto dense = repeated("{\\rtf1\\ansi{\\fonttbl\\f0 Helvetica;}\\f0 ",
+                          "A sentence of plain words with \\b one bold phrase\\b0  in it. ", megabyte, "}");
+    auto read = platform::RichTextReader::read(dense);
+    ASSERT_TRUE(read);
+    EXPECT_GT(read->runs().size(), 30000u);
+    // A short document may be all formatting.
+    auto shortOne = repeated("{\\rtf1 ", "\\b a\\b0 a", 8000, "}");
+    ASSERT_TRUE(platform::RichTextReader::read(shortOne));
+    EXPECT_EQ(platform::RichTextReader::read(shortOne)->runs().size(), 1778u);
+}
+
 TEST(RichTextReader, DamagedDocumentsGiveASaneResult) {
     struct Case {
         std::string rtf;
