@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <set>
@@ -78,9 +80,13 @@ class LoopbackListener final {
 public:
     using Handler = std::function<void(std::string target)>;
     static constexpr std::chrono::milliseconds connectionDeadline{2000};
+    // Connections open at once; past this the one nearest its deadline gives way, so a local program that
+    // opens many and says nothing cannot keep the browser's connection out.
+    static constexpr std::size_t maximumConnections = 32;
+    static constexpr std::size_t maximumHead = 16384;
 
     static std::unique_ptr<LoopbackListener> start(std::string path, Handler handler) {
-        int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (descriptor < 0) return nullptr;
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -88,7 +94,7 @@ public:
         address.sin_port = 0;
         socklen_t length = sizeof address;
         if (::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(descriptor, 4) != 0 ||
+            ::listen(descriptor, 16) != 0 ||
             ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
             ::close(descriptor);
             return nullptr;
@@ -109,55 +115,102 @@ public:
     int port() const { return port_; }
 
 private:
+    struct Connection {
+        int descriptor;
+        std::chrono::steady_clock::time_point deadline;
+        std::string head;
+    };
+
     LoopbackListener(int descriptor, int port, std::string path, Handler handler)
         : descriptor_(descriptor), port_(port), path_(std::move(path)), handler_(std::move(handler)) {
         thread_ = std::thread([this] { run(); });
     }
 
+    // Every connection is read at once, each against its own deadline for its whole request line: a local
+    // program that connects and says nothing, or trickles a byte now and then, only ever holds itself up,
+    // never the browser's redirect beside it.
     void run() {
+        using namespace std::chrono;
+        std::vector<Connection> connections;
+        std::vector<pollfd> waiting;
         while (!stop_) {
-            pollfd waiting{descriptor_, POLLIN, 0};
-            if (::poll(&waiting, 1, 50) <= 0) continue;
-            int connection = ::accept4(descriptor_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (connection < 0) continue;
-            auto target = readTarget(connection);
-            bool isRedirect = target && pathOf(*target) == path_;
-            if (isRedirect) {
-                reply(connection, "200 OK",
-                      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Sign-in</title></head>"
-                      "<body><p>You can close this window and return to the app.</p></body></html>");
-            } else {
-                reply(connection, "404 Not Found", "<!DOCTYPE html><html><body><p>Not found.</p></body></html>");
+            auto now = steady_clock::now();
+            long long wait = 50;
+            for (const auto& connection : connections) {
+                wait = std::min<long long>(wait, duration_cast<milliseconds>(connection.deadline - now).count() + 1);
             }
-            ::close(connection);
-            if (isRedirect) {
-                handler_(*target);
+            waiting.assign(1, pollfd{descriptor_, POLLIN, 0});
+            for (const auto& connection : connections) waiting.push_back(pollfd{connection.descriptor, POLLIN, 0});
+            if (::poll(waiting.data(), waiting.size(), static_cast<int>(std::max(0LL, wait))) < 0) continue;
+
+            std::optional<std::string> redirect;
+            now = steady_clock::now();
+            // Read each connection that has something; the ones added below are polled from the next round.
+            for (std::size_t i = 0; i < connections.size();) {
+                auto& connection = connections[i];
+                bool done = false;
+                std::optional<std::string> target;
+                if (waiting[i + 1].revents & (POLLIN | POLLHUP | POLLERR)) {
+                    std::array<char, 4096> buffer{};
+                    auto count = ::recv(connection.descriptor, buffer.data(), buffer.size(), 0);
+                    if (count <= 0) {
+                        done = !(count < 0 && (errno == EAGAIN || errno == EINTR));
+                    } else {
+                        connection.head.append(buffer.data(), static_cast<std::size_t>(count));
+                        if (connection.head.find("\r\n") != std::string::npos) {
+                            target = targetOf(connection.head);
+                            done = true;
+                        } else {
+                            done = connection.head.size() >= maximumHead;
+                        }
+                    }
+                }
+                if (!done && now >= connection.deadline) done = true;
+                if (!done) {
+                    ++i;
+                    continue;
+                }
+                bool isRedirect = target && pathOf(*target) == path_;
+                if (isRedirect) {
+                    reply(connection.descriptor, "200 OK",
+                          "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Sign-in</title></head>"
+                          "<body><p>You can close this window and return to the app.</p></body></html>");
+                    redirect = target;
+                } else {
+                    reply(connection.descriptor, "404 Not Found",
+                          "<!DOCTYPE html><html><body><p>Not found.</p></body></html>");
+                }
+                ::close(connection.descriptor);
+                connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
+                waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(i + 1));
+                if (redirect) break;
+            }
+            if (redirect) {
+                for (const auto& connection : connections) ::close(connection.descriptor);
+                handler_(*redirect);
                 return;
             }
+            if (waiting[0].revents & POLLIN) {
+                while (true) {
+                    int accepted = ::accept4(descriptor_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                    if (accepted < 0) break;
+                    if (connections.size() >= maximumConnections) {
+                        auto oldest = std::min_element(connections.begin(), connections.end(),
+                                                       [](const auto& a, const auto& b) { return a.deadline < b.deadline; });
+                        ::close(oldest->descriptor);
+                        connections.erase(oldest);
+                    }
+                    connections.push_back(Connection{accepted, steady_clock::now() + connectionDeadline, {}});
+                }
+            }
         }
+        for (const auto& connection : connections) ::close(connection.descriptor);
     }
 
     static std::string pathOf(const std::string& target) { return target.substr(0, target.find('?')); }
 
-    // The target of a GET request line, or nothing for anything else; a slow or oversized head is dropped.
-    // Connections are served one at a time, so each gets one short deadline for its whole request line:
-    // a local program that connects and says nothing, or trickles a byte now and then, must not keep the
-    // browser's redirect waiting.
-    std::optional<std::string> readTarget(int connection) const {
-        using namespace std::chrono;
-        const auto deadline = steady_clock::now() + connectionDeadline;
-        std::string head;
-        std::array<char, 4096> buffer{};
-        while (head.find("\r\n") == std::string::npos && head.size() < 16384 && !stop_) {
-            auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
-            if (left <= 0) return std::nullopt;
-            pollfd readable{connection, POLLIN, 0};
-            if (::poll(&readable, 1, static_cast<int>(std::min<long long>(left, 50))) < 0) return std::nullopt;
-            if (!(readable.revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            auto count = ::recv(connection, buffer.data(), buffer.size(), 0);
-            if (count <= 0) return std::nullopt;
-            head.append(buffer.data(), static_cast<std::size_t>(count));
-        }
+    // The target of a GET request line, or nothing for anything else.
+    static std::optional<std::string> targetOf(const std::string& head) {
         auto lineEnd = head.find("\r\n");
         if (lineEnd == std::string::npos) return std::nullopt;
         auto line = head.substr(0, lineEnd);

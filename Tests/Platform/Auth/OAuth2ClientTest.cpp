@@ -202,6 +202,36 @@ TEST_F(OAuth2ClientTest, ATricklingLocalConnectionCannotHoldTheListener) {
     EXPECT_EQ(server_.requests("/token").at(0).field("code"), "real-code");
 }
 
+// Eight local programs connect and say nothing: the browser's redirect beside them is served at once, not after
+// each silent connection has run out its deadline in turn (which would turn them away with a 404 first).
+TEST_F(OAuth2ClientTest, SilentLocalConnectionsDoNotHoldUpTheRedirect) {
+    auto answer = authorizeWithoutVisiting();
+    auto query = browser_.lastQuery();
+    auto redirect = redirectOf(query);
+    ASSERT_TRUE(redirect);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(*platform::URL::fromString(*redirect)->port()));
+    std::vector<int> silent;
+    for (int i = 0; i < 8; ++i) {
+        int connection = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_EQ(::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        silent.push_back(connection);
+    }
+
+    browser_.visit(query["redirect_uri"] + "?code=real-code&state=" + query["state"]);
+    settle(answer);
+    EXPECT_FALSE(answer->error);
+    for (int connection : silent) {
+        timeval wait{5, 0};
+        ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        char byte = 0;
+        EXPECT_EQ(::recv(connection, &byte, 1, 0), 0) << "a silent connection was answered before the redirect";
+        ::close(connection);
+    }
+}
+
 TEST_F(OAuth2ClientTest, EveryFailureOfTheSignInIsOneClearErrorAndLeavesNoTokens) {
     struct Case {
         const char* name;
