@@ -5,10 +5,15 @@
 namespace ui::testing {
 
 namespace {
+// The view is known by its identity, not its address: a later view may be built where a freed one was.
 struct Request {
-    const WebView* view;
+    std::weak_ptr<const platform::Object> view;
     std::string url;
 };
+
+bool isSameObject(const std::weak_ptr<const platform::Object>& a, const std::weak_ptr<const platform::Object>& b) {
+    return !a.owner_before(b) && !b.owner_before(a);
+}
 }  // namespace
 
 struct WebViewRecorder::State final : detail::WebEngineProvider {
@@ -23,7 +28,7 @@ struct WebViewRecorder::State final : detail::WebEngineProvider {
             auto s = state.lock();
             if (!s) return;
             s->navigations.push_back({request.url.absoluteString(), true});
-            s->requests.push_back({&view, request.url.absoluteString()});
+            s->requests.push_back({view.weak_from_this(), request.url.absoluteString()});
             detail::WebEngineAccess::didStartLoad(view);
         }
         void reload() override {
@@ -61,8 +66,9 @@ std::vector<std::string> WebViewRecorder::requests() const {
 
 std::vector<std::string> WebViewRecorder::requests(const WebView& view) const {
     std::vector<std::string> out;
+    std::weak_ptr<const platform::Object> identity = view.weak_from_this();
     for (auto& r : state_->requests)
-        if (r.view == &view) out.push_back(r.url);
+        if (isSameObject(r.view, identity)) out.push_back(r.url);
     return out;
 }
 
@@ -75,7 +81,7 @@ bool WebViewRecorder::navigate(WebView& view, const std::string& url) {
     if (!detail::WebEngineAccess::engine(view)) return false;
     if (!detail::WebEngineAccess::shouldNavigate(view, url, true)) return false;
     state_->navigations.push_back({url, true});
-    state_->requests.push_back({&view, url});
+    state_->requests.push_back({view.weak_from_this(), url});
     detail::WebEngineAccess::didStartLoad(view);
     return true;
 }
