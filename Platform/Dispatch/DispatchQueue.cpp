@@ -15,17 +15,29 @@ std::shared_ptr<DispatchWorkItem> DispatchWorkItem::create(std::function<void()>
 DispatchWorkItem::DispatchWorkItem(std::function<void()> block) : block_(std::move(block)) {}
 
 void DispatchWorkItem::perform() {
-    if (cancelled_ || !block_) return;
-    auto block = block_;  // the block may cancel or release this item
+    std::function<void()> block;
+    {
+        std::lock_guard lock(mutex_);
+        if (cancelled_ || !block_) return;
+        block = block_;  // the block may cancel or release this item
+    }
     block();
 }
 
 void DispatchWorkItem::cancel() {
-    cancelled_ = true;
-    block_ = nullptr;
+    std::function<void()> released;
+    {
+        std::lock_guard lock(mutex_);
+        cancelled_ = true;
+        released.swap(block_);
+    }
+    // What the block captured goes here, outside the lock: it may hold this item.
 }
 
-bool DispatchWorkItem::isCancelled() const { return cancelled_; }
+bool DispatchWorkItem::isCancelled() const {
+    std::lock_guard lock(mutex_);
+    return cancelled_;
+}
 
 DispatchQueue::DispatchQueue(std::string label, std::shared_ptr<detail::QueueExecutor> executor)
     : label_(std::move(label)), executor_(std::move(executor)) {}
@@ -79,16 +91,24 @@ void DispatchQueue::sync(const std::function<void()>& block) {
         done.get_future().wait();
         return;
     }
-    if (executor_->isCurrent() || scheduler.isVirtual()) {
+    if (executor_->isCurrent() || scheduler.isVirtual() || !executor_->serial()) {
         executor_->runInline(block);
         return;
     }
-    std::promise<void> done;
-    executor_->submit([&] {
-        block();
-        done.set_value();
+    // The queue's worker reaches this point in its order and waits there while the caller runs the block.
+    std::promise<void> reached;
+    std::promise<void> finished;
+    std::shared_future<void> finishedFuture = finished.get_future().share();
+    executor_->submit([&reached, finishedFuture] {
+        reached.set_value();
+        finishedFuture.wait();
     });
-    done.get_future().wait();
+    reached.get_future().wait();
+    struct Release {
+        std::promise<void>& finished;
+        ~Release() { finished.set_value(); }
+    } release{finished};
+    executor_->runInline(block);
 }
 
 bool DispatchQueue::isCurrent() const {

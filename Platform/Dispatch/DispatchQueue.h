@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace platform {
@@ -13,7 +14,8 @@ namespace detail {
 class QueueExecutor;
 }
 
-// A block that can be cancelled before it runs (debounces, pending retries).
+// A block that can be cancelled before it runs (debounces, pending retries). Safe to cancel on one thread while
+// another performs it: a block already running finishes, one not yet started never runs.
 class DispatchWorkItem final {
 public:
     static std::shared_ptr<DispatchWorkItem> create(std::function<void()> block);
@@ -27,6 +29,7 @@ public:
     bool isCancelled() const;
 
 private:
+    mutable std::mutex mutex_;
     std::function<void()> block_;
     bool cancelled_ = false;
 };
@@ -44,7 +47,10 @@ public:
     void asyncAfter(double seconds, std::function<void()> block);
     void asyncAfter(double seconds, std::shared_ptr<DispatchWorkItem> item);
     // Runs the block on this queue and waits for it. On the queue's own thread,
-    // or on the main queue from the main thread, it runs at once.
+    // or on the main queue from the main thread, it runs at once. A background
+    // queue runs it on the calling thread, once the blocks before it are done
+    // and with the queue held for it, so what the block posts (a notification)
+    // reaches observers on the caller's thread, as the phone platform does.
     void sync(const std::function<void()>& block);
 
     const std::string& label() const { return label_; }

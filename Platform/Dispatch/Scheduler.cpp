@@ -65,7 +65,7 @@ void Scheduler::setVirtualDate(double secondsSince1970) {
 
 Scheduler::TaskId Scheduler::schedule(double due, std::function<void()> block,
                                       std::shared_ptr<QueueExecutor> executor) {
-    std::function<void()> waker;
+    bool wake = false;
     TaskId seq;
     {
         std::lock_guard lock(mutex_);
@@ -75,10 +75,15 @@ Scheduler::TaskId Scheduler::schedule(double due, std::function<void()> block,
         tasks_.emplace(key, Task{std::move(block), std::move(executor)});
         index_.emplace(seq, key);
         ++postCount_;
-        if (earliest) waker = waker_;
+        wake = earliest;
     }
     posted_.notify_all();
-    if (waker) waker();
+    if (wake) {
+        // Called under its own lock, so replacing the waker waits for a call under way: a run loop that goes
+        // never sees its waker reached afterwards.
+        std::shared_lock wakerLock(wakerMutex_);
+        if (waker_) waker_();
+    }
     return seq;
 }
 
@@ -140,7 +145,9 @@ bool Scheduler::hasPending() const {
 }
 
 void Scheduler::setWaker(std::function<void()> waker) {
-    std::lock_guard lock(mutex_);
+    std::function<void()> previous;
+    std::unique_lock lock(wakerMutex_);
+    previous.swap(waker_);
     waker_ = std::move(waker);
 }
 

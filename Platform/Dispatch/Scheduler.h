@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -81,7 +82,8 @@ private:
     double virtualClock_ = 0;
     double virtualDateOffset_ = 0;
     std::uint64_t postCount_ = 0;
-    std::function<void()> waker_;
+    std::shared_mutex wakerMutex_;
+    std::function<void()> waker_;  // guarded by wakerMutex_
     std::thread::id mainThread_;
 };
 

@@ -222,6 +222,11 @@ std::shared_ptr<ui::Image> ImageCache::imageFromDiskCache(const std::string& key
     auto image = ui::Image::fromData(*bytes);
     if (!image) return nullptr;
     std::lock_guard lock(mutex_);
+    // A store since the file was read holds a newer image (its file may not even be written yet): it stays.
+    if (auto found = memory_.find(key); found != memory_.end()) {
+        uses_.splice(uses_.begin(), uses_, found->second.use);
+        return found->second.image;
+    }
     keepInMemory(key, image, true);
     return image;
 }

@@ -52,7 +52,18 @@ void Keychain::prepareStandard() {
         std::lock_guard lock(standardMutex);
         if (standardOverride || standardKeychain) return;
     }
-    std::thread([] { standard().synchronize(); }).detach();
+    // The thread holds the keychain it made: a setter may replace what standard() answers, and the process may
+    // exit, while it still talks to the store.
+    std::thread([] {
+        std::shared_ptr<Keychain> keychain;
+        {
+            std::lock_guard lock(standardMutex);
+            if (standardOverride || standardKeychain) return;
+            standardKeychain = create(defaultServiceName);
+            keychain = standardKeychain;
+        }
+        keychain->synchronize();
+    }).detach();
 }
 
 std::shared_ptr<Keychain> Keychain::create(const std::string& serviceName) {

@@ -8,6 +8,7 @@
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Dispatch/Timer.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Time/Date.h"
 #include "Tests/Support/TestSupport.h"
 
@@ -144,6 +145,88 @@ TEST_F(RealThreadQueue, QueueReleasedInsideItsOwnBlockLetsItsWorkerEndCleanly) {
     ASSERT_TRUE(waitFor([&] { return released == queues && followUps == queues; }));
     // The workers end on their own; under AddressSanitizer any read of a freed queue fails the run.
     EXPECT_TRUE(waitFor([&] { return threadCount() <= threadsBefore; }));
+}
+
+// A store brought up to date inside a background queue's sync, while the main thread waits for it, posts its
+// change there: the observers (screens) must hear it on the main thread, after the blocks queued before it.
+TEST_F(RealThreadQueue, SyncRunsItsBlockOnTheCallerAfterTheBlocksBeforeIt) {
+    auto queue = DispatchQueue::makeSerial("com.kestrova.test.sync");
+    int screenState = 0;  // main-thread state, as a screen's
+    std::vector<int> order;
+    std::atomic<bool> release{false};
+    queue->async([&] {
+        while (!release) std::this_thread::yield();
+        order.push_back(1);
+    });
+    std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        release = true;
+    }).detach();
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::thread::id heardOn;
+    auto token = center.addObserver("com.kestrova.test.changed", [&](const platform::Notification&) {
+        heardOn = std::this_thread::get_id();
+        ++screenState;
+    });
+    bool inQueue = false;
+    queue->sync([&] {
+        order.push_back(2);
+        inQueue = queue->isCurrent();
+        center.post("com.kestrova.test.changed");
+    });
+    ++screenState;
+    queue->async([&] { order.push_back(3); });
+    queue.reset();  // drains
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(inQueue);
+    EXPECT_EQ(heardOn, std::this_thread::get_id());
+    EXPECT_EQ(screenState, 2);
+}
+
+// A debounce cancelled on one thread while a queue performs it on another: either it runs whole or not at all.
+TEST_F(RealThreadQueue, AWorkItemCancelledWhileAnotherThreadPerformsItIsSafe) {
+    std::atomic<int> runs{0};
+    for (int round = 0; round < 200; ++round) {
+        auto item = platform::DispatchWorkItem::create([&runs, payload = std::make_shared<int>(round)] {
+            runs += *payload >= 0 ? 1 : 0;
+        });
+        std::thread performer([item] { item->perform(); });
+        item->cancel();
+        EXPECT_TRUE(item->isCancelled());
+        performer.join();
+        item->perform();  // never after the cancel
+    }
+    EXPECT_LE(runs.load(), 200);
+}
+
+// The app's run loop hands the scheduler a waker that reaches the loop through a plain pointer; the loop clears
+// it as it goes. A post from another thread at that moment must not be inside the old waker afterwards.
+TEST(Scheduler, AReplacedWakerIsNeverInsideACallAfterwards) {
+    auto& scheduler = platform::detail::Scheduler::shared();
+    std::atomic<bool> replaced{false};
+    std::atomic<int> callsAfterReplacing{0};
+    std::atomic<int> calls{0};
+    auto loop = std::make_unique<int>(0);  // what the waker reaches, freed as the loop goes
+    int* raw = loop.get();
+    scheduler.setWaker([&, raw] {
+        ++calls;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (replaced) ++callsAfterReplacing;
+        ++*raw;
+    });
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+        // Each post earlier than the last, so each one wakes the loop.
+        for (double due = -1; !stop; due -= 1) scheduler.schedule(due, [] {});
+    });
+    while (calls < 5) std::this_thread::yield();
+    scheduler.setWaker(nullptr);
+    replaced = true;
+    loop.reset();
+    stop = true;
+    poster.join();
+    scheduler.reset();
+    EXPECT_EQ(callsAfterReplacing.load(), 0);
 }
 
 TEST(DispatchQueue, CancelledWorkItemNeverRuns) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -91,6 +92,34 @@ TEST(ImageCache, SeveralThreadsStoreAndReadAtOnce) {
     }
     for (auto& thread : threads) thread.join();
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(cache.isCached("k" + std::to_string(i)));
+}
+
+// A reader decodes the old file while a newer image is stored under the key: memory keeps the newer one.
+TEST(ImageCache, ADiskReadNeverReplacesANewerStoredImage) {
+    testsupport::TemporaryFolder folder;
+    platform::ImageCache cache(folder.path());
+    const auto old = square(ui::Color::blueColor());
+    cache.store(old, old->pngData(), "k");
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    std::thread reader([&] {
+        while (!stop) {
+            if (!cache.imageFromMemoryCache("k")) cache.imageFromDiskCache("k");
+            ++reads;
+        }
+    });
+    int replaced = 0;
+    for (int round = 0; round < 300; ++round) {
+        cache.clearMemory();
+        const auto newer = square(round % 2 ? ui::Color::redColor() : ui::Color::blueColor());
+        cache.store(newer, std::nullopt, "k", false);
+        // Whatever read was under way when the store came has finished.
+        for (int seen = reads; reads < seen + 2;) std::this_thread::yield();
+        if (cache.imageFromMemoryCache("k") != newer) ++replaced;
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(replaced, 0);
 }
 
 TEST(ImageCache, OwnPngEncodingDecodesToTheSamePixels) {

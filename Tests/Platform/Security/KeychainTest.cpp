@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -142,6 +143,34 @@ TEST(Keychain, SecretServiceItemsOutliveTheObjectAndStayWithinTheirService) {
     second->removeObject("refreshToken");
     second->synchronize();
     EXPECT_EQ(Keychain::create(testServiceName("-second"))->stringForKey("refreshToken"), std::nullopt);
+}
+
+// The thread that opens the app's keychain at launch must not use one a setter replaces (and frees) meanwhile:
+// here the test's keychain, whose store is slow, is put in place and taken away while that thread may run.
+TEST(Keychain, TheLaunchThreadNeverUsesAKeychainASetterReplaces) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestrova-bus", 1);
+            struct SlowStore final : platform::detail::KeychainStore {
+                bool write(const std::string&, const std::string&) override {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    return true;
+                }
+                std::optional<std::string> read(const std::string&) override { return std::nullopt; }
+                bool remove(const std::string&) override { return true; }
+            };
+            auto replaced = std::make_shared<Keychain>("replaced", std::make_unique<SlowStore>(), true);
+            replaced->set("value", "key");
+            Keychain::prepareStandard();
+            platform::testing::setStandardKeychain(replaced);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            platform::testing::setStandardKeychain(nullptr);
+            replaced.reset();
+            Keychain::standard().synchronize();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Runs in a fresh child process: the bus connection is made once per process,
