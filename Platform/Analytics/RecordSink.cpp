@@ -32,8 +32,16 @@ void appendLine(const fs::path& file, const std::string& line, std::atomic<bool>
     fs::create_directories(file.parent_path(), ignored);
     // One write of the whole line with O_APPEND keeps lines whole even if
     // another process appends to the same file.
-    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    const bool written = fd >= 0 && writeAll(fd, line);
+    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // A line cut short (the process killed mid-write, the disk full) is left as it is, and the record starts a
+    // line of its own instead of running on from it.
+    bool cutShort = false;
+    if (fd >= 0) {
+        const off_t size = ::lseek(fd, 0, SEEK_END);
+        char last = '\n';
+        cutShort = size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+    }
+    const bool written = fd >= 0 && writeAll(fd, cutShort ? "\n" + line : line);
     const int failure = errno;
     if (fd >= 0) ::close(fd);
     if (!written && !warned.exchange(true))

@@ -191,6 +191,16 @@ UserDefaults::UserDefaults(fs::path file) : file_(std::move(file)) { load(); }
 
 void UserDefaults::load() {
     std::error_code error;
+    // Temporary files of a write that never finished (the process was killed): never read, only in the way.
+    const std::string stem = file_.filename().string() + ".";
+    for (fs::directory_iterator it(file_.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == stem.size() + 6 && name.starts_with(stem)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+    error.clear();
     if (!fs::exists(file_, error)) return;
 
     std::string problem;
@@ -263,13 +273,20 @@ void UserDefaults::writerLoop() {
     }
 }
 
-void UserDefaults::write(const json& values) const {
+void UserDefaults::write(const json& values) {
     json stored = json::object();
     for (const auto& [key, value] : values.items()) stored[key] = encode(value);
     const auto failure =
         replaceFileAtomically(file_, stored.dump(2, ' ', false, json::error_handler_t::replace) + "\n");
-    // The value stays in memory for this run; the next successful write saves it.
-    if (!failure.empty()) consoleLine("UserDefaults: could not save " + file_.string() + ": " + failure);
+    // The value stays in memory for this run; the next successful write saves it. A disk that stays full or
+    // read-only is reported once, not at every change, and again only after a write got through.
+    if (failure.empty()) {
+        writeFailureReported_ = false;
+    } else if (!writeFailureReported_) {
+        writeFailureReported_ = true;
+        consoleLine("UserDefaults: could not save " + file_.string() + ": " + failure +
+                    "; the settings are kept for this run and saved once the disk takes them");
+    }
 }
 
 void UserDefaults::store(const std::string& key, json value) {

@@ -73,7 +73,7 @@ private:
     void store(const std::string& key, nlohmann::json value);
     std::optional<nlohmann::json> value(const std::string& key) const;
     void load();
-    void write(const nlohmann::json& values) const;
+    void write(const nlohmann::json& values);
     void writerLoop();
 
     std::filesystem::path file_;
@@ -84,6 +84,7 @@ private:
     std::uint64_t changes_ = 0;
     std::uint64_t saved_ = 0;
     bool stopping_ = false;
+    bool writeFailureReported_ = false;  // the writer thread's own
     // Each value in the JSON type of its kind; json keeps bool, integer,
     // float, text, binary, array and object apart on its own.
     nlohmann::json values_ = nlohmann::json::object();

@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -220,23 +221,32 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing) {
 }
 
 TEST_F(UserDefaultsTest, ABurstOfChangesIsWrittenTogetherAwayFromTheCaller) {
-    // A folder that cannot be made (a file stands in its place) makes every write fail with one console
-    // line, which counts the writes.
-    fs::create_directories(file.parent_path());
-    writeFile(file.parent_path() / "blocked", "a file, not a folder");
-    auto blocked = UserDefaults::create(file.parent_path() / "blocked" / "UserDefaults.json");
-    // A large value makes each write take far longer than a change.
-    {
-        platform::testing::ConsoleCapture quiet;
-        blocked->set(std::string(4'000'000, 'x'), "bulk");
-        blocked->synchronize();
-    }
-    platform::testing::ConsoleCapture console;
-    for (int i = 0; i < 200; ++i) blocked->set(i, "count");
-    blocked->synchronize();
-    EXPECT_EQ(blocked->integerForKey("count"), 199) << "the value stays in memory";
-    EXPECT_GE(console.lines().size(), 1u);
-    EXPECT_LT(console.lines().size(), 200u) << "every change was written on its own";
+    // Each write replaces the file with a new one: the file's identity, watched from another thread, counts the
+    // writes. A large value makes each write take far longer than a change.
+    const auto counted = file.parent_path() / "counted" / "UserDefaults.json";
+    auto defaults = UserDefaults::create(counted);
+    defaults->set(std::string(4'000'000, 'x'), "bulk");
+    defaults->synchronize();
+    std::atomic<bool> stop{false};
+    std::atomic<int> writes{0};
+    std::thread watcher([&] {
+        struct stat seen{};
+        ::stat(counted.c_str(), &seen);
+        while (!stop) {
+            struct stat now{};
+            if (::stat(counted.c_str(), &now) == 0 && now.st_ino != seen.st_ino) {
+                ++writes;
+                seen = now;
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i) defaults->set(i, "count");
+    defaults->synchronize();
+    stop = true;
+    watcher.join();
+    EXPECT_EQ(UserDefaults::create(counted)->integerForKey("count"), 199);
+    EXPECT_GE(writes.load(), 1);
+    EXPECT_LT(writes.load(), 200) << "every change was written on its own";
 
     // A change still pending when the store goes is saved first.
     {

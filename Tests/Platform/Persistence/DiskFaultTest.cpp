@@ -1,0 +1,241 @@
+// Real disk faults against the stores the app writes: a small file system that fills, one remounted read-only,
+// and the writing process killed at random points. Each fault runs in a child process: the file system is
+// mounted in a mount namespace of the child's own (a user namespace too when the tests do not run as root), so
+// nothing outside the test sees it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "Platform/Analytics/RecordSink.h"
+#include "Platform/Core/Console.h"
+#include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Tests/Support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int cannotMount = 77;
+
+bool writeText(const std::string& file, const std::string& text) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return written;
+}
+
+// Runs `body` in a child process with a tmpfs of `bytes` mounted at the folder it is given; the child's exit
+// status comes back (0 for success, cannotMount when this machine lets no namespace mount one).
+int withSmallDisk(std::size_t bytes, const std::function<int(const fs::path&)>& body) {
+    testsupport::TemporaryFolder folder;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (uid == 0 ? ::unshare(CLONE_NEWNS) != 0 : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) ::_exit(cannotMount);
+        if (uid != 0 && (!writeText("/proc/self/setgroups", "deny") ||
+                         !writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+                         !writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))) {
+            ::_exit(cannotMount);
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) != 0) {
+            ::_exit(cannotMount);
+        }
+        // The child runs the stores' queues on threads, as the app does.
+        platform::detail::Scheduler::shared().setVirtual(false, 0);
+        ::_exit(body(folder.path()));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Fills the file system the folder is on, and gives the space back when it goes.
+class Filler {
+public:
+    explicit Filler(const fs::path& folder) : file_(folder / "filler") {
+        std::ofstream out(file_, std::ios::binary);
+        const std::string block(4096, 'x');
+        while (out.write(block.data(), block.size())) out.flush();
+        // What is left is smaller than a block: take it byte by byte.
+        const int fd = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        while (fd >= 0 && ::write(fd, "x", 1) == 1) {}
+        if (fd >= 0) ::close(fd);
+    }
+    ~Filler() {
+        std::error_code ignored;
+        fs::remove(file_, ignored);
+    }
+
+private:
+    fs::path file_;
+};
+
+int countContaining(const std::vector<std::string>& lines, const std::string& text) {
+    int count = 0;
+    for (const auto& line : lines) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+std::vector<std::string> linesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+void expectChild(int status) {
+    if (status == cannotMount) GTEST_SKIP() << "no mount namespace for a small file system on this machine";
+    EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+
+// Settings saved before the disk filled stay; those changed while it is full stay in memory for the run, the
+// failure is said once, and the next launch reads the last whole file.
+TEST(DiskFaults, SettingsOnAFullDiskKeepWhatWasSaved) {
+    expectChild(withSmallDisk(256 * 1024, [](const fs::path& disk) {
+        const auto file = disk / "defaults.json";
+        platform::testing::ConsoleCapture console;
+        {
+            auto defaults = platform::UserDefaults::create(file);
+            defaults->set(std::string("before"), "kept");
+            defaults->synchronize();
+            Filler filler(disk);
+            for (int i = 0; i < 5; ++i) {
+                defaults->set(std::string(8192, 'a' + i), "big");
+                defaults->synchronize();
+            }
+            if (defaults->stringForKey("big") != std::string(8192, 'e')) return 1;
+        }
+        if (countContaining(console.lines(), "could not save") != 1) return 2;
+        auto next = platform::UserDefaults::create(file);
+        if (next->stringForKey("kept") != "before" || next->stringForKey("big")) return 3;
+        if (countContaining(console.lines(), "corrupt") != 0) return 4;
+        // With room again the next change is saved.
+        next->set(std::string("after"), "later");
+        next->synchronize();
+        if (platform::UserDefaults::create(file)->stringForKey("later") != "after") return 5;
+        return 0;
+    }));
+}
+
+TEST(DiskFaults, SettingsInAReadOnlyFolderKeepWhatWasSaved) {
+    expectChild(withSmallDisk(256 * 1024, [](const fs::path& disk) {
+        const auto file = disk / "defaults.json";
+        platform::testing::ConsoleCapture console;
+        {
+            auto defaults = platform::UserDefaults::create(file);
+            defaults->set(std::string("before"), "kept");
+            defaults->synchronize();
+        }
+        if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return cannotMount;
+        {
+            auto defaults = platform::UserDefaults::create(file);
+            if (defaults->stringForKey("kept") != "before") return 1;
+            for (int i = 0; i < 3; ++i) {
+                defaults->set(i, "changed");
+                defaults->synchronize();
+            }
+            if (defaults->integerForKey("changed") != 2) return 2;
+        }
+        if (countContaining(console.lines(), "could not save") != 1) return 3;
+        if (platform::UserDefaults::create(file)->stringForKey("kept") != "before") return 4;
+        return 0;
+    }));
+}
+
+// Records appended while the disk is full are lost, said once; those before stay whole, and the first record
+// once there is room again starts a line of its own after whatever part of a line the full disk left.
+TEST(DiskFaults, RecordsOnAFullDiskKeepTheLinesBefore) {
+    expectChild(withSmallDisk(256 * 1024, [](const fs::path& disk) {
+        const auto file = disk / "records.jsonl";
+        platform::testing::ConsoleCapture console;
+        // Each sink's queue drains before the sink goes.
+        platform::JsonLinesFileSink::create(file)->append({{"record", "before"}});
+        {
+            Filler filler(disk);
+            auto sink = platform::JsonLinesFileSink::create(file);
+            for (int i = 0; i < 20; ++i) sink->append({{"record", std::string(1000, 'f')}});
+        }
+        platform::JsonLinesFileSink::create(file)->append({{"record", "after"}});
+        if (countContaining(console.lines(), "Cannot append") != 1) return 1;
+        auto lines = linesOf(file);
+        if (lines.size() < 2 || lines.front() != R"({"record":"before"})" || lines.back() != R"({"record":"after"})")
+            return 2;
+        return 0;
+    }));
+}
+
+// The process killed with SIGKILL at random points while it saves settings and appends records, 200 times:
+// each next launch reads every setting saved before the kill and no damaged file, every record line but a
+// last one cut short is whole, and no temporary file piles up.
+TEST(DiskFaults, KilledMidWriteTheNextLaunchKeepsWhatWasSaved) {
+    testsupport::TemporaryFolder folder;
+    const auto settings = folder.path() / "defaults.json";
+    const auto records = folder.path() / "records.jsonl";
+    std::mt19937 random(57);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
+    std::int64_t saved = -1;
+    for (int kill = 0; kill < 200; ++kill) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            platform::detail::Scheduler::shared().setVirtual(false, 0);
+            auto defaults = platform::UserDefaults::create(settings);
+            auto sink = platform::JsonLinesFileSink::create(records);
+            for (std::int64_t i = defaults->integerForKey("counter") + 1;; ++i) {
+                defaults->set(i, "counter");
+                defaults->set(std::string(2000 + i % 1000, 'v'), "padding");
+                defaults->synchronize();
+                // Only now is `i` known to be on disk.
+                [[maybe_unused]] auto written = ::write(pipeEnds[1], &i, sizeof i);
+                sink->append({{"counter", i}, {"padding", std::string(500, 'r')}});
+            }
+        }
+        ::close(pipeEnds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        for (std::int64_t reported = 0; ::read(pipeEnds[0], &reported, sizeof reported) == sizeof reported;)
+            saved = std::max(saved, reported);
+        ::close(pipeEnds[0]);
+
+        platform::testing::ConsoleCapture console;
+        auto next = platform::UserDefaults::create(settings);
+        ASSERT_TRUE(console.lines().empty()) << "after kill " << kill << ": " << console.lines().front();
+        ASSERT_GE(next->integerForKey("counter"), saved) << "after kill " << kill;
+    }
+    EXPECT_GT(saved, 10) << "the writer hardly ever got to save";
+    // A line a kill cut short stays, but the next record never runs on from it.
+    auto lines = linesOf(records);
+    std::size_t whole = 0;
+    for (const auto& line : lines) {
+        if (!nlohmann::json::parse(line, nullptr, false).is_discarded()) ++whole;
+        EXPECT_EQ(line.find("{\"counter\"", 1), std::string::npos) << "two records on one line: " << line.substr(0, 80);
+    }
+    EXPECT_GE(whole + 200, lines.size());
+    int temporaries = 0;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        temporaries += entry.path().filename().string().starts_with("defaults.json.") ? 1 : 0;
+    EXPECT_LE(temporaries, 1);
+}
