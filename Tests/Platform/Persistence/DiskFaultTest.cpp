@@ -23,6 +23,9 @@
 #include "Platform/Core/Console.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/ImageCache/ImageCache.h"
+#include "Platform/Persistence/ObjectStore.h"
+#include "Platform/UI/Image.h"
 #include "Tests/Support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -238,4 +241,115 @@ TEST(DiskFaults, KilledMidWriteTheNextLaunchKeepsWhatWasSaved) {
     for (const auto& entry : fs::directory_iterator(folder.path()))
         temporaries += entry.path().filename().string().starts_with("defaults.json.") ? 1 : 0;
     EXPECT_LE(temporaries, 1);
+}
+
+// The object store on a disk that fills: the save that cannot be written fails as a whole with an error that
+// names the store, and the next launch reads every object saved before.
+TEST(DiskFaults, ObjectsOnAFullDiskKeepWhatWasSaved) {
+    expectChild(withSmallDisk(512 * 1024, [](const fs::path& disk) {
+        {
+            auto store = platform::ObjectStore::create("DataModel", disk);
+            for (int i = 0; i < 10; ++i)
+                if (store->insert("Account", {{"id", i}})) return 1;
+            if (store->save()) return 2;
+            Filler filler(disk);
+            // The failure comes from the insert that cannot get its pages, or from the save.
+            std::optional<platform::Error> failure;
+            for (int i = 0; i < 50 && !failure; ++i)
+                failure = store->insert("Account", {{"id", 100 + i}, {"padding", std::string(4000, 'p')}});
+            if (!failure) failure = store->save();
+            if (!failure || failure->localizedDescription.find("\"DataModel\"") == std::string::npos) return 3;
+        }
+        auto next = platform::ObjectStore::create("DataModel", disk);
+        auto fetched = next->fetchAll("Account");
+        if (fetched.error || fetched.objects.size() < 10) return 4;
+        for (int i = 0; i < 10; ++i)
+            if (fetched.objects[static_cast<std::size_t>(i)].value("id", -1) != i) return 5;
+        return 0;
+    }));
+}
+
+TEST(DiskFaults, ObjectsInAReadOnlyFolderStillRead) {
+    expectChild(withSmallDisk(512 * 1024, [](const fs::path& disk) {
+        {
+            auto store = platform::ObjectStore::create("DataModel", disk);
+            store->insert("Account", {{"id", 1}});
+            if (store->save()) return 1;
+        }
+        if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return cannotMount;
+        auto store = platform::ObjectStore::create("DataModel", disk);
+        auto fetched = store->fetchAll("Account");
+        if (fetched.error || fetched.objects.size() != 1) return 2;
+        // Refused, and said so: by the insert, or by the save.
+        auto failure = store->insert("Account", {{"id", 2}});
+        if (!failure) failure = store->save();
+        if (!failure) return 3;
+        if (platform::ObjectStore::create("DataModel", disk)->fetchAll("Account").objects.size() != 1) return 4;
+        return 0;
+    }));
+}
+
+// The image cache on a disk that fills: the image stays in memory, no file that is not whole is left under its
+// key, and what was on disk before still reads.
+TEST(DiskFaults, ImagesOnAFullDiskKeepWhatWasStored) {
+    expectChild(withSmallDisk(512 * 1024, [](const fs::path& disk) {
+        auto image = ui::Image::filled({64, 64}, ui::Color::redColor());
+        auto data = image->pngData();
+        {
+            platform::ImageCache cache(disk);
+            cache.store(image, data, "before");
+            Filler filler(disk);
+            auto large = ui::Image::filled({400, 400}, ui::Color::blueColor());
+            std::vector<std::uint8_t> noise(300000);
+            std::mt19937 random(1);
+            for (auto& byte : noise) byte = static_cast<std::uint8_t>(random());
+            cache.store(large, noise, "during");
+            if (cache.imageFromMemoryCache("during") != large) return 1;
+            cache.clearMemory();
+            if (cache.imageFromDiskCache("during")) return 2;
+        }
+        platform::ImageCache next(disk);
+        if (!next.imageFromDiskCache("before")) return 3;
+        for (const auto& entry : fs::recursive_directory_iterator(disk))
+            if (entry.path().string().find(".tmp") != std::string::npos) return 4;
+        return 0;
+    }));
+}
+
+// Killed while it saves objects, 200 times: each next launch opens the store and finds every saved object.
+TEST(DiskFaults, KilledMidSaveTheObjectStoreKeepsWhatWasSaved) {
+    testsupport::TemporaryFolder folder;
+    std::mt19937 random(5757);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
+    std::int64_t saved = 0;
+    for (int kill = 0; kill < 200; ++kill) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            auto store = platform::ObjectStore::create("DataModel", folder.path());
+            for (std::int64_t count = static_cast<std::int64_t>(store->fetchAll("Account").objects.size());;) {
+                for (int i = 0; i < 5; ++i) store->insert("Account", {{"id", count + i}, {"padding", std::string(800, 'p')}});
+                if (store->save()) ::_exit(1);
+                count += 5;
+                [[maybe_unused]] auto written = ::write(pipeEnds[1], &count, sizeof count);
+            }
+        }
+        ::close(pipeEnds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_FALSE(WIFEXITED(status)) << "the writer failed to save after kill " << kill;
+        for (std::int64_t reported = 0; ::read(pipeEnds[0], &reported, sizeof reported) == sizeof reported;)
+            saved = std::max(saved, reported);
+        ::close(pipeEnds[0]);
+        auto next = platform::ObjectStore::create("DataModel", folder.path());
+        auto fetched = next->fetchAll("Account");
+        ASSERT_FALSE(fetched.error) << "after kill " << kill << ": " << fetched.error->localizedDescription;
+        ASSERT_GE(static_cast<std::int64_t>(fetched.objects.size()), saved) << "after kill " << kill;
+        ASSERT_EQ(fetched.objects.size() % 5, 0u) << "a save was kept in part";
+    }
+    EXPECT_GT(saved, 50);
 }
