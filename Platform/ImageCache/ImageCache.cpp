@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "Platform/Core/Console.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Private/QtSupport.h"
 
@@ -166,6 +167,14 @@ void ImageCache::trimMemory() {
     }
 }
 
+// A disk that stays full or read-only would fail every store: said once per process.
+void ImageCache::reportDiskFailure(const fs::path& file, const std::string& reason) {
+    static std::atomic<bool> reported{false};
+    if (reported.exchange(true)) return;
+    platform::consoleLine("ImageCache: could not save " + file.string() + " (" + reason +
+                          "); images are kept in memory for this run only");
+}
+
 void ImageCache::store(const std::shared_ptr<ui::Image>& image, const std::optional<std::vector<std::uint8_t>>& data,
                        const std::string& key, bool toDisk, const std::function<void()>& completion) {
     if (image) {
@@ -187,12 +196,14 @@ void ImageCache::store(const std::shared_ptr<ui::Image>& image, const std::optio
             out.close();
             if (!out) {
                 fs::remove(temporary, error);
+                reportDiskFailure(target, "it cannot be written");
                 if (completion) completion();
                 return;
             }
         }
         fs::rename(temporary, target, error);
         if (error) {
+            reportDiskFailure(target, error.message());
             fs::remove(temporary, error);
         } else if (image) {
             // Only now may memory let the entry go: a read finds it on disk. A newer store under the key keeps

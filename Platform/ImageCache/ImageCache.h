@@ -73,6 +73,7 @@ public:
     void setDiskFolder(std::filesystem::path folder);
 
 private:
+    static void reportDiskFailure(const std::filesystem::path& file, const std::string& reason);
     struct Entry {
         std::shared_ptr<ui::Image> image;
         std::size_t bytes = 0;

@@ -295,6 +295,7 @@ TEST(DiskFaults, ImagesOnAFullDiskKeepWhatWasStored) {
     expectChild(withSmallDisk(512 * 1024, [](const fs::path& disk) {
         auto image = ui::Image::filled({64, 64}, ui::Color::redColor());
         auto data = image->pngData();
+        platform::testing::ConsoleCapture console;
         {
             platform::ImageCache cache(disk);
             cache.store(image, data, "before");
@@ -304,7 +305,9 @@ TEST(DiskFaults, ImagesOnAFullDiskKeepWhatWasStored) {
             std::mt19937 random(1);
             for (auto& byte : noise) byte = static_cast<std::uint8_t>(random());
             cache.store(large, noise, "during");
+            cache.store(large, noise, "during again");
             if (cache.imageFromMemoryCache("during") != large) return 1;
+            if (countContaining(console.lines(), "could not save") != 1) return 5;
             cache.clearMemory();
             if (cache.imageFromDiskCache("during")) return 2;
         }
