@@ -33,3 +33,10 @@ function(kestrova_glob_sources out dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
+
+# ThreadSanitizer (scripts/build tsan): only the tests that run code on threads of their own are built with it.
+option(KESTROVA_TSAN "Build with ThreadSanitizer" OFF)
+if(KESTROVA_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
