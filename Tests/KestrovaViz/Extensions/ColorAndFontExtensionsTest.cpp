@@ -29,8 +29,13 @@ TEST(ColorExtensions, PackedValuesSplitIntoTheirLowTwentyFourBits) {
     EXPECT_NEAR(colorFromComponents(300, 0, 0, 1.0).red, 300.0 / 255.0, 1e-12);
 }
 
+// A debug build stops there; an optimised one (NDEBUG) goes on with the component clamped.
 TEST(ColorExtensionsDeathTest, AComponentOutOfRangeStopsTheProgram) {
+#ifdef NDEBUG
+    expectComponents(colorFromComponents(10, 256, 0), 10, 255, 0);
+#else
     EXPECT_DEATH(colorFromComponents(10, 256, 0), "Invalid green component");
+#endif
 }
 
 TEST(FontExtensions, FaceNamesFileNamesAndRawValues) {

@@ -2,6 +2,7 @@
 
 #include "Platform/Core/Console.h"
 #include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/Private/WebEngine.h"
 #include "Platform/UI/Testing/WebViewRecorder.h"
 #include "Platform/UI/WebView.h"
 #include "Tests/Support/TestSupport.h"
@@ -122,7 +123,16 @@ TEST(WebView, ReloadWithNothingLoadedAsksNothingOfTheEngine) {
 }
 
 TEST(WebView, WithoutAnEngineLoadsFailClearlyAndTheScreenGoesOn) {
-    // No recorder: this build cannot start the desktop engine, as where no engine can start.
+    // In the desktop engine's place, one that never starts, as where no engine can (a sanitized build, no
+    // desktop application): whether this build could start the real one plays no part.
+    struct NoEngine final : ui::detail::WebEngineProvider {
+        std::unique_ptr<ui::detail::WebEngine> makeEngine(WebView&) override { return nullptr; }
+    } noEngine;
+    auto* previous = ui::detail::setWebEngineProvider(&noEngine);
+    struct Restore {
+        ui::detail::WebEngineProvider* previous;
+        ~Restore() { ui::detail::setWebEngineProvider(previous); }
+    } restore{previous};
     platform::testing::ConsoleCapture console;
     WebScreen s;
     s.web->setBackgroundColor(Color::white(0.94));
