@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "Kestrova/Shared/AppDelegate.h"
+#include "Kestrova/Shared/Config/BuildConfiguration.h"
+#include "Kestrova/Shared/Messaging/Messaging.h"
 #include "Kestrova/Shared/Messaging/MessagingMock.h"
+#include "Platform/Core/Console.h"
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Security/Keychain.h"
 
@@ -17,5 +20,10 @@ int kestrovaMain(const std::vector<std::string>& arguments, platform::RunLoop& r
     static auto* delegate = new std::shared_ptr<AppDelegate>();
     *delegate = AppDelegate::create();
     (*delegate)->didFinishLaunching(arguments);
+    // The real services' settings, checked before any button is pressed; each feature names them again when used.
+    if (!Messaging::isMockMode()) {
+        for (const auto& missing : BuildConfiguration::missingSettings())
+            platform::consoleLine("Settings: " + missing + " is not set.");
+    }
     return runLoop.run();
 }

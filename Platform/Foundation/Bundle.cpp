@@ -7,6 +7,7 @@
 
 #include "Platform/Core/Console.h"
 #include "Platform/Foundation/PropertyList.h"
+#include "Platform/Foundation/Settings.h"
 #include "Platform/Text/Text.h"
 
 namespace platform {
@@ -213,6 +214,7 @@ StringsTable parseStringsTable(std::string_view text) { return StringsParser(tex
 
 struct Bundle::Contents {
     std::filesystem::path folder;
+    bool isMain = false;
     std::once_flag infoOnce;
     nlohmann::json info = nlohmann::json::object();
     std::once_flag tableOnce;
@@ -224,7 +226,11 @@ Bundle::Bundle(std::filesystem::path folder) : contents_(std::make_shared<Conten
 }
 
 const Bundle& Bundle::main() {
-    static const Bundle bundle(mainBundleFolder());
+    static const Bundle bundle = [] {
+        Bundle made(mainBundleFolder());
+        made.contents_->isMain = true;
+        return made;
+    }();
     return bundle;
 }
 
@@ -254,7 +260,13 @@ std::optional<std::vector<std::uint8_t>> Bundle::data(const std::string& name, c
 std::optional<nlohmann::json> Bundle::propertyList(const std::string& name) const {
     auto bytes = data(name, "plist");
     if (!bytes) return std::nullopt;
-    return readPropertyList(*bytes).value;
+    auto root = readPropertyList(*bytes).value;
+    // The user's settings (Settings.h) reach the app's own package only; a bundle opened at a path reads as it
+    // stands.
+    if (root && contents_->isMain) {
+        if (auto settings = Settings::current()) return settings->overlaid(name, std::move(*root));
+    }
+    return root;
 }
 
 const nlohmann::json& Bundle::infoDictionary() const {

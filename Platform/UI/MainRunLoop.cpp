@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Platform/Dispatch/Scheduler.h"
+#include "Platform/Foundation/Settings.h"
 #include "Platform/UI/GuiApplication.h"
 
 namespace platform {
@@ -47,6 +48,8 @@ struct MainRunLoop::Impl {
 
 MainRunLoop::MainRunLoop(int& argc, char** argv) : impl_(std::make_unique<Impl>()) {
     startGuiApplication(argc, argv, false);
+    // The app's own launch, never a test's: the user's settings are read here, once, and their problems said.
+    Settings::loadAtLaunch();
     auto& scheduler = Scheduler::shared();
     scheduler.setMainThread(std::this_thread::get_id());
     scheduler.setVirtual(false, 0);

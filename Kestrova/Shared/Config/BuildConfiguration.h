@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Foundation/Bundle.h"
 
@@ -34,4 +35,13 @@ public:
     // section is missing. A missing or non-text entry reads as the empty text.
     static std::optional<ApigeeSettings> apigeeSettings(const std::string& settingsFileName = apigeeSettingsFileName,
                                                         const platform::Bundle& bundle = platform::Bundle::main());
+
+    // What the services lack to be reached: the environment, its data-service or identity-service address
+    // (`which` picks: "apigeeBaseUrl", "auth0BaseUrl"; empty for both), each named with where a person sets
+    // it. Empty when nothing is missing.
+    static std::vector<std::string> missingServiceSettings(const std::string& which = "",
+                                                           const platform::Bundle& bundle = platform::Bundle::main());
+    // What a run on the real services lacks, services and sign-ins alike: said on the console at launch, so the
+    // person deploying reads it before any button is pressed.
+    static std::vector<std::string> missingSettings(const platform::Bundle& bundle = platform::Bundle::main());
 };

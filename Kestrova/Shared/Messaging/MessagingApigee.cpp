@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "Kestrova/Shared/Config/BuildConfiguration.h"
 #include "Kestrova/Shared/Logging.h"
 #include "Kestrova/Shared/Messaging/ExpiredSessionHandler.h"
 #include "Kestrova/Shared/Messaging/PayloadRequest.h"
@@ -93,6 +94,11 @@ void MessagingApigee::makeCallEndPointName(const std::string& endPointName,
     std::optional<nlohmann::json> body = requestJson ? requestJson() : std::nullopt;
     auto address = dataServiceAddress(endPointName);
     if (!messagingRest) return;
+    if (apigeeBaseURL.empty()) {
+        callErrorCompletionOnMainThread(createNotSetUpError(BuildConfiguration::missingServiceSettings("apigeeBaseUrl")),
+                                        std::move(errorCompletion));
+        return;
+    }
 
     auto self = platform::strongSelf(this);
     auto onReply = [self, endPointName, headers, params, requestJson, httpMethod, successCompletion, errorCompletion,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "Kestrova/Shared/Config/BuildConfiguration.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Shared/Messaging/CrashReporterTransactions.h"
 #include "Kestrova/Shared/Messaging/MessagingApigee.h"
@@ -81,6 +82,12 @@ void MessagingApigee::sendDirectCall(DirectCall call, MessagingSuccessCompletion
         return;
     }
     if (!messagingRest) return;
+    if (!call.address && auth0BaseUrl.empty()) {
+        auto notSetUp = createNotSetUpError(BuildConfiguration::missingServiceSettings("auth0BaseUrl"));
+        if (transactionIdentifier && transactions) transactions->failTransaction(*transactionIdentifier, notSetUp);
+        callErrorCompletionOnMainThread(std::move(notSetUp), std::move(errorCompletion));
+        return;
+    }
     auto address = call.address ? *call.address : auth0BaseUrl + call.path;
     auto onStatus200 = std::move(call.onStatus200);
     auto onOtherStatus = std::move(call.onOtherStatus);

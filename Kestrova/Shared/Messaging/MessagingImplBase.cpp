@@ -6,6 +6,7 @@
 
 #include "Kestrova/Shared/Config/BuildConfiguration.h"
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Platform/Core/Console.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Foundation/ApplicationContext.h"
 #include "Platform/Foundation/StringFormat.h"
@@ -111,6 +112,16 @@ std::optional<platform::Error> MessagingImplBase::underlyingError(const platform
     if (domain == found->end() || !domain->is_string() || code == found->end() || !code->is_number_integer())
         return std::nullopt;
     return platform::Error{domain->get<std::string>(), code->get<int>(), ""};
+}
+
+platform::Error MessagingImplBase::createNotSetUpError(const std::vector<std::string>& missing) {
+    std::string text = "This app is not set up to reach its services: ";
+    for (std::size_t index = 0; index < missing.size(); ++index) text += (index > 0 ? " and " : "") + missing[index];
+    text += missing.size() == 1 ? " is missing." : " are missing.";
+    platform::consoleLine(text);
+    platform::Error error{MESSAGING_ERROR_DOMAIN, static_cast<int>(rawValue(MessagingError::fatal)), text};
+    error.userInfo["NSLocalizedDescription"] = text;
+    return error;
 }
 
 platform::Error MessagingImplBase::createDefaultError(const platform::Error& error) {

@@ -54,6 +54,9 @@ public:
     // refusal while every screen still sees the one fatal code it knows.
     static platform::Error createFatalError();
     static platform::Error createFatalError(const platform::Error& error);
+    // A call this run's settings cannot make (a service's address is missing): the text names what is missing
+    // and where it is set, so the person is told instead of waiting on a call that cannot go anywhere.
+    static platform::Error createNotSetUpError(const std::vector<std::string>& missing);
     // The cause carried by a fatal error (domain and code only), or nothing.
     static std::optional<platform::Error> underlyingError(const platform::Error& error);
     // A transport failure as a service error: no connectivity (-1009), failed secure connection (-1200),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -9,7 +10,9 @@
 
 #include "Kestrova/Shared/Config/BuildConfiguration.h"
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/Shared/Messaging/MessagingApigee.h"
 #include "Kestrova/Shared/Messaging/MessagingImplBase.h"
+#include "Platform/Foundation/Settings.h"
 #include "Platform/Core/Error.h"
 #include "Platform/UI/Application.h"
 #include "Tests/Support/TestSupport.h"
@@ -184,6 +187,38 @@ TEST(BuildConfiguration, MissingPiecesGiveNoSettings) {
           "<dict><key>dev1</key><dict><key>apigeeBaseUrl</key><string>https://d/%@</string>"
           "<key>auth0BaseUrl</key><integer>5</integer></dict></dict>");
     EXPECT_EQ(BuildConfiguration::apigeeSettings("ConfigApigee", bundle()), (ApigeeSettings{"", "https://d/%@", ""}));
+}
+
+TEST(BuildConfiguration, ACallTheSettingsCannotMakeNamesWhatIsMissingAndWhereItIsSet) {
+    testsupport::TemporaryFolder folder;
+    std::ofstream(folder.path() / "settings.ini") << "[ConfigApigee]\ndev1.apigeeBaseUrl = dev1.example\n";
+    platform::testing::SettingsOverride launched(platform::Settings::read(
+        folder.path() / "settings.ini", {"KESTROVA_CONFIGAPIGEE_DEV1_AUTH0BASEURL=", "KESTROVA_CONFIGLOCAL_EMAILPROVIDERS_GMAIL_CLIENTID=id"}));
+    const std::string dataService = "the data service's address (dev1.apigeeBaseUrl under [ConfigApigee] in " +
+                                    (folder.path() / "settings.ini").string() +
+                                    ", or the variable KESTROVA_CONFIGAPIGEE_DEV1_APIGEEBASEURL)";
+    auto missing = BuildConfiguration::missingSettings();
+    ASSERT_GE(missing.size(), 3u);
+    EXPECT_EQ(missing[0], dataService);
+    EXPECT_EQ(missing[1].rfind("the identity service's address (dev1.auth0BaseUrl under [ConfigApigee]", 0), 0u);
+    // The Google client id is set by its variable; the others the package leaves empty are named.
+    for (const auto& item : missing) EXPECT_EQ(item.find("emailProviders.gmail.clientID"), std::string::npos) << item;
+    EXPECT_NE(std::find_if(missing.begin(), missing.end(),
+                           [](const std::string& item) { return item.find("KESTROVA_OUTLOOKSETTINGS_CLIENT_ID") != std::string::npos; }),
+              missing.end());
+
+    auto client = MessagingApigee::create();
+    testsupport::CallRecorder<std::optional<platform::Error>> errors;
+    client->tracksGet([](std::optional<MessagingReply>) { ADD_FAILURE() << "a call without an address succeeded"; },
+                      errors.callback());
+    client->login(LoginRequest("ann", "pw", LoginRequest::Scope::offline), [](std::optional<MessagingReply>) { ADD_FAILURE() << "a login went nowhere"; },
+                  errors.callback());
+    testsupport::runLoop().runUntilIdle();
+    ASSERT_EQ(errors.count(), 2u);
+    EXPECT_EQ(std::get<0>(errors.calls()[0])->localizedDescription,
+              "This app is not set up to reach its services: " + dataService + " is missing.");
+    EXPECT_NE(std::get<0>(errors.calls()[1])->localizedDescription.find("the identity service's address (dev1.auth0BaseUrl"),
+              std::string::npos);
 }
 
 }  // namespace
