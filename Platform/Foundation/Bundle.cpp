@@ -201,11 +201,17 @@ std::optional<std::vector<std::uint8_t>> readFile(const std::filesystem::path& f
     return bytes;
 }
 
+// Beside the executable in a build tree; in an installed prefix the executable sits in lib/kestrova and its
+// resources in share/kestrova (cmake/Install.cmake).
 std::filesystem::path mainBundleFolder() {
     std::error_code error;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return std::filesystem::current_path(error) / "Resources";
-    return executable.parent_path() / "Resources";
+    auto beside = executable.parent_path() / "Resources";
+    auto installed = executable.parent_path().parent_path().parent_path() / "share" / "kestrova" / "Resources";
+    if (!std::filesystem::is_directory(beside, error) && std::filesystem::is_directory(installed, error))
+        return installed.lexically_normal();
+    return beside;
 }
 
 }  // namespace

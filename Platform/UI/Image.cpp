@@ -2,12 +2,12 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QCoreApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <map>
 #include <mutex>
 
+#include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Private/PixelBudget.h"
 #include "Platform/UI/Private/QtSupport.h"
 
@@ -74,7 +74,7 @@ Image::~Image() = default;
 std::filesystem::path Image::resourceFolder() {
     std::lock_guard lock(folderMutex());
     if (!folderOverride().empty()) return folderOverride();
-    return std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "Resources";
+    return platform::Bundle::main().bundlePath();
 }
 
 void Image::setResourceFolder(const std::filesystem::path& folder) {
