@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QWheelEvent>
 #include <QWidget>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Pasteboard.h"
+#include "Platform/UI/Private/QtSupport.h"
 #include "Platform/UI/TextField.h"
 
 namespace ui::testing {
@@ -451,6 +453,17 @@ bool UITestDriver::tapAlertAction(const std::string& title) {
 bool UITestDriver::grab(const std::filesystem::path& path, double scale) {
     if (!window_) return false;
     return window_->snapshot(scale)->writePNG(path);
+}
+
+std::shared_ptr<Image> UITestDriver::grabScreen() const {
+    QWidget* widget = widgetOf(window_);
+    if (!widget) return nullptr;
+    window_->displayIfNeeded();
+    QPixmap shown = widget->grab();
+    auto data = std::make_shared<detail::ImageData>();
+    data->image = shown.toImage();
+    data->scale = shown.devicePixelRatio();
+    return std::make_shared<Image>(std::move(data));
 }
 
 bool UITestDriver::grab(View& view, const std::filesystem::path& path, double scale) {

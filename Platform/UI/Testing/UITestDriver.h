@@ -138,6 +138,9 @@ public:
     // PNG of the window or a view; false when it could not be written.
     bool grab(const std::filesystem::path& path, double scale = 2.0);
     bool grab(View& view, const std::filesystem::path& path, double scale = 2.0);
+    // What the window's widget shows now, pixel for pixel at the screen's density (its scale is the device
+    // pixel ratio), as a person's screen would: not drawn anew, unlike `grab`. Nothing before it is shown.
+    std::shared_ptr<Image> grabScreen() const;
 
 private:
     static QWidget* widgetOf(const std::shared_ptr<Window>& window);
