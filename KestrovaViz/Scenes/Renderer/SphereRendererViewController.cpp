@@ -140,8 +140,10 @@ void SphereRendererViewController::displayRenderLabel(const std::shared_ptr<VizU
         const float zoom = parent ? parent->scale().x : 1.0f;
         const auto level = renderingStyle->level(zoom);
         const float offset = renderingStyle->radiusForAccountModel(account, level) * 1.2f;
+        // Labels draw over the globe: the library itself folds those whose marker it hides.
         node->setConstraints(scene::Node::ConstraintList{
-            renderingStyle->transformConstraintLabelNode(node, label, account, Vector3{0, -offset, 0})});
+            renderingStyle->transformConstraintLabelNode(node, label, account, Vector3{0, -offset, 0}),
+            globeVC->labelOcclusionConstraint(label)});
         built.push_back(node);
     }
     account->labelNodes = std::move(built);

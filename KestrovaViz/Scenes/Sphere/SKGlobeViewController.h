@@ -238,6 +238,9 @@ public:
                                                      const std::shared_ptr<scene::Node>& marker,
                                                      const std::shared_ptr<TouchableNodeObject>& object = nullptr,
                                                      bool isSelectable = false);
+    // The constraint that keeps a label of `sceneLabel` folded while the globe
+    // hides its marker from the camera; it goes after the style's own.
+    std::shared_ptr<scene::Constraint> labelOcclusionConstraint(const std::shared_ptr<SceneLabel>& sceneLabel);
 
     // The installed recognisers: single tap, double tap, two-finger double tap, pan, pinch.
     const std::vector<std::shared_ptr<ui::GestureRecognizer>>& gestureRecognizers() const { return recognizers_; }

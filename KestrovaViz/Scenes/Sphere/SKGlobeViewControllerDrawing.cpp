@@ -5,6 +5,7 @@
 
 #include "KestrovaViz/Extensions/HullIndexModel.h"
 #include "KestrovaViz/Scenes/Sphere/SKGlobeViewController.h"
+#include "KestrovaViz/Scenes/Sphere/LabelOcclusionConstraint.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Scene/Action.h"
 #include "Platform/Scene/Constraint.h"
@@ -181,6 +182,13 @@ std::shared_ptr<TouchableSceneLabelNode> SKGlobeViewController::addText(const st
     node->setRenderingOrder(static_cast<int>(rawValue(RenderingOrder::label)));
     if (marker) marker->addChildNode(node);
     return node;
+}
+
+std::shared_ptr<scene::Constraint> SKGlobeViewController::labelOcclusionConstraint(
+    const std::shared_ptr<SceneLabel>& sceneLabel) {
+    std::shared_ptr<const bool> hides;
+    if (sceneLabel) hides = std::shared_ptr<const bool>(sceneLabel, &sceneLabel->hideLabelInBackground);
+    return LabelOcclusionConstraint::create(cameraNode(), panningSphere(), radius, std::move(hides));
 }
 
 }  // namespace viz

@@ -68,9 +68,13 @@ public:
     }
 
     bool showLabels = true;
+    // When set, only this account gets a label.
+    std::optional<std::string> onlyLabel;
     int labelsAsked = 0;
 
-    bool shouldDisplayLabel(const viz::AccountModelRef&) override { return showLabels; }
+    bool shouldDisplayLabel(const viz::AccountModelRef& account) override {
+        return showLabels && (!onlyLabel || account->name() == *onlyLabel);
+    }
     std::optional<std::vector<std::shared_ptr<viz::SceneLabel>>> sceneLabels(
         const viz::AccountModelRef& account) override {
         ++labelsAsked;

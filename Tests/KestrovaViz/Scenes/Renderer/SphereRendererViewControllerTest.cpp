@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "Platform/Scene/Testing/FrameBench.h"
+#include "Tests/Support/ScreenTestSupport.h"
 #include "Tests/KestrovaViz/Scenes/SphereStage.h"
 
 using viztest::SphereStage;
@@ -513,5 +514,63 @@ TEST(SphereRendererViewController, FramesPassOverHiddenMarkersAndDrawAsFramesTha
         }
         // About a third of the markers lie behind the globe, far enough from its rim.
         EXPECT_GT(passedOver, 11u * 60u) << "facing " << facing;
+    }
+}
+
+// Labels read no depth, so the globe cannot hide them: the library folds the
+// label of every marker the globe hides, also of one just inside the rim, which
+// the globe hides from a camera at a finite distance before it reaches z = 0.
+TEST(SphereRendererViewController, ALabelIsDrawnOnlyWhileTheGlobeLeavesItsMarkerInView) {
+    SphereStage stage;
+    stage.style->onlyLabel = "Name a0";
+    auto model = stage.show(12);
+    std::shared_ptr<viz::VizUserAccountViewModel> labelled;
+    for (const auto& path : model->paths())
+        if (model->accountViewModelAt(path)->name() == "Name a0") labelled = model->accountViewModelAt(path);
+    ASSERT_TRUE(labelled && labelled->labelNodes && labelled->labelNodes->size() == 1u);
+    const auto label = labelled->labelNodes->front();
+    stage.renderer->rotate(*labelled->account(), std::nullopt, 0.4);
+    testsupport::runLoop().advance(1);
+    const auto front = stage.globe().geometryNode()->orientation();
+
+    const float radius = 5.0f * stage.globe().geometryNode()->scale().x;
+    const float camera = stage.globe().cameraNode()->worldTransform().translationPart().z;
+    // Seen from the camera, the rim of the globe lies at this z.
+    const float rim = radius * radius / camera;
+    struct Case {
+        const char* name;
+        float z;
+        bool drawn;
+    };
+    const Case cases[] = {{"facing", 0.8f * radius, true},
+                          {"just inside the rim", 0.5f * rim, false},
+                          {"behind", -0.3f * radius, false}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const float angle = std::acos(testCase.z / radius);
+        stage.globe().geometryNode()->setOrientation(front * scene::Quaternion::fromAxisAngle({0, 1, 0}, angle));
+        const auto marker = viz::positionInWorld(*labelled->node());
+        ASSERT_NEAR(marker.z, testCase.z, 1e-2);
+        auto image = stage.globe().sceneView()->snapshot();
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->writePNG(testsupport::screenshotPath(
+            "SphereRenderer", std::string("label-") + (testCase.drawn ? "drawn" : "folded") + "-" +
+                                  std::to_string(static_cast<int>(testCase.z * 10)))));
+        // The label's black text, anywhere around where it stands; the markers are coloured.
+        const double scale = image->pixelWidth() / stage.window->frame().width();
+        const auto at = labelCentre(stage, label);
+        int dark = 0;
+        for (int y = static_cast<int>((at.y - 60) * scale); y < static_cast<int>((at.y + 60) * scale); ++y) {
+            for (int x = static_cast<int>((at.x - 90) * scale); x < static_cast<int>((at.x + 90) * scale); ++x) {
+                if (x < 0 || y < 0 || x >= image->pixelWidth() || y >= image->pixelHeight()) continue;
+                const auto c = image->pixelColor(x, y);
+                if (c.alpha > 0.5 && c.red < 0.15 && c.green < 0.15 && c.blue < 0.15) ++dark;
+            }
+        }
+        if (testCase.drawn) {
+            EXPECT_GT(dark, 20);
+        } else {
+            EXPECT_EQ(dark, 0);
+        }
     }
 }

@@ -1,0 +1,72 @@
+#include "KestrovaViz/Scenes/Sphere/LabelOcclusionConstraint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Platform/Scene/Node.h"
+
+namespace viz {
+
+namespace {
+
+// Whether the line of sight from the camera to `point` enters the sphere
+// before it arrives there. A point on the surface facing the camera stays in
+// view: the line meets the sphere only where it ends.
+bool behindSphere(const scene::Vector3& camera, const scene::Vector3& point, const scene::Vector3& centre,
+                  float radius) {
+    const scene::Vector3 toPoint = point - camera;
+    const float distance = toPoint.length();
+    if (!(distance > 0)) return false;
+    const scene::Vector3 direction = toPoint / distance;
+    const scene::Vector3 fromCentre = camera - centre;
+    const float b = fromCentre.dot(direction);
+    const float c = fromCentre.dot(fromCentre) - radius * radius;
+    // A camera inside the globe sees its markers from within.
+    if (c < 0) return false;
+    const float disc = b * b - c;
+    if (disc <= 0) return false;
+    const float entry = -b - std::sqrt(disc);
+    return entry > 0 && entry < distance - 1e-3f * radius;
+}
+
+bool folded(const scene::Matrix4& m) { return m.m11 == 0 && m.m12 == 0 && m.m13 == 0; }
+
+}  // namespace
+
+std::shared_ptr<LabelOcclusionConstraint> LabelOcclusionConstraint::create(std::shared_ptr<scene::Node> camera,
+                                                                           std::shared_ptr<scene::Node> globe,
+                                                                           float globeRadius,
+                                                                           std::shared_ptr<const bool> hides) {
+    auto constraint =
+        std::make_shared<LabelOcclusionConstraint>(std::move(camera), std::move(globe), globeRadius, hides);
+    // It folds the label at least wherever the style's rule does, so a frame
+    // may still pass over a marker behind the globe with its label.
+    constraint->declare(Placement::foldsBehindParent, std::move(hides));
+    return constraint;
+}
+
+LabelOcclusionConstraint::LabelOcclusionConstraint(std::shared_ptr<scene::Node> camera,
+                                                   std::shared_ptr<scene::Node> globe, float globeRadius,
+                                                   std::shared_ptr<const bool> hides)
+    : camera_(std::move(camera)), globe_(std::move(globe)), globeRadius_(globeRadius), hides_(std::move(hides)) {}
+
+scene::Matrix4 LabelOcclusionConstraint::apply(scene::Node& node, const scene::Matrix4& proposed) {
+    if ((hides_ && !*hides_) || folded(proposed)) return proposed;
+    const scene::Node* marker = node.parentNode();
+    if (!marker || !camera_ || !globe_) return proposed;
+    const scene::Vector3 place = marker->worldTransform().translationPart();
+    bool hidden = place.z < 0;
+    if (!hidden) {
+        const scene::Matrix4 globe = globe_->worldTransform();
+        const scene::Vector3 s = globe.scalePart();
+        hidden = behindSphere(camera_->worldTransform().translationPart(), place, globe.translationPart(),
+                              globeRadius_ * std::max({s.x, s.y, s.z}));
+    }
+    if (!hidden) return proposed;
+    // Folded where it stands, as the style folds it: no width, nothing drawn, nothing hit.
+    scene::Matrix4 result = proposed;
+    result.m11 = result.m12 = result.m13 = 0;
+    return result;
+}
+
+}  // namespace viz
