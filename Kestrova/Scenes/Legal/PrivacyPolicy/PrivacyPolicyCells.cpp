@@ -155,9 +155,24 @@ void PrivacyPolicyInBriefCell::loadTextFile() {
 std::shared_ptr<PrivacyPolicyPartTwoCell> PrivacyPolicyPartTwoCell::fromNib(const std::string& reuseIdentifier) {
     auto cell = std::make_shared<PrivacyPolicyPartTwoCell>(reuseIdentifier);
     cell->textView()->setAccessibilityIdentifier("PrivacyPolicyFullDocument");
+    // Light enough to read as a link on the darkest and on the lightest blue of the page.
+    ui::TextAttributes link;
+    link.foregroundColor = palette::ui5();
+    link.underlineStyle = 1;
+    cell->textView()->linkTextAttributes = link;
     return cell;
 }
 
+// The document is written for a white page (the legal screen shows it so): its own dark colours would vanish into
+// this page's blue, so its text takes the row's white and keeps its fonts, sizes and paragraphs.
 void PrivacyPolicyPartTwoCell::loadContents(const ui::AttributedString& description) {
-    textView()->setAttributedText(description);
+    ui::AttributedString onBlue = description;
+    for (const auto& run : description.runs()) {
+        if (!run.attributes.foregroundColor && !run.attributes.backgroundColor) continue;
+        auto attributes = run.attributes;
+        attributes.foregroundColor.reset();
+        attributes.backgroundColor.reset();
+        onBlue.setAttributes(attributes, run.range);
+    }
+    textView()->setAttributedText(onBlue);
 }

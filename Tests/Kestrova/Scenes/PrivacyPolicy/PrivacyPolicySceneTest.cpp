@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -100,6 +103,59 @@ TEST_F(PrivacyPolicyScreenTest, ThePageGreetsTheUserAndShowsTheSummaryAndTheDown
     tapLink(localizedString("QK_PrivacyPolicy_HeaderLabel_PrivacyPolicy"));
     EXPECT_NE(driver_->text("PrivacyPolicyFullDocument").find("senders and subjects"), std::string::npos);
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("PrivacyPolicy", "full-policy")));
+}
+
+// How much the text of the region stands out from the page behind it: for each row of pixels that shows text, the
+// contrast ratio (1 to 21) of its most contrasting pixel to the page at the row's left edge, inside the document's
+// margin; the median of the rows, so that a link or two in a light colour do not speak for the whole text.
+double textContrast(const ui::Image& image, const ui::Rect& region) {
+    auto luminance = [](const ui::Color& c) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+    };
+    const double scale = image.pixelWidth() / image.size().width;
+    std::vector<double> rows;
+    for (int y = static_cast<int>(region.minY() * scale); y < static_cast<int>(region.maxY() * scale); ++y) {
+        const double page = luminance(image.pixelColor(static_cast<int>((region.minX() + 4) * scale), y));
+        double best = 1;
+        for (int x = static_cast<int>(region.minX() * scale); x < static_cast<int>(region.maxX() * scale); ++x) {
+            const double shown = luminance(image.pixelColor(x, y));
+            best = std::max(best, (std::max(shown, page) + 0.05) / (std::min(shown, page) + 0.05));
+        }
+        // A row of the gradient alone differs from its own edge by next to nothing.
+        if (best > 1.15) rows.push_back(best);
+    }
+    if (rows.empty()) return 1;
+    std::nth_element(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(rows.size() / 2), rows.end());
+    return rows[rows.size() / 2];
+}
+
+// The documents are written for a white page, in dark colours of their own; on this page's blue the full policy
+// must still read.
+TEST_F(PrivacyPolicyScreenTest, TheFullPolicyWrittenInDarkColoursReadsOnTheBluePage) {
+    const char* dark =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}{\\colortbl;\\red40\\green44\\blue52;\\red74\\green93\\blue150;}"
+        "\\pard\\sa120\\cf1\\b\\fs36 Privacy Policy\\b0\\par\\pard\\sa280\\cf2\\fs24 Version 1.0, effective 1 March 2018\\par"
+        "\\pard\\sa120\\cf1\\fs26 Your name, user name, e-mail address, ZIP code and phone number, and the senders and "
+        "subjects of the mail in the mailboxes you connect.\\par\\pard\\sa120\\cf1\\fs26 We never keep the content of "
+        "your messages and never sell your personal data.\\par\\pard\\sa120\\cf1\\fs26 Questions? Write to "
+        "{\\field{\\*\\fldinst{HYPERLINK \\\"mailto:legal@kestrova.app\\\"}}{\\fldrslt legal@kestrova.app}}.\\par}";
+    server_.script("/privacy.rtf", {ScriptedReply::raw(200, dark)});
+    storeList(server_.origin() + "/privacy.rtf");
+    open();
+    tapLink(localizedString("QK_PrivacyPolicy_HeaderLabel_PrivacyPolicy"));
+    driver_->advance(2);
+    ASSERT_NE(driver_->text("PrivacyPolicyFullDocument").find("never sell"), std::string::npos);
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("PrivacyPolicy", "full-policy-dark-document")));
+
+    auto document = driver_->find("PrivacyPolicyFullDocument");
+    ASSERT_TRUE(document);
+    auto image = driver_->window()->snapshot();
+    ASSERT_TRUE(image);
+    const auto shown = document->convertRectTo(document->bounds(), nullptr).intersection(
+        driver_->window()->bounds().inset({0, 0, 0, 12}));
+    ASSERT_GT(shown.height(), 100);
+    EXPECT_GE(textContrast(*image, shown), 4.5);
 }
 
 TEST_F(PrivacyPolicyScreenTest, TheTermsLinkOpensTheTermsOnTheLegalScreen) {
