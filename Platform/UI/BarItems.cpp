@@ -105,6 +105,12 @@ void NavigationItem::setLargeTitleDisplayMode(LargeTitleDisplayMode mode) {
     changed();
 }
 
+void NavigationItem::setStandardAppearance(std::optional<NavigationBarAppearance> appearance) {
+    if (appearance == standardAppearance_) return;
+    standardAppearance_ = std::move(appearance);
+    changed();
+}
+
 std::shared_ptr<TabBarItem> TabBarItem::create(std::optional<std::string> title, std::shared_ptr<Image> image,
                                                std::shared_ptr<Image> selectedImage) {
     auto item = std::make_shared<TabBarItem>();

@@ -71,6 +71,14 @@ private:
     std::map<ControlState, TextAttributes> titleAttributes_;
 };
 
+// How a navigation bar looks behind its items: a background image over a
+// background colour (neither: nothing is drawn).
+struct NavigationBarAppearance {
+    std::optional<Color> backgroundColor;
+    std::shared_ptr<Image> backgroundImage;
+    bool operator==(const NavigationBarAppearance&) const = default;
+};
+
 class NavigationItem final : public BarItemBase {
 public:
     enum class LargeTitleDisplayMode { automatic, always, never };
@@ -95,6 +103,11 @@ public:
     void setBackBarButtonItem(std::shared_ptr<BarButtonItem> item);
     LargeTitleDisplayMode largeTitleDisplayMode() const { return largeTitleMode_; }
     void setLargeTitleDisplayMode(LargeTitleDisplayMode mode);
+    // The bar's look, behind the status bar too, while the screen's content
+    // scroll view has content scrolled under the bar; at the content's top
+    // edge, and without one, the bar keeps its own look.
+    const std::optional<NavigationBarAppearance>& standardAppearance() const { return standardAppearance_; }
+    void setStandardAppearance(std::optional<NavigationBarAppearance> appearance);
 
 private:
     void watch(const std::shared_ptr<BarButtonItem>& item);
@@ -105,6 +118,7 @@ private:
     bool hidesBackButton_ = false;
     std::shared_ptr<BarButtonItem> backItem_;
     LargeTitleDisplayMode largeTitleMode_ = LargeTitleDisplayMode::automatic;
+    std::optional<NavigationBarAppearance> standardAppearance_;
 };
 
 class TabBarItem final : public BarItemBase {

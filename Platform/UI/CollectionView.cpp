@@ -182,7 +182,7 @@ Rect CollectionView::pinnedHeaderFrame(std::size_t s) const {
     Rect frame = section.header;
     if (layout.sectionHeadersPinToVisibleBounds) {
         // The header stays at the top while its section scrolls under it, and leaves with the section's end.
-        double top = contentOffset().y + contentInset().top;
+        double top = contentOffset().y + adjustedContentInset().top;
         double pinned = std::min(std::max(frame.y(), top), section.bottom - frame.height());
         frame.origin.y = std::max(frame.y(), pinned);
     }

@@ -105,7 +105,10 @@ void NavigationBar::setItems(std::shared_ptr<NavigationItem> top, std::shared_pt
     if (top_) {
         auto weak = std::weak_ptr<NavigationBar>(std::static_pointer_cast<NavigationBar>(platform::strongSelf(this)));
         top_->onChange = [weak] {
-            if (auto self = weak.lock()) self->rebuild();
+            if (auto self = weak.lock()) {
+                self->rebuild();
+                if (auto stack = self->superview()) stack->setNeedsLayout();
+            }
         };
     }
     rebuild();

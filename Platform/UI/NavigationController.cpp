@@ -23,6 +23,11 @@ const std::shared_ptr<NavigationBar>& NavigationController::navigationBar() {
 void NavigationController::loadView() {
     Size screen = Application::shared().deviceProfile().screenSize;
     setView(View::create({0, 0, screen.width, screen.height}));
+    scrolledUnderBackground_ = ImageView::create();
+    scrolledUnderBackground_->setContentMode(ContentMode::scaleToFill);
+    scrolledUnderBackground_->setUserInteractionEnabled(false);
+    scrolledUnderBackground_->setHidden(true);
+    view()->addSubview(scrolledUnderBackground_);
     view()->addSubview(navigationBar());
     navigationBar()->setHidden(barHidden_);
     installTopView();
@@ -57,6 +62,44 @@ void NavigationController::viewWillLayoutSubviews() {
         if (content->superview() == v && !content->hasAnimations()) content->setFrame(contentFrame());
     }
     v->bringSubviewToFront(*bar_);
+    if (scrolledUnderBackground_) {
+        // Every layout pass comes here: only a change may touch the views, or each pass would ask for the next.
+        const auto& order = v->subviews();
+        if (order.size() < 2 || order[order.size() - 2] != scrolledUnderBackground_)
+            v->insertSubviewBelow(scrolledUnderBackground_, *bar_);
+        const Rect frame{0, 0, v->bounds().width(), bar_->frame().maxY()};
+        if (scrolledUnderBackground_->frame() != frame) scrolledUnderBackground_->setFrame(frame);
+    }
+    updateScrolledUnderBackground();
+}
+
+void NavigationController::followContentScrollView(const std::shared_ptr<ScrollView>& scrollView) {
+    auto followed = followed_.lock();
+    if (followed == scrollView) return;
+    if (followed) followed->removeOffsetObserver(followToken_);
+    followed_ = scrollView;
+    followToken_ = 0;
+    if (!scrollView) return;
+    followToken_ = scrollView->addOffsetObserver([weak = platform::weakSelf(this)] {
+        if (auto self = weak.lock()) self->updateScrolledUnderBackground();
+    });
+}
+
+void NavigationController::updateScrolledUnderBackground() {
+    if (!scrolledUnderBackground_) return;
+    auto top = topViewController();
+    auto scrollView = top ? top->contentScrollView() : nullptr;
+    followContentScrollView(scrollView);
+    const auto& appearance = top ? top->navigationItem().standardAppearance() : std::nullopt;
+    // Scrolled under: the content has left the edge it rests at, below the bar.
+    const bool under = appearance && scrollView && !barHidden_ &&
+                       scrollView->contentOffset().y > scrollView->minimumContentOffset().y + 0.5;
+    if (scrolledUnderBackground_->isHidden() != !under) scrolledUnderBackground_->setHidden(!under);
+    if (!under) return;
+    if (scrolledUnderBackground_->backgroundColor() != appearance->backgroundColor)
+        scrolledUnderBackground_->setBackgroundColor(appearance->backgroundColor);
+    if (scrolledUnderBackground_->image() != appearance->backgroundImage)
+        scrolledUnderBackground_->setImage(appearance->backgroundImage);
 }
 
 std::optional<Rect> NavigationController::uncoveredRectInWindow() const {
@@ -86,7 +129,7 @@ void NavigationController::installTopView() {
     for (auto& c : stack_)
         if (c != top && c->isViewLoaded() && c->view()->superview() == v) c->view()->removeFromSuperview();
     auto content = top->view();
-    if (content->superview() != v) v->insertSubviewBelow(content, *navigationBar());
+    if (content->superview() != v) v->insertSubviewBelow(content, *scrolledUnderBackground_);
     content->setFrame(contentFrame());
     v->setNeedsLayout();
 }
@@ -100,11 +143,13 @@ void NavigationController::refreshBar() {
     bar_->setItems(top ? top->navigationItemPointer() : nullptr, below, [weak] {
         if (auto self = weak.lock()) self->popViewController(true);
     });
+    updateScrolledUnderBackground();
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool animated) {
     barHidden_ = hidden;
     if (bar_) bar_->setHidden(hidden);
+    updateScrolledUnderBackground();
     if (auto v = viewIfLoaded()) v->setNeedsLayout();
 }
 

@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/UI/ImageView.h"
 #include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/ViewController.h"
 
 namespace ui {
@@ -46,10 +48,18 @@ private:
                     std::vector<std::shared_ptr<ViewController>> released);
     void installTopView();
     void refreshBar();
+    // Shows the top item's standard appearance behind the bar while the top
+    // screen's content scroll view is scrolled away from its top edge.
+    void updateScrolledUnderBackground();
+    void followContentScrollView(const std::shared_ptr<ScrollView>& scrollView);
     Rect contentFrame() const;
     bool onScreen() const;
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::shared_ptr<NavigationBar> bar_;
+    // Between the screens and the bar, reaching up behind the status bar.
+    std::shared_ptr<ImageView> scrolledUnderBackground_;
+    std::weak_ptr<ScrollView> followed_;
+    std::uint64_t followToken_ = 0;
     bool barHidden_ = false;
     std::function<void()> pending_;
     std::uint64_t transitions_ = 0;

@@ -29,7 +29,7 @@ void RefreshControl::layoutSubviews() {
 }
 
 double RefreshControl::baseInsetTop(const ScrollView& scrollView) const {
-    return scrollView.contentInset().top - addedInset_;
+    return scrollView.adjustedContentInset().top - addedInset_;
 }
 
 void RefreshControl::attach(ScrollView& scrollView) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Time/Date.h"
@@ -114,12 +115,77 @@ void ScrollView::setContentInset(const EdgeInsets& insets) {
     setNeedsLayout();
 }
 
-Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+void ScrollView::setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior behavior) {
+    if (behavior == adjustment_) return;
+    adjustment_ = behavior;
+    setNeedsLayout();
+}
+
+EdgeInsets ScrollView::safeAreaShare() const {
+    // Outside a window nothing covers the view yet.
+    if (adjustment_ == ContentInsetAdjustmentBehavior::never || !window()) return {};
+    EdgeInsets safe = safeAreaInsets();
+    if (adjustment_ == ContentInsetAdjustmentBehavior::always) return safe;
+    // Measured without the adjustment itself, which only ever adds room.
+    const Size size = bounds().size;
+    const bool vertical = alwaysBounceVertical || contentSize_.height + contentInset_.top + contentInset_.bottom > size.height;
+    const bool horizontal =
+        alwaysBounceHorizontal || contentSize_.width + contentInset_.left + contentInset_.right > size.width;
+    if (!vertical) safe.top = safe.bottom = 0;
+    if (!horizontal) safe.left = safe.right = 0;
+    if (adjustment_ == ContentInsetAdjustmentBehavior::automatic) safe.top = safe.left = safe.right = 0;
+    return safe;
+}
+
+EdgeInsets ScrollView::adjustedContentInset() const {
+    const EdgeInsets share = safeAreaShare();
+    return {contentInset_.top + share.top, contentInset_.left + share.left, contentInset_.bottom + share.bottom,
+            contentInset_.right + share.right};
+}
+
+// Content resting at its top edge stays at the top as the room above it changes,
+// as on the phone when a bar appears over a list that has not been scrolled.
+void ScrollView::followAdjustment() {
+    const EdgeInsets now = adjustedContentInset();
+    if (now == lastAdjusted_) return;
+    const EdgeInsets before = std::exchange(lastAdjusted_, now);
+    notifyOffsetObservers();
+    if (isScrolling()) return;
+    Point offset = contentOffset();
+    Point target = offset;
+    if (offset.y == -before.top) target.y = -now.top;
+    if (offset.x == -before.left) target.x = -now.left;
+    target = clamped(target);
+    if (target != offset) applyOffset(target);
+}
+
+std::uint64_t ScrollView::addOffsetObserver(std::function<void()> observer) {
+    offsetObservers_.emplace_back(++nextObserver_, std::move(observer));
+    return nextObserver_;
+}
+
+void ScrollView::removeOffsetObserver(std::uint64_t token) {
+    std::erase_if(offsetObservers_, [token](const auto& entry) { return entry.first == token; });
+}
+
+void ScrollView::notifyOffsetObservers() {
+    if (offsetObservers_.empty()) return;
+    // An observer may remove itself or others while it runs.
+    auto observers = offsetObservers_;
+    for (const auto& [token, observer] : observers)
+        if (observer) observer();
+}
+
+Point ScrollView::minimumContentOffset() const {
+    const EdgeInsets inset = adjustedContentInset();
+    return {-inset.left, -inset.top};
+}
 
 Point ScrollView::maximumContentOffset() const {
-    Point minimum = minimumContentOffset();
-    return {std::max(minimum.x, contentSize_.width + contentInset_.right - bounds().width()),
-            std::max(minimum.y, contentSize_.height + contentInset_.bottom - bounds().height())};
+    const EdgeInsets inset = adjustedContentInset();
+    Point minimum{-inset.left, -inset.top};
+    return {std::max(minimum.x, contentSize_.width + inset.right - bounds().width()),
+            std::max(minimum.y, contentSize_.height + inset.bottom - bounds().height())};
 }
 
 Point ScrollView::clamped(Point offset) const {
@@ -143,6 +209,7 @@ void ScrollView::applyOffset(Point offset) {
     contentOffsetDidChange();
     if (auto d = delegateOf(*this)) d->scrollViewDidScroll(*this);
     if (refreshControl_) refreshControl_->scrollViewDidScroll(*this);
+    notifyOffsetObservers();
     // Scrolling by the user or an animation shows the indicators; a jump by code only moves them.
     if (isScrolling()) showIndicators();
     else placeIndicators();
@@ -150,6 +217,7 @@ void ScrollView::applyOffset(Point offset) {
 
 void ScrollView::layoutSubviews() {
     View::layoutSubviews();
+    followAdjustment();
     if (refreshControl_)
         refreshControl_->setFrame({0, -refreshControl_->baseInsetTop(*this) - RefreshControl::height, bounds().width(),
                                    RefreshControl::height});
@@ -210,14 +278,16 @@ void ScrollView::placeIndicators() {
     View::performWithoutAnimation([&] {
         if (auto& bar = indicators_[1]) {
             double track = std::max(0.0, b.height() - 2 * indicatorInset - corner);
-            double content = contentSize_.height + contentInset_.top + contentInset_.bottom;
+            const EdgeInsets inset = adjustedContentInset();
+            double content = contentSize_.height + inset.top + inset.bottom;
             auto [start, length] = indicatorSpan(track, content > 0 ? b.height() / content : 1, offset.y, lo.y, hi.y);
             bar->setFrame({b.maxX() - indicatorInset - indicatorThickness, b.minY() + indicatorInset + start,
                            indicatorThickness, length});
         }
         if (auto& bar = indicators_[0]) {
             double track = std::max(0.0, b.width() - 2 * indicatorInset - corner);
-            double content = contentSize_.width + contentInset_.left + contentInset_.right;
+            const EdgeInsets inset = adjustedContentInset();
+            double content = contentSize_.width + inset.left + inset.right;
             auto [start, length] = indicatorSpan(track, content > 0 ? b.width() / content : 1, offset.x, lo.x, hi.x);
             bar->setFrame({b.minX() + indicatorInset + start, b.maxY() - indicatorInset - indicatorThickness, length,
                            indicatorThickness});

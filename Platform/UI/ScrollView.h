@@ -7,7 +7,10 @@
 // layout container: subclasses (tables, collections) place their content.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "Platform/UI/View.h"
 
@@ -45,6 +48,18 @@ public:
     void setContentSize(Size size);
     EdgeInsets contentInset() const { return contentInset_; }
     void setContentInset(const EdgeInsets& insets);
+    // Whether the content also keeps clear of the bars and screen edges that
+    // overlap the scroll view (its safe area insets): `scrollableAxes` on the
+    // axes the content scrolls along, `always` on every edge, `never` not at
+    // all. `automatic` keeps content that scrolls vertically clear of the
+    // tab bar and the home indicator below it; at the top it leaves the
+    // content where the screen puts it, as this app's screens lay their
+    // content out under their clear bars themselves.
+    enum class ContentInsetAdjustmentBehavior { automatic, scrollableAxes, never, always };
+    ContentInsetAdjustmentBehavior contentInsetAdjustmentBehavior() const { return adjustment_; }
+    void setContentInsetAdjustmentBehavior(ContentInsetAdjustmentBehavior behavior);
+    // The content inset with the safe area's share added: what limits the offset.
+    EdgeInsets adjustedContentInset() const;
     Point contentOffset() const { return bounds().origin; }
     // Stops any motion first; animated moves over a short ease and ends with did-end-scrolling-animation.
     void setContentOffset(Point offset, bool animated = false);
@@ -92,6 +107,11 @@ public:
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
 
     std::weak_ptr<ScrollViewDelegate> delegate;
+    // Told after every change of the content offset and of the adjusted inset,
+    // after the delegate: for what follows the content without being its
+    // delegate (the navigation bar's background). The token removes it.
+    std::uint64_t addOffsetObserver(std::function<void()> observer);
+    void removeOffsetObserver(std::uint64_t token);
 
     void layoutSubviews() override;
     std::string className() const override { return "ScrollView"; }
@@ -126,8 +146,18 @@ private:
     void placeIndicators();
     void scheduleIndicatorFade();
 
+    // The safe area's share of the adjusted inset, kept so that content
+    // resting at the top stays there when a bar comes or goes.
+    EdgeInsets safeAreaShare() const;
+    void followAdjustment();
+
     Size contentSize_;
     EdgeInsets contentInset_;
+    ContentInsetAdjustmentBehavior adjustment_ = ContentInsetAdjustmentBehavior::automatic;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> offsetObservers_;
+    std::uint64_t nextObserver_ = 0;
+    void notifyOffsetObservers();
+    EdgeInsets lastAdjusted_;
     std::shared_ptr<PanGestureRecognizer> pan_;
     bool tracking_ = false;
     bool dragging_ = false;

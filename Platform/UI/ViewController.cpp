@@ -104,6 +104,12 @@ const std::shared_ptr<NavigationItem>& ViewController::navigationItemPointer() {
     return navigationItem_;
 }
 
+void ViewController::setContentScrollView(const std::shared_ptr<ScrollView>& scrollView) {
+    contentScrollView_ = scrollView;
+    // The stack follows its top screen's scroll view from its next layout on.
+    if (auto stack = navigationController(); stack && stack->isViewLoaded()) stack->view()->setNeedsLayout();
+}
+
 TabBarItem& ViewController::tabBarItem() {
     if (!tabBarItem_) tabBarItem_ = TabBarItem::create(title_);
     return *tabBarItem_;

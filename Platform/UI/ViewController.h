@@ -17,6 +17,7 @@ namespace ui {
 
 class NavigationController;
 class NavigationItem;
+class ScrollView;
 class TabBarController;
 class TabBarItem;
 
@@ -52,6 +53,11 @@ public:
     NavigationItem& navigationItem();
     TabBarItem& tabBarItem();
     const std::shared_ptr<NavigationItem>& navigationItemPointer();
+    // The scroll view whose content passes under the navigation bar: while it
+    // is scrolled away from its top edge the bar takes the navigation item's
+    // standard appearance. Held weakly.
+    std::shared_ptr<ScrollView> contentScrollView() const { return contentScrollView_.lock(); }
+    void setContentScrollView(const std::shared_ptr<ScrollView>& scrollView);
 
     // Containment.
     std::shared_ptr<ViewController> parent() const { return parent_.lock(); }
@@ -136,6 +142,7 @@ private:
     std::shared_ptr<NavigationItem> navigationItem_;
     std::shared_ptr<TabBarItem> tabBarItem_;
     std::weak_ptr<ViewController> parent_;
+    std::weak_ptr<ScrollView> contentScrollView_;
     std::vector<std::shared_ptr<ViewController>> children_;
     std::shared_ptr<ViewController> presented_;
     std::weak_ptr<ViewController> presenting_;

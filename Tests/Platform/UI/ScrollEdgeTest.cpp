@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Platform/UI/Application.h"
+#include "Platform/UI/BarItems.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TabBar.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+
+using namespace ui;
+
+namespace {
+
+// A screen that is one tall scroll view filling it, in a navigation stack inside a tab bar, as the app's tabs are.
+struct TabScreen {
+    std::shared_ptr<ViewController> screen = ViewController::create();
+    std::shared_ptr<ScrollView> scroll = ScrollView::create();
+    std::shared_ptr<NavigationController> stack = NavigationController::create(screen);
+    std::shared_ptr<TabBarController> tabs = TabBarController::create();
+    std::unique_ptr<ui::testing::UITestDriver> driver;
+
+    explicit TabScreen(ScrollView::ContentInsetAdjustmentBehavior behavior) {
+        scroll->setContentInsetAdjustmentBehavior(behavior);
+        scroll->setFrame(screen->view()->bounds());
+        scroll->setContentSize({screen->view()->bounds().width(), 2000});
+        screen->view()->addSubview(scroll);
+        tabs->setViewControllers({stack}, false);
+        driver = std::make_unique<ui::testing::UITestDriver>(ui::testing::UITestDriver::show(tabs));
+        driver->settle();
+    }
+    // Where the content's end shows, scrolled as far as it goes.
+    double contentEndAtTheBottom() {
+        driver->scroll(scroll, scroll->maximumContentOffset());
+        driver->settle();
+        return scroll->convertPointTo({0, scroll->contentSize().height}, nullptr).y;
+    }
+    double tabBarTop() const { return tabs->tabBar()->convertRectTo(tabs->tabBar()->bounds(), nullptr).minY(); }
+};
+
+}  // namespace
+
+TEST(ScrollEdge, ContentScrolledToItsEndStopsAboveTheTabBarUnlessTheScreenSaysNever) {
+    TabScreen adjusted(ScrollView::ContentInsetAdjustmentBehavior::automatic);
+    EXPECT_EQ(adjusted.scroll->adjustedContentInset().bottom, TabBar::height);
+    EXPECT_EQ(adjusted.scroll->adjustedContentInset().top, 0) << "the screens place their tops themselves";
+    EXPECT_NEAR(adjusted.contentEndAtTheBottom(), adjusted.tabBarTop(), 0.5);
+
+    TabScreen never(ScrollView::ContentInsetAdjustmentBehavior::never);
+    EXPECT_EQ(never.scroll->adjustedContentInset().bottom, 0);
+    EXPECT_NEAR(never.contentEndAtTheBottom(), never.scroll->convertRectTo(never.scroll->bounds(), nullptr).maxY(), 0.5);
+
+    // Content shorter than the view does not scroll, and gets no room it could not use.
+    TabScreen shortContent(ScrollView::ContentInsetAdjustmentBehavior::automatic);
+    shortContent.scroll->setContentSize({100, 100});
+    shortContent.driver->settle();
+    EXPECT_EQ(shortContent.scroll->adjustedContentInset().bottom, 0);
+}
+
+TEST(ScrollEdge, TheBarTakesTheStandardAppearanceOnlyWhileTheContentIsScrolledUnderIt) {
+    TabScreen page(ScrollView::ContentInsetAdjustmentBehavior::automatic);
+    page.stack->navigationBar()->setBackgroundImage(Image::filled({1, 1}, Color::clearColor()));
+    page.stack->navigationBar()->setShadowImage(Image::filled({1, 0}, Color::clearColor()));
+    page.screen->view()->setBackgroundColor(Color::whiteColor());
+    page.scroll->setBackgroundColor(Color::whiteColor());
+    auto shownAt = [&](double y) {
+        auto shot = page.driver->window()->snapshot();
+        const double scale = shot->pixelWidth() / shot->size().width;
+        return shot->pixelColor(static_cast<int>(200 * scale), static_cast<int>(y * scale));
+    };
+    const auto bar = page.stack->navigationBar()->convertRectTo(page.stack->navigationBar()->bounds(), nullptr);
+    NavigationBarAppearance night;
+    night.backgroundColor = Color::rgba(0.1, 0.05, 0.3);
+    page.screen->navigationItem().setStandardAppearance(night);
+    page.screen->setContentScrollView(page.scroll);
+    page.driver->settle();
+    // At rest the clear bar shows the page; scrolled, the appearance covers the bar and the status bar above it.
+    EXPECT_NEAR(shownAt(bar.midY()).blue, 1.0, 0.02);
+    page.driver->scroll(page.scroll, {0, 80});
+    page.driver->settle();
+    for (double y : {2.0, bar.midY(), bar.maxY() - 1}) {
+        EXPECT_NEAR(shownAt(y).red, 0.1, 0.02) << y;
+        EXPECT_NEAR(shownAt(y).blue, 0.3, 0.02) << y;
+    }
+    EXPECT_NEAR(shownAt(bar.maxY() + 4).blue, 1.0, 0.02) << "the page below the bar is its own";
+    page.driver->scroll(page.scroll, {0, 0});
+    page.driver->settle();
+    EXPECT_NEAR(shownAt(bar.midY()).blue, 1.0, 0.02);
+
+    // Without an appearance, or on a screen that follows no scroll view, the bar keeps its own look.
+    page.driver->scroll(page.scroll, {0, 80});
+    page.screen->setContentScrollView(nullptr);
+    page.driver->settle();
+    EXPECT_NEAR(shownAt(bar.midY()).blue, 1.0, 0.02);
+}
