@@ -26,6 +26,8 @@ using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
 using Row = BreachAlertsHomeViewController::breachAlertsHomeTableViewCell;
 constexpr double noHeight = std::numeric_limits<double>::min();
 const ui::Color pageBackground = ui::Color::rgba(0.08711926, 0.034439504, 0.25079677, 1);
+// The top of the header's gradient.
+const ui::Color headerTop = ui::Color::rgba(20 / 255.0, 9 / 255.0, 65 / 255.0, 1);
 }  // namespace
 
 std::shared_ptr<BreachAlertsHomeViewController> BreachAlertsHomeViewController::getInstance() {
@@ -110,8 +112,15 @@ void BreachAlertsHomeViewController::viewDidLoad() {
                        [] { return AlertsHomeChangePasswordCell::fromNib(ALERTS_HOME_CHANGE_PASSWORD_CELL_ID); });
     table.registerCell(ALERTS_PREMIUM_CALL_CELL_ID, [] { return AlertsPremiumCallCell::fromNib(ALERTS_PREMIUM_CALL_CELL_ID); });
     table.registerCell(SUBSCRIBE_PREMIUM_CELL_ID, [] { return SubscribePremiumCell::fromNib(SUBSCRIBE_PREMIUM_CELL_ID); });
+    table.setContentInsetAdjustmentBehavior(ui::ScrollView::ContentInsetAdjustmentBehavior::never);
     table.setContentInset({0, 0, 0, 0});
     backgroundGradient->setBackgroundColor(pageBackground);
+    // The clear bar sits over the header at rest; once the header moves, the breach's name would rise through the
+    // bar and over the back arrow, so the bar takes the header's own top colour and the name passes under it.
+    setContentScrollView(breachAlertsHomeTableView);
+    ui::NavigationBarAppearance scrolled;
+    scrolled.backgroundColor = headerTop;
+    navigationItem().setStandardAppearance(scrolled);
 }
 
 bool BreachAlertsHomeViewController::leaveWithoutBreach() {

@@ -281,6 +281,49 @@ TEST_F(BreachAlertTest, TheBarTurnsRedOnceTheHeaderHasScrolledAway) {
     EXPECT_EQ(bar->barTintColor(), ui::Color::clearColor());
 }
 
+// Scrolled part of the way up, the breach's name reaches the top of the screen: it passes under a bar of the
+// header's night blue, not through a clear bar over the back arrow.
+TEST_F(BreachAlertTest, ScrolledUnderTheClearBarTheNamePassesUnderTheHeadersNightBlue) {
+    BreachSpec spec;
+    spec.details = std::string(600, 'x');
+    loadFromMockBackEnd();
+    openAlert(breachOf(spec));
+    auto page = table("BreachAlertTable");
+    const auto bar = stack_->navigationBar()->convertRectTo(stack_->navigationBar()->bounds(), nullptr);
+    auto barShows = [&](const ui::Image& shot, double x, double y) {
+        const double scale = shot.pixelWidth() / shot.size().width;
+        return shot.pixelColor(static_cast<int>(x * scale), static_cast<int>(y * scale));
+    };
+    auto name = driver_->find("BreachAlertTitle");
+    ASSERT_TRUE(name);
+    for (const double offset : {160.0, 190.0, 215.0}) {
+        SCOPED_TRACE(offset);
+        driver_->scroll(page, {0, offset});
+        driver_->settle();
+        const auto shown = name->convertRectTo(name->bounds(), nullptr);
+        ASSERT_LT(shown.minY(), bar.maxY()) << "the name has reached the bar";
+        auto shot = driver_->window()->snapshot();
+        ASSERT_TRUE(shot);
+        // Across the bar and behind the status bar, beside the back arrow: the night blue, no white letters.
+        for (double y : {4.0, bar.minY() + 6, bar.midY(), bar.maxY() - 3}) {
+            for (double x = 70; x < bar.maxX() - 20; x += 3) {
+                const auto colour = barShows(*shot, x, y);
+                ASSERT_NEAR(colour.red, 20 / 255.0, 0.03) << "at " << x << "," << y;
+                ASSERT_NEAR(colour.green, 9 / 255.0, 0.03) << "at " << x << "," << y;
+                ASSERT_NEAR(colour.blue, 65 / 255.0, 0.03) << "at " << x << "," << y;
+            }
+        }
+    }
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("BreachAlert", "scrolled-name-under-bar")));
+    // Back at the top the bar is clear over the header again.
+    driver_->scroll(page, {0, 0});
+    driver_->settle();
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("BreachAlert", "back-at-top")));
+    const auto name0 = name->convertRectTo(name->bounds(), nullptr);
+    EXPECT_GT(name0.minY(), bar.maxY());
+    EXPECT_EQ(stack_->navigationBar()->barTintColor(), ui::Color::clearColor());
+}
+
 TEST_F(BreachAlertTest, TryingPremiumFromAnAlertOpenedInTheActivityTabShowsThePremiumTab) {
     UserDefaultsHelper::setDidNavigateToActivityTab(true);
     loadFromMockBackEnd();
