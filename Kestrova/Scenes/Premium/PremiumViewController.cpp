@@ -42,6 +42,16 @@ const ui::Color& buttonGreen() {
     return green;
 }
 
+const ui::Color& nightBlue() {
+    static const auto night = ui::Color::rgba(0.06402963, 0.03413394, 0.2860651);
+    return night;
+}
+
+const ui::Color& nearWhite() {
+    static const auto light = ui::Color::rgba(0.9795658, 0.9844269, 0.9928877);
+    return light;
+}
+
 const ui::Color& navyText() {
     static const auto navy = ui::Color::rgba(15 / 255.0, 27 / 255.0, 95 / 255.0);
     return navy;
@@ -101,6 +111,11 @@ void PremiumViewController::loadView() {
 
     auto content = ui::View::create();
     contentView_ = content;
+    // The page's own night blue and near-white scroll with it: the view's gradient behind stays put and would show
+    // its blend as a band across whatever scrolls over it. Placed in updateContentSize.
+    contentGradient_ = ui::GradientLayer::create();
+    contentGradient_->colors = {nightBlue(), nearWhite()};
+    content->layer().insertSublayer(contentGradient_, 0);
     // Placed by frame: the scroll view moves it by its offset, and its height follows what it holds.
     content->setFrame(ui::Rect(0, 0, root->bounds().width(), root->bounds().height()));
     content->setAccessibilityIdentifier("PremiumContent");
@@ -150,6 +165,7 @@ void PremiumViewController::loadView() {
     content->addSubview(detailView);
 
     auto body = ui::View::create();
+    bodyView_ = body;
     body->setBackgroundColor(ui::Color::whiteColor());
     body->layer().cornerRadius = 14;
     body->setAccessibilityIdentifier("PremiumBody");
@@ -220,8 +236,8 @@ void PremiumViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     detailsViewHeight->setConstant(0);
     // Night blue down to half the height, blending into the body's near-white by three fifths of it.
-    backgroundWithGradient(*view(), ui::Color::rgba(0.06402963, 0.03413394, 0.2860651),
-                           ui::Color::rgba(0.9795658, 0.9844269, 0.9928877), 0.5, 0.6, false);
+    backgroundWithGradient(*view(), nightBlue(), nearWhite(), 0.5, 0.6, false);
+    setContentScrollView(mainScrollView);
     setupTableView();
     setShowDetailsButton();
     premiumLayout_ = false;
@@ -262,6 +278,15 @@ void PremiumViewController::updateContentSize() {
     const double height = bottom + contentBottomInset;
     if (contentView_->frame().height() != height) contentView_->setFrame(ui::Rect(0, 0, width, height));
     mainScrollView->setContentSize({width, height});
+    // Night blue behind the offer, the body's near-white from a little way down the body on: the blend passes
+    // behind the body, which stands out of the night blue.
+    if (contentGradient_ && bodyView_ && height > 0) {
+        contentGradient_->frame = contentView_->bounds();
+        const double top = bodyView_->frame().minY();
+        contentGradient_->startPoint = {0.5, std::clamp((top + blendStart) / height, 0.0, 1.0)};
+        contentGradient_->endPoint = {0.5, std::clamp((top + blendEnd) / height, 0.0, 1.0)};
+        contentView_->setNeedsDisplay();
+    }
 }
 
 void PremiumViewController::setupTableView() {
@@ -295,6 +320,11 @@ void PremiumViewController::setupNavBar() {
         makeNavigationBarClear(*stack);
         stack->navigationBar()->setTintColor(palette::bg3());
     }
+    // Clear over the page's top; once the page scrolls under it, the bar takes the page's night blue, so the
+    // gear, its badge and the white title keep their ground over the white cards.
+    ui::NavigationBarAppearance scrolled;
+    scrolled.backgroundColor = nightBlue();
+    navigationItem().setStandardAppearance(scrolled);
     ui::Application::shared().statusBarStyle = ui::StatusBarStyle::lightContent;
     if (!stack || stack->viewControllers().size() <= 1) {
         navigationItem().setLeftBarButtonItem(settingsButton());

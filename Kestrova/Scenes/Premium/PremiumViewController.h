@@ -21,6 +21,7 @@
 #include "Platform/UI/Color.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/Layer.h"
 #include "Platform/UI/LayoutConstraint.h"
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TableView.h"
@@ -62,8 +63,11 @@ public:
     static constexpr double expandedDetailsHeight = 644;
     static constexpr double premiumBodyHeight = 657;
     static constexpr double freeBodyHeight = 480;
-    // Room below the body for the tab bar that covers the screen's foot.
-    static constexpr double contentBottomInset = 80;
+    // Room below the body, over what the scroll view keeps clear of the tab bar.
+    static constexpr double contentBottomInset = 32;
+    // Where the page's night blue starts to blend into its near-white, and where it ends, below the body's top.
+    static constexpr double blendStart = 60;
+    static constexpr double blendEnd = 140;
     // Seconds after each appearance before a free user's main button shows the trial offer.
     static constexpr double trialTitleDelay = 0.2;
     // Seconds between looks for a screen that is not on its way in or out, to put an alert on.
@@ -113,6 +117,8 @@ private:
     bool premiumLayout_ = false;
     std::shared_ptr<ui::BarButtonItem> settingsButton_;
     std::shared_ptr<ui::View> contentView_;
+    std::shared_ptr<ui::View> bodyView_;
+    std::shared_ptr<ui::GradientLayer> contentGradient_;
     // Held so the named images stay decoded until a member's layout is shown.
     std::vector<std::shared_ptr<ui::Image>> memberImages_;
 };

@@ -328,6 +328,60 @@ TEST_F(PremiumScreenTest, AMemberWhoIsNoLongerOneGetsTheOfferBackOnAFreshView) {
     grab("free-again");
 }
 
+// Scrolled, the page passes under a bar of its own night blue (the gear, its badge and the white title keep their
+// ground over the white cards), and its night blue and near-white scroll with it rather than leave a fixed band.
+TEST_F(PremiumScreenTest, ScrolledThePagePassesUnderANightBlueBarAndItsBackgroundScrollsWithIt) {
+    for (const bool member : {false, true}) {
+        SCOPED_TRACE(member ? "premium" : "free");
+        AccountManager::sharedInstance().setIsPremiumUser(member);
+        show();
+        driver_->advance(0.25);
+        auto page = found<ui::ScrollView>("PremiumScrollView");
+        auto body = driver_->find("PremiumBody");
+        ASSERT_TRUE(page && body);
+        auto colourAt = [&](double x, double y) {
+            auto shot = driver_->window()->snapshot();
+            const double scale = shot->pixelWidth() / shot->size().width;
+            return shot->pixelColor(static_cast<int>(x * scale), static_cast<int>(y * scale));
+        };
+        const auto bar = stack()->navigationBar()->convertRectTo(stack()->navigationBar()->bounds(), nullptr);
+        const double height = driver_->window()->bounds().height();
+
+        // A point of the page beside the body, well below its top: the same colour wherever the page is scrolled.
+        const double pointInPage = body->frame().minY() + 300;
+        auto placeAt = [&](double screenY) {
+            driver_->scroll(page, {0, pointInPage - screenY});
+            driver_->settle();
+            const auto where = body->superview()->convertPointTo({6, pointInPage}, nullptr);
+            EXPECT_NEAR(where.y, screenY, 0.5);
+            return colourAt(6, where.y);
+        };
+        const auto midScreen = placeAt(0.55 * height);
+        ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Premium", std::string(member ? "premium" : "free") +
+                                                                              "-scrolled-mid")));
+        const auto lower = placeAt(0.55 * height + 120);
+        EXPECT_NEAR(midScreen.red, lower.red, 0.02);
+        EXPECT_NEAR(midScreen.green, lower.green, 0.02);
+        EXPECT_NEAR(midScreen.blue, lower.blue, 0.02);
+
+        // Scrolled to its end, the bar and the status bar above it show the night blue beside the gear.
+        driver_->scroll(page, page->maximumContentOffset());
+        driver_->settle();
+        ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Premium", std::string(member ? "premium" : "free") +
+                                                                              "-scrolled-end")));
+        for (double y : {4.0, bar.minY() + 4, bar.maxY() - 3}) {
+            for (double x = 70; x < bar.maxX() - 10; x += 4) {
+                if (y > bar.minY() && x > bar.midX() - 60 && x < bar.midX() + 60) continue;  // the title
+                const auto colour = colourAt(x, y);
+                ASSERT_NEAR(colour.red, 0.064, 0.03) << "at " << x << "," << y;
+                ASSERT_NEAR(colour.green, 0.034, 0.03) << "at " << x << "," << y;
+                ASSERT_NEAR(colour.blue, 0.286, 0.03) << "at " << x << "," << y;
+            }
+        }
+        driver_.reset();
+    }
+}
+
 TEST_F(PremiumScreenTest, TheSupportPictureFollowsNewYorkHoursWithStrictBounds) {
     platform::testing::ScopedDeviceTimeZone zone("Asia/Tokyo");
     AccountManager::sharedInstance().setIsPremiumUser(true);
