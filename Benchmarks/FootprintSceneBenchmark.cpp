@@ -24,7 +24,7 @@
 
 namespace {
 
-void startQt() {
+void startSceneQt() {
     static int argc = 1;
     static char name[] = "KestrovaBenchmarks";
     static char* argv[] = {name, nullptr};
@@ -163,7 +163,7 @@ struct LibraryDisplay {
 }  // namespace
 
 static void BM_SphereLibraryDisplay2000(benchmark::State& state) {
-    startQt();
+    startSceneQt();
     platform::testing::VirtualRunLoop loop;
     VizStyleImageCreator::create()->createAllBasicImages(nullptr);
     LibraryDisplay library;
@@ -174,7 +174,7 @@ static void BM_SphereLibraryDisplay2000(benchmark::State& state) {
 BENCHMARK(BM_SphereLibraryDisplay2000)->Unit(benchmark::kMillisecond);
 
 static void BM_FootprintReloadToDisplayed2000(benchmark::State& state) {
-    startQt();
+    startSceneQt();
     platform::testing::VirtualRunLoop loop;
     registerScenes();
     VizStyleImageCreator::create()->createAllBasicImages(nullptr);

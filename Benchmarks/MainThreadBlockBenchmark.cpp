@@ -45,7 +45,7 @@ namespace {
 using Probe = platform::testing::MainThreadBlockProbe;
 using testsupport::ScriptedReply;
 
-void startQt() {
+void startMainThreadQt() {
     static int argc = 1;
     static char name[] = "KestrovaBenchmarks";
     static char* argv[] = {name, nullptr};
@@ -157,7 +157,7 @@ void report(benchmark::State& state, const Stage& stage) {
 }
 
 void MainThreadLoginRoadOnTheMock(benchmark::State& state) {
-    startQt();
+    startMainThreadQt();
     platform::testing::VirtualRunLoop loop;
     for (auto _ : state) {
         Stage stage;
@@ -170,7 +170,7 @@ void MainThreadLoginRoadOnTheMock(benchmark::State& state) {
 BENCHMARK(MainThreadLoginRoadOnTheMock)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void MainThreadLoginRoadOnTheLocalServer(benchmark::State& state) {
-    startQt();
+    startMainThreadQt();
     platform::testing::VirtualRunLoop loop;
     for (auto _ : state) {
         testsupport::ServiceTestServer server;

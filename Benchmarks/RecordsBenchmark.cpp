@@ -56,7 +56,7 @@ nlohmann::json syntheticAccount(int index) {
     return account;
 }
 
-const std::string& replyText() {
+const std::string& recordsReplyText() {
     static const std::string text = [] {
         nlohmann::json accounts = nlohmann::json::array();
         std::size_t size = 0;
@@ -74,15 +74,15 @@ const std::string& replyText() {
 }
 
 void reportThroughput(benchmark::State& state) {
-    auto bytes = static_cast<double>(replyText().size());
+    auto bytes = static_cast<double>(recordsReplyText().size());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
     state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["accounts"] = static_cast<double>(nlohmann::json::parse(replyText())["brandDetails"].size());
+    state.counters["accounts"] = static_cast<double>(nlohmann::json::parse(recordsReplyText())["brandDetails"].size());
 }
 }  // namespace
 
 static void BM_RecordsDecodeAccountsReplyFromText(benchmark::State& state) {
-    const auto& text = replyText();
+    const auto& text = recordsReplyText();
     for (auto _ : state) {
         auto reply = AccountDiscoveryResponseModel::decode(nlohmann::json::parse(text));
         if (!reply) state.SkipWithError("the reply failed to decode");
@@ -93,7 +93,7 @@ static void BM_RecordsDecodeAccountsReplyFromText(benchmark::State& state) {
 BENCHMARK(BM_RecordsDecodeAccountsReplyFromText)->Unit(benchmark::kMillisecond);
 
 static void BM_RecordsDecodeAccountsReplyFromParsedJSON(benchmark::State& state) {
-    const auto parsed = nlohmann::json::parse(replyText());
+    const auto parsed = nlohmann::json::parse(recordsReplyText());
     for (auto _ : state) {
         auto reply = AccountDiscoveryResponseModel::decode(parsed);
         if (!reply) state.SkipWithError("the reply failed to decode");
@@ -104,7 +104,7 @@ static void BM_RecordsDecodeAccountsReplyFromParsedJSON(benchmark::State& state)
 BENCHMARK(BM_RecordsDecodeAccountsReplyFromParsedJSON)->Unit(benchmark::kMillisecond);
 
 static void BM_RecordsDecodeAccountsReplyFromCheckedText(benchmark::State& state) {
-    const auto& text = replyText();
+    const auto& text = recordsReplyText();
     for (auto _ : state) {
         auto checked = JSONText::parse(text);
         if (!checked || !checked->text()) state.SkipWithError("the reply was not kept as text");
@@ -120,7 +120,7 @@ BENCHMARK(BM_RecordsDecodeAccountsReplyFromCheckedText)->Unit(benchmark::kMillis
 // pass over the same text into its values. Goal: at the parser's pace, at most
 // 1 × ("x_parser").
 static void Goal_RecordsDecodeAtParserSpeed(benchmark::State& state) {
-    const auto& text = replyText();
+    const auto& text = recordsReplyText();
     bench::reportContest(state, {{"ours",
                                   [&] {
                                       auto checked = JSONText::parse(text);

@@ -63,7 +63,7 @@ public:
     }
 };
 
-struct Stage {
+struct RendererStage {
     std::shared_ptr<viz::SphereRendererViewController> renderer;
     std::shared_ptr<BenchStyle> style;
     std::shared_ptr<viz::RenderingDataModel> model;
@@ -87,12 +87,12 @@ std::shared_ptr<viz::RenderingDataModel> layout(int count) {
     return processor->generateDisplayData(accounts);
 }
 
-Stage makeStage(int count) {
+RendererStage makeStage(int count) {
     static int argc = 1;
     static char name[] = "KestrovaBenchmarks";
     static char* argv[] = {name, nullptr};
     platform::startGuiApplication(argc, argv, true);
-    Stage stage;
+    RendererStage stage;
     stage.renderer = viz::SphereRendererViewController::create(5.0f, {0, 0}, 17.5f);
     stage.renderer->view()->setFrame({0, 0, 375, 667});
     stage.renderer->view()->layoutIfNeeded();
@@ -111,7 +111,7 @@ Stage makeStage(int count) {
 // Shows the stage's model whole: a model of thousands of accounts is built a
 // slice a frame, and the scene prepared a frame after the last slice, so the
 // run loop is stepped until all of it is there, as the app's frames would.
-void displayWhole(Stage& stage, platform::testing::VirtualRunLoop& loop) {
+void displayWhole(RendererStage& stage, platform::testing::VirtualRunLoop& loop) {
     stage.renderer->displayData(stage.model, stage.style);
     loop.advance(2);
 }
@@ -125,7 +125,7 @@ void displayWhole(Stage& stage, platform::testing::VirtualRunLoop& loop) {
 void Goal_SphereFrame(benchmark::State& state) {
     platform::testing::VirtualRunLoop loop;
     scene::testing::setFrameWorkers(static_cast<int>(state.range(1)));
-    Stage stage = makeStage(static_cast<int>(state.range(0)));
+    RendererStage stage = makeStage(static_cast<int>(state.range(0)));
     displayWhole(stage, loop);
     auto sceneView = stage.renderer->globeVC->sceneView();
     auto geometry = stage.renderer->globeVC->geometryNode();
@@ -163,13 +163,13 @@ BENCHMARK(Goal_SphereFrame)
 void Goal_SphereFrameLinear(benchmark::State& state) {
     platform::testing::VirtualRunLoop loop;
     scene::testing::setFrameWorkers(static_cast<int>(state.range(0)));
-    Stage large = makeStage(8000);
-    Stage small = makeStage(2000);
+    RendererStage large = makeStage(8000);
+    RendererStage small = makeStage(2000);
     displayWhole(large, loop);
     displayWhole(small, loop);
     scene::testing::FrameBench bench(375, 667, 2);
     float angle = 0;
-    auto frame = [&](Stage& stage) {
+    auto frame = [&](RendererStage& stage) {
         angle += 0.001f;
         stage.renderer->globeVC->geometryNode()->setOrientation(scene::Quaternion::fromAxisAngle({0, 1, 0}, angle));
         bench.drawView(*stage.renderer->globeVC->sceneView());
@@ -192,7 +192,7 @@ BENCHMARK(Goal_SphereFrameLinear)
 void Goal_SphereDrag600Frames(benchmark::State& state) {
     platform::testing::VirtualRunLoop loop;
     scene::testing::setFrameWorkers(static_cast<int>(state.range(0)));
-    Stage stage = makeStage(2000);
+    RendererStage stage = makeStage(2000);
     displayWhole(stage, loop);
     auto globe = stage.renderer->globeVC;
     scene::testing::FrameBench bench(375, 667, 2);
@@ -259,7 +259,7 @@ BENCHMARK(Goal_SphereDrag600Frames)
 // and label of 2,000 accounts built and styled.
 void BM_RendererDisplay2000Accounts(benchmark::State& state) {
     platform::testing::VirtualRunLoop loop;
-    Stage stage = makeStage(2000);
+    RendererStage stage = makeStage(2000);
     auto other = layout(2000);
     bool flip = false;
     for (auto _ : state) {

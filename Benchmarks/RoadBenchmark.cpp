@@ -44,7 +44,7 @@ using Probe = platform::testing::MainThreadBlockProbe;
 using testsupport::ScriptedReply;
 using nlohmann::json;
 
-void startQt() {
+void startRoadQt() {
     static int argc = 1;
     static char name[] = "KestrovaBenchmarks";
     static char* argv[] = {name, nullptr};
@@ -85,7 +85,7 @@ std::optional<std::string> firstFailure(const ::testing::TestPartResultArray& re
 }
 
 void MainThreadRoadOnTheMock(benchmark::State& state) {
-    startQt();
+    startRoadQt();
     for (auto _ : state) {
         platform::testing::VirtualRunLoop loop;
         Device device;
@@ -151,7 +151,7 @@ json servedAccounts(int count, const std::string& origin) {
 }
 
 void PeakMemoryWithTwoThousandAccounts(benchmark::State& state) {
-    startQt();
+    startRoadQt();
     for (auto _ : state) {
         platform::testing::VirtualRunLoop loop;
         testsupport::ServiceTestServer server;

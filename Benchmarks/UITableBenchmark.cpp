@@ -11,7 +11,7 @@
 
 namespace {
 
-void startQt() {
+void startTableQt() {
     static int argc = 1;
     static char name[] = "KestrovaBenchmarks";
     static char* argv[] = {name, nullptr};
@@ -30,7 +30,7 @@ struct Rows : ui::TableViewDataSource {
 }  // namespace
 
 static void BM_UITableScrollOneScreenPerFrame(benchmark::State& state) {
-    startQt();
+    startTableQt();
     auto rows = std::make_shared<Rows>();
     auto screen = ui::ViewController::create();
     auto table = ui::TableView::create({0, 0, 375, 667});

@@ -10,9 +10,9 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
-std::mutex sharedMutex;
+std::mutex reporterMutex;
 std::shared_ptr<CrashReporter> sharedReporter;
-std::shared_ptr<CrashReporter> sharedOverride;
+std::shared_ptr<CrashReporter> reporterOverride;
 }  // namespace
 
 bool LimitedExtraData::setValue(const std::string& value, const std::string& key) {
@@ -23,8 +23,8 @@ bool LimitedExtraData::setValue(const std::string& value, const std::string& key
 }
 
 CrashReporter& CrashReporter::shared() {
-    std::lock_guard lock(sharedMutex);
-    if (sharedOverride) return *sharedOverride;
+    std::lock_guard lock(reporterMutex);
+    if (reporterOverride) return *reporterOverride;
     if (!sharedReporter) sharedReporter = create(JsonLinesFileSink::create(defaultFile()));
     return *sharedReporter;
 }
@@ -119,8 +119,8 @@ bool CrashReporter::cancelTransaction(const std::string& identifier, const std::
 
 namespace testing {
 void setSharedCrashReporter(std::shared_ptr<CrashReporter> reporter) {
-    std::lock_guard lock(sharedMutex);
-    sharedOverride = std::move(reporter);
+    std::lock_guard lock(reporterMutex);
+    reporterOverride = std::move(reporter);
 }
 }  // namespace testing
 

@@ -3,27 +3,27 @@
 namespace platform {
 namespace {
 
-ApplicationContext& installed() {
+ApplicationContext& installedContext() {
     static ApplicationContext context;
     return context;
 }
 
 }  // namespace
 
-void installApplicationContext(ApplicationContext context) { installed() = std::move(context); }
+void installApplicationContext(ApplicationContext context) { installedContext() = std::move(context); }
 
 ApplicationState applicationState() {
-    const auto& state = installed().state;
+    const auto& state = installedContext().state;
     return state ? state() : ApplicationState::active;
 }
 
 bool canOpenURL(const std::string& url) {
-    const auto& canOpen = installed().canOpenURL;
+    const auto& canOpen = installedContext().canOpenURL;
     return canOpen && canOpen(url);
 }
 
 bool openURL(const std::string& url) {
-    const auto& open = installed().openURL;
+    const auto& open = installedContext().openURL;
     return open && open(url);
 }
 

@@ -25,7 +25,7 @@ struct Regex::Compiled {
 
 namespace {
 
-icu::UnicodeString toUnicode(std::string_view text) {
+icu::UnicodeString toRegexUnicode(std::string_view text) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
@@ -100,7 +100,7 @@ std::variant<Regex, Error> Regex::create(std::string_view pattern, Options optio
 
     UParseError where{};
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(toUnicode(pattern), flags, where, status));
+    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(toRegexUnicode(pattern), flags, where, status));
     if (U_FAILURE(status) || !compiled) {
         Error error;
         error.domain = RegexErrorDomain;
@@ -120,7 +120,7 @@ std::variant<Regex, Error> Regex::create(std::string_view pattern, Options optio
 std::optional<Regex::Match> Regex::firstMatch(std::string_view text) const { return search(text).match; }
 
 Regex::Search Regex::search(std::string_view text) const {
-    const auto input = toUnicode(text);
+    const auto input = toRegexUnicode(text);
     Lease lease(*compiled_, input);
     icu::RegexMatcher* matcher = lease.get();
     if (!matcher) return {std::nullopt, true};
@@ -137,7 +137,7 @@ Regex::Search Regex::search(std::string_view text) const {
 }
 
 std::size_t Regex::numberOfMatches(std::string_view text) const {
-    const auto input = toUnicode(text);
+    const auto input = toRegexUnicode(text);
     Lease lease(*compiled_, input);
     icu::RegexMatcher* matcher = lease.get();
     if (!matcher) return 0;
@@ -149,7 +149,7 @@ std::size_t Regex::numberOfMatches(std::string_view text) const {
 }
 
 bool Regex::matchesWhole(std::string_view text) const {
-    const auto input = toUnicode(text);
+    const auto input = toRegexUnicode(text);
     Lease lease(*compiled_, input);
     icu::RegexMatcher* matcher = lease.get();
     if (!matcher) return false;

@@ -42,7 +42,7 @@ struct DateFormatter::State {
 
 namespace {
 
-icu::UnicodeString toUnicode(std::string_view text) {
+icu::UnicodeString toICUString(std::string_view text) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
@@ -59,7 +59,7 @@ UDateFormatStyle icuStyle(DateFormatter::Style style) {
 
 // ICU counts in milliseconds; a Date's binary fraction is rounded to the
 // microsecond first, so that 0.123 s formats as 123 ms and not 122.
-UDate toICU(Date date) { return std::round(date.timeIntervalSince1970() * 1e6) / 1e3; }
+UDate toICUDate(Date date) { return std::round(date.timeIntervalSince1970() * 1e6) / 1e3; }
 
 std::string format(const UDateFormat* formatter, UDate millis) {
     UChar buffer[128];
@@ -102,8 +102,8 @@ UDateFormat* DateFormatter::State::current() const {
     builtZone = zoneIdentifier;
 
     const bool styled = dateStyle != Style::none || timeStyle != Style::none;
-    const auto zone = toUnicode(zoneIdentifier);
-    const auto patternText = toUnicode(pattern);
+    const auto zone = toICUString(zoneIdentifier);
+    const auto patternText = toICUString(pattern);
     UErrorCode status = U_ZERO_ERROR;
     UDateFormat* made = udat_open(styled ? icuStyle(timeStyle) : UDAT_PATTERN, styled ? icuStyle(dateStyle) : UDAT_PATTERN,
                                   localeIdentifier.c_str(), zone.getBuffer(), zone.length(),
@@ -215,7 +215,7 @@ void DateFormatter::setCalendar(CalendarIdentifier calendar) {
 std::string DateFormatter::string(Date date) const {
     std::lock_guard lock(state_->mutex);
     const auto* formatter = state_->current();
-    return formatter ? format(formatter, toICU(date)) : std::string();
+    return formatter ? format(formatter, toICUDate(date)) : std::string();
 }
 
 std::optional<Date> DateFormatter::date(std::string_view text) const {
@@ -224,7 +224,7 @@ std::optional<Date> DateFormatter::date(std::string_view text) const {
     std::lock_guard lock(state_->mutex);
     const auto* formatter = state_->current();
     if (!formatter) return std::nullopt;
-    const auto millis = parseWhole(formatter, toUnicode(text));
+    const auto millis = parseWhole(formatter, toICUString(text));
     if (!millis) return std::nullopt;
     return Date::fromTimeIntervalSince1970(*millis / 1e3);
 }

@@ -25,7 +25,7 @@
 #include "Platform/UI/Storyboard.h"
 
 namespace {
-constexpr double sideInset = 20;
+constexpr double policySideInset = 20;
 constexpr double headingTop = 18;
 constexpr double lineGap = 6;
 constexpr double headerBottomGap = 16;
@@ -147,11 +147,11 @@ void AccountsPrivacyPolicyViewController::viewDidLayoutSubviews() {
     const auto bounds = view()->bounds();
     // The page may run on under the bar: its content starts below it.
     const double top = view()->safeAreaInsets().top;
-    const double width = bounds.width() - 2 * sideInset;
+    const double width = bounds.width() - 2 * policySideInset;
     const double headingHeight = privacyPolicyLabel->sizeThatFits({width, 0}).height;
     const double dateHeight = effectiveDateLabel->sizeThatFits({width, 0}).height;
-    privacyPolicyLabel->setFrame({sideInset, headingTop, width, headingHeight});
-    effectiveDateLabel->setFrame({sideInset, headingTop + headingHeight + lineGap, width, dateHeight});
+    privacyPolicyLabel->setFrame({policySideInset, headingTop, width, headingHeight});
+    effectiveDateLabel->setFrame({policySideInset, headingTop + headingHeight + lineGap, width, dateHeight});
     const double headerHeight = headingTop + headingHeight + lineGap + dateHeight + headerBottomGap;
     headerView_->setFrame({0, top, bounds.width(), headerHeight});
     privacyPolicyWebView->setFrame(

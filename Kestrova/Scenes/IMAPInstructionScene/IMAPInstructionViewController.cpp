@@ -26,7 +26,7 @@ std::string replacingAll(std::string text, const std::string& from, const std::s
 }
 
 // The instructions wrap onto as many lines as they need.
-std::shared_ptr<ui::Label> whiteLabel(double size, ui::Font::Weight weight, const std::string& identifier) {
+std::shared_ptr<ui::Label> whiteInstructionLabel(double size, ui::Font::Weight weight, const std::string& identifier) {
     auto label = mailboxheader::whiteLabel(size, weight, identifier);
     label->setNumberOfLines(0);
     return label;
@@ -52,9 +52,9 @@ void IMAPInstructionViewController::loadView() {
     backButton = header.backButton;
     imapIconImageView = header.icon;
     imapNameLabel = header.name;
-    instructionLabel = whiteLabel(17, ui::Font::Weight::regular, "IMAPInstructionText");
+    instructionLabel = whiteInstructionLabel(17, ui::Font::Weight::regular, "IMAPInstructionText");
     instructionLabel->setText(localizedString("QK_IMAP_Instruction_Text"));
-    stepOne = whiteLabel(17, ui::Font::Weight::semibold, "IMAPInstructionStepOne");
+    stepOne = whiteInstructionLabel(17, ui::Font::Weight::semibold, "IMAPInstructionStepOne");
     stepOne->setText(localizedString("QK_IMAP_Instruction_Step_One"));
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>{instructionLabel, stepOne})
         root->addSubview(view);

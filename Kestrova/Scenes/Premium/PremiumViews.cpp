@@ -27,7 +27,7 @@ std::shared_ptr<ui::Image> templateImage(const std::string& name) {
     return image ? image->withRenderingMode(ui::Image::RenderingMode::alwaysTemplate) : nullptr;
 }
 
-void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> constraints) {
+void activateViews(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> constraints) {
     for (const auto& constraint : constraints) constraint->setActive(true);
 }
 
@@ -68,7 +68,7 @@ std::shared_ptr<PremiumHeaderView> PremiumHeaderView::loadFromNib() {
     const auto& help = header->mainHeaderHelpLabel;
     const auto& picture = header->headerImageView;
     const auto& phone = header->phoneIconView;
-    activate({
+    activateViews({
         picture->topAnchor().constraintEqualTo(header->topAnchor()),
         picture->trailingAnchor().constraintEqualTo(header->trailingAnchor(), -20),
         picture->widthAnchor().constraintEqualToConstant(112),
@@ -149,7 +149,7 @@ std::shared_ptr<PremiumDetailView> PremiumDetailView::loadFromNib() {
     }
     (void)blue;
 
-    activate({
+    activateViews({
         card->topAnchor().constraintEqualTo(panel->topAnchor(), 8),
         card->leadingAnchor().constraintEqualTo(panel->leadingAnchor(), 16),
         card->trailingAnchor().constraintEqualTo(panel->trailingAnchor(), -16),
@@ -172,14 +172,14 @@ std::shared_ptr<PremiumDetailView> PremiumDetailView::loadFromNib() {
     });
     auto above = heading;
     for (const auto& paragraph : paragraphs) {
-        activate({
+        activateViews({
             paragraph->topAnchor().constraintEqualTo(above->bottomAnchor(), above == heading ? 12 : 14),
             paragraph->leadingAnchor().constraintEqualTo(card->leadingAnchor(), 24),
             paragraph->trailingAnchor().constraintEqualTo(card->trailingAnchor(), -24),
         });
         above = paragraph;
     }
-    activate({card->bottomAnchor().constraintEqualTo(above->bottomAnchor(), 24)});
+    activateViews({card->bottomAnchor().constraintEqualTo(above->bottomAnchor(), 24)});
     return panel;
 }
 

@@ -18,7 +18,7 @@
 #include "Platform/UI/TabBarController.h"
 
 namespace {
-ui::Size mainScreenSize() { return ui::Application::shared().deviceProfile().screenSize; }
+ui::Size welcomeScreenSize() { return ui::Application::shared().deviceProfile().screenSize; }
 
 std::string firstName() {
     const auto& user = KestrovaManager::user;
@@ -52,14 +52,14 @@ PremiumUserWelcomeViewController::PremiumUserWelcomeViewController()
       page1Message(localizedString("QK_Premium_User_WelcomeScreenDescription_Page1")),
       page2Message(localizedString("QK_Premium_User_WelcomeScreenDescription_Page2")),
       page3Message(localizedString("QK_Premium_User_WelcomeScreenDescription_Page3")),
-      scrollViewWidth(mainScreenSize().width) {}
+      scrollViewWidth(welcomeScreenSize().width) {}
 
 void PremiumUserWelcomeViewController::setup() {
     scene::wire<PremiumUserWelcomeInteractor, PremiumUserWelcomePresenter, PremiumUserWelcomeRouter>(*this);
 }
 
 void PremiumUserWelcomeViewController::loadView() {
-    auto root = ui::View::create(ui::Rect({0, 0}, mainScreenSize()));
+    auto root = ui::View::create(ui::Rect({0, 0}, welcomeScreenSize()));
     setView(root);
 
     scrollView = ui::ScrollView::create(root->bounds());

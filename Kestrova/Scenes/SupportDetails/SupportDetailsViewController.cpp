@@ -23,7 +23,7 @@ constexpr double sideInset = 24;
 constexpr double topInset = 28;
 constexpr double titleToAnswer = 16;
 // Room for the bottom bar, which floats over the screen's lower edge.
-constexpr double bottomBarRoom = 120;
+constexpr double detailsBottomBarRoom = 120;
 
 ui::Color answerColor() { return ui::Color::rgba(66 / 255.0, 70 / 255.0, 74 / 255.0, 1); }
 }  // namespace
@@ -93,7 +93,7 @@ void SupportDetailsViewController::viewDidLayoutSubviews() {
         belowAnswer->setFrame({sideInset, y + titleToAnswer, width, height});
         y += titleToAnswer + height;
     }
-    scrollView->setContentSize({bounds.width(), y + bottomBarRoom});
+    scrollView->setContentSize({bounds.width(), y + detailsBottomBarRoom});
 }
 
 ui::AttributedString SupportDetailsViewController::boldSettingsAnswer(const std::string& description,

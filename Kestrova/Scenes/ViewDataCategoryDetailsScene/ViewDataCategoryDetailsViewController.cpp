@@ -23,7 +23,7 @@ namespace {
 constexpr double headerMinimumHeight = 250;
 constexpr double navigationBarHeight = 44;
 constexpr double pictureSide = 64;
-constexpr double sectionHeaderHeight = 70;
+constexpr double detailsSectionHeaderHeight = 70;
 constexpr double accountRowHeight = 60;
 constexpr double descriptionInset = 32;
 // Layout passes the page makes for its table's rows to settle at their measured heights.
@@ -279,7 +279,7 @@ double ViewDataCategoryDetailsViewController::tableViewHeightForRowAt(ui::TableV
 }
 
 double ViewDataCategoryDetailsViewController::tableViewHeightForHeaderInSection(ui::TableView&, int) {
-    return sectionHeaderHeight;
+    return detailsSectionHeaderHeight;
 }
 
 std::shared_ptr<ui::View> ViewDataCategoryDetailsViewController::tableViewViewForHeaderInSection(ui::TableView&,

@@ -7,7 +7,7 @@
 
 namespace {
 
-using RuleIds = PasswordComplexityChecker::RuleIds;
+using PasswordRuleIds = PasswordComplexityChecker::RuleIds;
 using MessageType = CustomMessage::MessageType;
 
 }  // namespace
@@ -35,22 +35,22 @@ NewPasswordChecker::CheckResult NewPasswordChecker::check(const std::string& pas
 
     const bool isValid = complexityChecker_->valid(password);
     const auto& failedRules = complexityChecker_->failedRules();
-    auto failed = [&failedRules](RuleIds id) {
+    auto failed = [&failedRules](PasswordRuleIds id) {
         return std::any_of(failedRules.begin(), failedRules.end(),
                            [id](const auto& rule) { return rule->ruleId == static_cast<int>(id); });
     };
     auto text = [](const char* key) { return localizedString(key); };
-    auto verdict = [&failed](RuleIds id) { return failed(id) ? MessageType::failure : MessageType::success; };
+    auto verdict = [&failed](PasswordRuleIds id) { return failed(id) ? MessageType::failure : MessageType::success; };
 
     std::vector<CustomMessage> messages;
     messages.emplace_back(text("QK_Password_Complexity_Checker_LengthCheck"),
-                          n < noWarningForMinLength ? MessageType::requirement : verdict(RuleIds::lengthCheck));
+                          n < noWarningForMinLength ? MessageType::requirement : verdict(PasswordRuleIds::lengthCheck));
     messages.emplace_back(text("QK_Password_Complexity_Checker_MustBeginWithLetter"),
-                          n == 0 ? MessageType::requirement : verdict(RuleIds::mustBeginWithLetter));
+                          n == 0 ? MessageType::requirement : verdict(PasswordRuleIds::mustBeginWithLetter));
     messages.emplace_back(text("QK_Password_Complexity_Checker_MustContain3of4"),
-                          n < noWarningForMinLength ? MessageType::requirement : verdict(RuleIds::mustContain3of4));
+                          n < noWarningForMinLength ? MessageType::requirement : verdict(PasswordRuleIds::mustContain3of4));
 
-    auto prohibition = [&](RuleIds id, bool& latch, const char* key) {
+    auto prohibition = [&](PasswordRuleIds id, bool& latch, const char* key) {
         if (failed(id)) {
             latch = true;
             messages.emplace_back(text(key), MessageType::failure);
@@ -58,9 +58,9 @@ NewPasswordChecker::CheckResult NewPasswordChecker::check(const std::string& pas
             messages.emplace_back(text(key), MessageType::success);
         }
     };
-    prohibition(RuleIds::noSequences, hasNoSequencesOccured, "QK_Password_Complexity_Checker_NoSequences");
-    prohibition(RuleIds::noDups, hasNoDupsOccured, "QK_Password_Complexity_Checker_NoDups");
-    prohibition(RuleIds::noUserData, hasNoUserDataOccured, "QK_Password_Complexity_Checker_Obivious");
+    prohibition(PasswordRuleIds::noSequences, hasNoSequencesOccured, "QK_Password_Complexity_Checker_NoSequences");
+    prohibition(PasswordRuleIds::noDups, hasNoDupsOccured, "QK_Password_Complexity_Checker_NoDups");
+    prohibition(PasswordRuleIds::noUserData, hasNoUserDataOccured, "QK_Password_Complexity_Checker_Obivious");
     return {std::move(messages), isValid};
 }
 

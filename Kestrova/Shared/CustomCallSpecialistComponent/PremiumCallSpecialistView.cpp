@@ -9,7 +9,7 @@
 #include "Platform/UI/Font.h"
 
 namespace {
-constexpr double inset = 16;
+constexpr double specialistInset = 16;
 constexpr double headerHeight = 16;
 constexpr double gap = 8;
 constexpr double buttonHeight = 44;
@@ -62,26 +62,26 @@ void PremiumCallSpecialistView::viewSetup() {
 }
 
 ui::Size PremiumCallSpecialistView::sizeThatFits(ui::Size size) const {
-    double width = std::max(0.0, size.width - 2 * inset);
+    double width = std::max(0.0, size.width - 2 * specialistInset);
     auto description = descriptionLabel();
     double text = description ? description->sizeThatFits({width, 0}).height : 0;
-    return {size.width, inset + headerHeight + gap + text + 2 * gap + buttonHeight + inset};
+    return {size.width, specialistInset + headerHeight + gap + text + 2 * gap + buttonHeight + specialistInset};
 }
 
 void PremiumCallSpecialistView::layoutSubviews() {
     ui::View::layoutSubviews();
     // The content keeps the card's size, so the rows that embed it may size it as they like.
     contentView_->setFrame(bounds());
-    double width = std::max(0.0, bounds().width() - 2 * inset);
-    double y = inset;
-    if (auto header = premiumHeaderLabel()) header->setFrame({inset, y, width, headerHeight});
+    double width = std::max(0.0, bounds().width() - 2 * specialistInset);
+    double y = specialistInset;
+    if (auto header = premiumHeaderLabel()) header->setFrame({specialistInset, y, width, headerHeight});
     y += headerHeight + gap;
     if (auto description = descriptionLabel()) {
         double height = description->sizeThatFits({width, 0}).height;
-        description->setFrame({inset, y, width, height});
+        description->setFrame({specialistInset, y, width, height});
         y += height + 2 * gap;
     }
-    if (auto button = callButton()) button->setFrame({inset, y, width, buttonHeight});
+    if (auto button = callButton()) button->setFrame({specialistInset, y, width, buttonHeight});
 }
 
 void PremiumCallSpecialistView::callButtonTapped(ui::Control&) {

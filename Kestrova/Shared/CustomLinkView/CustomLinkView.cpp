@@ -8,7 +8,7 @@ namespace {
 constexpr double heightWithIcon = 44;
 constexpr double heightWithoutIcon = 70;
 constexpr double sideInset = 24;
-constexpr double iconSize = 24;
+constexpr double linkIconSize = 24;
 constexpr double labelToIconGap = 8;
 constexpr float preferred = 750;
 constexpr float yielding = 250;
@@ -69,8 +69,8 @@ void CustomLinkView::setupView() {
         label->centerYAnchor().constraintEqualTo(content->centerYAnchor()),
         image->trailingAnchor().constraintEqualTo(content->trailingAnchor(), -sideInset),
         image->centerYAnchor().constraintEqualTo(content->centerYAnchor()),
-        image->widthAnchor().constraintEqualToConstant(iconSize),
-        image->heightAnchor().constraintEqualToConstant(iconSize),
+        image->widthAnchor().constraintEqualToConstant(linkIconSize),
+        image->heightAnchor().constraintEqualToConstant(linkIconSize),
         toImage,
         toEdge,
     });

@@ -46,7 +46,7 @@ void CustomTextInputComponentViewDelegate::customTextInputMinRequiredHeight(Cust
 namespace {
 // The layout, top to bottom: header, field (with the button at its trailing end), separator, then the rows,
 // which take all the height that is left, so the rows always start below everything else.
-constexpr double headerHeight = 18;
+constexpr double inputHeaderHeight = 18;
 constexpr double headerToField = 4;
 constexpr double fieldHeight = 30;
 constexpr double fieldToSeparator = 4;
@@ -123,8 +123,8 @@ void CustomTextInputComponentView::layoutSubviews() {
     contentView_->setFrame(bounds());
     double width = bounds().width();
     double y = 0;
-    if (auto header = headerLabel()) header->setFrame({0, y, width, headerHeight});
-    y += headerHeight + headerToField;
+    if (auto header = headerLabel()) header->setFrame({0, y, width, inputHeaderHeight});
+    y += inputHeaderHeight + headerToField;
     if (auto field = textField()) field->setFrame({0, y, std::max(0.0, width - buttonSize - buttonGap), fieldHeight});
     if (auto button = infoButton())
         button->setFrame({width - buttonSize, y + (fieldHeight - buttonSize) / 2, buttonSize, buttonSize});

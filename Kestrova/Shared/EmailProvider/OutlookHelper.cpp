@@ -9,7 +9,7 @@
 #include "Platform/Network/URLComponents.h"
 
 namespace {
-std::shared_ptr<OutlookHelper>& sharedSlot() {
+std::shared_ptr<OutlookHelper>& sharedOutlookSlot() {
     static std::shared_ptr<OutlookHelper> instance;
     return instance;
 }
@@ -18,7 +18,7 @@ std::string emailErrorText() { return localizedString("QK_EMAIL_ERROR", "Email E
 }  // namespace
 
 std::shared_ptr<OutlookHelper> OutlookHelper::sharedInstance() {
-    auto& slot = sharedSlot();
+    auto& slot = sharedOutlookSlot();
     // Without the settings file every sign-in names the missing client id instead of starting.
     if (!slot) {
         loadOauth2Settings();
@@ -171,5 +171,5 @@ void OutlookHelper::makeApiCall(
 }
 
 namespace testing {
-void setOutlookHelper(std::shared_ptr<OutlookHelper> helper) { sharedSlot() = std::move(helper); }
+void setOutlookHelper(std::shared_ptr<OutlookHelper> helper) { sharedOutlookSlot() = std::move(helper); }
 }  // namespace testing

@@ -11,7 +11,7 @@
 namespace {
 // The layout: the top button's line above the bottom button, both inset from the sides.
 constexpr double barHeight = 104;
-constexpr double sideInset = 16;
+constexpr double accessorySideInset = 16;
 constexpr double topButtonY = 8;
 constexpr double topButtonHeight = 22;
 constexpr double bottomButtonY = 38;
@@ -73,7 +73,7 @@ void CustomInputAccessoryView::layoutSubviews() {
     ui::View::layoutSubviews();
     double width = bounds().width();
     if (auto background = backgroundImage()) background->setFrame(bounds());
-    customButtonView_->setFrame({sideInset, bottomButtonY, std::max(0.0, width - 2 * sideInset), bottomButtonHeight});
+    customButtonView_->setFrame({accessorySideInset, bottomButtonY, std::max(0.0, width - 2 * accessorySideInset), bottomButtonHeight});
     if (auto bottom = bottomButton()) {
         // The pressed look scales the button; its size stays the layout's.
         auto transform = bottom->transform();
@@ -81,7 +81,7 @@ void CustomInputAccessoryView::layoutSubviews() {
         bottom->setFrame(customButtonView_->bounds());
         bottom->setTransform(transform);
     }
-    if (auto top = topButton()) top->setFrame({sideInset, topButtonY, std::max(0.0, width - 2 * sideInset), topButtonHeight});
+    if (auto top = topButton()) top->setFrame({accessorySideInset, topButtonY, std::max(0.0, width - 2 * accessorySideInset), topButtonHeight});
 }
 
 std::shared_ptr<CustomInputAccessoryView> CustomInputAccessoryView::initialize(

@@ -2,14 +2,14 @@
 
 namespace {
 // Main thread only, like everything that reaches it.
-std::shared_ptr<ExpiredSessionHandler>& registered() {
+std::shared_ptr<ExpiredSessionHandler>& registeredHandler() {
     static std::shared_ptr<ExpiredSessionHandler> handler;
     return handler;
 }
 }  // namespace
 
-std::shared_ptr<ExpiredSessionHandler> ExpiredSessionHandler::shared() { return registered(); }
+std::shared_ptr<ExpiredSessionHandler> ExpiredSessionHandler::shared() { return registeredHandler(); }
 
 void ExpiredSessionHandler::setShared(std::shared_ptr<ExpiredSessionHandler> handler) {
-    registered() = std::move(handler);
+    registeredHandler() = std::move(handler);
 }

@@ -14,15 +14,15 @@ using platform::LocalOrigin;
 using platform::LocalReply;
 using platform::URL;
 
-struct Answer {
+struct OriginAnswer {
     std::optional<int> status;
     std::string body;
     std::optional<std::string> contentType;
     bool error = false;
 };
 
-Answer fetch(const std::string& address) {
-    Answer answer;
+OriginAnswer fetch(const std::string& address) {
+    OriginAnswer answer;
     bool done = false;
     auto task = platform::URLSession::shared().dataTask(
         *URL::fromString(address), [&](std::string body, std::optional<platform::HTTPURLResponse> response,

@@ -15,7 +15,7 @@ namespace {
 constexpr float halfPi = std::numbers::pi_v<float> / 2;
 
 // How far apart two positions may be and still count as the same here.
-constexpr float tolerance = 1e-5f;
+constexpr float mathTolerance = 1e-5f;
 
 void expectIdentity(const Matrix4& m) {
     for (int r = 0; r < 4; ++r) {
@@ -45,9 +45,9 @@ TEST(Matrix4, SingularMatrixInvertsToIdentityInsteadOfNaN) {
 TEST(Matrix4, RowVectorsTranslationInFourthRowAndProductsApplyLeftFirst) {
     Matrix4 m = Matrix4::scaling({2, 2, 2}) * Matrix4::translation({1, 0, 0});
     EXPECT_EQ(m.m41, 1);
-    expectNear(m.transformPoint({1, 1, 1}), {3, 2, 2}, tolerance);
+    expectNear(m.transformPoint({1, 1, 1}), {3, 2, 2}, mathTolerance);
     // A quarter turn about z takes +x to +y.
-    expectNear(Matrix4::rotation(halfPi, {0, 0, 1}).transformVector({1, 0, 0}), {0, 1, 0}, tolerance);
+    expectNear(Matrix4::rotation(halfPi, {0, 0, 1}).transformVector({1, 0, 0}), {0, 1, 0}, mathTolerance);
 }
 
 TEST(Matrix4, RotateTurnsAfterTheGivenTransform) {
@@ -55,18 +55,18 @@ TEST(Matrix4, RotateTurnsAfterTheGivenTransform) {
     // +z (facing the camera) and +z ends on +x.
     Matrix4 m = Matrix4::rotate(Matrix4::identity(), halfPi, 1, 0, 0);
     m = Matrix4::rotate(m, halfPi, 0, 0, 1);
-    expectNear(m.transformVector({0, 1, 0}), {0, 0, 1}, tolerance);
-    expectNear(m.transformVector({0, 0, 1}), {1, 0, 0}, tolerance);
-    expectNear(m.transformVector({-1, 0, 0}), {0, -1, 0}, tolerance);
+    expectNear(m.transformVector({0, 1, 0}), {0, 0, 1}, mathTolerance);
+    expectNear(m.transformVector({0, 0, 1}), {1, 0, 0}, mathTolerance);
+    expectNear(m.transformVector({-1, 0, 0}), {0, -1, 0}, mathTolerance);
 }
 
 TEST(Matrix4, DecomposesIntoTranslationScaleAndRotation) {
     Quaternion q = Quaternion::fromAxisAngle({1, 1, 0}, 0.8f);
     Matrix4 m = Matrix4::scaling({2, 3, 4}) * Matrix4::fromQuaternion(q) * Matrix4::translation({1, 2, 3});
-    expectNear(m.translationPart(), {1, 2, 3}, tolerance);
-    expectNear(m.scalePart(), {2, 3, 4}, tolerance);
+    expectNear(m.translationPart(), {1, 2, 3}, mathTolerance);
+    expectNear(m.scalePart(), {2, 3, 4}, mathTolerance);
     Quaternion back = m.rotationPart();
-    expectNear(back.rotate({0.3f, -1, 2}), q.rotate({0.3f, -1, 2}), tolerance);
+    expectNear(back.rotate({0.3f, -1, 2}), q.rotate({0.3f, -1, 2}), mathTolerance);
 }
 
 TEST(Quaternion, ProductAppliesLeftFirstLikeMatrices) {
@@ -74,7 +74,7 @@ TEST(Quaternion, ProductAppliesLeftFirstLikeMatrices) {
     Quaternion b = Quaternion::fromAxisAngle({0, 0, 1}, halfPi);
     Matrix4 m = Matrix4::fromQuaternion(a) * Matrix4::fromQuaternion(b);
     const Vector3 v{0.2f, 0.5f, -0.7f};
-    expectNear((a * b).rotate(v), m.transformVector(v), tolerance);
+    expectNear((a * b).rotate(v), m.transformVector(v), mathTolerance);
 }
 
 TEST(Quaternion, EulerAnglesRoundTrip) {
@@ -84,5 +84,5 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
     }
     // Roll first, then yaw, then pitch.
     Quaternion q = Quaternion::fromEulerAngles({halfPi, halfPi, 0});
-    expectNear(q.rotate({0, 1, 0}), {0, 0, 1}, tolerance);
+    expectNear(q.rotate({0, 1, 0}), {0, 0, 1}, mathTolerance);
 }

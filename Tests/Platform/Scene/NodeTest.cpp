@@ -20,10 +20,10 @@ using testsupport::expectNear;
 
 namespace {
 
-constexpr float halfPi = std::numbers::pi_v<float> / 2;
+constexpr float nodeHalfPi = std::numbers::pi_v<float> / 2;
 
 // How far apart two positions may be and still count as the same here.
-constexpr float tolerance = 1e-5f;
+constexpr float nodeTolerance = 1e-5f;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ TEST(Node, WorldTransformComposesThroughTheParentChain) {
     auto scene = scene::Scene::create();
     auto globe = Node::create();
     globe->setScale({2, 2, 2});
-    globe->setOrientation(scene::Quaternion::fromAxisAngle({0, 1, 0}, halfPi));
+    globe->setOrientation(scene::Quaternion::fromAxisAngle({0, 1, 0}, nodeHalfPi));
     globe->setPosition({10, 0, 0});
     auto marker = Node::create();
     marker->setPosition({0, 0, 1});
@@ -42,30 +42,30 @@ TEST(Node, WorldTransformComposesThroughTheParentChain) {
     marker->addChildNode(label);
 
     // (0,0,1) scaled by 2, turned a quarter about y onto +x, moved by 10.
-    expectNear(marker->worldPosition(), {12, 0, 0}, tolerance);
-    expectNear(label->worldPosition(), {12, -2, 0}, tolerance);
-    expectNear(label->worldTransform().transformPoint({0, 0, 1}), {14, -2, 0}, tolerance);
+    expectNear(marker->worldPosition(), {12, 0, 0}, nodeTolerance);
+    expectNear(label->worldPosition(), {12, -2, 0}, nodeTolerance);
+    expectNear(label->worldTransform().transformPoint({0, 0, 1}), {14, -2, 0}, nodeTolerance);
 
     // Moving an ancestor moves the descendants' cached world transforms too.
     globe->setPosition({0, 5, 0});
-    expectNear(label->worldPosition(), {2, 3, 0}, tolerance);
+    expectNear(label->worldPosition(), {2, 3, 0}, nodeTolerance);
 }
 
 TEST(Node, TransformRoundTripsThroughPositionOrientationScaleAndPivot) {
     auto node = Node::create();
     Matrix4 m = Matrix4::scaling({1, 2, 3}) * Matrix4::rotation(0.5f, {1, 0, 1}) * Matrix4::translation({4, 5, 6});
     node->setTransform(m);
-    expectNear(node->position(), {4, 5, 6}, tolerance);
-    expectNear(node->scale(), {1, 2, 3}, tolerance);
+    expectNear(node->position(), {4, 5, 6}, nodeTolerance);
+    expectNear(node->scale(), {1, 2, 3}, nodeTolerance);
     const Matrix4 back = node->transform();
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(back.at(i / 4, i % 4), m.at(i / 4, i % 4), 1e-5f);
 
     // The pivot is the origin of rotation and scale: the pivot point stays put.
     auto pivoted = Node::create();
     pivoted->setPivot(Matrix4::translation({1, 0, 0}));
-    pivoted->setEulerAngles({0, 0, halfPi});
-    expectNear(pivoted->worldTransform().transformPoint({1, 0, 0}), {0, 0, 0}, tolerance);
-    expectNear(pivoted->worldTransform().transformPoint({2, 0, 0}), {0, 1, 0}, tolerance);
+    pivoted->setEulerAngles({0, 0, nodeHalfPi});
+    expectNear(pivoted->worldTransform().transformPoint({1, 0, 0}), {0, 0, 0}, nodeTolerance);
+    expectNear(pivoted->worldTransform().transformPoint({2, 0, 0}), {0, 1, 0}, nodeTolerance);
 }
 
 TEST(Node, ChildrenMoveBetweenParentsAndCyclesAreRefused) {
@@ -109,8 +109,8 @@ TEST(Node, BoundingBoxCoversGeometryAndMovedChildren) {
     child->setPosition({3, 0, 0});
     node->addChildNode(child);
     auto box = node->boundingBox();
-    expectNear(box.min, {-1, -1, -1}, tolerance);
-    expectNear(box.max, {3.5f, 1, 1}, tolerance);
+    expectNear(box.min, {-1, -1, -1}, nodeTolerance);
+    expectNear(box.max, {3.5f, 1, 1}, nodeTolerance);
     EXPECT_EQ(Node::create()->boundingBox(), scene::BoundingBox{});
 }
 
@@ -135,9 +135,9 @@ TEST(Constraint, RunInListOrderParentsFirstAndReplaceTheWorldTransform) {
     EXPECT_EQ(order, (std::vector<std::string>{"parent", "child 1", "child 2"}));
     // Each constraint received its predecessor's result; the child sits on
     // its parent's constrained transform; model values are untouched.
-    expectNear(child->worldPosition(), {10, 1, 2}, tolerance);
-    expectNear(parent->worldPosition(), {10, 0, 0}, tolerance);
-    expectNear(child->position(), {0, 1, 0}, tolerance);
+    expectNear(child->worldPosition(), {10, 1, 2}, nodeTolerance);
+    expectNear(parent->worldPosition(), {10, 0, 0}, nodeTolerance);
+    expectNear(child->position(), {0, 1, 0}, nodeTolerance);
 
     // Every frame runs them again.
     order.clear();
@@ -171,7 +171,7 @@ TEST(Constraint, ABlockMayReplaceItsNodesListWhileTheListRuns) {
     order.clear();
     scene->update();
     EXPECT_EQ(order, (std::vector<std::string>{"new"}));
-    expectNear(node->worldPosition(), {1, 0, 0}, tolerance);
+    expectNear(node->worldPosition(), {1, 0, 0}, nodeTolerance);
 }
 
 TEST(Constraint, ListMayBeAbsentEmptyOrCleared) {
@@ -195,14 +195,14 @@ TEST(Constraint, LookAtTurnsMinusZTowardTheTargetKeepingPositionAndScale) {
     marker->setConstraints(Node::ConstraintList{scene::LookAtConstraint::create(centre)});
 
     auto world = marker->worldTransform();
-    expectNear(world.translationPart(), {0, 0, 5}, tolerance);
-    expectNear(world.scalePart(), {2, 2, 2}, tolerance);
-    expectNear(world.transformVector({0, 0, -1}).normalized(), {0, 0, -1}, tolerance);
+    expectNear(world.translationPart(), {0, 0, 5}, nodeTolerance);
+    expectNear(world.scalePart(), {2, 2, 2}, nodeTolerance);
+    expectNear(world.transformVector({0, 0, -1}).normalized(), {0, 0, -1}, nodeTolerance);
 
     marker->setPosition({5, 0, 0});
     world = marker->worldTransform();
-    expectNear(world.transformVector({0, 0, -1}).normalized(), {-1, 0, 0}, tolerance);
-    expectNear(world.transformVector({0, 1, 0}).normalized(), {0, 1, 0}, tolerance);
+    expectNear(world.transformVector({0, 0, -1}).normalized(), {-1, 0, 0}, nodeTolerance);
+    expectNear(world.transformVector({0, 1, 0}).normalized(), {0, 1, 0}, nodeTolerance);
 }
 
 TEST(Constraint, BlockMayReadItsOwnNodesWorldTransformWithoutRecursing) {
@@ -213,8 +213,8 @@ TEST(Constraint, BlockMayReadItsOwnNodesWorldTransformWithoutRecursing) {
         seen = n.worldPosition();
         return Matrix4::identity();
     })});
-    expectNear(node->worldPosition(), {0, 0, 0}, tolerance);
-    expectNear(seen, {1, 2, 3}, tolerance);
+    expectNear(node->worldPosition(), {0, 0, 0}, nodeTolerance);
+    expectNear(seen, {1, 2, 3}, nodeTolerance);
 }
 
 TEST(Text, MeasuresItsLinesInFontUnitsAndTakesAttributedFontAndColour) {

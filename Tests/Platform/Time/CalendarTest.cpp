@@ -18,7 +18,7 @@ Calendar calendarIn(const char* zone) {
     return Calendar(CalendarIdentifier::gregorian, named.value_or(TimeZone::gmt()));
 }
 
-Date at(double secondsSince1970) { return Date::fromTimeIntervalSince1970(secondsSince1970); }
+Date calendarAt(double secondsSince1970) { return Date::fromTimeIntervalSince1970(secondsSince1970); }
 
 const std::vector<Component> allUnits = {Component::year, Component::month, Component::weekOfYear, Component::day,
                                          Component::hour, Component::minute, Component::second};
@@ -30,7 +30,7 @@ DateComponents span(int years, int months, int weeks, int days, int hours, int m
 }  // namespace
 
 TEST(Calendar, DateComponentsAreReadInTheCalendarsZone) {
-    const auto moment = at(1705375800);  // 2024-01-16 03:30 GMT
+    const auto moment = calendarAt(1705375800);  // 2024-01-16 03:30 GMT
     const std::vector<Component> fields = {Component::year, Component::month, Component::day,
                                            Component::hour, Component::minute, Component::second};
     EXPECT_EQ(calendarIn("GMT").dateComponents(fields, moment), (DateComponents{2024, 1, {}, 16, 3, 30, 0}));
@@ -56,10 +56,10 @@ TEST(Calendar, DifferencesFillLargerUnitsFirst) {
         {"GMT", 1710003600, 1710086400, span(0, 0, 0, 0, 23, 0, 0)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(calendarIn(c.zone).dateComponents(allUnits, at(c.from), at(c.to)), c.expected)
+        EXPECT_EQ(calendarIn(c.zone).dateComponents(allUnits, calendarAt(c.from), calendarAt(c.to)), c.expected)
             << c.zone << " " << c.from << " to " << c.to;
     }
-    EXPECT_EQ(calendarIn("GMT").dateComponents({Component::day}, at(0), at(10 * 86400)),
+    EXPECT_EQ(calendarIn("GMT").dateComponents({Component::day}, calendarAt(0), calendarAt(10 * 86400)),
               (DateComponents{.day = 10}));
 }
 
@@ -74,27 +74,27 @@ TEST(Calendar, StartOfDayIsTheDaysFirstMoment) {
         {"America/New_York", 1710086400, 1710046800},     // a 23-hour day
         {"Africa/Cairo", 1714130000, 1714082400},         // midnight skipped: the day starts at 01:00
     };
-    for (const auto& c : cases) EXPECT_EQ(calendarIn(c.zone).startOfDay(at(c.moment)), at(c.start)) << c.zone;
+    for (const auto& c : cases) EXPECT_EQ(calendarIn(c.zone).startOfDay(calendarAt(c.moment)), calendarAt(c.start)) << c.zone;
 }
 
 TEST(Calendar, DateFromComponentsInTheCalendarsZone) {
-    EXPECT_EQ(calendarIn("America/New_York").date({2024, 7, {}, 4, 7, 0, 0}), at(1720090800));
-    EXPECT_EQ(calendarIn("GMT").date({.year = 2024, .month = 1, .day = 32}), at(1706745600)) << "day 32 carries over";
-    EXPECT_EQ(calendarIn("GMT").date({}), at(0));
+    EXPECT_EQ(calendarIn("America/New_York").date({2024, 7, {}, 4, 7, 0, 0}), calendarAt(1720090800));
+    EXPECT_EQ(calendarIn("GMT").date({.year = 2024, .month = 1, .day = 32}), calendarAt(1706745600)) << "day 32 carries over";
+    EXPECT_EQ(calendarIn("GMT").date({}), calendarAt(0));
 }
 
 TEST(Calendar, TodayAndYesterdayFollowTheDeviceZone) {
-    testsupport::runLoop().setNow(at(1705375800));  // 2024-01-16 03:30 GMT, 22:30 on the 15th in New York
+    testsupport::runLoop().setNow(calendarAt(1705375800));  // 2024-01-16 03:30 GMT, 22:30 on the 15th in New York
     platform::testing::ScopedDeviceTimeZone newYork("America/New_York");
     const auto device = Calendar::current();
-    EXPECT_TRUE(device.isDateInToday(at(1705294800)));      // 15 January 00:00 New York
-    EXPECT_FALSE(device.isDateInToday(at(1705381200)));     // 16 January 00:00 New York
-    EXPECT_TRUE(device.isDateInYesterday(at(1705251600)));  // 14 January noon New York
-    EXPECT_FALSE(device.isDateInYesterday(at(1705294800)));
+    EXPECT_TRUE(device.isDateInToday(calendarAt(1705294800)));      // 15 January 00:00 New York
+    EXPECT_FALSE(device.isDateInToday(calendarAt(1705381200)));     // 16 January 00:00 New York
+    EXPECT_TRUE(device.isDateInYesterday(calendarAt(1705251600)));  // 14 January noon New York
+    EXPECT_FALSE(device.isDateInYesterday(calendarAt(1705294800)));
 
     const auto gmt = calendarIn("GMT");
-    EXPECT_TRUE(gmt.isDateInYesterday(at(1705294800)));
-    EXPECT_TRUE(gmt.isDateInToday(at(1705375800)));
-    EXPECT_TRUE(gmt.isDate(at(1705363200), at(1705449599)));
-    EXPECT_FALSE(gmt.isDate(at(1705363200), at(1705449600)));
+    EXPECT_TRUE(gmt.isDateInYesterday(calendarAt(1705294800)));
+    EXPECT_TRUE(gmt.isDateInToday(calendarAt(1705375800)));
+    EXPECT_TRUE(gmt.isDate(calendarAt(1705363200), calendarAt(1705449599)));
+    EXPECT_FALSE(gmt.isDate(calendarAt(1705363200), calendarAt(1705449600)));
 }

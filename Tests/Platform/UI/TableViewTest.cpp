@@ -53,12 +53,12 @@ struct Source : TableViewDataSource, TableViewDelegate {
     }
 };
 
-struct Scene {
+struct TableScene {
     std::shared_ptr<Source> source = std::make_shared<Source>();
     std::shared_ptr<ViewController> controller = ViewController::create();
     std::shared_ptr<TableView> table = TableView::create({0, 0, 375, 600});
     ui::testing::UITestDriver driver;
-    explicit Scene(int rows = 1000) : driver(make(rows)) {}
+    explicit TableScene(int rows = 1000) : driver(make(rows)) {}
     ui::testing::UITestDriver make(int rows) {
         for (int i = 0; i < rows; ++i) source->sections[0].push_back("Row " + std::to_string(i));
         table->registerClass<CountingCell>("Row");
@@ -72,7 +72,7 @@ struct Scene {
 
 TEST(TableView, AThousandRowsLiveInAScreenfulOfReusedCells) {
     CountingCell::made = 0;
-    Scene s;
+    TableScene s;
     auto rows = s.driver.visibleRows(s.table);
     ASSERT_EQ(rows.size(), 14u);  // 600 / 44, the last one in part
     EXPECT_EQ(rows.front(), (IndexPath{0, 0}));
@@ -92,7 +92,7 @@ TEST(TableView, AThousandRowsLiveInAScreenfulOfReusedCells) {
 }
 
 TEST(TableView, ReloadMarksOnlyAndAReusedCellKeepsItsOldContentUntilConfigured) {
-    Scene s(50);
+    TableScene s(50);
     s.driver.runUntilIdle();
     s.source->asked.clear();
     s.source->sections[0][0] = "Changed";
@@ -123,7 +123,7 @@ TEST(TableView, DequeueFollowsRegistration) {
 }
 
 TEST(TableView, SelfSizingRowsAndTheSmallestPositiveHeightHidesARow) {
-    Scene s(6);
+    TableScene s(6);
     std::string words;
     for (int i = 0; i < 60; ++i) words += "exposure ";
     s.source->sections[0][1] = words;
@@ -149,7 +149,7 @@ TEST(TableView, SelfSizingRowsAndTheSmallestPositiveHeightHidesARow) {
 }
 
 TEST(TableView, SelectionStaysUntilAnotherRowIsChosen) {
-    Scene s(100);
+    TableScene s(100);
     ASSERT_TRUE(s.driver.tapRow(s.table, {0, 2}));
     EXPECT_EQ(s.source->events, std::vector<std::string>{"select 0.2"});
     EXPECT_TRUE(s.table->cellForRowAt({0, 2})->isSelected());
@@ -172,7 +172,7 @@ TEST(TableView, SelectionStaysUntilAnotherRowIsChosen) {
 }
 
 TEST(TableView, SectionsHeadersAndRowChanges) {
-    Scene s(3);
+    TableScene s(3);
     s.source->sections.push_back({"A", "B"});
     s.source->headerHeights = {{0, 30}, {1, 40}};
     s.table->reloadData();

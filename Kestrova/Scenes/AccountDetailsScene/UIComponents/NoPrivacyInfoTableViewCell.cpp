@@ -8,7 +8,7 @@
 #include "Kestrova/Shared/Extensions/FontExtensions.h"
 
 namespace {
-constexpr double inset = 20;
+constexpr double noInfoInset = 20;
 }  // namespace
 
 NoPrivacyInfoTableViewCell::NoPrivacyInfoTableViewCell(std::string reuseIdentifier)
@@ -35,14 +35,14 @@ void NoPrivacyInfoTableViewCell::setUp(const AccountDetailDisplayModel& displayM
 
 void NoPrivacyInfoTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
-    const double width = std::max(0.0, contentView()->bounds().width() - 2 * inset);
+    const double width = std::max(0.0, contentView()->bounds().width() - 2 * noInfoInset);
     const double title = titleLabel->sizeThatFits({width, 10000}).height;
-    titleLabel->setFrame({inset, 20, width, title});
-    descriptionLabel->setFrame({inset, 20 + title + 8, width, descriptionLabel->sizeThatFits({width, 10000}).height});
+    titleLabel->setFrame({noInfoInset, 20, width, title});
+    descriptionLabel->setFrame({noInfoInset, 20 + title + 8, width, descriptionLabel->sizeThatFits({width, 10000}).height});
 }
 
 ui::Size NoPrivacyInfoTableViewCell::sizeThatFits(ui::Size size) const {
-    const double width = std::max(0.0, size.width - 2 * inset);
+    const double width = std::max(0.0, size.width - 2 * noInfoInset);
     return {size.width, 20 + titleLabel->sizeThatFits({width, 10000}).height + 8 +
                             descriptionLabel->sizeThatFits({width, 10000}).height + 20};
 }

@@ -11,7 +11,7 @@
 #include "Platform/Core/BindWeak.h"
 
 namespace {
-constexpr double inset = 20;
+constexpr double policyInset = 20;
 }  // namespace
 
 PolicyInfoHeaderTableViewCell::PolicyInfoHeaderTableViewCell(std::string reuseIdentifier)
@@ -60,18 +60,18 @@ void PolicyInfoHeaderTableViewCell::viewPrivacyInfo() {
 }
 
 PolicyInfoHeaderTableViewCell::Frames PolicyInfoHeaderTableViewCell::frames(double width) const {
-    const double textWidth = std::max(0.0, width - 2 * inset);
+    const double textWidth = std::max(0.0, width - 2 * policyInset);
     Frames result{};
     double y = 20;
     const double titleHeight = titleLabel->sizeThatFits({textWidth, 10000}).height;
-    result.title = {inset, y, textWidth, titleHeight};
+    result.title = {policyInset, y, textWidth, titleHeight};
     y += titleHeight + 8;
     const double descriptionHeight = descriptionLabel->sizeThatFits({textWidth, 10000}).height;
-    result.description = {inset, y, textWidth, descriptionHeight};
+    result.description = {policyInset, y, textWidth, descriptionHeight};
     y += descriptionHeight;
     if (!viewPrivacyButton->isHidden()) {
         const auto buttonSize = viewPrivacyButton->sizeThatFits({textWidth, 44});
-        result.button = {inset, y + 8, std::min(textWidth, buttonSize.width), 32};
+        result.button = {policyInset, y + 8, std::min(textWidth, buttonSize.width), 32};
         y += 8 + 32;
     }
     result.height = y + 16;

@@ -13,7 +13,7 @@
 #include "Platform/UI/Label.h"
 
 namespace {
-constexpr double inset = 20;
+constexpr double categoryInset = 20;
 constexpr double itemHeight = 26;
 constexpr double buttonHeight = 40;
 constexpr double shadeHeight = 56;
@@ -130,14 +130,14 @@ double PrivacyCategoryContentTableViewCell::listHeight() const {
 void PrivacyCategoryContentTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const auto bounds = contentView()->bounds();
-    const double width = std::max(0.0, bounds.width() - 2 * inset);
+    const double width = std::max(0.0, bounds.width() - 2 * categoryInset);
     const double list = listHeight();
-    categoryListImteStackView->setFrame({inset, 16, width, list});
+    categoryListImteStackView->setFrame({categoryInset, 16, width, list});
     shadeView->setFrame({0, 16 + list - shadeHeight, bounds.width(), shadeHeight});
     // The fade follows the shade's size: the old layer goes before the new one is sized to the bounds.
     setClearGradient(*shadeView);
     setTranslucentGradient(*shadeView);
-    morelessButton->setFrame({inset, 16 + list + 4, width, buttonHeight});
+    morelessButton->setFrame({categoryInset, 16 + list + 4, width, buttonHeight});
 }
 
 ui::Size PrivacyCategoryContentTableViewCell::sizeThatFits(ui::Size size) const {

@@ -15,7 +15,7 @@ constexpr double marginY = 8;
 constexpr double padding = 20;
 constexpr double buttonHeight = 32;
 const ui::Color borderColor = ui::Color::rgba(65 / 255.0, 94 / 255.0, 1, 0.260220);
-const ui::Color textColor = ui::Color::rgba(66 / 255.0, 70 / 255.0, 74 / 255.0, 1);
+const ui::Color noBreachesTextColor = ui::Color::rgba(66 / 255.0, 70 / 255.0, 74 / 255.0, 1);
 const ui::Color linkColor = ui::Color::rgba(55 / 255.0, 106 / 255.0, 251 / 255.0, 1);
 }  // namespace
 
@@ -55,7 +55,7 @@ void NoBreachesTableViewCell::loadContents(const std::string& email) {
     selectionStyle = SelectionStyle::none;
     setBorder(*containerView_, borderColor);
     setStyleAndText(*descriptionLabel_, Appearance::Style::corvaneFootnote,
-                    localizedString("QK_Activity_NoBreach_Descritption", "no breach description", email), 0, textColor,
+                    localizedString("QK_Activity_NoBreach_Descritption", "no breach description", email), 0, noBreachesTextColor,
                     ui::TextAlignment::center);
     setNeedsLayout();
 }

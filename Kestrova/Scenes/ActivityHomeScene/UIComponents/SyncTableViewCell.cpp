@@ -12,9 +12,9 @@
 namespace {
 // The same threshold serves the accounts added and the weeks counted.
 constexpr int growthThreshold = 10;
-const ui::Color dateColor = ui::Color::rgba(66 / 255.0, 70 / 255.0, 74 / 255.0, 0.425514);
+const ui::Color syncDateColor = ui::Color::rgba(66 / 255.0, 70 / 255.0, 74 / 255.0, 0.425514);
 const ui::Color titleColor = ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 1);
-const ui::Color textColor = ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 0.749064);
+const ui::Color syncTextColor = ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 0.749064);
 }  // namespace
 
 std::shared_ptr<SyncTableViewCell> SyncTableViewCell::fromNib(const std::string& reuseIdentifier) {
@@ -33,7 +33,7 @@ void SyncTableViewCell::loadContents(const std::vector<std::shared_ptr<AccountMo
     card.typeIconImage()->setImage(activityIcon("accountSyncMini"));
     // Without a stored scan time the date line stays empty rather than showing a made-up age.
     setStyleAndText(*card.dateLabel(), Appearance::Style::corvaneCaption1,
-                    getDateDifference(UserDefaultsHelper::getLastScanTime(), true, true), 0, dateColor);
+                    getDateDifference(UserDefaultsHelper::getLastScanTime(), true, true), 0, syncDateColor);
     if (GlobalVariables::isFirstTimeUser) {
         setStyleAndText(*card.titleLabel(), Appearance::Style::corvaneSubhead,
                         localizedString("QK_ActivityComponent_Sync_Title_FirstTimeUser"), 0, titleColor);
@@ -42,7 +42,7 @@ void SyncTableViewCell::loadContents(const std::vector<std::shared_ptr<AccountMo
                         accounts.empty() ? std::string()
                                          : localizedString("QK_ActivityComponent_Sync_Description_FirstTimeUser", "",
                                                            static_cast<std::int64_t>(accounts.size())),
-                        0, textColor);
+                        0, syncTextColor);
     } else if (numberOfAccountsAdded >= growthThreshold) {
         SiteCatalystTaggingHelper::callAdobeTracker(
             SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData, siteCatalystPageName,
@@ -55,7 +55,7 @@ void SyncTableViewCell::loadContents(const std::vector<std::shared_ptr<AccountMo
                                   numberOfWeeksSinceAccountGrew + 1, numberOfAccountsAdded)
                 : localizedString("QK_ActivityComponent_Sync_Description_ReturningUser_LastWeek", "",
                                   numberOfAccountsAdded);
-        setStyleAndText(*card.descriptionLabel(), Appearance::Style::corvaneFootnote, description, 0, textColor);
+        setStyleAndText(*card.descriptionLabel(), Appearance::Style::corvaneFootnote, description, 0, syncTextColor);
     } else {
         // Too little growth to tell: a reused card must not keep an earlier user's texts.
         card.titleLabel()->setText("");

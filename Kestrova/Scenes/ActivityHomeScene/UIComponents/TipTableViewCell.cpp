@@ -7,8 +7,8 @@
 #include "Kestrova/Shared/UserDefaultsHelper.h"
 
 namespace {
-const ui::Color titleColor = ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 1);
-const ui::Color textColor = ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 0.749064);
+const ui::Color tipTitleColor = ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 1);
+const ui::Color tipTextColor = ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 0.749064);
 }  // namespace
 
 std::shared_ptr<TipTableViewCell> TipTableViewCell::fromNib(const std::string& reuseIdentifier) {
@@ -24,11 +24,11 @@ void TipTableViewCell::loadContents() {
     const auto& card = *activityComponent();
     card.typeIconImage()->setImage(activityIcon("add"));
     setStyleAndText(*card.titleLabel(), Appearance::Style::corvaneSubhead,
-                    localizedString("QK_ActivityComponent_Tip_Title"), 0, titleColor);
+                    localizedString("QK_ActivityComponent_Tip_Title"), 0, tipTitleColor);
     setStyleAndText(*card.descriptionLabel(), Appearance::Style::corvaneFootnote,
-                    localizedString("QK_ActivityComponent_Tip_Description"), 0, textColor);
+                    localizedString("QK_ActivityComponent_Tip_Description"), 0, tipTextColor);
     // Without a stored scan time the date line stays empty rather than showing a made-up age.
     setStyleAndText(*card.dateLabel(), Appearance::Style::corvaneCaption2,
-                    getDateDifference(UserDefaultsHelper::getLastScanTime(), true, true), 0, textColor);
+                    getDateDifference(UserDefaultsHelper::getLastScanTime(), true, true), 0, tipTextColor);
     setNeedsLayout();
 }

@@ -8,7 +8,7 @@
 
 namespace {
 // Placed like the page's other cards: 16 points from the sides, 8 from the neighbours.
-constexpr double margin = 16;
+constexpr double callMargin = 16;
 // The card's header, gaps and button around its description.
 constexpr double cardChrome = 16 + 16 + 8 + 16 + 44 + 16;
 }  // namespace
@@ -49,13 +49,13 @@ void AlertsPremiumCallCell::callButtonTapped() {
 void AlertsPremiumCallCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     auto bounds = contentView()->bounds();
-    customView_->setFrame({margin, 8, std::max(0.0, bounds.width() - 2 * margin),
+    customView_->setFrame({callMargin, 8, std::max(0.0, bounds.width() - 2 * callMargin),
                            std::max(0.0, bounds.height() - 16)});
     premiumCallSpecialistView_->setFrame(customView_->bounds());
 }
 
 ui::Size AlertsPremiumCallCell::sizeThatFits(ui::Size size) const {
-    double width = std::max(0.0, size.width - 2 * margin - 32);
+    double width = std::max(0.0, size.width - 2 * callMargin - 32);
     double description = premiumCallSpecialistView_->descriptionLabel()->sizeThatFits({width, 0}).height;
     return {size.width, 16 + cardChrome + description};
 }

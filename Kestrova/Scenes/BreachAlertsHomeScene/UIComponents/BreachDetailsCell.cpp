@@ -15,16 +15,16 @@
 
 namespace {
 // The card's panel keeps 16 points from the row's sides and 8 from its neighbours; the text 24 from the panel's.
-constexpr double margin = 16;
-constexpr double inset = margin + 24;
-constexpr double top = 8 + 24;
+constexpr double detailsMargin = 16;
+constexpr double detailsInset = detailsMargin + 24;
+constexpr double detailsTop = 8 + 24;
 constexpr double controlHeight = 32;
 constexpr double arrowSize = 14;
 constexpr double shadeHeight = 44;
-constexpr double headingHeight = 14;
+constexpr double detailsHeadingHeight = 14;
 constexpr double gap = 16;
 const ui::Color controlTint = ui::Color::rgba(100 / 255.0, 155 / 255.0, 1, 1);
-const ui::Color headingColor = ui::Color::rgba(66 / 255.0, 70 / 255.0, 74 / 255.0, 0.6);
+const ui::Color detailsHeadingColor = ui::Color::rgba(66 / 255.0, 70 / 255.0, 74 / 255.0, 0.6);
 const ui::Color listColor = ui::Color::rgba(66 / 255.0, 70 / 255.0, 74 / 255.0, 1);
 }  // namespace
 
@@ -64,7 +64,7 @@ void BreachDetailsCell::loadNib() {
     upArrowView_->setAccessibilityIdentifier("BreachDetailsArrow");
     exposedHeading_ = ui::Label::create();
     setStyleAndText(*exposedHeading_, Appearance::Style::corvaneCaption1, localizedString("QK_BreachDetails_ExposedData"),
-                    0.5, headingColor);
+                    0.5, detailsHeadingColor);
     exposedDetailsLabel_ = ui::Label::create();
     exposedDetailsLabel_->setNumberOfLines(0);
     if (auto font = ui::Font::named("CorvaneObjektivApp-Regular", 15)) exposedDetailsLabel_->setFont(*font);
@@ -138,32 +138,32 @@ void BreachDetailsCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     if (!breachDescription_) return;
     auto bounds = contentView()->bounds();
-    panel_->setFrame({margin, 8, std::max(0.0, bounds.width() - 2 * margin), std::max(0.0, bounds.height() - 16)});
-    double width = std::max(0.0, bounds.width() - 2 * inset);
-    double y = top;
+    panel_->setFrame({detailsMargin, 8, std::max(0.0, bounds.width() - 2 * detailsMargin), std::max(0.0, bounds.height() - 16)});
+    double width = std::max(0.0, bounds.width() - 2 * detailsInset);
+    double y = detailsTop;
     double description = breachDescription_->sizeThatFits({width, 0}).height;
-    breachDescription_->setFrame({inset, y, width, description});
-    shadeView_->setFrame({inset, y + std::max(0.0, description - shadeHeight), width, std::min(shadeHeight, description)});
+    breachDescription_->setFrame({detailsInset, y, width, description});
+    shadeView_->setFrame({detailsInset, y + std::max(0.0, description - shadeHeight), width, std::min(shadeHeight, description)});
     if (auto gradient = shadeView_->layer().sublayerNamed(GRADIENT_LAYER_MARK)) gradient->frame = shadeView_->bounds();
     y += description + 4;
     double buttonWidth = displayContentButton_->sizeThatFits({width, controlHeight}).width;
-    displayContentButton_->setFrame({inset, y, buttonWidth, controlHeight});
+    displayContentButton_->setFrame({detailsInset, y, buttonWidth, controlHeight});
     // The arrow turns about its centre, so only its centre is placed while it is turned.
-    upArrowView_->setCenter({inset + buttonWidth + 8 + arrowSize / 2, y + controlHeight / 2});
+    upArrowView_->setCenter({detailsInset + buttonWidth + 8 + arrowSize / 2, y + controlHeight / 2});
     upArrowView_->setBounds({0, 0, arrowSize, arrowSize});
     y += controlHeight + gap;
-    exposedHeading_->setFrame({inset, y, width, headingHeight});
-    y += headingHeight + 8;
-    exposedDetailsLabel_->setFrame({inset, y, width, exposedDetailsLabel_->sizeThatFits({width, 0}).height});
+    exposedHeading_->setFrame({detailsInset, y, width, detailsHeadingHeight});
+    y += detailsHeadingHeight + 8;
+    exposedDetailsLabel_->setFrame({detailsInset, y, width, exposedDetailsLabel_->sizeThatFits({width, 0}).height});
 }
 
 ui::Size BreachDetailsCell::sizeThatFits(ui::Size size) const {
     if (!breachDescription_) return {size.width, 0};
-    double width = std::max(0.0, size.width - 2 * inset);
+    double width = std::max(0.0, size.width - 2 * detailsInset);
     // An entry ends in a line feed, so a list's last line is usually empty and already leaves room below it.
     const bool endsInBlankLine = !exposedDetailsList.empty() && exposedDetailsList.back() == '\n';
-    double height = top + breachDescription_->sizeThatFits({width, 0}).height + 4 + controlHeight + gap +
-                    headingHeight + 8 + exposedDetailsLabel_->sizeThatFits({width, 0}).height +
-                    (endsInBlankLine ? 8 : top);
+    double height = detailsTop + breachDescription_->sizeThatFits({width, 0}).height + 4 + controlHeight + gap +
+                    detailsHeadingHeight + 8 + exposedDetailsLabel_->sizeThatFits({width, 0}).height +
+                    (endsInBlankLine ? 8 : detailsTop);
     return {size.width, height};
 }

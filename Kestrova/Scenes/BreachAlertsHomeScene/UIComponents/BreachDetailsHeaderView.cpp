@@ -6,17 +6,17 @@
 #include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
 
 namespace {
-constexpr double inset = 24;
+constexpr double headerInset = 24;
 constexpr double contentTop = 64;
 constexpr double bottomSpace = 36;
-constexpr double headingHeight = 14;
+constexpr double headerHeadingHeight = 14;
 constexpr double valueHeight = 20;
 constexpr double rowGap = 12;
-const ui::Color headingColor = ui::Color::white(1, 0.6);
+const ui::Color headerHeadingColor = ui::Color::white(1, 0.6);
 
 std::shared_ptr<ui::Label> heading(const std::string& key) {
     auto label = ui::Label::create();
-    setStyleAndText(*label, Appearance::Style::corvaneCaption1, localizedString(key), 0.5, headingColor);
+    setStyleAndText(*label, Appearance::Style::corvaneCaption1, localizedString(key), 0.5, headerHeadingColor);
     return label;
 }
 
@@ -60,18 +60,18 @@ void BreachDetailsHeaderView::loadContents(const std::string& breachedDate, cons
 void BreachDetailsHeaderView::layoutSubviews() {
     ui::View::layoutSubviews();
     auto area = bounds();
-    containerView_->setFrame({inset, contentTop, std::max(0.0, area.width() - 2 * inset),
+    containerView_->setFrame({headerInset, contentTop, std::max(0.0, area.width() - 2 * headerInset),
                               std::max(0.0, area.height() - contentTop - bottomSpace)});
     double width = containerView_->bounds().width();
     // The dates side by side, the count below them, all resting on the bottom of the content area.
-    double rowHeight = headingHeight + 4 + valueHeight;
+    double rowHeight = headerHeadingHeight + 4 + valueHeight;
     double y = containerView_->bounds().height() - (2 * rowHeight + rowGap);
     double half = width / 2;
-    breachedLabel_->setFrame({0, y, half - 8, headingHeight});
-    breachedDateLabel_->setFrame({0, y + headingHeight + 4, half - 8, valueHeight});
-    verifiedSubHeadingLabel_->setFrame({half, y, half, headingHeight});
-    verifiedDateLabel_->setFrame({half, y + headingHeight + 4, half, valueHeight});
+    breachedLabel_->setFrame({0, y, half - 8, headerHeadingHeight});
+    breachedDateLabel_->setFrame({0, y + headerHeadingHeight + 4, half - 8, valueHeight});
+    verifiedSubHeadingLabel_->setFrame({half, y, half, headerHeadingHeight});
+    verifiedDateLabel_->setFrame({half, y + headerHeadingHeight + 4, half, valueHeight});
     y += rowHeight + rowGap;
-    impactedAccountsHeadingLabel_->setFrame({0, y, width, headingHeight});
-    impactedAccountsCountLabel_->setFrame({0, y + headingHeight + 4, width, valueHeight});
+    impactedAccountsHeadingLabel_->setFrame({0, y, width, headerHeadingHeight});
+    impactedAccountsCountLabel_->setFrame({0, y + headerHeadingHeight + 4, width, valueHeight});
 }

@@ -5,10 +5,10 @@
 #include "Kestrova/Shared/Extensions/LabelExtensions.h"
 
 namespace {
-constexpr double inset = 24;
+constexpr double titleInset = 24;
 // The page sits under the clear navigation bar; its content starts below it.
-constexpr double contentTop = 64;
-constexpr double bottomSpace = 36;
+constexpr double titleContentTop = 64;
+constexpr double titleBottomSpace = 36;
 }  // namespace
 
 std::shared_ptr<BreachTitleHeaderView> BreachTitleHeaderView::fromNib() {
@@ -37,8 +37,8 @@ void BreachTitleHeaderView::loadView(const std::string& breachTitle) {
 void BreachTitleHeaderView::layoutSubviews() {
     ui::View::layoutSubviews();
     auto area = bounds();
-    containerView_->setFrame({inset, contentTop, std::max(0.0, area.width() - 2 * inset),
-                              std::max(0.0, area.height() - contentTop - bottomSpace)});
+    containerView_->setFrame({titleInset, titleContentTop, std::max(0.0, area.width() - 2 * titleInset),
+                              std::max(0.0, area.height() - titleContentTop - titleBottomSpace)});
     double width = containerView_->bounds().width();
     double height = std::min(containerView_->bounds().height(), breachName_->sizeThatFits({width, 0}).height);
     // The name rests on the bottom of the content area, above the page dots.

@@ -9,7 +9,7 @@
 
 namespace {
 // Placed like the page's other cards: 16 points from the sides, 8 from the neighbours.
-constexpr double margin = 16;
+constexpr double subscribeMargin = 16;
 constexpr double padding = 20;
 constexpr double buttonHeight = 48;
 }  // namespace
@@ -58,7 +58,7 @@ void SubscribePremiumCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     if (!panel_) return;
     auto bounds = contentView()->bounds();
-    panel_->setFrame({margin, 8, std::max(0.0, bounds.width() - 2 * margin),
+    panel_->setFrame({subscribeMargin, 8, std::max(0.0, bounds.width() - 2 * subscribeMargin),
                       std::max(0.0, bounds.height() - 16)});
     double width = std::max(0.0, panel_->bounds().width() - 2 * padding);
     double text = subscribePremiumDetailLabel_->sizeThatFits({width, 0}).height;
@@ -68,7 +68,7 @@ void SubscribePremiumCell::layoutSubviews() {
 
 ui::Size SubscribePremiumCell::sizeThatFits(ui::Size size) const {
     if (!panel_) return {size.width, 0};
-    double width = std::max(0.0, size.width - 2 * margin - 2 * padding);
+    double width = std::max(0.0, size.width - 2 * subscribeMargin - 2 * padding);
     double text = subscribePremiumDetailLabel_->sizeThatFits({width, 0}).height;
     return {size.width, 16 + 2 * padding + text + 16 + buttonHeight};
 }

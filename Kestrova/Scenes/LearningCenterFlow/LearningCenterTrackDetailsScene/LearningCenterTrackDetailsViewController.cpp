@@ -17,7 +17,7 @@
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
 // The smallest positive height, which the table takes as no header or footer.
-constexpr double hiddenHeight = std::numeric_limits<double>::min();
+constexpr double trackHiddenHeight = std::numeric_limits<double>::min();
 }  // namespace
 
 std::shared_ptr<LearningCenterTrackDetailsViewController> LearningCenterTrackDetailsViewController::getInstance() {
@@ -167,9 +167,9 @@ std::shared_ptr<ui::TableViewCell> LearningCenterTrackDetailsViewController::bui
     }
 }
 
-double LearningCenterTrackDetailsViewController::tableViewHeightForHeaderInSection(ui::TableView&, int) { return hiddenHeight; }
+double LearningCenterTrackDetailsViewController::tableViewHeightForHeaderInSection(ui::TableView&, int) { return trackHiddenHeight; }
 
-double LearningCenterTrackDetailsViewController::tableViewHeightForFooterInSection(ui::TableView&, int) { return hiddenHeight; }
+double LearningCenterTrackDetailsViewController::tableViewHeightForFooterInSection(ui::TableView&, int) { return trackHiddenHeight; }
 
 void LearningCenterTrackDetailsViewController::tableViewDidSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
     if (trackTemplate == LEARNING_CENTER_TRACK_TEMPLATE1) {

@@ -26,7 +26,7 @@
 namespace {
 using activitytest::BreachSpec;
 
-std::string text(const std::string& key) { return localizedString(key); }
+std::string alertText(const std::string& key) { return localizedString(key); }
 
 class BreachAlertTest : public activitytest::ActivityTest {
 protected:
@@ -74,7 +74,7 @@ TEST_F(BreachAlertTest, AFreeUserSeesTheBreachItsDetailsTheLinkAndThePremiumOffe
     openAlert(breach);
     EXPECT_EQ(driver_->text("BreachAlertTitle"), "Northwind Shop");
     EXPECT_EQ(driver_->text("BreachDetailsDescription"), *breach->breachDetails);
-    EXPECT_EQ(driver_->text("BreachDetailsViewMoreButton"), text("QK_BreachDetails_ViewMore"));
+    EXPECT_EQ(driver_->text("BreachDetailsViewMoreButton"), alertText("QK_BreachDetails_ViewMore"));
     auto list = driver_->text("BreachDetailsExposedData");
     EXPECT_NE(list.find("\u2022 Email addresses\n"), std::string::npos) << list;
     EXPECT_NE(list.find("\u2022 Passwords\n"), std::string::npos) << list;
@@ -85,7 +85,7 @@ TEST_F(BreachAlertTest, AFreeUserSeesTheBreachItsDetailsTheLinkAndThePremiumOffe
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("BreachAlert", "free")));
 
     scrollTo(3);
-    EXPECT_EQ(driver_->text("BreachAlertPremiumText"), text("QK_Questions_about_breach"));
+    EXPECT_EQ(driver_->text("BreachAlertPremiumText"), alertText("QK_Questions_about_breach"));
     EXPECT_FALSE(driver_->find("BreachAlertCallCard"));
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("BreachAlert", "free-offer")));
 }
@@ -133,7 +133,7 @@ TEST_F(BreachAlertTest, TheDetailsUnfoldAndFoldWithTheArrowTurningInVirtualTime)
     driver_->advance(0.3);
     EXPECT_NEAR(arrow->presentationTransform().a, -1, 1e-6) << "the turn ends after 0.4 seconds";
     EXPECT_NEAR(std::abs(std::atan2(arrow->transform().b, arrow->transform().a)), std::numbers::pi, 1e-6);
-    EXPECT_EQ(driver_->text("BreachDetailsViewMoreButton"), text("QK_BreachDetails_SeeLess"));
+    EXPECT_EQ(driver_->text("BreachDetailsViewMoreButton"), alertText("QK_BreachDetails_SeeLess"));
     EXPECT_EQ(description->numberOfLines(), 0);
     EXPECT_GT(description->frame().height(), foldedHeight);
     EXPECT_EQ(driver_->find("BreachDetailsShade"), nullptr) << "no fade over the whole text";
@@ -146,7 +146,7 @@ TEST_F(BreachAlertTest, TheDetailsUnfoldAndFoldWithTheArrowTurningInVirtualTime)
     ASSERT_TRUE(driver_->tap("BreachDetailsArrow"));
     driver_->advance(0.5);
     EXPECT_EQ(description->numberOfLines(), BreachDetailsCell::foldedLines);
-    EXPECT_EQ(driver_->text("BreachDetailsViewMoreButton"), text("QK_BreachDetails_ViewMore"));
+    EXPECT_EQ(driver_->text("BreachDetailsViewMoreButton"), alertText("QK_BreachDetails_ViewMore"));
     EXPECT_NEAR(std::atan2(arrow->transform().b, arrow->transform().a), 0, 1e-6);
     EXPECT_EQ(hitsNamed("action", "/Kestrova/App/BreachAlert/Free").size(), 1u);
 }
@@ -158,7 +158,7 @@ TEST_F(BreachAlertTest, OnlyATapOnTheLinkOpensTheBreachedSiteSecurelyInTheInAppB
     auto sentence = found<ui::Label>("BreachAlertChangePasswordText");
     ASSERT_TRUE(sentence);
     const auto& shown = sentence->text();
-    auto linkText = text("QK_BreachDetails_ChangePassword_Button");
+    auto linkText = alertText("QK_BreachDetails_ChangePassword_Button");
     auto at = static_cast<int>(shown.find(linkText));
     ASSERT_GT(at, 0);
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("BreachAlert", "change-password")));
@@ -226,7 +226,7 @@ TEST_F(BreachAlertTest, ABreachWithMissingFieldsShowsEmptyValuesAndALinkThatDoes
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("BreachAlert", "missing-fields-long-name")));
     scrollTo(2);
     auto sentence = found<ui::Label>("BreachAlertChangePasswordText");
-    auto at = static_cast<int>(sentence->text().find(text("QK_BreachDetails_ChangePassword_Button")));
+    auto at = static_cast<int>(sentence->text().find(alertText("QK_BreachDetails_ChangePassword_Button")));
     auto onLink = pointOnCharacter(*sentence, at + 3);
     ASSERT_TRUE(onLink);
     ASSERT_TRUE(driver_->tapAt(*onLink));

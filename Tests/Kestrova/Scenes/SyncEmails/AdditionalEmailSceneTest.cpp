@@ -20,7 +20,7 @@
 
 namespace {
 
-ui::Color activeBlue() { return ui::Color::rgba(7 / 255.0, 184 / 255.0, 1, 1); }
+ui::Color additionalActiveBlue() { return ui::Color::rgba(7 / 255.0, 184 / 255.0, 1, 1); }
 ui::Color errorRed() { return ui::Color::rgba(1, 105 / 255.0, 105 / 255.0, 1); }
 
 class AdditionalEmailTest : public syncemailstest::SyncEmailsTest {
@@ -64,7 +64,7 @@ TEST_F(AdditionalEmailTest, TheFieldGoesThroughItsFourStates) {
 
     typeIntoField("ann.lee@gmail.com");
     ASSERT_TRUE(header());
-    EXPECT_EQ(header()->textColor(), activeBlue());
+    EXPECT_EQ(header()->textColor(), additionalActiveBlue());
     EXPECT_TRUE(mainButtonEnabled());
     EXPECT_FALSE(driver_->find("AdditionalEmailErrorMessage"));
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("AdditionalEmail", "active")));

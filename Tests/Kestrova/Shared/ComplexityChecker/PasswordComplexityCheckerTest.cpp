@@ -15,7 +15,7 @@ namespace {
 using RuleIds = PasswordComplexityChecker::RuleIds;
 using SignUpData = PasswordComplexityChecker::SignUpData;
 
-std::shared_ptr<PasswordComplexityChecker> makeChecker(const std::optional<SignUpData>& registration) {
+std::shared_ptr<PasswordComplexityChecker> makePasswordChecker(const std::optional<SignUpData>& registration) {
     auto created = PasswordComplexityChecker::create(registration);
     EXPECT_TRUE(std::holds_alternative<std::shared_ptr<PasswordComplexityChecker>>(created));
     return std::get<std::shared_ptr<PasswordComplexityChecker>>(created);
@@ -38,7 +38,7 @@ const SignUpData jane{"Jane", "Smith", "j.k+1", "mary.q@gmail.com"};
 }  // namespace
 
 TEST(PasswordComplexityChecker, FailsTheRulesEachPasswordBreaksInTableOrder) {
-    auto checker = makeChecker(std::nullopt);
+    auto checker = makePasswordChecker(std::nullopt);
     const std::vector<Case> cases{
         {"Kq7#mP2$", {}},
         {"Kq7#mP2", {RuleIds::lengthCheck}},
@@ -78,7 +78,7 @@ TEST(PasswordComplexityChecker, FailsTheRulesEachPasswordBreaksInTableOrder) {
 }
 
 TEST(PasswordComplexityChecker, CatchesTheSignUpNamesLiterallyInAnyCase) {
-    auto checker = makeChecker(jane);
+    auto checker = makePasswordChecker(jane);
     const std::vector<Case> cases{
         {"Kq7#mP2$", {}},
         {"JANEq7#mP2", {RuleIds::noUserData}},
@@ -97,7 +97,7 @@ TEST(PasswordComplexityChecker, HasNoUserDataRuleWithoutACompleteSignUpRecord) {
     SignUpData noLastName = jane;
     noLastName.lastName.reset();
     for (const auto& registration : {std::optional<SignUpData>{}, std::optional<SignUpData>{noLastName}}) {
-        auto checker = makeChecker(registration);
+        auto checker = makePasswordChecker(registration);
         EXPECT_TRUE(checker->valid("JANEq7#mP2"));
         EXPECT_TRUE(checker->failedRules().empty());
     }
@@ -123,22 +123,22 @@ TEST(PasswordComplexityChecker, ReadsTheSessionsSignUpRecordWhenMadeWithoutOne) 
 
 TEST(PasswordComplexityChecker, TakesTheWholeAddressWithoutAtAndSkipsEmptyValues) {
     // An empty value would otherwise be an alternative that every password contains.
-    auto checker = makeChecker(SignUpData{"", "Doe", "jdoe", "@gmail.com"});
+    auto checker = makePasswordChecker(SignUpData{"", "Doe", "jdoe", "@gmail.com"});
     EXPECT_EQ(failedIds(*checker, "Kq7#mP2$"), std::vector<RuleIds>{});
     EXPECT_EQ(failedIds(*checker, "Kq7#jdoeP"), std::vector<RuleIds>{RuleIds::noUserData});
 
-    auto noAt = makeChecker(SignUpData{"Jane", "Doe", "jdoe", "qzmail"});
+    auto noAt = makePasswordChecker(SignUpData{"Jane", "Doe", "jdoe", "qzmail"});
     EXPECT_EQ(failedIds(*noAt, "Kq7#qzmail"), std::vector<RuleIds>{RuleIds::noUserData});
 }
 
 TEST(PasswordComplexityChecker, UserDataWithPatternSignsCompilesAsLiterals) {
-    auto checker = makeChecker(SignUpData{"(a", "[b", "c\\", "d)|.*@x.com"});
+    auto checker = makePasswordChecker(SignUpData{"(a", "[b", "c\\", "d)|.*@x.com"});
     EXPECT_EQ(failedIds(*checker, "Kq7#mP2$"), std::vector<RuleIds>{});
     EXPECT_EQ(failedIds(*checker, "Kq7#d)|.*P2"), std::vector<RuleIds>{RuleIds::noUserData});
 }
 
 TEST(PasswordComplexityChecker, LongPastedTextsAreJudgedWithoutHanging) {
-    auto checker = makeChecker(jane);
+    auto checker = makePasswordChecker(jane);
     std::string pasted;
     while (pasted.size() < 64 * 1024) pasted += "Kq7#mP2$";
     EXPECT_EQ(failedIds(*checker, pasted), std::vector<RuleIds>{RuleIds::lengthCheck});
@@ -160,7 +160,7 @@ TEST(PasswordComplexityChecker, RuleIdsRoundTripTheirNumbers) {
 }
 
 TEST(PasswordComplexityChecker, DescriptionsComeFromTheStringTable) {
-    auto checker = makeChecker(jane);
+    auto checker = makePasswordChecker(jane);
     checker->valid("");
     ASSERT_FALSE(checker->failedRules().empty());
     EXPECT_EQ(checker->failedRules().front()->ruleDescription, "Use between 8\u201332 characters");

@@ -8,7 +8,7 @@
 #include "Platform/Core/Console.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
-using Theme = CustomInputAccessoryView::Theme;
+using AccessoryTheme = CustomInputAccessoryView::Theme;
 using Attributes = CustomInputAccessoryView::InputAccessoryAttributes;
 
 namespace {
@@ -38,7 +38,7 @@ protected:
     static std::shared_ptr<CustomInputAccessoryView> build(bool showTop, std::optional<std::string> topTitle = "Why?") {
         std::optional<ui::AttributedString> top;
         if (topTitle) top = ui::AttributedString(*topTitle);
-        return CustomInputAccessoryView::initialize(Theme::dark, top, ui::AttributedString("Continue"),
+        return CustomInputAccessoryView::initialize(AccessoryTheme::dark, top, ui::AttributedString("Continue"),
                                                     CustomInputAccessoryView::defaultBottomButtonColor(),
                                                     CustomInputAccessoryView::defaultBottomButtonShadowColor(), showTop);
     }
@@ -52,7 +52,7 @@ protected:
 
 TEST(AccessoryAttributes, DefaultsDescribeTheDarkBarWithBothButtonsEnabled) {
     Attributes attributes(std::nullopt, ui::AttributedString("Continue"));
-    EXPECT_EQ(attributes.theme, Theme::dark);
+    EXPECT_EQ(attributes.theme, AccessoryTheme::dark);
     EXPECT_FALSE(attributes.topButtonTitle);
     EXPECT_EQ(attributes.bottomButtonColor.red, 0);
     EXPECT_EQ(attributes.bottomButtonColor.alpha, 1);
@@ -69,16 +69,16 @@ TEST(AccessoryAttributes, DefaultsDescribeTheDarkBarWithBothButtonsEnabled) {
 }
 
 TEST(AccessoryTheme, RawTextsAreTheGradientNames) {
-    EXPECT_EQ(fromString<Theme>("darkGradient"), Theme::dark);
-    EXPECT_EQ(fromString<Theme>("lightGradient"), Theme::light);
-    EXPECT_FALSE(fromString<Theme>("DarkGradient"));
-    EXPECT_FALSE(fromString<Theme>(""));
-    EXPECT_EQ(toString(Theme::light), "lightGradient");
+    EXPECT_EQ(fromString<AccessoryTheme>("darkGradient"), AccessoryTheme::dark);
+    EXPECT_EQ(fromString<AccessoryTheme>("lightGradient"), AccessoryTheme::light);
+    EXPECT_FALSE(fromString<AccessoryTheme>("DarkGradient"));
+    EXPECT_FALSE(fromString<AccessoryTheme>(""));
+    EXPECT_EQ(toString(AccessoryTheme::light), "lightGradient");
 }
 
 TEST_F(AccessoryBarTest, InitializeAppliesTheLook) {
     auto image = ui::Image::filled({10, 10}, ui::Color::whiteColor());
-    auto bar = CustomInputAccessoryView::initialize(Theme::light, ui::AttributedString("Why?"),
+    auto bar = CustomInputAccessoryView::initialize(AccessoryTheme::light, ui::AttributedString("Why?"),
                                                     ui::AttributedString("Continue"), ui::Color::redColor(),
                                                     ui::Color::blueColor(), true, 12.0, image);
     ASSERT_TRUE(bar);
@@ -148,7 +148,7 @@ TEST_F(AccessoryBarTest, PressingTheBottomButtonShrinksItAndOnlyReleaseInsideAct
 TEST_F(AccessoryBarTest, ASuppliedTapRecognizerReplacesTheLayoutOnes) {
     int taps = 0;
     auto mine = ui::TapGestureRecognizer::create([&](ui::GestureRecognizer&) { ++taps; });
-    auto bar = CustomInputAccessoryView::initialize(Theme::dark, ui::AttributedString("Why?"),
+    auto bar = CustomInputAccessoryView::initialize(AccessoryTheme::dark, ui::AttributedString("Why?"),
                                                     ui::AttributedString("Continue"), ui::Color::redColor(),
                                                     std::nullopt, true, std::nullopt, nullptr, mine);
     ASSERT_EQ(bar->topButton()->gestureRecognizers().size(), 1u);

@@ -24,7 +24,7 @@ namespace {
 const json expiredTokenFault = {{"fault", {{"faultstring", "expired"}, {"detail", {{"errorcode", "steps.jwt.TokenExpired"}}}}}};
 
 // What one operation answered, and where.
-struct Outcome {
+struct ApigeeOutcome {
     int successes = 0;
     int errors = 0;
     std::optional<MessagingReply> reply;
@@ -90,8 +90,8 @@ protected:
     void useServer(const testsupport::ServiceTestServer& server) { testsupport::connectToServer(*client_, server); }
 
     // Callbacks that record into a fresh outcome and note any call off the main thread.
-    std::shared_ptr<Outcome> outcome() { return std::make_shared<Outcome>(); }
-    static MessagingSuccessCompletion onSuccess(const std::shared_ptr<Outcome>& outcome) {
+    std::shared_ptr<ApigeeOutcome> outcome() { return std::make_shared<ApigeeOutcome>(); }
+    static MessagingSuccessCompletion onSuccess(const std::shared_ptr<ApigeeOutcome>& outcome) {
         auto testThread = std::this_thread::get_id();
         return [outcome, testThread](std::optional<MessagingReply> reply) {
             ++outcome->successes;
@@ -99,7 +99,7 @@ protected:
             outcome->offMainThread |= std::this_thread::get_id() != testThread;
         };
     }
-    static MessagingErrorCompletion onError(const std::shared_ptr<Outcome>& outcome) {
+    static MessagingErrorCompletion onError(const std::shared_ptr<ApigeeOutcome>& outcome) {
         auto testThread = std::this_thread::get_id();
         return [outcome, testThread](std::optional<platform::Error> error) {
             ++outcome->errors;
@@ -110,7 +110,7 @@ protected:
 
     // Runs the loop until the operation has answered, then a little longer to
     // catch a second answer; every answer must have come on the main thread.
-    void settle(const std::shared_ptr<Outcome>& outcome) {
+    void settle(const std::shared_ptr<ApigeeOutcome>& outcome) {
         ASSERT_TRUE(runLoop().runUntil([&] { return outcome->calls() > 0; }, 5.0));
         runLoop().runUntil([] { return false; }, 0.05);
         EXPECT_EQ(outcome->calls(), 1);
@@ -892,7 +892,7 @@ TEST_F(MessagingApigeeTest, SecretsStayOutOfLogLinesAndCrashReports) {
     server_.script("/auth/resetpassword", {ScriptedReply::raw(200, "{\"access_token\": \"access-secret-2")});
     server_.script("/auth/signup", {ScriptedReply::json(400, {{"code", "AGSU4001"}})});
 
-    std::vector<std::shared_ptr<Outcome>> outcomes(7);
+    std::vector<std::shared_ptr<ApigeeOutcome>> outcomes(7);
     for (auto& result : outcomes) result = outcome();
     client_->login(LoginRequest("ann", "Pa55-word!", LoginRequest::Scope::offline), onSuccess(outcomes[0]),
                    onError(outcomes[0]));

@@ -8,11 +8,11 @@ namespace {
 using C = CorvaneDomainCategory;
 using S = CorvaneStatusCategory;
 
-const viz::IndexPath p0{0, 0};
-const viz::IndexPath p1{0, 1};
+const viz::IndexPath modelP0{0, 0};
+const viz::IndexPath modelP1{0, 1};
 const viz::IndexPath p5{0, 5};
 
-FilterSelection selection(FilterType type) { return FilterSelection::any(type, SortType::az); }
+FilterSelection anySelection(FilterType type) { return FilterSelection::any(type, SortType::az); }
 
 viz::VizUserAccount sample(C category, S state = S::safe, std::vector<std::string> fields = {}) {
     viztest::AccountOptions given;
@@ -46,8 +46,8 @@ TEST(VizStateModel, StartsAtNoneAndRemembersThePreviousState) {
     EXPECT_EQ(model->currentState(), VizState::none());
     EXPECT_EQ(model->previousState(), VizState::none());
 
-    const auto group = VizState::selectGroup(selection(FilterType::all()), {p0, p1});
-    const auto selected = VizState::selectGroupAndAccount(selection(FilterType::all()), {p0, p1}, p1);
+    const auto group = VizState::selectGroup(anySelection(FilterType::all()), {modelP0, modelP1});
+    const auto selected = VizState::selectGroupAndAccount(anySelection(FilterType::all()), {modelP0, modelP1}, modelP1);
     model->setCurrentState(group);
     model->setCurrentState(selected);
     EXPECT_EQ(model->previousState(), group);
@@ -69,24 +69,24 @@ TEST(VizStateModel, StartsAtNoneAndRemembersThePreviousState) {
 
 TEST(VizStateModel, TapTransitions) {
     auto model = VizStateModel::create();
-    const auto filter = selection(FilterType::new_());
-    const std::vector<viz::IndexPath> paths{p0, p1};
+    const auto filter = anySelection(FilterType::new_());
+    const std::vector<viz::IndexPath> paths{modelP0, modelP1};
     const auto group = VizState::selectGroup(filter, paths);
-    const auto selected = VizState::selectGroupAndAccount(filter, paths, p1);
+    const auto selected = VizState::selectGroupAndAccount(filter, paths, modelP1);
     struct Case {
         VizState from;
         std::optional<viz::IndexPath> tap;
         std::optional<VizState> expected;
     };
     const Case cases[] = {
-        {group, p0, VizState::selectGroupAndAccount(filter, paths, p0)},
+        {group, modelP0, VizState::selectGroupAndAccount(filter, paths, modelP0)},
         {group, p5, std::nullopt},
         {group, std::nullopt, std::nullopt},
-        {selected, p1, selected},
-        {selected, p0, VizState::selectGroupAndAccount(filter, paths, p0)},
+        {selected, modelP1, selected},
+        {selected, modelP0, VizState::selectGroupAndAccount(filter, paths, modelP0)},
         {selected, p5, group},
         {selected, std::nullopt, group},
-        {VizState::none(), p0, std::nullopt},
+        {VizState::none(), modelP0, std::nullopt},
         {VizState::none(), std::nullopt, std::nullopt},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -104,24 +104,24 @@ TEST(VizStateModel, TapTransitions) {
 
 TEST(VizStateModel, FilterGroupsFollowTheRenderReadyModel) {
     LaidOut laid;
-    const auto all = laid.state->newStateForFilter(selection(FilterType::all()));
+    const auto all = laid.state->newStateForFilter(anySelection(FilterType::all()));
     ASSERT_TRUE(all);
     EXPECT_EQ(all->count(), 10u);
     EXPECT_EQ(all->paths(), laid.model->paths());
 
-    const auto fresh = laid.state->newStateForFilter(selection(FilterType::new_()));
+    const auto fresh = laid.state->newStateForFilter(anySelection(FilterType::new_()));
     EXPECT_EQ(fresh->paths(), (std::vector<viz::IndexPath>{{0, 1}, {1, 0}, {2, 1}}));
-    const auto breached = laid.state->newStateForFilter(selection(FilterType::breached()));
+    const auto breached = laid.state->newStateForFilter(anySelection(FilterType::breached()));
     EXPECT_EQ(breached->paths(), (std::vector<viz::IndexPath>{{0, 2}, {1, 0}}));
     const auto location = laid.state->newStateForFilter(
-        selection(FilterType::personalData(CorvanePersonalDataFieldCategory::location)));
+        anySelection(FilterType::personalData(CorvanePersonalDataFieldCategory::location)));
     EXPECT_EQ(location->paths(), (std::vector<viz::IndexPath>{{1, 1}, {3, 1}}));
-    const auto health = laid.state->newStateForFilter(selection(FilterType::category(C::health)));
+    const auto health = laid.state->newStateForFilter(anySelection(FilterType::category(C::health)));
     EXPECT_EQ(health->paths(), (std::vector<viz::IndexPath>{{2, 0}, {2, 1}, {2, 2}}));
     EXPECT_TRUE(health->isGroup());
     EXPECT_FALSE(health->hasSelectedAccount());
 
-    const auto shopping = laid.state->newStateForFilter(selection(FilterType::category(C::shopping)));
+    const auto shopping = laid.state->newStateForFilter(anySelection(FilterType::category(C::shopping)));
     ASSERT_TRUE(shopping);
     EXPECT_TRUE(shopping->isGroup());
     EXPECT_TRUE(shopping->paths().empty());
@@ -137,21 +137,21 @@ TEST(VizStateModel, SectionOfACategory) {
 
 TEST(VizStateModel, FilterChoiceReplacesASelectionAndTapsFollow) {
     LaidOut laid;
-    laid.state->setCurrentState(*laid.state->newStateForFilter(selection(FilterType::all())));
+    laid.state->setCurrentState(*laid.state->newStateForFilter(anySelection(FilterType::all())));
     auto tapped = laid.state->newStateForSelectedAccountAt(viz::IndexPath{1, 1});
     ASSERT_TRUE(tapped);
     laid.state->setCurrentState(*tapped);
-    const auto chosen = *laid.state->newStateForFilter(selection(FilterType::breached()));
+    const auto chosen = *laid.state->newStateForFilter(anySelection(FilterType::breached()));
     EXPECT_FALSE(chosen.hasSelectedAccount());
     EXPECT_TRUE(laid.state->hasDifferentFilter(chosen));
     EXPECT_TRUE(laid.state->hasSameFilterDifferentAccount(
-        VizState::selectGroupAndAccount(selection(FilterType::all()), laid.model->paths(), viz::IndexPath{0, 0})));
+        VizState::selectGroupAndAccount(anySelection(FilterType::all()), laid.model->paths(), viz::IndexPath{0, 0})));
     EXPECT_TRUE(laid.state->hasSameSelectedAccount(*tapped));
 }
 
 TEST(VizStateModel, WithoutARenderReadyModelAFilterGivesAnEmptyGroup) {
     auto model = VizStateModel::create();
-    const auto state = model->newStateForFilter(selection(FilterType::all()));
+    const auto state = model->newStateForFilter(anySelection(FilterType::all()));
     ASSERT_TRUE(state);
     EXPECT_TRUE(state->isGroup());
     EXPECT_TRUE(state->paths().empty());

@@ -19,7 +19,7 @@ std::shared_ptr<ui::Image> imageOf(const StyleImage& result) {
     return image ? *image : nullptr;
 }
 
-bool near(const ui::Color& actual, const ui::Color& expected, double tolerance = 0.03) {
+bool nearColor(const ui::Color& actual, const ui::Color& expected, double tolerance = 0.03) {
     return std::abs(actual.red - expected.red) <= tolerance && std::abs(actual.green - expected.green) <= tolerance &&
            std::abs(actual.blue - expected.blue) <= tolerance && std::abs(actual.alpha - expected.alpha) <= tolerance;
 }
@@ -176,13 +176,13 @@ TEST_F(VizStyleImageCreatorTest, ImagesLookAsTheirStylesSay) {
         auto image = imageOf(creator->image(c.style.options()));
         ASSERT_NE(image, nullptr) << creator->key(c.style.options());
         EXPECT_EQ(image->size(), (ui::Size{270, 270})) << creator->key(c.style.options());
-        EXPECT_TRUE(near(image->pixelColor(135, 135), c.centre)) << creator->key(c.style.options());
+        EXPECT_TRUE(nearColor(image->pixelColor(135, 135), c.centre)) << creator->key(c.style.options());
         EXPECT_EQ(image->pixelColor(0, 0).alpha, 0) << creator->key(c.style.options());
     }
     // The halo ring lies outside the disc, in the filter's colour.
     auto halo = imageOf(creator->image(VizImageStyle::haloCircleCategory(C::finances, FilterType::new_()).options()));
     ASSERT_NE(halo, nullptr);
-    EXPECT_TRUE(near(halo->pixelColor(135, 4), ui::Color::rgb(0x94D60A)));
+    EXPECT_TRUE(nearColor(halo->pixelColor(135, 4), ui::Color::rgb(0x94D60A)));
     EXPECT_EQ(halo->pixelColor(135, 60).alpha, 0);
     auto transparent = imageOf(creator->image(VizImageStyle::transparent().options()));
     ASSERT_NE(transparent, nullptr);

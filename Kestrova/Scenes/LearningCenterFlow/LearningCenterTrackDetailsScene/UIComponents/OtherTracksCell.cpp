@@ -13,7 +13,7 @@
 namespace {
 constexpr double iconSize = 44;
 constexpr double top = 20;
-constexpr double gap = 8;
+constexpr double otherTracksGap = 8;
 constexpr double side = 16;
 // Two lines of the footnote style.
 constexpr double labelHeight = 38;
@@ -101,7 +101,7 @@ void OtherTracksCell::trackTwoTappedAction() { trackTapped(1); }
 void OtherTracksCell::trackThreeTappedAction() { trackTapped(2); }
 
 ui::Size OtherTracksCell::sizeThatFits(ui::Size size) const {
-    return {size.width, top + iconSize + gap + labelHeight + bottom};
+    return {size.width, top + iconSize + otherTracksGap + labelHeight + bottom};
 }
 
 void OtherTracksCell::layoutSubviews() {
@@ -109,8 +109,8 @@ void OtherTracksCell::layoutSubviews() {
     const double slotWidth = std::max(0.0, (bounds().width() - 2 * side) / static_cast<double>(slots_.size()));
     for (std::size_t index = 0; index < slots_.size(); ++index) {
         const auto& slot = slots_[index];
-        slot.button->setFrame({side + slotWidth * static_cast<double>(index), top, slotWidth, iconSize + gap + labelHeight});
+        slot.button->setFrame({side + slotWidth * static_cast<double>(index), top, slotWidth, iconSize + otherTracksGap + labelHeight});
         (*slot.icon)->setFrame({(slotWidth - iconSize) / 2, 0, iconSize, iconSize});
-        (*slot.label)->setFrame({4, iconSize + gap, std::max(0.0, slotWidth - 8), labelHeight});
+        (*slot.label)->setFrame({4, iconSize + otherTracksGap, std::max(0.0, slotWidth - 8), labelHeight});
     }
 }

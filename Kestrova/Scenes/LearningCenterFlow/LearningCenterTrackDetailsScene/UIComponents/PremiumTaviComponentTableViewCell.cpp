@@ -8,8 +8,8 @@
 #include "Kestrova/Shared/Utils.h"
 
 namespace {
-constexpr double side = 16;
-constexpr double top = 12;
+constexpr double premiumSide = 16;
+constexpr double premiumTop = 12;
 }  // namespace
 
 PremiumTaviComponentTableViewCell::PremiumTaviComponentTableViewCell(std::string reuseIdentifier)
@@ -47,14 +47,14 @@ void PremiumTaviComponentTableViewCell::makeAPhoneCall(const std::string& phone)
 }
 
 ui::Size PremiumTaviComponentTableViewCell::sizeThatFits(ui::Size size) const {
-    const double width = std::max(0.0, size.width - 2 * side);
-    return {size.width, callComponent->sizeThatFits({width, 0}).height + 2 * top};
+    const double width = std::max(0.0, size.width - 2 * premiumSide);
+    return {size.width, callComponent->sizeThatFits({width, 0}).height + 2 * premiumTop};
 }
 
 void PremiumTaviComponentTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     premiumTaviComponentView->setFrame(
-        {side, top, std::max(0.0, bounds().width() - 2 * side), std::max(0.0, bounds().height() - 2 * top)});
+        {premiumSide, premiumTop, std::max(0.0, bounds().width() - 2 * premiumSide), std::max(0.0, bounds().height() - 2 * premiumTop)});
     // The card follows its frame in width and height.
     callComponent->setFrame(premiumTaviComponentView->bounds());
 }

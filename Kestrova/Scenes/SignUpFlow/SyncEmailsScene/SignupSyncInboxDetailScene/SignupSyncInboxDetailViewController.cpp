@@ -17,7 +17,7 @@
 #include "Platform/UI/Storyboard.h"
 
 namespace {
-ui::Color textGrey() { return ui::Color::rgba(0.36212817, 0.36213738, 0.36213243, 1); }
+ui::Color inboxTextGrey() { return ui::Color::rgba(0.36212817, 0.36213738, 0.36213243, 1); }
 ui::Color topLinkBlue() { return ui::Color::rgba(0.03137255, 0.68235296, 1, 1); }
 }  // namespace
 
@@ -36,7 +36,7 @@ void SignupSyncInboxDetailViewController::setup() {
 
 void SignupSyncInboxDetailViewController::loadView() {
     auto root = syncemails::makeRootView(*this, syncemails::Background::white);
-    auto close = syncemails::closeButton("SignupSyncInboxDetailCloseButton", textGrey(),
+    auto close = syncemails::closeButton("SignupSyncInboxDetailCloseButton", inboxTextGrey(),
                                          platform::bindWeak(this, &SignupSyncInboxDetailViewController::closeButtonTapped));
     headerLabel = syncemails::wrappingLabel("SignupSyncInboxDetailHeader");
     descriptionLabel = syncemails::wrappingLabel("SignupSyncInboxDetailDescription");
@@ -57,9 +57,9 @@ void SignupSyncInboxDetailViewController::loadView() {
 void SignupSyncInboxDetailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     setStyleAndText(*headerLabel, ::Appearance::Style::corvaneTitle1, localizedString("QK_SyncInboxDetails_Header", "Header"),
-                    0, textGrey());
+                    0, inboxTextGrey());
     setStyleAndText(*descriptionLabel, ::Appearance::Style::corvaneBody,
-                    localizedString("QK_SyncInboxDetail_Explanation", "Description"), 0, textGrey());
+                    localizedString("QK_SyncInboxDetail_Explanation", "Description"), 0, inboxTextGrey());
     hideKeyboard(*this);
     ui::Application::shared().statusBarStyle = ui::StatusBarStyle::defaultStyle;
 }
