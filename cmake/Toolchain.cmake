@@ -12,9 +12,23 @@ endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 
+set(KESTROVA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 if(KESTROVA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # The fuzz tree instruments only the readers it fuzzes (Fuzz/CMakeLists.txt); the rest of its code runs
+  # unchecked beside them, linked with the same runtime.
+  if(NOT KESTROVA_FUZZ)
+    add_compile_options(${KESTROVA_SANITIZER_FLAGS})
+  endif()
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Unity builds compile a target's sources a few at a time in one translation unit, so the headers, the templates
+# they instantiate and the sanitizers' instrumentation of their inline code are paid once a batch instead of once
+# a file. Cheapest from empty (CI turns it on), dearer after an edit, which recompiles the edited file's batch.
+# A moderate batch keeps two cores busy to the end and one compile's memory low.
+if(KESTROVA_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KESTROVA_UNITY_BATCH_SIZE})
 endif()
 
 # Precompiled standard library and nlohmann-json headers: every translation
