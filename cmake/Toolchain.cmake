@@ -29,6 +29,10 @@ endif()
 if(KESTROVA_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${KESTROVA_UNITY_BATCH_SIZE})
+  # gcc takes an included source for a header and warns of every test fixture in an anonymous namespace.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
 endif()
 
 # Precompiled standard library and nlohmann-json headers: every translation
@@ -37,6 +41,14 @@ set(KESTROVA_PCH_HEADERS
   <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex>
   <optional> <set> <string> <string_view> <unordered_map> <utility> <variant> <vector>
   <nlohmann/json.hpp>)
+
+# The test programs' own code: what they run is mostly the libraries', which keep the tree's optimisation, while
+# optimising their own code (a screen test is a long run of assertions and lambdas) costs twice its compile.
+function(kestrova_test_code target)
+  if(KESTROVA_TEST_CODE_OPT)
+    target_compile_options(${target} PRIVATE ${KESTROVA_TEST_CODE_OPT})
+  endif()
+endfunction()
 
 function(kestrova_use_pch target)
   target_precompile_headers(${target} PRIVATE ${KESTROVA_PCH_HEADERS} ${ARGN})
