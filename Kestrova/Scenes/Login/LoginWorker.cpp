@@ -26,7 +26,7 @@
 
 namespace {
 // The console's picture of "now": the date in the current locale.
-std::string nowDescription() {
+std::string workerNowDescription() {
     platform::DateFormatter formatter;
     formatter.setDateStyle(platform::DateFormatter::Style::mediumStyle);
     formatter.setTimeStyle(platform::DateFormatter::Style::mediumStyle);
@@ -84,7 +84,7 @@ void LoginWorker::getConnectedEmails(ConnectedEmailsCompletion closure) {
     emailAccountsWorker()->getEmailAccounts([weak, closure](bool success, std::optional<platform::Error> error) {
         if (!weak.lock()) return;
         if (success) {
-            platform::consoleLine("GetConnectedEmails completed at: " + nowDescription());
+            platform::consoleLine("GetConnectedEmails completed at: " + workerNowDescription());
             auto mailboxes = AccountManager::sharedInstance().getConnectedEmailAddressArray();
             if (mailboxes.empty()) {
                 if (closure) closure(false, std::nullopt);

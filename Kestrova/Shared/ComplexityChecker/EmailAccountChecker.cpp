@@ -6,7 +6,7 @@
 
 namespace {
 
-using RuleIds = EmailAccountChecker::RuleIds;
+using EmailRuleIds = EmailAccountChecker::RuleIds;
 
 // The supported providers' mail domains, in the order their alternatives are tried.
 constexpr std::array<std::string_view, 3> providerDomains{"gmail.com", "outlook.com", "hotmail.com"};
@@ -27,8 +27,8 @@ std::string domainAlternatives(bool shortened) {
 }  // namespace
 
 std::optional<EmailAccountChecker::RuleIds> EmailAccountChecker::ruleIdsFromRawValue(int rawValue) {
-    for (auto id : {RuleIds::validEmailAddress, RuleIds::validDomains, RuleIds::validDomainsPartial,
-                    RuleIds::invalidFormat}) {
+    for (auto id : {EmailRuleIds::validEmailAddress, EmailRuleIds::validDomains, EmailRuleIds::validDomainsPartial,
+                    EmailRuleIds::invalidFormat}) {
         if (static_cast<int>(id) == rawValue) return id;
     }
     return std::nullopt;
@@ -39,14 +39,14 @@ std::variant<std::shared_ptr<EmailAccountChecker>, platform::Error> EmailAccount
         // Searched, so one local-part character before the "@" decides as much as a run of them would. A run,
         // retried from each of its characters, made a pasted "aaaa…@aaaa…" cost time quadratic in its length;
         // looking behind each "@" keeps it linear and lets the engine skip straight from "@" to "@".
-        ComplexityCheckerRule::create(static_cast<int>(RuleIds::validEmailAddress), "Email Validatation",
+        ComplexityCheckerRule::create(static_cast<int>(EmailRuleIds::validEmailAddress), "Email Validatation",
                                       "(?<=[A-Z0-9a-z._%+-])@[A-Za-z0-9.-]+\\.[A-Za-z]{2,64}"),
-        ComplexityCheckerRule::create(static_cast<int>(RuleIds::invalidFormat), "Invalid char",
+        ComplexityCheckerRule::create(static_cast<int>(EmailRuleIds::invalidFormat), "Invalid char",
                                       "\\.\\.|\\.@|@\\.|^\\.|^@|^.@|^.{65,}@", true),
-        ComplexityCheckerRule::create(static_cast<int>(RuleIds::validDomainsPartial), "Valid email provider Partial",
+        ComplexityCheckerRule::create(static_cast<int>(EmailRuleIds::validDomainsPartial), "Valid email provider Partial",
                                       domainAlternatives(true) + "|" + domainAlternatives(false), false, true,
                                       "EmailProviderPartial"),
-        ComplexityCheckerRule::create(static_cast<int>(RuleIds::validDomains), "Valid email provider",
+        ComplexityCheckerRule::create(static_cast<int>(EmailRuleIds::validDomains), "Valid email provider",
                                       domainAlternatives(false), false, true, "EmailProvider"),
     };
     return makeWithRules<EmailAccountChecker>(std::move(rules));

@@ -3,11 +3,11 @@
 #include "Kestrova/Shared/Extensions/StringExtensions.h"
 
 namespace {
-std::string& lastStyleName() {
+std::string& lastButtonStyleName() {
     static std::string name = "defaultStyle";
     return name;
 }
-std::string& lastLocalizedKey() {
+std::string& lastButtonLocalizedKey() {
     static std::string key;
     return key;
 }
@@ -48,7 +48,7 @@ Appearance::StyleDefinition createDefaultStyleDefinition(const ui::Button& butto
 }
 
 void setStyle(ui::Button& button, const std::string& styleName) {
-    lastStyleName() = styleName;
+    lastButtonStyleName() = styleName;
     auto style = fromString<Appearance::Style>(styleName).value_or(Appearance::Style::defaultStyle);
     auto label = button.titleLabel();
     std::string text = label ? label->text() : std::string();
@@ -58,14 +58,14 @@ void setStyle(ui::Button& button, const std::string& styleName) {
     button.setAttributedTitle(Appearance::shared().styleText(text, definition));
 }
 
-std::string style(const ui::Button&) { return lastStyleName(); }
+std::string style(const ui::Button&) { return lastButtonStyleName(); }
 
 void setLocalizedString(ui::Button& button, const std::string& key) {
-    lastLocalizedKey() = key;
+    lastButtonLocalizedKey() = key;
     button.setTitle(localizedString(key));
 }
 
-std::string localizedString(const ui::Button&) { return lastLocalizedKey(); }
+std::string localizedString(const ui::Button&) { return lastButtonLocalizedKey(); }
 
 void awakeFromNib(ui::Button& button) { setStyle(button, "defaultStyle"); }
 

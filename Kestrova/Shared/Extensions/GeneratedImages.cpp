@@ -12,7 +12,7 @@
 #include "Platform/UI/Label.h"
 
 namespace {
-ui::Color rgb255(double red, double green, double blue) {
+ui::Color imageRgb255(double red, double green, double blue) {
     return ui::Color::rgba(static_cast<float>(red / 255.0), static_cast<float>(green / 255.0),
                            static_cast<float>(blue / 255.0), 1);
 }
@@ -48,17 +48,17 @@ std::shared_ptr<ui::Image> imageWithGradient(const ui::Color& startColor, const 
     return image;
 }
 
-std::shared_ptr<ui::Image> setBlueNavBarGradient() { return imageWithGradient(rgb255(41, 60, 149), palette::ui1(), true); }
+std::shared_ptr<ui::Image> setBlueNavBarGradient() { return imageWithGradient(imageRgb255(41, 60, 149), palette::ui1(), true); }
 
 std::shared_ptr<ui::Image> setBlueBackgroundGradient() {
-    return imageWithGradient(rgb255(0, 8, 55), rgb255(41, 60, 159), false);
+    return imageWithGradient(imageRgb255(0, 8, 55), imageRgb255(41, 60, 159), false);
 }
 
 std::shared_ptr<ui::Image> setBlueStatusBarOverlayGradient() {
-    return imageWithGradient(rgb255(24, 35, 88), rgb255(0, 5, 35), true);
+    return imageWithGradient(imageRgb255(24, 35, 88), imageRgb255(0, 5, 35), true);
 }
 
-std::shared_ptr<ui::Image> setRedNavBarGradient() { return imageWithGradient(rgb255(20, 9, 65), rgb255(115, 5, 38), true); }
+std::shared_ptr<ui::Image> setRedNavBarGradient() { return imageWithGradient(imageRgb255(20, 9, 65), imageRgb255(115, 5, 38), true); }
 
 std::shared_ptr<ui::Image> setRedNavBarGradientForBreachDetails() {
     return imageWithGradient(ui::Color::rgba(0.38892657f, 0.0240696f, 0.16470036f, 1),
@@ -70,7 +70,7 @@ std::shared_ptr<ui::Image> placeHolderImage(const std::string& text, ui::ImageVi
     label->setFrame({0, 0, 18, 18});
     label->setTextColor(ui::Color::whiteColor());
     label->setTextAlignment(ui::TextAlignment::center);
-    label->setBackgroundColor(rgb255(69, 187, 229));
+    label->setBackgroundColor(imageRgb255(69, 187, 229));
     ui::TextAttributes attributes;
     attributes.font = appFont(DefaultFont::medium, 10);
     label->setAttributedText(ui::AttributedString(text, attributes));

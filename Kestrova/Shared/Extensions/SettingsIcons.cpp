@@ -4,10 +4,10 @@
 #include "Platform/UI/GraphicsContext.h"
 
 namespace {
-constexpr double iconScale = 2.0;
+constexpr double settingsIconScale = 2.0;
 
 std::shared_ptr<ui::Image> draw(ui::Size size, const std::function<void(ui::GraphicsContext&)>& actions) {
-    return ui::ImageRenderer(size, iconScale).image(actions);
+    return ui::ImageRenderer(size, settingsIconScale).image(actions);
 }
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include "Platform/Text/Text.h"
 
 namespace {
-std::string& lastStyleName() {
+std::string& lastFieldStyleName() {
     static std::string name = "defaultStyle";
     return name;
 }
@@ -50,14 +50,14 @@ Appearance::StyleDefinition createDefaultStyleDefinition(const ui::TextField& fi
 }
 
 void setStyle(ui::TextField& field, const std::string& styleName) {
-    lastStyleName() = styleName;
+    lastFieldStyleName() = styleName;
     auto style = fromString<Appearance::Style>(styleName).value_or(Appearance::Style::defaultStyle);
     auto definition = resolve(field, style, 0, ui::Color::blackColor(), std::nullopt);
     applyFont(field, definition);
     field.setAttributedText(Appearance::shared().styleText(field.text(), definition));
 }
 
-std::string style(const ui::TextField&) { return lastStyleName(); }
+std::string style(const ui::TextField&) { return lastFieldStyleName(); }
 
 void setLocalizedPlaceHolder(ui::TextField& field, const std::string& key) {
     lastPlaceHolderKey() = key;

@@ -11,7 +11,7 @@ namespace {
 // One value for all views: no code reads it back per view.
 bool roundViewCornersValue = false;
 
-ui::Color rgb255(double red, double green, double blue, double alpha = 1) {
+ui::Color viewRgb255(double red, double green, double blue, double alpha = 1) {
     return ui::Color::rgba(red / 255.0, green / 255.0, blue / 255.0, alpha);
 }
 }  // namespace
@@ -68,13 +68,13 @@ void backgroundWithGradient(ui::View& view, const ui::Color& startColor, const u
     view.setNeedsDisplay();
 }
 
-void setBlueGradient(ui::View& view) { backgroundWithGradient(view, palette::ui1(), rgb255(41, 60, 159)); }
+void setBlueGradient(ui::View& view) { backgroundWithGradient(view, palette::ui1(), viewRgb255(41, 60, 159)); }
 
 void setTranslucentGradient(ui::View& view) {
-    backgroundWithGradient(view, rgb255(255, 255, 255, 0), rgb255(255, 255, 255, 1));
+    backgroundWithGradient(view, viewRgb255(255, 255, 255, 0), viewRgb255(255, 255, 255, 1));
 }
 
-void setRedGradient(ui::View& view) { backgroundWithGradient(view, rgb255(20, 9, 65), rgb255(115, 5, 38)); }
+void setRedGradient(ui::View& view) { backgroundWithGradient(view, viewRgb255(20, 9, 65), viewRgb255(115, 5, 38)); }
 
 void setClearGradient(ui::View& view) {
     auto sublayers = view.layer().sublayers();

@@ -14,7 +14,7 @@
 
 namespace {
 
-const nlohmann::json* replyObject(const std::optional<MessagingReply>& reply) {
+const nlohmann::json* accountsReplyObject(const std::optional<MessagingReply>& reply) {
     const auto* json = reply ? reply->json() : nullptr;
     return json && json->is_object() ? json : nullptr;
 }
@@ -41,7 +41,7 @@ void EmailAccountsWorker::getEmailAccounts(
     std::function<void(bool isSuccess, std::optional<platform::Error> error)> closure) {
     Messaging::instance()->emailAccountsGet(
         [closure](std::optional<MessagingReply> reply) {
-            if (const auto* object = replyObject(reply)) {
+            if (const auto* object = accountsReplyObject(reply)) {
                 auto limit = object->find("maxAccountsAllowed");
                 if (limit != object->end() && limit->is_number_integer()) {
                     GlobalVariables::maxAccountsAllowed = clampedInt(*limit);
@@ -71,7 +71,7 @@ void EmailAccountsWorker::fetchEmailAccountsWhileInBackground(std::function<void
     Messaging::instance()->emailAccountsGet(
         [closure, task](std::optional<MessagingReply> reply) {
             BackgroundChecks::endTask(task, backgroundTask);
-            const auto* object = replyObject(reply);
+            const auto* object = accountsReplyObject(reply);
             if (!object) return;
             const auto* hash = textMember(*object, "hashCode");
             auto mailboxes = object->find("emailAccounts");

@@ -34,10 +34,10 @@ using ui::Color;
 
 namespace {
 
-constexpr float halfPi = std::numbers::pi_v<float> / 2;
+constexpr float viewHalfPi = std::numbers::pi_v<float> / 2;
 
 // How far apart two positions may be and still count as the same here.
-constexpr float tolerance = 1e-3f;
+constexpr float viewTolerance = 1e-3f;
 
 // A scene seen from (0, 0, 10) down −z, in a 300 × 300 point view.
 struct Stage {
@@ -74,8 +74,8 @@ struct Stage {
         bottom->setDiffuseContents(Color::clearColor());
         cylinder->setMaterials({wrap, topMaterial, bottom});
         auto node = add(cylinder, position, parent);
-        Matrix4 turns = Matrix4::rotate(Matrix4::identity(), halfPi, 1, 0, 0);
-        turns = Matrix4::rotate(turns, halfPi, 0, 0, 1);
+        Matrix4 turns = Matrix4::rotate(Matrix4::identity(), viewHalfPi, 1, 0, 0);
+        turns = Matrix4::rotate(turns, viewHalfPi, 0, 0, 1);
         node->setTransform(turns * Matrix4::translation(position));
         return node;
     }
@@ -96,9 +96,9 @@ std::shared_ptr<ui::Image> quadrants() {
     });
 }
 
-bool near(const Color& a, const Color& b, double tolerance = 0.08) {
-    return std::fabs(a.red - b.red) < tolerance && std::fabs(a.green - b.green) < tolerance &&
-           std::fabs(a.blue - b.blue) < tolerance && std::fabs(a.alpha - b.alpha) < tolerance;
+bool near(const Color& a, const Color& b, double viewTolerance = 0.08) {
+    return std::fabs(a.red - b.red) < viewTolerance && std::fabs(a.green - b.green) < viewTolerance &&
+           std::fabs(a.blue - b.blue) < viewTolerance && std::fabs(a.alpha - b.alpha) < viewTolerance;
 }
 
 std::shared_ptr<Material> colourMaterial(const Color& colour) {
@@ -111,7 +111,7 @@ std::shared_ptr<Material> colourMaterial(const Color& colour) {
 
 TEST(SceneView, ProjectionAndUnprojectionRoundTrip) {
     Stage stage;
-    expectNear(stage.view->projectPoint({0, 0, 0}), {150, 150, stage.view->projectPoint({0, 0, 0}).z}, tolerance);
+    expectNear(stage.view->projectPoint({0, 0, 0}), {150, 150, stage.view->projectPoint({0, 0, 0}).z}, viewTolerance);
     EXPECT_NEAR(stage.view->projectPoint({0, 0, 9}).z, 0, 1e-5);   // the near plane
     EXPECT_NEAR(stage.view->projectPoint({0, 0, -90}).z, 1, 1e-5);  // the far plane
     // y grows downwards, x to the right.
@@ -143,8 +143,8 @@ TEST(SceneView, HitTestFindsSpheresDiscsAndTextNearestFirst) {
     EXPECT_EQ(hits[0].node, front);
     EXPECT_EQ(hits[1].node, sphere);
     EXPECT_EQ(hits[2].node, back);
-    expectNear(hits[1].worldCoordinates, {0, 0, 1}, tolerance);
-    expectNear(hits[1].worldNormal, {0, 0, 1}, tolerance);
+    expectNear(hits[1].worldCoordinates, {0, 0, 1}, viewTolerance);
+    expectNear(hits[1].worldNormal, {0, 0, 1}, viewTolerance);
     EXPECT_NEAR(hits[0].worldCoordinates.z, 2.005f, 1e-3f);
 
     auto closest = stage.view->hitTestNodes({150, 150});
@@ -226,8 +226,8 @@ TEST(SceneView, ProjectionsFollowThePointOfViewsActionsAndConstraintsWithoutAFra
     stage.camera->runAction(scene::Action::moveBy({2, 0, 0}, 1));
     testsupport::runLoop().advance(1);
     const Vector3 moved = stage.view->projectPoint({2, 0, 0});
-    EXPECT_NEAR(moved.x, 150, tolerance);
-    EXPECT_NEAR(moved.y, 150, tolerance);
+    EXPECT_NEAR(moved.x, 150, viewTolerance);
+    EXPECT_NEAR(moved.y, 150, viewTolerance);
 
     auto rig = Node::create();
     stage.world->rootNode()->addChildNode(rig);
@@ -235,11 +235,11 @@ TEST(SceneView, ProjectionsFollowThePointOfViewsActionsAndConstraintsWithoutAFra
     rig->setConstraints(Node::ConstraintList{scene::TransformConstraint::create(
         [](Node&, const Matrix4& proposed) { return proposed * Matrix4::translation({0, 3, 0}); })});
     const Vector3 seen = stage.view->projectPoint({2, 3, 0});
-    EXPECT_NEAR(seen.x, 150, tolerance);
-    EXPECT_NEAR(seen.y, 150, tolerance);
+    EXPECT_NEAR(seen.x, 150, viewTolerance);
+    EXPECT_NEAR(seen.y, 150, viewTolerance);
     const Vector3 back = stage.view->unprojectPoint(seen);
-    EXPECT_NEAR(back.x, 2, tolerance);
-    EXPECT_NEAR(back.y, 3, tolerance);
+    EXPECT_NEAR(back.x, 2, viewTolerance);
+    EXPECT_NEAR(back.y, 3, viewTolerance);
 }
 
 TEST(SceneView, MarkerImagesAreDrawnUprightAfterTheQuarterTurns) {

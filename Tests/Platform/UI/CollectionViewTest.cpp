@@ -28,12 +28,12 @@ struct Grid : CollectionViewDataSource, CollectionViewDelegate {
     void collectionViewDidSelectItemAt(CollectionView&, const IndexPath& p) override { selected.push_back(p); }
 };
 
-struct Scene {
+struct CollectionScene {
     std::shared_ptr<Grid> grid = std::make_shared<Grid>();
     std::shared_ptr<ViewController> controller = ViewController::create();
     std::shared_ptr<CollectionView> collection = CollectionView::create({0, 0, 375, 600});
     ui::testing::UITestDriver driver;
-    Scene() : driver(make()) {}
+    CollectionScene() : driver(make()) {}
     ui::testing::UITestDriver make() {
         collection->layout.itemSize = {100, 100};
         collection->layout.sectionInset = {10, 10, 10, 10};
@@ -54,7 +54,7 @@ struct Scene {
 }  // namespace
 
 TEST(CollectionView, FlowLayoutFillsLinesUnderEachSectionHeader) {
-    Scene s;
+    CollectionScene s;
     // Three 100-point items fit a 375-point line between 10-point insets; 20 items take 7 lines.
     EXPECT_EQ(s.collection->layoutAttributesForItemAt({0, 0})->frame, (Rect{10, 50, 100, 100}));
     EXPECT_EQ(s.collection->layoutAttributesForItemAt({0, 2})->frame, (Rect{230, 50, 100, 100}));
@@ -69,7 +69,7 @@ TEST(CollectionView, FlowLayoutFillsLinesUnderEachSectionHeader) {
 }
 
 TEST(CollectionView, PinnedHeadersStayOnTopUntilTheirSectionLeaves) {
-    Scene s;
+    CollectionScene s;
     struct Case {
         double offset;
         double header0;
@@ -98,7 +98,7 @@ TEST(CollectionView, PinnedHeadersStayOnTopUntilTheirSectionLeaves) {
 }
 
 TEST(CollectionView, ReusesCellsSelectsByTapAndReloadsSingleItems) {
-    Scene s;
+    CollectionScene s;
     for (double y = 0; y <= 3 * 820 - 600; y += 200) s.driver.scroll(s.collection, {0, y});
     EXPECT_LE(s.grid->made, 24);
     ASSERT_TRUE(s.driver.tapItem(s.collection, {0, 4}));

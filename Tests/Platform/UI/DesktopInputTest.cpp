@@ -35,7 +35,7 @@ std::shared_ptr<TapGestureRecognizer> taps(int count, std::size_t fingers) {
     return tap;
 }
 
-class Pages final : public ScrollViewDelegate {
+class InputPages final : public ScrollViewDelegate {
 public:
     void scrollViewDidEndDecelerating(ScrollView& view) override { ends.push_back(view.contentOffset()); }
     std::vector<Point> ends;
@@ -92,7 +92,7 @@ TEST(DesktopPointer, TheWheelScrollsTheScrollViewUnderThePointerAndPagesACarouse
     auto carousel = ScrollView::create({0, 320, 375, 300});
     carousel->isPagingEnabled = true;
     carousel->setContentSize({375 * 4, 300});
-    auto pages = std::make_shared<Pages>();
+    auto pages = std::make_shared<InputPages>();
     carousel->delegate = pages;
     screen->view()->addSubview(list);
     screen->view()->addSubview(carousel);

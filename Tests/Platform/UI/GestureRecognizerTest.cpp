@@ -7,7 +7,7 @@ using namespace ui;
 using State = GestureRecognizer::State;
 
 namespace {
-struct Screen {
+struct GestureScreen {
     std::shared_ptr<ViewController> controller = ViewController::create();
     ui::testing::UITestDriver driver = ui::testing::UITestDriver::show(controller);
     std::vector<State> states;
@@ -19,7 +19,7 @@ struct Screen {
 }  // namespace
 
 TEST(PanGestureRecognizer, ReportsTranslationVelocityAndItsStates) {
-    Screen s;
+    GestureScreen s;
     auto pan = PanGestureRecognizer::create();
     s.add(pan);
     Point lastTranslation;
@@ -43,7 +43,7 @@ TEST(PanGestureRecognizer, ReportsTranslationVelocityAndItsStates) {
 }
 
 TEST(PanGestureRecognizer, ResettingTheTranslationMeasuresFromThere) {
-    Screen s;
+    GestureScreen s;
     auto pan = PanGestureRecognizer::create();
     std::vector<double> steps;
     pan->addAction([&](GestureRecognizer&) {
@@ -61,7 +61,7 @@ TEST(PanGestureRecognizer, ResettingTheTranslationMeasuresFromThere) {
 }
 
 TEST(PanGestureRecognizer, ShouldBeginCanRefuseTheGesture) {
-    Screen s;
+    GestureScreen s;
     auto pan = PanGestureRecognizer::create();
     pan->shouldBegin = [](GestureRecognizer& r) {
         return std::abs(static_cast<PanGestureRecognizer&>(r).translationIn(nullptr).x) > 0;  // horizontal only
@@ -74,7 +74,7 @@ TEST(PanGestureRecognizer, ShouldBeginCanRefuseTheGesture) {
 }
 
 TEST(PinchGestureRecognizer, ScaleIsTheSpreadRelativeToTheStart) {
-    Screen s;
+    GestureScreen s;
     auto pinch = PinchGestureRecognizer::create();
     s.add(pinch);
     std::vector<double> scales;
@@ -90,7 +90,7 @@ TEST(PinchGestureRecognizer, ScaleIsTheSpreadRelativeToTheStart) {
 }
 
 TEST(LongPressGestureRecognizer, BeginsAfterTheHoldAndFailsWhenShortOrMoved) {
-    Screen s;
+    GestureScreen s;
     auto press = LongPressGestureRecognizer::create();
     s.add(press);
     auto& window = *s.driver.window();
@@ -133,14 +133,14 @@ TEST(SwipeGestureRecognizer, RecognisesQuickStrokesInItsDirectionsOnly) {
         {SwipeGestureRecognizer::right, D::right, true},
     };
     for (const auto& c : cases) {
-        Screen s;
+        GestureScreen s;
         auto swipe = SwipeGestureRecognizer::create();
         swipe->direction = c.allowed;
         s.add(swipe);
         s.driver.swipe(s.controller->view(), c.stroke, 120);
         EXPECT_EQ(!s.states.empty(), c.fires) << c.allowed << " " << static_cast<int>(c.stroke);
     }
-    Screen slow;
+    GestureScreen slow;
     auto swipe = SwipeGestureRecognizer::create();
     swipe->direction = SwipeGestureRecognizer::left;
     slow.add(swipe);
@@ -296,7 +296,7 @@ TEST(GestureRecognizer, FingerCountsDecideWhichTapsAndPansCount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Screen s;
+        GestureScreen s;
         s.add(c.make());
         press(s.driver, c.fingers, c.move);
         EXPECT_EQ(!s.states.empty(), c.recognised);

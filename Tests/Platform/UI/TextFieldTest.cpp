@@ -40,7 +40,7 @@ public:
     }
 };
 
-struct Form {
+struct FieldForm {
     std::shared_ptr<Spy> spy = std::make_shared<Spy>();
     std::shared_ptr<ViewController> screen = ViewController::create();
     std::shared_ptr<TextField> user = TextField::create({20, 100, 300, 40});
@@ -50,7 +50,7 @@ struct Form {
     std::vector<platform::NotificationToken> tokens;
     ui::testing::UITestDriver driver;
 
-    Form() : driver(setUp()) {}
+    FieldForm() : driver(setUp()) {}
     ui::testing::UITestDriver setUp() {
         user->setAccessibilityIdentifier("user");
         password->setAccessibilityIdentifier("password");
@@ -70,7 +70,7 @@ struct Form {
 }  // namespace
 
 TEST(TextField, FocusMovesInThePlatformsDelegateOrder) {
-    Form f;
+    FieldForm f;
     ASSERT_TRUE(f.driver.tap("user"));
     ASSERT_TRUE(f.driver.tap("password"));
     f.driver.settle();
@@ -88,7 +88,7 @@ TEST(TextField, FocusMovesInThePlatformsDelegateOrder) {
 }
 
 TEST(TextField, EveryUserEditAsksWithTheUtf16RangeAndOnlyUserEditsFireEvents) {
-    Form f;
+    FieldForm f;
     f.driver.tap("user");
     f.spy->calls.clear();
     f.driver.type("a😀");
@@ -106,7 +106,7 @@ TEST(TextField, EveryUserEditAsksWithTheUtf16RangeAndOnlyUserEditsFireEvents) {
 }
 
 TEST(TextField, BackspaceInAnEmptyFieldAsksNothing) {
-    Form f;
+    FieldForm f;
     f.driver.tap("user");
     f.spy->calls.clear();
     f.driver.pressBackspace(2);
@@ -115,7 +115,7 @@ TEST(TextField, BackspaceInAnEmptyFieldAsksNothing) {
 }
 
 TEST(TextField, SecureFieldIsClearedByTheFirstKeystrokeAfterFocusReturns) {
-    Form f;
+    FieldForm f;
     f.driver.tap("password");
     f.driver.type("old");
     f.driver.tap("user");
@@ -129,7 +129,7 @@ TEST(TextField, SecureFieldIsClearedByTheFirstKeystrokeAfterFocusReturns) {
 }
 
 TEST(TextField, SecureFieldsRefuseCopyAndCutAndPasteAsksLikeTyping) {
-    Form f;
+    FieldForm f;
     f.driver.tap("password");
     f.driver.type("secret");
     f.password->setSelectedRange({0, 6});
@@ -145,7 +145,7 @@ TEST(TextField, SecureFieldsRefuseCopyAndCutAndPasteAsksLikeTyping) {
 }
 
 TEST(TextField, TheAppsEditActionAnswerGoesBeforeClipboardEdits) {
-    Form f;
+    FieldForm f;
     std::vector<EditAction> asked;
     TextField::canPerformAction = [&](const TextField&, EditAction action) {
         asked.push_back(action);
@@ -165,7 +165,7 @@ TEST(TextField, TheAppsEditActionAnswerGoesBeforeClipboardEdits) {
 }
 
 TEST(TextField, ReturnAndClearButtonAskTheDelegate) {
-    Form f;
+    FieldForm f;
     f.user->clearButtonMode = ViewMode::whileEditing;
     f.driver.tap("user");
     f.driver.type("abc");
@@ -178,7 +178,7 @@ TEST(TextField, ReturnAndClearButtonAskTheDelegate) {
 }
 
 TEST(TextField, KeyboardDidNotificationsFollowTheSlideWithTheSameFrames) {
-    Form f;
+    FieldForm f;
     f.driver.clearKeyboardNotifications();
     ASSERT_TRUE(f.driver.tap("user"));
     auto& seen = f.driver.keyboardNotifications();
@@ -241,7 +241,7 @@ TEST(TextField, CaretKeysMoveAndSelectByCharacterWithoutEditing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Form f;
+        FieldForm f;
         ASSERT_TRUE(f.driver.tap("user"));
         f.user->setText(start);
         for (auto& [key, shift] : c.keys) EXPECT_TRUE(f.driver.pressKey(key, shift));
@@ -253,12 +253,12 @@ TEST(TextField, CaretKeysMoveAndSelectByCharacterWithoutEditing) {
         EXPECT_EQ(f.spy->calls[0], c.expectedChange);
         EXPECT_EQ(f.user->text(), c.expectedText);
     }
-    Form idle;
+    FieldForm idle;
     EXPECT_FALSE(idle.driver.pressKey(K::left)) << "no field edits";
 }
 
 TEST(TextField, TextLongerThanTheFieldScrollsToKeepTheCaretInView) {
-    Form f;
+    FieldForm f;
     ASSERT_TRUE(f.driver.tap("user"));
     std::string name(80, 'w');
     f.driver.type(name);
@@ -291,7 +291,7 @@ TEST(TextField, PastedOrTypedLinesBecomeOneLine) {
     };
     for (const auto& [pasted, expected] : cases) {
         SCOPED_TRACE(pasted);
-        Form f;
+        FieldForm f;
         ASSERT_TRUE(f.driver.tap("user"));
         f.spy->calls.clear();
         EXPECT_TRUE(f.driver.paste(pasted));
@@ -299,7 +299,7 @@ TEST(TextField, PastedOrTypedLinesBecomeOneLine) {
         ASSERT_EQ(f.spy->calls.size(), 1u);
         EXPECT_EQ(f.spy->calls[0], "user.change(0,0,'" + expected + "')") << "the delegate sees what is inserted";
     }
-    Form typed;
+    FieldForm typed;
     ASSERT_TRUE(typed.driver.tap("user"));
     typed.user->insertText("two\nlines");
     EXPECT_EQ(typed.user->text(), "two lines");
@@ -309,7 +309,7 @@ TEST(TextField, PastedOrTypedLinesBecomeOneLine) {
 }
 
 TEST(TextField, TabMovesBetweenTheScreensFieldsInReadingOrder) {
-    Form f;
+    FieldForm f;
     // Added last but laid out first on the middle row's left; the password field is on the right of that row.
     auto middle = TextField::create({20, 160, 140, 40});
     middle->setAccessibilityIdentifier("middle");
@@ -342,7 +342,7 @@ TEST(TextField, TabMovesBetweenTheScreensFieldsInReadingOrder) {
 }
 
 TEST(TextField, TheDesktopsKeysReachTheFieldThroughTheWindow) {
-    Form f;
+    FieldForm f;
     ASSERT_TRUE(f.driver.tap("user"));
     f.driver.nativeKeys("A", "a");
     f.driver.nativeKeys("B", "b");

@@ -9,10 +9,10 @@
 #include "Platform/Text/Text.h"
 
 namespace {
-using RuleIds = UserNameComplexityChecker::RuleIds;
+using UserNameRuleIds = UserNameComplexityChecker::RuleIds;
 using Status = CustomMessage::MessageType;
 
-bool failed(const ComplexityChecker::Rules& rules, RuleIds id) {
+bool failed(const ComplexityChecker::Rules& rules, UserNameRuleIds id) {
     return std::any_of(rules.begin(), rules.end(),
                        [id](const auto& rule) { return rule && rule->ruleId == static_cast<int>(id); });
 }
@@ -28,11 +28,11 @@ void SignUpUserNameInteractor::isValidUserName(const ComplexityChecker::Rules& r
     std::vector<CustomMessage> rows;
     rows.emplace_back(localizedString("QK_Signup_UserName_length"),
                       count < 6 ? Status::requirement
-                                : (failed(rules, RuleIds::lengthCheck) ? Status::failure : Status::success));
+                                : (failed(rules, UserNameRuleIds::lengthCheck) ? Status::failure : Status::success));
     rows.emplace_back(localizedString("QK_Signup_UserName_BeginWithLetter"),
-                      failed(rules, RuleIds::mustBeginWithLetter) ? (text.empty() ? Status::requirement : Status::failure)
+                      failed(rules, UserNameRuleIds::mustBeginWithLetter) ? (text.empty() ? Status::requirement : Status::failure)
                                                                  : Status::success);
-    if (failed(rules, RuleIds::validCharsCheck)) {
+    if (failed(rules, UserNameRuleIds::validCharsCheck)) {
         rows.emplace_back(localizedString("QK_Signup_UserName_Format"), Status::failure);
     } else if (count > 5) {
         rows.emplace_back(localizedString("QK_Signup_UserName_Format"), Status::success);

@@ -26,7 +26,7 @@ namespace {
 
 constexpr const char* storedToken = "stored-access-token-5f2c";
 
-struct Outcome {
+struct RestOutcome {
     int calls = 0;
     std::optional<int> status;
     std::optional<json> reply;
@@ -84,12 +84,12 @@ protected:
 
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-    std::shared_ptr<Outcome> send(MessagingRest& rest, const std::string& url,
+    std::shared_ptr<RestOutcome> send(MessagingRest& rest, const std::string& url,
                                   MessagingRestHttpMethod method = MessagingRestHttpMethod::get,
                                   std::optional<json> body = std::nullopt,
                                   std::optional<MessagingRest::Headers> headers = std::nullopt,
                                   std::optional<MessagingRest::Params> params = std::nullopt) {
-        auto outcome = std::make_shared<Outcome>();
+        auto outcome = std::make_shared<RestOutcome>();
         rest.send(
             url, headers, params, body, method,
             [outcome](int status, std::optional<JSONText> reply) {
@@ -108,7 +108,7 @@ protected:
         EXPECT_EQ(outcome->calls, 1);
         return outcome;
     }
-    std::shared_ptr<Outcome> send(const std::string& url,
+    std::shared_ptr<RestOutcome> send(const std::string& url,
                                   MessagingRestHttpMethod method = MessagingRestHttpMethod::get,
                                   std::optional<json> body = std::nullopt,
                                   std::optional<MessagingRest::Headers> headers = std::nullopt,
@@ -116,7 +116,7 @@ protected:
         return send(*rest_, url, method, std::move(body), std::move(headers), std::move(params));
     }
 
-    static const json& seenHeaders(const Outcome& outcome) { return outcome.reply->at("headers"); }
+    static const json& seenHeaders(const RestOutcome& outcome) { return outcome.reply->at("headers"); }
 
     std::shared_ptr<platform::Keychain> keychain_;
     httplib::Server server_;
