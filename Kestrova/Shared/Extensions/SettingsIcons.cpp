@@ -6,13 +6,13 @@
 namespace {
 constexpr double settingsIconScale = 2.0;
 
-std::shared_ptr<ui::Image> draw(ui::Size size, const std::function<void(ui::GraphicsContext&)>& actions) {
+std::shared_ptr<ui::Image> drawSettingsIcon(ui::Size size, const std::function<void(ui::GraphicsContext&)>& actions) {
     return ui::ImageRenderer(size, settingsIconScale).image(actions);
 }
 }  // namespace
 
 std::shared_ptr<ui::Image> chevronIcon(const ui::Color& color) {
-    return draw({8, 14}, [&](ui::GraphicsContext& context) {
+    return drawSettingsIcon({8, 14}, [&](ui::GraphicsContext& context) {
         ui::BezierPath path;
         path.moveTo({1.5, 1.5});
         path.lineTo({6.5, 7});
@@ -22,7 +22,7 @@ std::shared_ptr<ui::Image> chevronIcon(const ui::Color& color) {
 }
 
 std::shared_ptr<ui::Image> attentionBadgeIcon() {
-    return draw({18, 18}, [](ui::GraphicsContext& context) {
+    return drawSettingsIcon({18, 18}, [](ui::GraphicsContext& context) {
         context.fillEllipse({0, 0, 18, 18}, ui::Color::rgba(218 / 255.0, 38 / 255.0, 81 / 255.0));
         context.fill(ui::BezierPath::roundedRect({7.75, 3.5, 2.5, 7.5}, 1.25), ui::Color::whiteColor());
         context.fillEllipse({7.75, 12.25, 2.5, 2.5}, ui::Color::whiteColor());
@@ -32,7 +32,7 @@ std::shared_ptr<ui::Image> attentionBadgeIcon() {
 std::shared_ptr<ui::Image> profileFieldIcon(const std::string& name, const ui::Color& color) {
     const double w = 1.6;
     if (name == "userIcon") {
-        return draw({22, 22}, [&](ui::GraphicsContext& c) {
+        return drawSettingsIcon({22, 22}, [&](ui::GraphicsContext& c) {
             c.strokeEllipse({7, 2.5, 8, 8}, color, w);
             ui::BezierPath body;
             body.moveTo({3, 20});
@@ -41,13 +41,13 @@ std::shared_ptr<ui::Image> profileFieldIcon(const std::string& name, const ui::C
         });
     }
     if (name == "phoneIcon") {
-        return draw({22, 22}, [&](ui::GraphicsContext& c) {
+        return drawSettingsIcon({22, 22}, [&](ui::GraphicsContext& c) {
             c.stroke(ui::BezierPath::roundedRect({6, 1.5, 10, 19}, 2), color, w);
             c.fillEllipse({10, 16.5, 2, 2}, color);
         });
     }
     if (name == "emailIcon") {
-        return draw({22, 22}, [&](ui::GraphicsContext& c) {
+        return drawSettingsIcon({22, 22}, [&](ui::GraphicsContext& c) {
             c.stroke(ui::BezierPath::roundedRect({2, 5, 18, 13}, 2), color, w);
             ui::BezierPath flap;
             flap.moveTo({2.5, 6});
@@ -57,7 +57,7 @@ std::shared_ptr<ui::Image> profileFieldIcon(const std::string& name, const ui::C
         });
     }
     if (name == "usernameIcon") {
-        return draw({22, 22}, [&](ui::GraphicsContext& c) {
+        return drawSettingsIcon({22, 22}, [&](ui::GraphicsContext& c) {
             c.stroke(ui::BezierPath::roundedRect({2, 4, 18, 14}, 2), color, w);
             c.strokeEllipse({5, 7.5, 5, 5}, color, w);
             ui::BezierPath lines;
@@ -69,7 +69,7 @@ std::shared_ptr<ui::Image> profileFieldIcon(const std::string& name, const ui::C
         });
     }
     if (name == "lockIcon") {
-        return draw({22, 22}, [&](ui::GraphicsContext& c) {
+        return drawSettingsIcon({22, 22}, [&](ui::GraphicsContext& c) {
             c.stroke(ui::BezierPath::roundedRect({4, 10, 14, 10}, 2), color, w);
             ui::BezierPath shackle;
             shackle.moveTo({7, 10});

@@ -26,7 +26,7 @@ using testsupport::writeFile;
 namespace {
 
 // What each reader answers for one key, so a whole row can be compared at once.
-struct Reading {
+struct DefaultsReading {
     bool boolean;
     std::int64_t integer;
     double number;
@@ -34,16 +34,16 @@ struct Reading {
     std::optional<UserDefaults::Data> data;
     std::optional<json> array;
     std::optional<json> dictionary;
-    bool operator==(const Reading&) const = default;
+    bool operator==(const DefaultsReading&) const = default;
 };
 
-Reading readAll(const UserDefaults& defaults, const std::string& key) {
+DefaultsReading readAll(const UserDefaults& defaults, const std::string& key) {
     return {defaults.boolForKey(key),        defaults.integerForKey(key), defaults.doubleForKey(key),
             defaults.stringForKey(key),      defaults.dataForKey(key),    defaults.arrayForKey(key),
             defaults.dictionaryForKey(key)};
 }
 
-const Reading nothing{false, 0, 0.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+const DefaultsReading nothing{false, 0, 0.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
 
 // Root ignores folder permissions; while this lives the calling thread gives up
 // that override, so a read-only folder refuses it as it refuses a user.
@@ -94,7 +94,7 @@ TEST_F(UserDefaultsTest, EachKindReadsBackOnlyAsItselfAcrossReopening) {
     auto defaults = UserDefaults::create(file);
     struct Case {
         std::string key;
-        Reading expected;
+        DefaultsReading expected;
     };
     const Case cases[] = {
         {"flag", {true, 0, 0.0, {}, {}, {}, {}}},

@@ -23,7 +23,7 @@
 
 namespace {
 
-User signedUpUser(const std::string& email) { return User("sub", "true", "+15551234567", "Ann", "Lee", email, "", "ann"); }
+User syncSignedUpUser(const std::string& email) { return User("sub", "true", "+15551234567", "Ann", "Lee", email, "", "ann"); }
 
 class SignupSyncInboxTest : public syncemailstest::SyncEmailsTest {
 protected:
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(SignupSyncInboxTest, TheFirstMailboxSignsInWithGoogleAndGoesOnToTheScan) {
-    KestrovaManager::user = signedUpUser("ann@gmail.com");
+    KestrovaManager::user = syncSignedUpUser("ann@gmail.com");
     showInboxSync();
     EXPECT_EQ(driver_->text("SignupSyncInboxEmailAddress"), "ann@gmail.com");
     EXPECT_TRUE(driver_->find("SignupSyncInboxScreenNumber"));
@@ -68,7 +68,7 @@ TEST_F(SignupSyncInboxTest, TheFirstMailboxSignsInWithGoogleAndGoesOnToTheScan) 
 }
 
 TEST_F(SignupSyncInboxTest, AnotherSignedInMailboxIsRefusedAndItsCredentialDropped) {
-    KestrovaManager::user = signedUpUser("ann@gmail.com");
+    KestrovaManager::user = syncSignedUpUser("ann@gmail.com");
     showInboxSync();
     scriptGoogle("someone.else@gmail.com", "4/foreign-code");
     ASSERT_TRUE(tapMainButton());
@@ -94,7 +94,7 @@ TEST_F(SignupSyncInboxTest, AnotherSignedInMailboxIsRefusedAndItsCredentialDropp
 }
 
 TEST_F(SignupSyncInboxTest, AFailedSignInOpensTheExplanationWithoutAMessage) {
-    KestrovaManager::user = signedUpUser("ann@gmail.com");
+    KestrovaManager::user = syncSignedUpUser("ann@gmail.com");
     showInboxSync();
     mail_->server().script("/token", 400, nlohmann::json{{"error", "invalid_grant"}});
     ASSERT_TRUE(tapMainButton());
@@ -106,7 +106,7 @@ TEST_F(SignupSyncInboxTest, AFailedSignInOpensTheExplanationWithoutAMessage) {
 }
 
 TEST_F(SignupSyncInboxTest, MicrosoftAddressesOfAnyKindSignInWithMicrosoft) {
-    KestrovaManager::user = signedUpUser("ann@hotmail.com");
+    KestrovaManager::user = syncSignedUpUser("ann@hotmail.com");
     showInboxSync();
     scriptMicrosoft("ann@hotmail.com");
     ASSERT_TRUE(tapMainButton());
@@ -118,7 +118,7 @@ TEST_F(SignupSyncInboxTest, MicrosoftAddressesOfAnyKindSignInWithMicrosoft) {
 
     // An address no provider signs in for is also offered the Microsoft sign-in, on a new sign-up.
     GlobalVariables::isSignUpFlow = true;
-    KestrovaManager::user = signedUpUser("ann@example.org");
+    KestrovaManager::user = syncSignedUpUser("ann@example.org");
     showInboxSync();
     scriptMicrosoft("ann@example.org");
     ASSERT_TRUE(tapMainButton());
@@ -127,7 +127,7 @@ TEST_F(SignupSyncInboxTest, MicrosoftAddressesOfAnyKindSignInWithMicrosoft) {
 }
 
 TEST_F(SignupSyncInboxTest, AYahooMailboxShowsItsPanelAndOpensTheProvidersOwnPage) {
-    KestrovaManager::user = signedUpUser("ann@yahoo.com");
+    KestrovaManager::user = syncSignedUpUser("ann@yahoo.com");
     showInboxSync();
     EXPECT_TRUE(driver_->find("SignupSyncInboxLoginView"));
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncInbox", "yahoo")));
@@ -143,7 +143,7 @@ TEST_F(SignupSyncInboxTest, AYahooMailboxShowsItsPanelAndOpensTheProvidersOwnPag
 
 TEST_F(SignupSyncInboxTest, TheAddingFlowMarksTheSignedInAddressAndReturnsToTheMailboxList) {
     GlobalVariables::isSignUpFlow = false;
-    KestrovaManager::user = signedUpUser("ann@gmail.com");
+    KestrovaManager::user = syncSignedUpUser("ann@gmail.com");
     KestrovaManager::connectedEmail = ConnectedEmail("bob@outlook.com");
     // The mailbox list as settings opens it, under the blue bar this screen only hides.
     show(instantiateRegisteredScreen(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID));
@@ -189,7 +189,7 @@ TEST_F(SignupSyncInboxTest, TheAddingFlowWithoutTheMailboxListStaysAndAProviderW
 }
 
 TEST_F(SignupSyncInboxTest, TheFailedScanLinkOpensAFreshScreenWithTheRetryAlertOnce) {
-    KestrovaManager::user = signedUpUser("ann@gmail.com");
+    KestrovaManager::user = syncSignedUpUser("ann@gmail.com");
     showInboxSync();
     PageInvoker::invoke(toString(DeeplinkUrl::gmailOrOutlookEmail));
     driver_->settle();
@@ -225,7 +225,7 @@ protected:
 };
 
 TEST_F(FirstMailboxRoadTest, TheSignedInMailboxIsScannedBehindAFreshInboxSyncScreen) {
-    KestrovaManager::user = signedUpUser("ann@gmail.com");
+    KestrovaManager::user = syncSignedUpUser("ann@gmail.com");
     auto inboxSync = SignupSyncInboxViewController::getInstance();
     show(inboxSync);
     scriptGoogle("ann@gmail.com", "4/road-code");
