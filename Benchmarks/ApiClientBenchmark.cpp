@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/Messaging/MessagingApigee.h"
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/Messaging/MessagingApigee.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 

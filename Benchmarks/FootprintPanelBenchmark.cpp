@@ -9,14 +9,14 @@
 #include <filesystem>
 
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
-#include "Kestrova/Shared/Viz/CorvaneDomainCategory.h"
-#include "Kestrova/Shared/Viz/CorvaneEmailCategory.h"
-#include "Kestrova/Shared/Viz/CorvaneStatusCategory.h"
-#include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
+#include "Kestrova/UI/Viz/CorvaneDomainCategory.h"
+#include "Kestrova/UI/Viz/CorvaneEmailCategory.h"
+#include "Kestrova/UI/Viz/CorvaneStatusCategory.h"
+#include "Kestrova/UI/Viz/VizStyleImageCreator.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
-#include "Platform/UI/GuiApplication.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/App/GuiApplication.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/App/Window.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include "Kestrova/Scenes/FootprintScene/FootprintStateSync.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
 #include "Kestrova/Scenes/SceneRegistration.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/UI/Viz/VizStyleImageCreator.h"
 #include "Platform/Dispatch/MainThreadBlockProbe.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
-#include "Platform/UI/GuiApplication.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/App/GuiApplication.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/App/Window.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <unistd.h>
 
-#include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
+#include "Kestrova/UI/Viz/VizStyleImageCreator.h"
 #include "Platform/ImageCache/ImageCache.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
 
 namespace {
 nlohmann::json syntheticAccount(int index) {

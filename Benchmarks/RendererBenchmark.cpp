@@ -17,9 +17,9 @@
 #include "KestrovaViz/Scenes/Renderer/SphereRendererViewController.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/Scene/Testing/FrameBench.h"
-#include "Platform/UI/GuiApplication.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/App/GuiApplication.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
 
 namespace {
 

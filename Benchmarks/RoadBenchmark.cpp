@@ -20,23 +20,23 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/Messaging/Messaging.h"
-#include "Kestrova/Shared/Messaging/MessagingApigee.h"
-#include "Kestrova/Shared/Messaging/MessagingMock.h"
-#include "Kestrova/Shared/ProcessState.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
+#include "Kestrova/Core/Messaging/MessagingApigee.h"
+#include "Kestrova/Core/Messaging/MessagingMock.h"
+#include "Kestrova/UI/ProcessState.h"
 #include "Platform/Dispatch/MainThreadBlockProbe.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Security/Keychain.h"
 #include "Platform/Security/LocalAuthContext.h"
 #include "Platform/Security/Testing/ScriptedLocalAuth.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/GuiApplication.h"
-#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/App/GuiApplication.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"
 #include "Tests/Kestrova/Road/ServicePlay.h"
-#include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
+#include "Tests/Kestrova/Core/Messaging/ServiceTestServer.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
-#include "Platform/UI/GuiApplication.h"
-#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/App/GuiApplication.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Tests/Support/DemoGlobe.h"
 
 namespace {

@@ -16,8 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
 
 namespace {
 std::string mailbox(int index) { return "user" + std::to_string(index % 3) + "@gmail.com"; }

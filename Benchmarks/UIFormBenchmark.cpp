@@ -3,13 +3,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Platform/UI/GuiApplication.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/StackView.h"
-#include "Platform/UI/TextField.h"
-#include "Platform/UI/ViewController.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/App/GuiApplication.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Layout/StackView.h"
+#include "Platform/UI/Text/TextField.h"
+#include "Platform/UI/Navigation/ViewController.h"
+#include "Platform/UI/App/Window.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Platform/UI/GuiApplication.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/App/GuiApplication.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
+#include "Platform/UI/App/Window.h"
 
 namespace {
 

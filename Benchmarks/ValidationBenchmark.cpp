@@ -10,9 +10,9 @@
 #include <vector>
 #include <variant>
 
-#include "Kestrova/Shared/ComplexityChecker/EmailAccountChecker.h"
-#include "Kestrova/Shared/ComplexityChecker/NewPasswordChecker.h"
-#include "Kestrova/Shared/Validator.h"
+#include "Kestrova/Core/ComplexityChecker/EmailAccountChecker.h"
+#include "Kestrova/Core/ComplexityChecker/NewPasswordChecker.h"
+#include "Kestrova/Core/Validator.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Platform/UI/GuiApplication.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/ImageSource.h"
+#include "Platform/UI/App/GuiApplication.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Drawing/ImageSource.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     platform::startGuiApplication(*argc, *argv, true);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "Kestrova/Shared/Models/JSONText.h"
+#include "Kestrova/Core/Models/JSONText.h"
 
 namespace {
 bool isSecret(std::string_view key) { return key.size() == 1 && key[0] == 'p'; }

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Platform/UI/GuiApplication.h"
-#include "Platform/UI/RichTextReader.h"
+#include "Platform/UI/App/GuiApplication.h"
+#include "Platform/UI/Text/RichTextReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Fonts need the application object.

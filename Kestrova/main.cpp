@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/KestrovaMain.h"
-#include "Platform/UI/MainRunLoop.h"
+#include "Kestrova/App/KestrovaMain.h"
+#include "Platform/UI/App/MainRunLoop.h"
 
 int main(int argc, char** argv) {
     platform::MainRunLoop runLoop(argc, argv);

@@ -52,8 +52,8 @@
 #include "Kestrova/Scenes/UserLockScene/UserLockViewController.h"
 #include "Kestrova/Scenes/ViewDataCategoryDetailsScene/ViewDataCategoryDetailsViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Platform/UI/Storyboard.h"
+#include "Kestrova/Core/Constants.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 
 const std::vector<scene::Entry>& sceneTable() {
     // One line a screen, kept in alphabetical order of the screen's class.

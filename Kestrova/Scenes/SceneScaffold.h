@@ -14,14 +14,14 @@
 #include <memory>
 #include <string>
 
-#include "Kestrova/Shared/PageInvokerProtocol.h"
+#include "Kestrova/Core/PageInvokerProtocol.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Storyboard.h"
-#include "Platform/UI/StoryboardRoutes.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Navigation/Storyboard.h"
+#include "Platform/UI/Navigation/StoryboardRoutes.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 namespace scene {
 

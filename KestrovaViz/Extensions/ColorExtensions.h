@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Platform/UI/Color.h"
+#include "Platform/UI/Drawing/Color.h"
 
 namespace viz {
 

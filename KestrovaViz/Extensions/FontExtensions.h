@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Platform/Foundation/Bundle.h"
-#include "Platform/UI/Font.h"
+#include "Platform/UI/Text/Font.h"
 
 namespace viz {
 

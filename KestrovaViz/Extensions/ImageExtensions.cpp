@@ -9,7 +9,7 @@
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Network/URL.h"
 #include "Platform/Network/URLSession.h"
-#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
 
 namespace viz {
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Font.h"
-#include "Platform/UI/Geometry.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/Layer.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Text/Font.h"
+#include "Platform/UI/Layout/Geometry.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Drawing/Layer.h"
+#include "Platform/UI/Views/View.h"
 
 namespace viz {
 

@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "Platform/UI/AttributedString.h"
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Font.h"
-#include "Platform/UI/TextAttributes.h"
+#include "Platform/UI/Text/AttributedString.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Text/Font.h"
+#include "Platform/UI/Text/TextAttributes.h"
 
 namespace viz {
 

@@ -5,7 +5,7 @@
 
 #include "KestrovaViz/Extensions/HullIndexModel.h"
 #include "Platform/Scene/Constraint.h"
-#include "Platform/UI/Color.h"
+#include "Platform/UI/Drawing/Color.h"
 
 namespace viz {
 

@@ -7,7 +7,7 @@
 
 #include "KestrovaViz/Nodes/TouchableNode.h"
 #include "Platform/Scene/Sphere.h"
-#include "Platform/UI/Color.h"
+#include "Platform/UI/Drawing/Color.h"
 
 namespace viz {
 

@@ -14,7 +14,7 @@
 #include <iterator>
 
 #include "Platform/Core/Console.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace fs = std::filesystem;

@@ -9,8 +9,8 @@
 #include <variant>
 
 #include "Platform/Core/Object.h"
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Drawing/Image.h"
 
 namespace scene {
 

@@ -12,9 +12,9 @@
 #include "Platform/Scene/Private/SceneRenderer.h"
 #include "Platform/Scene/Private/Viewport.h"
 #include "Platform/Scene/Scene.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace scene {

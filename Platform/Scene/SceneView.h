@@ -12,7 +12,7 @@
 
 #include "Platform/Scene/HitTest.h"
 #include "Platform/Scene/Math.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/Views/View.h"
 
 namespace ui {
 class Image;

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "Platform/Scene/Geometry.h"
-#include "Platform/UI/AttributedString.h"
-#include "Platform/UI/Font.h"
+#include "Platform/UI/Text/AttributedString.h"
+#include "Platform/UI/Text/Font.h"
 
 namespace scene {
 

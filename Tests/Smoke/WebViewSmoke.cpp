@@ -20,12 +20,12 @@
 #include <thread>
 #include <vector>
 
-#include "Platform/UI/Application.h"
-#include "Platform/UI/MainRunLoop.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/App/MainRunLoop.h"
 #include "Platform/UI/Testing/RealRunLoop.h"
-#include "Platform/UI/ViewController.h"
-#include "Platform/UI/WebView.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/Navigation/ViewController.h"
+#include "Platform/UI/Views/WebView.h"
+#include "Platform/UI/App/Window.h"
 #include "Tests/Support/Ports.h"
 #include "Tests/Support/ScreenTestSupport.h"
 

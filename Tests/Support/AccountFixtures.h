@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
 
 namespace accountfixtures {
 

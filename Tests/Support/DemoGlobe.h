@@ -19,8 +19,8 @@
 #include "Platform/Scene/SceneView.h"
 #include "Platform/Scene/Sphere.h"
 #include "Platform/Scene/Text.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
 
 namespace testsupport {
 

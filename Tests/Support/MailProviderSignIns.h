@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/EmailProvider/GmailHelper.h"
-#include "Kestrova/Shared/EmailProvider/MockProviderSignIn.h"
-#include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
+#include "Kestrova/UI/EmailProvider/GmailHelper.h"
+#include "Kestrova/UI/EmailProvider/MockProviderSignIn.h"
+#include "Kestrova/UI/EmailProvider/OutlookHelper.h"
 #include "Platform/Auth/GoogleSignIn.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Tests/Support/FakeAuthorizationServer.h"

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/Messaging/MessagingInstance.h"
-#include "Kestrova/Shared/Workers/DetachEmailAccountRequestModel.h"
+#include "Kestrova/Core/Messaging/MessagingInstance.h"
+#include "Kestrova/Core/Workers/DetachEmailAccountRequestModel.h"
 #include "Tests/Support/TestSupport.h"
 
 class RecordingMessaging final : public MessagingInstance {

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/UI/Image.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/StoryboardRoutes.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Navigation/StoryboardRoutes.h"
 #include "Platform/UI/Testing/UITestDriver.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/App/Window.h"
 
 namespace testsupport {
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
-#include "Platform/UI/GuiApplication.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/NavigationBar.h"
-#include "Platform/UI/StoryboardRoutes.h"
-#include "Platform/UI/TextField.h"
+#include "Platform/UI/App/GuiApplication.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Navigation/NavigationBar.h"
+#include "Platform/UI/Navigation/StoryboardRoutes.h"
+#include "Platform/UI/Text/TextField.h"
 
 namespace {
 // Each test starts with an empty run loop and a fresh application object, so

@@ -4,9 +4,9 @@
 #include <array>
 #include <utility>
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
-#include "Kestrova/Shared/Models/AccountModelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/Models/AccountModelExtensions.h"
 #include "Platform/Core/Factory.h"
 
 namespace {

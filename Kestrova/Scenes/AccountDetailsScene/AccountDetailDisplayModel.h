@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/Models/CorvaneDomainCategory.h"
+#include "Kestrova/Core/Models/CorvaneDomainCategory.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Network/URL.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 
 class AccountModel;
 class AccountDetailDisplayModelContent;

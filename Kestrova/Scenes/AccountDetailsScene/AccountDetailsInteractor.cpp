@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
 #include "Platform/Core/Factory.h"
 
 std::shared_ptr<AccountDetailsInteractor> AccountDetailsInteractor::create() {

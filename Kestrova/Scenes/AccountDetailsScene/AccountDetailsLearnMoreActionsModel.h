@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Kestrova/Shared/LearnMoreAction.h"
+#include "Kestrova/UI/LearnMoreAction.h"
 
 struct AccountDetailsLearnMoreActionsModel {
     std::vector<LearnMoreAction> learnMoreActionArray{LearnMoreAction::accountDeletion, LearnMoreAction::optOut,

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsPresenter.h"
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 
 void AccountDetailsPresenter::presentIsFavorite(bool isFavorite) {
     if (auto screen = viewController.lock()) screen->displayIsFavorite(isFavorite);

@@ -1,11 +1,11 @@
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsRouter.h"
 
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/AccountsPrivacyPolicyRouteInput.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/LearningCenterTrackDetailsRouteInput.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/UI/AccountsPrivacyPolicyRouteInput.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/LearningCenterTrackDetailsRouteInput.h"
 
 void AccountDetailsRouter::navigateToPrivacyPolicyWebViewScene(const std::shared_ptr<AccountModel>& account) {
     auto next = instantiateRegisteredScreen(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME, ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Platform/Core/Object.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class AccountModel;
 class BreachModel;

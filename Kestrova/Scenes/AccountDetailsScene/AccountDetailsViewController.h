@@ -18,13 +18,13 @@
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/PolicyHeaderCategoryTableViewCell.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/PolicyInfoHeaderTableViewCell.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/PrivacyCategoryContentTableViewCell.h"
-#include "Kestrova/Shared/AccountDetailsRouteInput.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/LayoutConstraint.h"
-#include "Platform/UI/PageControl.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Kestrova/UI/AccountDetailsRouteInput.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/Views/PageControl.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class AccountModel;
 class TrackTopicModel;

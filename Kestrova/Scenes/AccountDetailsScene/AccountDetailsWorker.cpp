@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
-#include "Kestrova/Shared/Workers/AccountModelUpdateWorker.h"
-#include "Kestrova/Shared/Workers/FavoriteAccountWorker.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/Workers/AccountModelUpdateWorker.h"
+#include "Kestrova/Core/Workers/FavoriteAccountWorker.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <optional>
 
-#include "Kestrova/Shared/Models/AccountModelUpdateRequestModel.h"
-#include "Kestrova/Shared/Models/FavoriteAccountModels.h"
+#include "Kestrova/Core/Models/AccountModelUpdateRequestModel.h"
+#include "Kestrova/Core/Models/FavoriteAccountModels.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"

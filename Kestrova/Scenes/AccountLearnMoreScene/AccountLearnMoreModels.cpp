@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/AccountLearnMoreScene/AccountLearnMoreModels.h"
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 
 std::string AccountLearnMoreModels::getLearnMoreContent(std::optional<LearnMoreAction> action) const {
     if (!action) return {};

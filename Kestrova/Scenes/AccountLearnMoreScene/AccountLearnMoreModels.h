@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Shared/LearnMoreAction.h"
+#include "Kestrova/UI/LearnMoreAction.h"
 
 struct AccountLearnMoreModels {
     // The action's localized explanation; empty without an action.

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ColorExtensions.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/NavigationBar.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Storyboard.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/NavigationControllerExtensions.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Navigation/NavigationBar.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 
 namespace {
 constexpr double sideInset = 24;

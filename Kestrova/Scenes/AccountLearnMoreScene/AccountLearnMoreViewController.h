@@ -12,10 +12,10 @@
 #include "Kestrova/Scenes/AccountLearnMoreScene/AccountLearnMorePresenter.h"
 #include "Kestrova/Scenes/AccountLearnMoreScene/AccountLearnMoreRouter.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/TextView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Text/TextView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class AccountLearnMoreViewController : public ui::ViewController, public AccountLearnMoreDisplayLogic {
 public:

@@ -13,12 +13,12 @@
 #include "Kestrova/Scenes/AccountsPrivacyPolicyScene/AccountsPrivacyPolicyInteractor.h"
 #include "Kestrova/Scenes/AccountsPrivacyPolicyScene/AccountsPrivacyPolicyPresenter.h"
 #include "Kestrova/Scenes/AccountsPrivacyPolicyScene/AccountsPrivacyPolicyRouter.h"
-#include "Kestrova/Shared/AccountsPrivacyPolicyRouteInput.h"
+#include "Kestrova/UI/AccountsPrivacyPolicyRouteInput.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Network/URL.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ViewController.h"
-#include "Platform/UI/WebView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Navigation/ViewController.h"
+#include "Platform/UI/Views/WebView.h"
 
 class AccountModel;
 

@@ -2,12 +2,12 @@
 
 #include "Kestrova/Scenes/ActivityHomeScene/ActivityHomeViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/AppHelper.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/MainTabScreen.h"
-#include "Platform/UI/TabBarController.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/UI/AppHelper.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/MainTabScreen.h"
+#include "Platform/UI/Navigation/TabBarController.h"
 
 void ActivityHomeRouter::navigateToAlertsHome(const std::shared_ptr<BreachModel>& selectedBreach) {
     auto screen = viewController.lock();

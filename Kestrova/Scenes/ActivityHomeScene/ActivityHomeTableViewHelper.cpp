@@ -5,13 +5,13 @@
 #include "Kestrova/Scenes/ActivityHomeScene/UIComponents/BreachTableViewCell.h"
 #include "Kestrova/Scenes/ActivityHomeScene/UIComponents/SyncTableViewCell.h"
 #include "Kestrova/Scenes/ActivityHomeScene/UIComponents/TipTableViewCell.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Kestrova/Shared/Workers/EmailAccountsResponseModel.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/GlobalVariables.h"
+#include "Kestrova/Core/Workers/EmailAccountsResponseModel.h"
 
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;

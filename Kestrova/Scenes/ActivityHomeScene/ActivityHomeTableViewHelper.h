@@ -13,7 +13,7 @@
 #include "Kestrova/Scenes/ActivityHomeScene/UIComponents/NoBreachesTableViewCell.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class AccountModel;
 class BreachModel;

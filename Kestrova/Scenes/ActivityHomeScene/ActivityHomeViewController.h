@@ -15,9 +15,9 @@
 #include "Kestrova/Scenes/ActivityHomeScene/ActivityHomeRouter.h"
 #include "Kestrova/Scenes/ActivityHomeScene/ActivityHomeTableViewHelper.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class AccountModel;
 class BreachModel;

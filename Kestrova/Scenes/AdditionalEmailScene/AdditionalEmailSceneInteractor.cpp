@@ -1,8 +1,8 @@
 #include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailSceneInteractor.h"
 
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/Utils.h"
-#include "Kestrova/Shared/Validator.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/Utils.h"
+#include "Kestrova/Core/Validator.h"
 
 void AdditionalEmailSceneInteractor::validateEmail(const std::string& email) {
     if (!presenter) return;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailScenePresenter.h"
-#include "Kestrova/Shared/Models/EmailProviderModel.h"
+#include "Kestrova/Core/Models/EmailProviderModel.h"
 
 class AdditionalEmailSceneBusinessLogic {
 public:

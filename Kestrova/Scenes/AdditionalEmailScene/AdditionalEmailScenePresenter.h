@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 
 class AdditionalEmailSceneDisplayLogic {
 public:

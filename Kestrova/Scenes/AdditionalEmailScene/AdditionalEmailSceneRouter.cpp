@@ -2,11 +2,11 @@
 
 #include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailSceneViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/BaseRouter.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/UI/BaseRouter.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/Core/GlobalVariables.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 void AdditionalEmailSceneRouter::navigateToUnsupportedEmailScene() {
     auto screen = viewController.lock();

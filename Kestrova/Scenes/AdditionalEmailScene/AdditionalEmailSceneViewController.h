@@ -13,13 +13,13 @@
 #include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailSceneInteractor.h"
 #include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailScenePresenter.h"
 #include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailSceneRouter.h"
-#include "Kestrova/Shared/GlobalViews/CustomInputAccessoryView.h"
-#include "Kestrova/Shared/Workers/EmailAccountsResponseModel.h"
+#include "Kestrova/UI/GlobalViews/CustomInputAccessoryView.h"
+#include "Kestrova/Core/Workers/EmailAccountsResponseModel.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TextField.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Text/TextField.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class AdditionalEmailSceneViewController : public ui::ViewController,
                                            public AdditionalEmailSceneDisplayLogic,

@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/BreachAlertsHomeScene/BreachAlertsHomeRouter.h"
 
 #include "Kestrova/Scenes/BreachAlertsHomeScene/BreachAlertsHomeViewController.h"
-#include "Kestrova/Shared/AppHelper.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/TabBarController.h"
+#include "Kestrova/UI/AppHelper.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Navigation/TabBarController.h"
 
 namespace {
 // The main tab screen's premium tab.

@@ -17,11 +17,11 @@
 #include "Kestrova/Scenes/BreachAlertsHomeScene/UIComponents/BreachDetailsCell.h"
 #include "Kestrova/Scenes/BreachAlertsHomeScene/UIComponents/SubscribePremiumCell.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/LayoutConstraint.h"
-#include "Platform/UI/SafariViewController.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/Navigation/SafariViewController.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class BreachModel;
 

@@ -1,8 +1,8 @@
 #include "Kestrova/Scenes/ConnectedEmailAddNewEmailScene/ConnectedEmailAddNewEmailInteractor.h"
 
-#include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/UI/EmailProvider/EmailProviderFactory.h"
+#include "Kestrova/Core/GlobalVariables.h"
+#include "Kestrova/Core/KestrovaManager.h"
 
 void ConnectedEmailAddNewEmailInteractor::setupEmailProvider() {
     if (!KestrovaManager::connectedEmail) return;

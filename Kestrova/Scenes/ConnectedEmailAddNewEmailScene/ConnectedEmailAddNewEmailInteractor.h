@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Kestrova/Shared/EmailProvider/EmailProviderGenericInterface.h"
+#include "Kestrova/UI/EmailProvider/EmailProviderGenericInterface.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 

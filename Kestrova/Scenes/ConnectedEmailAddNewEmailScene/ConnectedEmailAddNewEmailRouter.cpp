@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/ConnectedEmailAddNewEmailScene/ConnectedEmailAddNewEmailRouter.h"
 
 #include "Kestrova/Scenes/ConnectedEmailAddNewEmailScene/ConnectedEmailAddNewEmailViewController.h"
-#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 void ConnectedEmailAddNewEmailRouter::moveToPreviousViewController() {
     auto screen = viewController.lock();

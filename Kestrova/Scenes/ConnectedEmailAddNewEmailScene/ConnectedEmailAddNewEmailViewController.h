@@ -12,9 +12,9 @@
 #include "Kestrova/Scenes/ConnectedEmailAddNewEmailScene/ConnectedEmailAddNewEmailPresenter.h"
 #include "Kestrova/Scenes/ConnectedEmailAddNewEmailScene/ConnectedEmailAddNewEmailRouter.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 // One provider row: its name, and a chevron.
 class AddNewEmailTableViewCell final : public ui::TableViewCell {

@@ -13,13 +13,13 @@
 #include <string>
 
 #include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailWorker.h"
-#include "Kestrova/Shared/EmailProvider/EmailProviderGenericInterface.h"
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
-#include "Kestrova/Shared/Models/ScanIdRetrievalModels.h"
-#include "Kestrova/Shared/Workers/AccountDiscoveryCompletedWorker.h"
-#include "Kestrova/Shared/Workers/AccountDiscoveryProgressWorker.h"
-#include "Kestrova/Shared/Workers/OAuthWorker.h"
-#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Kestrova/UI/EmailProvider/EmailProviderGenericInterface.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/Models/ScanIdRetrievalModels.h"
+#include "Kestrova/Core/Workers/AccountDiscoveryCompletedWorker.h"
+#include "Kestrova/Core/Workers/AccountDiscoveryProgressWorker.h"
+#include "Kestrova/Core/Workers/OAuthWorker.h"
+#include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 

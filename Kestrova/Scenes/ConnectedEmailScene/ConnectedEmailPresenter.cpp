@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailPresenter.h"
 
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
-#include "Kestrova/Shared/AppHelper.h"
-#include "Kestrova/Shared/AppTimer.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/AppHelper.h"
+#include "Kestrova/Core/AppTimer.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 
 void ConnectedEmailPresenter::refreshActivityTabIcon() {
     if (auto tabs = std::dynamic_pointer_cast<MainTabBarViewController>(AppHelper::mainTabBarController()))

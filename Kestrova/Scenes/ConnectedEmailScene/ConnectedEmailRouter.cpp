@@ -2,7 +2,7 @@
 
 #include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Constants.h"
 
 void ConnectedEmailRouter::navigateToAddNewEmailsScene() {
     scene::pushRegistered(viewController, CONNECTED_EMAIL_ADD_NEW_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_ADD_NEW_EMAIL_VC_ID);

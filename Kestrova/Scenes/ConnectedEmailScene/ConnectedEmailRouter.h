@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailInteractor.h"
-#include "Kestrova/Shared/BaseRouter.h"
+#include "Kestrova/UI/BaseRouter.h"
 
 class ConnectedEmailViewController;
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <limits>
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/AccountsInScanning.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/GlobalVariables.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/AccountsInScanning.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/GlobalVariables.h"
 #include "Platform/Core/Factory.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Kestrova/Scenes/ConnectedEmailScene/UIComponents/ConnectedEmailCells.h"
-#include "Kestrova/Shared/Workers/EmailAccountsResponseModel.h"
+#include "Kestrova/Core/Workers/EmailAccountsResponseModel.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class ConnectedEmailTableViewHelperDelegate {
 public:

@@ -16,9 +16,9 @@
 #include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailRouter.h"
 #include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailTableViewHelper.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class ConnectedEmailViewController : public ui::ViewController,
                                      public ConnectedEmailDisplayLogic,

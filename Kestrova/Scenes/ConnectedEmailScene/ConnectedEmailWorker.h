@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Shared/Workers/AccountDiscoveryCompletedWorker.h"
-#include "Kestrova/Shared/Workers/DetachEmailAccountRequestModel.h"
-#include "Kestrova/Shared/Workers/DetachEmailAccountWorker.h"
-#include "Kestrova/Shared/Workers/EmailAccountsWorker.h"
+#include "Kestrova/Core/Workers/AccountDiscoveryCompletedWorker.h"
+#include "Kestrova/Core/Workers/DetachEmailAccountRequestModel.h"
+#include "Kestrova/Core/Workers/DetachEmailAccountWorker.h"
+#include "Kestrova/Core/Workers/EmailAccountsWorker.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"

@@ -2,7 +2,7 @@
 
 #include "Kestrova/Scenes/EmailLoginIMAPWebScene/EmailLoginWebViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Constants.h"
 
 void EmailLoginWebRouter::navigateToStartScanScreen() {
     scene::pushRegistered(viewController, SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID);

@@ -11,10 +11,10 @@
 
 #include "Kestrova/Scenes/EmailLoginIMAPWebScene/EmailLoginWebInteractor.h"
 #include "Kestrova/Scenes/EmailLoginIMAPWebScene/EmailLoginWebRouter.h"
-#include "Kestrova/Shared/Models/EmailProviderModel.h"
+#include "Kestrova/Core/Models/EmailProviderModel.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/ViewController.h"
-#include "Platform/UI/WebView.h"
+#include "Platform/UI/Navigation/ViewController.h"
+#include "Platform/UI/Views/WebView.h"
 
 class EmailLoginWebViewController : public ui::ViewController,
                                     public EmailLoginWebDisplayLogic,

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailDescriptionModel.h"
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
 
 std::string FootprintDetailDescriptionModel::description(const FilterType& filter, long long count) {
     const char* key = nullptr;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Kestrova/Shared/Viz/FilterType.h"
+#include "Kestrova/UI/Viz/FilterType.h"
 
 struct FootprintDetailDescriptionModel {
     static std::string description(const FilterType& filter, long long count);

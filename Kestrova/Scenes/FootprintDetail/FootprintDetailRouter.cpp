@@ -1,10 +1,10 @@
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailRouter.h"
 
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
-#include "Kestrova/Shared/AccountDetailsRouteInput.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/UI/AccountDetailsRouteInput.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 void FootprintDetailRouter::navigateToAccountDetails(const std::shared_ptr<AccountModel>& accountModel) {
     auto panel = viewController.lock();

@@ -7,15 +7,15 @@
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupTextCell.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupTextView.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
-#include "Kestrova/Shared/Viz/CustomBlurVisualEffectView.h"
-#include "Kestrova/Shared/Viz/VizUserAccountExtensions.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
+#include "Kestrova/UI/Viz/CustomBlurVisualEffectView.h"
+#include "Kestrova/UI/Viz/VizUserAccountExtensions.h"
 #include "Platform/Dispatch/DispatchQueue.h"
-#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupAccountHeader.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupAccountHeaderFilterView.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupAccountTitleCell.h"
-#include "Kestrova/Shared/Models/FootprintDetailAppearance.h"
-#include "Kestrova/Shared/Viz/VizStateType.h"
+#include "Kestrova/Core/Models/FootprintDetailAppearance.h"
+#include "Kestrova/UI/Viz/VizStateType.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Animation.h"
-#include "Platform/UI/CollectionView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Drawing/Animation.h"
+#include "Platform/UI/Lists/CollectionView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class CustomBlurVisualEffectView;
 

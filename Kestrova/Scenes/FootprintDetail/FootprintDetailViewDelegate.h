@@ -4,8 +4,8 @@
 // its delegate weakly. Main thread.
 
 #include "KestrovaViz/Models/VizUserAccount.h"
-#include "Kestrova/Shared/Models/FootprintDetailAppearance.h"
-#include "Kestrova/Shared/Viz/FilterType.h"
+#include "Kestrova/Core/Models/FootprintDetailAppearance.h"
+#include "Kestrova/UI/Viz/FilterType.h"
 
 class FootprintDetailViewController;
 

@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/FootprintDetail/SortTypeSectionTitle.h"
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/Viz/VizUserAccountExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Viz/VizUserAccountExtensions.h"
 #include "Platform/Text/Text.h"
 #include "Platform/Time/DateFormatter.h"
 

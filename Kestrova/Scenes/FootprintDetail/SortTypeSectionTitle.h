@@ -5,6 +5,6 @@
 #include <string>
 
 #include "KestrovaViz/Models/VizUserAccount.h"
-#include "Kestrova/Shared/Viz/SortType.h"
+#include "Kestrova/UI/Viz/SortType.h"
 
 std::string sectionTitle(SortType sort, const viz::VizUserAccount& account, long long count);

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/FootprintScene/FootprintAccountSnapshot.h"
 
-#include "Kestrova/Shared/Models/AccountModelExtensions.h"
+#include "Kestrova/Core/Models/AccountModelExtensions.h"
 
 FootprintAccountSnapshot FootprintAccountSnapshot::of(const std::shared_ptr<AccountModel>& account,
                                                       const BreachAlertSource& store) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
-#include "Kestrova/Shared/Viz/CorvaneDomainCategory.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
+#include "Kestrova/UI/Viz/CorvaneDomainCategory.h"
 
 struct FootprintAccountSnapshot {
     std::optional<std::int64_t> brandId;

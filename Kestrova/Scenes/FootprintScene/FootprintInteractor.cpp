@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/FootprintScene/FootprintInteractor.h"
 
-#include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
-#include "Kestrova/Shared/Models/EmailProviderModel.h"
+#include "Kestrova/UI/EmailProvider/EmailProviderFactory.h"
+#include "Kestrova/Core/Models/EmailProviderModel.h"
 
 // The conversion asks for the worker on the layout queue while a favourite change may ask on the main thread.
 FootprintWorker& FootprintInteractor::worker() {

@@ -12,7 +12,7 @@
 #include "Kestrova/Scenes/FootprintScene/FootprintAccountSnapshot.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintPresenter.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintWorker.h"
-#include "Kestrova/Shared/EmailProvider/EmailProviderGenericInterface.h"
+#include "Kestrova/UI/EmailProvider/EmailProviderGenericInterface.h"
 #include "Platform/Core/Factory.h"
 
 namespace ui {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "Kestrova/Scenes/FootprintScene/FootprintInteractor.h"
-#include "Kestrova/Shared/BaseRouter.h"
+#include "Kestrova/UI/BaseRouter.h"
 #include "Platform/Core/Factory.h"
 
 class FootprintViewController;

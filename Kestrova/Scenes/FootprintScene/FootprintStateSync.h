@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "KestrovaViz/Models/RenderingDataModel.h"
-#include "Kestrova/Shared/Viz/VizStateType.h"
+#include "Kestrova/UI/Viz/VizStateType.h"
 
 struct FootprintListOrder {
     FilterSelection filter = FilterSelection::any(FilterType::all(), SortType::az);

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "Kestrova/Shared/AccountManager.h"
+#include "Kestrova/Core/AccountManager.h"
 
 namespace {
 FilterSelection newSortedAz() { return FilterSelection::any(FilterType::new_(), SortType::az); }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Constants.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Time/Date.h"
 

@@ -2,15 +2,15 @@
 
 #include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/AppDelegate.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Kestrova/Shared/PackageResources.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/Window.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/App/AppDelegate.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/UI/Extensions/AlertControllerExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/Core/GlobalVariables.h"
+#include "Kestrova/Core/PackageResources.h"
+#include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/App/Window.h"
 
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;

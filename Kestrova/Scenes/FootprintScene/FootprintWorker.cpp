@@ -4,10 +4,10 @@
 #include <string>
 #include <unordered_set>
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Viz/CorvaneEmailCategory.h"
-#include "Kestrova/Shared/Viz/CorvanePersonalDataCategory.h"
-#include "Kestrova/Shared/Viz/CorvaneStatusCategory.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/UI/Viz/CorvaneEmailCategory.h"
+#include "Kestrova/UI/Viz/CorvanePersonalDataCategory.h"
+#include "Kestrova/UI/Viz/CorvaneStatusCategory.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 
 namespace {

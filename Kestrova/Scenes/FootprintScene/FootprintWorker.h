@@ -10,8 +10,8 @@
 
 #include "KestrovaViz/Models/VizUserAccount.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintAccountSnapshot.h"
-#include "Kestrova/Shared/Models/FavoriteAccountModels.h"
-#include "Kestrova/Shared/Workers/FavoriteAccountWorker.h"
+#include "Kestrova/Core/Models/FavoriteAccountModels.h"
+#include "Kestrova/Core/Workers/FavoriteAccountWorker.h"
 
 class FootprintWorker {
 public:

@@ -9,10 +9,10 @@
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameInteractor.h"
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNamePresenter.h"
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameRouter.h"
-#include "Kestrova/Shared/RecoveryScreenInputs.h"
+#include "Kestrova/UI/RecoveryScreenInputs.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class ForgotUserNameViewController : public ui::ViewController,
                                      public ForgotUserNameDisplayLogic,

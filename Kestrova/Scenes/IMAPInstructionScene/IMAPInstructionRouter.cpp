@@ -2,7 +2,7 @@
 
 #include "Kestrova/Scenes/IMAPInstructionScene/IMAPInstructionViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Constants.h"
 
 void IMAPInstructionRouter::navigateToIMAPWebView() {
     scene::pushRegistered(viewController, EMAILLOGIN_STORYBOARD_ID, EMAIL_LOGIN_IMAP_WEB_VC_ID);

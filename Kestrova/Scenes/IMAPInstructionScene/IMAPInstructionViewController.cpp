@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/MailboxIcons.h"
-#include "Kestrova/Shared/Extensions/MailboxProviderHeader.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
-#include "Kestrova/Shared/Logging.h"
-#include "Kestrova/Shared/SessionMailbox.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/MailboxIcons.h"
+#include "Kestrova/UI/Extensions/MailboxProviderHeader.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
+#include "Kestrova/Core/Logging.h"
+#include "Kestrova/Core/SessionMailbox.h"
 #include "Platform/Text/Text.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 
 namespace {
 using mailboxheader::sideInset;

@@ -9,11 +9,11 @@
 
 #include "Kestrova/Scenes/IMAPInstructionScene/IMAPInstructionInteractor.h"
 #include "Kestrova/Scenes/IMAPInstructionScene/IMAPInstructionRouter.h"
-#include "Kestrova/Shared/GlobalViews/CustomInputAccessoryView.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ViewController.h"
+#include "Kestrova/UI/GlobalViews/CustomInputAccessoryView.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class IMAPInstructionViewController : public ui::ViewController,
                                       public IMAPInstructionDisplayLogic,

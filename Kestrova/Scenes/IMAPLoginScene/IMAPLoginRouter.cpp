@@ -2,7 +2,7 @@
 
 #include "Kestrova/Scenes/IMAPLoginScene/IMAPLoginViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Constants.h"
 
 void IMAPLoginRouter::navigateToIMAPInstructionScreen() {
     scene::pushRegistered(viewController, IMAP_LOGIN_STORYBOARD_ID, IMAP_INSTRUCTION_VC_ID);

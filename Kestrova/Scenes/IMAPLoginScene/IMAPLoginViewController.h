@@ -11,12 +11,12 @@
 
 #include "Kestrova/Scenes/IMAPLoginScene/IMAPLoginInteractor.h"
 #include "Kestrova/Scenes/IMAPLoginScene/IMAPLoginRouter.h"
-#include "Kestrova/Shared/GlobalViews/CustomInputAccessoryView.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TextField.h"
-#include "Platform/UI/ViewController.h"
+#include "Kestrova/UI/GlobalViews/CustomInputAccessoryView.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Text/TextField.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class IMAPLoginViewController : public ui::ViewController,
                                 public IMAPLoginDisplayLogic,

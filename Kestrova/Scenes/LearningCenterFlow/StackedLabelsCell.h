@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UI/Geometry.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Layout/Geometry.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class StackedLabelsCell : public ui::TableViewCell {
 public:

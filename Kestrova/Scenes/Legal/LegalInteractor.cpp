@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/Legal/LegalInteractor.h"
 
 #include "Kestrova/Scenes/Legal/LegalPresenter.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Models/LegalPolicesResponseModel.h"
 
 namespace {
 // The download address of the document titled `title`; nullopt for a title that names none or a document the

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/Legal/LegalPresenter.h"
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 
 void LegalPresenter::presentLegal(const ui::AttributedString& description) {
     if (auto screen = viewController.lock()) screen->displayLegal(description);

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UI/AttributedString.h"
+#include "Platform/UI/Text/AttributedString.h"
 
 class LegalDisplayLogic {
 public:

@@ -11,12 +11,12 @@
 #include "Kestrova/Scenes/Legal/LegalInteractor.h"
 #include "Kestrova/Scenes/Legal/LegalPresenter.h"
 #include "Kestrova/Scenes/Legal/LegalRouter.h"
-#include "Kestrova/Shared/LegalRouteInput.h"
+#include "Kestrova/UI/LegalRouteInput.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TextView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Text/TextView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class LegalViewController : public ui::ViewController, public LegalDisplayLogic, public LegalRouteInput {
 public:

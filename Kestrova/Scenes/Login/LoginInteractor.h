@@ -13,8 +13,8 @@
 
 #include "Kestrova/Scenes/Login/LoginPresenter.h"
 #include "Kestrova/Scenes/Login/LoginWorker.h"
-#include "Kestrova/Shared/LocalAuthManager.h"
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/LocalAuthManager.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
 #include "Platform/Core/Factory.h"
 
 class AccountDiscoveryCompletedWorker;

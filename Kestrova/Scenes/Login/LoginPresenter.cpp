@@ -1,8 +1,8 @@
 #include "Kestrova/Scenes/Login/LoginPresenter.h"
 
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 
 std::shared_ptr<LoginScreenDisplayLogic> LoginPresenter::loginScreen() const {
     return std::dynamic_pointer_cast<LoginScreenDisplayLogic>(viewController.lock());

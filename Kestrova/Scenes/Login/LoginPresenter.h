@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Shared/LocalAuthManager.h"
+#include "Kestrova/Core/LocalAuthManager.h"
 #include "Platform/Core/Error.h"
 
 // What the login chain's presenter may ask of a screen. Screens other than the login screen adopt only this.

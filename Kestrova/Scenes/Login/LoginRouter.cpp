@@ -2,11 +2,11 @@
 
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Kestrova/Shared/PreviousVCHolder.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/Core/GlobalVariables.h"
+#include "Kestrova/UI/PreviousVCHolder.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 // The screens of the other flows are found through the storyboard registry; one that is not registered in this
 // build is reported and nothing opens, rather than the app stopping on a tap.

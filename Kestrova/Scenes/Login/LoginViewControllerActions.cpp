@@ -3,18 +3,18 @@
 
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 
-#include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/AlertControllerExtensions.h"
+#include "Kestrova/UI/Extensions/NavigationControllerExtensions.h"
+#include "Kestrova/UI/Extensions/TextFieldExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Text/Text.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 namespace {
 bool sameImage(const std::shared_ptr<ui::Image>& a, const std::shared_ptr<ui::Image>& b) {

@@ -4,14 +4,14 @@
 
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 
-#include "Kestrova/Shared/AppHelper.h"
-#include "Kestrova/Shared/DeeplinkUrl.h"
-#include "Kestrova/Shared/NotificationManager.h"
-#include "Kestrova/Shared/PageInvoker.h"
-#include "Kestrova/Shared/PageInvokerProtocol.h"
-#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Kestrova/UI/AppHelper.h"
+#include "Kestrova/Core/DeeplinkUrl.h"
+#include "Kestrova/Core/NotificationManager.h"
+#include "Kestrova/Core/PageInvoker.h"
+#include "Kestrova/Core/PageInvokerProtocol.h"
+#include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Dispatch/DispatchQueue.h"
-#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 bool LoginViewController::isMatchingUrl(const std::string& url) { return url == toString(DeeplinkUrl::login); }
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"

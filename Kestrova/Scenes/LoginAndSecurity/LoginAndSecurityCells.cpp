@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/SettingsIcons.h"
-#include "Kestrova/Shared/Extensions/TextFieldExtensions.h"
-#include "Kestrova/Shared/Validator.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/SettingsIcons.h"
+#include "Kestrova/UI/Extensions/TextFieldExtensions.h"
+#include "Kestrova/Core/Validator.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Text/Text.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 
 namespace {
 constexpr double side = 24;

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "Platform/Core/Object.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/TextField.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Text/TextField.h"
 
 class LoginAndSecurityInfoCellDelegate {
 public:

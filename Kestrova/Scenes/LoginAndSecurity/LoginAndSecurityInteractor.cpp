@@ -1,11 +1,11 @@
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityInteractor.h"
 
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityPresenter.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/InAppNotification/InAppNotification.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/InAppNotification/InAppNotification.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 
 namespace {
 void reportPage(const std::string& path) {

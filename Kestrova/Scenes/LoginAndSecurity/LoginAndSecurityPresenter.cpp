@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityPresenter.h"
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 
 void LoginAndSecurityPresenter::presentUserMetadataUpdateSuccess() {
     if (auto screen = viewController.lock()) screen->displaySaveUserInfoSuccess();

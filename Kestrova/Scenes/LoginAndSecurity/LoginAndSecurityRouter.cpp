@@ -2,8 +2,8 @@
 
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/Core/Constants.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 // The new-password screen opens in its change-password mode unless told otherwise.
 void LoginAndSecurityRouter::navigateToChangePasswordScene() {

@@ -13,10 +13,10 @@
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityPresenter.h"
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityRouter.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class LoginAndSecurityViewController : public ui::ViewController,
                                        public ui::TableViewDataSource,

@@ -1,8 +1,8 @@
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityWorker.h"
 
-#include "Kestrova/Shared/Messaging/Messaging.h"
-#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
-#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
+#include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 
 void LoginAndSecurityWorker::updateUserMetadata(const std::string& firstName, const std::string& lastName,
                                                 Completion closure) {

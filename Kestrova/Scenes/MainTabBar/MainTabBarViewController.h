@@ -8,11 +8,11 @@
 #include <memory>
 #include <optional>
 
-#include "Kestrova/Shared/MainTabScreen.h"
-#include "Kestrova/Shared/Models/FootprintDetailAppearance.h"
-#include "Kestrova/Shared/Viz/FilterType.h"
+#include "Kestrova/UI/MainTabScreen.h"
+#include "Kestrova/Core/Models/FootprintDetailAppearance.h"
+#include "Kestrova/UI/Viz/FilterType.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/Navigation/TabBarController.h"
 
 class MainTabBarViewController : public ui::TabBarController, public MainTabScreen {
 public:

@@ -2,9 +2,9 @@
 
 #include "Kestrova/Scenes/NeedHelpLoginScene/NeedHelpLoginViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/PreviousVCHolder.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/PreviousVCHolder.h"
 
 void NeedHelpLoginRouter::navigateToForgotPasswordValidateUser() {
     scene::pushRegistered(viewController, FORGOT_PASSWORD_VALIDATE_USER_STORYBOARD,

@@ -10,7 +10,7 @@
 #include "Kestrova/Scenes/NeedHelpLoginScene/NeedHelpLoginPresenter.h"
 #include "Kestrova/Scenes/NeedHelpLoginScene/NeedHelpLoginRouter.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class NeedHelpLoginViewController : public ui::ViewController, public NeedHelpLoginDisplayLogic {
 public:

@@ -2,12 +2,12 @@
 
 #include <variant>
 
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/ComplexityChecker/NewPasswordChecker.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/LocalAuthManager.h"
-#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/ComplexityChecker/NewPasswordChecker.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/LocalAuthManager.h"
+#include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Core/BindWeak.h"
 
 namespace {

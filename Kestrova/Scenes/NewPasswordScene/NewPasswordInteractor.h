@@ -13,8 +13,8 @@
 #include "Kestrova/Scenes/Login/LoginWorker.h"
 #include "Kestrova/Scenes/NewPasswordScene/NewPasswordPresenter.h"
 #include "Kestrova/Scenes/NewPasswordScene/NewPasswordWorker.h"
-#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
-#include "Kestrova/Shared/PasswordScreenMode.h"
+#include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Core/PasswordScreenMode.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/NewPasswordScene/NewPasswordPresenter.h"
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 
 void NewPasswordPresenter::presentSaveNewPasswordSuccess() {
     if (auto screen = viewController.lock()) screen->displayPasswordUpdateSuccess();

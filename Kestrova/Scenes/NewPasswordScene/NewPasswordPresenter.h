@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Kestrova/Scenes/Login/LoginPresenter.h"
-#include "Kestrova/Shared/ComplexityChecker/CustomMessage.h"
+#include "Kestrova/Core/ComplexityChecker/CustomMessage.h"
 #include "Platform/Core/Error.h"
 
 class NewPasswordDisplayLogic {

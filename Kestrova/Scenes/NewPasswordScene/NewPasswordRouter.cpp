@@ -3,10 +3,10 @@
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/NewPasswordScene/NewPasswordViewController.h"
-#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/PasswordRecoveryValues.h"
+#include "Kestrova/UI/Extensions/NavigationControllerExtensions.h"
+#include "Kestrova/Core/GlobalVariables.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/PasswordRecoveryValues.h"
 
 namespace {
 std::shared_ptr<ui::NavigationController> stackOf(const std::weak_ptr<NewPasswordViewController>& screen) {

@@ -16,14 +16,14 @@
 #include "Kestrova/Scenes/NewPasswordScene/NewPasswordInteractor.h"
 #include "Kestrova/Scenes/NewPasswordScene/NewPasswordPresenter.h"
 #include "Kestrova/Scenes/NewPasswordScene/NewPasswordRouter.h"
-#include "Kestrova/Shared/CustomTextInputComponent/CustomTextInputComponentView.h"
-#include "Kestrova/Shared/RecoveryScreenInputs.h"
+#include "Kestrova/UI/CustomTextInputComponent/CustomTextInputComponentView.h"
+#include "Kestrova/UI/RecoveryScreenInputs.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/LayoutConstraint.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 namespace platform {
 struct Notification;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "Kestrova/Shared/Messaging/Messaging.h"
-#include "Kestrova/Shared/Messaging/MessagingImplBase.h"
-#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
+#include "Kestrova/Core/Messaging/MessagingImplBase.h"
+#include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 
 namespace {

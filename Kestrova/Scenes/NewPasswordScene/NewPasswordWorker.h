@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 #include "Platform/Core/Error.h"
 
 class NewPasswordWorker {

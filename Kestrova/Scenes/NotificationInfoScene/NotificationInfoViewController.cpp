@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/GeneratedImages.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/BezierPath.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/NavigationBar.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/GeneratedImages.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/NavigationControllerExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Drawing/BezierPath.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Navigation/NavigationBar.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 namespace {
 constexpr double inset = 32;

@@ -10,8 +10,8 @@
 #include "Kestrova/Scenes/NotificationInfoScene/NotificationInfoPresenter.h"
 #include "Kestrova/Scenes/NotificationInfoScene/NotificationInfoRouter.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class NotificationInfoViewController : public ui::ViewController, public NotificationInfoDisplayLogic {
 public:

@@ -1,11 +1,11 @@
 #include "Kestrova/Scenes/Premium/PremiumInteractor.h"
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/DateExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/Workers/UpdateUserWorker.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/Core/Extensions/DateExtensions.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/Workers/UpdateUserWorker.h"
 #include "Platform/Core/BindWeak.h"
 
 namespace {

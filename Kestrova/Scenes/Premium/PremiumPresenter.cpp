@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/Premium/PremiumPresenter.h"
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
 
 void PremiumPresenter::presentLayout(bool premium, const std::string& firstName, bool supportAvailable) {
     auto screen = viewController.lock();

@@ -4,7 +4,7 @@
 #include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionViewController.h"
 #include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Constants.h"
 
 void PremiumRouter::navigateToPremiumUserWelcomeScene() {
     scene::push(viewController, PremiumUserWelcomeViewController::getInstance());

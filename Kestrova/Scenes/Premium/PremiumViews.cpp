@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/DefaultFont.h"
-#include "Kestrova/Shared/Extensions/ColorExtensions.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Image.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/DefaultFont.h"
+#include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Drawing/Image.h"
 
 namespace {
 std::shared_ptr<ui::Label> makeLabel(const std::string& identifier) {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Views/View.h"
 
 class PremiumHeaderView : public ui::View {
 public:

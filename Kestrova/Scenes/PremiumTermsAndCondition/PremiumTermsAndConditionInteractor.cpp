@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionInteractor.h"
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/Core/Models/LegalPolicesResponseModel.h"
 
 std::string debugDescription(const platform::Error& error) {
     return "Error Domain=" + error.domain + " Code=" + std::to_string(error.code) + " \"" + error.localizedDescription +

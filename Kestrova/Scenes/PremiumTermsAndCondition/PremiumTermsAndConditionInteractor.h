@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionPresenter.h"
-#include "Kestrova/Shared/Legal/LegalWorker.h"
+#include "Kestrova/UI/Legal/LegalWorker.h"
 #include "Platform/Core/Factory.h"
 
 class PremiumTermsAndConditionBusinessLogic {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Platform/Core/Error.h"
-#include "Platform/UI/AttributedString.h"
+#include "Platform/UI/Text/AttributedString.h"
 
 class PremiumTermsAndConditionDisplayLogic {
 public:

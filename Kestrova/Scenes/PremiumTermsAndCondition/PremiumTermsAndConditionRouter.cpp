@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionRouter.h"
 
 #include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionViewController.h"
-#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 void PremiumTermsAndConditionRouter::moveToPreviousViewController() {
     auto screen = viewController.lock();

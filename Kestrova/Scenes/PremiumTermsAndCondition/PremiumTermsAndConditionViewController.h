@@ -10,8 +10,8 @@
 #include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionPresenter.h"
 #include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionRouter.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/TextView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Text/TextView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class PremiumTermsAndConditionViewController : public ui::ViewController, public PremiumTermsAndConditionDisplayLogic {
 public:

@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/PremiumUserWelcome/PremiumCarouselView.h"
 
-#include "Kestrova/Shared/DefaultFont.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
-#include "Platform/UI/Color.h"
-#include "Platform/UI/LayoutConstraint.h"
+#include "Kestrova/UI/DefaultFont.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
 
 PremiumCarouselView::PremiumCarouselView(const ui::Rect& frame) : ui::View(frame) {}
 

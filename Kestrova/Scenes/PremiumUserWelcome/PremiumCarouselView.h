@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Views/View.h"
 
 class PremiumCarouselView : public ui::View {
 public:

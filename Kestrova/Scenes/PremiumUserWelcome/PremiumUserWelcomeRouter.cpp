@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeRouter.h"
 
 #include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeViewController.h"
-#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 void PremiumUserWelcomeRouter::navigateToPremiumSupportScene() {
     auto screen = viewController.lock();

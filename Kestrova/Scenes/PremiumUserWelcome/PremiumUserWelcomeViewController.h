@@ -13,12 +13,12 @@
 #include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeInteractor.h"
 #include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeRouter.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/PageControl.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Views/PageControl.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class PremiumUserWelcomeViewController : public ui::ViewController,
                                          public PremiumUserWelcomeDisplayLogic,

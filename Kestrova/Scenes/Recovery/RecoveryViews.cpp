@@ -1,16 +1,16 @@
 #include "Kestrova/Scenes/Recovery/RecoveryViews.h"
 
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/DefaultFont.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/TextAttributes.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/DefaultFont.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/NavigationControllerExtensions.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Text/TextAttributes.h"
 
 namespace recovery {
 

@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/View.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Views/View.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 namespace recovery {
 

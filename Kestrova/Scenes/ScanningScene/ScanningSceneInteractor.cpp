@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/AppTimer.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/Utils.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/AppTimer.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/Utils.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Text/Text.h"
-#include "Platform/UI/Application.h"
+#include "Platform/UI/App/Application.h"
 
 namespace {
 std::string scanFailedText() { return localizedString("QK_Scan_Failed_Error", "Scan Failed Error"); }

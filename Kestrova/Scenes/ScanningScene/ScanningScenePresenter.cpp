@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/ScanningScene/ScanningScenePresenter.h"
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
 
 void ScanningScenePresenter::presentLastLoaderAndGoHome() {
     if (auto screen = viewController.lock()) screen->displayLastLoaderAndGoHome();

@@ -2,10 +2,10 @@
 
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Kestrova/Shared/ScanFailedStateReceiver.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/Core/GlobalVariables.h"
+#include "Kestrova/UI/ScanFailedStateReceiver.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 void ScanningSceneRouter::navigateToHomeScene() {
     GlobalVariables::isSignUpFlow = false;

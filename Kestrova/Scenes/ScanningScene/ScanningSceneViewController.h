@@ -11,9 +11,9 @@
 #include "Kestrova/Scenes/ScanningScene/ScanningScenePresenter.h"
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneRouter.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class ScanningSceneViewController : public ui::ViewController, public ScanningSceneDisplayLogic {
 public:

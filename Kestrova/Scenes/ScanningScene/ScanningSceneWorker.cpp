@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/UserDefaultsHelper.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/UserDefaultsHelper.h"
 
 std::shared_ptr<EmailAccountsWorker> ScanningSceneWorker::emailAccountsWorker() {
     if (!emailAccountsWorker_) emailAccountsWorker_ = std::make_shared<EmailAccountsWorker>();

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Kestrova/Shared/Workers/EmailAccountsWorker.h"
+#include "Kestrova/Core/Workers/EmailAccountsWorker.h"
 
 class ScanningSceneWorker {
 public:

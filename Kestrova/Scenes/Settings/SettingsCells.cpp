@@ -1,10 +1,10 @@
 #include "Kestrova/Scenes/Settings/SettingsCells.h"
 
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/SettingsIcons.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/LayoutConstraint.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/SettingsIcons.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
 
 namespace {
 constexpr double separatorInset = 24;

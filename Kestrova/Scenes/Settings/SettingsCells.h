@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "Kestrova/Scenes/Settings/SettingsModels.h"
-#include "Kestrova/Shared/CustomInLineView/CustomInLineView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Kestrova/UI/CustomInLineView/CustomInLineView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class SettingsItemTableViewCell final : public ui::TableViewCell {
 public:

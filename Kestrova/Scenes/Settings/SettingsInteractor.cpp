@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/Settings/SettingsInteractor.h"
 
 #include "Kestrova/Scenes/Settings/SettingsPresenter.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/SignOutHelper.h"
-#include "Kestrova/Shared/SupportMail.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/SignOutHelper.h"
+#include "Kestrova/UI/SupportMail.h"
 
 namespace {
 // Room for the user's own words above the separator.

@@ -9,7 +9,7 @@
 #include "Kestrova/Scenes/Settings/SettingsWorker.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
-#include "Platform/UI/MailComposeViewController.h"
+#include "Platform/UI/Navigation/MailComposeViewController.h"
 
 class SettingsPresentationLogic;
 

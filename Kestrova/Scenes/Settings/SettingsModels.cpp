@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/Settings/SettingsModels.h"
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 
 std::vector<SettingSection> SettingScreenModel::getSettingScreenDetails() const {
     return {getAccountSection(), getSupportSection(), getOtherSection(), getSignOutSection()};

@@ -2,14 +2,14 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/Settings/SettingsViewController.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/LegalRouteInput.h"
-#include "Kestrova/Shared/LoginRouteInput.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Window.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/LegalRouteInput.h"
+#include "Kestrova/UI/LoginRouteInput.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/App/Window.h"
 
 void SettingsRouter::navigateToLoginAndSecurityScene() {
     scene::pushRegistered(viewController, LOGIN_AND_SECURITY_STORYBOARD_ID, LOGIN_AND_SECURITY_VC_ID);

@@ -12,10 +12,10 @@
 #include "Kestrova/Scenes/Settings/SettingsModels.h"
 #include "Kestrova/Scenes/Settings/SettingsPresenter.h"
 #include "Kestrova/Scenes/Settings/SettingsRouter.h"
-#include "Kestrova/Shared/ButtonTableViewCell/ButtonTableViewCell.h"
+#include "Kestrova/UI/ButtonTableViewCell/ButtonTableViewCell.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class SettingsViewController : public ui::ViewController,
                                public ui::TableViewDataSource,

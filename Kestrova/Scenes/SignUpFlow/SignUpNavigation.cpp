@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
 
 #include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
-#include "Platform/UI/Application.h"
+#include "Platform/UI/App/Application.h"
 
 SignUpStepLayout makeSignUpStepLayout(ui::ViewController& controller, const std::string& pageCount, bool scrolls,
                                       const std::string& accessibilityPrefix) {

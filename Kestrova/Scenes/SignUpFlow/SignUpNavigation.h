@@ -12,11 +12,11 @@
 
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 struct SignUpStepLayout {
     // Null on a step that does not scroll.

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/LayoutConstraint.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/Views/View.h"
 
 namespace signupviews {
 

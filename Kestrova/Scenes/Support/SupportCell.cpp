@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/SettingsIcons.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/SettingsIcons.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
 
 namespace {
 constexpr double separatorInset = 24;

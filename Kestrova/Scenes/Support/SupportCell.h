@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "Kestrova/Scenes/Support/SupportModels.h"
-#include "Kestrova/Shared/CustomInLineView/CustomInLineView.h"
-#include "Platform/UI/TableView.h"
+#include "Kestrova/UI/CustomInLineView/CustomInLineView.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class SupportCell final : public ui::TableViewCell {
 public:

@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/Support/SupportInteractor.h"
 
 #include "Kestrova/Scenes/Support/SupportPresenter.h"
-#include "Kestrova/Shared/SupportMail.h"
+#include "Kestrova/UI/SupportMail.h"
 
 SupportInteractor::SupportInteractor() : mailComposerCanSendEmail(ui::MailComposeViewController::canSendMail()) {}
 

@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/Support/SupportModels.h"
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 
 const std::vector<SupportQAndA>& supportQAndAValues() {
     static const std::vector<SupportQAndA> values = {SupportQAndA::QA1, SupportQAndA::QA2, SupportQAndA::QA3,

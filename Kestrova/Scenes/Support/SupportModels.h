@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 
 enum class SupportQAndA { QA1, QA2, QA3, QA4, QA5 };
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Platform/Core/Error.h"
-#include "Platform/UI/MailComposeViewController.h"
+#include "Platform/UI/Navigation/MailComposeViewController.h"
 
 class SupportDisplayLogic {
 public:

@@ -10,10 +10,10 @@
 #include "Kestrova/Scenes/Support/SupportModels.h"
 #include "Kestrova/Scenes/Support/SupportPresenter.h"
 #include "Kestrova/Scenes/Support/SupportRouter.h"
-#include "Kestrova/Shared/GlobalViews/CustomInputAccessoryView.h"
+#include "Kestrova/UI/GlobalViews/CustomInputAccessoryView.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class SupportViewController : public ui::ViewController,
                               public ui::TableViewDataSource,

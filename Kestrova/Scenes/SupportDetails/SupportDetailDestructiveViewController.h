@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "Kestrova/Scenes/SupportDetails/SupportDetailsViewController.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/StackView.h"
+#include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/Layout/StackView.h"
 
 class SupportDetailDestructiveViewController final : public SupportDetailsViewController {
 public:

@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/SupportDetails/SupportDetailsInteractor.h"
 
 #include "Kestrova/Scenes/SupportDetails/SupportDetailsPresenter.h"
-#include "Kestrova/Shared/SupportMail.h"
+#include "Kestrova/UI/SupportMail.h"
 
 SupportDetailsInteractor::SupportDetailsInteractor()
     : mailComposerCanSendEmail(ui::MailComposeViewController::canSendMail()) {}

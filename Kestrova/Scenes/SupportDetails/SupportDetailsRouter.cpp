@@ -1,8 +1,8 @@
 #include "Kestrova/Scenes/SupportDetails/SupportDetailsRouter.h"
 
 #include "Kestrova/Scenes/SupportDetails/SupportDetailsViewController.h"
-#include "Kestrova/Shared/Extensions/ApplicationExtensions.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/UI/Extensions/ApplicationExtensions.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 void SupportDetailsRouter::navigateToSettingsViewController() {
     auto screen = viewController.lock();

@@ -11,12 +11,12 @@
 #include "Kestrova/Scenes/SupportDetails/SupportDetailsInteractor.h"
 #include "Kestrova/Scenes/SupportDetails/SupportDetailsPresenter.h"
 #include "Kestrova/Scenes/SupportDetails/SupportDetailsRouter.h"
-#include "Kestrova/Shared/GlobalViews/CustomInputAccessoryView.h"
+#include "Kestrova/UI/GlobalViews/CustomInputAccessoryView.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Font.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Text/Font.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class SupportDetailsViewController : public ui::ViewController,
                                      public SupportDetailsDisplayLogic,

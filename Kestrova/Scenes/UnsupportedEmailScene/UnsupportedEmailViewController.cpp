@@ -2,16 +2,16 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SyncEmailsViews.h"
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/DefaultFont.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Storyboard.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/DefaultFont.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 
 std::shared_ptr<UnsupportedEmailViewController> UnsupportedEmailViewController::getInstance() {
     return ui::Storyboard::named(UNSUPPORTED_EMAIL_STORYBOARD_NAME)

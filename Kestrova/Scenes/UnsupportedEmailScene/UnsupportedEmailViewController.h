@@ -8,10 +8,10 @@
 
 #include "Kestrova/Scenes/UnsupportedEmailScene/UnsupportedEmailInteractor.h"
 #include "Kestrova/Scenes/UnsupportedEmailScene/UnsupportedEmailRouter.h"
-#include "Kestrova/Shared/GlobalViews/CustomInputAccessoryView.h"
+#include "Kestrova/UI/GlobalViews/CustomInputAccessoryView.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class UnsupportedEmailViewController : public ui::ViewController,
                                        public UnsupportedEmailDisplayLogic,

@@ -4,16 +4,16 @@
 
 #include "Kestrova/Scenes/Recovery/RecoveryViews.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/GeneratedImages.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Platform/UI/BezierPath.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Storyboard.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/GeneratedImages.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Platform/UI/Drawing/BezierPath.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;

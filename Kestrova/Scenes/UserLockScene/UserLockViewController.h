@@ -11,12 +11,12 @@
 #include "Kestrova/Scenes/UserLockScene/UserLockInteractor.h"
 #include "Kestrova/Scenes/UserLockScene/UserLockPresenter.h"
 #include "Kestrova/Scenes/UserLockScene/UserLockRouter.h"
-#include "Kestrova/Shared/RecoveryScreenInputs.h"
+#include "Kestrova/UI/RecoveryScreenInputs.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/LayoutConstraint.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class UserLockViewController : public ui::ViewController,
                                public UserLockDisplayLogic,

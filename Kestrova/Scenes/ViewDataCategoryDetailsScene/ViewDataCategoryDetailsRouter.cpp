@@ -2,9 +2,9 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/ViewDataCategoryDetailsScene/ViewDataCategoryDetailsViewController.h"
-#include "Kestrova/Shared/AccountDetailsRouteInput.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/AccountDetailsRouteInput.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
 
 void ViewDataCategoryDetailsRouter::navigateToAccountDetailsWithSelectedAccount(
     const std::shared_ptr<AccountModel>& account) {

@@ -15,11 +15,11 @@
 #include "Kestrova/Scenes/ViewDataCategoryDetailsScene/ViewDataCategoryDetailsRouter.h"
 #include "Kestrova/Scenes/ViewDataCategoryDetailsScene/ViewDataCategoryScrolling.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class AccountModel;
 

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "Platform/UI/GestureRecognizer.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/App/GestureRecognizer.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class ViewDataCategoryDetailsViewController;
 

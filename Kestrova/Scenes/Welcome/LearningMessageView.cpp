@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/Welcome/LearningMessageView.h"
 
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Font.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Text/Font.h"
 
 LearningMessageView::LearningMessageView(const ui::Rect& frame) : ui::View(frame) {}
 

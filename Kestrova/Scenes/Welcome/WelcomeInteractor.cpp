@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/Welcome/WelcomeInteractor.h"
 
 #include "Kestrova/Scenes/Welcome/WelcomePresenter.h"
-#include "Kestrova/Shared/Models/CheckForUpdateModel.h"
+#include "Kestrova/Core/Models/CheckForUpdateModel.h"
 
 bool WelcomeInteractor::checkIfUpdateIsRequired() {
     bool updateRequired = QKAppUpdate::sharedInstance().updateRequired;

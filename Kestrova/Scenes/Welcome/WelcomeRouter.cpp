@@ -2,7 +2,7 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Constants.h"
 
 void WelcomeRouter::navigateToLoginScreen() {
     scene::pushRegistered(viewController, LOGIN_STORYBOARD_ID, LOGIN_VC_ID);

@@ -14,13 +14,13 @@
 #include "Kestrova/Scenes/Welcome/WelcomePresenter.h"
 #include "Kestrova/Scenes/Welcome/WelcomeRouter.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/LayoutConstraint.h"
-#include "Platform/UI/PageControl.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/Views/PageControl.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class WelcomeViewController : public ui::ViewController, public WelcomeDisplayLogic, public ui::ScrollViewDelegate {
 public:

@@ -1,6 +1,6 @@
 #include "KestrovaViz/Scenes/Renderer/RendererViewController.h"
 
-#include "Platform/UI/LayoutConstraint.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
 
 namespace viz {
 

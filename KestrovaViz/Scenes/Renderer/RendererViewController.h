@@ -14,7 +14,7 @@
 #include "KestrovaViz/Models/RenderingStyleModel.h"
 #include "KestrovaViz/Scenes/Sphere/SKGlobeViewController.h"
 #include "KestrovaViz/VizDelegate.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 namespace viz {
 

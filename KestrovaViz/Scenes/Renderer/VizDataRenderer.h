@@ -12,7 +12,7 @@
 #include "KestrovaViz/Models/RenderingDataModel.h"
 #include "KestrovaViz/Models/RenderingStyleModel.h"
 #include "KestrovaViz/Models/VizUserAccount.h"
-#include "Platform/UI/Geometry.h"
+#include "Platform/UI/Layout/Geometry.h"
 
 namespace viz {
 

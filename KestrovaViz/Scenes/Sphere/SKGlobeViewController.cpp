@@ -5,7 +5,7 @@
 #include "KestrovaViz/Extensions/NodeExtensions.h"
 #include "Platform/Scene/Material.h"
 #include "Platform/Scene/Sphere.h"
-#include "Platform/UI/LayoutConstraint.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
 
 namespace viz {
 

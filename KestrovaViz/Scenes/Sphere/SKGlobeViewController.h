@@ -27,8 +27,8 @@
 #include "Platform/Scene/HitTest.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/SceneView.h"
-#include "Platform/UI/GestureRecognizer.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/App/GestureRecognizer.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 namespace viz {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/UI/Color.h"
+#include "Platform/UI/Drawing/Color.h"
 
 class QPainter;
 

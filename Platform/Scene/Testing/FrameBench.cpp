@@ -17,8 +17,8 @@
 #include "Platform/Scene/Private/SceneViewAccess.h"
 #include "Platform/Scene/SceneView.h"
 #include "Platform/Scene/Text.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace scene::testing {

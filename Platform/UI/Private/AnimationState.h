@@ -8,8 +8,8 @@
 #include <string>
 #include <variant>
 
-#include "Platform/UI/Animation.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/Drawing/Animation.h"
+#include "Platform/UI/Views/View.h"
 
 namespace ui {
 

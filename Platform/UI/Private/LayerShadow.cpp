@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/Layer.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Drawing/Layer.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace ui::detail {

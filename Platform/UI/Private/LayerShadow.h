@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Geometry.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Layout/Geometry.h"
 
 namespace ui {
 class GraphicsContext;

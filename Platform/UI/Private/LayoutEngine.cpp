@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "Platform/Core/Console.h"
-#include "Platform/UI/CollectionView.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Lists/CollectionView.h"
+#include "Platform/UI/Lists/TableView.h"
 
 namespace ui {
 

@@ -15,9 +15,9 @@
 #include <optional>
 #include <vector>
 
-#include "Platform/UI/CassowarySolver.h"
-#include "Platform/UI/LayoutConstraint.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/Layout/CassowarySolver.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/Views/View.h"
 
 namespace ui {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UI/BezierPath.h"
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Font.h"
-#include "Platform/UI/Geometry.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/BezierPath.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Text/Font.h"
+#include "Platform/UI/Layout/Geometry.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
 
 class QPainter;
 class QPaintDevice;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/UI/AttributedString.h"
-#include "Platform/UI/Geometry.h"
+#include "Platform/UI/Text/AttributedString.h"
+#include "Platform/UI/Layout/Geometry.h"
 
 class QPainter;
 

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "Platform/Network/URLRequest.h"
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Geometry.h"
-#include "Platform/UI/WebView.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Layout/Geometry.h"
+#include "Platform/UI/Views/WebView.h"
+#include "Platform/UI/App/Window.h"
 
 namespace ui::detail {
 

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "Platform/UI/Application.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/App/Window.h"
 
 namespace ui::detail {
 

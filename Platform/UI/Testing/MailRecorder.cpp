@@ -1,6 +1,6 @@
 #include "Platform/UI/Testing/MailRecorder.h"
 
-#include "Platform/UI/Application.h"
+#include "Platform/UI/App/Application.h"
 
 namespace ui::testing {
 

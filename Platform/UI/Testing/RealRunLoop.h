@@ -6,8 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "Platform/UI/Image.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/App/Window.h"
 
 namespace ui::testing {
 

@@ -1,6 +1,6 @@
 #include "Platform/UI/Testing/UITestDriver.h"
 
-#include "Platform/UI/TextView.h"
+#include "Platform/UI/Text/TextView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,13 +14,13 @@
 
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/Pasteboard.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/App/Pasteboard.h"
 #include "Platform/UI/Private/QtSupport.h"
-#include "Platform/UI/TextField.h"
+#include "Platform/UI/Text/TextField.h"
 
 namespace ui::testing {
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/CollectionView.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/View.h"
-#include "Platform/UI/ViewController.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/Lists/CollectionView.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Views/View.h"
+#include "Platform/UI/Navigation/ViewController.h"
+#include "Platform/UI/App/Window.h"
 
 namespace ui::testing {
 

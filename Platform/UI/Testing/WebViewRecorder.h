@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Platform/Core/Error.h"
-#include "Platform/UI/WebView.h"
+#include "Platform/UI/Views/WebView.h"
 
 namespace ui::testing {
 

@@ -18,14 +18,14 @@
 #include <utility>
 #include <vector>
 
-#include "Kestrova/Shared/KestrovaMain.h"
+#include "Kestrova/App/KestrovaMain.h"
 #include "Platform/Dispatch/MainThreadBlockProbe.h"
-#include "Platform/UI/CollectionView.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Font.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Lists/CollectionView.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Text/Font.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Support/TestSupport.h"
 

@@ -13,11 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/CollectionView.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/TableView.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Lists/CollectionView.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Lists/TableView.h"
 #include "Tests/Kestrova/Road/Road.h"
 
 namespace road {

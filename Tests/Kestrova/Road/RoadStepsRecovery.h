@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/UI/Pasteboard.h"
+#include "Platform/UI/App/Pasteboard.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"
 

@@ -20,11 +20,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/Control.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Views/Control.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"
 #include "Tests/Support/MailProviderSignIns.h"

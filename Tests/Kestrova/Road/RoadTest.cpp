@@ -11,16 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Messaging/Messaging.h"
-#include "Kestrova/Shared/Messaging/MessagingApigee.h"
-#include "Kestrova/Shared/Messaging/MessagingMock.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
+#include "Kestrova/Core/Messaging/MessagingApigee.h"
+#include "Kestrova/Core/Messaging/MessagingMock.h"
 #include "Platform/Core/Console.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadFixture.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"
 #include "Tests/Kestrova/Road/ServicePlay.h"
-#include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
+#include "Tests/Kestrova/Core/Messaging/ServiceTestServer.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/Bundle.h"
-#include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
+#include "Tests/Kestrova/Core/Messaging/ServiceTestServer.h"
 
 namespace road {
 

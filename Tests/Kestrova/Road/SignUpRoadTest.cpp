@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "Kestrova/Shared/Messaging/Messaging.h"
-#include "Kestrova/Shared/Messaging/MessagingMock.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
+#include "Kestrova/Core/Messaging/MessagingMock.h"
 #include "Platform/Core/Console.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadFixture.h"

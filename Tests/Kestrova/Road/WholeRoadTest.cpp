@@ -9,13 +9,13 @@
 
 #include <string>
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Messaging/Messaging.h"
-#include "Kestrova/Shared/Messaging/MessagingMock.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
+#include "Kestrova/Core/Messaging/MessagingMock.h"
 #include "Platform/Core/Console.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/CollectionView.h"
-#include "Platform/UI/MailComposeViewController.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Lists/CollectionView.h"
+#include "Platform/UI/Navigation/MailComposeViewController.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadFixture.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"

@@ -7,9 +7,9 @@
 
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/SceneRegistration.h"
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Constants.h"
 #include "Platform/Core/ClassRegistry.h"
-#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 
 namespace {

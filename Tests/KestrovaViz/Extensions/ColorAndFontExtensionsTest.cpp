@@ -3,7 +3,7 @@
 #include "KestrovaViz/Extensions/ColorExtensions.h"
 #include "KestrovaViz/Extensions/FontExtensions.h"
 #include "Platform/Core/Console.h"
-#include "Platform/UI/FontTesting.h"
+#include "Platform/UI/Text/FontTesting.h"
 #include "Tests/Support/TestSupport.h"
 
 using namespace viz;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KestrovaViz/Extensions/ImageExtensions.h"
-#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
 
 using namespace viz;
 

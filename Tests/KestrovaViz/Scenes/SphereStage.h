@@ -11,7 +11,7 @@
 #include "KestrovaViz/Computation/SphereDataProcessor.h"
 #include "KestrovaViz/Extensions/NodeExtensions.h"
 #include "KestrovaViz/Scenes/Renderer/SphereRendererViewController.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/App/Window.h"
 #include "Tests/KestrovaViz/Support/AccountFactory.h"
 #include "Tests/Support/TestSupport.h"
 

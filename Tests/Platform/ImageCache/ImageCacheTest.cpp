@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "Platform/ImageCache/ImageCache.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Tests/Support/TestSupport.h"
 
 namespace {

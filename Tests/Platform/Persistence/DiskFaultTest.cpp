@@ -25,7 +25,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/ImageCache/ImageCache.h"
 #include "Platform/Persistence/ObjectStore.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Tests/Support/TestSupport.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Runtime/BackgroundTasks.h"
-#include "Platform/UI/Application.h"
+#include "Platform/UI/App/Application.h"
 #include "Tests/Support/TestSupport.h"
 
 using testsupport::runLoop;

@@ -10,7 +10,7 @@
 
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/SceneView.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Tests/Support/DemoGlobe.h"
 
 using scene::Vector3;

@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "Platform/UI/Testing/UITestDriver.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/Views/View.h"
 
 using namespace ui;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/NavigationBar.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Navigation/NavigationBar.h"
 
 using namespace ui;
 

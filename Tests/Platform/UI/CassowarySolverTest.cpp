@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/CassowarySolver.h"
+#include "Platform/UI/Layout/CassowarySolver.h"
 
 using namespace ui::cassowary;
 

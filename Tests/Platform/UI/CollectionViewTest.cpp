@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "Platform/UI/CollectionView.h"
-#include "Platform/UI/Label.h"
+#include "Platform/UI/Lists/CollectionView.h"
+#include "Platform/UI/Views/Label.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
 using namespace ui;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/Color.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/Drawing/Image.h"
 
 using ui::Color;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/Button.h"
-#include "Platform/UI/GestureRecognizer.h"
-#include "Platform/UI/Label.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/App/GestureRecognizer.h"
+#include "Platform/UI/Views/Label.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
 using namespace ui;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Platform/UI/Testing/UITestDriver.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 using namespace ui;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Platform/UI/Demo/DemoScenes.h"
 

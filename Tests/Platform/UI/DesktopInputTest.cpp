@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UI/Application.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/GestureRecognizer.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/TextField.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/App/GestureRecognizer.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Text/TextField.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
 using namespace ui;

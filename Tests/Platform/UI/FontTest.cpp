@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Core/Console.h"
-#include "Platform/UI/Font.h"
+#include "Platform/UI/Text/Font.h"
 #include "Tests/Support/TestSupport.h"
 
 using ui::Font;

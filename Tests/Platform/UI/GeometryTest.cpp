@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "Platform/UI/Geometry.h"
+#include "Platform/UI/Layout/Geometry.h"
 
 using ui::AffineTransform;
 using ui::Point;

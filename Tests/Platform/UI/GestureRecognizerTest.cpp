@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/App/GestureRecognizer.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
 using namespace ui;

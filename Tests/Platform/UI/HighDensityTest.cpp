@@ -9,11 +9,11 @@
 #include <string>
 
 #include "Platform/Scene/SceneView.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
 #include "Platform/UI/Testing/UITestDriver.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/ViewController.h"
 #include "Tests/Support/DemoGlobe.h"
 #include "Tests/Support/ScreenTestSupport.h"
 

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <vector>
 
-#include "Platform/UI/Image.h"
-#include "Platform/UI/ImageSource.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Drawing/ImageSource.h"
 
 using namespace ui;
 

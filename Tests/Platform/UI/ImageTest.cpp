@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Tests/Support/TestSupport.h"
 
 using ui::Color;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/TextField.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Text/TextField.h"
 #include "Platform/UI/Testing/UITestDriver.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 using namespace ui;
 

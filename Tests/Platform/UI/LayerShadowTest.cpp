@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Views/View.h"
 
 using ui::Color;
 using ui::Rect;

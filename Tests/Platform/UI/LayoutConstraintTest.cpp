@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Core/Console.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/StackView.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Layout/StackView.h"
+#include "Platform/UI/Lists/TableView.h"
 #include "Platform/UI/Testing/UITestDriver.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 using namespace ui;
 

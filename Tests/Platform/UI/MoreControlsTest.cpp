@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/Application.h"
-#include "Platform/UI/AttributedString.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/ActivityIndicator.h"
-#include "Platform/UI/PageControl.h"
-#include "Platform/UI/Switch.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Text/AttributedString.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/ActivityIndicator.h"
+#include "Platform/UI/Views/PageControl.h"
+#include "Platform/UI/Views/Switch.h"
 #include "Platform/UI/Testing/UITestDriver.h"
-#include "Platform/UI/TextView.h"
+#include "Platform/UI/Text/TextView.h"
 
 using namespace ui;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/PageViewController.h"
+#include "Platform/UI/Navigation/PageViewController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Platform/UI/Demo/DemoScenes.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/AttributedString.h"
-#include "Platform/UI/Font.h"
-#include "Platform/UI/Label.h"
+#include "Platform/UI/Text/AttributedString.h"
+#include "Platform/UI/Text/Font.h"
+#include "Platform/UI/Views/Label.h"
 
 // Rich text of several paragraphs (legal documents, answers) keeps each paragraph's alignment and spacing.
 namespace {

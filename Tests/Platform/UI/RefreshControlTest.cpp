@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/RefreshControl.h"
-#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/Lists/RefreshControl.h"
+#include "Platform/UI/Lists/ScrollView.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
 using namespace ui;

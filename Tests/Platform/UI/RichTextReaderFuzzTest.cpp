@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UI/RichTextReader.h"
+#include "Platform/UI/Text/RichTextReader.h"
 
 // Legal documents come from the network: whatever bytes arrive, the reader answers with text or nothing, never
 // crashes, hangs or reads outside its input (the sanitizers watch the last two). Seeded, so a failure repeats.

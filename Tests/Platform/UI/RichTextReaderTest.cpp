@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Platform/UI/RichTextReader.h"
+#include "Platform/UI/Text/RichTextReader.h"
 
 using ui::AttributedString;
 using ui::Color;

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "Platform/UI/Application.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/TabBar.h"
-#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Navigation/TabBar.h"
+#include "Platform/UI/Navigation/TabBarController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
 using namespace ui;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Platform/UI/ScrollView.h"
+#include "Platform/UI/Lists/ScrollView.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
 using namespace ui;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Core/ClassRegistry.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Storyboard.h"
-#include "Platform/UI/StoryboardRoutes.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Navigation/Storyboard.h"
+#include "Platform/UI/Navigation/StoryboardRoutes.h"
 #include "Tests/Support/ScreenTestSupport.h"
 
 using namespace ui;

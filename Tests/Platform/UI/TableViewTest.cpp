@@ -4,8 +4,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
 using namespace ui;

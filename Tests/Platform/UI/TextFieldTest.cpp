@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/Pasteboard.h"
-#include "Platform/UI/TextField.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/App/Pasteboard.h"
+#include "Platform/UI/Text/TextField.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
 using namespace ui;

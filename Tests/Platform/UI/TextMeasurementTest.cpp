@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "Platform/UI/TextMeasurement.h"
+#include "Platform/UI/Text/TextMeasurement.h"
 
 using namespace ui;
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Core/Console.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Navigation/TabBarController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
 using namespace ui;

@@ -2,10 +2,10 @@
 
 #include <numbers>
 
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
-#include "Platform/UI/View.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Views/View.h"
+#include "Platform/UI/App/Window.h"
 
 using ui::Color;
 using ui::Point;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Testing/UITestDriver.h"
-#include "Platform/UI/VisualEffectView.h"
+#include "Platform/UI/Views/VisualEffectView.h"
 #include "Tests/Support/TestSupport.h"
 
 using namespace ui;

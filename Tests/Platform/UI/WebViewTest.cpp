@@ -4,7 +4,7 @@
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Platform/UI/Private/WebEngine.h"
 #include "Platform/UI/Testing/WebViewRecorder.h"
-#include "Platform/UI/WebView.h"
+#include "Platform/UI/Views/WebView.h"
 #include "Tests/Support/TestSupport.h"
 
 using namespace ui;

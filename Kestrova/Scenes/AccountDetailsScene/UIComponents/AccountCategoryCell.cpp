@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Constants.h"
 
 namespace {
 std::string lowered(std::string text) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UI/CollectionView.h"
-#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Lists/CollectionView.h"
+#include "Platform/UI/Views/ImageView.h"
 
 class AccountModel;
 

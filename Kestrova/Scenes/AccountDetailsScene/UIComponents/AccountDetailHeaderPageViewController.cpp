@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/DefaultFont.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
-#include "Kestrova/Shared/Models/AccountModelExtensions.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/DefaultFont.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/Models/AccountModelExtensions.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 
 namespace {
 constexpr double iconSize = 72;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/PageViewController.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Navigation/PageViewController.h"
 
 class AccountModel;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/DefaultFont.h"
-#include "Kestrova/Shared/Extensions/ColorExtensions.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
+#include "Kestrova/UI/DefaultFont.h"
+#include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
 
 AccountDetailHeaderTableViewCell::AccountDetailHeaderTableViewCell(std::string reuseIdentifier)
     : ui::TableViewCell(std::move(reuseIdentifier)) {

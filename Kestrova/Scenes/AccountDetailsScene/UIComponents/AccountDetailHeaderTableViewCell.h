@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class AccountDetailHeaderTableViewCell final : public ui::TableViewCell {
 public:

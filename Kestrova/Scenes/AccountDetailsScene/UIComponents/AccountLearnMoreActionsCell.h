@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "Kestrova/Shared/LearnMoreAction.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Kestrova/UI/LearnMoreAction.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class AccountLearnMoreActionsCell final : public ui::TableViewCell {
 public:

@@ -4,12 +4,12 @@
 
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountPageTexts.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/RelatedAccountsCells.h"
-#include "Kestrova/Shared/Extensions/ButtonExtensions.h"
-#include "Kestrova/Shared/Extensions/ColorExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
-#include "Kestrova/Shared/Models/AccountModelExtensions.h"
+#include "Kestrova/UI/Extensions/ButtonExtensions.h"
+#include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/Models/AccountModelExtensions.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Text/Text.h"
 

@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "Platform/UI/Button.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/LayoutConstraint.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class AccountModel;
 class AccountDetailsHeaderTableViewCell;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailDisplayModel.h"
-#include "Kestrova/Shared/DefaultFont.h"
-#include "Kestrova/Shared/Extensions/ColorExtensions.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
+#include "Kestrova/UI/DefaultFont.h"
+#include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
 
 namespace {
 constexpr double noInfoInset = 20;

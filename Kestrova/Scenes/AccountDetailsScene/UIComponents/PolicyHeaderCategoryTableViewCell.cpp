@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailDisplayModel.h"
-#include "Kestrova/Shared/Extensions/ColorExtensions.h"
-#include "Kestrova/Shared/Extensions/GeneratedImages.h"
+#include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Kestrova/UI/Extensions/GeneratedImages.h"
 #include "Platform/Core/BindWeak.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UI/Button.h"
-#include "Platform/UI/StackView.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Layout/StackView.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class AccountDetailDisplayModel;
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailDisplayModel.h"
-#include "Kestrova/Shared/DefaultFont.h"
-#include "Kestrova/Shared/Extensions/ButtonExtensions.h"
-#include "Kestrova/Shared/Extensions/ColorExtensions.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/DefaultFont.h"
+#include "Kestrova/UI/Extensions/ButtonExtensions.h"
+#include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Platform/Core/BindWeak.h"
 
 namespace {

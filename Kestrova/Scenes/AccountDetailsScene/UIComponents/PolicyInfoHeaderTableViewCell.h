@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class AccountDetailDisplayModel;
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailDisplayModel.h"
-#include "Kestrova/Shared/DefaultFont.h"
-#include "Kestrova/Shared/Extensions/ColorExtensions.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
+#include "Kestrova/UI/DefaultFont.h"
+#include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
 #include "Platform/Core/BindWeak.h"
-#include "Platform/UI/Label.h"
+#include "Platform/UI/Views/Label.h"
 
 namespace {
 constexpr double categoryInset = 20;

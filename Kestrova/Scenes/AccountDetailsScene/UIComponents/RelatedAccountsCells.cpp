@@ -1,15 +1,15 @@
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/RelatedAccountsCells.h"
 
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountPageTexts.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Extensions/ColorExtensions.h"
-#include "Kestrova/Shared/Extensions/GeneratedImages.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
-#include "Kestrova/Shared/Models/AccountModelExtensions.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Kestrova/UI/Extensions/GeneratedImages.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/Models/AccountModelExtensions.h"
 #include "Platform/Text/Text.h"
-#include "Platform/UI/Button.h"
+#include "Platform/UI/Views/Button.h"
 
 void showNamedImage(ui::ImageView& imageView, const std::string& name) {
     imageView.setImage(ui::Image::named(name));

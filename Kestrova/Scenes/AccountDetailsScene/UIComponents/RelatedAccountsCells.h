@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/GlobalViews/AccountRowCell.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/StackView.h"
-#include "Platform/UI/TableView.h"
+#include "Kestrova/UI/GlobalViews/AccountRowCell.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Layout/StackView.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class AccountModel;
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "Kestrova/Shared/CustomActivityComponent/ActivityComponent.h"
-#include "Platform/UI/TableView.h"
+#include "Kestrova/UI/CustomActivityComponent/ActivityComponent.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class ActivityCardCell : public ui::TableViewCell {
 public:

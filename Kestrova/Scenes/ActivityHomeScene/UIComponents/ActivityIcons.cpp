@@ -4,8 +4,8 @@
 #include <functional>
 #include <numbers>
 
-#include "Platform/UI/BezierPath.h"
-#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Drawing/BezierPath.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
 
 namespace {
 constexpr double side = 24;

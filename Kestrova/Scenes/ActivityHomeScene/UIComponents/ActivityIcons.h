@@ -6,6 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 
 std::shared_ptr<ui::Image> activityIcon(const std::string& name);

@@ -1,11 +1,11 @@
 #include "Kestrova/Scenes/ActivityHomeScene/UIComponents/BreachTableViewCell.h"
 
 #include "Kestrova/Scenes/ActivityHomeScene/UIComponents/ActivityIcons.h"
-#include "Kestrova/Shared/Extensions/DateExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Models/BreachModels.h"
-#include "Platform/UI/Font.h"
+#include "Kestrova/Core/Extensions/DateExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Models/BreachModels.h"
+#include "Platform/UI/Text/Font.h"
 
 namespace {
 const ui::Color dateColor = ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 0.414277);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/Extensions/ButtonExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
+#include "Kestrova/UI/Extensions/ButtonExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
 #include "Platform/Core/BindWeak.h"
 
 namespace {

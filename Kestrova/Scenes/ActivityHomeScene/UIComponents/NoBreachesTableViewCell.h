@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class NoBreachesTableViewCellDelegate {
 public:

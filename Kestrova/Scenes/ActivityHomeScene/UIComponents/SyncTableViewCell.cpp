@@ -1,13 +1,13 @@
 #include "Kestrova/Scenes/ActivityHomeScene/UIComponents/SyncTableViewCell.h"
 
 #include "Kestrova/Scenes/ActivityHomeScene/UIComponents/ActivityIcons.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/DateExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Kestrova/Shared/UserDefaultsHelper.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/Core/Extensions/DateExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/GlobalVariables.h"
+#include "Kestrova/Core/UserDefaultsHelper.h"
 
 namespace {
 // The same threshold serves the accounts added and the weeks counted.

@@ -1,10 +1,10 @@
 #include "Kestrova/Scenes/ActivityHomeScene/UIComponents/TipTableViewCell.h"
 
 #include "Kestrova/Scenes/ActivityHomeScene/UIComponents/ActivityIcons.h"
-#include "Kestrova/Shared/Extensions/DateExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/UserDefaultsHelper.h"
+#include "Kestrova/Core/Extensions/DateExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/UserDefaultsHelper.h"
 
 namespace {
 const ui::Color tipTitleColor = ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 1);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/TapGestureRecognizerExtensions.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/TapGestureRecognizerExtensions.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Network/URLComponents.h"
 #include "Platform/Text/Text.h"

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "Platform/UI/GestureRecognizer.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/App/GestureRecognizer.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class AlertsHomeChangePasswordCellDelegate {
 public:

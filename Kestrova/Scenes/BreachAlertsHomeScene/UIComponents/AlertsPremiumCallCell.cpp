@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Platform/Core/Object.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "Kestrova/Shared/CustomCallSpecialistComponent/PremiumCallSpecialistView.h"
-#include "Platform/UI/TableView.h"
+#include "Kestrova/UI/CustomCallSpecialistComponent/PremiumCallSpecialistView.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class AlertsPremiumCallCellDelegate {
 public:

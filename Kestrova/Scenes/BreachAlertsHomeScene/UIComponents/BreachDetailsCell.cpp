@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <numbers>
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
 #include "Platform/Core/BindWeak.h"
-#include "Platform/UI/Font.h"
-#include "Platform/UI/GestureRecognizer.h"
+#include "Platform/UI/Text/Font.h"
+#include "Platform/UI/App/GestureRecognizer.h"
 
 namespace {
 // The card's panel keeps 16 points from the row's sides and 8 from its neighbours; the text 24 from the panel's.

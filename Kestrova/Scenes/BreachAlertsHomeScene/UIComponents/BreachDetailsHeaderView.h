@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UI/Label.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Views/View.h"
 
 class BreachDetailsHeaderView final : public ui::View {
 public:

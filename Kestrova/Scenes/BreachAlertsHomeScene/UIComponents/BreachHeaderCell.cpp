@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
 #include "Platform/Core/Object.h"
-#include "Platform/UI/Application.h"
+#include "Platform/UI/App/Application.h"
 
 namespace {
 constexpr double dotsHeight = 28;

@@ -9,9 +9,9 @@
 
 #include "Kestrova/Scenes/BreachAlertsHomeScene/UIComponents/BreachDetailsHeaderView.h"
 #include "Kestrova/Scenes/BreachAlertsHomeScene/UIComponents/BreachTitleHeaderView.h"
-#include "Platform/UI/PageControl.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Views/PageControl.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class BreachHeaderCell final : public ui::TableViewCell, public ui::ScrollViewDelegate {
 public:

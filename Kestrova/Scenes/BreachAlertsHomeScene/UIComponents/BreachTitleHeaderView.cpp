@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
 
 namespace {
 constexpr double titleInset = 24;

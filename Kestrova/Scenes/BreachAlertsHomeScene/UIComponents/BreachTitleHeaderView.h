@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UI/Label.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Views/View.h"
 
 class BreachTitleHeaderView final : public ui::View {
 public:

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/Extensions/ButtonExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/ButtonExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Platform/Core/BindWeak.h"
-#include "Platform/UI/Font.h"
+#include "Platform/UI/Text/Font.h"
 
 namespace {
 // Placed like the page's other cards: 16 points from the sides, 8 from the neighbours.

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/ColorExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/MailboxIcons.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
-#include "Kestrova/Shared/Utils.h"
-#include "Kestrova/Shared/Workers/EmailAccountsResponseModel.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/MailboxIcons.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
+#include "Kestrova/Core/Utils.h"
+#include "Kestrova/Core/Workers/EmailAccountsResponseModel.h"
 #include "Platform/Core/BindWeak.h"
 
 namespace {

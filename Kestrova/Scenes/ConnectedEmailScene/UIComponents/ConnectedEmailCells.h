@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Shared/CustomInLineView/CustomInLineView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Kestrova/UI/CustomInLineView/CustomInLineView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class ConnectedEmailCellDelegate {
 public:

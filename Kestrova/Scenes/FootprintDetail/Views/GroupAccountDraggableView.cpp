@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupAccountDraggableView.h"
 
-#include "Kestrova/Shared/Viz/FilterType.h"
+#include "Kestrova/UI/Viz/FilterType.h"
 #include "Platform/Core/BindWeak.h"
 
 std::shared_ptr<GroupAccountDraggableView> GroupAccountDraggableView::create(const ui::Rect& frame) {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "Kestrova/Scenes/FootprintDetail/Views/PullView.h"
-#include "Platform/UI/GestureRecognizer.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/App/GestureRecognizer.h"
+#include "Platform/UI/Views/View.h"
 
 class DetailViewSwipableDelegate {
 public:

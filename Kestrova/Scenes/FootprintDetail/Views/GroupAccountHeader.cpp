@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupAccountHeader.h"
 
 #include "KestrovaViz/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
 #include "Platform/Core/BindWeak.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 
 std::shared_ptr<GroupAccountHeader> GroupAccountHeader::create(const ui::Rect& frame) {
     auto view = std::make_shared<GroupAccountHeader>(frame);

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/View.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Views/View.h"
 
 namespace ui {
 class PanGestureRecognizer;

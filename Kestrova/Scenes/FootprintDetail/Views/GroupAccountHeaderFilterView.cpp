@@ -1,12 +1,12 @@
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupAccountHeaderFilterView.h"
 
 #include "KestrovaViz/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
 #include "Platform/Core/BindWeak.h"
-#include "Platform/UI/StackView.h"
+#include "Platform/UI/Layout/StackView.h"
 
 namespace {
 using PageReference = SiteCatalystTaggingHelper::PageReference;

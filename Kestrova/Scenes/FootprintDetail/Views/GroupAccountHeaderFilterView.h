@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Shared/Models/FootprintDetailAppearance.h"
-#include "Kestrova/Shared/Viz/FilterType.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Font.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/View.h"
+#include "Kestrova/Core/Models/FootprintDetailAppearance.h"
+#include "Kestrova/UI/Viz/FilterType.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Text/Font.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Views/View.h"
 
 class GroupAccountHeaderFilterDelegate {
 public:

@@ -1,11 +1,11 @@
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupAccountTitleCell.h"
 
 #include "KestrovaViz/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
-#include "Kestrova/Shared/Viz/VizUserAccountExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Viz/VizStyleImageCreator.h"
+#include "Kestrova/UI/Viz/VizUserAccountExtensions.h"
 #include "Platform/Dispatch/DispatchQueue.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 
 namespace {
 // The star's tag says whether the account was a favourite when the row was last drawn.

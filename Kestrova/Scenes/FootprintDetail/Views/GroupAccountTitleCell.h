@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "KestrovaViz/Models/VizUserAccount.h"
-#include "Kestrova/Shared/Viz/FilterType.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/CollectionView.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/StackView.h"
+#include "Kestrova/UI/Viz/FilterType.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Lists/CollectionView.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Layout/StackView.h"
 
 class GroupAccountTitleCellDelegate {
 public:

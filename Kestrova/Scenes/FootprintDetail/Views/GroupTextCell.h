@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "Platform/UI/CollectionView.h"
-#include "Platform/UI/Label.h"
+#include "Platform/UI/Lists/CollectionView.h"
+#include "Platform/UI/Views/Label.h"
 
 class GroupTextCell : public ui::CollectionViewCell {
 public:

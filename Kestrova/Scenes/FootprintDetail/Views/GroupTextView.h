@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "Platform/UI/CollectionView.h"
-#include "Platform/UI/Font.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TextAttributes.h"
+#include "Platform/UI/Lists/CollectionView.h"
+#include "Platform/UI/Text/Font.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Text/TextAttributes.h"
 
 class GroupTextView : public ui::CollectionReusableView {
 public:

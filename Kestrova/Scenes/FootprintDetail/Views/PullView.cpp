@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/FootprintDetail/Views/PullView.h"
 
-#include "Platform/UI/BezierPath.h"
-#include "Platform/UI/GraphicsContext.h"
+#include "Platform/UI/Drawing/BezierPath.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
 
 std::shared_ptr<PullView> PullView::create(const ui::Rect& frame) {
     auto view = std::make_shared<PullView>(frame);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Platform/UI/View.h"
+#include "Platform/UI/Views/View.h"
 
 class PullView : public ui::View {
 public:

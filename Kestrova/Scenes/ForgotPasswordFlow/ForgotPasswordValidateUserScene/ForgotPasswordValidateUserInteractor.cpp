@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/KestrovaManager.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Text/Text.h"
 

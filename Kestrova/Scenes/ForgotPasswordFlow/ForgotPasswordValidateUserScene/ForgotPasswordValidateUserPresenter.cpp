@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserPresenter.h"
 
-#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 
 void ForgotPasswordValidateUserPresenter::presentCheckUserExistsError(const platform::Error& response) {
     auto screen = viewController.lock();

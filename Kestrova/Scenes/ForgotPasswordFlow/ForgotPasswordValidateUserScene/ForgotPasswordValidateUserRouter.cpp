@@ -2,11 +2,11 @@
 
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/PreviousVCHolder.h"
-#include "Kestrova/Shared/RecoveryScreenInputs.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/UI/PreviousVCHolder.h"
+#include "Kestrova/UI/RecoveryScreenInputs.h"
 
 namespace {
 bool inStack(const std::weak_ptr<ForgotPasswordValidateUserViewController>& screen) {

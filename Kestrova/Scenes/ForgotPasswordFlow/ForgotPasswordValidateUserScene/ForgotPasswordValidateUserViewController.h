@@ -14,13 +14,13 @@
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserPresenter.h"
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserRouter.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/TextField.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Text/TextField.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 namespace platform {
 struct Notification;

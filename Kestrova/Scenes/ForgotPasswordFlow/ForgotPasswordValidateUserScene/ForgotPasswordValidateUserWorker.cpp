@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Kestrova/Shared/Messaging/Messaging.h"
-#include "Kestrova/Shared/Messaging/MessagingImplBase.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
+#include "Kestrova/Core/Messaging/MessagingImplBase.h"
 
 void ForgotPasswordWorker::checkUsernameAvailability(const ForgotPasswordRequest& requestModel, Completion closure) {
     auto shared = std::make_shared<Completion>(std::move(closure));

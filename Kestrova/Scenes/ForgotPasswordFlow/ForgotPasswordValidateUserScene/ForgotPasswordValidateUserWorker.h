@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "Kestrova/Shared/Messaging/MessagingReply.h"
-#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Core/Messaging/MessagingReply.h"
+#include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 #include "Platform/Core/Error.h"
 
 class ForgotPasswordWorker {

@@ -1,8 +1,8 @@
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterHomeScene/LearningCenterHomeInteractor.h"
 
-#include "Kestrova/Shared/CoreData/CoreDataHelper.h"
-#include "Kestrova/Shared/CoreData/Tracks.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/CoreData/CoreDataHelper.h"
+#include "Kestrova/Core/CoreData/Tracks.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Platform/Core/BindWeak.h"
 
 TracksWorker& LearningCenterHomeInteractor::tracksWorker() {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterHomeScene/LearningCenterHomePresenter.h"
-#include "Kestrova/Shared/Models/TrackModel.h"
-#include "Kestrova/Shared/Workers/TracksWorker.h"
+#include "Kestrova/Core/Models/TrackModel.h"
+#include "Kestrova/Core/Workers/TracksWorker.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/Models/TrackModel.h"
+#include "Kestrova/Core/Models/TrackModel.h"
 
 class LearningCenterHomeDisplayLogic {
 public:

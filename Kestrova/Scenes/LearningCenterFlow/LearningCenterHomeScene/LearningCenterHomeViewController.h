@@ -15,10 +15,10 @@
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterHomeScene/LearningCenterHomeRouter.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterHomeScene/UIComponents/LearningCenterHomeCells.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/LayoutConstraint.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class LearningCenterHomeViewController : public ui::ViewController,
                                          public LearningCenterHomeDisplayLogic,

@@ -6,13 +6,13 @@
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/UIComponents/LearningCenterTrackTopicSnippetsCell.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/UIComponents/UpNextTopicTableViewCell.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/Storyboard.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/UI/Extensions/NavigationControllerExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;

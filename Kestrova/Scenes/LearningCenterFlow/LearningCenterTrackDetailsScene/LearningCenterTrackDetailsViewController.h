@@ -16,12 +16,12 @@
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/LearningCenterTrackDetailsPresenter.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/LearningCenterTrackDetailsRouter.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackScene/LearningCenterTrackModels.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/LearningCenterTrackDetailsRouteInput.h"
-#include "Kestrova/Shared/Models/TrackModel.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/LearningCenterTrackDetailsRouteInput.h"
+#include "Kestrova/Core/Models/TrackModel.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class LearningCenterTrackDetailsViewController : public ui::ViewController,
                                                  public LearningCenterTrackDetailsDisplayLogic,

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/Models/TrackModel.h"
-#include "Platform/UI/TableView.h"
+#include "Kestrova/Core/Models/TrackModel.h"
+#include "Platform/UI/Lists/TableView.h"
 
 namespace LearningCenterTrack {
 

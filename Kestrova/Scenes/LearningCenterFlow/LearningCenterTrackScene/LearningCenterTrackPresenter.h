@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "Kestrova/Shared/Models/TrackModel.h"
+#include "Kestrova/Core/Models/TrackModel.h"
 
 class LearningCenterTrackDisplayLogic {
 public:

@@ -3,7 +3,7 @@
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/LearningCenterTrackDetailsViewController.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackScene/LearningCenterTrackViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Constants.h"
 
 void LearningCenterTrackRouter::navigateToLearningCenterTrackDetailsScene(const std::shared_ptr<TrackModel>& track,
                                                                           std::size_t topicIndex,

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/ColorExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/RichTextResources.h"
-#include "Kestrova/Shared/Extensions/TapGestureRecognizerExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/Legal/LegalDocumentLinks.h"
-#include "Kestrova/Shared/Models/RegistrationWSModel.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/RichTextResources.h"
+#include "Kestrova/UI/Extensions/TapGestureRecognizerExtensions.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/UI/Legal/LegalDocumentLinks.h"
+#include "Kestrova/Core/Models/RegistrationWSModel.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Text/Text.h"
 

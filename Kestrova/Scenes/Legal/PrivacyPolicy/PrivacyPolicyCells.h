@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "Platform/UI/AttributedString.h"
-#include "Platform/UI/GestureRecognizer.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/TextView.h"
+#include "Platform/UI/Text/AttributedString.h"
+#include "Platform/UI/App/GestureRecognizer.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Text/TextView.h"
 
 class PrivacyPolicyHeaderCellDelegate {
 public:

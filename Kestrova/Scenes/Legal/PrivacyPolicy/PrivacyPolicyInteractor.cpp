@@ -1,8 +1,8 @@
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyInteractor.h"
 
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyPresenter.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Models/LegalPolicesResponseModel.h"
 
 void PrivacyPolicyInteractor::getPrivacyPolicy() {
     worker->delegate = platform::weakSelf(static_cast<PrivacyPolicyInteractor*>(this));

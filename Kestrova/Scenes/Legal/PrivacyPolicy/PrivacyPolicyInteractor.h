@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Shared/Legal/LegalWorker.h"
+#include "Kestrova/UI/Legal/LegalWorker.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyInteractor.h"
-#include "Platform/UI/Color.h"
+#include "Platform/UI/Drawing/Color.h"
 
 class PrivacyPolicyViewController;
 

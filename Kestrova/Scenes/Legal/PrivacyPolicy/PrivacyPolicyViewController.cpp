@@ -3,14 +3,14 @@
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyViewController.h"
 
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/GeneratedImages.h"
-#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Storyboard.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/AlertControllerExtensions.h"
+#include "Kestrova/UI/Extensions/GeneratedImages.h"
+#include "Kestrova/UI/Extensions/NavigationControllerExtensions.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 
 using Row = PrivacyPolicyViewController::privacyPolicyTableViewCell;
 

@@ -12,8 +12,8 @@
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyPresenter.h"
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyRouter.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class PrivacyPolicyViewController : public ui::ViewController,
                                     public ui::TableViewDataSource,

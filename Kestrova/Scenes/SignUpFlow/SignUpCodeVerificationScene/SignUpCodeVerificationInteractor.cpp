@@ -1,14 +1,14 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationInteractor.h"
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/AppTimer.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/LocalAuthManager.h"
-#include "Kestrova/Shared/Utils.h"
-#include "Kestrova/Shared/Workers/UpdateUserWorker.h"
-#include "Kestrova/Shared/Workers/UserInfoWorker.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/AppTimer.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/LocalAuthManager.h"
+#include "Kestrova/Core/Utils.h"
+#include "Kestrova/Core/Workers/UpdateUserWorker.h"
+#include "Kestrova/Core/Workers/UserInfoWorker.h"
 #include "Platform/Core/Console.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "Kestrova/Scenes/Login/LoginWorker.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationPresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationWorker.h"
-#include "Kestrova/Shared/ViewControllerType.h"
+#include "Kestrova/Core/ViewControllerType.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
 

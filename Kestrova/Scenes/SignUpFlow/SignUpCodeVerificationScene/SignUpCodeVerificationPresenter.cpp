@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationPresenter.h"
 
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 
 void SignUpCodeVerificationPresenter::presentNoInternetAlert(const std::string& message) {
     if (auto screen = viewController.lock()) screen->displayNoInternetAlert(message);

@@ -2,9 +2,9 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationViewController.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/RecoveryScreenInputs.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/RecoveryScreenInputs.h"
 
 void SignUpCodeVerificationRouter::navigateToSignupSyncInboxScene() {
     scene::pushRegistered(viewController, SIGNUP_SYNC_INBOX_STORYBOARD_ID, SIGNUP_SYNC_INBOX_VC_ID);

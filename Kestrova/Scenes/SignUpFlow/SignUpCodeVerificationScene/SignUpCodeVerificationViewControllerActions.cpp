@@ -4,17 +4,17 @@
 
 #include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationViewController.h"
 
-#include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Extensions/AlertControllerExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/InAppNotification/InAppNotification.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/NotificationManager.h"
+#include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/UI/Extensions/AlertControllerExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/InAppNotification/InAppNotification.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/NotificationManager.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/DispatchQueue.h"
-#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 namespace {
 using Method = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;

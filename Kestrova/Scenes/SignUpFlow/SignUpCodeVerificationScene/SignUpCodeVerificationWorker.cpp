@@ -1,8 +1,8 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationWorker.h"
 
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/Messaging/Messaging.h"
-#include "Kestrova/Shared/Messaging/MessagingImplBase.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
+#include "Kestrova/Core/Messaging/MessagingImplBase.h"
 
 namespace {
 // An error callback that brings no error is still a failure, so the caller always hears back: the fatal error.

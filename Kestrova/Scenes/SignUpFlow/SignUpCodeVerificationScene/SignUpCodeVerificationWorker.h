@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Shared/Messaging/MessagingReply.h"
-#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Core/Messaging/MessagingReply.h"
+#include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 #include "Platform/Core/Error.h"
 
 // The one-time code as one text, the six typed digits joined in order.

@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailInteractor.h"
 
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
-#include "Kestrova/Shared/Validator.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Core/Validator.h"
 #include "Platform/Text/Text.h"
 
 std::shared_ptr<SignUpEmailWorker> SignUpEmailInteractor::worker() {

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailPresenter.h"
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
 
 void SignUpEmailPresenter::presentPasswordScene() {
     if (auto screen = viewController.lock()) screen->displayPasswordScene();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "Kestrova/Shared/ComplexityChecker/CustomMessage.h"
+#include "Kestrova/Core/ComplexityChecker/CustomMessage.h"
 
 class SignUpEmailDisplayLogic {
 public:

@@ -3,7 +3,7 @@
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordViewController.h"
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Constants.h"
 
 void SignUpEmailRouter::navigateToSignUpPasswordScene() {
     scene::push(viewController, SignUpPasswordViewController::getInstance());

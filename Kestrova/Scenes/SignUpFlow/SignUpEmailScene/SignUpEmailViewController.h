@@ -10,11 +10,11 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailInteractor.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailPresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailRouter.h"
-#include "Kestrova/Shared/CustomTextInputComponent/CustomTextInputComponentView.h"
+#include "Kestrova/UI/CustomTextInputComponent/CustomTextInputComponentView.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class SignUpEmailViewController final : public ui::ViewController,
                                         public SignUpEmailDisplayLogic,

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailWorker.h"
 
-#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
 
 void SignUpEmailWorker::checkEmailAvailability(const std::string& email, Completion closure) {
     Messaging::instance()->checkEmailAvailabilty(

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameInteractor.h"
 
-#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Core/KestrovaManager.h"
 
 std::shared_ptr<SignUpFullNameWorker> SignUpFullNameInteractor::worker() {
     if (!worker_) worker_ = std::make_shared<SignUpFullNameWorker>();

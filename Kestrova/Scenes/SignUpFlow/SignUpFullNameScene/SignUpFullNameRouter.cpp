@@ -3,7 +3,7 @@
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Constants.h"
 
 void SignUpFullNameRouter::navigateToSignUpUserNameScene(const std::string& firstName) {
     auto userName = SignUpUserNameViewController::getInstance();

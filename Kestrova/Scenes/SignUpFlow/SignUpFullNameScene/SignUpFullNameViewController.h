@@ -15,14 +15,14 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameRouter.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/LayoutConstraint.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/TextField.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Text/TextField.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class SignUpFullNameViewController final : public ui::ViewController,
                                            public SignUpFullNameDisplayLogic,

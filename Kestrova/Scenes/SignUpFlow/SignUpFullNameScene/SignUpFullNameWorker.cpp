@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameWorker.h"
 
-#include "Kestrova/Shared/Models/LegalDocumentListReply.h"
-#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Core/Models/LegalDocumentListReply.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
 
 void SignUpFullNameWorker::getTermsAndConditionsVersion(Completion closure) {
     Messaging::instance()->termsAndConditionsGet(

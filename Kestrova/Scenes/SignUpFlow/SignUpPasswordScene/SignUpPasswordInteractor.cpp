@@ -1,8 +1,8 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordInteractor.h"
 
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordViewController.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/LocalAuthManager.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/LocalAuthManager.h"
 #include "Platform/Core/Console.h"
 
 std::shared_ptr<SignUpPasswordWorker> SignUpPasswordInteractor::worker() {

@@ -10,7 +10,7 @@
 
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordPresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordWorker.h"
-#include "Kestrova/Shared/ComplexityChecker/NewPasswordChecker.h"
+#include "Kestrova/Core/ComplexityChecker/NewPasswordChecker.h"
 
 class SignUpPasswordViewController;
 

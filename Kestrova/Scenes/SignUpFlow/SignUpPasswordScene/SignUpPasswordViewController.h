@@ -11,13 +11,13 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordInteractor.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordPresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordRouter.h"
-#include "Kestrova/Shared/CustomTextInputComponent/CustomTextInputComponentView.h"
+#include "Kestrova/UI/CustomTextInputComponent/CustomTextInputComponentView.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/LayoutConstraint.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Layout/LayoutConstraint.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class SignUpPasswordViewController final : public ui::ViewController,
                                            public SignUpPasswordDisplayLogic,

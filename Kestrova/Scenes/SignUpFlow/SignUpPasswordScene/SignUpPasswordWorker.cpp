@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordWorker.h"
 
-#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
 
 bool SignUpPasswordWorker::signUp(const RegistrationWSModel& regModel, Completion closure) {
     if (!regModel.firstName || !regModel.lastName || !regModel.userName || !regModel.email || !regModel.password)

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "Kestrova/Shared/Models/RegistrationWSModel.h"
+#include "Kestrova/Core/Models/RegistrationWSModel.h"
 #include "Platform/Core/Error.h"
 
 class SignUpPasswordWorker {

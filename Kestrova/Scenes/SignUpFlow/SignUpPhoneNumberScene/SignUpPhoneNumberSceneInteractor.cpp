@@ -1,10 +1,10 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpPhoneNumberScene/SignUpPhoneNumberSceneInteractor.h"
 
 #include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationInteractor.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/Utils.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/Utils.h"
 
 std::shared_ptr<SignUpPhoneNumberSceneWorker> SignUpPhoneNumberSceneInteractor::worker() {
     if (!worker_) worker_ = std::make_shared<SignUpPhoneNumberSceneWorker>();

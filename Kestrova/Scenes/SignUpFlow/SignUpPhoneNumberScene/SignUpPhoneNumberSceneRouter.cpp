@@ -2,10 +2,10 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpPhoneNumberScene/SignUpPhoneNumberSceneViewController.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/PreviousVCHolder.h"
-#include "Kestrova/Shared/RecoveryScreenInputs.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/PreviousVCHolder.h"
+#include "Kestrova/UI/RecoveryScreenInputs.h"
 
 void SignUpPhoneNumberSceneRouter::navigateToVerificationCodeScreen() {
     auto code = instantiateRegisteredScreen(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID);

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/SignUpResendCodeSceneInteractor.h"
 
-#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/Core/KestrovaManager.h"
 
 void SignUpResendCodeSceneInteractor::resendCode() {
     auto record = KestrovaManager::registrationWSModel;

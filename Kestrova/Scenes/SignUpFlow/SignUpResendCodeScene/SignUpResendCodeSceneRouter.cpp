@@ -1,8 +1,8 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/SignUpResendCodeSceneRouter.h"
 
 #include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/SignUpResendCodeSceneViewController.h"
-#include "Kestrova/Shared/Extensions/NavigationControllerExtensions.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/UI/Extensions/NavigationControllerExtensions.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 void SignUpResendCodeSceneRouter::navigateToPreviousScene() {
     auto screen = viewController.lock();

@@ -10,11 +10,11 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/SignUpResendCodeScenePresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/SignUpResendCodeSceneRouter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/UIComponents/ResendCodeTableViewCell.h"
-#include "Kestrova/Shared/GlobalViews/CustomInputAccessoryView.h"
+#include "Kestrova/UI/GlobalViews/CustomInputAccessoryView.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class SignUpResendCodeSceneViewController : public ui::ViewController,
                                             public SignUpResendCodeSceneDisplayLogic,

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/ComplexityChecker/UserNameComplexityChecker.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/Messaging/MessagingRequestResponse.h"
+#include "Kestrova/Core/ComplexityChecker/UserNameComplexityChecker.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 #include "Platform/Text/Text.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNamePresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameWorker.h"
-#include "Kestrova/Shared/ComplexityChecker/ComplexityChecker.h"
+#include "Kestrova/Core/ComplexityChecker/ComplexityChecker.h"
 
 class SignUpUserNameBusinessLogic {
 public:

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNamePresenter.h"
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
 
 void SignUpUserNamePresenter::presentInlineUserNameError(const std::string& message) {
     if (auto screen = viewController.lock()) screen->displayInlineUserNameError(localizedString(message, "Error"));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/ComplexityChecker/CustomMessage.h"
+#include "Kestrova/Core/ComplexityChecker/CustomMessage.h"
 
 class SignUpUserNameDisplayLogic {
 public:

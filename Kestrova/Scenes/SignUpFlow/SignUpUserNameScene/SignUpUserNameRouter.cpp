@@ -3,13 +3,13 @@
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
-#include "Kestrova/Shared/Analytics/SiteCatalystTaggingHelper.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/LegalRouteInput.h"
-#include "Platform/UI/NavigationBar.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/LegalRouteInput.h"
+#include "Platform/UI/Navigation/NavigationBar.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 namespace {
 void reportPageView(const std::string& path) {

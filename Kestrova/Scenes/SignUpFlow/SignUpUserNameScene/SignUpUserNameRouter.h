@@ -9,7 +9,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameInteractor.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
-#include "Platform/UI/Color.h"
+#include "Platform/UI/Drawing/Color.h"
 
 class SignUpUserNameViewController;
 

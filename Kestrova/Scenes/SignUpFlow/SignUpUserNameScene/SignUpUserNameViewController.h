@@ -11,14 +11,14 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameInteractor.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNamePresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameRouter.h"
-#include "Kestrova/Shared/CustomTextInputComponent/CustomTextInputComponentView.h"
+#include "Kestrova/UI/CustomTextInputComponent/CustomTextInputComponentView.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/GestureRecognizer.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/ScrollView.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/App/GestureRecognizer.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/ScrollView.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class SignUpUserNameViewController final : public ui::ViewController,
                                            public SignUpUserNameDisplayLogic,

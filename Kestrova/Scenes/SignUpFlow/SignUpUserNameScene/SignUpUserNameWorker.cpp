@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameWorker.h"
 
-#include "Kestrova/Shared/Messaging/Messaging.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
 
 void SignUpUserNameWorker::checkUsernameValidity(const std::string& userName, Completion closure) {
     Messaging::instance()->checkUsernameAvailability(

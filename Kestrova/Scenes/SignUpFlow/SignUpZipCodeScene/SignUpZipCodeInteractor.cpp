@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeInteractor.h"
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/Core/KestrovaManager.h"
 
 std::shared_ptr<SignUpZipCodeWorker> SignUpZipCodeInteractor::worker() {
     if (!worker_) worker_ = std::make_shared<SignUpZipCodeWorker>();

@@ -2,10 +2,10 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeViewController.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/PreviousVCHolder.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/PreviousVCHolder.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 void SignUpZipCodeRouter::navigateToPreviousScreen() {
     auto screen = viewController.lock();

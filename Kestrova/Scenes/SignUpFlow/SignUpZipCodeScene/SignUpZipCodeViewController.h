@@ -11,10 +11,10 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeModel.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodePresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeRouter.h"
-#include "Kestrova/Shared/CustomTextInputComponent/CustomTextInputComponentView.h"
+#include "Kestrova/UI/CustomTextInputComponent/CustomTextInputComponentView.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/BarItems.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/BarItems.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class SignUpZipCodeViewController final : public ui::ViewController,
                                           public SignUpZipCodeDisplayLogic,

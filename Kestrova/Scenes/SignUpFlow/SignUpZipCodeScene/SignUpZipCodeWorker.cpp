@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
 
 namespace {
 // The whole text as a decimal number (leading zeros allowed), or none.

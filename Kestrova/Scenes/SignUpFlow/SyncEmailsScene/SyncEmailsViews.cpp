@@ -1,10 +1,10 @@
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SyncEmailsViews.h"
 
-#include "Kestrova/Shared/DefaultFont.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
+#include "Kestrova/UI/DefaultFont.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
 #include "Platform/Core/BindWeak.h"
-#include "Platform/UI/Application.h"
+#include "Platform/UI/App/Application.h"
 
 namespace syncemails {
 

@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/ViewDataCategoryDetailsScene/UIComponents/ViewDataCategoryCells.h"
 
-#include "Kestrova/Shared/Extensions/ColorExtensions.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Platform/UI/Application.h"
+#include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Platform/UI/App/Application.h"
 
 namespace {
 constexpr double sideInset = 20;

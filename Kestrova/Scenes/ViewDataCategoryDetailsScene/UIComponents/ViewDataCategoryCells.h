@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Shared/GlobalViews/AccountRowCell.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Kestrova/UI/GlobalViews/AccountRowCell.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class AccountHeaderCell final : public ui::TableViewCell {
 public:

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailDisplayModel.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Support/AccountFixtures.h"
 

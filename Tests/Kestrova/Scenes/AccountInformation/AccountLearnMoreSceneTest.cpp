@@ -5,12 +5,12 @@
 #include <string>
 
 #include "Kestrova/Scenes/AccountLearnMoreScene/AccountLearnMoreViewController.h"
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Platform/UI/NavigationBar.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Platform/UI/Navigation/NavigationBar.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
-#include "Platform/UI/TextView.h"
+#include "Platform/UI/Text/TextView.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 
 namespace {

@@ -7,15 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/AccountDetailsRouteInput.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/AccountsPrivacyPolicyRouteInput.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/UI/AccountDetailsRouteInput.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/UI/AccountsPrivacyPolicyRouteInput.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Platform/UI/Testing/WebViewRecorder.h"
-#include "Platform/UI/WebView.h"
+#include "Platform/UI/Views/WebView.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Support/AccountFixtures.h"
 

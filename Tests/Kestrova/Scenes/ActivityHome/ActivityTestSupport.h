@@ -10,14 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Kestrova/Shared/Messaging/Messaging.h"
-#include "Kestrova/Shared/Models/AccountDiscoveryModels.h"
-#include "Kestrova/Shared/Workers/AccountDiscoveryCompletedWorker.h"
-#include "Kestrova/Shared/Workers/EmailAccountsWorker.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/TableView.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/GlobalVariables.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
+#include "Kestrova/Core/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/Workers/AccountDiscoveryCompletedWorker.h"
+#include "Kestrova/Core/Workers/EmailAccountsWorker.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Lists/TableView.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Support/AccountFixtures.h"

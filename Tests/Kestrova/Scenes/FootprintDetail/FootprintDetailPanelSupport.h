@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailViewController.h"
-#include "Kestrova/Shared/Viz/CorvaneDomainCategory.h"
-#include "Kestrova/Shared/Viz/VizStyleImageCreator.h"
+#include "Kestrova/UI/Viz/CorvaneDomainCategory.h"
+#include "Kestrova/UI/Viz/VizStyleImageCreator.h"
 #include "Platform/ImageCache/ImageCache.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Support/ScreenTestSupport.h"
-#include "Tests/Kestrova/Shared/Viz/VizTestAccounts.h"
+#include "Tests/Kestrova/UI/Viz/VizTestAccounts.h"
 
 namespace footprintpaneltest {
 

@@ -3,10 +3,10 @@
 #include <set>
 
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupTextView.h"
-#include "Kestrova/Shared/Viz/VizUserAccountExtensions.h"
+#include "Kestrova/UI/Viz/VizUserAccountExtensions.h"
 #include "Platform/Text/Text.h"
 #include "Platform/Time/TimeZone.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Tests/Kestrova/Scenes/FootprintDetail/FootprintDetailPanelSupport.h"
 
 using namespace footprintpaneltest;

@@ -7,8 +7,8 @@
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupTextView.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/PullView.h"
 #include "KestrovaViz/Models/PersonalData.h"
-#include "Platform/UI/GraphicsContext.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Tests/Kestrova/Scenes/FootprintDetail/FootprintDetailPanelSupport.h"
 
 namespace {

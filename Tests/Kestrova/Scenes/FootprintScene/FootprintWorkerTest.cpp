@@ -8,9 +8,9 @@
 #include "KestrovaViz/Computation/SphereDataProcessor.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintStateSync.h"
 #include "Kestrova/Scenes/FootprintScene/FootprintWorker.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Viz/CorvaneStatusCategory.h"
-#include "Kestrova/Shared/Viz/VizUserAccountExtensions.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/UI/Viz/CorvaneStatusCategory.h"
+#include "Kestrova/UI/Viz/VizUserAccountExtensions.h"
 
 namespace {
 

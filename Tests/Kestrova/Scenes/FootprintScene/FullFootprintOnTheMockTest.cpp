@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailDescriptionModel.h"
-#include "Kestrova/Shared/Viz/FilterType.h"
+#include "Kestrova/UI/Viz/FilterType.h"
 #include "Platform/Core/Console.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadFixture.h"

@@ -7,17 +7,17 @@
 #include <nlohmann/json.hpp>
 
 #include "Kestrova/Scenes/Legal/LegalViewController.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Legal/LegalDocumentLinks.h"
-#include "Kestrova/Shared/Legal/LegalWorker.h"
-#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
-#include "Platform/UI/NavigationBar.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Legal/LegalDocumentLinks.h"
+#include "Kestrova/UI/Legal/LegalWorker.h"
+#include "Kestrova/Core/Models/LegalPolicesResponseModel.h"
+#include "Platform/UI/Navigation/NavigationBar.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
-#include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
+#include "Tests/Kestrova/Core/Messaging/ServiceTestServer.h"
 
 using testsupport::runLoop;
 using testsupport::ScriptedReply;

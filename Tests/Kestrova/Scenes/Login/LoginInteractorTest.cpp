@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Kestrova/Scenes/Login/LoginInteractor.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/AppTimer.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/LocalAuthManager.h"
-#include "Kestrova/Shared/UserDefaultsHelper.h"
-#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/AppTimer.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/LocalAuthManager.h"
+#include "Kestrova/Core/UserDefaultsHelper.h"
+#include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Time/Date.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Support/RecordingMessaging.h"

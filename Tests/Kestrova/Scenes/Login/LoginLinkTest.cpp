@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "Kestrova/Scenes/Login/LoginViewController.h"
-#include "Kestrova/Shared/KestrovaMain.h"
-#include "Kestrova/Shared/NotificationManager.h"
-#include "Kestrova/Shared/PageInvoker.h"
-#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/App/KestrovaMain.h"
+#include "Kestrova/Core/NotificationManager.h"
+#include "Kestrova/Core/PageInvoker.h"
+#include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
+#include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
+#include "Kestrova/Core/Models/LegalPolicesResponseModel.h"
 #include "Kestrova/Scenes/Login/LoginWorker.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/LocalAuthManager.h"
-#include "Kestrova/Shared/Messaging/MessagingApigee.h"
-#include "Kestrova/Shared/UserDefaultsHelper.h"
-#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/LocalAuthManager.h"
+#include "Kestrova/Core/Messaging/MessagingApigee.h"
+#include "Kestrova/Core/UserDefaultsHelper.h"
+#include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
-#include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
+#include "Tests/Kestrova/Core/Messaging/ServiceTestServer.h"
 #include "Tests/Support/RecordingMessaging.h"
 
 using nlohmann::json;

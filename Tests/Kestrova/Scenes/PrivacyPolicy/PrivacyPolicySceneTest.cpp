@@ -10,17 +10,17 @@
 
 #include "Kestrova/Scenes/Legal/LegalViewController.h"
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyViewController.h"
-#include "Kestrova/Shared/AccountManager.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/Models/LegalPolicesResponseModel.h"
-#include "Kestrova/Shared/Models/RegistrationWSModel.h"
+#include "Kestrova/Core/AccountManager.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/Models/LegalPolicesResponseModel.h"
+#include "Kestrova/Core/Models/RegistrationWSModel.h"
 #include "Platform/Text/Text.h"
-#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
-#include "Tests/Kestrova/Shared/Messaging/ServiceTestServer.h"
+#include "Tests/Kestrova/Core/Messaging/ServiceTestServer.h"
 
 using testsupport::runLoop;
 using testsupport::ScriptedReply;

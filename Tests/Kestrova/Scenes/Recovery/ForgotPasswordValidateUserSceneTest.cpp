@@ -7,9 +7,9 @@
 
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserInteractor.h"
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserViewController.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/BarItems.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/Navigation/BarItems.h"
 #include "Tests/Kestrova/Scenes/Recovery/RecoveryTestSupport.h"
 
 using nlohmann::json;

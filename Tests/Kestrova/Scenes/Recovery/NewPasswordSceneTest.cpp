@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "Kestrova/Scenes/NewPasswordScene/NewPasswordViewController.h"
-#include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Kestrova/Shared/InAppNotification/InAppNotification.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/PasswordRecoveryValues.h"
-#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/BarItems.h"
+#include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/Core/GlobalVariables.h"
+#include "Kestrova/UI/InAppNotification/InAppNotification.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/PasswordRecoveryValues.h"
+#include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
+#include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/Navigation/BarItems.h"
 #include "Tests/Kestrova/Scenes/Recovery/RecoveryTestSupport.h"
 
 using nlohmann::json;

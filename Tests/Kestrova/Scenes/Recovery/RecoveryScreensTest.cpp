@@ -7,9 +7,9 @@
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/NeedHelpLoginScene/NeedHelpLoginViewController.h"
 #include "Kestrova/Scenes/UserLockScene/UserLockViewController.h"
-#include "Kestrova/Shared/Extensions/ViewControllerExtensions.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Platform/UI/Pasteboard.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Platform/UI/App/Pasteboard.h"
 #include "Tests/Kestrova/Scenes/Recovery/RecoveryTestSupport.h"
 
 using recoverytest::RecoveryTest;

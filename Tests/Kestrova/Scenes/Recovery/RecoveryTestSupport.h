@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Messaging/Messaging.h"
-#include "Kestrova/Shared/PreviousVCHolder.h"
-#include "Kestrova/Shared/RecoveryScreenInputs.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Storyboard.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
+#include "Kestrova/UI/PreviousVCHolder.h"
+#include "Kestrova/UI/RecoveryScreenInputs.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 #include "Platform/UI/Testing/UITestDriver.h"
-#include "Platform/UI/TextField.h"
+#include "Platform/UI/Text/TextField.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Support/RecordingMessaging.h"
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/ActivityIndicatorView/LoadingIndicator.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/Messaging/MessagingImplBase.h"
-#include "Kestrova/Shared/RecoveryScreenInputs.h"
-#include "Platform/UI/BackIndicator.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Pasteboard.h"
+#include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/Messaging/MessagingImplBase.h"
+#include "Kestrova/UI/RecoveryScreenInputs.h"
+#include "Platform/UI/Navigation/BackIndicator.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/App/Pasteboard.h"
 #include "Tests/Kestrova/Scenes/SignUpFlow/SignUpVerificationTestSupport.h"
 #include "Tests/Support/RecordingMessaging.h"
 

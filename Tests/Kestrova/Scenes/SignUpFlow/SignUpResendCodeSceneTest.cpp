@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "Kestrova/Shared/Messaging/MessagingImplBase.h"
-#include "Platform/UI/Button.h"
+#include "Kestrova/Core/Messaging/MessagingImplBase.h"
+#include "Platform/UI/Views/Button.h"
 #include "Tests/Kestrova/Scenes/SignUpFlow/SignUpVerificationTestSupport.h"
 #include "Tests/Support/RecordingMessaging.h"
 

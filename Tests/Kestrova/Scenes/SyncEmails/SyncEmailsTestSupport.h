@@ -10,13 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Kestrova/Shared/EmailProvider/GmailHelper.h"
-#include "Kestrova/Shared/EmailProvider/OutlookHelper.h"
-#include "Kestrova/Shared/Extensions/ViewControllerAccessoryExtensions.h"
-#include "Kestrova/Shared/GlobalViews/CustomInputAccessoryView.h"
+#include "Kestrova/UI/EmailProvider/GmailHelper.h"
+#include "Kestrova/UI/EmailProvider/OutlookHelper.h"
+#include "Kestrova/UI/Extensions/ViewControllerAccessoryExtensions.h"
+#include "Kestrova/UI/GlobalViews/CustomInputAccessoryView.h"
 #include "Platform/Auth/GoogleSignIn.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/Storyboard.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Navigation/Storyboard.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Support/MailProviderSignIns.h"

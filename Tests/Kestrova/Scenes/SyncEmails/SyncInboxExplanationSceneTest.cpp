@@ -7,12 +7,12 @@
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxDetailScene/SignupSyncInboxDetailViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxViewController.h"
 #include "Kestrova/Scenes/Welcome/WelcomeViewController.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Kestrova/Shared/KestrovaManager.h"
-#include "Kestrova/Shared/Workers/UserKeychainStorageWorker.h"
-#include "Platform/UI/Application.h"
-#include "Platform/UI/Label.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/GlobalVariables.h"
+#include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
+#include "Platform/UI/App/Application.h"
+#include "Platform/UI/Views/Label.h"
 #include "Tests/Kestrova/Scenes/SyncEmails/SyncEmailsTestSupport.h"
 
 namespace {

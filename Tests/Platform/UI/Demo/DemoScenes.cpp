@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "Platform/Dispatch/DispatchQueue.h"
-#include "Platform/UI/Window.h"
+#include "Platform/UI/App/Window.h"
 
 namespace demo {
 

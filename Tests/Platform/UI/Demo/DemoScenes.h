@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "Platform/UI/AlertController.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/NavigationController.h"
-#include "Platform/UI/RefreshControl.h"
-#include "Platform/UI/StackView.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/TextField.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Lists/RefreshControl.h"
+#include "Platform/UI/Layout/StackView.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Text/TextField.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 namespace demo {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "Kestrova/Scenes/LearningCenterFlow/StackedLabelsCell.h"
-#include "Kestrova/Shared/Models/TrackModel.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/ImageView.h"
+#include "Kestrova/Core/Models/TrackModel.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/ImageView.h"
 
 class LearningCenterTrackCardsTableViewCell final : public ui::TableViewCell {
 public:

@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "Kestrova/Shared/DefaultFont.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/UI/DefaultFont.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
 #include "Platform/Core/BindWeak.h"
 
 namespace {

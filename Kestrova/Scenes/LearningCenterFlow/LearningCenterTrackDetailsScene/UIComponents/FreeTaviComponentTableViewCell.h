@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "Kestrova/Shared/Constants.h"
+#include "Kestrova/Core/Constants.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class FreeTaviComponentTableViewCellDelegate {
 public:

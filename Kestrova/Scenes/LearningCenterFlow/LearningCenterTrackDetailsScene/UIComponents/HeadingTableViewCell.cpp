@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
 
 HeadingTableViewCell::HeadingTableViewCell(std::string reuseIdentifier)
     : StackedLabelsCell(std::move(reuseIdentifier), {24, 24, 8, 24}) {

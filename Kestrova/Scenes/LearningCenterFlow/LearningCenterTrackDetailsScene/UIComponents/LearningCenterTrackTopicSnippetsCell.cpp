@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/UIComponents/LearningCenterTrackTopicSnippetsCell.h"
 
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
 
 LearningCenterTrackTopicSnippetsCell::LearningCenterTrackTopicSnippetsCell(std::string reuseIdentifier)
     : StackedLabelsCell(std::move(reuseIdentifier), {28, 24, 20, 24}, 16) {

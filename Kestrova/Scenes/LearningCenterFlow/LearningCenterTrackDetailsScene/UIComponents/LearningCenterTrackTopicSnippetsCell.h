@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Kestrova/Scenes/LearningCenterFlow/StackedLabelsCell.h"
-#include "Kestrova/Shared/Models/TrackModel.h"
+#include "Kestrova/Core/Models/TrackModel.h"
 
 class LearningCenterTrackTopicSnippetsCell final : public StackedLabelsCell {
 public:

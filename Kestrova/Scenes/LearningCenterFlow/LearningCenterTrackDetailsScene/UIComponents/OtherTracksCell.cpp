@@ -4,11 +4,11 @@
 #include <array>
 #include <utility>
 
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
 #include "Platform/Core/BindWeak.h"
-#include "Platform/UI/Image.h"
+#include "Platform/UI/Drawing/Image.h"
 
 namespace {
 constexpr double iconSize = 44;

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Models/TrackModel.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/Core/Models/TrackModel.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/Button.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Views/Button.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class OtherTracksCellDelegate {
 public:

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/StringExtensions.h"
-#include "Kestrova/Shared/Utils.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/Core/Utils.h"
 
 namespace {
 constexpr double premiumSide = 16;

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/CustomCallSpecialistComponent/PremiumCallSpecialistView.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/CustomCallSpecialistComponent/PremiumCallSpecialistView.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/TableView.h"
+#include "Platform/UI/Lists/TableView.h"
 
 class PremiumTaviComponentTableViewCell final : public ui::TableViewCell,
                                                 public PremiumCallSpecialistViewDelegate {

@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/UIComponents/UpNextTopicTableViewCell.h"
 
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/DefaultFont.h"
-#include "Kestrova/Shared/Extensions/FontExtensions.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/DefaultFont.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
 
 UpNextTopicTableViewCell::UpNextTopicTableViewCell(std::string reuseIdentifier)
     : StackedLabelsCell(std::move(reuseIdentifier), {14, 24, 28, 24}) {

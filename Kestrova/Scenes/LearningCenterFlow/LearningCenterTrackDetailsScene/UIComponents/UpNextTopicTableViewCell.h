@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Kestrova/Scenes/LearningCenterFlow/StackedLabelsCell.h"
-#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Views/ImageView.h"
 
 class UpNextTopicTableViewCell final : public StackedLabelsCell {
 public:

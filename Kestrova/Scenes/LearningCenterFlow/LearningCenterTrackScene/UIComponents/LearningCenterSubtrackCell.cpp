@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackScene/UIComponents/LearningCenterSubtrackCell.h"
 
-#include "Kestrova/Shared/Appearance.h"
-#include "Kestrova/Shared/Extensions/LabelExtensions.h"
-#include "Kestrova/Shared/Extensions/ViewExtensions.h"
-#include "Platform/UI/Image.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
+#include "Kestrova/UI/Extensions/ViewExtensions.h"
+#include "Platform/UI/Drawing/Image.h"
 
 namespace {
 ui::Color textColor() { return ui::Color::rgba(66 / 255.0, 70 / 255.0, 74 / 255.0, 1); }

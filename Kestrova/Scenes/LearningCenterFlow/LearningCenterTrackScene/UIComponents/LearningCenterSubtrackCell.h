@@ -6,7 +6,7 @@
 
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackScene/LearningCenterTrackModels.h"
 #include "Kestrova/Scenes/LearningCenterFlow/StackedLabelsCell.h"
-#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Views/ImageView.h"
 
 class LearningCenterSubtrackCell final : public StackedLabelsCell {
 public:

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "Platform/UI/Label.h"
-#include "Platform/UI/StackView.h"
-#include "Platform/UI/TableView.h"
-#include "Platform/UI/TextField.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Layout/StackView.h"
+#include "Platform/UI/Lists/TableView.h"
+#include "Platform/UI/Text/TextField.h"
 
 class ResendCodeTableViewCellDelegate {
 public:

@@ -8,12 +8,12 @@
 
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncEmailCaptureScene/SignupSyncEmailCaptureInteractor.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncEmailCaptureScene/SignupSyncEmailCaptureRouter.h"
-#include "Kestrova/Shared/GlobalViews/CustomInputAccessoryView.h"
+#include "Kestrova/UI/GlobalViews/CustomInputAccessoryView.h"
 #include "Platform/Core/Factory.h"
-#include "Platform/UI/ImageView.h"
-#include "Platform/UI/Label.h"
-#include "Platform/UI/TextField.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
+#include "Platform/UI/Text/TextField.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class SignupSyncEmailCaptureViewController : public ui::ViewController,
                                              public SignupSyncEmailCaptureDisplayLogic,

@@ -2,8 +2,8 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxDetailScene/SignupSyncInboxDetailViewController.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Platform/UI/Application.h"
+#include "Kestrova/Core/Constants.h"
+#include "Platform/UI/App/Application.h"
 
 void SignupSyncInboxDetailRouter::navigateToSyncEmailCapture() {
     scene::pushRegistered(viewController, SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_NAME, SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_ID);

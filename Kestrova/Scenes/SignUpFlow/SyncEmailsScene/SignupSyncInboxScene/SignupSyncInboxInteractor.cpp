@@ -1,12 +1,12 @@
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxInteractor.h"
 
-#include "Kestrova/Shared/EmailProvider/EmailProviderFactory.h"
-#include "Kestrova/Shared/Extensions/PlainStringExtensions.h"
-#include "Kestrova/Shared/GlobalVariables.h"
-#include "Kestrova/Shared/KestrovaManager.h"
+#include "Kestrova/UI/EmailProvider/EmailProviderFactory.h"
+#include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/Core/GlobalVariables.h"
+#include "Kestrova/Core/KestrovaManager.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Text/Text.h"
-#include "Platform/UI/Application.h"
+#include "Platform/UI/App/Application.h"
 
 namespace {
 // The address the flow's mailbox is connected under, when the session holds one.

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxPresenter.h"
-#include "Kestrova/Shared/EmailProvider/EmailProviderGenericInterface.h"
+#include "Kestrova/UI/EmailProvider/EmailProviderGenericInterface.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Core/Object.h"
-#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 class SignupSyncInboxBusinessLogic {
 public:

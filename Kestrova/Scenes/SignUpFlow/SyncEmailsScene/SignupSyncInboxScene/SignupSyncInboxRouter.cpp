@@ -2,9 +2,9 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxViewController.h"
-#include "Kestrova/Shared/Constants.h"
-#include "Kestrova/Shared/Logging.h"
-#include "Platform/UI/NavigationController.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/Core/Logging.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 namespace {
 // The connected-mailboxes screen's class, as it names itself; its header belongs to another flow.

@@ -1,0 +1,14 @@
+#pragma once
+// The request methods the services take, with the text sent on the wire.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Kestrova/Core/Models/JSONDecoding.h"
+
+enum class MessagingRestHttpMethod { post, get, patch };
+
+std::string toString(MessagingRestHttpMethod method);
+template <>
+std::optional<MessagingRestHttpMethod> fromString<MessagingRestHttpMethod>(std::string_view text);

@@ -1,0 +1,12 @@
+#include "Kestrova/Core/Workers/UserInfoWorker.h"
+
+#include "Kestrova/Core/Messaging/Messaging.h"
+
+void UserInfoWorker::getUserInfo(
+    std::function<void(std::optional<MessagingReply>, std::optional<platform::Error>)> closure) {
+    Messaging::instance()->userInfoGet(
+        [closure](std::optional<MessagingReply> reply) { closure(std::move(reply), std::nullopt); },
+        [closure](std::optional<platform::Error> error) {
+            if (error) closure(std::nullopt, std::move(error));
+        });
+}

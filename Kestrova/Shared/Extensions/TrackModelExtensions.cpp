@@ -1,3 +1,0 @@
-#include "Kestrova/Shared/Extensions/TrackModelExtensions.h"
-
-std::shared_ptr<ui::Image> getCardImage(TrackModel::TrackType type) { return ui::Image::named(cardImageName(type)); }

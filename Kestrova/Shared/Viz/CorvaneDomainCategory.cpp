@@ -1,7 +1,0 @@
-#include "Kestrova/Shared/Viz/CorvaneDomainCategory.h"
-
-viz::DataCategoryRef makeDataCategory(CorvaneDomainCategory category) {
-    return viz::EnumDataCategory<CorvaneDomainCategory>::make(category);
-}
-
-viz::LensType domainLens(CorvaneDomainCategory category) { return viz::LensType::domain(makeDataCategory(category)); }

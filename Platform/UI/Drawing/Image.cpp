@@ -1,0 +1,201 @@
+#include "Platform/UI/Drawing/Image.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <map>
+#include <mutex>
+
+#include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/Private/PixelBudget.h"
+#include "Platform/UI/Private/QtSupport.h"
+
+namespace ui {
+
+namespace {
+
+std::mutex& folderMutex() {
+    static std::mutex m;
+    return m;
+}
+std::filesystem::path& folderOverride() {
+    static std::filesystem::path p;
+    return p;
+}
+std::map<std::string, std::weak_ptr<Image>>& namedCache() {
+    static std::map<std::string, std::weak_ptr<Image>> cache;
+    return cache;
+}
+
+std::shared_ptr<Image> make(QImage image, double scale) {
+    auto data = std::make_shared<detail::ImageData>();
+    data->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    data->scale = scale > 0 ? scale : 1.0;
+    return std::make_shared<Image>(std::move(data));
+}
+
+// Reads every frame of the stream; an animated GIF keeps its frames and delays. Null when the frames
+// together pass the pixel budget.
+std::shared_ptr<Image> decode(QIODevice& device, double scale) {
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
+    detail::PixelBudget budget;
+    if (reader.supportsAnimation() && reader.imageCount() > 1) {
+        std::vector<std::shared_ptr<Image>> frames;
+        double duration = 0;
+        QImage frame;
+        // Each frame's size is checked before it is decoded, and what it took after.
+        if (!budget.fits(reader.size())) return nullptr;
+        while (reader.read(&frame)) {
+            if (!budget.spend(frame.size())) return nullptr;
+            frames.push_back(make(frame, scale));
+            // A GIF delay of 0 shows as 0.1 s in browsers and on the phone.
+            int delay = reader.nextImageDelay();
+            duration += (delay > 0 ? delay : 100) / 1000.0;
+            if (!reader.canRead()) break;
+            if (!budget.fits(reader.size())) return nullptr;
+        }
+        if (frames.empty()) return nullptr;
+        return Image::animated(std::move(frames), duration);
+    }
+    QImage image;
+    if (!budget.fits(reader.size()) || !reader.read(&image) || image.isNull() || !budget.spend(image.size())) {
+        return nullptr;
+    }
+    return make(image, scale);
+}
+
+}  // namespace
+
+Image::Image(std::shared_ptr<detail::ImageData> data) : data_(std::move(data)) {}
+Image::~Image() = default;
+
+std::filesystem::path Image::resourceFolder() {
+    std::lock_guard lock(folderMutex());
+    if (!folderOverride().empty()) return folderOverride();
+    return platform::Bundle::main().bundlePath();
+}
+
+void Image::setResourceFolder(const std::filesystem::path& folder) {
+    std::lock_guard lock(folderMutex());
+    folderOverride() = folder;
+    namedCache().clear();
+}
+
+std::shared_ptr<Image> Image::named(const std::string& name) {
+    // Asset names come from code, but keep them inside the resource folder.
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return nullptr;
+    {
+        std::lock_guard lock(folderMutex());
+        if (auto cached = namedCache()[name].lock()) return cached;
+    }
+    auto root = resourceFolder();
+    struct Candidate {
+        const char* suffix;
+        double scale;
+    };
+    static const Candidate candidates[] = {{"@2x.png", 2}, {"@3x.png", 3}, {".png", 1},
+                                           {".jpg", 1},    {".jpeg", 1},   {".gif", 1}};
+    for (const auto& folder : {root, root / "Images"}) {
+        for (auto& c : candidates) {
+            auto path = folder / (name + c.suffix);
+            if (!std::filesystem::is_regular_file(path)) continue;
+            QFile file(QString::fromStdString(path.string()));
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            if (auto image = decode(file, c.scale)) {
+                std::lock_guard lock(folderMutex());
+                namedCache()[name] = image;
+                return image;
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Image> Image::fromData(const std::vector<std::uint8_t>& bytes, double scale) {
+    if (bytes.empty()) return nullptr;
+    QByteArray array(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&array);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(buffer, scale);
+}
+
+std::shared_ptr<Image> Image::fromFile(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    auto stem = path.stem().string();
+    double scale = stem.ends_with("@3x") ? 3 : stem.ends_with("@2x") ? 2 : 1;
+    return decode(file, scale);
+}
+
+std::shared_ptr<Image> Image::animated(std::vector<std::shared_ptr<Image>> frames, double duration) {
+    if (frames.empty()) return nullptr;
+    auto data = std::make_shared<detail::ImageData>(*frames.front()->data_);
+    data->frames = std::move(frames);
+    data->duration = duration;
+    return std::make_shared<Image>(std::move(data));
+}
+
+std::shared_ptr<Image> Image::filled(Size size, const Color& color, double scale) {
+    auto image = detail::makeCanvas(std::max(1, static_cast<int>(std::ceil(size.width * scale))),
+                                    std::max(1, static_cast<int>(std::ceil(size.height * scale))));
+    image.fill(detail::qt(color));
+    return make(image, scale);
+}
+
+Size Image::size() const { return {data_->image.width() / data_->scale, data_->image.height() / data_->scale}; }
+double Image::scale() const { return data_->scale; }
+int Image::pixelWidth() const { return data_->image.width(); }
+int Image::pixelHeight() const { return data_->image.height(); }
+Image::RenderingMode Image::renderingMode() const { return data_->mode; }
+const std::vector<std::shared_ptr<Image>>& Image::frames() const { return data_->frames; }
+double Image::duration() const { return data_->duration; }
+
+std::shared_ptr<Image> Image::withRenderingMode(RenderingMode mode) const {
+    auto data = std::make_shared<detail::ImageData>(*data_);
+    data->mode = mode;
+    return std::make_shared<Image>(std::move(data));
+}
+
+std::shared_ptr<Image> Image::tinted(const Color& color) const {
+    QImage out = data_->image.copy();
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(out.rect(), detail::qt(color));
+    painter.end();
+    auto data = std::make_shared<detail::ImageData>(*data_);
+    data->image = out;
+    data->mode = RenderingMode::alwaysOriginal;
+    data->frames.clear();
+    return std::make_shared<Image>(std::move(data));
+}
+
+Color Image::pixelColor(int x, int y) const {
+    if (!data_->image.valid(x, y)) return Color::clearColor();
+    QColor c = data_->image.pixelColor(x, y);
+    return Color::rgba(c.redF(), c.greenF(), c.blueF(), c.alphaF());
+}
+
+std::vector<std::uint8_t> Image::pngData() const {
+    QByteArray array;
+    QBuffer buffer(&array);
+    buffer.open(QIODevice::WriteOnly);
+    if (!data_->image.save(&buffer, "PNG")) return {};
+    return {array.begin(), array.end()};
+}
+
+std::vector<std::uint8_t> Image::jpegData(double quality) const {
+    QByteArray array;
+    QBuffer buffer(&array);
+    buffer.open(QIODevice::WriteOnly);
+    int q = static_cast<int>(std::clamp(quality, 0.0, 1.0) * 100);
+    if (!data_->image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", q)) return {};
+    return {array.begin(), array.end()};
+}
+
+bool Image::writePNG(const std::filesystem::path& path) const {
+    return data_->image.save(QString::fromStdString(path.string()), "PNG");
+}
+
+}  // namespace ui

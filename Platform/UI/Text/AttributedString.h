@@ -1,0 +1,61 @@
+#pragma once
+// Text with attributes over UTF-16 ranges (font, colour, kerning, paragraph
+// style, links, image attachments). A plain value.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/UI/Text/TextAttributes.h"
+
+namespace ui {
+
+class Image;
+
+class AttributedString {
+public:
+    struct Run {
+        TextRange range;
+        TextAttributes attributes;
+        bool operator==(const Run&) const = default;
+    };
+
+    AttributedString() = default;
+    explicit AttributedString(std::string text, TextAttributes attributes = {});
+    // A one-character string showing an image inline (U+FFFC).
+    static AttributedString attachment(std::shared_ptr<Image> image, Rect bounds = {});
+
+    const std::string& string() const { return text_; }
+    int length() const { return length_; }
+    bool empty() const { return text_.empty(); }
+
+    // Adds (merges) attributes over a range, clamped to the text.
+    void addAttributes(const TextAttributes& attributes, TextRange range);
+    // Replaces the attributes over a range.
+    void setAttributes(const TextAttributes& attributes, TextRange range);
+    void append(const AttributedString& other);
+    // The attributes at a UTF-16 index and the run's range.
+    TextAttributes attributesAt(int index, TextRange* effectiveRange = nullptr) const;
+    // Runs covering the whole text, in order, neighbours with equal attributes merged.
+    const std::vector<Run>& runs() const { return runs_; }
+    AttributedString substring(TextRange range) const;
+
+    struct Attachment {
+        int index;
+        std::shared_ptr<Image> image;
+        Rect bounds;
+        bool operator==(const Attachment&) const = default;
+    };
+    const std::vector<Attachment>& attachments() const { return attachments_; }
+
+    bool operator==(const AttributedString&) const = default;
+
+private:
+    void normalize();
+    std::string text_;
+    int length_ = 0;
+    std::vector<Run> runs_;
+    std::vector<Attachment> attachments_;
+};
+
+}  // namespace ui

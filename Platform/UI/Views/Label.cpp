@@ -1,0 +1,126 @@
+#include "Platform/UI/Views/Label.h"
+
+#include <QPainter>
+#include <cmath>
+
+#include "Platform/UI/Private/QtSupport.h"
+#include "Platform/UI/Private/TextBox.h"
+
+namespace ui {
+
+std::shared_ptr<Label> Label::create(const std::string& text) {
+    auto label = std::make_shared<Label>();
+    label->setText(text);
+    return label;
+}
+
+Label::Label(const Rect& frame) : View(frame), font_(Font::systemFont(17)) {
+    setUserInteractionEnabled(false);
+    // Labels hug their text a little harder than plain views, as on the phone platform.
+    setContentHuggingPriority(251, LayoutAxis::horizontal);
+    setContentHuggingPriority(251, LayoutAxis::vertical);
+}
+
+void Label::setText(const std::string& text) {
+    text_ = text;
+    attributedText_.reset();
+    forgetMeasurements();
+    invalidateIntrinsicContentSize();
+    if (onTextChange) onTextChange(*this);
+}
+
+void Label::setAttributedText(std::optional<AttributedString> text) {
+    attributedText_ = std::move(text);
+    text_ = attributedText_ ? attributedText_->string() : std::string();
+    forgetMeasurements();
+    invalidateIntrinsicContentSize();
+    if (onTextChange) onTextChange(*this);
+}
+
+void Label::setFont(const Font& font) {
+    font_ = font;
+    forgetMeasurements();
+    invalidateIntrinsicContentSize();
+}
+void Label::setTextColor(const Color& color) {
+    textColor_ = color;
+    setNeedsDisplay();
+}
+void Label::setTextAlignment(TextAlignment alignment) {
+    alignment_ = alignment;
+    setNeedsDisplay();
+}
+void Label::setNumberOfLines(int lines) {
+    numberOfLines_ = std::max(0, lines);
+    forgetMeasurements();
+    invalidateIntrinsicContentSize();
+}
+void Label::setLineBreakMode(LineBreakMode mode) {
+    lineBreakMode_ = mode;
+    forgetMeasurements();
+    invalidateIntrinsicContentSize();
+}
+void Label::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    setNeedsDisplay();
+}
+void Label::setPreferredMaxLayoutWidth(double width) {
+    preferredMaxLayoutWidth_ = width;
+    forgetMeasurements();
+    invalidateIntrinsicContentSize();
+}
+
+AttributedString Label::content() const { return attributedText_ ? *attributedText_ : AttributedString(text_); }
+
+namespace {
+detail::TextBoxStyle styleOf(const Font& font, const Color& color, TextAlignment alignment, int lines,
+                             LineBreakMode mode, bool enabled) {
+    return {font, enabled ? color : color.withAlphaComponent(color.alpha * 0.45), alignment, lines, mode};
+}
+}  // namespace
+
+Size Label::measured(double width) const {
+    for (auto& [w, size] : measurements_)
+        if (w == width) return size;
+    detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, true), width);
+    if (measurements_.size() >= 4) measurements_.erase(measurements_.begin());
+    measurements_.emplace_back(width, box.size());
+    return box.size();
+}
+
+Size Label::sizeThatFits(Size size) const {
+    if (text_.empty()) return {0, 0};
+    return measured(size.width > 0 && numberOfLines_ != 1 ? size.width : 0);
+}
+
+Size Label::intrinsicContentSize() const {
+    if (text_.empty()) return {0, 0};
+    return measured(numberOfLines_ != 1 ? (preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : bounds().width()) : 0);
+}
+
+Size Label::intrinsicContentSizeForWidth(double width) const {
+    if (text_.empty()) return {0, 0};
+    if (numberOfLines_ == 1) return intrinsicContentSize();
+    return measured(preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : width);
+}
+
+std::optional<std::pair<double, double>> Label::baselineOffsetsFromCenter() const {
+    double height = text_.empty() ? std::ceil(font_.lineHeight()) : intrinsicContentSizeForWidth(bounds().width()).height;
+    return std::pair{-height / 2 + font_.ascender(), height / 2 + font_.descender()};
+}
+
+int Label::characterIndexAt(Point point) const {
+    Rect b = bounds();
+    detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, enabled_), b.width());
+    double top = b.y() + (b.height() - box.size().height) / 2;
+    return box.characterIndexAt({point.x - b.x(), point.y - top});
+}
+
+void Label::draw(GraphicsContext& context, const Rect& rect) {
+    if (text_.empty()) return;
+    detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, enabled_), rect.width());
+    double top = rect.y() + std::round((rect.height() - box.size().height) / 2);
+    box.draw(*context.impl().painter, {rect.x(), top});
+}
+
+}  // namespace ui

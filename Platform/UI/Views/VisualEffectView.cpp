@@ -1,0 +1,144 @@
+#include "Platform/UI/Views/VisualEffectView.h"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Private/AnimationState.h"
+#include "Platform/UI/Private/QtSupport.h"
+
+namespace ui {
+
+namespace {
+
+// One pass of a running-sum box filter along rows (or columns), clamping at
+// the edges. Three passes come close to a Gaussian at a fraction of its cost.
+void boxPass(QImage& image, int radius, bool horizontal) {
+    const int width = image.width();
+    const int height = image.height();
+    const int lines = horizontal ? height : width;
+    const int length = horizontal ? width : height;
+    const int window = 2 * radius + 1;
+    std::vector<QRgb> line(static_cast<std::size_t>(length));
+    for (int l = 0; l < lines; ++l) {
+        auto at = [&](int i) -> QRgb& {
+            return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
+                              : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
+        };
+        for (int i = 0; i < length; ++i) line[static_cast<std::size_t>(i)] = at(i);
+        auto sample = [&](int i) { return line[static_cast<std::size_t>(std::clamp(i, 0, length - 1))]; };
+        long sums[4] = {0, 0, 0, 0};
+        for (int i = -radius; i <= radius; ++i) {
+            QRgb p = sample(i);
+            sums[0] += qAlpha(p), sums[1] += qRed(p), sums[2] += qGreen(p), sums[3] += qBlue(p);
+        }
+        for (int i = 0; i < length; ++i) {
+            at(i) = qRgba(static_cast<int>(sums[1] / window), static_cast<int>(sums[2] / window),
+                          static_cast<int>(sums[3] / window), static_cast<int>(sums[0] / window));
+            QRgb in = sample(i + radius + 1);
+            QRgb out = sample(i - radius);
+            sums[0] += qAlpha(in) - qAlpha(out);
+            sums[1] += qRed(in) - qRed(out);
+            sums[2] += qGreen(in) - qGreen(out);
+            sums[3] += qBlue(in) - qBlue(out);
+        }
+    }
+}
+
+// Blurs the canvas under `rect` (in the painter's current coordinates) in
+// place. Only a bitmap canvas can be read back; anything else is left as is.
+void blurUnder(QPainter& painter, const Rect& rect, double radiusInPoints) {
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image) return;
+    auto& canvas = *static_cast<QImage*>(device);
+    QTransform toDevice = painter.combinedTransform();
+    double pixelsPerPoint = std::sqrt(std::abs(toDevice.determinant()));
+    // A Gaussian of this standard deviation is what the three box passes approximate.
+    int boxRadius = static_cast<int>(std::lround(radiusInPoints * pixelsPerPoint / 2));
+    if (boxRadius < 1) return;
+    QRect area = toDevice.mapRect(detail::qt(rect)).toAlignedRect() & canvas.rect();
+    if (area.isEmpty()) return;
+    // Pixels just outside the frame bleed in, as they would under a real blur.
+    int margin = 3 * boxRadius;
+    QRect source = area.adjusted(-margin, -margin, margin, margin) & canvas.rect();
+    QImage blurred = canvas.copy(source).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPass(blurred, boxRadius, true);
+        boxPass(blurred, boxRadius, false);
+    }
+    painter.save();
+    // The clip set in point coordinates keeps rotated or rounded frames exact.
+    painter.setClipRect(detail::qt(rect), Qt::IntersectClip);
+    painter.resetTransform();
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.drawImage(source.topLeft(), blurred);
+    painter.restore();
+}
+
+}  // namespace
+
+std::shared_ptr<VisualEffectView> VisualEffectView::create(std::optional<BlurEffect> effect, const Rect& frame) {
+    auto view = std::make_shared<VisualEffectView>(effect, frame);
+    view->setup();
+    return view;
+}
+
+VisualEffectView::VisualEffectView(std::optional<BlurEffect> effect, const Rect& frame)
+    : View(frame), effect_(effect) {
+    if (effect_) lastStyle_ = effect_->style;
+}
+
+void VisualEffectView::setup() {
+    contentView_ = View::create(bounds());
+    addSubview(contentView_);
+}
+
+void VisualEffectView::layoutSubviews() {
+    View::layoutSubviews();
+    if (contentView_) contentView_->setFrame(bounds());
+}
+
+void VisualEffectView::changeStrength(double after) {
+    // Recorded before the model changes: an animation starts from what shows now.
+    detail::recordChange(*this, detail::AnimatedProperty::effectStrength, shownStrength(), after);
+    setNeedsDisplay();
+}
+
+void VisualEffectView::setEffect(std::optional<BlurEffect> effect) {
+    changeStrength(effect ? intensity_ : 0.0);
+    effect_ = effect;
+    if (effect_) lastStyle_ = effect_->style;
+}
+
+void VisualEffectView::setIntensity(double intensity) {
+    double clamped = std::clamp(std::isfinite(intensity) ? intensity : 0.0, 0.0, 1.0);
+    changeStrength(effect_ ? clamped : 0.0);
+    intensity_ = clamped;
+}
+
+double VisualEffectView::presentationIntensity() const {
+    return std::get<double>(AnimationAccess::presentation(*this, detail::AnimatedProperty::effectStrength));
+}
+
+Color VisualEffectView::tint(BlurEffect::Style style) {
+    switch (style) {
+    case BlurEffect::Style::extraLight: return Color::white(0.97, 0.8);
+    case BlurEffect::Style::light: return Color::white(1.0, 0.3);
+    case BlurEffect::Style::dark: return Color::white(0.11, 0.73);
+    }
+    return Color::clearColor();
+}
+
+void VisualEffectView::draw(GraphicsContext& context, const Rect& rect) {
+    double strength = presentationIntensity();
+    if (strength <= 0) return;
+    // Part-way blurs are the full effect scaled down: a smaller radius and a thinner wash.
+    blurUnder(*context.impl().painter, rect, fullBlurRadius * strength);
+    Color wash = tint(lastStyle_);
+    context.fill(rect, wash.withAlphaComponent(wash.alpha * strength));
+}
+
+}  // namespace ui
