@@ -50,6 +50,13 @@ function(kestrova_test_code target)
   endif()
 endfunction()
 
+# A test program starts once a test. Linked position-dependent, its data needs no relocating at each start: the
+# sanitizers' records of every check they compile in make that data large (the suite's program has over five
+# million relocations as a position-independent executable), and relocating it took about a third of a start.
+function(kestrova_test_program target)
+  target_link_options(${target} PRIVATE -no-pie)
+endfunction()
+
 function(kestrova_use_pch target)
   target_precompile_headers(${target} PRIVATE ${KESTROVA_PCH_HEADERS} ${ARGN})
 endfunction()
