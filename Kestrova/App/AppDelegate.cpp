@@ -88,8 +88,13 @@ void AppDelegate::didFinishLaunching(const std::vector<std::string>& arguments) 
 
     auto& application = ui::Application::shared();
     registerScenes();
+    // The first argument after the program's own name may be a launch URL. Its screen is the window's first root:
+    // a main root made first and replaced at once would load its screens for nothing (the welcome screen warms
+    // the marker images as it loads, so they were warmed twice).
+    if (arguments.size() > 1) launchUrl = LaunchUrl::parse(arguments[1]);
+    auto launchScreen = launchUrl ? launchUrlScreen(*launchUrl) : nullptr;
     window = ui::Window::create();
-    window->setRootViewController(makeMainRoot());
+    window->setRootViewController(launchScreen ? launchScreen : makeMainRoot());
     window->makeKeyAndVisible();
 
     touchObserver_ = application.addTouchObserver([](const ui::Touch& touch) {
@@ -101,10 +106,7 @@ void AppDelegate::didFinishLaunching(const std::vector<std::string>& arguments) 
     startCrashReporter();
     BackgroundChecks::install();
 
-    // The first argument after the program's own name may be a launch URL.
-    if (arguments.size() > 1) launchUrl = LaunchUrl::parse(arguments[1]);
     if (launchUrl) {
-        showLaunchUrlScreen(*launchUrl);
         Messaging::setMockMode(true);
         AccountManager::sharedInstance().setIsPremiumUser(launchUrl->isPremiumUser);
     } else {
@@ -232,7 +234,7 @@ std::shared_ptr<ui::ViewController> AppDelegate::makeMainRoot() const {
     return ui::NavigationController::create(first);
 }
 
-void AppDelegate::showLaunchUrlScreen(const LaunchUrl& launch) {
+std::shared_ptr<ui::ViewController> AppDelegate::launchUrlScreen(const LaunchUrl& launch) const {
     std::shared_ptr<ui::ViewController> start;
     if (launch.storyboardName && launch.viewControllerId) {
         // A launch URL is outside input: an unknown name opens nothing, it is no configuration error.
@@ -240,10 +242,10 @@ void AppDelegate::showLaunchUrlScreen(const LaunchUrl& launch) {
     }
     if (!start) {
         platform::consoleLine("Launch URL names no known screen; showing the first screen");
-        return;
+        return nullptr;
     }
     if (launch.needsNavigationController) start = ui::NavigationController::create(start);
-    window->setRootViewController(start);
+    return start;
 }
 
 void AppDelegate::applicationWillResignActive() {

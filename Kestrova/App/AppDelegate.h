@@ -67,7 +67,8 @@ public:
 
 private:
     std::shared_ptr<ui::ViewController> makeMainRoot() const;
-    void showLaunchUrlScreen(const LaunchUrl& launchUrl);
+    // The screen a launch URL names, in a stack when it asks for one; null (and a console line) when it names none.
+    std::shared_ptr<ui::ViewController> launchUrlScreen(const LaunchUrl& launchUrl) const;
     void observeLifecycle();
     void startCrashReporter();
     // The rest of a launch without a launch URL.

@@ -14,6 +14,8 @@
 #include "Platform/UI/App/GestureRecognizer.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/Navigation/NavigationBar.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Private/QtSupport.h"
 #include "Platform/UI/Private/WebEngine.h"
@@ -274,6 +276,35 @@ void Window::sendReturn() {
     else if (auto textView = std::dynamic_pointer_cast<TextView>(firstResponder())) textView->insertText("\n");
 }
 
+bool Window::sendBack() {
+    auto keep = platform::strongSelf(this);
+    auto top = topViewController();
+    if (!top) return false;
+    if (auto alert = std::dynamic_pointer_cast<AlertController>(top)) {
+        const auto& actions = alert->actions();
+        for (std::size_t i = 0; i < actions.size(); ++i)
+            if (actions[i]->style() == AlertAction::Style::cancel && actions[i]->isEnabled) return alert->tapAction(i);
+        return false;
+    }
+    auto nav = top->navigationController();
+    if (!nav || nav->topViewController() != top || nav->isNavigationBarHidden()) return false;
+    if (auto back = nav->navigationBar()->backButton(); back && !back->isHidden() && back->isEnabled()) {
+        back->sendTap();
+        return true;
+    }
+    // A left item in the back button's place (a custom "Back", or "Cancel" on a presented stack).
+    auto item = top->navigationItem().leftBarButtonItem();
+    if (!item || !item->isEnabled()) return false;
+    if (auto button = std::dynamic_pointer_cast<Button>(item->customView())) {
+        if (button->isHidden() || !button->isEnabled()) return false;
+        button->sendTap();
+        return true;
+    }
+    if (!item->action) return false;
+    item->perform();
+    return true;
+}
+
 bool Window::sendKey(Key key, bool shift) {
     auto keep = platform::strongSelf(this);
     if (key == Key::tab) return focusNextField(shift);
@@ -526,7 +557,9 @@ void Window::displayIfNeeded() {
     {
         QPainter painter(&canvas);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.scale(scale, scale);
+        // The tree fills the whole canvas: at a scale whose width in pixels is not whole, rounding the canvas up
+        // and painting at `scale` would leave its last column unpainted, a light seam down the screen's edge.
+        painter.scale(width / bounds().width(), height / bounds().height());
         auto impl = std::make_unique<GraphicsContext::Impl>();
         impl->painter = &painter;
         GraphicsContext context(std::move(impl));

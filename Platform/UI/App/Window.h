@@ -65,6 +65,11 @@ public:
     // something took the key.
     enum class Key { left, right, up, down, home, end, tab };
     bool sendKey(Key key, bool shift = false);
+    // Escape and Alt+Left: what the top screen's own way back does. An alert takes its cancel action; a screen on a
+    // stack with its bar showing goes back through its back button, or through the left item that stands in the
+    // back button's place (a custom "Back", a presented stack's "Cancel"). A screen that shows no way back stays.
+    // True when something went back.
+    bool sendBack();
     // The keyboard's edit commands (Ctrl+A, C, X, V) for the editing field.
     enum class EditCommand { selectAll, copy, cut, paste };
     bool sendEditCommand(EditCommand command);

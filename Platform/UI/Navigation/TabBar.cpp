@@ -1,8 +1,36 @@
 #include "Platform/UI/Navigation/TabBar.h"
 
+#include <algorithm>
+
 #include "Platform/UI/Drawing/GraphicsContext.h"
 
 namespace ui {
+
+namespace {
+
+// A tab of a portrait bar: its image centred above its title, the pair centred in the bar's 49 points.
+class TabBarButton final : public Button {
+public:
+    TabBarButton() : Button(Type::custom) {}
+    void layoutSubviews() override {
+        Button::layoutSubviews();
+        const Rect area = bounds().inset(contentEdgeInsets);
+        const Size image = imageView()->image() ? imageView()->image()->size() : Size{};
+        Size title = titleLabel()->text().empty() ? Size{} : titleLabel()->intrinsicContentSize();
+        title.width = std::min(title.width, area.width());
+        const double gap = image.height > 0 && title.height > 0 ? titleGap : 0;
+        const double top = area.y() + std::max(0.0, (std::min(area.height(), TabBar::height) - image.height - gap - title.height) / 2);
+        imageView()->setFrame(Rect{area.x() + (area.width() - image.width) / 2, top, image.width, image.height}.inset(imageEdgeInsets));
+        titleLabel()->setFrame(Rect{area.x() + (area.width() - title.width) / 2, top + image.height + gap, title.width, title.height}
+                                   .inset(titleEdgeInsets));
+    }
+    std::string className() const override { return "TabBarButton"; }
+
+private:
+    static constexpr double titleGap = 2;
+};
+
+}  // namespace
 
 void TabBar::setItems(const std::vector<std::shared_ptr<TabBarItem>>& items, std::size_t selected,
                       std::function<void(std::size_t)> onTap) {
@@ -10,7 +38,7 @@ void TabBar::setItems(const std::vector<std::shared_ptr<TabBarItem>>& items, std
     buttons_.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
         auto& item = items[i];
-        auto button = Button::create(Button::Type::custom);
+        std::shared_ptr<Button> button = std::make_shared<TabBarButton>();
         bool isSelected = i == selected;
         auto image = isSelected && item->selectedImage() ? item->selectedImage() : item->image();
         // As on the phone, a tab draws its image as a shape in the tab's tint unless the image keeps its colours.

@@ -1,7 +1,8 @@
 #pragma once
 // The row of tabs at the bottom of a tab bar controller: one button per item,
-// the selected one in the tint colour, the others in the unselected tint. Item
-// images are drawn in those tints unless they are set to keep their colours.
+// its image above its title as on a portrait phone, the selected one in the
+// tint colour, the others in the unselected tint. Item images are drawn in
+// those tints unless they are set to keep their colours.
 
 #include <functional>
 #include <memory>

@@ -5,6 +5,7 @@
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/App/Window.h"
+#include "Platform/UI/Navigation/NavigationController.h"
 
 namespace ui {
 
@@ -109,6 +110,11 @@ void TabBarController::userTapped(std::size_t index) {
     auto self = platform::strongSelf(this);
     auto target = tabs_[index];
     if (shouldSelect && !shouldSelect(*this, *target)) return;
+    // Tapping the tab already shown takes its stack back to its first screen, as the phone does.
+    if (index == selected_) {
+        if (auto stack = std::dynamic_pointer_cast<NavigationController>(target); stack && stack->viewControllers().size() > 1)
+            stack->popToRootViewController(true);
+    }
     setSelectedIndex(index);
     if (didSelect) didSelect(*this, *target);
 }

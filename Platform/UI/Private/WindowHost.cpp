@@ -110,7 +110,11 @@ void WindowHost::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter: return w->sendReturn();
     case Qt::Key_Tab: return void(w->sendKey(Key::tab, shift));
     case Qt::Key_Backtab: return void(w->sendKey(Key::tab, true));
-    case Qt::Key_Left: return void(w->sendKey(Key::left, shift));
+    case Qt::Key_Escape:
+    case Qt::Key_Back: return void(w->sendBack());
+    case Qt::Key_Left:
+        if (event->modifiers() & Qt::AltModifier) return void(w->sendBack());
+        return void(w->sendKey(Key::left, shift));
     case Qt::Key_Right: return void(w->sendKey(Key::right, shift));
     case Qt::Key_Up: return void(w->sendKey(Key::up, shift));
     case Qt::Key_Down: return void(w->sendKey(Key::down, shift));

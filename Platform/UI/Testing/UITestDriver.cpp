@@ -403,6 +403,14 @@ void UITestDriver::resizeNative(int width, int height) {
     runUntilIdle();
 }
 
+std::shared_ptr<Image> UITestDriver::nativeSnapshot() const {
+    QWidget* widget = widgetOf(window_);
+    if (!widget) return nullptr;
+    auto data = std::make_shared<detail::ImageData>();
+    data->image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return std::make_shared<Image>(std::move(data));
+}
+
 Size UITestDriver::nativeSize() const {
     QWidget* widget = widgetOf(window_);
     return widget ? Size{static_cast<double>(widget->width()), static_cast<double>(widget->height())} : Size{};

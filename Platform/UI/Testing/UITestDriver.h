@@ -116,6 +116,8 @@ public:
     // Resizes the widget as the user drags its border; the window's points stay the device profile's.
     void resizeNative(int width, int height);
     Size nativeSize() const;
+    // What the widget shows, the black bars beside the screen included, in the widget's pixels.
+    std::shared_ptr<Image> nativeSnapshot() const;
 
     // Reading.
     static std::string textOf(const View& view);

@@ -160,6 +160,23 @@ TEST_F(AppDelegateTest, ALaunchUrlOpensTheNamedScreenInMockMode) {
     EXPECT_TRUE(AppDelegate::shared()->launchUrl->isPremiumUser);
 }
 
+// The first screen warms the marker images as it loads: a launch URL's screen is the first root, so no screen is
+// made and loaded only to be replaced at once.
+TEST_F(AppDelegateTest, ALaunchUrlsScreenIsTheOnlyFirstScreenMade) {
+    int welcomesMade = 0;
+    ui::Storyboard::registerViewController("Welcome", "WelcomeViewControllerID", [&welcomesMade] {
+        ++welcomesMade;
+        return std::make_shared<TestScreen>();
+    });
+    launch({"Kestrova", "kestrova://start?storyboardName=Login&viewControllerId=LoginViewController"});
+    EXPECT_EQ(welcomesMade, 0);
+    launch({"Kestrova", "kestrova://start?storyboardName=Welcome&viewControllerId=WelcomeViewControllerID"
+                        "&needsNavigationController=true"});
+    EXPECT_EQ(welcomesMade, 1);
+    launch({"Kestrova", "kestrova://start?storyboardName=Nowhere&viewControllerId=X"});
+    EXPECT_EQ(welcomesMade, 2) << "a URL naming no screen falls back to the first screen";
+}
+
 TEST_F(AppDelegateTest, AnUnknownScreenKeepsTheFirstScreenButStillSwitchesToTheMock) {
     auto root = launch({"Kestrova", "kestrova://start?storyboardName=Nowhere&viewControllerId=X"});
     EXPECT_TRUE(std::dynamic_pointer_cast<ui::NavigationController>(root));

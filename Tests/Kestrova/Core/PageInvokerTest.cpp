@@ -42,10 +42,13 @@ protected:
     void TearDown() override {
         for (const auto& name : registered_) ui::ClassRegistry::shared().registerClass(name, {}, {});
     }
+    // The class name carries the test's own name: a name another test registered earlier keeps its earlier
+    // place in the registration order.
     template <typename T>
     void declare(const std::string& name) {
-        registerPageInvokerClass<T>(name);
-        registered_.push_back(name);
+        const std::string unique = name + "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        registerPageInvokerClass<T>(unique);
+        registered_.push_back(unique);
     }
     std::vector<std::string> registered_;
 };
@@ -68,12 +71,13 @@ TEST_F(PageInvokerTest, EveryAcceptingClassReceivesTheLinkInRegistrationOrder) {
     declare<LoginScreen>("PageInvokerTestLogin");
     // Registered, but not declaring the interface (a subclass that does not declare it again).
     ui::ClassRegistry::shared().registerClass(
-        "PageInvokerTestUndeclared", {},
+        "PageInvokerTestUndeclared." + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()), {},
         {{PAGE_INVOKER_IS_MATCHING_URL, [](const json&) -> json {
               received().push_back("Undeclared asked");
               return true;
           }}});
-    registered_.push_back("PageInvokerTestUndeclared");
+    registered_.push_back("PageInvokerTestUndeclared." +
+                          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     PageInvoker::invoke("qk://login");
     EXPECT_EQ(received(), (std::vector<std::string>{"Every none", "Login none"}));
 }

@@ -210,3 +210,24 @@ TEST(DesktopWindow, APushedScreenFocusesItsFieldBeforeTheSlideStarts) {
     driver.settle();
     EXPECT_TRUE(form->field->isEditing());
 }
+
+TEST(DesktopWindow, AScaledScreenIsPaintedToItsEdgesWithoutASeam) {
+    auto screen = ViewController::create();
+    screen->view()->setBackgroundColor(Color::blackColor());
+    auto driver = UITestDriver::show(screen);
+    // Widths whose scale gives a canvas width that is not a whole number of pixels.
+    for (int width : {755, 601, 1003}) {
+        SCOPED_TRACE(width);
+        driver.resizeNative(width, 1400);
+        driver.runUntilIdle();
+        auto shown = driver.nativeSnapshot();
+        ASSERT_TRUE(shown);
+        double scale = std::min(width / 375.0, 1400.0 / 667);
+        double left = (width - 375 * scale) / 2, right = left + 375 * scale;
+        int brightest = 0;
+        for (int x = std::max(0, static_cast<int>(right) - 3); x < std::min(width, static_cast<int>(right) + 2); ++x)
+            for (int y : {10, 400, 900})
+                brightest = std::max(brightest, static_cast<int>(std::lround(shown->pixelColor(x, y).red * 255)));
+        EXPECT_LE(brightest, 8) << "no light column at the screen's right edge";
+    }
+}

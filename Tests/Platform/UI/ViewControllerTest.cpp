@@ -8,6 +8,7 @@
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/TabBarController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
+#include "Tests/Support/ScreenTestSupport.h"
 
 using namespace ui;
 using Log = std::vector<std::string>;
@@ -372,4 +373,112 @@ TEST(TabBarController, SwitchingTabsGivesAppearanceCallsAndAsksBeforeUserTaps) {
     EXPECT_EQ(*log, (Log{"second.load", "first.willDisappear", "second.willAppear", "first.didDisappear", "second.didAppear"}));
     EXPECT_EQ(second->tabBarController(), tabs);
     EXPECT_EQ(second->safeAreaInsets().bottom, TabBar::height);
+}
+
+TEST(TabBarController, TappingTheShownTabAgainReturnsItsStackToItsFirstScreen) {
+    auto log = std::make_shared<Log>();
+    auto first = Screen::create("first", log);
+    auto stack = NavigationController::create(first);
+    auto other = Screen::create("other", log);
+    auto tabs = TabBarController::create();
+    tabs->setViewControllers({stack, other});
+    auto driver = ui::testing::UITestDriver::show(tabs);
+    stack->pushViewController(Screen::create("second", log), false);
+    stack->pushViewController(Screen::create("third", log), false);
+    driver.settle();
+    ASSERT_TRUE(driver.tap("Tab0"));
+    driver.settle();
+    EXPECT_EQ(stack->viewControllers().size(), 1u);
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+    // Choosing the other tab and coming back keeps where each stack was.
+    stack->pushViewController(Screen::create("again", log), false);
+    ASSERT_TRUE(driver.tap("Tab1"));
+    ASSERT_TRUE(driver.tap("Tab0"));
+    driver.settle();
+    EXPECT_EQ(stack->viewControllers().size(), 2u);
+}
+
+TEST(TabBarController, ATabShowsItsImageAboveItsTitle) {
+    auto glyph = ImageRenderer({24, 24}).image([](GraphicsContext& c) { c.fill({0, 0, 24, 24}, Color::blackColor()); });
+    auto first = ViewController::create(), second = ViewController::create();
+    first->tabBarItem().setImage(glyph);
+    first->tabBarItem().setTitle("Home");
+    second->tabBarItem().setImage(glyph);
+    second->tabBarItem().setTitle("Settings");
+    auto tabs = TabBarController::create();
+    tabs->setViewControllers({first, second});
+    auto driver = ui::testing::UITestDriver::show(tabs);
+    driver.settle();
+    for (const auto& button : tabs->tabBar()->buttons()) {
+        Rect image = button->imageView()->frame(), title = button->titleLabel()->frame();
+        EXPECT_LE(image.maxY(), title.y());
+        EXPECT_NEAR(image.midX(), button->bounds().midX(), 0.5);
+        EXPECT_NEAR(title.midX(), button->bounds().midX(), 0.5);
+        EXPECT_GE(image.y(), 0);
+        EXPECT_LE(title.maxY(), TabBar::height);
+    }
+    ASSERT_TRUE(driver.grab(*tabs->tabBar(), testsupport::screenshotPath("Platform", "tab-bar")));
+}
+
+// Escape and Alt+Left, as the desktop's keyboard sends them.
+TEST(DesktopBack, EscapeAndAltLeftGoBackWhereTheScreenShowsAWayBack) {
+    for (const char* keys : {"Esc", "Alt+Left"}) {
+        SCOPED_TRACE(keys);
+        Stack s;
+        auto second = Screen::create("second", s.log);
+        s.nav->pushViewController(second, false);
+        s.driver.settle();
+        s.driver.nativeKeys(keys);
+        s.driver.settle();
+        EXPECT_EQ(s.nav->viewControllers().size(), 1u);
+        s.driver.nativeKeys(keys);  // the first screen has no way back
+        EXPECT_EQ(s.nav->viewControllers().size(), 1u);
+    }
+    {  // a hidden back button, or a hidden bar, keeps the screen
+        Stack s;
+        auto second = Screen::create("second", s.log);
+        second->navigationItem().setHidesBackButton(true);
+        s.nav->pushViewController(second, false);
+        s.driver.settle();
+        s.driver.nativeKeys("Esc");
+        EXPECT_EQ(s.nav->viewControllers().size(), 2u);
+        second->navigationItem().setHidesBackButton(false);
+        s.nav->setNavigationBarHidden(true, false);
+        s.driver.settle();
+        s.driver.nativeKeys("Esc");
+        EXPECT_EQ(s.nav->viewControllers().size(), 2u);
+    }
+    {  // a presented stack's "Cancel" in the back button's place
+        Stack s;
+        int cancelled = 0;
+        auto sheet = Screen::create("sheet", s.log);
+        sheet->navigationItem().setLeftBarButtonItem(BarButtonItem::create("Cancel", [&] { ++cancelled; }));
+        s.root->present(NavigationController::create(sheet), false);
+        s.driver.settle();
+        s.driver.nativeKeys("Esc");
+        EXPECT_EQ(cancelled, 1);
+    }
+}
+
+TEST(DesktopBack, EscapeTakesAnAlertsCancelActionAndLeavesAnAlertWithoutOne) {
+    Stack s;
+    std::vector<std::string> chosen;
+    auto alert = AlertController::create("Remove?", std::nullopt, AlertController::Style::alert);
+    alert->addAction(AlertAction::create("Remove", AlertAction::Style::destructive, [&](AlertAction&) { chosen.push_back("remove"); }));
+    alert->addAction(AlertAction::create("Keep", AlertAction::Style::cancel, [&](AlertAction&) { chosen.push_back("keep"); }));
+    s.root->present(alert, false);
+    s.driver.settle();
+    s.driver.nativeKeys("Esc");
+    s.driver.settle();
+    EXPECT_EQ(chosen, (std::vector<std::string>{"keep"}));
+    EXPECT_EQ(s.root->presentedViewController(), nullptr);
+
+    auto only = AlertController::create("Done", std::nullopt, AlertController::Style::alert);
+    only->addAction(AlertAction::create("OK", AlertAction::Style::defaultStyle, [&](AlertAction&) { chosen.push_back("ok"); }));
+    s.root->present(only, false);
+    s.driver.settle();
+    s.driver.nativeKeys("Esc");
+    s.driver.settle();
+    EXPECT_EQ(s.root->presentedViewController(), only);
+    EXPECT_EQ(chosen.size(), 1u);
 }
