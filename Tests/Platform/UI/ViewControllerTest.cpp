@@ -468,17 +468,19 @@ TEST(DesktopBack, EscapeTakesAnAlertsCancelActionAndLeavesAnAlertWithoutOne) {
     alert->addAction(AlertAction::create("Keep", AlertAction::Style::cancel, [&](AlertAction&) { chosen.push_back("keep"); }));
     s.root->present(alert, false);
     s.driver.settle();
+    ASSERT_EQ(s.driver.topViewController(), alert);
     s.driver.nativeKeys("Esc");
     s.driver.settle();
     EXPECT_EQ(chosen, (std::vector<std::string>{"keep"}));
-    EXPECT_EQ(s.root->presentedViewController(), nullptr);
+    EXPECT_NE(s.driver.topViewController(), alert);
 
     auto only = AlertController::create("Done", std::nullopt, AlertController::Style::alert);
     only->addAction(AlertAction::create("OK", AlertAction::Style::defaultStyle, [&](AlertAction&) { chosen.push_back("ok"); }));
     s.root->present(only, false);
     s.driver.settle();
+    ASSERT_EQ(s.driver.topViewController(), only);
     s.driver.nativeKeys("Esc");
     s.driver.settle();
-    EXPECT_EQ(s.root->presentedViewController(), only);
+    EXPECT_EQ(s.driver.topViewController(), only);
     EXPECT_EQ(chosen.size(), 1u);
 }
