@@ -15,6 +15,7 @@
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Private/Accessibility.h"
 #include "Platform/UI/Private/QtSupport.h"
 #include "Platform/UI/Private/WebEngine.h"
 #include "Platform/UI/Private/WindowHost.h"
@@ -133,6 +134,7 @@ bool Window::makeFirstResponder(const std::shared_ptr<Responder>& responder) {
         responder->didBecomeFirstResponder();
     }
     updateInputViews();
+    detail::accessibilityFocusChanged(*this);
     return true;
 }
 
@@ -535,6 +537,7 @@ void Window::displayIfNeeded() {
     host_->widget->update();
     // Web pages are native widgets over the canvas: they follow what this paint drew.
     detail::placeWebViews(*this);
+    detail::accessibilityFrameDrawn();
 }
 
 std::shared_ptr<Image> Window::snapshot(double scale) {
