@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "Platform/Scene/SceneView.h"
+#include "Platform/UI/App/GestureRecognizer.h"
 #include "Platform/UI/App/Window.h"
 #include "Platform/UI/Lists/CollectionView.h"
 #include "Platform/UI/Lists/TableView.h"
@@ -87,8 +89,12 @@ Kind kindOf(const View& view) {
     if (dynamic_cast<const Switch*>(&view)) return Kind::checkBox;
     if (dynamic_cast<const Button*>(&view))
         return superview && dynamic_cast<const TabBar*>(superview.get()) ? Kind::pageTab : Kind::button;
-    if (dynamic_cast<const Label*>(&view))
+    if (auto label = dynamic_cast<const Label*>(&view)) {
+        // An empty label says nothing (a title bar's title on a screen without one).
+        if (label->text().empty() && (!label->attributedText() || label->attributedText()->string().empty()))
+            return Kind::none;
         return superview && dynamic_cast<const NavigationBar*>(superview.get()) ? Kind::heading : Kind::label;
+    }
     // A view a screen named is there for a reason (tests and automation find it); a nameless one only holds.
     if (view.accessibilityIdentifier().empty()) return Kind::none;
     return dynamic_cast<const ImageView*>(&view) ? Kind::image : Kind::pane;
@@ -170,6 +176,19 @@ std::string wordsInside(const View& view) {
     std::string out;
     collectWords(view, out);
     return out;
+}
+
+// A field's name: its placeholder, or, while it has none (a form may clear it as the field takes the focus), the
+// label just before it among its siblings, which is what a form puts above a field.
+std::string fieldName(const TextField& field) {
+    auto placeholder = field.attributedPlaceholder() ? field.attributedPlaceholder()->string() : field.placeholder();
+    auto superview = field.superview();
+    if (!placeholder.empty() || !superview) return placeholder;
+    const auto& siblings = superview->subviews();
+    auto self = std::find_if(siblings.begin(), siblings.end(), [&](const auto& v) { return v.get() == &field; });
+    if (self == siblings.begin() || self == siblings.end()) return {};
+    auto label = std::dynamic_pointer_cast<Label>(*std::prev(self));
+    return label && isShown(*label) ? labelText(*label) : std::string();
 }
 
 std::string dialogName(const View& view) {
@@ -486,10 +505,7 @@ QString ViewAccessible::text(QAccessible::Text t) const {
             auto title = buttonTitle(static_cast<const Button&>(*v));
             return qs(title.empty() ? wordsInside(*v) : title);
         }
-        case Kind::field: {
-            auto& field = static_cast<const TextField&>(*v);
-            return qs(field.attributedPlaceholder() ? field.attributedPlaceholder()->string() : field.placeholder());
-        }
+        case Kind::field: return qs(fieldName(static_cast<const TextField&>(*v)));
         case Kind::listItem: return qs(wordsInside(*v));
         case Kind::dialog: return qs(dialogName(*v));
         default: return {};
@@ -578,6 +594,14 @@ void* ViewAccessible::interface_cast(QAccessible::InterfaceType type) {
     }
 }
 
+// A view that answers taps of its own (a panel's handle, a tappable picture) is pressed by a tap, as the phone's
+// assistive technology activates any element.
+bool takesTaps(const View& view) {
+    return std::any_of(view.gestureRecognizers().begin(), view.gestureRecognizers().end(), [](const auto& recognizer) {
+        return recognizer->isEnabled() && dynamic_cast<const TapGestureRecognizer*>(recognizer.get());
+    });
+}
+
 QStringList ViewAccessible::actionNames() const {
     auto v = view();
     if (!v) return {};
@@ -587,6 +611,10 @@ QStringList ViewAccessible::actionNames() const {
     case Kind::listItem: return {pressAction()};
     case Kind::checkBox: return {toggleAction()};
     case Kind::field: return {setFocusAction()};
+    case Kind::label:
+    case Kind::heading:
+    case Kind::image:
+    case Kind::pane: return takesTaps(*v) ? QStringList{pressAction()} : QStringList{};
     default: return {};
     }
 }
@@ -607,9 +635,13 @@ void ViewAccessible::doAction(const QString& actionName) {
     switch (kindOf(*v)) {
     case Kind::button:
     case Kind::pageTab: static_cast<Button&>(*v).sendTap(); break;
-    case Kind::checkBox:
-    case Kind::listItem: tapMiddle(*v); break;
     case Kind::field: v->becomeFirstResponder(); break;
+    case Kind::checkBox:
+    case Kind::listItem:
+    case Kind::label:
+    case Kind::heading:
+    case Kind::image:
+    case Kind::pane: tapMiddle(*v); break;
     default: break;
     }
 }
