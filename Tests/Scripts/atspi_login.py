@@ -14,6 +14,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
+from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 # A sanitizer-free app reaches its footprint in seconds; a loaded CI machine may take much longer.
@@ -101,6 +102,34 @@ def enabled(node):
     return node.getState().contains(pyatspi.STATE_ENABLED)
 
 
+# What the app announces, as a screen reader listens: listening makes the app's bridge send its events.
+heard = []
+
+
+def hear(event):
+    try:
+        heard.append((event.type, event.source.getRole(), event.source.description))
+    except Exception:  # the source went away before it was read
+        pass
+
+
+def listen():
+    pyatspi.Registry.registerEventListener(hear, "focus:", "object:children-changed", "object:state-changed",
+                                           "object:property-change:accessible-name")
+
+
+def wait_to_hear(what, probe):
+    deadline = time.monotonic() + 10
+    context = GLib.MainContext.default()
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        if any(probe(event) for event in heard):
+            return
+        time.sleep(0.05)
+    fail(f"the app did not announce {what}; it announced {heard[-10:]}")
+
+
 def type_into(field, text):
     if not field.queryEditableText().setTextContents(text):
         fail(f"the field {field.name!r} took no text")
@@ -122,6 +151,7 @@ def main():
     pid, user_name, password = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 
     app = wait_for("app on the accessibility bus", lambda: application(pid))
+    listen()
     user_field = wait_for("user name field (text named \"Username\")",
                           lambda: find(app, pyatspi.ROLE_TEXT, "Username"), app)
     password_field = find(app, pyatspi.ROLE_PASSWORD_TEXT, "Password")
@@ -130,8 +160,11 @@ def main():
     print(f"Found the login fields: {user_field.getRoleName()} {user_field.name!r}, "
           f"{password_field.getRoleName()} {password_field.name!r}")
 
-    type_into(user_field, user_name)
     type_into(password_field, password)
+    type_into(user_field, user_name)
+    # Typing moved the keyboard focus to each field in turn.
+    wait_to_hear("the focus on the user name field",
+                 lambda e: e[0].startswith("focus") and e[1] == pyatspi.ROLE_TEXT and e[2] == "LoginUsernameField")
     shown = password_field.queryText().getText(0, -1)
     if password in shown or set(shown) != {BULLET}:
         fail(f"the password field reads {shown!r}: it must show dots, never the password")

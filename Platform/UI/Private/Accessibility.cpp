@@ -366,7 +366,7 @@ public:
         return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        const auto& ids = self().showChildren();
+        const auto ids = self().showChildren();
         // The last drawn lies on top.
         for (auto it = ids.rbegin(); it != ids.rend(); ++it)
             if (auto* c = interfaceOf(*it); c && c->isValid() && c->rect().contains(x, y)) return c;
@@ -776,7 +776,7 @@ public:
         return found == ids.end() ? -1 : static_cast<int>(found - ids.begin());
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        const auto& ids = self().showChildren();
+        const auto ids = self().showChildren();
         for (auto it = ids.rbegin(); it != ids.rend(); ++it)
             if (auto* c = interfaceOf(*it); c && c->isValid() && c->rect().contains(x, y)) return c;
         return nullptr;
@@ -878,8 +878,9 @@ void tellChanges(Published& object) {
         }
     }
     if (!object.childrenShown) return;
-    auto before = object.children;
-    const auto& now = object.showChildren();
+    // Copies: telling a reader makes it ask for children again, which replaces the object's list.
+    const auto before = object.children;
+    const auto now = object.showChildren();
     if (now == before) return;
     for (auto id : before) {
         if (std::find(now.begin(), now.end(), id) != now.end()) continue;

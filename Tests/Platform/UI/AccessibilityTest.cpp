@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/Scene/SceneView.h"
+#include "Platform/UI/App/GestureRecognizer.h"
 #include "Platform/UI/Lists/TableView.h"
 #include "Platform/UI/Navigation/AlertController.h"
 #include "Platform/UI/Navigation/NavigationController.h"
@@ -125,7 +126,11 @@ struct LoginForm {
     std::shared_ptr<Button> remember = button("", "FormRemember", {20, 300, 200, 30});
     std::shared_ptr<Switch> toggle = Switch::create();
     std::shared_ptr<Label> title = label("Welcome back", "FormTitle", {20, 80, 335, 40});
+    // A field whose form puts its name above it, without a placeholder.
+    std::shared_ptr<TextField> email = field("", "FormEmail", {20, 460, 335, 30});
+    std::shared_ptr<View> handle = View::create({0, 520, 375, 40});
     int logIns = 0;
+    int handleTaps = 0;
     int remembers = 0;
     int toggles = 0;
 
@@ -137,6 +142,11 @@ struct LoginForm {
         holder->addSubview(user);
         holder->addSubview(password);
         root->addSubview(holder);
+        root->addSubview(label("Email", "FormEmailHeader", {20, 430, 335, 30}));
+        root->addSubview(email);
+        handle->setAccessibilityIdentifier("FormHandle");
+        handle->addGestureRecognizer(TapGestureRecognizer::create([this](GestureRecognizer&) { ++handleTaps; }));
+        root->addSubview(handle);
         password->setSecureTextEntry(true);
         password->setText("hunter2");
         logIn->setEnabled(false);
@@ -185,6 +195,8 @@ TEST_F(AccessibilityTest, ViewsReadAsTheirRolesWithTheirWordsAndStates) {
         {"FormRemember", QAccessible::Button, "Remember me"},  // from the label inside it
         {"FormSwitch", QAccessible::CheckBox, ""},
         {"FormIcon", QAccessible::Graphic, ""},
+        {"FormEmail", QAccessible::EditableText, "Email"},  // from the label above it
+        {"FormHandle", QAccessible::Pane, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.identifier);
@@ -253,6 +265,11 @@ TEST_F(AccessibilityTest, ActionsPressToggleFocusAndTypeAsAPersonWould) {
     EXPECT_EQ(form.logIns, 1);
     find(driver, "FormRemember")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(form.remembers, 1);
+    // A plain view that answers taps is pressed by one; one that does not offers nothing to do.
+    find(driver, "FormHandle")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    driver.settle();
+    EXPECT_EQ(form.handleTaps, 1);
+    EXPECT_EQ(find(driver, "FormIcon")->actionInterface(), nullptr);
 
     find(driver, "FormSwitch")->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     driver.runUntilIdle();
