@@ -127,6 +127,8 @@ QAccessible::Role roleOf(Kind kind) {
 void collectChildViews(const View& view, std::vector<std::shared_ptr<View>>& out) {
     for (const auto& subview : view.subviews()) {
         if (!isShown(*subview)) continue;
+        // Wholly clipped away by its holder (a closed panel's contents): nothing of it shows.
+        if (view.clipsToBounds() && !subview->frame().intersects(view.bounds())) continue;
         if (kindOf(*subview) != Kind::none) out.push_back(subview);
         else collectChildViews(*subview, out);
     }
@@ -572,7 +574,13 @@ QAccessible::State ViewAccessible::state() const {
         if (auto cell = std::dynamic_pointer_cast<CollectionViewCell>(v)) state.selected = cell->isSelected();
         break;
     }
-    case Kind::dialog: state.modal = true; break;
+    case Kind::dialog: {
+        // A banner shown over a screen leaves the screen usable; alerts and sheets do not.
+        auto controller = controllerOf(*v);
+        state.modal = controller && (dynamic_cast<const AlertController*>(controller.get()) ||
+                                     controller->modalPresentationStyle != ModalPresentationStyle::custom);
+        break;
+    }
     default: break;
     }
     return state;

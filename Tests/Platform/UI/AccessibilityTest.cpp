@@ -46,6 +46,13 @@ std::vector<Told>& toldEvents() {
 void recordEvent(QAccessibleEvent& event) {
     auto* iface = event.accessibleInterface();
     toldEvents().push_back({event.type(), iface ? QAccessible::uniqueId(iface) : 0});
+    // As the AT-SPI bridge does when children come or go: it asks the parent where the child is (or was).
+    if (iface && (event.type() == QAccessible::ObjectCreated || event.type() == QAccessible::ObjectDestroyed)) {
+        if (auto* parent = iface->parent()) {
+            parent->indexOfChild(iface);
+            parent->childCount();
+        }
+    }
 }
 
 std::string str(const QString& s) { return s.toStdString(); }
