@@ -913,42 +913,43 @@ void tellChanges(Published& object) {
 
 namespace ui::detail {
 
-using namespace accessibility;
-
+// Names qualified: in a batch of sources, a using-directive here would reach the files after this one.
 void installAccessibility() {
     static const bool installed = [] {
-        QAccessible::installFactory(windowHostFactory);
-        QAccessible::installActivationObserver(&listening());
+        QAccessible::installFactory(accessibility::windowHostFactory);
+        QAccessible::installActivationObserver(&accessibility::listening());
         return true;
     }();
     (void)installed;
 }
 
-void accessibilityHostCreated(WindowHost& host) { hosts().push_back(&host); }
+void accessibilityHostCreated(WindowHost& host) { accessibility::hosts().push_back(&host); }
 
 void accessibilityHostDestroyed(WindowHost& host) {
-    auto& all = hosts();
+    auto& all = accessibility::hosts();
     all.erase(std::remove(all.begin(), all.end(), &host), all.end());
 }
 
 void accessibilityFocusChanged(Window& window) {
-    if (!someoneListens() || !hostOf(window)) return;
+    if (!accessibility::someoneListens() || !accessibility::hostOf(window)) return;
     auto view = std::dynamic_pointer_cast<View>(window.firstResponder());
-    if (!view || kindOf(*view) == Kind::none) return;
-    auto* iface = interfaceOf(idForView(view));
+    if (!view || accessibility::kindOf(*view) == accessibility::Kind::none) return;
+    auto* iface = accessibility::interfaceOf(accessibility::idForView(view));
     if (!iface) return;
     QAccessibleEvent event(iface, QAccessible::Focus);
-    send(event);
+    accessibility::send(event);
 }
 
 void accessibilityFrameDrawn() {
-    if (!someoneListens() || everything().empty()) return;
+    auto& everything = accessibility::everything();
+    if (!accessibility::someoneListens() || everything.empty()) return;
     // Telling makes interfaces for new children; they are told of from the next frame on.
-    auto objects = everything();
+    const auto objects = everything;
     for (auto* object : objects)
-        if (std::find(everything().begin(), everything().end(), object) != everything().end()) tellChanges(*object);
+        if (std::find(everything.begin(), everything.end(), object) != everything.end())
+            accessibility::tellChanges(*object);
     std::vector<QAccessible::Id> gone;
-    for (auto* object : everything())
+    for (auto* object : everything)
         if (object->isGone()) gone.push_back(QAccessible::uniqueId(object->interface()));
     for (auto id : gone) QAccessible::deleteAccessibleInterface(id);
 }
