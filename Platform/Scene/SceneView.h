@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Platform/Scene/HitTest.h"
@@ -27,6 +28,13 @@ namespace detail {
 class SceneRenderer;
 struct SceneViewAccess;
 }
+
+// One thing a scene shows that assistive technology reads as an item of a list (a marker of a globe): its words,
+// and where it shows in the view's coordinates.
+struct AccessibilityElement {
+    std::string label;
+    ui::Rect frame;
+};
 
 class SceneView : public ui::View {
 public:
@@ -53,6 +61,9 @@ public:
     bool autoenablesDefaultLighting() const { return defaultLighting_; }
     void setAutoenablesDefaultLighting(bool enabled);
     void setUpdateCallback(UpdateCallback callback) { updateCallback_ = std::move(callback); }
+    // What the scene shows, as assistive technology reads it: a list of items, asked for whenever a reader looks
+    // (and after each frame while one listens). Unset, the view reads as a picture with nothing in it.
+    std::function<std::vector<AccessibilityElement>()> accessibilityElements;
 
     // Brings the scenes up to date and calls the completion with true on a
     // later turn of the main queue.

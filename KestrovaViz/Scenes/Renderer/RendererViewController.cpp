@@ -1,5 +1,8 @@
 #include "KestrovaViz/Scenes/Renderer/RendererViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Platform/UI/Layout/LayoutConstraint.h"
 
 namespace viz {
@@ -28,6 +31,34 @@ void RendererViewController::viewDidLoad() {
     });
     addChild(globeVC);
     globeVC->didMoveToParent(this);
+    globeVC->sceneView()->accessibilityElements = [weak = platform::weakSelf(this)] {
+        auto self = weak.lock();
+        return self ? self->shownAccounts() : std::vector<scene::AccessibilityElement>{};
+    };
+}
+
+std::vector<scene::AccessibilityElement> RendererViewController::shownAccounts() const {
+    std::vector<scene::AccessibilityElement> shown;
+    const auto& sceneView = globeVC->sceneView();
+    const ui::Rect bounds = sceneView->bounds();
+    // A marker nearer than the globe's centre is on the side that faces the viewer; the far side's are hidden.
+    const float centreDepth = sceneView->projectPoint(globeVC->geometryNode()->worldPosition()).z;
+    for (const auto& group : dataModel->displayGroups) {
+        if (!group) continue;
+        for (const auto& account : group->accounts) {
+            auto marker = account ? account->node() : nullptr;
+            if (!marker || !marker->parent() || marker->isHidden() || marker->opacity() <= 0) continue;
+            const scene::Vector3 world = marker->worldPosition();
+            const scene::Vector3 point = sceneView->projectPoint(world);
+            if (point.z >= centreDepth || !bounds.contains({point.x, point.y})) continue;
+            // The touch disc's radius on screen, the globe's zoom included.
+            const float radius = renderingStyle->touchableRadius(account) * globeVC->zoomLevel;
+            const scene::Vector3 edge = sceneView->projectPoint({world.x + radius, world.y, world.z});
+            const double half = std::max(1.0, std::hypot(double(edge.x - point.x), double(edge.y - point.y)));
+            shown.push_back({account->name(), {point.x - half, point.y - half, 2 * half, 2 * half}});
+        }
+    }
+    return shown;
 }
 
 void RendererViewController::clearAll() {

@@ -48,6 +48,9 @@ public:
     std::shared_ptr<scene::Node> displayConnection(const std::shared_ptr<VizUserAccountConnectionViewModel>& connection);
     std::vector<std::shared_ptr<scene::Node>> displayFacets(const std::vector<std::shared_ptr<FacetViewModel>>& facets);
     std::shared_ptr<scene::Node> displayFacet(const std::shared_ptr<FacetViewModel>& facet);
+    // The accounts whose markers face the viewer inside the globe's view, in the model's order, each named by its
+    // label where its marker shows: what assistive technology reads of the globe.
+    std::vector<scene::AccessibilityElement> shownAccounts() const;
     // A selectable label node under the account's marker; null without a marker.
     std::shared_ptr<TouchableSceneLabelNode> displayLabel(const std::shared_ptr<SceneLabel>& label,
                                                           const std::shared_ptr<VizUserAccountViewModel>& account);

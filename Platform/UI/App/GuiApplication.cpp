@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "Platform/UI/Private/Accessibility.h"
+
 namespace platform {
 
 void startGuiApplication(int& argc, char** argv, bool offscreen) {
@@ -14,6 +16,7 @@ void startGuiApplication(int& argc, char** argv, bool offscreen) {
     // Leaked on purpose: views and fonts may outlive main's scope in tests.
     new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);
+    ui::detail::installAccessibility();
 }
 
 bool guiApplicationStarted() { return QCoreApplication::instance() != nullptr; }

@@ -17,6 +17,7 @@
 #include "Platform/UI/Navigation/AlertController.h"
 #include "Platform/UI/Navigation/NavigationBar.h"
 #include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Private/Accessibility.h"
 #include "Platform/UI/Private/QtSupport.h"
 #include "Platform/UI/Private/WebEngine.h"
 #include "Platform/UI/Private/WindowHost.h"
@@ -135,6 +136,7 @@ bool Window::makeFirstResponder(const std::shared_ptr<Responder>& responder) {
         responder->didBecomeFirstResponder();
     }
     updateInputViews();
+    detail::accessibilityFocusChanged(*this);
     return true;
 }
 
@@ -568,6 +570,7 @@ void Window::displayIfNeeded() {
     host_->widget->update();
     // Web pages are native widgets over the canvas: they follow what this paint drew.
     detail::placeWebViews(*this);
+    detail::accessibilityFrameDrawn();
 }
 
 std::shared_ptr<Image> Window::snapshot(double scale) {

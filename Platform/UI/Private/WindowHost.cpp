@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "Platform/UI/App/Application.h"
+#include "Platform/UI/Private/Accessibility.h"
 #include "Platform/UI/App/Window.h"
 
 namespace ui::detail {
@@ -18,7 +19,10 @@ WindowHost::WindowHost(std::weak_ptr<Window> window) : window_(std::move(window)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, true);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
+    accessibilityHostCreated(*this);
 }
+
+WindowHost::~WindowHost() { accessibilityHostDestroyed(*this); }
 
 QRectF WindowHost::screenRect() const {
     auto w = window_.lock();

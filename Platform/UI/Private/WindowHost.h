@@ -18,6 +18,7 @@ namespace ui::detail {
 class WindowHost final : public QWidget {
 public:
     explicit WindowHost(std::weak_ptr<Window> window);
+    ~WindowHost() override;
     std::shared_ptr<Window> window() const { return window_.lock(); }
     QImage canvas;
     // Where the screen shows inside the widget (widget coordinates), and the canvas pixels per point that
