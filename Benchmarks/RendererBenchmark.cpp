@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Benchmarks/Contest.h"
 #include "KestrovaViz/Computation/SphereDataProcessor.h"
 #include "KestrovaViz/Scenes/Renderer/SphereRendererViewController.h"
+#include "KestrovaViz/VizDelegate.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/Scene/Testing/FrameBench.h"
 #include "Platform/UI/App/GuiApplication.h"
@@ -255,24 +257,68 @@ BENCHMARK(Goal_SphereDrag600Frames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// A whole display: the previous model's markers cleared, then every marker
-// and label of 2,000 accounts built and styled.
-void BM_RendererDisplay2000Accounts(benchmark::State& state) {
-    platform::testing::VirtualRunLoop loop;
-    RendererStage stage = makeStage(2000);
-    auto other = layout(2000);
+// Hears when a display is whole: every marker and label built and the scene prepared.
+class DisplayWatcher final : public viz::VizDelegate {
+public:
+    int appeared = 0;
+    void didDoubleTap(const std::optional<viz::VizUserAccount>&) override {}
+    void didDoubleTapOnGlobeVC() override {}
+    void didDoubleFingerDoubleTap(const std::optional<viz::VizUserAccount>&) override {}
+    void dataDidAppear() override { ++appeared; }
+};
+
+// Two models shown in turn, each with what an earlier display built for it dropped first, since a model's view
+// models keep the labels built for them.
+struct AlternatingModels {
+    std::shared_ptr<viz::RenderingDataModel> models[2];
     bool flip = false;
-    for (auto _ : state) {
-        // Two models in turn, since a model's view models keep the labels built for them.
-        state.PauseTiming();
-        auto& model = flip ? other : stage.model;
+    const std::shared_ptr<viz::RenderingDataModel>& next() {
+        auto& model = models[flip ? 1 : 0];
+        flip = !flip;
         for (const auto& path : model->paths()) model->accountViewModelAt(path)->labelNodes.reset();
         for (const auto& group : model->displayGroups) group->groupNodes.clear();
+        return model;
+    }
+};
+
+// The first slice of a display: the previous model's markers cleared, then what the call's own turn builds of
+// 2,000 accounts (the rest follows a slice a frame, which this leaves out).
+void BM_RendererDisplayFirstSlice2000Accounts(benchmark::State& state) {
+    platform::testing::VirtualRunLoop loop;
+    RendererStage stage = makeStage(2000);
+    AlternatingModels models{{stage.model, layout(2000)}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto& model = models.next();
         state.ResumeTiming();
         stage.renderer->displayData(model, stage.style);
-        flip = !flip;
     }
 }
-BENCHMARK(BM_RendererDisplay2000Accounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererDisplayFirstSlice2000Accounts)->Unit(benchmark::kMillisecond);
+
+// A whole display: the previous model's markers cleared, every marker and label of the accounts built and styled a
+// slice a frame, and the scene prepared, up to the delegate's dataDidAppear. The frames between slices pass in
+// virtual time, so the figure is the display's own work.
+void BM_RendererDisplayWhole(benchmark::State& state) {
+    platform::testing::VirtualRunLoop loop;
+    const int count = static_cast<int>(state.range(0));
+    RendererStage stage = makeStage(count);
+    auto watcher = std::make_shared<DisplayWatcher>();
+    stage.renderer->delegate = watcher;
+    AlternatingModels models{{stage.model, layout(count)}};
+    // Frames enough for every slice of the smallest kind and the preparing turn after them.
+    const int frameLimit = count / static_cast<int>(viz::SphereRendererViewController::markersAtLeastPerTurn) + 10;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto& model = models.next();
+        const int before = watcher->appeared;
+        state.ResumeTiming();
+        stage.renderer->displayData(model, stage.style);
+        for (int frame = 0; watcher->appeared == before && frame < frameLimit; ++frame)
+            loop.advance(viz::SphereRendererViewController::frameInterval);
+        if (watcher->appeared == before) state.SkipWithError("the display did not complete");
+    }
+}
+BENCHMARK(BM_RendererDisplayWhole)->ArgName("accounts")->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
