@@ -1,6 +1,6 @@
 #pragma once
 // Launching a probe program beside the benchmarks, each launch a process of its own: in a window of an X server
-// (the desktop's, or a private Xvfb), in a fresh home, its report read from descriptor 3 while what it writes on
+// (the desktop's, or a private Xvfb), in a home of its own, its report read from descriptor 3 while what it writes on
 // the console goes nowhere. The offscreen platform the tests draw on makes no graphics context at all, and so
 // would hide what a window on a desktop costs.
 
@@ -86,13 +86,12 @@ struct Launched {
     std::string report;
 };
 
-// Launches `program` with `arguments` in a window on `display`, its settings, data and caches in a fresh `home`,
-// and reads its report until it closes descriptor 3 (or `timeoutSeconds` pass); the probe is gone afterwards.
-// Nothing when it could not be started.
+// Launches `program` with `arguments` in a window on `display`, its settings, data and caches in `home` (made
+// when missing), and reads its report until it closes descriptor 3 (or `timeoutSeconds` pass); the probe is gone
+// afterwards. Nothing when it could not be started.
 inline std::optional<Launched> launchProbe(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                                            const std::filesystem::path& home, const std::string& display,
                                            double timeoutSeconds) {
-    std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     const std::vector<std::pair<std::string, std::string>> own{{"QT_QPA_PLATFORM", "xcb"},
                                                                {"DISPLAY", display},

@@ -1,10 +1,9 @@
 // The app's start, as a person meets it: from the launch of its executable to its first drawn frame of the
 // welcome screen, with the resident memory and the threads it has then. Each launch is a process of its own (the
-// app's own start with a watch for that frame, `KestrovaStartupProbe`, beside this program) in a fresh home, in
-// a window of the desktop's X server (DISPLAY), or where there is none of a private Xvfb this benchmark starts:
-// the offscreen platform the tests draw on makes no graphics context at all, and so would hide what a window on a
-// desktop costs. Goal: the median first frame at most 150 ms ("first_frame_ms") and at most 80 MB resident
-// ("rss_mb").
+// app's own start with a watch for that frame, `KestrovaStartupProbe`, beside this program), all in one home after
+// a first launch that is not timed, in a window of the desktop's X server (DISPLAY) or, where there is none, of a
+// private Xvfb (Launch.h). Goal: the median first frame at most 150 ms ("first_frame_ms") and at most 80 MB
+// resident ("rss_mb").
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +29,7 @@ struct LaunchFigures {
     double threads = 0;
 };
 
-// One launch in a fresh home; nothing when the probe did not report its frame within ten seconds.
+// One launch in `home`; nothing when the probe did not report its frame within ten seconds.
 std::optional<LaunchFigures> launchOnce(const fs::path& probe, const fs::path& home, const std::string& display) {
     auto launched = bench::launchProbe(probe, {welcomeLink}, home, display, 10);
     if (!launched) return std::nullopt;
@@ -60,8 +59,9 @@ void Goal_StartToWelcomeFrame(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        // The first launch reads the libraries from the disk into the page cache, which a person's later
-        // starts find there: left out.
+        // The first launch reads the libraries from the disk into the page cache and fills the home's caches
+        // (the sphere's marker images among them), which a person's later starts find there: left out.
+        fs::remove_all(home);
         if (!launchOnce(probe, home, display.name())) {
             state.SkipWithError("the app did not draw its welcome screen (is KestrovaStartupProbe built?)");
             break;

@@ -34,6 +34,7 @@ void Goal_WebPageMemoryGivenBack(benchmark::State& state) {
     constexpr int runs = 3;
     std::vector<double> before, loaded, closed;
     for (auto _ : state) {
+        std::filesystem::remove_all(home);
         for (int run = 0; run < runs; ++run) {
             auto launched = bench::launchProbe(probe, {}, home, display.name(), 60);
             long first = 0, second = 0, third = 0;
