@@ -19,6 +19,10 @@ namespace bench {
 struct Contender {
     std::string name;
     std::function<void()> run;
+    // Timed warm: each round runs it once untimed and then times the run after, which finds its data in the
+    // caches, as a frame drawn sixty times a second finds the last one's. Otherwise each round's one run comes
+    // after the others have had the caches.
+    bool warm = false;
 };
 
 struct ContestTimes {
@@ -56,6 +60,7 @@ inline ContestTimes interleavedTimes(const std::vector<Contender>& contenders, i
     std::vector<std::vector<double>> times(contenders.size());
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < contenders.size(); ++i) {
+            if (contenders[i].warm) contenders[i].run();
             const auto start = clock::now();
             for (int n = 0; n < batch[i]; ++n) contenders[i].run();
             times[i].push_back(seconds(clock::now() - start) / batch[i]);

@@ -6,15 +6,25 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Benchmarks/Contest.h"
 #include "KestrovaViz/Computation/SphereDataProcessor.h"
 #include "KestrovaViz/Scenes/Renderer/SphereRendererViewController.h"
+#include "KestrovaViz/VizDelegate.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/Scene/Testing/FrameBench.h"
 #include "Platform/UI/App/GuiApplication.h"
@@ -116,13 +126,49 @@ void displayWhole(RendererStage& stage, platform::testing::VirtualRunLoop& loop)
     loop.advance(2);
 }
 
+// Holds every thread of the process to one core (the first this process may run on) while it lives, and gives
+// each back the cores the process had. Threads started meanwhile (the renderer's workers, Qt's pool) inherit it.
+class FrameOnOneCore {
+public:
+    FrameOnOneCore() {
+        CPU_ZERO(&allowed_);
+        sched_getaffinity(0, sizeof allowed_, &allowed_);
+        int core = 0;
+        while (core < CPU_SETSIZE && !CPU_ISSET(core, &allowed_)) ++core;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(core, &one);
+        forEachThread([&](pid_t thread) { sched_setaffinity(thread, sizeof one, &one); });
+    }
+    ~FrameOnOneCore() {
+        forEachThread([&](pid_t thread) { sched_setaffinity(thread, sizeof allowed_, &allowed_); });
+    }
+    FrameOnOneCore(const FrameOnOneCore&) = delete;
+    FrameOnOneCore& operator=(const FrameOnOneCore&) = delete;
+
+private:
+    template <typename Each>
+    static void forEachThread(Each each) {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+            each(static_cast<pid_t>(std::stol(entry.path().filename().string())));
+    }
+    cpu_set_t allowed_;
+};
+
 // One frame of 2,000 accounts into a 750 × 1334 pixel canvas (constraints of
 // every marker and label, sorting, painting) against the same discs and labels
-// drawn with a plain painter, and against the floor (the frame cleared once
-// and each item's box copied once), with the renderer's workers limited to the
-// argument. Goals: at most 0.2 × the painter and 4 × the floor, on two workers
-// as on eight.
+// drawn with a plain painter (as Qt gives it, which hands parts of its drawing
+// to its own thread pool, and on one thread), and against the floor (the frame
+// cleared once and each item's box copied once), timed cold (once a round,
+// after the others) and warm (right after a floor of its own, as a frame drawn
+// sixty times a second finds it). The renderer's workers are limited to the
+// second argument; with the third the whole process is held to one core.
+// Goals: at most 0.2 × the painter, 0.1 × the one-threaded painter, 4 × either
+// floor, on two workers as on eight; on one core at most 0.15 × the
+// one-threaded painter.
 void Goal_SphereFrame(benchmark::State& state) {
+    std::optional<FrameOnOneCore> oneCore;
+    if (state.range(2) != 0) oneCore.emplace();
     platform::testing::VirtualRunLoop loop;
     scene::testing::setFrameWorkers(static_cast<int>(state.range(1)));
     RendererStage stage = makeStage(static_cast<int>(state.range(0)));
@@ -142,7 +188,9 @@ void Goal_SphereFrame(benchmark::State& state) {
                                       bench.drawView(*sceneView);
                                   }},
                                  {"painter", [&] { bench.drawPeer(); }},
-                                 {"floor", [&] { bench.drawFloor(); }}});
+                                 {"painter_one_thread", [&] { bench.drawPeerOnOneThread(); }},
+                                 {"floor_cold", [&] { bench.drawFloor(); }},
+                                 {"floor_warm", [&] { bench.drawFloor(); }, true}});
     state.counters["discs"] = static_cast<double>(bench.discs());
     state.counters["labels"] = static_cast<double>(bench.labels());
     // Markers the walk passed over as hidden behind the globe.
@@ -150,10 +198,11 @@ void Goal_SphereFrame(benchmark::State& state) {
     scene::testing::setFrameWorkers(0);
 }
 BENCHMARK(Goal_SphereFrame)
-    ->ArgNames({"accounts", "workers"})
-    ->Args({2000, 1})
-    ->Args({2000, 2})
-    ->Args({2000, 8})
+    ->ArgNames({"accounts", "workers", "one_core"})
+    ->Args({2000, 1, 0})
+    ->Args({2000, 2, 0})
+    ->Args({2000, 8, 0})
+    ->Args({2000, 1, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -255,24 +304,134 @@ BENCHMARK(Goal_SphereDrag600Frames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// A whole display: the previous model's markers cleared, then every marker
-// and label of 2,000 accounts built and styled.
-void BM_RendererDisplay2000Accounts(benchmark::State& state) {
-    platform::testing::VirtualRunLoop loop;
-    RendererStage stage = makeStage(2000);
-    auto other = layout(2000);
+// Hears when a display is whole: every marker and label built and the scene prepared.
+class DisplayWatcher final : public viz::VizDelegate {
+public:
+    int appeared = 0;
+    void didDoubleTap(const std::optional<viz::VizUserAccount>&) override {}
+    void didDoubleTapOnGlobeVC() override {}
+    void didDoubleFingerDoubleTap(const std::optional<viz::VizUserAccount>&) override {}
+    void dataDidAppear() override { ++appeared; }
+};
+
+// Two models shown in turn, each with what an earlier display built for it dropped first, since a model's view
+// models keep the labels built for them.
+struct AlternatingModels {
+    std::shared_ptr<viz::RenderingDataModel> models[2];
     bool flip = false;
-    for (auto _ : state) {
-        // Two models in turn, since a model's view models keep the labels built for them.
-        state.PauseTiming();
-        auto& model = flip ? other : stage.model;
+    const std::shared_ptr<viz::RenderingDataModel>& next() {
+        auto& model = models[flip ? 1 : 0];
+        flip = !flip;
         for (const auto& path : model->paths()) model->accountViewModelAt(path)->labelNodes.reset();
         for (const auto& group : model->displayGroups) group->groupNodes.clear();
+        return model;
+    }
+};
+
+// The first slice of a display: the previous model's markers cleared, then what the call's own turn builds of
+// 2,000 accounts (the rest follows a slice a frame, which this leaves out).
+void BM_RendererDisplayFirstSlice2000Accounts(benchmark::State& state) {
+    platform::testing::VirtualRunLoop loop;
+    RendererStage stage = makeStage(2000);
+    AlternatingModels models{{stage.model, layout(2000)}};
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto& model = models.next();
         state.ResumeTiming();
         stage.renderer->displayData(model, stage.style);
-        flip = !flip;
     }
 }
-BENCHMARK(BM_RendererDisplay2000Accounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RendererDisplayFirstSlice2000Accounts)->Unit(benchmark::kMillisecond);
+
+// A whole display: the previous model's markers cleared, every marker and label of the accounts built and styled a
+// slice a frame, and the scene prepared, up to the delegate's dataDidAppear. The frames between slices pass in
+// virtual time, so the figure is the display's own work.
+void BM_RendererDisplayWhole(benchmark::State& state) {
+    platform::testing::VirtualRunLoop loop;
+    const int count = static_cast<int>(state.range(0));
+    RendererStage stage = makeStage(count);
+    auto watcher = std::make_shared<DisplayWatcher>();
+    stage.renderer->delegate = watcher;
+    AlternatingModels models{{stage.model, layout(count)}};
+    // Frames enough for every slice of the smallest kind and the preparing turn after them.
+    const int frameLimit = count / static_cast<int>(viz::SphereRendererViewController::markersAtLeastPerTurn) + 10;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto& model = models.next();
+        const int before = watcher->appeared;
+        state.ResumeTiming();
+        stage.renderer->displayData(model, stage.style);
+        for (int frame = 0; watcher->appeared == before && frame < frameLimit; ++frame)
+            loop.advance(viz::SphereRendererViewController::frameInterval);
+        if (watcher->appeared == before) state.SkipWithError("the display did not complete");
+    }
+}
+BENCHMARK(BM_RendererDisplayWhole)->ArgName("accounts")->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The sphere's memory at one count of accounts, in a process of its own: the model laid out, shown whole and drawn
+// as the globe turns, then the process's peak resident memory ("peak_mb"). The peak is the whole process's, so
+// the figure means something only in a process that ran nothing else: Goal_SphereMemoryPerAccount starts this
+// program again for it (with KESTROVA_BENCH_OWN_PROCESS set); run on its own otherwise, it refuses.
+void SphereMemoryInOwnProcess(benchmark::State& state) {
+    if (!std::getenv("KESTROVA_BENCH_OWN_PROCESS")) {
+        state.SkipWithError("runs only in a process of its own: see Goal_SphereMemoryPerAccount");
+        return;
+    }
+    for (auto _ : state) {
+        platform::testing::VirtualRunLoop loop;
+        RendererStage stage = makeStage(static_cast<int>(state.range(0)));
+        displayWhole(stage, loop);
+        auto sceneView = stage.renderer->globeVC->sceneView();
+        auto geometry = stage.renderer->globeVC->geometryNode();
+        scene::testing::FrameBench bench(375, 667, 2);
+        for (int frame = 0; frame < 30; ++frame) {
+            geometry->setOrientation(scene::Quaternion::fromAxisAngle({0, 1, 0}, 0.05f * static_cast<float>(frame)));
+            bench.drawView(*sceneView);
+        }
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+}
+BENCHMARK(SphereMemoryInOwnProcess)->ArgName("accounts")->Arg(2000)->Arg(8000)->Iterations(1);
+
+// This program again, run for SphereMemoryInOwnProcess at `accounts` alone: its peak in megabytes, or nothing.
+std::optional<double> peakInOwnProcess(int accounts) {
+    const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string filter =
+        "--benchmark_filter=^SphereMemoryInOwnProcess/accounts:" + std::to_string(accounts) + "/";
+    const std::string command = "KESTROVA_BENCH_OWN_PROCESS=1 '" + program + "' '" + filter +
+                                "' --benchmark_format=json 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string output;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    if (::pclose(pipe) != 0) return std::nullopt;
+    const auto report = nlohmann::json::parse(output, nullptr, false);
+    if (report.is_discarded() || !report.contains("benchmarks") || report["benchmarks"].empty()) return std::nullopt;
+    const auto& row = report["benchmarks"][0];
+    if (!row.contains("peak_mb") || !row["peak_mb"].is_number()) return std::nullopt;
+    return row["peak_mb"].get<double>();
+}
+
+// What each account costs the sphere: the peaks of 8,000 and of 2,000 accounts, each in a process of its own,
+// their difference over the 6,000 accounts between them, which leaves out what the process takes whatever it
+// shows. Goal: at most 5 KB an account ("kb_per_account").
+void Goal_SphereMemoryPerAccount(benchmark::State& state) {
+    std::optional<double> small, large;
+    for (auto _ : state) {
+        small = peakInOwnProcess(2000);
+        large = peakInOwnProcess(8000);
+    }
+    if (!small || !large) {
+        state.SkipWithError("a process of its own did not report its peak");
+        return;
+    }
+    state.counters["peak_2000_mb"] = *small;
+    state.counters["peak_8000_mb"] = *large;
+    state.counters["kb_per_account"] = (*large - *small) * 1024.0 / 6000.0;
+}
+BENCHMARK(Goal_SphereMemoryPerAccount)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

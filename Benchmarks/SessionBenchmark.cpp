@@ -66,23 +66,6 @@ std::vector<std::shared_ptr<AccountModel>> accounts(int count) {
     return result;
 }
 
-void SessionLinkAccountsToBreaches(benchmark::State& state) {
-    auto& store = AccountManager::sharedInstance();
-    store.setBreachedAccounts(breachReply(500));
-    auto discovered = accounts(2000);
-    int breached = 0;
-    for (auto _ : state) {
-        breached = 0;
-        for (const auto& account : discovered) {
-            account->updateAccountModel(store);
-            breached += account->hasBreach(store) ? 1 : 0;
-        }
-        benchmark::DoNotOptimize(breached);
-    }
-    state.counters["breached"] = breached;
-    store.cleanAllValues();
-}
-BENCHMARK(SessionLinkAccountsToBreaches)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // A plain hash join of the same ids: the 500 alerts' domains in a hash table
@@ -147,6 +130,29 @@ private:
     const AccountManager& store_;
     std::uint64_t stamp_ = std::uint64_t{1} << 62;  // far above the store's own stamps, so never one of them
 };
+
+// Every iteration the first link after a new filing, as the completed-scan worker makes it for a reply: the
+// accounts keep their domains' keys from the warm-up, as they do from one reply to the next, but no answer.
+void SessionLinkAccountsToBreaches(benchmark::State& state) {
+    auto& store = AccountManager::sharedInstance();
+    store.setBreachedAccounts(breachReply(500));
+    RefiledStore refiled(store);
+    auto discovered = accounts(2000);
+    for (const auto& account : discovered) account->updateAccountModel(refiled);
+    int breached = 0;
+    for (auto _ : state) {
+        refiled.refile();
+        breached = 0;
+        for (const auto& account : discovered) {
+            account->updateAccountModel(refiled);
+            breached += account->hasBreach(refiled) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(breached);
+    }
+    state.counters["breached"] = breached;
+    store.cleanAllValues();
+}
+BENCHMARK(SessionLinkAccountsToBreaches)->Unit(benchmark::kMillisecond);
 
 // Links every account and reads whether it is breached, as the completed-scan worker and the scenes do.
 void contestLinkAgainstJoin(benchmark::State& state, const BreachAlertSource& source,

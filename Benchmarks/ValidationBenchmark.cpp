@@ -64,8 +64,8 @@ static void BM_ValidationEmailAdversarialPaste(benchmark::State& state) {
 BENCHMARK(BM_ValidationEmailAdversarialPaste)->Unit(benchmark::kMillisecond);
 
 // A new-password keystroke at a pasted 4 KB against one search of each rule's
-// pattern over the same text on its own. Goal: at most 0.5 ms ("ours_ms"), or
-// at most 3 × the costliest rule's search ("x_costliest").
+// pattern over the same text on its own. Goal: at most 0.5 ms ("ours_ms");
+// "x_costliest" shows it against the costliest rule's search alone.
 static void Goal_ValidationKeystrokeAgainstCostliestRule(benchmark::State& state) {
     auto checker = std::get<std::shared_ptr<NewPasswordChecker>>(NewPasswordChecker::create(signUp));
     const std::string text = password(4096);

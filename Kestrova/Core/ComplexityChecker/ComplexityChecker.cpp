@@ -29,7 +29,10 @@ bool ComplexityChecker::valid(const std::string& text) {
     for (const auto& rule : rules_) {
         if (!rule->regex) continue;
         bool fails = false;
-        if (!rule->negate) {
+        if (rule->mayMatch && !rule->mayMatch(text)) {
+            // No match is possible: a required pattern fails, a prohibited one holds.
+            fails = !rule->negate;
+        } else if (!rule->negate) {
             // A search that runs out of time finds nothing, so the rule fails: the safe verdict.
             fails = !rule->regex->firstMatch(text).has_value();
         } else {

@@ -4,9 +4,11 @@
 // in a checker's rule list and, after a failing evaluation, in its failed list. Rules are told apart by
 // `ruleId`, never by their text; they carry no verdict of their own.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Platform/Core/Object.h"
 #include "Platform/Text/Regex.h"
@@ -33,6 +35,10 @@ public:
     std::string regexAsString;
     // The compiled pattern; absent until a checker compiles the rule, and an absent pattern never fails.
     std::optional<platform::Regex> regex;
+    // A quick test that holds for every text the pattern can match (none: the search always runs). Where it
+    // fails, the pattern cannot match and the search is skipped; where it holds, the search decides. A search
+    // over a long text costs far more than a pass over its bytes.
+    std::function<bool(std::string_view)> mayMatch;
     // False: the text must contain a match. True: it must contain none.
     bool negate = false;
     bool caseInsensitive = false;

@@ -3,6 +3,7 @@
 #include "Kestrova/Core/KestrovaManager.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
@@ -26,8 +27,10 @@ std::string threeOfFourPattern() {
     const std::string symbol = "(?=.*[#\\$%'\\^,\\(\\)\\*\\+\\.:\\|=\\?@/\\]\\[_`\\{\\}\\\\!;\\-~])";
     const std::string upper = "(?=.*[A-Z])";
     const std::string lower = "(?=.*[a-z])";
+    // ".+" for ".{1,}": the same texts, but the engine runs ".+" as one tight loop where it runs the counted
+    // form saving its place at every character, four times slower on a long text.
     return "^(" + lower + digit + symbol + "|" + upper + digit + symbol + "|" + upper + lower + symbol + "|" +
-           upper + lower + digit + "|" + upper + lower + digit + symbol + ").{1,}$";
+           upper + lower + digit + "|" + upper + lower + digit + symbol + ").+$";
 }
 
 // Every ascending run of three: "abc" to "xyz", "ABC" to "XYZ", "012" to "789"; runs never wrap. The engine tries
@@ -45,6 +48,34 @@ std::string sequencePattern() {
     };
     return "(?=[a-x][b-y][c-z]|[A-X][B-Y][C-Z]|[0-7][1-8][2-9])(" + runs('a', 'z') + "|" + runs('A', 'Z') + "|" +
            runs('0', '9') + ")";
+}
+
+// Whether the text holds an ascending run of three of one kind (a-z, A-Z, 0-9): exactly the texts the sequence
+// pattern matches. Runs are of ASCII characters, which UTF-8 writes as bytes of their own, so the bytes tell.
+bool holdsAscendingRun(std::string_view text) {
+    auto kind = [](char c) {
+        if (c >= 'a' && c <= 'z') return 1;
+        if (c >= 'A' && c <= 'Z') return 2;
+        if (c >= '0' && c <= '9') return 3;
+        return 0;
+    };
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const int first = kind(text[i]);
+        if (first != 0 && text[i + 1] == text[i] + 1 && text[i + 2] == text[i] + 2 && kind(text[i + 2]) == first)
+            return true;
+    }
+    return false;
+}
+
+// Whether the repeat pattern "(.)\1{2}" could match: an ASCII text without three equal bytes in a row cannot.
+// Any other text is left to the search, which reads it as the engine decodes it.
+bool mayHoldThreeAlike(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) return true;
+        if (i + 2 < text.size() && text[i + 1] == text[i] && text[i + 2] == text[i]) return true;
+    }
+    return false;
 }
 
 // The user's own words as literal alternatives. An empty value is left out: as an alternative it would match
@@ -96,6 +127,12 @@ std::variant<std::shared_ptr<PasswordComplexityChecker>, platform::Error> Passwo
 
 std::variant<std::shared_ptr<PasswordComplexityChecker>, platform::Error> PasswordComplexityChecker::create(
     const std::optional<SignUpData>& registration) {
+    auto sequences = rule(RuleIds::noSequences, "QK_Password_Complexity_Checker_NoSequences",
+                          "Do not use more than 2 consecutive characters (e.g., 123, abc)", sequencePattern(), true);
+    sequences->mayMatch = holdsAscendingRun;
+    auto repeats = rule(RuleIds::noDups, "QK_Password_Complexity_Checker_NoDups",
+                        "Do not use more than 2 identical characters in a row (e.g., 111, aaa)", "(.)\\1{2}", true);
+    repeats->mayMatch = mayHoldThreeAlike;
     Rules rules{
         rule(RuleIds::lengthCheck, "QK_Password_Complexity_Checker_LengthCheck", "Use between 8\u201332 characters",
              "^.{8,32}$"),
@@ -103,10 +140,8 @@ std::variant<std::shared_ptr<PasswordComplexityChecker>, platform::Error> Passwo
              "Start with a letter", "^[A-Za-z]"),
         rule(RuleIds::mustContain3of4, "QK_Password_Complexity_Checker_MustContain3of4", "Use a number or symbol",
              threeOfFourPattern()),
-        rule(RuleIds::noSequences, "QK_Password_Complexity_Checker_NoSequences",
-             "Do not use more than 2 consecutive characters (e.g., 123, abc)", sequencePattern(), true),
-        rule(RuleIds::noDups, "QK_Password_Complexity_Checker_NoDups",
-             "Do not use more than 2 identical characters in a row (e.g., 111, aaa)", "(.)\\1{2}", true),
+        sequences,
+        repeats,
     };
     if (registration) {
         if (auto pattern = userDataPattern(*registration)) {

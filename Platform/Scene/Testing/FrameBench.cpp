@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -147,6 +149,17 @@ void FrameBench::drawPeer() {
             baseline += lineHeight;
         }
     }
+}
+
+void FrameBench::drawPeerOnOneThread() {
+    // Qt splits work across its global pool only when called from outside the pool: on one of its threads, all of
+    // the peer's drawing stays on that thread while the caller waits.
+    QSemaphore done;
+    QThreadPool::globalInstance()->start([this, &done] {
+        drawPeer();
+        done.release();
+    });
+    done.acquire();
 }
 
 void FrameBench::drawFloor() {

@@ -43,6 +43,9 @@ public:
     // Takes what the view's last frame drew, for the peer and the floor.
     void capture(SceneView& view);
     void drawPeer();
+    // The peer drawn on one thread: Qt hands parts of some drawing to its
+    // thread pool, which the plain peer's painter uses as Qt gives it.
+    void drawPeerOnOneThread();
     void drawFloor();
 
     // How many labels the view's last frame rasterised anew (a label whose

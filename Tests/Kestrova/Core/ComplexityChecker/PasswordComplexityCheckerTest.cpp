@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <variant>
@@ -145,6 +146,28 @@ TEST(PasswordComplexityChecker, LongPastedTextsAreJudgedWithoutHanging) {
     EXPECT_EQ(failedIds(*checker, pasted + "Jane"), (std::vector<RuleIds>{RuleIds::lengthCheck, RuleIds::noUserData}));
     EXPECT_EQ(failedIds(*checker, std::string(64 * 1024, 'a')),
               (std::vector<RuleIds>{RuleIds::lengthCheck, RuleIds::mustContain3of4, RuleIds::noDups}));
+}
+
+// The sequence and repeat rules skip their search where a pass over the bytes shows no match is possible: the
+// verdict must be the pattern's own for every text, at the edges of the classes and beyond ASCII.
+TEST(PasswordComplexityChecker, SkippedSearchesGiveThePatternsOwnVerdict) {
+    auto checker = makePasswordChecker(std::nullopt);
+    const std::vector<std::string> texts{
+        "abc", "xyz", "yz{", "wxy1", "XYZ", "YZ[", "Z[\\", "@AB", "`ab", "012", "789", "89:", "/01", "aBc",
+        "ab", "a", "", "aaa", "aab", "111", "Kq7#mP2$", "\n\n\n", "\r\r\r", "a\na\na", "  a   ",
+        "\u00e9\u00e9\u00e9", "\u00e9ab\u00e9", "\u00e9abc", "a\u0301a\u0301a\u0301", "\xff\xff\xff",
+        "\xc3\xa9\xc3", "\xff\xfe\xfd", "\xe2\x80\xa8\xe2\x80\xa8\xe2\x80\xa8", "qrs\u00e9", "\u00e9678"};
+    for (const auto& text : texts) {
+        checker->valid(text);
+        for (auto id : {RuleIds::noSequences, RuleIds::noDups}) {
+            const auto& rules = checker->rules();
+            const auto rule = *std::find_if(rules.begin(), rules.end(),
+                                            [id](const auto& r) { return r->ruleId == static_cast<int>(id); });
+            const auto& failed = checker->failedRules();
+            const bool failedHere = std::find(failed.begin(), failed.end(), rule) != failed.end();
+            EXPECT_EQ(failedHere, rule->regex->search(text).match.has_value()) << displayName(id) << " " << text;
+        }
+    }
 }
 
 TEST(PasswordComplexityChecker, RuleIdsRoundTripTheirNumbers) {
