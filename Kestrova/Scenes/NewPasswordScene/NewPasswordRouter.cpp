@@ -24,8 +24,8 @@ void NewPasswordRouter::navigateToHomeScreen() {
     if (!stack) return;
     clearPasswordRecoveryValues();
     auto home = MainTabBarViewController::getInstance();
-    GlobalVariables::isScanFailedAlertShown = true;
-    GlobalVariables::isFirstTimeUser = false;
+    GlobalVariables::isScanFailedAlertShown() = true;
+    GlobalVariables::isFirstTimeUser() = false;
     stack->pushViewController(home, true);
 }
 

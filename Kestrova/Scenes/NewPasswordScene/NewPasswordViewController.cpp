@@ -245,8 +245,8 @@ void NewPasswordViewController::savePasswordTapped() {
 void NewPasswordViewController::displayPasswordUpdateSuccess() {
     hideActivityIndicator();
     if (screenMode == PasswordScreenMode::forgotPassword) {
-        auto userName = KestrovaManager::userNameInForgotPasswordFlow;
-        auto password = KestrovaManager::newPasswordInForgotPasswordFlow;
+        auto userName = KestrovaManager::userNameInForgotPasswordFlow();
+        auto password = KestrovaManager::newPasswordInForgotPasswordFlow();
         if (!userName || userName->empty() || !password || password->empty()) {
             if (router) router->navigateToLoginScreen();
             return;
@@ -301,7 +301,7 @@ void NewPasswordViewController::requestNewCode() {
     // Only a reset asks for a new code: on the change road the user name of an earlier reset in this process
     // belongs to whoever reset it, not necessarily to the signed-in user.
     if (screenMode != PasswordScreenMode::forgotPassword) return;
-    auto userName = KestrovaManager::forgotPasswordUserName;
+    auto userName = KestrovaManager::forgotPasswordUserName();
     if (!userName || userName->empty() || !interactor) return;
     interactor->validateUserName(ForgotPasswordRequest{*userName});
 }
