@@ -7,6 +7,7 @@
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Core/KestrovaManager.h"
 #include "Kestrova/Core/LocalAuthManager.h"
+#include "Kestrova/Core/PasswordRecoveryValues.h"
 #include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Core/BindWeak.h"
 
@@ -174,3 +175,5 @@ void NewPasswordInteractor::validateUserName(const ForgotPasswordRequest& model)
         }
     });
 }
+
+void NewPasswordInteractor::endPasswordRecovery() { clearPasswordRecoveryValues(); }

@@ -248,6 +248,7 @@ void NewPasswordViewController::displayPasswordUpdateSuccess() {
         auto userName = KestrovaManager::userNameInForgotPasswordFlow();
         auto password = KestrovaManager::newPasswordInForgotPasswordFlow();
         if (!userName || userName->empty() || !password || password->empty()) {
+            if (interactor) interactor->endPasswordRecovery();
             if (router) router->navigateToLoginScreen();
             return;
         }
@@ -334,6 +335,7 @@ void NewPasswordViewController::displayError(const platform::Error& error) {
 
 void NewPasswordViewController::displayHomeScreen() {
     hideActivityIndicator();
+    if (interactor) interactor->endPasswordRecovery();
     if (router) router->navigateToHomeScreen();
 }
 
@@ -349,6 +351,7 @@ void NewPasswordViewController::displayAlertError(const std::string& message, co
 }
 
 void NewPasswordViewController::showLoginScreen() {
+    if (interactor) interactor->endPasswordRecovery();
     if (router) router->navigateToLoginScreen();
 }
 

@@ -263,6 +263,8 @@ TEST_F(NewPasswordScreenTest, AFailedLoginAfterAResetLeadsToTheLoginScreen) {
     ASSERT_TRUE(tapAlert("Ok"));
     EXPECT_EQ(topName(), "LoginViewController");
     EXPECT_EQ(stack_->viewControllers().size(), 2u) << "the road gives way to the login screen over the stack's root";
+    EXPECT_EQ(KestrovaManager::otpCode(), "") << "the road's values end with it on this way out too";
+    EXPECT_EQ(KestrovaManager::newPasswordInForgotPasswordFlow(), "");
 }
 
 TEST_F(NewPasswordScreenTest, AResetWithoutItsRecoveryValuesSaysSoAndSendsNothing) {
