@@ -92,8 +92,7 @@ public:
         keychain_ = std::make_shared<platform::Keychain>("Kestrova", std::make_unique<SlowKeyring>(), true);
         platform::testing::setStandardKeychain(keychain_);
         testing::resetMessaging();
-        testing::resetKestrovaManager();
-        testing::resetAccountManager();
+        testing::replaceSession();
         registerScenes();
     }
     ~Stage() {

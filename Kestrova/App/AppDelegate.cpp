@@ -252,12 +252,12 @@ void AppDelegate::applicationWillResignActive() {
     if (!window) return;
     auto top = window->topViewController();
     bool alertShowing = std::dynamic_pointer_cast<ui::AlertController>(top) != nullptr;
-    if (alertShowing || GlobalVariables::isUserPromptPresent) {
-        GlobalVariables::isAlertViewPresent = true;
-        GlobalVariables::isUserPromptPresent = false;
+    if (alertShowing || GlobalVariables::isUserPromptPresent()) {
+        GlobalVariables::isAlertViewPresent() = true;
+        GlobalVariables::isUserPromptPresent() = false;
         return;
     }
-    GlobalVariables::isAlertViewPresent = false;
+    GlobalVariables::isAlertViewPresent() = false;
     if (privacyCover()) return;
     auto cover = ui::View::create(window->bounds());
     cover->setBackgroundColor(ui::Color::whiteColor());

@@ -6,6 +6,7 @@
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/Core/Extensions/DateExtensions.h"
 #include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/Session.h"
 #include "Kestrova/Core/Utils.h"
 #include "Kestrova/Core/Models/AccountModelExtensions.h"
 #include "Platform/Core/Console.h"
@@ -52,10 +53,7 @@ std::optional<AccountManager::NotificationType> fromString<AccountManager::Notif
     return std::nullopt;
 }
 
-AccountManager& AccountManager::sharedInstance() {
-    static AccountManager* instance = new AccountManager();
-    return *instance;
-}
+AccountManager& AccountManager::sharedInstance() { return Session::current().accounts(); }
 
 std::int64_t AccountManager::breachCount() const {
     std::lock_guard lock(mutex_);
@@ -145,7 +143,7 @@ void AccountManager::setCurrentLegalPolicesResponseModel(std::shared_ptr<LegalPo
 // Mailboxes.
 
 void AccountManager::setScannedAccountsAndConnectedEmails(const nlohmann::json& json) {
-    KestrovaManager::accountScanTimesDict = std::map<std::string, std::int64_t>();
+    KestrovaManager::accountScanTimesDict() = std::map<std::string, std::int64_t>();
     if (!json.is_array()) return;
     for (const auto& element : json) {
         auto decoded = EmailAccountsResponseModel::decode(element);
@@ -160,8 +158,8 @@ void AccountManager::setScannedAccountsAndConnectedEmails(const nlohmann::json& 
 }
 
 void AccountManager::addAccountToLastScanTimeDict(const EmailAccountsResponseModel& emailModel) {
-    if (!emailModel.emailAddress || !emailModel.lastScanTimeEpoch || !KestrovaManager::accountScanTimesDict) return;
-    (*KestrovaManager::accountScanTimesDict)[*emailModel.emailAddress] = *emailModel.lastScanTimeEpoch;
+    if (!emailModel.emailAddress || !emailModel.lastScanTimeEpoch || !KestrovaManager::accountScanTimesDict()) return;
+    (*KestrovaManager::accountScanTimesDict())[*emailModel.emailAddress] = *emailModel.lastScanTimeEpoch;
 }
 
 std::vector<std::shared_ptr<EmailAccountsResponseModel>> AccountManager::getConnectedEmailAddressArray() const {
@@ -534,23 +532,3 @@ void AccountManager::cleanAllValues() {
     notify(NotificationType::scannedAccountChanged);
 }
 
-namespace testing {
-void resetAccountManager() {
-    auto& store = AccountManager::sharedInstance();
-    std::lock_guard lock(store.mutex_);
-    store.breachedAccountsDict_.clear();
-    store.scannedAccountsDict_.clear();
-    store.connectedEmailAddressArray_.clear();
-    store.newBreachesForActivity_.clear();
-    store.breachCount_ = 0;
-    store.firstBreach_.reset();
-    store.selectedBreach_.reset();
-    store.selectedAccount_.reset();
-    store.breachedAccounts_.clear();
-    store.scannedAccounts_.clear();
-    store.updateUserModel_ = {};
-    store.isPremiumUser_ = false;
-    store.currentLegalPolicesResponseModel_.reset();
-    store.rebuildBreachIndexLocked();
-}
-}  // namespace testing

@@ -32,9 +32,11 @@
 class LegalPolicesResponseModel;
 
 namespace testing {
-// Empties the store as at process start, premium flag and legal documents included, without announcing.
+// Puts a fresh store into the current session, premium flag and legal documents included, without announcing.
 void resetAccountManager();
 }  // namespace testing
+
+class Session;
 
 class AccountManager final : public BreachAlertSource {
 public:
@@ -133,6 +135,8 @@ public:
     void cleanAllValues();
 
 private:
+    // Only the session makes the store; it is the session's own (Session.h).
+    friend class Session;
     friend void testing::resetAccountManager();
     AccountManager() = default;
 

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
+#include "Kestrova/Core/Session.h"
 #include "Platform/Text/Text.h"
 
-AccountsInScanning& AccountsInScanning::sharedInstance() {
-    static AccountsInScanning instance;
-    return instance;
-}
+AccountsInScanning& AccountsInScanning::sharedInstance() { return Session::current().accountsInScanning(); }
 
 void AccountsInScanning::removeFromInScanning(const std::string& account) {
     std::erase_if(emailsInScanning_,

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class Session;
+
 class AccountsInScanning final {
 public:
     static AccountsInScanning& sharedInstance();
@@ -26,6 +28,8 @@ public:
     AccountsInScanning& operator=(const AccountsInScanning&) = delete;
 
 private:
+    // Only the session makes the list; it is the session's own (Session.h).
+    friend class Session;
     AccountsInScanning() = default;
     std::vector<std::string> emailsInScanning_;
 };

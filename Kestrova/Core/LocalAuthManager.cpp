@@ -61,7 +61,7 @@ void LocalAuthManager::promptLocalAuth(std::function<void(LocalAuthResponse)> cl
             break;
     }
     // The system prompt about to appear must not bring up the privacy cover.
-    GlobalVariables::isUserPromptPresent = true;
+    GlobalVariables::isUserPromptPresent() = true;
     // The context answers on the main queue; it is kept alive until it has.
     fresh->evaluatePolicy(reason, [fresh, closure](bool success, std::optional<platform::Error> error) {
         if (error) {

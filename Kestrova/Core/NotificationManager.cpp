@@ -60,7 +60,7 @@ void NotificationManager::generateLocalNotification(const std::string& body, con
 }
 
 void NotificationManager::requestPermission() {
-    GlobalVariables::isUserPromptPresent = true;
+    GlobalVariables::isUserPromptPresent() = true;
     center().setDelegate(shared());
     using namespace platform::UNAuthorizationOptions;
     center().requestAuthorization(alert | sound | badge, [](bool granted, std::optional<platform::Error>) {
@@ -95,7 +95,7 @@ void NotificationManager::navigateToPreferedScreen(const nlohmann::json& userInf
     }
     auto userName = textEntry(userInfo, usernameKey);
     platform::DispatchQueue::main().async([link = *link, userName] {
-        if (KestrovaManager::isLoggedIn) {
+        if (KestrovaManager::isLoggedIn()) {
             PageInvoker::invoke(link, std::nullopt, PageInvokerProtocol);
         } else {
             shared()->lastPageInvoker = PageInvoker::create(link, std::nullopt, PageInvokerProtocol, userName);

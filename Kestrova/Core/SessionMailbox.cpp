@@ -4,6 +4,6 @@
 #include "Kestrova/Core/KestrovaManager.h"
 
 EmailProviderModel* sessionMailboxProviderModel() {
-    if (GlobalVariables::isSignUpFlow) return KestrovaManager::user ? &KestrovaManager::user->emailProviderModel : nullptr;
-    return KestrovaManager::connectedEmail ? &KestrovaManager::connectedEmail->emailProviderModel : nullptr;
+    if (GlobalVariables::isSignUpFlow()) return KestrovaManager::user() ? &KestrovaManager::user()->emailProviderModel : nullptr;
+    return KestrovaManager::connectedEmail() ? &KestrovaManager::connectedEmail()->emailProviderModel : nullptr;
 }

@@ -103,7 +103,7 @@ bool Utils::isPrivacyPolicyModelThere(const AccountModel& account) { return ::is
 void Utils::callFraudSpecialist(const std::string& supportNumber, const std::optional<std::string>& taggingScreenName) {
     auto url = platform::URL::fromString(supportNumber);
     if (!url || !platform::canOpenURL(url->absoluteString())) return;
-    GlobalVariables::isUserPromptPresent = true;
+    GlobalVariables::isUserPromptPresent() = true;
     if (!platform::openURL(url->absoluteString()) || !taggingScreenName) return;
     SiteCatalystTaggingHelper::callAdobeTracker(SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
                                                 "Call", {{"prop12", *taggingScreenName}, {"prop13", "Call"}});

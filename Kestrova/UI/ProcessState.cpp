@@ -1,20 +1,17 @@
 #include "Kestrova/UI/ProcessState.h"
 
-#include "Kestrova/Core/AccountManager.h"
-#include "Kestrova/Core/AccountsInScanning.h"
 #include "Kestrova/Core/AppTimer.h"
 #include "Kestrova/Core/CoreData/CoreDataHelper.h"
 #include "Kestrova/UI/EmailProvider/GmailHelper.h"
 #include "Kestrova/UI/EmailProvider/MockProviderSignIn.h"
 #include "Kestrova/UI/EmailProvider/OutlookHelper.h"
 #include "Kestrova/UI/Extensions/ViewControllerAccessoryExtensions.h"
-#include "Kestrova/Core/GlobalVariables.h"
-#include "Kestrova/Core/KestrovaManager.h"
 #include "Kestrova/Core/Messaging/ExpiredSessionHandler.h"
 #include "Kestrova/Core/Messaging/Messaging.h"
 #include "Kestrova/Core/Messaging/MessagingMock.h"
 #include "Kestrova/Core/Models/CheckForUpdateModel.h"
 #include "Kestrova/Core/NotificationManager.h"
+#include "Kestrova/Core/Session.h"
 #include "Kestrova/Core/Workers/AccountModelUpdateWorker.h"
 #include "Kestrova/Core/Workers/FavoriteAccountWorker.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
@@ -29,29 +26,13 @@
 
 namespace testing {
 
-namespace {
-// The flags' values at process start, as GlobalVariables.h declares them.
-void resetGlobalVariables() {
-    GlobalVariables::isSignUpFlow = true;
-    GlobalVariables::isUserPromptPresent = false;
-    GlobalVariables::isAlertViewPresent = false;
-    GlobalVariables::isScanFailedAlertShown = false;
-    GlobalVariables::isFirstTimeUser = true;
-    GlobalVariables::userOptedNotNow = false;
-    GlobalVariables::rememberMe = true;
-    GlobalVariables::imapLoginScreenBackButtonPressed = false;
-    GlobalVariables::maxAccountsAllowed = 0;
-    GlobalVariables::failedAccountsCount = 0;
-}
-}  // namespace
-
 void resetProcessState() {
     setMessagingInstance(nullptr);
     resetMessaging();
     MessagingMock::userAccountsFixture = MessagingMock::sampleFootprintFixture;
-    resetKestrovaManager();
-    resetAccountManager();
-    AccountsInScanning::sharedInstance().removeAllFromInScanning();
+    // The session values, the scenes' flags, the toast position, the account store and the mailboxes in scanning
+    // all live in the session: a fresh one leaves none of them behind.
+    replaceSession();
     resetAppTimer();
     resetNotificationManager();
     resetAppUpdate();
@@ -64,7 +45,6 @@ void resetProcessState() {
     setOutlookHelper(nullptr);
     ExpiredSessionHandler::setShared(nullptr);
     setCoreDataContainer(nullptr);
-    resetGlobalVariables();
     // A launch installs the appearance hooks by toggling each one: a second launch on top of the first would
     // take them out again.
     resetInputAccessoryHosting();

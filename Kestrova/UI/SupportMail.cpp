@@ -15,7 +15,7 @@ std::string supportMailBody(const std::string& head, int lineBreaks) {
     body += localizedString("QK_Support_FAQ_Mail_AppName", "App Name") + ": " + QK_APP_NAME + "\n";
     body += localizedString("QK_Support_FAQ_Mail_AppVersion", "App Version") + ": " + Utils::getAppVersion() + "\n";
     body += localizedString("QK_Support_FAQ_Mail_User", "Mail User") + ": " +
-            (KestrovaManager::user ? KestrovaManager::user->email() : std::string());
+            (KestrovaManager::user() ? KestrovaManager::user()->email() : std::string());
     return body;
 }
 

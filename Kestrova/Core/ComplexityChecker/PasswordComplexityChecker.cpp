@@ -116,7 +116,7 @@ std::string displayName(PasswordComplexityChecker::RuleIds ruleId) {
 }
 
 std::optional<PasswordComplexityChecker::SignUpData> PasswordComplexityChecker::sessionSignUpData() {
-    const auto& record = KestrovaManager::registrationWSModel;
+    const auto& record = KestrovaManager::registrationWSModel();
     if (!record) return std::nullopt;
     return SignUpData{record->firstName, record->lastName, record->userName, record->email};
 }

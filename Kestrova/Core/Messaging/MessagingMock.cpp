@@ -26,8 +26,8 @@ constexpr int ordinaryScanStatusCount = 2;
 constexpr int longRunningScanStatusCount = 12;
 
 std::optional<std::string> currentUserEmail() {
-    if (!KestrovaManager::user) return std::nullopt;
-    return KestrovaManager::user->email();
+    if (!KestrovaManager::user()) return std::nullopt;
+    return KestrovaManager::user()->email();
 }
 
 bool isFailUser() { return currentUserEmail() == MessagingMock::failUserEmail; }
@@ -130,7 +130,7 @@ void MessagingMock::functionEnterDebugPrint(const std::string& functionName) {
 }
 
 void MessagingMock::loadEmailAccounts() {
-    GlobalVariables::maxAccountsAllowed = 3;
+    GlobalVariables::maxAccountsAllowed() = 3;
     auto fixture = currentUserEmail() == alternateUserEmail ? "EmailAccountsGetNoFails" : "EmailAccountsGet";
     auto json = readFromJSON(fixture);
     if (!json || !json->is_object()) {
@@ -291,7 +291,7 @@ void MessagingMock::ingestEmailScanPost(const ScanIdRetrievalRequestAWSModel& em
     emailAccounts_.push_back(account);
     int limit = ordinaryScanStatusCount;
     if (emailBody.emailAddress &&
-        platform::text::lowercased(*emailBody.emailAddress).ends_with(KestrovaManager::longRunningScanMailDomain)) {
+        platform::text::lowercased(*emailBody.emailAddress).ends_with(KestrovaManager::longRunningScanMailDomain())) {
         limit = longRunningScanStatusCount;
     }
     auto scanId = ingestedScanIdBase + static_cast<std::int64_t>(emailAccountScansInProgress_.size());
@@ -318,7 +318,7 @@ void MessagingMock::emailAccountsGet(MessagingSuccessCompletion successCompletio
 
 void MessagingMock::termsAndConditionsGet(MessagingSuccessCompletion successCompletion,
                                           MessagingErrorCompletion errorCompletion) {
-    const auto& user = KestrovaManager::user;
+    const auto& user = KestrovaManager::user();
     if (user && user->firstname == std::optional<std::string>("fail")) {
         callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
         return;
@@ -395,7 +395,7 @@ void MessagingMock::renewAccessToken(MessagingSuccessCompletion successCompletio
 
 void MessagingMock::appVersionGet(MessagingSuccessCompletion successCompletion,
                                   MessagingErrorCompletion errorCompletion) {
-    if (KestrovaManager::user && KestrovaManager::user->username.empty()) {
+    if (KestrovaManager::user() && KestrovaManager::user()->username.empty()) {
         callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
         return;
     }
@@ -408,9 +408,9 @@ void MessagingMock::userInfoGet(MessagingSuccessCompletion successCompletion, Me
     // The profile itself, as the real client hands it on once it has taken it out of the service's wrapper. A
     // member who has just signed up gets the profile the sign-up gave, as the service would answer: the sample
     // user's would put another address on the inbox-sync screen than the one its sign-in is checked against.
-    const auto& record = KestrovaManager::registrationWSModel;
-    if (record && record->userName && record->email && KestrovaManager::user &&
-        KestrovaManager::user->username == *record->userName) {
+    const auto& record = KestrovaManager::registrationWSModel();
+    if (record && record->userName && record->email && KestrovaManager::user() &&
+        KestrovaManager::user()->username == *record->userName) {
         nlohmann::json info = {{"username", *record->userName},
                                {"email", *record->email},
                                {"user_id", "auth0|5550a1b2c3d4e5f6a7b8c9d1"},

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::optional<User>& currentUser() { return KestrovaManager::user; }
+const std::optional<User>& currentUser() { return KestrovaManager::user(); }
 
 bool emailIs(const std::string& trigger) { return currentUser() && currentUser()->email() == trigger; }
 
@@ -113,7 +113,7 @@ void MessagingMock::verifyOtp(const VerifyOtpRequest&, MessagingSuccessCompletio
 void MessagingMock::login(const LoginRequest&, MessagingSuccessCompletion successCompletion,
                           MessagingErrorCompletion errorCompletion) {
     functionEnterDebugPrint("login(request:successCompletion:errorCompletion:)");
-    const auto& registration = KestrovaManager::registrationWSModel;
+    const auto& registration = KestrovaManager::registrationWSModel();
     bool signUpNameFails = registration && registration->userName == loginFailUsername;
     if (signUpNameFails || (currentUser() && currentUser()->username == loginFailUsername)) {
         callErrorCompletionOnMainThread(createUnknownError(), std::move(errorCompletion));

@@ -610,4 +610,4 @@ void to_json(nlohmann::json& json, const AccountDiscoveryProgressResponseModel& 
     if (model.status) json["Status"] = toString(*model.status);
 }
 
-void AccountDiscoveryRequestModel::setupScanId() { setupScanId(KestrovaManager::scanId); }
+void AccountDiscoveryRequestModel::setupScanId() { setupScanId(KestrovaManager::scanId()); }

@@ -61,5 +61,5 @@ void to_json(nlohmann::json& json, const ScanIdRetrievalResponseModel& model) {
 }
 
 void ScanIdRetrievalRequestAWSModel::setAllValues() {
-    setAllValues(GlobalVariables::isSignUpFlow, KestrovaManager::user, KestrovaManager::connectedEmail);
+    setAllValues(GlobalVariables::isSignUpFlow(), KestrovaManager::user(), KestrovaManager::connectedEmail());
 }

@@ -46,7 +46,7 @@ void AccountDiscoveryCompletedWorker::getAccountDiscoveryResults(
                     (*account)->updateAccountModel(store);
                     answer.accountModelsArray->push_back(*account);
                 }
-                KestrovaManager::lastLoginDate = answer.lastLoginTime;
+                KestrovaManager::lastLoginDate() = answer.lastLoginTime;
             }
             answer.wsResponseModel = outcome;
             closure(answer);

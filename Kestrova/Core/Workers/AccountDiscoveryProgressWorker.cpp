@@ -32,7 +32,7 @@ AccountDiscoveryProgressResponseModel decodeReply(const std::optional<MessagingR
 
 void AccountDiscoveryProgressWorker::getAccountDiscoveryProgress(
     std::function<void(AccountDiscoveryProgressResponseModel response)> closure) {
-    getAccountDiscoveryProgress(KestrovaManager::scanId, std::move(closure));
+    getAccountDiscoveryProgress(KestrovaManager::scanId(), std::move(closure));
 }
 
 void AccountDiscoveryProgressWorker::getAccountDiscoveryProgress(
@@ -94,7 +94,7 @@ void AccountDiscoveryProgressWorker::generateLocalNotificationForAccountDiscover
     auto text = localizedString(successStatus ? "QK_Acount_Discovery_Notification"
                                               : "QK_Acount_Discovery_Failure_Notification",
                                 "Message");
-    KestrovaManager::isLoggedIn = true;
+    KestrovaManager::isLoggedIn() = true;
     UserKeychainStorageWorker::clearAccountDiscoveryScanID();
     BackgroundChecks::raiseNotice(text, successStatus ? DeeplinkUrl::login : DeeplinkUrl::gmailOrOutlookEmail);
 }

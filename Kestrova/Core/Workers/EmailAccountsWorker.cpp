@@ -44,17 +44,17 @@ void EmailAccountsWorker::getEmailAccounts(
             if (const auto* object = accountsReplyObject(reply)) {
                 auto limit = object->find("maxAccountsAllowed");
                 if (limit != object->end() && limit->is_number_integer()) {
-                    GlobalVariables::maxAccountsAllowed = clampedInt(*limit);
+                    GlobalVariables::maxAccountsAllowed() = clampedInt(*limit);
                     auto premium = object->find("isPremium");
                     if (premium != object->end() && premium->is_boolean()) {
                         AccountManager::sharedInstance().setIsPremiumUser(premium->get<bool>());
                     }
                     platform::consoleLine("Max connected emails allowed:  " +
-                                          std::to_string(GlobalVariables::maxAccountsAllowed));
+                                          std::to_string(GlobalVariables::maxAccountsAllowed()));
                 }
                 auto mailboxes = object->find("emailAccounts");
                 if (mailboxes != object->end() && mailboxes->is_array()) {
-                    GlobalVariables::failedAccountsCount =
+                    GlobalVariables::failedAccountsCount() =
                         static_cast<int>(std::count_if(mailboxes->begin(), mailboxes->end(), needsSignInAgain));
                     AccountManager::sharedInstance().setScannedAccountsAndConnectedEmails(*mailboxes);
                     platform::consoleLine("Connected Emails:  " + mailboxes->dump());

@@ -34,7 +34,7 @@ void OAuthWorker::passOAuth(Closure closure) {
                 return;
             }
             auto response = *decoded;
-            KestrovaManager::scanId = response.scanId;
+            KestrovaManager::scanId() = response.scanId;
             response.wsResponseModel = WSResponseModel{std::nullopt, std::nullopt, true};
             closure(response);
         },

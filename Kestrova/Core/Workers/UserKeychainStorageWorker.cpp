@@ -215,8 +215,8 @@ void UserKeychainStorageWorker::removeEmailProviderDetails() {
 }
 
 void UserKeychainStorageWorker::removeEmailProviderModelFromList(const std::string& connectedEmail) {
-    if (!KestrovaManager::user) return;
-    auto key = KestrovaManager::user->email();
+    if (!KestrovaManager::user()) return;
+    auto key = KestrovaManager::user()->email();
     auto models = getEmailProviderModelList(key);
     if (!models) return;
     auto records = nlohmann::json::array();

@@ -67,7 +67,7 @@ bool ActivityHomeTableViewHelper::hasBeaches() const { return breachAccounts && 
 // Equality, not "at least": a limit of 0 (no mailbox list yet) with no mailbox counts as reached.
 bool ActivityHomeTableViewHelper::maxConnectedEmailsReached() const {
     return static_cast<int>(AccountManager::sharedInstance().getConnectedEmailAddressArray().size()) ==
-           GlobalVariables::maxAccountsAllowed;
+           GlobalVariables::maxAccountsAllowed();
 }
 
 std::optional<ActivityHomeTableViewHelper::ActivityAccountSection> ActivityHomeTableViewHelper::sectionKind(
@@ -77,10 +77,10 @@ std::optional<ActivityHomeTableViewHelper::ActivityAccountSection> ActivityHomeT
     switch (section) {
     case 0: return hasBeaches() ? ActivityAccountSection::showBreaches : ActivityAccountSection::noBreaches;
     case 1:
-        if (GlobalVariables::isFirstTimeUser) return atLimit ? ActivityAccountSection::showSync : ActivityAccountSection::showTip;
+        if (GlobalVariables::isFirstTimeUser()) return atLimit ? ActivityAccountSection::showSync : ActivityAccountSection::showTip;
         return atLimit || growth ? ActivityAccountSection::showSync : ActivityAccountSection::showTip;
     case 2:
-        if (GlobalVariables::isFirstTimeUser && !atLimit) return ActivityAccountSection::showTip;
+        if (GlobalVariables::isFirstTimeUser() && !atLimit) return ActivityAccountSection::showTip;
         return std::nullopt;
     default: return std::nullopt;
     }
@@ -89,7 +89,7 @@ std::optional<ActivityHomeTableViewHelper::ActivityAccountSection> ActivityHomeT
 void ActivityHomeTableViewHelper::calculateNumberOfsections() {
     calculatedNumberOfSections = 1;
     const bool atLimit = maxConnectedEmailsReached();
-    if (GlobalVariables::isFirstTimeUser) {
+    if (GlobalVariables::isFirstTimeUser()) {
         calculatedNumberOfSections += atLimit ? 1 : 2;
     } else if (!atLimit || numberOfAccountsAdded >= growthThreshold) {
         calculatedNumberOfSections += 1;

@@ -17,7 +17,7 @@ void AdditionalEmailSceneInteractor::validateEmail(const std::string& email) {
         ConnectedEmail mailbox(email);
         mailbox.emailProviderModel.emailProvider = provider;
         mailbox.emailProviderModel.emailId = email;
-        KestrovaManager::connectedEmail = std::move(mailbox);
+        KestrovaManager::connectedEmail() = std::move(mailbox);
         presenter->presentSignupSyncInboxScene();
         return;
     }

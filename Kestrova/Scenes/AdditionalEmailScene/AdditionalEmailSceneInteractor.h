@@ -1,6 +1,6 @@
 #pragma once
 // Decides where a typed address leads, on the device alone: a well-formed Gmail, Outlook or Hotmail address
-// becomes the mailbox being connected (KestrovaManager::connectedEmail) and the allow-inbox-sync screen follows;
+// becomes the mailbox being connected (KestrovaManager::connectedEmail()) and the allow-inbox-sync screen follows;
 // a well-formed address of any other provider leads to the unsupported-provider screen and leaves the session as
 // it was; anything else is an inline format error. Main thread only.
 

@@ -22,7 +22,7 @@ void AdditionalEmailSceneRouter::closeAdditionalEmailView() {
 }
 
 void AdditionalEmailSceneRouter::navigateToSignupSyncInboxScene(const std::string& email) {
-    GlobalVariables::isSignUpFlow = false;
+    GlobalVariables::isSignUpFlow() = false;
     auto screen = viewController.lock();
     if (!screen) return;
     auto stack = screen->navigationController();

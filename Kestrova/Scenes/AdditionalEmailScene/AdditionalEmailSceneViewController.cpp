@@ -238,7 +238,7 @@ void AdditionalEmailSceneViewController::bottomButtonTapped() {
 }
 
 void AdditionalEmailSceneViewController::closeViewButtonTapped() {
-    GlobalVariables::isSignUpFlow = true;
+    GlobalVariables::isSignUpFlow() = true;
     if (router) router->closeAdditionalEmailView();
 }
 

@@ -5,8 +5,8 @@
 #include "Kestrova/Core/KestrovaManager.h"
 
 void ConnectedEmailAddNewEmailInteractor::setupEmailProvider() {
-    if (!KestrovaManager::connectedEmail) return;
-    auto provider = KestrovaManager::connectedEmail->emailProviderModel.emailProvider;
+    if (!KestrovaManager::connectedEmail()) return;
+    auto provider = KestrovaManager::connectedEmail()->emailProviderModel.emailProvider;
     if (!provider) return;
     emailProviderHelper = EmailProviderFactory::getEmailProvider(*provider);
 }
@@ -30,10 +30,10 @@ void ConnectedEmailAddNewEmailInteractor::signIn(std::shared_ptr<ui::ViewControl
 void ConnectedEmailAddNewEmailInteractor::signedIn(EmailProviderModel model) {
     bool succeeded = model.isSuccess;
     auto message = model.errorMessage.value_or("");
-    if (GlobalVariables::isSignUpFlow) {
-        if (KestrovaManager::user) KestrovaManager::user->emailProviderModel = std::move(model);
-    } else if (KestrovaManager::connectedEmail) {
-        KestrovaManager::connectedEmail->emailProviderModel = std::move(model);
+    if (GlobalVariables::isSignUpFlow()) {
+        if (KestrovaManager::user()) KestrovaManager::user()->emailProviderModel = std::move(model);
+    } else if (KestrovaManager::connectedEmail()) {
+        KestrovaManager::connectedEmail()->emailProviderModel = std::move(model);
     }
     if (!presenter) return;
     if (succeeded)

@@ -119,14 +119,14 @@ double ConnectedEmailAddNewEmailViewController::tableViewHeightForRowAt(ui::Tabl
 
 void ConnectedEmailAddNewEmailViewController::tableViewDidSelectRowAt(ui::TableView&, const ui::IndexPath& indexPath) {
     // The result belongs to the mailbox being added, never to the user's own.
-    GlobalVariables::isSignUpFlow = false;
-    KestrovaManager::connectedEmail = ConnectedEmail("");
+    GlobalVariables::isSignUpFlow() = false;
+    KestrovaManager::connectedEmail() = ConnectedEmail("");
     bool google = indexPath.row == 0;
-    KestrovaManager::connectedEmail->emailProviderModel.emailProvider = google ? EmailProvider::gmail : EmailProvider::outlook;
+    KestrovaManager::connectedEmail()->emailProviderModel.emailProvider = google ? EmailProvider::gmail : EmailProvider::outlook;
     if (!interactor) return;
     interactor->setupEmailProvider();
     if (google) {
-        GlobalVariables::isUserPromptPresent = true;
+        GlobalVariables::isUserPromptPresent() = true;
         interactor->handleOAuthEmailProviderGmail(platform::strongSelf(this));
     } else {
         interactor->handleOAuthEmailProviderOutlook(platform::strongSelf(this));
@@ -134,7 +134,7 @@ void ConnectedEmailAddNewEmailViewController::tableViewDidSelectRowAt(ui::TableV
 }
 
 void ConnectedEmailAddNewEmailViewController::displayOAuthLoginSuccess() {
-    const auto& mailbox = KestrovaManager::connectedEmail;
+    const auto& mailbox = KestrovaManager::connectedEmail();
     if (mailbox && mailbox->emailProviderModel.emailId && !mailbox->emailProviderModel.emailId->empty())
         AccountsInScanning::sharedInstance().addToInScanning(*mailbox->emailProviderModel.emailId);
     if (router) router->moveToPreviousViewController();

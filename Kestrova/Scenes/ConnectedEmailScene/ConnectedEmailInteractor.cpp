@@ -17,8 +17,8 @@
 namespace {
 // The typed password of a mailbox serves only the request that carries it.
 void dropTypedPassword() {
-    if (!KestrovaManager::connectedEmail) return;
-    auto& password = KestrovaManager::connectedEmail->emailProviderModel.password;
+    if (!KestrovaManager::connectedEmail()) return;
+    auto& password = KestrovaManager::connectedEmail()->emailProviderModel.password;
     if (password) password->assign(password->size(), '\0');
     password.reset();
 }
@@ -142,8 +142,8 @@ void ConnectedEmailInteractor::accountDiscoveryComplete(const AccountDiscoveryRe
 }
 
 void ConnectedEmailInteractor::saveEmailProviderDetailsToKeyChain() {
-    if (!KestrovaManager::connectedEmail) return;
-    const auto& model = KestrovaManager::connectedEmail->emailProviderModel;
+    if (!KestrovaManager::connectedEmail()) return;
+    const auto& model = KestrovaManager::connectedEmail()->emailProviderModel;
     if (!model.emailId) return;
     userKeychainWorker_.storeUserOnFirstScanComplete(*model.emailId);
     userKeychainWorker_.storeEmailProvider(*model.emailId, model);
@@ -185,8 +185,8 @@ void ConnectedEmailInteractor::reconnectSignedIn(const std::string& email, Email
     }
     ConnectedEmail mailbox(email);
     mailbox.emailProviderModel = std::move(model);
-    KestrovaManager::connectedEmail = std::move(mailbox);
-    GlobalVariables::isSignUpFlow = false;
+    KestrovaManager::connectedEmail() = std::move(mailbox);
+    GlobalVariables::isSignUpFlow() = false;
     AccountsInScanning::sharedInstance().addToInScanning(email);
     if (presenter) presenter->presentReconnectSignedIn();
 }

@@ -16,7 +16,7 @@ namespace {
 using Section = ConnectedEmailTableViewHelper::ConnectedEmailTableViewSection;
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
 
-std::size_t limit() { return static_cast<std::size_t>(std::max(0, GlobalVariables::maxAccountsAllowed)); }
+std::size_t limit() { return static_cast<std::size_t>(std::max(0, GlobalVariables::maxAccountsAllowed())); }
 }  // namespace
 
 std::shared_ptr<ConnectedEmailTableViewHelper> ConnectedEmailTableViewHelper::create(

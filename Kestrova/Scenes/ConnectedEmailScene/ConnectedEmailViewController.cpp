@@ -215,7 +215,7 @@ void ConnectedEmailViewController::onTapReconnectButton(const std::string& selec
     if (!isValidEmailDomain(label)) return;
     if (!interactor) return;
     interactor->setupEmailProvider(label);
-    GlobalVariables::isUserPromptPresent = true;
+    GlobalVariables::isUserPromptPresent() = true;
     interactor->handleReconnect(platform::strongSelf(this), selectedEmail);
 }
 

@@ -89,7 +89,7 @@ void ConnectedEmailWorker::startAccountDiscovery(const std::string& removeConnec
             const auto& outcome = response.wsResponseModel;
             if (outcome && outcome->isSuccess.value_or(false)) {
                 // Every reply arrives on the main thread, so the store is updated there before anything else runs.
-                if (KestrovaManager::accountScanTimesDict) KestrovaManager::accountScanTimesDict->erase(removeConnectedEmail);
+                if (KestrovaManager::accountScanTimesDict()) KestrovaManager::accountScanTimesDict()->erase(removeConnectedEmail);
                 if (response.accountModelsArray)
                     AccountManager::sharedInstance().setScannedAccountsDict(*response.accountModelsArray);
                 platform::DispatchQueue::main().async(

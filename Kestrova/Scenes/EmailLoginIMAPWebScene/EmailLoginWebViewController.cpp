@@ -48,7 +48,7 @@ void EmailLoginWebViewController::viewDidLoad() {
     done->accessibilityIdentifier = "EmailLoginWebDoneButton";
     navigationItem().setRightBarButtonItem(done);
     setStandardBackArrow(*this, platform::bindWeak(this, &EmailLoginWebViewController::backButtonTapped));
-    determineProviderAndLoadWebView(GlobalVariables::isSignUpFlow);
+    determineProviderAndLoadWebView(GlobalVariables::isSignUpFlow());
 }
 
 void EmailLoginWebViewController::viewWillAppear(bool animated) {
@@ -68,9 +68,9 @@ void EmailLoginWebViewController::viewDidAppear(bool animated) {
 void EmailLoginWebViewController::determineProviderAndLoadWebView(bool isSignUpFlow) {
     std::optional<EmailProvider> provider;
     if (isSignUpFlow) {
-        if (KestrovaManager::user) provider = KestrovaManager::user->emailProviderModel.emailProvider;
-    } else if (KestrovaManager::connectedEmail) {
-        provider = KestrovaManager::connectedEmail->emailProviderModel.emailProvider;
+        if (KestrovaManager::user()) provider = KestrovaManager::user()->emailProviderModel.emailProvider;
+    } else if (KestrovaManager::connectedEmail()) {
+        provider = KestrovaManager::connectedEmail()->emailProviderModel.emailProvider;
     }
     if (!provider) {
         platform::consoleLine("ERROR! No email provider found!");
@@ -94,9 +94,9 @@ void EmailLoginWebViewController::showMockLogin() {
     const auto provider = *mockLoginOwed_;
     mockLoginOwed_.reset();
     std::string mailbox;
-    if (GlobalVariables::isSignUpFlow) {
-        if (KestrovaManager::user) mailbox = KestrovaManager::user->email();
-    } else if (const auto& connected = KestrovaManager::connectedEmail) {
+    if (GlobalVariables::isSignUpFlow()) {
+        if (KestrovaManager::user()) mailbox = KestrovaManager::user()->email();
+    } else if (const auto& connected = KestrovaManager::connectedEmail()) {
         mailbox = connected->emailProviderModel.emailId.value_or(connected->email);
     }
     MockProviderSignIn::showWebLogin(provider, mailbox, platform::strongSelf(this),
@@ -109,11 +109,11 @@ void EmailLoginWebViewController::showMockLogin() {
 }
 
 void EmailLoginWebViewController::doneButtonTapped() {
-    if (GlobalVariables::isSignUpFlow) {
+    if (GlobalVariables::isSignUpFlow()) {
         if (router) router->navigateToStartScanScreen();
         return;
     }
-    const auto& mailbox = KestrovaManager::connectedEmail;
+    const auto& mailbox = KestrovaManager::connectedEmail();
     if (mailbox && mailbox->emailProviderModel.emailId && !mailbox->emailProviderModel.emailId->empty())
         AccountsInScanning::sharedInstance().addToInScanning(*mailbox->emailProviderModel.emailId);
     if (router) router->navigateToConnectedEmailsScene();

@@ -127,11 +127,11 @@ void FootprintViewController::viewDidLoad() {
     AppTimer::setIsTimeoutEnabled(true);
     accounts = AccountManager::sharedInstance().scannedAccounts();
     prepareUI();
-    if (!GlobalVariables::isSignUpFlow && KestrovaManager::user) {
+    if (!GlobalVariables::isSignUpFlow() && KestrovaManager::user()) {
         auto& store = AccountManager::sharedInstance();
         SiteCatalystTaggingHelper::callAdobeTracker(
             Methods::trackSCPageViewContextData, std::string(APP_HEADER) + "/SignUp/DigitalFootprint",
-            {{"eVar41", "Kestrova|ScanEmail|" + capitalizedWords(mailDomainLabel(KestrovaManager::user->email()))},
+            {{"eVar41", "Kestrova|ScanEmail|" + capitalizedWords(mailDomainLabel(KestrovaManager::user()->email()))},
              {"event62", "event62"},
              {"event271", std::to_string(store.scannedAccounts().size())},
              {"event272", std::to_string(store.breachCount())}});
@@ -171,7 +171,7 @@ void FootprintViewController::applicationWillEnterForeground() {
 }
 
 void FootprintViewController::checkNotNow() {
-    if (GlobalVariables::userOptedNotNow) notNowButtonTapped();
+    if (GlobalVariables::userOptedNotNow()) notNowButtonTapped();
 }
 
 void FootprintViewController::viewWillAppear(bool animated) {
@@ -187,7 +187,7 @@ void FootprintViewController::viewWillAppear(bool animated) {
 
 void FootprintViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    if (!GlobalVariables::isSignUpFlow) {
+    if (!GlobalVariables::isSignUpFlow()) {
         SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData,
                                                     std::string(APP_HEADER) + "/SignUp/DigitalFootprint");
     }
@@ -343,8 +343,8 @@ void FootprintViewController::toggleVizNavbar(bool show) {
 void FootprintViewController::updateTitle(const std::optional<std::string>& title) { navigationItem().setTitle(title); }
 
 std::string FootprintViewController::titleForState() const {
-    if (!KestrovaManager::user) return "Your Footprint";
-    const auto& firstName = KestrovaManager::user->firstname;
+    if (!KestrovaManager::user()) return "Your Footprint";
+    const auto& firstName = KestrovaManager::user()->firstname;
     const std::string name = firstName ? capitalizedWords(*firstName) : std::string();
     return localizedString("QK_Footprint_Title_FirstName", "%@'s Footprint", name);
 }

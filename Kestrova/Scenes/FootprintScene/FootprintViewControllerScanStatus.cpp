@@ -25,9 +25,9 @@ std::vector<std::shared_ptr<EmailAccountsResponseModel>> FootprintViewController
 }
 
 void FootprintViewController::checkScanStatus() {
-    if (!GlobalVariables::isScanFailedAlertShown) return;
+    if (!GlobalVariables::isScanFailedAlertShown()) return;
     if (mailboxesToReconnect().empty()) return;
-    GlobalVariables::isScanFailedAlertShown = false;
+    GlobalVariables::isScanFailedAlertShown() = false;
     displayScanStatusAlert();
 }
 
@@ -118,7 +118,7 @@ void FootprintViewController::reconnectButtonTapped() {
 
 void FootprintViewController::notNowButtonTapped() {
     siteCatalystTagForNotNowAlertButton();
-    GlobalVariables::userOptedNotNow = true;
+    GlobalVariables::userOptedNotNow() = true;
 }
 
 void FootprintViewController::siteCatalystTagForWeCannotConnectAlert() {

@@ -110,7 +110,7 @@ void IMAPLoginViewController::updateUIWithImapProvider() {
     case EmailProvider::yahoo:
     case EmailProvider::aol: {
         bool yahoo = *model->emailProvider == EmailProvider::yahoo;
-        imapNameLabel->setText(yahoo || !GlobalVariables::isSignUpFlow ? platform::text::uppercased(raw)
+        imapNameLabel->setText(yahoo || !GlobalVariables::isSignUpFlow() ? platform::text::uppercased(raw)
                                                                       : capitalizingFirstLetter(raw));
         imapIconImageView->setImage(mailboxIcon(yahoo ? "imap_yahoo" : "imap_aol"));
         imapEmailLabel->setText(model->emailId.value_or(""));
@@ -243,6 +243,6 @@ void IMAPLoginViewController::bottomButtonTapped() {
 }
 
 void IMAPLoginViewController::backButtonTapped() {
-    GlobalVariables::imapLoginScreenBackButtonPressed = true;
+    GlobalVariables::imapLoginScreenBackButtonPressed() = true;
     navigateToPreviousViewController(*this);
 }

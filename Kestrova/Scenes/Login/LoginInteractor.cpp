@@ -149,11 +149,11 @@ void LoginInteractor::getUserInfoAndLogin() {
             if (self->presenter) self->presenter->presentError(MessagingImplBase::createFatalError());
             return;
         }
-        KestrovaManager::user = User::fromDictionary(*profile);
+        KestrovaManager::user() = User::fromDictionary(*profile);
         AppTimer::instatiateTimer();
-        KestrovaManager::isLoggedIn = true;
-        AppTimer::isLoggedIn = [] { return KestrovaManager::isLoggedIn; };
-        if (const auto& userId = KestrovaManager::user->user_id) {
+        KestrovaManager::isLoggedIn() = true;
+        AppTimer::isLoggedIn = [] { return KestrovaManager::isLoggedIn(); };
+        if (const auto& userId = KestrovaManager::user()->user_id) {
             trackAction("User registered",
                         {{"eVar40", "Kestrova|" + AppTrackingHelper::targetSessionIdentifier()},
                          {"eVar82", *userId},
@@ -221,8 +221,8 @@ void LoginInteractor::accountDiscoveryComplete(const AccountDiscoveryResponseMod
             store.setScannedAccountsDict(*accountDiscoveryResponseModel.accountModelsArray);
         }
         if (!store.getScannedAccountsArray()) return;
-        if (KestrovaManager::user) {
-            auto username = platform::text::lowercased(KestrovaManager::user->username);
+        if (KestrovaManager::user()) {
+            auto username = platform::text::lowercased(KestrovaManager::user()->username);
             if (!userKeychainWorker().isFirstScanCompleted(username)) {
                 userKeychainWorker().storeUserOnFirstScanComplete(username);
             }
@@ -271,7 +271,7 @@ void LoginInteractor::startLogin(const std::string& userName, const std::string&
     // User names are matched without case; the password goes exactly as typed.
     auto lowercased = platform::text::lowercased(userName);
     if (presenter) presenter->presentLoginStarted();
-    KestrovaManager::user = User(lowercased);
+    KestrovaManager::user() = User(lowercased);
     validateAuth0Login(lowercased, password);
 }
 
@@ -312,12 +312,12 @@ void LoginInteractor::rememberMeTapped(bool checked) {
     reportTap(toString(checked ? SiteCatalystTaggingHelper::PageReference::rememberMeChecked
                                : SiteCatalystTaggingHelper::PageReference::rememberMeUnChecked));
     if (presenter) presenter->presentRememberMe(checked);
-    GlobalVariables::rememberMe = checked;
+    GlobalVariables::rememberMe() = checked;
     updateRememberMe(checked);
 }
 
 void LoginInteractor::rememberUserName(const std::string& userName) {
-    if (GlobalVariables::rememberMe) saveUserName(userName);
+    if (GlobalVariables::rememberMe()) saveUserName(userName);
 }
 
 void LoginInteractor::needHelpTapped() { reportTap("Need help logging in"); }
@@ -339,13 +339,13 @@ void LoginInteractor::homeScreenOpened(const std::string& typedUserName, const s
             for (const auto& [key, value] : stored->items()) allTexts = allTexts && value.is_string();
             if (allTexts) {
                 auto first = stored->begin();
-                KestrovaManager::currentPassword = first.value().get<std::string>();
+                KestrovaManager::currentPassword() = first.value().get<std::string>();
                 rememberUserName(platform::text::lowercased(first.key()));
             }
         }
         return;
     }
-    KestrovaManager::currentPassword = typedPassword;
+    KestrovaManager::currentPassword() = typedPassword;
     rememberUserName(platform::text::lowercased(typedUserName));
 }
 
@@ -354,5 +354,5 @@ void LoginInteractor::finishSignUpTapped(const std::string& userName, const std:
     auto record = RegistrationWSModel::create();
     record->userName = platform::text::lowercased(userName);
     record->password = password;
-    KestrovaManager::registrationWSModel = record;
+    KestrovaManager::registrationWSModel() = record;
 }

@@ -20,8 +20,8 @@ std::shared_ptr<ui::NavigationController> stackOf(const std::weak_ptr<LoginViewC
 void LoginRouter::navigateToMainTabBarScene() {
     auto stack = stackOf(viewController);
     if (!stack) return;
-    GlobalVariables::isScanFailedAlertShown = true;
-    GlobalVariables::isFirstTimeUser = false;
+    GlobalVariables::isScanFailedAlertShown() = true;
+    GlobalVariables::isFirstTimeUser() = false;
     if (auto home = instantiateRegisteredScreen("MainTabBar", MAINTABBAR_STORYBOARD_ID)) {
         stack->pushViewController(home, true);
     }

@@ -57,7 +57,7 @@ void LoginWorker::validateAuth0Login(const std::string& username, const std::str
     Messaging::instance()->login(
         request,
         [username, password, closure](std::optional<MessagingReply>) {
-            KestrovaManager::currentPassword = password;
+            KestrovaManager::currentPassword() = password;
             platform::DispatchQueue::main().asyncAfter(loggedInUsernameStoreDelay, [username] {
                 UserKeychainStorageWorker::storeLoggedInUsername(username);
             });

@@ -45,7 +45,7 @@ void LoginAndSecurityInteractor::handleReply(const std::string& firstName, const
         presenter->presentUserMetadataFailure();
         return;
     }
-    auto& user = KestrovaManager::user;
+    auto& user = KestrovaManager::user();
     bool firstChanged = differs(user, &User::firstname, firstName);
     bool lastChanged = differs(user, &User::lastname, lastName);
     if (firstChanged && lastChanged) {

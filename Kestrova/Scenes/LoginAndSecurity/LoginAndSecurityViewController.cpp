@@ -126,7 +126,7 @@ double LoginAndSecurityViewController::tableViewHeightForFooterInSection(ui::Tab
 
 std::shared_ptr<ui::TableViewCell> LoginAndSecurityViewController::tableViewCellForRowAt(
     ui::TableView& table, const ui::IndexPath& indexPath) {
-    const auto& user = KestrovaManager::user;
+    const auto& user = KestrovaManager::user();
     auto self = platform::strongSelf(this);
     switch (static_cast<Section>(indexPath.section)) {
     case Section::loginAndSecurityFullName: {

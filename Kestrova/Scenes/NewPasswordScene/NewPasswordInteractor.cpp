@@ -7,6 +7,7 @@
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Core/KestrovaManager.h"
 #include "Kestrova/Core/LocalAuthManager.h"
+#include "Kestrova/Core/PasswordRecoveryValues.h"
 #include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Core/BindWeak.h"
 
@@ -100,9 +101,9 @@ void NewPasswordInteractor::changePassword(const std::string& newPassword) {
         auto self = weak.lock();
         if (!self || !self->presenter) return;
         if (code) {
-            if (KestrovaManager::registrationWSModel) KestrovaManager::registrationWSModel->password = newPassword;
-            if (KestrovaManager::user) KestrovaManager::user->password = newPassword;
-            KestrovaManager::currentPassword = newPassword;
+            if (KestrovaManager::registrationWSModel()) KestrovaManager::registrationWSModel()->password = newPassword;
+            if (KestrovaManager::user()) KestrovaManager::user()->password = newPassword;
+            KestrovaManager::currentPassword() = newPassword;
             self->updateTokensWithSilentLogin();
         } else if (error && error->code == rawValue(MessagingError::policyViolation)) {
             self->presenter->presentSaveNewPasswordError();
@@ -113,8 +114,8 @@ void NewPasswordInteractor::changePassword(const std::string& newPassword) {
 }
 
 void NewPasswordInteractor::resetPassword(const std::string& newPassword) {
-    auto userName = present(KestrovaManager::userNameInForgotPasswordFlow);
-    auto code = present(KestrovaManager::otpCode);
+    auto userName = present(KestrovaManager::userNameInForgotPasswordFlow());
+    auto code = present(KestrovaManager::otpCode());
     if (!userName || !code) {
         // The recovery road was left or ended: there is nothing to reset with.
         if (presenter) presenter->presentFatalError();
@@ -126,7 +127,7 @@ void NewPasswordInteractor::resetPassword(const std::string& newPassword) {
         auto self = weak.lock();
         if (!self || !self->presenter) return;
         if (!error) {
-            KestrovaManager::newPasswordInForgotPasswordFlow = newPassword;
+            KestrovaManager::newPasswordInForgotPasswordFlow() = newPassword;
             self->presenter->presentSaveNewPasswordSuccess();
         } else if (error->code == rawValue(MessagingError::policyViolation)) {
             reportResetRefusal("QK_ForgotPassword_CannotReuseOldPassword", "KESTROVA:U:ForgotPassword-CannotReuseOldPassword");
@@ -141,7 +142,7 @@ void NewPasswordInteractor::resetPassword(const std::string& newPassword) {
 }
 
 void NewPasswordInteractor::updateTokensWithSilentLogin() {
-    if (!KestrovaManager::user) {
+    if (!KestrovaManager::user()) {
         // The password is changed; with no session user there is no session to renew.
         if (presenter) presenter->presentSaveNewPasswordSuccess();
         return;
@@ -149,7 +150,7 @@ void NewPasswordInteractor::updateTokensWithSilentLogin() {
     auto scope = LocalAuthManager::shared().isEnabledInUserDefaults() ? LoginRequest::Scope::offline
                                                                       : LoginRequest::Scope::email;
     auto weak = platform::weakSelf(this);
-    loginWorker()->validateAuth0Login(KestrovaManager::user->username, KestrovaManager::user->password, scope,
+    loginWorker()->validateAuth0Login(KestrovaManager::user()->username, KestrovaManager::user()->password, scope,
                                       [weak](std::optional<platform::Error> error) {
         auto self = weak.lock();
         if (!self || !self->presenter) return;
@@ -174,3 +175,5 @@ void NewPasswordInteractor::validateUserName(const ForgotPasswordRequest& model)
         }
     });
 }
+
+void NewPasswordInteractor::endPasswordRecovery() { clearPasswordRecoveryValues(); }

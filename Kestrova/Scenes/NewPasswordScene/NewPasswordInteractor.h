@@ -31,6 +31,8 @@ public:
                                     const std::string& confirmNewPassword) = 0;
     virtual void updateTokensWithSilentLogin() = 0;
     virtual void validateUserName(const ForgotPasswordRequest& model) = 0;
+    // The reset road is over (home or back to the login screen): the recovery values go from the session.
+    virtual void endPasswordRecovery() = 0;
 };
 
 class NewPasswordInteractor : public platform::Object, public NewPasswordBusinessLogic {
@@ -53,6 +55,7 @@ public:
                             const std::string& confirmNewPassword) override;
     void updateTokensWithSilentLogin() override;
     void validateUserName(const ForgotPasswordRequest& model) override;
+    void endPasswordRecovery() override;
 
 protected:
     NewPasswordInteractor() = default;

@@ -6,7 +6,6 @@
 #include "Kestrova/UI/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/Core/GlobalVariables.h"
 #include "Kestrova/Core/KestrovaManager.h"
-#include "Kestrova/Core/PasswordRecoveryValues.h"
 
 namespace {
 std::shared_ptr<ui::NavigationController> stackOf(const std::weak_ptr<NewPasswordViewController>& screen) {
@@ -22,17 +21,15 @@ void NewPasswordRouter::navigateToLoginAndSecurityScene() {
 void NewPasswordRouter::navigateToHomeScreen() {
     auto stack = stackOf(viewController);
     if (!stack) return;
-    clearPasswordRecoveryValues();
     auto home = MainTabBarViewController::getInstance();
-    GlobalVariables::isScanFailedAlertShown = true;
-    GlobalVariables::isFirstTimeUser = false;
+    GlobalVariables::isScanFailedAlertShown() = true;
+    GlobalVariables::isFirstTimeUser() = false;
     stack->pushViewController(home, true);
 }
 
 void NewPasswordRouter::navigateToLoginScreen() {
     auto stack = stackOf(viewController);
     if (!stack) return;
-    clearPasswordRecoveryValues();
     if (popToSpecifiedViewController<LoginViewController>(*stack, false)) return;
     auto root = stack->viewControllers().front();
     stack->setViewControllers({root, LoginViewController::getInstance()}, true);

@@ -245,9 +245,10 @@ void NewPasswordViewController::savePasswordTapped() {
 void NewPasswordViewController::displayPasswordUpdateSuccess() {
     hideActivityIndicator();
     if (screenMode == PasswordScreenMode::forgotPassword) {
-        auto userName = KestrovaManager::userNameInForgotPasswordFlow;
-        auto password = KestrovaManager::newPasswordInForgotPasswordFlow;
+        auto userName = KestrovaManager::userNameInForgotPasswordFlow();
+        auto password = KestrovaManager::newPasswordInForgotPasswordFlow();
         if (!userName || userName->empty() || !password || password->empty()) {
+            if (interactor) interactor->endPasswordRecovery();
             if (router) router->navigateToLoginScreen();
             return;
         }
@@ -301,7 +302,7 @@ void NewPasswordViewController::requestNewCode() {
     // Only a reset asks for a new code: on the change road the user name of an earlier reset in this process
     // belongs to whoever reset it, not necessarily to the signed-in user.
     if (screenMode != PasswordScreenMode::forgotPassword) return;
-    auto userName = KestrovaManager::forgotPasswordUserName;
+    auto userName = KestrovaManager::forgotPasswordUserName();
     if (!userName || userName->empty() || !interactor) return;
     interactor->validateUserName(ForgotPasswordRequest{*userName});
 }
@@ -334,6 +335,7 @@ void NewPasswordViewController::displayError(const platform::Error& error) {
 
 void NewPasswordViewController::displayHomeScreen() {
     hideActivityIndicator();
+    if (interactor) interactor->endPasswordRecovery();
     if (router) router->navigateToHomeScreen();
 }
 
@@ -349,6 +351,7 @@ void NewPasswordViewController::displayAlertError(const std::string& message, co
 }
 
 void NewPasswordViewController::showLoginScreen() {
+    if (interactor) interactor->endPasswordRecovery();
     if (router) router->navigateToLoginScreen();
 }
 

@@ -24,7 +24,7 @@ std::shared_ptr<UpdateUserWorker> PremiumInteractor::updateUserWorker() {
 
 void PremiumInteractor::prepareLayout() {
     if (!presenter) return;
-    const auto& user = KestrovaManager::user;
+    const auto& user = KestrovaManager::user();
     std::string firstName = user && user->firstname ? *user->firstname : "";
     bool premium = AccountManager::sharedInstance().isPremiumUser();
     presenter->presentLayout(premium, firstName, premium && isSupportAvailable());

@@ -21,7 +21,7 @@ namespace {
 ui::Size welcomeScreenSize() { return ui::Application::shared().deviceProfile().screenSize; }
 
 std::string firstName() {
-    const auto& user = KestrovaManager::user;
+    const auto& user = KestrovaManager::user();
     return user && user->firstname ? *user->firstname : "";
 }
 

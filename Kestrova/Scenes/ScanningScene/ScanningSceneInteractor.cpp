@@ -16,7 +16,7 @@ namespace {
 std::string scanFailedText() { return localizedString("QK_Scan_Failed_Error", "Scan Failed Error"); }
 std::string scanRetryFailedText() { return localizedString("QK_Scan_Retry_Failed_Error", "Scan Failed Error"); }
 
-bool hasScanId() { return KestrovaManager::scanId && !KestrovaManager::scanId->empty(); }
+bool hasScanId() { return KestrovaManager::scanId() && !KestrovaManager::scanId()->empty(); }
 }  // namespace
 
 std::shared_ptr<ScanningSceneWorker> ScanningSceneInteractor::worker() {
@@ -103,7 +103,7 @@ void ScanningSceneInteractor::scanIdRetrievalRequestSuccess(const ScanIdRetrieva
     if (ended_) return;
     const bool accepted = response.wsResponseModel && response.wsResponseModel->isSuccess == true;
     if (accepted && hasScanId()) {
-        UserKeychainStorageWorker::storeAccountDiscoveryScanID(*KestrovaManager::scanId);
+        UserKeychainStorageWorker::storeAccountDiscoveryScanID(*KestrovaManager::scanId());
         requestStatus();
         return;
     }
@@ -196,10 +196,10 @@ void ScanningSceneInteractor::accountDiscoveryComplete(const AccountDiscoveryRes
 }
 
 void ScanningSceneInteractor::saveEmailProviderDetailsToKeyChain() {
-    if (!KestrovaManager::user) return;
-    auto userName = platform::text::lowercased(KestrovaManager::user->username);
+    if (!KestrovaManager::user()) return;
+    auto userName = platform::text::lowercased(KestrovaManager::user()->username);
     userKeychainWorker()->storeUserOnFirstScanComplete(userName);
-    userKeychainWorker()->storeEmailProvider(userName, KestrovaManager::user->emailProviderModel);
+    userKeychainWorker()->storeEmailProvider(userName, KestrovaManager::user()->emailProviderModel);
 }
 
 void ScanningSceneInteractor::getConnectedEmails() { worker()->getConnectedEmails(); }

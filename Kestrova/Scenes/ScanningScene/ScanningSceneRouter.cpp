@@ -8,7 +8,7 @@
 #include "Platform/UI/Navigation/NavigationController.h"
 
 void ScanningSceneRouter::navigateToHomeScene() {
-    GlobalVariables::isSignUpFlow = false;
+    GlobalVariables::isSignUpFlow() = false;
     scene::pushRegistered(viewController, "MainTabBar", MAINTABBAR_STORYBOARD_ID);
 }
 

@@ -28,7 +28,7 @@ void CustomTextInputComponentViewDelegate::customTextInputUpdateColors(CustomTex
 void CustomTextInputComponentViewDelegate::customTextInputInfoButtonTouchDown(CustomTextInputComponentView& input) {
     using Helper = SiteCatalystTaggingHelper;
     std::string page;
-    if (input.screenMode == PasswordScreenMode::changePassword && KestrovaManager::isLoggedIn)
+    if (input.screenMode == PasswordScreenMode::changePassword && KestrovaManager::isLoggedIn())
         page = std::string(APP_HEADER) + "/Settings/ChangePassword";
     else if (input.screenMode == PasswordScreenMode::forgotPassword)
         page = std::string(APP_HEADER) + "/Login/NeedHelp/ForgotPassword/VerifyIdentity/CreateNewPassword";

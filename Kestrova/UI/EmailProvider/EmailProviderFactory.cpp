@@ -27,8 +27,8 @@ std::shared_ptr<EmailProviderGenericInterface> EmailProviderFactory::getEmailPro
 
 void EmailProviderHelper::doSignOut() {
     auto provider = EmailProvider::invalidEmail;
-    if (KestrovaManager::emailProviderModel && KestrovaManager::emailProviderModel->emailProvider) {
-        provider = *KestrovaManager::emailProviderModel->emailProvider;
+    if (KestrovaManager::emailProviderModel() && KestrovaManager::emailProviderModel()->emailProvider) {
+        provider = *KestrovaManager::emailProviderModel()->emailProvider;
     }
     if (auto handler = EmailProviderFactory::getEmailProvider(provider)) handler->performSignOut();
 }

@@ -36,12 +36,12 @@ bool servesAddress(MockProviderSignIn::Kind kind, const std::string& address) {
 
 // The address of the mailbox the session is connecting, when it names one.
 std::optional<std::string> sessionMailbox() {
-    if (GlobalVariables::isSignUpFlow) {
-        if (KestrovaManager::user && !KestrovaManager::user->email().empty()) return KestrovaManager::user->email();
+    if (GlobalVariables::isSignUpFlow()) {
+        if (KestrovaManager::user() && !KestrovaManager::user()->email().empty()) return KestrovaManager::user()->email();
         return std::nullopt;
     }
-    if (KestrovaManager::connectedEmail && !KestrovaManager::connectedEmail->email.empty())
-        return KestrovaManager::connectedEmail->email;
+    if (KestrovaManager::connectedEmail() && !KestrovaManager::connectedEmail()->email.empty())
+        return KestrovaManager::connectedEmail()->email;
     return std::nullopt;
 }
 
@@ -140,8 +140,8 @@ std::string MockProviderSignIn::offeredMailbox() const {
     const std::string domain = kind_ == Kind::google ? "gmail.com" : "outlook.com";
     std::string name = "new.mailbox";
     std::string own;
-    if (KestrovaManager::user) {
-        own = platform::text::lowercased(KestrovaManager::user->email());
+    if (KestrovaManager::user()) {
+        own = platform::text::lowercased(KestrovaManager::user()->email());
         auto at = own.find('@');
         if (at != std::string::npos && at > 0) name = own.substr(0, at);
     }

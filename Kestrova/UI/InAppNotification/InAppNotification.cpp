@@ -4,6 +4,7 @@
 #include "Kestrova/UI/Extensions/LabelExtensions.h"
 #include "Kestrova/UI/Extensions/StringExtensions.h"
 #include "Kestrova/Core/KestrovaManager.h"
+#include "Kestrova/Core/Session.h"
 #include "Kestrova/Core/Utils.h"
 #include "Platform/Dispatch/Timer.h"
 #include "Platform/UI/Text/Font.h"
@@ -60,13 +61,15 @@ Look lookOf(InAppNotification::NotificationType type) {
 
 // The number the code went to, when the sign-up record has one; otherwise the resend text.
 std::string verificationText() {
-    const auto& record = KestrovaManager::registrationWSModel;
+    const auto& record = KestrovaManager::registrationWSModel();
     if (record && record->mobileNumber)
         return localizedString("QK_Code_Verification_Sent", "Code verification sent to...",
                                Utils::formattedNumber(*record->mobileNumber));
     return platform::format(localizedString("QK_Code_Verification_Resend_Code", "We sent you a code"), {});
 }
 }  // namespace
+
+double& InAppNotification::notificationYPosition() { return Session::current().flags.notificationYPosition; }
 
 std::shared_ptr<InAppNotification> InAppNotification::instantiateFromNib() {
     auto toast = std::make_shared<InAppNotification>();

@@ -38,8 +38,8 @@ public:
     static ui::Color failureRed() { return ui::Color::rgba(0.9977, 0.0179, 0.3022, 1); }
 
     // Distance from the top of the window to the top of the banner, for every later toast of the process; a
-    // toast already showing keeps its place.
-    static inline double notificationYPosition = 50.0;
+    // toast already showing keeps its place. Kept with the session's flags, so it outlives a sign-out.
+    static double& notificationYPosition();
 
     // Shows the toast for `type` over the top screen; nothing without one (and the completion never runs).
     static void show(NotificationType type, std::function<void()> completion = {});

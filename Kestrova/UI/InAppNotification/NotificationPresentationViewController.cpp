@@ -8,7 +8,7 @@ constexpr double bannerHeight = 52;
 }  // namespace
 
 NotificationPresentationViewController::NotificationPresentationViewController()
-    : yDimension(InAppNotification::notificationYPosition) {}
+    : yDimension(InAppNotification::notificationYPosition()) {}
 
 ui::Rect NotificationPresentationViewController::frameOfPresentedViewInContainerView(const ui::Rect& containerBounds) const {
     double width = containerBounds.width() - horizontalMargins;

@@ -226,9 +226,9 @@ TEST_F(AppDelegateTest, ALaunchUrlStartsOnlyTheTrackerAndReporterAndSetsThePremi
     EXPECT_FALSE(tracker_->debugLogging());
 
     // Without the timeout observer the idle timeout signs nobody out.
-    KestrovaManager::isLoggedIn = true;
+    KestrovaManager::isLoggedIn() = true;
     platform::NotificationCenter::defaultCenter().post(AppTimer::timeoutNotification);
-    EXPECT_TRUE(KestrovaManager::isLoggedIn);
+    EXPECT_TRUE(KestrovaManager::isLoggedIn());
 }
 
 TEST_F(AppDelegateTest, ARequiredUpdateShowsTheForcedUpgradeWhoseButtonOpensOnlySecureLinks) {
@@ -301,9 +301,9 @@ TEST_F(AppDelegateTest, TheIdleTimeoutSignsOutAndShowsWelcomeAndLoginWithTheExpi
     keychain_->set("token-1", ACCESS_TOKEN);
     keychain_->set("refresh-1", REFRESH_TOKEN);
     keychain_->set("ann", LOGGED_IN_USERNAME);
-    KestrovaManager::isLoggedIn = true;
-    KestrovaManager::otpCode = "123456";
-    AppTimer::isLoggedIn = [] { return KestrovaManager::isLoggedIn; };
+    KestrovaManager::isLoggedIn() = true;
+    KestrovaManager::otpCode() = "123456";
+    AppTimer::isLoggedIn = [] { return KestrovaManager::isLoggedIn(); };
     AccountManager::sharedInstance().setScannedAccountsDict({AccountModel::create()});
     AccountManager::sharedInstance().setIsPremiumUser(true);
     UserDefaultsHelper::saveBreachDictionary({{"b", 1}});
@@ -311,12 +311,12 @@ TEST_F(AppDelegateTest, TheIdleTimeoutSignsOutAndShowsWelcomeAndLoginWithTheExpi
     AppDelegate::shared()->window->sendTouch(ui::Touch::Phase::began, {10, 300});
     AppDelegate::shared()->window->sendTouch(ui::Touch::Phase::ended, {10, 300});
     runLoop().advance(AppTimer::timeoutInSeconds - 1);
-    EXPECT_TRUE(KestrovaManager::isLoggedIn);
+    EXPECT_TRUE(KestrovaManager::isLoggedIn());
     runLoop().advance(2);
     runLoop().advance(1);
 
-    EXPECT_FALSE(KestrovaManager::isLoggedIn);
-    EXPECT_EQ(KestrovaManager::otpCode.value_or(""), "");
+    EXPECT_FALSE(KestrovaManager::isLoggedIn());
+    EXPECT_EQ(KestrovaManager::otpCode().value_or(""), "");
     EXPECT_FALSE(keychain_->stringForKey(ACCESS_TOKEN));
     EXPECT_EQ(keychain_->stringForKey(REFRESH_TOKEN), "refresh-1");
     EXPECT_TRUE(AccountManager::sharedInstance().scannedAccounts().empty());
@@ -373,11 +373,11 @@ TEST_F(AppDelegateTest, InTheBackgroundTheAppFetchesHourlyAndOnReturnLooksAtDeli
 TEST_F(AppDelegateTest, TerminationEndsTheSessionAndSavesTheObjectStore) {
     launch({"Kestrova"});
     keychain_->set("token-1", ACCESS_TOKEN);
-    KestrovaManager::isLoggedIn = true;
+    KestrovaManager::isLoggedIn() = true;
     CoreDataHelper::sharedInstance().insert(Tracks{json::object()});
     ASSERT_TRUE(store_->hasChanges());
     ui::Application::shared().terminate();
-    EXPECT_FALSE(KestrovaManager::isLoggedIn);
+    EXPECT_FALSE(KestrovaManager::isLoggedIn());
     EXPECT_FALSE(keychain_->stringForKey(ACCESS_TOKEN));
     EXPECT_FALSE(store_->hasChanges());
     EXPECT_EQ(store_->fetchAll("Tracks").objects.size(), 1u);
@@ -401,16 +401,16 @@ TEST_F(AppDelegateTest, ThePrivacyCoverHidesTheWindowWhileInactive) {
     application.resignActive();
     ASSERT_TRUE(delegate->privacyCover());
     EXPECT_EQ(delegate->privacyCover()->frame(), delegate->window->bounds());
-    EXPECT_FALSE(GlobalVariables::isAlertViewPresent);
+    EXPECT_FALSE(GlobalVariables::isAlertViewPresent());
     application.becomeActive();
     EXPECT_FALSE(delegate->privacyCover());
 
     // A system prompt is passed over once.
-    GlobalVariables::isUserPromptPresent = true;
+    GlobalVariables::isUserPromptPresent() = true;
     application.resignActive();
     EXPECT_FALSE(delegate->privacyCover());
-    EXPECT_TRUE(GlobalVariables::isAlertViewPresent);
-    EXPECT_FALSE(GlobalVariables::isUserPromptPresent);
+    EXPECT_TRUE(GlobalVariables::isAlertViewPresent());
+    EXPECT_FALSE(GlobalVariables::isUserPromptPresent());
     application.becomeActive();
     application.resignActive();
     EXPECT_TRUE(delegate->privacyCover());
@@ -422,7 +422,7 @@ TEST_F(AppDelegateTest, ThePrivacyCoverHidesTheWindowWhileInactive) {
     runLoop().advance(1);
     application.resignActive();
     EXPECT_FALSE(delegate->privacyCover());
-    EXPECT_TRUE(GlobalVariables::isAlertViewPresent);
+    EXPECT_TRUE(GlobalVariables::isAlertViewPresent());
 }
 
 TEST_F(AppDelegateTest, TouchesReArmTheIdleTimerWhileLoggedIn) {

@@ -79,8 +79,7 @@ bool breachedAsListed(const AccountModel& account, const AccountManager& store) 
 class AccountManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::resetAccountManager();
-        testing::resetKestrovaManager();
+        testing::replaceSession();
         defaults_ = platform::UserDefaults::create(folder_.path() / "UserDefaults.json");
         platform::testing::setStandardUserDefaults(defaults_);
         keychain_ = platform::Keychain::createInMemory();
@@ -91,8 +90,7 @@ protected:
     }
     void TearDown() override {
         observation_.cancel();
-        testing::resetAccountManager();
-        testing::resetKestrovaManager();
+        testing::replaceSession();
         platform::testing::setStandardKeychain(nullptr);
         platform::testing::setStandardUserDefaults(nullptr);
     }
@@ -130,13 +128,13 @@ TEST_F(AccountManagerTest, AccountsAreFiledByMailboxListedByNameAndEveryFilingIs
 }
 
 TEST_F(AccountManagerTest, MailboxRepliesAppendNewIdsKeepTheFirstStatusAndRebuildScanTimes) {
-    KestrovaManager::accountScanTimesDict = std::map<std::string, std::int64_t>{{"old@x.test", 1}};
+    KestrovaManager::accountScanTimesDict() = std::map<std::string, std::int64_t>{{"old@x.test", 1}};
     store().setScannedAccountsAndConnectedEmails(json::array(
         {mailbox(1, "a@x.test", "Active"), mailbox("2", "skipped@x.test", "Active"), 42,
          mailbox(3, "b@x.test", "ReAuthenticate", "not a date")}));
     auto listed = store().getConnectedEmailAddressArray();
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(KestrovaManager::accountScanTimesDict,
+    EXPECT_EQ(KestrovaManager::accountScanTimesDict(),
               (std::map<std::string, std::int64_t>{{"a@x.test", 1614834367}}));
     EXPECT_TRUE(store().hasFaultyConnectedAccounts());
     EXPECT_EQ(store().findEmailAccountWithEmailAddress("b@x.test"), listed[1]);

@@ -14,12 +14,12 @@ namespace {
 class KestrovaManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::resetKestrovaManager();
+        testing::replaceSession();
         keychain_ = platform::Keychain::createInMemory();
         platform::testing::setStandardKeychain(keychain_);
     }
     void TearDown() override {
-        testing::resetKestrovaManager();
+        testing::replaceSession();
         platform::testing::setStandardKeychain(nullptr);
     }
 
@@ -30,37 +30,37 @@ TEST_F(KestrovaManagerTest, TheResetEndsTheSessionAndKeepsWhatOutlivesIt) {
     UserKeychainStorageWorker::storeAccessToken("access");
     UserKeychainStorageWorker::storeRefreshToken("refresh", "ann");
     UserKeychainStorageWorker::storeLoggedInUsername("ann");
-    KestrovaManager::isLoggedIn = true;
-    KestrovaManager::lastLoginDate = 5;
-    KestrovaManager::scanId = "scan";
-    KestrovaManager::user = User("ann");
-    KestrovaManager::user->password = "secret";
-    KestrovaManager::connectedEmail = ConnectedEmail("Box@Mail.test");
-    KestrovaManager::connectedEmail->emailProviderModel.password = "box-secret";
-    KestrovaManager::registrationWSModel = RegistrationWSModel::create();
-    KestrovaManager::registrationWSModel->password = "signup-secret";
-    auto signUp = KestrovaManager::registrationWSModel;
-    KestrovaManager::accountScanTimesDict = std::map<std::string, std::int64_t>{{"a", 1}};
-    KestrovaManager::forgotPasswordUserName = "kept";
-    KestrovaManager::currentPassword = "typed";
-    KestrovaManager::otpCode = "123456";
+    KestrovaManager::isLoggedIn() = true;
+    KestrovaManager::lastLoginDate() = 5;
+    KestrovaManager::scanId() = "scan";
+    KestrovaManager::user() = User("ann");
+    KestrovaManager::user()->password = "secret";
+    KestrovaManager::connectedEmail() = ConnectedEmail("Box@Mail.test");
+    KestrovaManager::connectedEmail()->emailProviderModel.password = "box-secret";
+    KestrovaManager::registrationWSModel() = RegistrationWSModel::create();
+    KestrovaManager::registrationWSModel()->password = "signup-secret";
+    auto signUp = KestrovaManager::registrationWSModel();
+    KestrovaManager::accountScanTimesDict() = std::map<std::string, std::int64_t>{{"a", 1}};
+    KestrovaManager::forgotPasswordUserName() = "kept";
+    KestrovaManager::currentPassword() = "typed";
+    KestrovaManager::otpCode() = "123456";
     const auto sessionBefore = UserKeychainStorageWorker::sessionGeneration();
 
     KestrovaManager::cleanAllValues();
-    EXPECT_FALSE(KestrovaManager::isLoggedIn);
-    EXPECT_FALSE(KestrovaManager::lastLoginDate);
-    EXPECT_FALSE(KestrovaManager::scanId);
-    EXPECT_FALSE(KestrovaManager::user);
-    EXPECT_FALSE(KestrovaManager::connectedEmail);
-    EXPECT_FALSE(KestrovaManager::registrationWSModel);
+    EXPECT_FALSE(KestrovaManager::isLoggedIn());
+    EXPECT_FALSE(KestrovaManager::lastLoginDate());
+    EXPECT_FALSE(KestrovaManager::scanId());
+    EXPECT_FALSE(KestrovaManager::user());
+    EXPECT_FALSE(KestrovaManager::connectedEmail());
+    EXPECT_FALSE(KestrovaManager::registrationWSModel());
     EXPECT_FALSE(signUp->password);  // wiped through the record before it was let go
-    EXPECT_EQ(KestrovaManager::accountScanTimesDict, (std::map<std::string, std::int64_t>{}));
-    for (const auto* value : {&KestrovaManager::userNameInForgotPasswordFlow,
-                              &KestrovaManager::newPasswordInForgotPasswordFlow, &KestrovaManager::otpCode,
-                              &KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow,
-                              &KestrovaManager::forgotPasswordUserName})
+    EXPECT_EQ(KestrovaManager::accountScanTimesDict(), (std::map<std::string, std::int64_t>{}));
+    for (const auto* value : {&KestrovaManager::userNameInForgotPasswordFlow(),
+                              &KestrovaManager::newPasswordInForgotPasswordFlow(), &KestrovaManager::otpCode(),
+                              &KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow(),
+                              &KestrovaManager::forgotPasswordUserName()})
         EXPECT_EQ(*value, "");
-    EXPECT_FALSE(KestrovaManager::currentPassword);
+    EXPECT_FALSE(KestrovaManager::currentPassword());
     EXPECT_FALSE(UserKeychainStorageWorker::getAccessToken());
     EXPECT_EQ(UserKeychainStorageWorker::getRefreshToken(), "refresh");
     EXPECT_EQ(keychain_->stringForKey("biometricUserName"), "ann");
@@ -68,21 +68,21 @@ TEST_F(KestrovaManagerTest, TheResetEndsTheSessionAndKeepsWhatOutlivesIt) {
     EXPECT_GT(UserKeychainStorageWorker::sessionGeneration(), sessionBefore);
 
     // A reset with nothing to reset does everything else and leaves an absent scan-time map absent.
-    testing::resetKestrovaManager();
+    testing::replaceSession();
     KestrovaManager::cleanAllValues();
-    EXPECT_FALSE(KestrovaManager::accountScanTimesDict);
-    EXPECT_EQ(KestrovaManager::otpCode, "");
+    EXPECT_FALSE(KestrovaManager::accountScanTimesDict());
+    EXPECT_EQ(KestrovaManager::otpCode(), "");
     EXPECT_EQ(KestrovaManager::appTimeout * 60, 180);
 }
 
 TEST_F(KestrovaManagerTest, LongRunningScansAreThoseOfTheUsersOwnMailboxAtTheLongRunningDomain) {
     EXPECT_FALSE(KestrovaManager::isLongRunningScanEmailProvider());
-    KestrovaManager::user = User("ann");
-    KestrovaManager::user->emailProviderModel.emailId.reset();
+    KestrovaManager::user() = User("ann");
+    KestrovaManager::user()->emailProviderModel.emailId.reset();
     EXPECT_FALSE(KestrovaManager::isLongRunningScanEmailProvider());
-    KestrovaManager::user->emailProviderModel.emailId = "Ann@YAHOO.COM";
+    KestrovaManager::user()->emailProviderModel.emailId = "Ann@YAHOO.COM";
     EXPECT_TRUE(KestrovaManager::isLongRunningScanEmailProvider());
-    KestrovaManager::user->emailProviderModel.emailId = "ann@yahoo.com.example";
+    KestrovaManager::user()->emailProviderModel.emailId = "ann@yahoo.com.example";
     EXPECT_FALSE(KestrovaManager::isLongRunningScanEmailProvider());
 }
 
@@ -91,8 +91,8 @@ TEST_F(KestrovaManagerTest, RemovingAMailboxsSignInRecordsUsesTheSessionUsersAdd
     worker.removeEmailProviderModelFromList("a@gmail.test");  // no session user: nothing happens
     EXPECT_FALSE(keychain_->objectForKey("QKUserEmailProviderDetails"));
 
-    KestrovaManager::user = User("ann");
-    KestrovaManager::user->setEmail("Ann@Mail.test");
+    KestrovaManager::user() = User("ann");
+    KestrovaManager::user()->setEmail("Ann@Mail.test");
     auto signIn = [](const char* address, std::optional<std::string> code) {
         return EmailProviderModel(true, std::string(address), std::nullopt, EmailProvider::gmail, std::move(code));
     };
@@ -116,24 +116,24 @@ TEST_F(KestrovaManagerTest, ScanRequestsAreFilledFromTheSession) {
     status.scanId = "stale";
     status.setupScanId();
     EXPECT_FALSE(status.scanId);
-    KestrovaManager::scanId = "scan-1";
+    KestrovaManager::scanId() = "scan-1";
     status.setupScanId();
     EXPECT_EQ(status.scanId, "scan-1");
 
-    KestrovaManager::user = User("ann");
-    KestrovaManager::user->emailProviderModel =
+    KestrovaManager::user() = User("ann");
+    KestrovaManager::user()->emailProviderModel =
         EmailProviderModel(true, std::string("ann@gmail.test"), std::nullopt, EmailProvider::gmail, std::string("code"));
-    KestrovaManager::connectedEmail = ConnectedEmail("Box@Outlook.test");
+    KestrovaManager::connectedEmail() = ConnectedEmail("Box@Outlook.test");
     ScanIdRetrievalRequestAWSModel ingest;
-    GlobalVariables::isSignUpFlow = true;
+    GlobalVariables::isSignUpFlow() = true;
     ingest.setAllValues();
     EXPECT_EQ(ingest.emailAddress, "ann@gmail.test");
     EXPECT_EQ(ingest.authorizationCode, "code");
-    GlobalVariables::isSignUpFlow = false;
+    GlobalVariables::isSignUpFlow() = false;
     ingest.setAllValues();
     EXPECT_EQ(ingest.emailAddress, "Box@Outlook.test");
     EXPECT_FALSE(ingest.authorizationCode);
-    GlobalVariables::isSignUpFlow = true;
+    GlobalVariables::isSignUpFlow() = true;
 }
 
 }  // namespace

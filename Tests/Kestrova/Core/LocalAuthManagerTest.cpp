@@ -24,10 +24,10 @@ protected:
         LocalAuthManager::shared().context = platform::LocalAuthContext::create();
         defaults_ = platform::UserDefaults::create(folder_.path() / "UserDefaults.json");
         platform::testing::setStandardUserDefaults(defaults_);
-        GlobalVariables::isUserPromptPresent = false;
+        GlobalVariables::isUserPromptPresent() = false;
     }
     void TearDown() override {
-        GlobalVariables::isUserPromptPresent = false;
+        GlobalVariables::isUserPromptPresent() = false;
         platform::testing::setStandardUserDefaults(nullptr);
         platform::testing::setLocalAuthBackend(nullptr);
     }
@@ -68,11 +68,11 @@ TEST_F(LocalAuthManagerTest, AnEvaluationReportsTheBiometryAtOnceAndOneOutcomeOn
     for (const auto& each : cases) {
         device_->setBiometry(each.biometry);
         device_->answerNext(each.answer);
-        GlobalVariables::isUserPromptPresent = false;
+        GlobalVariables::isUserPromptPresent() = false;
         std::vector<Response> responses;
         LocalAuthManager::shared().promptLocalAuth([&responses](Response response) { responses.push_back(response); });
         EXPECT_EQ(responses, std::vector<Response>{each.capability});  // before the prompt, on this thread
-        EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+        EXPECT_TRUE(GlobalVariables::isUserPromptPresent());
         EXPECT_EQ(device_->reasons().back(), each.reason);
         testsupport::runLoop().runUntil([&] { return responses.size() == 2; }, 5);
         testsupport::runLoop().runUntilIdle();
@@ -94,7 +94,7 @@ TEST_F(LocalAuthManagerTest, WithoutUsableBiometricsNoPromptIsShownAndTheOutcome
     testsupport::runLoop().runUntilIdle();
     EXPECT_EQ(later, std::vector<Response>{Response::authError});
     EXPECT_TRUE(device_->reasons().empty());
-    EXPECT_FALSE(GlobalVariables::isUserPromptPresent);
+    EXPECT_FALSE(GlobalVariables::isUserPromptPresent());
 
     device_->setBiometry(platform::LABiometryType::faceID);
     EXPECT_TRUE(LocalAuthManager::shared().localAuthAvailable());

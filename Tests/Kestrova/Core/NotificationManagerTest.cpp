@@ -27,7 +27,7 @@ class NotificationManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::resetNotificationManager();
-        testing::resetKestrovaManager();
+        testing::replaceSession();
         keychain_ = platform::Keychain::createInMemory();
         platform::testing::setStandardKeychain(keychain_);
         center_ = platform::UserNotificationCenter::create(desktop_);
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         testing::resetNotificationManager();
-        testing::resetKestrovaManager();
+        testing::replaceSession();
         // Classes stay registered for the process; this one stops declaring the interface.
         ui::ClassRegistry::shared().registerClass("NotificationManagerTestReceiver", {}, {});
         platform::testing::setSharedAnalyticsTracker(nullptr);
@@ -122,7 +122,7 @@ TEST_F(NotificationManagerTest, AnOpenedLinkGoesToItsScreenAtOnceWhileLoggedInAn
     testsupport::runLoop().advance(60);
     EXPECT_EQ(delivered().size(), 2u);  // "later" was removed while pending; the opened one left the list
 
-    KestrovaManager::isLoggedIn = true;
+    KestrovaManager::isLoggedIn() = true;
     desktop_->open("pending");
     testsupport::runLoop().runUntilIdle();
     EXPECT_EQ(dispatcher_->links, std::vector<std::string>{"qk://login"});
@@ -134,7 +134,7 @@ TEST_F(NotificationManagerTest, AnOpenedLinkGoesToItsScreenAtOnceWhileLoggedInAn
 
 TEST_F(NotificationManagerTest, ReturningToTheForegroundRoutesTheFirstDeliveredScanLink) {
     keychain_->set("ann", LOGGED_IN_USERNAME);
-    KestrovaManager::isLoggedIn = true;
+    KestrovaManager::isLoggedIn() = true;
     NotificationManager::checkForDeliveredNotifications();
     testsupport::runLoop().runUntilIdle();
     EXPECT_TRUE(dispatcher_->links.empty());

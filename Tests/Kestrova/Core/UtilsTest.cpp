@@ -105,11 +105,11 @@ TEST(Utils, CallingTheSpecialistOpensTheTelephoneLinkAndTagsAPlacedCall) {
         }
         return found;
     };
-    GlobalVariables::isUserPromptPresent = false;
+    GlobalVariables::isUserPromptPresent() = false;
     for (const std::string link : {"not a link", "ftp://example.com/x", ""})
         Utils::callFraudSpecialist(link, "/Kestrova/App/Premium");
     EXPECT_TRUE(application.openedURLs().empty());
-    EXPECT_FALSE(GlobalVariables::isUserPromptPresent);
+    EXPECT_FALSE(GlobalVariables::isUserPromptPresent());
     EXPECT_TRUE(calls().empty());
 
     struct Case {
@@ -128,10 +128,10 @@ TEST(Utils, CallingTheSpecialistOpensTheTelephoneLinkAndTagsAPlacedCall) {
         sink->clear();
         ui::testing::resetApplication();
         application.setURLOpener([&](const std::string&) { return each.placed; });
-        GlobalVariables::isUserPromptPresent = false;
+        GlobalVariables::isUserPromptPresent() = false;
         Utils::callFraudSpecialist("tel:5551234567", each.screen);
         EXPECT_EQ(application.openedURLs(), std::vector<std::string>{"tel:5551234567"});
-        EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+        EXPECT_TRUE(GlobalVariables::isUserPromptPresent());
         auto tagged = calls();
         ASSERT_EQ(tagged.size(), each.tagged ? 1u : 0u);
         if (!each.tagged) continue;
@@ -139,7 +139,7 @@ TEST(Utils, CallingTheSpecialistOpensTheTelephoneLinkAndTagsAPlacedCall) {
         EXPECT_EQ(tagged[0]["data"]["prop12"], "/Kestrova/App/Premium");
         EXPECT_EQ(tagged[0]["data"]["prop13"], "Call");
     }
-    GlobalVariables::isUserPromptPresent = false;
+    GlobalVariables::isUserPromptPresent() = false;
     ui::testing::resetApplication();
     platform::testing::setSharedAnalyticsTracker(nullptr);
 }
@@ -148,14 +148,14 @@ TEST(Utils, CallingTheSpecialistOpensTheTelephoneLinkAndTagsAPlacedCall) {
 TEST(Utils, CallingTheSpecialistDialsANumberWithALeadingPlus) {
     auto& application = ui::Application::shared();
     ui::testing::resetApplication();
-    GlobalVariables::isUserPromptPresent = false;
+    GlobalVariables::isUserPromptPresent() = false;
     for (const std::string link : {"tel://+18005550199", "tel:+18005550199"}) {
         SCOPED_TRACE(link);
         ui::testing::resetApplication();
         Utils::callFraudSpecialist(link);
         EXPECT_EQ(application.openedURLs(), std::vector<std::string>{link});
-        EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
-        GlobalVariables::isUserPromptPresent = false;
+        EXPECT_TRUE(GlobalVariables::isUserPromptPresent());
+        GlobalVariables::isUserPromptPresent() = false;
     }
     ui::testing::resetApplication();
 }

@@ -34,7 +34,7 @@ void SyncTableViewCell::loadContents(const std::vector<std::shared_ptr<AccountMo
     // Without a stored scan time the date line stays empty rather than showing a made-up age.
     setStyleAndText(*card.dateLabel(), Appearance::Style::corvaneCaption1,
                     getDateDifference(UserDefaultsHelper::getLastScanTime(), true, true), 0, syncDateColor);
-    if (GlobalVariables::isFirstTimeUser) {
+    if (GlobalVariables::isFirstTimeUser()) {
         setStyleAndText(*card.titleLabel(), Appearance::Style::corvaneSubhead,
                         localizedString("QK_ActivityComponent_Sync_Title_FirstTimeUser"), 0, titleColor);
         // Without accounts there is nothing to count; a reused card must not keep an earlier count.

@@ -27,7 +27,7 @@ std::shared_ptr<ForgotPasswordWorker> ForgotPasswordValidateUserInteractor::work
 }
 
 void ForgotPasswordValidateUserInteractor::validateUserName(const ForgotPasswordRequest& model) {
-    KestrovaManager::forgotPasswordUserName = model.userName;
+    KestrovaManager::forgotPasswordUserName() = model.userName;
     auto presenter = this->presenter;
     worker()->checkUsernameAvailability(model, [presenter](std::optional<MessagingReply> reply,
                                                            std::optional<platform::Error> error) {
@@ -41,7 +41,7 @@ void ForgotPasswordValidateUserInteractor::validateUserName(const ForgotPassword
             auto texts = descriptionTexts(*json);
             // A reply without the hint cannot name the phone the code went to; an empty list counts the same.
             if (!texts || texts->empty()) return;
-            KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow = getMaskedMobile(texts->front());
+            KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow() = getMaskedMobile(texts->front());
         }
         presenter->presentCheckUserExistsSuccess();
     });

@@ -20,7 +20,7 @@ void ForgotPasswordValidateUserRouter::navigateToCodeConfirmationScreen() {
     auto code = instantiateRegisteredScreen(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID);
     if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(code)) holder->previousVC = ViewControllerType::forgotPassword;
     if (auto holder = std::dynamic_pointer_cast<MobileNumberHolder>(code))
-        holder->userMobileNumber = KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow;
+        holder->userMobileNumber = KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow();
     scene::push(viewController, code);
 }
 

@@ -282,7 +282,7 @@ void ForgotPasswordValidateUserViewController::showForgotUserNameScene() {
 
 void ForgotPasswordValidateUserViewController::displayCheckUserSuccess() {
     if (!forgotPasswordRequestModel) return;
-    KestrovaManager::userNameInForgotPasswordFlow = forgotPasswordRequestModel->userName;
+    KestrovaManager::userNameInForgotPasswordFlow() = forgotPasswordRequestModel->userName;
     if (router) router->navigateToCodeConfirmationScreen();
 }
 

@@ -62,7 +62,7 @@ void PrivacyPolicyHeaderCell::loadContents() {
 }
 
 void PrivacyPolicyHeaderCell::setUpUserNameLabel() {
-    const auto& record = KestrovaManager::registrationWSModel;
+    const auto& record = KestrovaManager::registrationWSModel();
     std::string firstName = record && record->firstName ? *record->firstName : std::string();
     setStyleAndText(*userNameLabel, Appearance::Style::corvaneTitle2,
                     localizedString("QK_PrivacyPolicy_Header_UserName", "user first name", firstName), 0,

@@ -55,7 +55,7 @@ void SignUpCodeVerificationInteractor::verifyOtp(const std::string& first, const
                                                  const std::string& fifth, const std::string& sixth) {
     auto model = setSecurityCodeInModel(first, second, third, fourth, fifth, sixth);
     if (previousVC != ViewControllerType::signUp) return;
-    auto record = KestrovaManager::registrationWSModel;
+    auto record = KestrovaManager::registrationWSModel();
     if (!record || !record->transactionToken || !record->mobileNumber || !record->zipCode || !record->state ||
         !record->userName) {
         presentMissingSessionValue();
@@ -78,7 +78,7 @@ void SignUpCodeVerificationInteractor::verifyOtp(const std::string& first, const
 }
 
 void SignUpCodeVerificationInteractor::loginUserWithoutLoginScreen() {
-    auto record = KestrovaManager::registrationWSModel;
+    auto record = KestrovaManager::registrationWSModel();
     if (record && record->password) pendingPassword_ = record->password;
     if (!record || !record->userName || !pendingPassword_) {
         // The screen waits under its loading overlay for the login's outcome: it must hear one.
@@ -110,11 +110,11 @@ void SignUpCodeVerificationInteractor::presentMissingSessionValue() {
 void SignUpCodeVerificationInteractor::loginSucceeded() {
     pendingPassword_.reset();
     AppTimer::instatiateTimer();
-    KestrovaManager::isLoggedIn = true;
+    KestrovaManager::isLoggedIn() = true;
     AppTimer::setIsTimeoutEnabled(false);
     updateUser();
     getUserInfo();
-    if (KestrovaManager::registrationWSModel) {
+    if (KestrovaManager::registrationWSModel()) {
         // The transaction token is a credential of the code check: no part of it goes to the analytics tracker.
         SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, "New User Account Created",
                                                     {{"eVar41", "Kestrova|NewUser|SignUp"}, {"event62", "event62"}});
@@ -123,7 +123,7 @@ void SignUpCodeVerificationInteractor::loginSucceeded() {
 
 void SignUpCodeVerificationInteractor::updateUser() {
     auto request = AccountManager::sharedInstance().updateUserModel();
-    auto record = KestrovaManager::registrationWSModel;
+    auto record = KestrovaManager::registrationWSModel();
     request.state = record ? record->state : std::nullopt;
     request.zipCode = record ? record->zipCode : std::nullopt;
     if (record && record->mobileNumber) request.phoneNumber = record->getFormattedMobileNumber(*record->mobileNumber);
@@ -147,7 +147,7 @@ void SignUpCodeVerificationInteractor::getUserInfo() {
         }
         const nlohmann::json* json = reply ? reply->json() : nullptr;
         if (json && json->is_object()) {
-            KestrovaManager::user = User::fromDictionary(*json);
+            KestrovaManager::user() = User::fromDictionary(*json);
             return;
         }
         if (self->presenter) self->presenter->presentLoginError("");
@@ -155,7 +155,7 @@ void SignUpCodeVerificationInteractor::getUserInfo() {
 }
 
 void SignUpCodeVerificationInteractor::resendCode() {
-    auto record = KestrovaManager::registrationWSModel;
+    auto record = KestrovaManager::registrationWSModel();
     if (!record || !record->userName || !record->mobileNumber) return;
     auto self = platform::strongSelf(this);
     worker()->enrollPhone(*record->userName, record->getFormattedMobileNumber(*record->mobileNumber),

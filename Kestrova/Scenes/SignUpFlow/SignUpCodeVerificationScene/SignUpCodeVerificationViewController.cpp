@@ -134,7 +134,7 @@ void SignUpCodeVerificationViewController::setTitleNumber(const std::string& num
 
 void SignUpCodeVerificationViewController::setupUI() {
     setBlueGradient(*view());
-    const auto& record = KestrovaManager::registrationWSModel;
+    const auto& record = KestrovaManager::registrationWSModel();
     if (record && record->mobileNumber) setTitleNumber(*record->mobileNumber);
 
     styleNextItem(*nextButton);

@@ -44,7 +44,7 @@ void SignUpCodeVerificationViewController::nextButtonTapped() {
     if (previousVC == ViewControllerType::forgotPassword) {
         SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, "Next",
                                                     {{"prop12", forgotPasswordPageName()}, {"prop13", "Next"}});
-        KestrovaManager::otpCode = digits[0] + digits[1] + digits[2] + digits[3] + digits[4] + digits[5];
+        KestrovaManager::otpCode() = digits[0] + digits[1] + digits[2] + digits[3] + digits[4] + digits[5];
         if (router) router->navigateToChangePassword();
         LoadingIndicator::hide();
         return;
@@ -68,8 +68,8 @@ void SignUpCodeVerificationViewController::resendCodeButtonTapped() {
     if (previousVC == ViewControllerType::forgotPassword) {
         SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, "Send New Code",
                                                     {{"prop12", forgotPasswordPageName()}, {"prop13", "Send New Code"}});
-        if (!KestrovaManager::userNameInForgotPasswordFlow) return;
-        forgotPasswordRequestModel = ForgotPasswordRequest{*KestrovaManager::userNameInForgotPasswordFlow};
+        if (!KestrovaManager::userNameInForgotPasswordFlow()) return;
+        forgotPasswordRequestModel = ForgotPasswordRequest{*KestrovaManager::userNameInForgotPasswordFlow()};
         if (interactor) interactor->requestResendVerificationCode(*forgotPasswordRequestModel);
         return;
     }
@@ -110,7 +110,7 @@ void SignUpCodeVerificationViewController::displayNewVerificationCode() {
     // The old code's digits are gone, so Next waits for the new code, typed from the first field on.
     resetCodeFields();
     disableBottomButton();
-    InAppNotification::notificationYPosition = 31.0;
+    InAppNotification::notificationYPosition() = 31.0;
     InAppNotification::show(InAppNotification::NotificationType::isCodeVerificationSuccess);
 }
 

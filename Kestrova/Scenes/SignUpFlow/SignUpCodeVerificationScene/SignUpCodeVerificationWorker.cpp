@@ -22,8 +22,8 @@ void SignUpCodeVerificationWorker::enrollPhone(const std::string& username, cons
                 if (closure) closure(MessagingImplBase::createFatalError());
                 return;
             }
-            if (KestrovaManager::registrationWSModel)
-                KestrovaManager::registrationWSModel->transactionToken = enrolment->transactionToken;
+            if (KestrovaManager::registrationWSModel())
+                KestrovaManager::registrationWSModel()->transactionToken = enrolment->transactionToken;
             if (closure) closure(std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {

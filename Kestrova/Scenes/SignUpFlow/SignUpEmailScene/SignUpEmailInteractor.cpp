@@ -30,8 +30,8 @@ void SignUpEmailInteractor::checkEmailAvailability(const std::string& emailStrin
                                                                      std::optional<platform::Error> error) {
         auto presenter = weakPresenter.lock();
         if (isFree == true) {
-            if (KestrovaManager::registrationWSModel) KestrovaManager::registrationWSModel->email = address;
-            if (KestrovaManager::user) KestrovaManager::user->setEmail(address);
+            if (KestrovaManager::registrationWSModel()) KestrovaManager::registrationWSModel()->email = address;
+            if (KestrovaManager::user()) KestrovaManager::user()->setEmail(address);
             if (presenter) presenter->presentPasswordScene();
             return;
         }

@@ -85,7 +85,7 @@ void SignUpEmailViewController::viewWillAppear(bool animated) {
         makeNavigationBarClear(*stack);
         stack->navigationBar()->setTintColor(ui::Color::whiteColor());
     }
-    const auto& record = KestrovaManager::registrationWSModel;
+    const auto& record = KestrovaManager::registrationWSModel();
     if (record && record->email) {
         emailTextInput->setText(*record->email);
         if (interactor) interactor->validateEmail(*record->email);

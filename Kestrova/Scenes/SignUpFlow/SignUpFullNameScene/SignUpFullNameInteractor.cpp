@@ -8,13 +8,13 @@ std::shared_ptr<SignUpFullNameWorker> SignUpFullNameInteractor::worker() {
 }
 
 void SignUpFullNameInteractor::passNameFieldValues(const SignUpFullNameModel& model) {
-    KestrovaManager::user = User("", "", "", "", "", "", "", "");
-    if (!KestrovaManager::registrationWSModel) KestrovaManager::registrationWSModel = RegistrationWSModel::create();
+    KestrovaManager::user() = User("", "", "", "", "", "", "", "");
+    if (!KestrovaManager::registrationWSModel()) KestrovaManager::registrationWSModel() = RegistrationWSModel::create();
     if (!model.firstName || !model.lastName) return;
-    KestrovaManager::registrationWSModel->firstName = model.firstName;
-    KestrovaManager::registrationWSModel->lastName = model.lastName;
-    KestrovaManager::user->firstname = model.firstName;
-    KestrovaManager::user->lastname = model.lastName;
+    KestrovaManager::registrationWSModel()->firstName = model.firstName;
+    KestrovaManager::registrationWSModel()->lastName = model.lastName;
+    KestrovaManager::user()->firstname = model.firstName;
+    KestrovaManager::user()->lastname = model.lastName;
     std::weak_ptr<SignUpFullNamePresentationLogic> weakPresenter = presenter;
     worker()->getTermsAndConditionsVersion([weakPresenter](bool success, std::optional<platform::Error> error) {
         auto presenter = weakPresenter.lock();

@@ -180,7 +180,7 @@ void SignUpFullNameViewController::viewDidAppear(bool animated) {
     SiteCatalystTaggingHelper::callAdobeTracker(
         Methods::trackSCActionContextData, "User not registered",
         {{"eVar40", "Kestrova|" + AppTrackingHelper::targetSessionIdentifier()}});
-    const auto& record = KestrovaManager::registrationWSModel;
+    const auto& record = KestrovaManager::registrationWSModel();
     if (record && record->firstName && record->lastName) {
         firstNameField->setText(*record->firstName);
         lastNameField->setText(*record->lastName);

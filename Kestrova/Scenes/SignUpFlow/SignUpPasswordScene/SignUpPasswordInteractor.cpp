@@ -35,10 +35,10 @@ void SignUpPasswordInteractor::checkNewPasswordValidity(const std::string& newPa
 }
 
 void SignUpPasswordInteractor::signUp(const std::string& password, const std::string& confirmPassword) {
-    auto record = KestrovaManager::registrationWSModel;
+    auto record = KestrovaManager::registrationWSModel();
     if (!record || !record->email) return;
     record->password = password;
-    KestrovaManager::currentPassword = password;
+    KestrovaManager::currentPassword() = password;
     if (password != confirmPassword) return;
     if (*isSigningUp_) return;
     std::weak_ptr<SignUpPasswordPresentationLogic> weakPresenter = presenter;

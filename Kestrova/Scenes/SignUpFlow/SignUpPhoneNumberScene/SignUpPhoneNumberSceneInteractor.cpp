@@ -12,11 +12,11 @@ std::shared_ptr<SignUpPhoneNumberSceneWorker> SignUpPhoneNumberSceneInteractor::
 }
 
 void SignUpPhoneNumberSceneInteractor::enrollPhoneNumber(const std::string& phoneNumber) {
-    auto record = KestrovaManager::registrationWSModel;
+    auto record = KestrovaManager::registrationWSModel();
     if (!record || !record->userName) return;
     record->mobileNumber = phoneNumber;
     auto wire = record->getFormattedMobileNumber(phoneNumber);
-    if (KestrovaManager::user) KestrovaManager::user->phoneNumber = phoneNumber;
+    if (KestrovaManager::user()) KestrovaManager::user()->phoneNumber = phoneNumber;
     auto self = platform::strongSelf(this);
     worker()->enrollPhone(*record->userName, wire, [self](std::optional<platform::Error> error) {
         if (!self->presenter) return;

@@ -139,7 +139,7 @@ void SignUpPhoneNumberSceneViewController::viewWillAppear(bool animated) {
     if (auto stack = navigationController()) stack->setNavigationBarHidden(false, false);
     phoneNumberTextField->becomeFirstResponder();
     phoneNumberTextField->setSecureTextEntry(false);
-    const auto& record = KestrovaManager::registrationWSModel;
+    const auto& record = KestrovaManager::registrationWSModel();
     if (record && record->mobileNumber) {
         phoneNumberTextField->setText(*record->mobileNumber);
         enableBottomButton();

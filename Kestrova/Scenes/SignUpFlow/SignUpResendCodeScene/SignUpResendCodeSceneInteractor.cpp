@@ -3,7 +3,7 @@
 #include "Kestrova/Core/KestrovaManager.h"
 
 void SignUpResendCodeSceneInteractor::resendCode() {
-    auto record = KestrovaManager::registrationWSModel;
+    auto record = KestrovaManager::registrationWSModel();
     if (!record || !record->userName || !record->mobileNumber) return;
     auto self = platform::strongSelf(this);
     verificationWorker->enrollPhone(*record->userName, record->getFormattedMobileNumber(*record->mobileNumber),

@@ -116,8 +116,8 @@ void SignUpResendCodeSceneViewController::bottomButtonTapped() {
     if (!resendCodeCell) return;
     const auto& text = resendCodeCell->phoneNumberTextField->text();
     if (text.empty()) return;
-    if (!KestrovaManager::registrationWSModel) return;
-    KestrovaManager::registrationWSModel->mobileNumber = text;
+    if (!KestrovaManager::registrationWSModel()) return;
+    KestrovaManager::registrationWSModel()->mobileNumber = text;
     if (interactor) interactor->resendCode();
 }
 

@@ -46,8 +46,8 @@ void SignUpUserNameInteractor::checkUsernameValidity(const std::string& userName
                                                                       std::optional<platform::Error> error) {
         auto presenter = weakPresenter.lock();
         if (isFree == true) {
-            if (KestrovaManager::registrationWSModel) KestrovaManager::registrationWSModel->userName = userName;
-            if (KestrovaManager::user) KestrovaManager::user->username = userName;
+            if (KestrovaManager::registrationWSModel()) KestrovaManager::registrationWSModel()->userName = userName;
+            if (KestrovaManager::user()) KestrovaManager::user()->username = userName;
             if (presenter) presenter->presentSignUpEmailScreen();
             return;
         }

@@ -156,7 +156,7 @@ void SignUpUserNameViewController::setAttributesForTAndCButton() {
 void SignUpUserNameViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, SiteCatalystTaggingHelper::ContextData{});
-    auto& record = KestrovaManager::registrationWSModel;
+    auto& record = KestrovaManager::registrationWSModel();
     if (record && record->userName) {
         // The recorded name goes back into the field and out of the record: a changed name must pass again.
         customUserNameTextView->setText(*record->userName);

@@ -32,7 +32,7 @@ void SignUpZipCodeInteractor::checkZipCode(const std::shared_ptr<SignUpZipCodeMo
         auto presenter = self->presenter;
         if (!presenter) return;
         if (valid) {
-            if (auto& record = KestrovaManager::registrationWSModel) {
+            if (auto& record = KestrovaManager::registrationWSModel()) {
                 record->zipCode = model->zipCode;
                 record->state = text;
             }

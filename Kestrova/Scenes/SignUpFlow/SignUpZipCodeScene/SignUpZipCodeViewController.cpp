@@ -107,7 +107,7 @@ void SignUpZipCodeViewController::viewWillAppear(bool animated) {
         stack->navigationBar()->setTintColor(ui::Color::whiteColor());
     }
     zipCodeInputComp->textField()->becomeFirstResponder();
-    const auto& record = KestrovaManager::registrationWSModel;
+    const auto& record = KestrovaManager::registrationWSModel();
     if (record && record->zipCode) {
         getUserZipCode(*record->zipCode);
         zipCodeInputComp->setText(*record->zipCode);

@@ -105,7 +105,7 @@ TEST(PasswordComplexityChecker, HasNoUserDataRuleWithoutACompleteSignUpRecord) {
 }
 
 TEST(PasswordComplexityChecker, ReadsTheSessionsSignUpRecordWhenMadeWithoutOne) {
-    KestrovaManager::registrationWSModel.reset();
+    KestrovaManager::registrationWSModel().reset();
     auto withoutRecord = std::get<std::shared_ptr<PasswordComplexityChecker>>(PasswordComplexityChecker::create());
     EXPECT_TRUE(withoutRecord->valid("JANEq7#mP2"));
 
@@ -114,10 +114,10 @@ TEST(PasswordComplexityChecker, ReadsTheSessionsSignUpRecordWhenMadeWithoutOne) 
     record->lastName = jane.lastName;
     record->userName = jane.userName;
     record->email = jane.email;
-    KestrovaManager::registrationWSModel = record;
+    KestrovaManager::registrationWSModel() = record;
     auto fromSession = std::get<std::shared_ptr<PasswordComplexityChecker>>(PasswordComplexityChecker::create());
     auto newPassword = std::get<std::shared_ptr<NewPasswordChecker>>(NewPasswordChecker::create());
-    KestrovaManager::registrationWSModel.reset();
+    KestrovaManager::registrationWSModel().reset();
     EXPECT_EQ(failedIds(*fromSession, "JANEq7#mP2"), (std::vector<RuleIds>{RuleIds::noUserData}));
     EXPECT_FALSE(newPassword->check("JANEq7#mP2").isValid);
 }

@@ -83,7 +83,7 @@ UserSpec userWithName(std::string username) {
 
 void signIn(const UserSpec& spec) {
     if (!spec.email) {
-        KestrovaManager::user.reset();
+        KestrovaManager::user().reset();
         return;
     }
     User user(spec.username);
@@ -91,7 +91,7 @@ void signIn(const UserSpec& spec) {
     user.password = spec.password;
     user.phoneNumber = spec.phoneNumber;
     user.firstname = spec.firstname;
-    KestrovaManager::user = std::move(user);
+    KestrovaManager::user() = std::move(user);
 }
 
 class MessagingMockTest : public ::testing::Test {
@@ -100,15 +100,15 @@ protected:
         defaults_ = platform::UserDefaults::create(folder_.path() / "UserDefaults.json");
         platform::testing::setStandardUserDefaults(defaults_);
         testing::resetMessaging();
-        KestrovaManager::user.reset();
-        KestrovaManager::registrationWSModel.reset();
+        KestrovaManager::user().reset();
+        KestrovaManager::registrationWSModel().reset();
         ui::Application::shared().becomeActive();
     }
     void TearDown() override {
         MessagingMock::userAccountsFixture = MessagingMock::sampleFootprintFixture;
         testing::resetAccountManager();
-        KestrovaManager::user.reset();
-        KestrovaManager::registrationWSModel.reset();
+        KestrovaManager::user().reset();
+        KestrovaManager::registrationWSModel().reset();
         testing::resetMessaging();
         platform::testing::setStandardUserDefaults(nullptr);
     }
@@ -369,9 +369,9 @@ TEST_F(MessagingMockTest, ASimulatedScanCompletesThroughStatusPollsInVirtualTime
 }
 
 TEST_F(MessagingMockTest, TheMailboxListComesFromItsFixtureAndTheAlternateUserReloadsIt) {
-    GlobalVariables::maxAccountsAllowed = 0;
+    GlobalVariables::maxAccountsAllowed() = 0;
     auto mock = MessagingMock::create();
-    EXPECT_EQ(GlobalVariables::maxAccountsAllowed, 3);
+    EXPECT_EQ(GlobalVariables::maxAccountsAllowed(), 3);
     ASSERT_EQ(mock->emailAccountScansInProgress().size(), 1u);
     EXPECT_EQ(mock->emailAccountScansInProgress()[0]->scanId, MessagingMock::testScanID);
     EXPECT_EQ(mock->emailAccountScansInProgress()[0]->emailAccount, mock->emailAccounts().front());
@@ -647,8 +647,8 @@ TEST_F(MessagingMockTest, IdentityOperationsAnswerEachTriggerOnTheMainQueue) {
 
 TEST_F(MessagingMockTest, LoginFailsForTheSignUpRecordsUserNameWithoutASessionUser) {
     auto mock = MessagingMock::create();
-    KestrovaManager::registrationWSModel = RegistrationWSModel::create();
-    KestrovaManager::registrationWSModel->userName = MessagingMock::loginFailUsername;
+    KestrovaManager::registrationWSModel() = RegistrationWSModel::create();
+    KestrovaManager::registrationWSModel()->userName = MessagingMock::loginFailUsername;
     auto outcome = run(*mock, login);
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code, 999999);
@@ -732,14 +732,14 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
     record->firstName = "Jane";
     record->lastName = "Roadway";
     record->mobileNumber = "555-666-4444";
-    KestrovaManager::registrationWSModel = record;
-    KestrovaManager::user = User("", "", "", "Jane", "Roadway", "jane.roadway@gmail.com", "", "jane_roadway7");
+    KestrovaManager::registrationWSModel() = record;
+    KestrovaManager::user() = User("", "", "", "Jane", "Roadway", "jane.roadway@gmail.com", "", "jane_roadway7");
     auto member = User::fromDictionary(run(*mock, [](auto& m, auto s, auto e) { m.userInfoGet(s, e); }).replyJson());
     EXPECT_EQ(member.username, "jane_roadway7");
     EXPECT_EQ(member.email(), "jane.roadway@gmail.com");
     EXPECT_EQ(member.firstname, "Jane");
     EXPECT_EQ(member.phoneNumber, "+15556664444");
-    KestrovaManager::user = User("", "", "", "Ann", "Road", "ann@gmail.com", "", "ann.road");
+    KestrovaManager::user() = User("", "", "", "Ann", "Road", "ann@gmail.com", "", "ann.road");
     EXPECT_EQ(User::fromDictionary(run(*mock, [](auto& m, auto s, auto e) { m.userInfoGet(s, e); }).replyJson()).username,
               MessagingMock::sampleUserName);
 }

@@ -81,9 +81,9 @@ TEST_F(EmailAccountsWorkerTest, AReplyStoresTheLimitPremiumFlagFailedCountMailbo
     EXPECT_TRUE(answer->isSuccess);
     EXPECT_FALSE(answer->error);
     EXPECT_EQ(server_.requests().at(0).method, "GET");
-    EXPECT_EQ(GlobalVariables::maxAccountsAllowed, 3);
+    EXPECT_EQ(GlobalVariables::maxAccountsAllowed(), 3);
     EXPECT_TRUE(AccountManager::sharedInstance().isPremiumUser());
-    EXPECT_EQ(GlobalVariables::failedAccountsCount, 2) << "a mailbox that does not decode still counts";
+    EXPECT_EQ(GlobalVariables::failedAccountsCount(), 2) << "a mailbox that does not decode still counts";
     auto listed = AccountManager::sharedInstance().getConnectedEmailAddressArray();
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[1]->emailAddress, "ann@outlook.com");
@@ -106,27 +106,27 @@ TEST_F(EmailAccountsWorkerTest, MissingOrMistypedMembersSkipOnlyTheirOwnStep) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        GlobalVariables::maxAccountsAllowed = 0;
+        GlobalVariables::maxAccountsAllowed() = 0;
         AccountManager::sharedInstance().setIsPremiumUser(false);
         server_.script("/data/EmailAccounts", {testCase.reply.is_null() ? ScriptedReply::raw(200, "")
                                                                          : ScriptedReply::json(200, testCase.reply)});
         auto answer = fetch();
         EXPECT_TRUE(answer->isSuccess);
         EXPECT_FALSE(answer->error);
-        EXPECT_EQ(GlobalVariables::maxAccountsAllowed, testCase.limit);
+        EXPECT_EQ(GlobalVariables::maxAccountsAllowed(), testCase.limit);
         EXPECT_EQ(AccountManager::sharedInstance().isPremiumUser(), testCase.premium);
         EXPECT_FALSE(UserDefaultsHelper::getEmailUserAccountHash());
     }
 }
 
 TEST_F(EmailAccountsWorkerTest, AFailedRequestHandsOnTheErrorAndStoresNothing) {
-    GlobalVariables::maxAccountsAllowed = 2;
+    GlobalVariables::maxAccountsAllowed() = 2;
     server_.script("/data/EmailAccounts", {ScriptedReply::json(500, {{"message", "down"}})});
     auto answer = fetch();
     EXPECT_FALSE(answer->isSuccess);
     ASSERT_TRUE(answer->error);
     EXPECT_EQ(answer->error->domain, "QK");
-    EXPECT_EQ(GlobalVariables::maxAccountsAllowed, 2);
+    EXPECT_EQ(GlobalVariables::maxAccountsAllowed(), 2);
 }
 
 TEST_F(EmailAccountsWorkerTest, TheBackgroundCheckNotifiesOnlyAboutAChangedHash) {
@@ -168,7 +168,7 @@ TEST_F(EmailAccountsWorkerTest, TheBackgroundCheckNotifiesOnlyAboutAChangedHash)
     fetchInBackground();  // failure
     EXPECT_EQ(backgroundAnswers, (std::vector<bool>{true, true, true, true, false}));
     EXPECT_EQ(notices().size(), 3u);
-    EXPECT_EQ(GlobalVariables::maxAccountsAllowed, 0) << "the background check stores nothing but the hash";
+    EXPECT_EQ(GlobalVariables::maxAccountsAllowed(), 0) << "the background check stores nothing but the hash";
     EXPECT_EQ(platform::BackgroundTasks::shared().runningCount(), 0u) << "each check ended its task";
     EXPECT_EQ(EmailAccountsWorker::backgroundTask, platform::BackgroundTaskInvalid);
 }
@@ -237,20 +237,20 @@ protected:
 
 TEST_F(OAuthWorkerTest, TheCredentialOfTheMailboxBeingConnectedIsSent) {
     server_.script("/data/IngestEmailScan", {ScriptedReply::json(200, {{"scanId", "s1"}})});
-    GlobalVariables::isSignUpFlow = false;
-    KestrovaManager::connectedEmail = ConnectedEmail("ann@outlook.com");
-    KestrovaManager::connectedEmail->emailProviderModel = EmailProviderModel::withRefreshToken(
+    GlobalVariables::isSignUpFlow() = false;
+    KestrovaManager::connectedEmail() = ConnectedEmail("ann@outlook.com");
+    KestrovaManager::connectedEmail()->emailProviderModel = EmailProviderModel::withRefreshToken(
         true, "ann@hotmail.com", std::nullopt, EmailProvider::outlook, "ms-refresh");
     pass();
     EXPECT_EQ(server_.requests().back().jsonBody(),
               (json{{"emailAddress", "ann@hotmail.com"}, {"emailProvider", "outlook"}, {"refreshToken", "ms-refresh"}}));
 
-    KestrovaManager::connectedEmail.reset();
+    KestrovaManager::connectedEmail().reset();
     pass();
     EXPECT_EQ(server_.requests().back().jsonBody(), json::object()) << "no mailbox being connected";
 
-    GlobalVariables::isSignUpFlow = true;
-    KestrovaManager::user.reset();
+    GlobalVariables::isSignUpFlow() = true;
+    KestrovaManager::user().reset();
     pass();
     EXPECT_EQ(server_.requests().back().jsonBody(), json::object()) << "no user while signing up";
 }
@@ -274,14 +274,14 @@ TEST_F(OAuthWorkerTest, RepliesBecomeTheScanIdOrOneClearFailure) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        KestrovaManager::scanId = "earlier";
+        KestrovaManager::scanId() = "earlier";
         server_.script("/data/IngestEmailScan", {testCase.reply});
         auto reply = pass();
         ASSERT_TRUE(reply);
         ASSERT_TRUE(reply->wsResponseModel);
         EXPECT_EQ(reply->wsResponseModel->isSuccess, testCase.isSuccess);
         EXPECT_EQ(reply->scanId, testCase.scanId);
-        EXPECT_EQ(KestrovaManager::scanId, testCase.sessionScanId);
+        EXPECT_EQ(KestrovaManager::scanId(), testCase.sessionScanId);
         EXPECT_EQ(reply->wsResponseModel->error ? std::optional(reply->wsResponseModel->error->domain) : std::nullopt,
                   testCase.errorDomain);
     }

@@ -46,7 +46,7 @@ TEST_F(AccountDiscoveryProgressWorkerTest, TheForegroundAsksAboutTheSessionsScan
         {"no state", ScriptedReply::json(200, {{"Progress", 50}}), std::nullopt, true},
         {"a list", ScriptedReply::json(200, json::array({"Running"})), std::nullopt, false},
     };
-    KestrovaManager::scanId = "scan-5";
+    KestrovaManager::scanId() = "scan-5";
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         server_.script("/data/ScanStatus", {testCase.reply});
@@ -98,7 +98,7 @@ TEST_F(AccountDiscoveryProgressWorkerTest, TheBackgroundCheckEndsAFinishedScanWi
         center_->removeAllPendingNotificationRequests();
         testing::resetNotificationManager();  // the badge counts up from zero again
         backgroundAnswers.clear();
-        KestrovaManager::isLoggedIn = false;
+        KestrovaManager::isLoggedIn() = false;
         UserKeychainStorageWorker::storeAccountDiscoveryScanID("scan-8");
         server_.script("/data/ScanStatus", {testCase.reply});
         checkInBackground();
@@ -111,11 +111,11 @@ TEST_F(AccountDiscoveryProgressWorkerTest, TheBackgroundCheckEndsAFinishedScanWi
             EXPECT_EQ(linkOf(raised[0]), testCase.link);
             EXPECT_EQ(raised[0].content.badge, 1);
             EXPECT_FALSE(UserKeychainStorageWorker::getAccountDiscoveryScanID());
-            EXPECT_TRUE(KestrovaManager::isLoggedIn);
+            EXPECT_TRUE(KestrovaManager::isLoggedIn());
         } else {
             EXPECT_TRUE(raised.empty());
             EXPECT_EQ(UserKeychainStorageWorker::getAccountDiscoveryScanID(), "scan-8");
-            EXPECT_FALSE(KestrovaManager::isLoggedIn);
+            EXPECT_FALSE(KestrovaManager::isLoggedIn());
         }
         EXPECT_EQ(platform::BackgroundTasks::shared().runningCount(), 0u);
     }
@@ -222,7 +222,7 @@ TEST_F(AccountDiscoveryCompletedWorkerTest, AReplyFilesBreachesAndHandsBackTheAc
     EXPECT_FALSE((*answer.accountModelsArray)[1]->associatedBreachAccountModel);
     EXPECT_TRUE((*answer.accountModelsArray)[1]->riskStatus) << "every account gets its risk status";
     EXPECT_EQ(answer.lastLoginTime, 1609556645);
-    EXPECT_EQ(KestrovaManager::lastLoginDate, 1609556645);
+    EXPECT_EQ(KestrovaManager::lastLoginDate(), 1609556645);
     EXPECT_EQ(UserDefaultsHelper::getUserAccountHash(), "accounts-1");
     auto breaches = AccountManager::sharedInstance().getAllBreachedAccounts();
     ASSERT_TRUE(breaches);
@@ -230,7 +230,7 @@ TEST_F(AccountDiscoveryCompletedWorkerTest, AReplyFilesBreachesAndHandsBackTheAc
 }
 
 TEST_F(AccountDiscoveryCompletedWorkerTest, RepliesThatDoNotReadChangeNothing) {
-    KestrovaManager::lastLoginDate = 5;
+    KestrovaManager::lastLoginDate() = 5;
     const std::pair<const char*, ScriptedReply> cases[] = {
         {"an account that does not read",
          ScriptedReply::json(200, {{"brandDetails", {account("Beta", 2, "beta.test", json::array()), {{"brandName", "x"}}}},
@@ -246,13 +246,13 @@ TEST_F(AccountDiscoveryCompletedWorkerTest, RepliesThatDoNotReadChangeNothing) {
         EXPECT_FALSE(answer.wsResponseModel->error);
         EXPECT_FALSE(answer.accountModelsArray);
         EXPECT_FALSE(UserDefaultsHelper::getUserAccountHash());
-        EXPECT_EQ(KestrovaManager::lastLoginDate, 5);
+        EXPECT_EQ(KestrovaManager::lastLoginDate(), 5);
         EXPECT_FALSE(AccountManager::sharedInstance().getAllBreachedAccounts());
     }
 
     server_.script("/data/UserAccounts", {ScriptedReply::json(200, {{"brandDetails", json::array()}})});
     fetch();
-    EXPECT_FALSE(KestrovaManager::lastLoginDate) << "a reply without a last login clears it";
+    EXPECT_FALSE(KestrovaManager::lastLoginDate()) << "a reply without a last login clears it";
 
     server_.script("/data/UserAccounts", {ScriptedReply::json(500, {{"message", "down"}})});
     auto failed = fetch();

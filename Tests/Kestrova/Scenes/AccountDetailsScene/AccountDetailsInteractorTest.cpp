@@ -53,7 +53,7 @@ protected:
     static void signIn(const std::string& email) {
         User user(std::string("ann"));
         user.setEmail(email);
-        KestrovaManager::user = std::move(user);
+        KestrovaManager::user() = std::move(user);
     }
     void reply() { testsupport::runLoop().advance(FavoriteAccountWorker::debounceSeconds + 1); }
 

@@ -84,7 +84,7 @@ protected:
     static void signIn(const std::string& email) {
         User user(std::string("ann"));
         user.setEmail(email);
-        KestrovaManager::user = std::move(user);
+        KestrovaManager::user() = std::move(user);
     }
     std::shared_ptr<ui::NavigationController> stack;
 };

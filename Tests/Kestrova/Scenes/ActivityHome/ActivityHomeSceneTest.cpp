@@ -117,7 +117,7 @@ TEST_F(ActivityHomeTest, TheIntroductionFollowsTheNumberOfBreaches) {
 }
 
 TEST_F(ActivityHomeTest, AReturningUserSeesHowManyAccountsWereAddedOverHowManyWeeks) {
-    GlobalVariables::isFirstTimeUser = false;
+    GlobalVariables::isFirstTimeUser() = false;
     markOverlaySeen();
     // Twelve accounts more than the three counted ten weeks and a day ago.
     UserKeychainStorageWorker::storeNumberOfAccounts(3);
@@ -142,7 +142,7 @@ TEST_F(ActivityHomeTest, AFirstTimeUserAtTheMailboxLimitIsToldHowManyAccountsThe
     markOverlaySeen();
     UserKeychainStorageWorker::storeNumberOfAccounts(3);
     loadFromMockBackEnd(moreAccounts(12));
-    GlobalVariables::maxAccountsAllowed = 2;
+    GlobalVariables::maxAccountsAllowed() = 2;
     showActivity();
     EXPECT_EQ(cards(), (std::vector<std::string>{"ActivityBreachCard", "ActivitySyncCard"}));
     EXPECT_TRUE(driver_->findText(text("QK_ActivityComponent_Sync_Title_FirstTimeUser")));
@@ -178,7 +178,7 @@ TEST_F(ActivityHomeTest, TheGrowthRuleCountsTenOrMoreAccountsAndWholeWeeks) {
         {"a second short of a week", 0, 10, week - 1, 10, false, "ActivitySyncCard"},
         {"nothing stored yet", std::nullopt, 12, 0, 12, true, "ActivityTipCard"},
     };
-    GlobalVariables::isFirstTimeUser = false;
+    GlobalVariables::isFirstTimeUser() = false;
     markOverlaySeen();
     loadFromMockBackEnd();
     for (const auto& c : cases) {
@@ -318,7 +318,7 @@ TEST_F(ActivityHomeTest, PullingToRefreshShowsTheSameDataUntilTheNextAppearance)
 }
 
 TEST_F(ActivityHomeTest, TheMainTabScreenHostsTheActivityFeedWhoseGrowthCardShowsEveryAccountOnTheSphere) {
-    GlobalVariables::isFirstTimeUser = false;
+    GlobalVariables::isFirstTimeUser() = false;
     markOverlaySeen();
     UserKeychainStorageWorker::storeNumberOfAccounts(3);
     UserKeychainStorageWorker::storeNumberOfAccountsSavedDate(platform::Date::now().timeIntervalSince1970());

@@ -55,7 +55,7 @@ protected:
         SceneTest::SetUp();
         Messaging::setMockMode(true);
         signInAs("mock.sampleuser@gmail.com");
-        GlobalVariables::isSignUpFlow = false;
+        GlobalVariables::isSignUpFlow() = false;
         EmailAccountsWorker().getEmailAccounts([](bool, std::optional<platform::Error>) {});
         AccountDiscoveryCompletedWorker().getAccountDiscoveryResults([](AccountDiscoveryResponseModel response) {
             if (response.accountModelsArray) AccountManager::sharedInstance().setScannedAccountsDict(*response.accountModelsArray);
@@ -75,7 +75,7 @@ protected:
     static void signInAs(const std::string& email) {
         User user("mocksampleuser");
         user.setEmail(email);
-        KestrovaManager::user = user;
+        KestrovaManager::user() = user;
     }
     // The overlay of the first visit has been seen.
     static void visitedBefore() {
@@ -143,7 +143,7 @@ TEST_F(ConnectedEmailScreenTest, AMailboxAddedFromSettingsSyncsIsPolledAndBrings
     provider_.script("/v1.0/me", 200, json{{"userPrincipalName", "new.box@outlook.com"}});
     ASSERT_TRUE(driver_->tap("ConnectedEmailAddNewEmailMicrosoftRow"));
     ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<ConnectedEmailViewController>(top()) != nullptr; }));
-    EXPECT_FALSE(GlobalVariables::isSignUpFlow);
+    EXPECT_FALSE(GlobalVariables::isSignUpFlow());
     EXPECT_EQ(AccountsInScanning::sharedInstance().emailsInScanning(), std::vector<std::string>{"new.box@outlook.com"});
     EXPECT_TRUE(shows("ConnectedEmailSyncingRow-new.box@outlook.com"));
     EXPECT_TRUE(contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_Syncing")));
@@ -177,7 +177,7 @@ TEST_F(ConnectedEmailScreenTest, AFailedOrCancelledSignInKeepsTheProviderListOpe
     driver_->settle();
     provider_.setRedirectRule([](const auto& query) { return "error=access_denied&state=" + query.at("state"); });
     ASSERT_TRUE(driver_->tap("ConnectedEmailAddNewEmailMicrosoftRow"));
-    waitFor([&] { return KestrovaManager::connectedEmail && KestrovaManager::connectedEmail->emailProviderModel.errorMessage; });
+    waitFor([&] { return KestrovaManager::connectedEmail() && KestrovaManager::connectedEmail()->emailProviderModel.errorMessage; });
     driver_->settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<ConnectedEmailAddNewEmailViewController>(top()));
     EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
@@ -305,7 +305,7 @@ TEST_F(ConnectedEmailScreenTest, ReconnectAcceptsOnlyTheMailboxItAskedFor) {
 
     provider_.script("/v1.0/me", 200, json{{"userPrincipalName", "someone.else@outlook.com"}});
     ASSERT_TRUE(driver_->tapAlertAction("Reconnect"));
-    EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+    EXPECT_TRUE(GlobalVariables::isUserPromptPresent());
     ASSERT_TRUE(waitFor([&] {
         auto alert = driver_->alert();
         return alert && alert->alertTitle() == localizedString("QK_ConnectedEmail_Reconnect_Wrong_Mailbox_Title");
@@ -326,8 +326,8 @@ TEST_F(ConnectedEmailScreenTest, ReconnectAcceptsOnlyTheMailboxItAskedFor) {
     EXPECT_EQ(AccountsInScanning::sharedInstance().emailsInScanning(), std::vector<std::string>{secondBox});
     EXPECT_TRUE(shows("ConnectedEmailSyncingRow-" + secondBox));
     EXPECT_FALSE(shows("ConnectedEmailRow-" + secondBox));
-    ASSERT_TRUE(KestrovaManager::connectedEmail);
-    EXPECT_EQ(KestrovaManager::connectedEmail->emailProviderModel.refreshToken, "ms-refresh");
+    ASSERT_TRUE(KestrovaManager::connectedEmail());
+    EXPECT_EQ(KestrovaManager::connectedEmail()->emailProviderModel.refreshToken, "ms-refresh");
     shoot("reconnect-syncing");
 }
 
@@ -338,14 +338,14 @@ TEST_F(ConnectedEmailScreenTest, ReconnectingAMailboxWrittenWithoutAnAtSignTakes
     AccountManager::sharedInstance().setConnectedEmailAddressArray(mailboxes);
     visitedBefore();
     showConnectedEmails();
-    GlobalVariables::isUserPromptPresent = false;
+    GlobalVariables::isUserPromptPresent() = false;
     const auto opened = browser_.opened().size();
     ASSERT_TRUE(driver_->tap("ConnectedEmailEllipsis-outlook"));
     driver_->settle();
     ASSERT_TRUE(contains(driver_->visibleTexts(), "Reconnect"));
     provider_.script("/v1.0/me", 200, json{{"userPrincipalName", "ann@outlook.com"}});
     ASSERT_TRUE(driver_->tapAlertAction("Reconnect"));
-    EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+    EXPECT_TRUE(GlobalVariables::isUserPromptPresent());
     EXPECT_TRUE(waitFor([&] { return browser_.opened().size() > opened; })) << "the Microsoft sign-in starts";
     // The sign-in runs to its end, where another account than the one listed is turned away.
     ASSERT_TRUE(waitFor([&] {
@@ -378,7 +378,7 @@ TEST_F(ConnectedEmailScreenTest, TheMailboxLimitHidesTheAddRowAndSaysSo) {
         AccountManager::sharedInstance().setConnectedEmailAddressArray(records);
         AccountsInScanning::sharedInstance().removeAllFromInScanning();
         for (const auto& address : testCase.syncing) AccountsInScanning::sharedInstance().addToInScanning(address);
-        GlobalVariables::maxAccountsAllowed = 3;
+        GlobalVariables::maxAccountsAllowed() = 3;
         auto maxHits = hitsNamed("action", "MaxNumberOfEmailsLinked").size();
         showConnectedEmails();
         EXPECT_EQ(shows("ConnectedEmailAddRow"), testCase.addRow);
@@ -428,8 +428,8 @@ protected:
     }
     // Adds the mailbox as another screen would and comes back to the list, which starts its scan.
     void addAndReturn(const std::string& address) {
-        KestrovaManager::connectedEmail = ConnectedEmail(address);
-        KestrovaManager::connectedEmail->emailProviderModel.password = "  typed pass  ";
+        KestrovaManager::connectedEmail() = ConnectedEmail(address);
+        KestrovaManager::connectedEmail()->emailProviderModel.password = "  typed pass  ";
         AccountsInScanning::sharedInstance().addToInScanning(address);
         if (!driver_) {
             showConnectedEmails();
@@ -453,7 +453,7 @@ TEST_F(ConnectedEmailScanRoadTest, EachScanAsksAboutItsOwnIdAndCountsItsOwnReque
     addAndReturn("first@gmail.com");
     ASSERT_EQ(pending("ingestEmailScanPost"), 1u);
     // The typed password went with the request and is gone from the session.
-    EXPECT_FALSE(KestrovaManager::connectedEmail->emailProviderModel.password);
+    EXPECT_FALSE(KestrovaManager::connectedEmail()->emailProviderModel.password);
     recording_->succeed("ingestEmailScanPost", json{{"scanId", "111"}});
     ASSERT_EQ(statusScanId(0), "111");
 

@@ -38,8 +38,8 @@ protected:
     }
 
     static void mailboxBeingAdded(const std::string& address) {
-        GlobalVariables::isSignUpFlow = false;
-        KestrovaManager::connectedEmail = ConnectedEmail(address);
+        GlobalVariables::isSignUpFlow() = false;
+        KestrovaManager::connectedEmail() = ConnectedEmail(address);
     }
     // The web login over the given screens.
     void show(std::vector<std::shared_ptr<ui::ViewController>> below) {
@@ -86,7 +86,7 @@ TEST_F(EmailLoginWebScreenTest, EachProviderGetsItsOwnPageAndTitle) {
         driver_.reset();
     }
     // Without a mailbox in the session no page loads and the screen still offers its buttons.
-    KestrovaManager::connectedEmail.reset();
+    KestrovaManager::connectedEmail().reset();
     show({});
     EXPECT_TRUE(engine_.requests(*webView()).empty());
     EXPECT_TRUE(web_->navigationItem().rightBarButtonItem());
@@ -112,13 +112,13 @@ TEST_F(EmailLoginWebScreenTest, DoneWhileAddingAMailboxReturnsToTheListWithTheMa
 }
 
 TEST_F(EmailLoginWebScreenTest, DoneDuringSignUpStartsTheScanOfTheUsersOwnMailbox) {
-    GlobalVariables::isSignUpFlow = true;
+    GlobalVariables::isSignUpFlow() = true;
     User user("ann");
     user.setEmail("ann@aol.com");
     user.emailProviderModel = EmailProviderModel(false, "ann@aol.com", std::nullopt, EmailProvider::aol, std::nullopt);
-    KestrovaManager::user = user;
+    KestrovaManager::user() = user;
     mailboxBeingAdded("other@yahoo.com");
-    GlobalVariables::isSignUpFlow = true;
+    GlobalVariables::isSignUpFlow() = true;
     show({});
     EXPECT_EQ(engine_.requests(*webView()), std::vector<std::string>{AOL_EMAIL_LOGIN_URL});
     tapDone();
@@ -134,7 +134,7 @@ TEST_F(EmailLoginWebScreenTest, BackLeavesTheSessionAndTheScanningListAlone) {
     driver_->settle();
     EXPECT_EQ(stack_->viewControllers().size(), 1u);
     EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
-    ASSERT_TRUE(KestrovaManager::connectedEmail);
+    ASSERT_TRUE(KestrovaManager::connectedEmail());
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ protected:
         User user("ann");
         user.setEmail("ann@gmail.com");
         user.firstname = "ann marie";
-        KestrovaManager::user = user;
+        KestrovaManager::user() = user;
         store({account(1, "Amazon", true), account(2, "Netflix", false, 310), account(3, "Zillow", true, 301),
                account(4, "Chase", false, 301), account(5, "Dropbox", true, 308), account(6, "Etsy", false)});
     }
@@ -68,7 +68,7 @@ protected:
         driver_.reset();
         window_.reset();
         testing::resetFavoriteAccountWorker();
-        GlobalVariables::userOptedNotNow = false;
+        GlobalVariables::userOptedNotNow() = false;
         SceneTest::TearDown();
     }
 
@@ -323,7 +323,7 @@ TEST_F(FootprintSceneTest, AFavouriteShowsAtOnceIsSentTenSecondsLaterAndIsUndone
     // The service refuses what this user sends: the flag comes back after the debounce.
     User failing("ann");
     failing.setEmail(MessagingMock::failUserEmail);
-    KestrovaManager::user = failing;
+    KestrovaManager::user() = failing;
     driver_->advance(9.5);
     EXPECT_EQ(starred->isFavorite, true);
     driver_->advance(1);
@@ -384,12 +384,12 @@ TEST_F(FootprintSceneTest, AfterALoginAMailboxToReconnectIsNamedInAnAlertOverADi
     AccountManager::sharedInstance().setConnectedEmailAddressArray(
         {mailbox("ann@gmail.com", "Active"), mailbox("ann.work@outlook.com", "ReAuthenticate"),
          mailbox("ann@yahoo.com", "ReAuthenticate")});
-    GlobalVariables::isScanFailedAlertShown = true;
+    GlobalVariables::isScanFailedAlertShown() = true;
     auto sphere = open();
     driver_->settle();
     auto alert = driver_->alert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_FALSE(GlobalVariables::isScanFailedAlertShown);
+    EXPECT_FALSE(GlobalVariables::isScanFailedAlertShown());
     EXPECT_NE(alert->message().value_or("").find("ann.work@outlook.com, ann@yahoo.com. "), std::string::npos);
     EXPECT_EQ(hitsNamed("state", std::string(APP_HEADER) + "/Home/WeCannotConnect").size(), 1u);
     EXPECT_EQ(dimmingViews(), 1);
@@ -407,7 +407,7 @@ TEST_F(FootprintSceneTest, AfterALoginAMailboxToReconnectIsNamedInAnAlertOverADi
     ASSERT_TRUE(driver_->grab(screenshot("ReconnectAlert")));
     ASSERT_TRUE(driver_->tapAlertAction("Not Now"));
     driver_->settle();
-    EXPECT_TRUE(GlobalVariables::userOptedNotNow);
+    EXPECT_TRUE(GlobalVariables::userOptedNotNow());
     EXPECT_EQ(hitsNamed("action", "Not Now").size(), 1u);
     EXPECT_EQ(dimmingViews(), 0);
 }
@@ -421,7 +421,7 @@ TEST_F(FootprintSceneTest, AMailboxWithAnEmptyAddressKeepsItsPlaceInTheReconnect
         return model;
     };
     AccountManager::sharedInstance().setConnectedEmailAddressArray({mailbox(""), mailbox("ann@yahoo.com")});
-    GlobalVariables::isScanFailedAlertShown = true;
+    GlobalVariables::isScanFailedAlertShown() = true;
     open();
     driver_->settle();
     auto alert = driver_->alert();
@@ -496,7 +496,7 @@ TEST_F(FootprintSceneTest, OnTheMockTheAlertsReconnectSignsInTheMailboxItNames) 
     mailbox->emailAddress = "ann.work@outlook.com";
     mailbox->setStatusRaw("ReAuthenticate");
     AccountManager::sharedInstance().setConnectedEmailAddressArray({mailbox});
-    GlobalVariables::isScanFailedAlertShown = true;
+    GlobalVariables::isScanFailedAlertShown() = true;
     open();
     driver_->settle();
     ASSERT_TRUE(driver_->alert());

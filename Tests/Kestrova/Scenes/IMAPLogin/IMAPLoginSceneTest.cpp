@@ -36,15 +36,15 @@ protected:
     }
 
     static void mailboxBeingAdded(const std::string& address) {
-        GlobalVariables::isSignUpFlow = false;
-        KestrovaManager::connectedEmail = ConnectedEmail(address);
+        GlobalVariables::isSignUpFlow() = false;
+        KestrovaManager::connectedEmail() = ConnectedEmail(address);
     }
     static void ownMailbox(const std::string& address) {
-        GlobalVariables::isSignUpFlow = true;
+        GlobalVariables::isSignUpFlow() = true;
         User user("ann");
         user.setEmail(address);
         user.emailProviderModel = EmailProviderModel(false, address, std::nullopt, getEmailProvider(address), std::nullopt);
-        KestrovaManager::user = user;
+        KestrovaManager::user() = user;
     }
     void show(std::shared_ptr<ui::ViewController> screen) {
         stack_ = ui::NavigationController::create(ui::ViewController::create());
@@ -131,7 +131,7 @@ TEST_F(IMAPLoginScreenTest, NextKeepsThePasswordExactlyAsTypedAndOpensTheInstruc
 
     ASSERT_TRUE(driver_->tap(bar()->bottomButton()));
     driver_->settle();
-    EXPECT_EQ(KestrovaManager::connectedEmail->emailProviderModel.password, " pass word ");
+    EXPECT_EQ(KestrovaManager::connectedEmail()->emailProviderModel.password, " pass word ");
     EXPECT_TRUE(std::dynamic_pointer_cast<IMAPInstructionViewController>(stack_->viewControllers().back()));
     EXPECT_EQ(allAnalyticsText().find("pass word"), std::string::npos);
 }
@@ -144,8 +144,8 @@ TEST_F(IMAPLoginScreenTest, BackLeavesNothingStoredAndIsNoted) {
     ASSERT_TRUE(driver_->tap("IMAPLoginBackButton"));
     driver_->settle();
     EXPECT_EQ(stack_->viewControllers().size(), 1u);
-    EXPECT_TRUE(GlobalVariables::imapLoginScreenBackButtonPressed);
-    EXPECT_FALSE(KestrovaManager::connectedEmail->emailProviderModel.password);
+    EXPECT_TRUE(GlobalVariables::imapLoginScreenBackButtonPressed());
+    EXPECT_FALSE(KestrovaManager::connectedEmail()->emailProviderModel.password);
 }
 
 TEST_F(IMAPLoginScreenTest, TheInstructionsNameTheProviderAndLeadToItsSignInPage) {

@@ -53,7 +53,7 @@ protected:
         RecoveryTest::SetUp();
         store_ = platform::ObjectStore::create("DataModel", folder_.path());
         testing::setCoreDataContainer(store_);
-        KestrovaManager::user = User("ann");
+        KestrovaManager::user() = User("ann");
         UserKeychainStorageWorker::storeLoggedInUsername("ann");
     }
     void TearDown() override {

@@ -86,7 +86,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         ui::testing::resetApplication();
-        GlobalVariables::isUserPromptPresent = false;
+        GlobalVariables::isUserPromptPresent() = false;
     }
     void TearDown() override {
         driver_.reset();
@@ -195,7 +195,7 @@ TEST_F(TrackDetailsExtraCellsTest, ThePremiumCardCallsThePremiumSupportLine) {
 
     ASSERT_TRUE(tap("PremiumCallSpecialistCallButton"));
     EXPECT_EQ(ui::Application::shared().openedURLs(), std::vector<std::string>{"tel://18005550199"});
-    EXPECT_TRUE(GlobalVariables::isUserPromptPresent) << "no privacy cover over the call prompt";
+    EXPECT_TRUE(GlobalVariables::isUserPromptPresent()) << "no privacy cover over the call prompt";
 }
 
 }  // namespace

@@ -78,9 +78,9 @@ TEST_F(LoginInteractorTest, APasswordLoginRunsTheWholeChainToTheHomeScreen) {
     EXPECT_EQ(pending(), std::vector<std::string>{"userInfoGet"});
     succeed("userInfoGet", userInfo);
 
-    ASSERT_TRUE(KestrovaManager::user);
-    EXPECT_EQ(KestrovaManager::user->username, "Ann");
-    EXPECT_TRUE(KestrovaManager::isLoggedIn);
+    ASSERT_TRUE(KestrovaManager::user());
+    EXPECT_EQ(KestrovaManager::user()->username, "Ann");
+    EXPECT_TRUE(KestrovaManager::isLoggedIn());
     ASSERT_TRUE(AppTimer::isLoggedIn);
     EXPECT_TRUE(AppTimer::isLoggedIn()) << "touches re-arm the idle timer from now on";
     EXPECT_TRUE(AppTimer::idleTimer);

@@ -192,8 +192,8 @@ TEST_F(LoginScreenTest, ReturnMovesOnFromTheUserNameAndLogsInFromThePasswordWith
     driver_->pressReturn();
     driver_->runUntilIdle();
     EXPECT_EQ(spy->calls, std::vector<std::string>{"login ann.smith|Pass Word"}) << "no sign-out on this path";
-    ASSERT_TRUE(KestrovaManager::user);
-    EXPECT_EQ(KestrovaManager::user->username, "ann.smith");
+    ASSERT_TRUE(KestrovaManager::user());
+    EXPECT_EQ(KestrovaManager::user()->username, "ann.smith");
 }
 
 TEST_F(LoginScreenTest, TheLoginItemSignsOutFirstThenLogsInWithTheNameLowerCased) {
@@ -300,9 +300,9 @@ TEST_F(LoginScreenTest, AnUnverifiedUserResumesSignUpAtTheZipCodeWithTheTypedCre
     driver_->settle();
     ASSERT_TRUE(tapDefaultAlertButton());
     EXPECT_EQ(topName(), "zip code");
-    ASSERT_TRUE(KestrovaManager::registrationWSModel);
-    EXPECT_EQ(KestrovaManager::registrationWSModel->userName, "ann");
-    EXPECT_EQ(KestrovaManager::registrationWSModel->password, "Pw 1");
+    ASSERT_TRUE(KestrovaManager::registrationWSModel());
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->userName, "ann");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->password, "Pw 1");
 }
 
 TEST_F(LoginScreenTest, TheCodeStepOpensOnTopKnowingThatTheLoginFlowOpenedIt) {
@@ -383,7 +383,7 @@ TEST_F(LoginScreenTest, RememberMeShowsTheRememberedNameAndTogglesWithItsActions
     ASSERT_TRUE(driver_->tap(login_->rememberMeButton));
     EXPECT_FALSE(login_->rememberMeImageView->image());
     EXPECT_FALSE(keychain_->objectForKey("rememberme"));
-    EXPECT_FALSE(GlobalVariables::rememberMe);
+    EXPECT_FALSE(GlobalVariables::rememberMe());
     ASSERT_TRUE(driver_->tap(login_->rememberMeButton));
     EXPECT_TRUE(login_->rememberMeImageView->image());
     EXPECT_EQ(keychain_->boolForKey("rememberme"), true);
@@ -400,7 +400,7 @@ TEST_F(LoginScreenTest, AStoredCredentialsEntryIsReadWhenTheHomeScreenOpensAfter
     login_->displayHomeScreen();
     driver_->settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<MainTabBarViewController>(stack_->topViewController()));
-    EXPECT_EQ(KestrovaManager::currentPassword, "pw from entry");
+    EXPECT_EQ(KestrovaManager::currentPassword(), "pw from entry");
     EXPECT_EQ(keychain_->stringForKey("emailid"), "ann.smith");
     EXPECT_EQ(keychain_->objectForKey(CREDENTIALS), credentials) << "read, never written";
 }
@@ -440,17 +440,17 @@ TEST_F(LoginChainTest, TheMockBackEndLogsAUserInToTheMainTabScreen) {
     logIn("Ann", "pw");
     ASSERT_TRUE(reached([this] { return onMainTabScreen(); }));
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
-    EXPECT_TRUE(KestrovaManager::isLoggedIn);
-    EXPECT_EQ(KestrovaManager::currentPassword, "pw");
+    EXPECT_TRUE(KestrovaManager::isLoggedIn());
+    EXPECT_EQ(KestrovaManager::currentPassword(), "pw");
     EXPECT_EQ(keychain_->stringForKey("emailid"), "ann") << "remember-me starts on";
     EXPECT_FALSE(keychain_->objectForKey(CREDENTIALS)) << "the password is never written to the keychain";
-    EXPECT_FALSE(GlobalVariables::isFirstTimeUser);
+    EXPECT_FALSE(GlobalVariables::isFirstTimeUser());
     // The mock's second mailbox needs signing in again: the sphere behind the tab says so once, on arrival.
     driver_->settle();
     auto alert = driver_->alert();
     ASSERT_NE(alert, nullptr);
     EXPECT_NE(alert->message().value_or("").find("mock.secondmailbox@outlook.com"), std::string::npos);
-    EXPECT_FALSE(GlobalVariables::isScanFailedAlertShown);
+    EXPECT_FALSE(GlobalVariables::isScanFailedAlertShown());
 }
 
 TEST_F(LoginChainTest, TheServicesLogAUserInToTheMainTabScreen) {

@@ -92,7 +92,7 @@ TEST_F(LoginWorkerTest, APasswordLoginKeepsThePasswordInMemoryAndStoresTheUserNa
                                 [&](std::optional<platform::Error> error) { answers.push_back(error); });
     ASSERT_TRUE(runLoop().runUntil([&] { return !answers.empty(); }, 5.0));
     EXPECT_EQ(answers, (std::vector<std::optional<platform::Error>>{std::nullopt}));
-    EXPECT_EQ(KestrovaManager::currentPassword, "S3cret pw");
+    EXPECT_EQ(KestrovaManager::currentPassword(), "S3cret pw");
     EXPECT_EQ(UserKeychainStorageWorker::getLoggedInUsername(), std::nullopt) << "not before the delay";
     runLoop().advance(LoginWorker::loggedInUsernameStoreDelay);
     EXPECT_EQ(UserKeychainStorageWorker::getLoggedInUsername(), "ann");
@@ -103,14 +103,14 @@ TEST_F(LoginWorkerTest, APasswordLoginKeepsThePasswordInMemoryAndStoresTheUserNa
 TEST_F(LoginWorkerTest, ARefreshTokenLoginGoesToRenewAndLeavesTheSessionPasswordAsItWas) {
     useServer();
     server_.script("/auth/renew", {ScriptedReply::json(200, {{"access_token", "fresh"}})});
-    KestrovaManager::currentPassword = "earlier";
+    KestrovaManager::currentPassword() = "earlier";
     std::optional<std::optional<platform::Error>> answer;
     worker_->validateAuth0LoginWithRefreshToken("stored-refresh", [&](std::optional<platform::Error> error) { answer = error; });
     ASSERT_TRUE(runLoop().runUntil([&] { return answer.has_value(); }, 5.0));
     EXPECT_EQ(*answer, std::nullopt);
     EXPECT_EQ(server_.requests().back().path, "/auth/renew");
     EXPECT_EQ(server_.requests().back().jsonBody(), (json{{"refresh_token", "stored-refresh"}}));
-    EXPECT_EQ(KestrovaManager::currentPassword, "earlier");
+    EXPECT_EQ(KestrovaManager::currentPassword(), "earlier");
 }
 
 TEST_F(LoginWorkerTest, FailuresReachTheCallerUnchangedAndAFailureWithoutAnErrorStillAnswers) {
@@ -142,8 +142,8 @@ TEST_F(LoginWorkerTest, SignOutEndsTheSessionButKeepsWhatBiometricLoginAndRememb
     UserKeychainStorageWorker::storeLoggedInUsername("ann");
     keychain_->set(true, "rememberme");
     keychain_->set(std::string("ann"), "emailid");
-    KestrovaManager::user = User(std::string("ann"));
-    KestrovaManager::isLoggedIn = true;
+    KestrovaManager::user() = User(std::string("ann"));
+    KestrovaManager::isLoggedIn() = true;
     auto account = AccountModel::create();
     account->emailAccount = "ann@gmail.com";
     AccountManager::sharedInstance().setScannedAccountsDict({account});
@@ -156,8 +156,8 @@ TEST_F(LoginWorkerTest, SignOutEndsTheSessionButKeepsWhatBiometricLoginAndRememb
     worker_->signOutAuth0();
 
     EXPECT_FALSE(UserKeychainStorageWorker::getAccessToken());
-    EXPECT_FALSE(KestrovaManager::user);
-    EXPECT_FALSE(KestrovaManager::isLoggedIn);
+    EXPECT_FALSE(KestrovaManager::user());
+    EXPECT_FALSE(KestrovaManager::isLoggedIn());
     EXPECT_FALSE(AccountManager::sharedInstance().getScannedAccountsArray());
     EXPECT_EQ(UserKeychainStorageWorker::getRefreshToken(), "refresh");
     EXPECT_EQ(keychain_->stringForKey(BIOMETRIC_USER_NAME), "ann");

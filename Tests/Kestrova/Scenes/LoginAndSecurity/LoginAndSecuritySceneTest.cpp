@@ -44,7 +44,7 @@ protected:
         SceneTest::SetUp();
         Messaging::setMockMode(true);
         UserKeychainStorageWorker::storeAccessToken("access-1");
-        KestrovaManager::user = User("sub", "true", "+15551234567", "Ada", "Lovelace", "ada@example.com", "", "adalove");
+        KestrovaManager::user() = User("sub", "true", "+15551234567", "Ada", "Lovelace", "ada@example.com", "", "adalove");
     }
     void TearDown() override {
         driver_.reset();
@@ -165,8 +165,8 @@ TEST_F(LoginAndSecurityScreenTest, SavingANewFirstNameOnTheMockUpdatesTheRecordW
     driver_->advance(0.2);
     ASSERT_TRUE(driver_->tap("LoginAndSecuritySaveButton"));
     driver_->advance(0.5);
-    EXPECT_EQ(KestrovaManager::user->firstname, std::optional<std::string>("Grace"));
-    EXPECT_EQ(KestrovaManager::user->lastname, std::optional<std::string>("Lovelace"));
+    EXPECT_EQ(KestrovaManager::user()->firstname, std::optional<std::string>("Grace"));
+    EXPECT_EQ(KestrovaManager::user()->lastname, std::optional<std::string>("Lovelace"));
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Settings/Profile&Login/FirstNameChanged").size(), 1u);
     auto saves = hitsNamed("action", "Save");
     ASSERT_EQ(saves.size(), 1u);
@@ -203,7 +203,7 @@ TEST_F(LoginAndSecurityScreenTest, AFailedSaveOffersRetryAndCancelAndKeepsTheRec
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->alertTitle(), localizedString("QK_PremiumValueProp_Scene_Alert_Title"));
         EXPECT_EQ(alert->message(), localizedString("QK_Login_And_Security_Save_Error"));
-        EXPECT_EQ(KestrovaManager::user->lastname, std::optional<std::string>("Lovelace"));
+        EXPECT_EQ(KestrovaManager::user()->lastname, std::optional<std::string>("Lovelace"));
         if (testCase.name == "offline") {
             ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LoginAndSecurity", "save-failed")));
         }
@@ -233,7 +233,7 @@ TEST_F(LoginAndSecurityScreenTest, SavingWithoutAnAccessTokenSendsNothingAndShow
     EXPECT_FALSE(driver_->alert()) << "no failure alert";
     EXPECT_FALSE(std::dynamic_pointer_cast<InAppNotification>(driver_->presentedViewController())) << "no toast";
     EXPECT_TRUE(screen_->saveItem()->isEnabled());
-    EXPECT_EQ(KestrovaManager::user->firstname, std::optional<std::string>("Ada"));
+    EXPECT_EQ(KestrovaManager::user()->firstname, std::optional<std::string>("Ada"));
     EXPECT_EQ(field("LoginAndSecurityFirstNameField")->text(), "Grace");
     EXPECT_EQ(hitsNamed("action", "Save").size(), 1u) << "the tap itself is still reported";
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LoginAndSecurity", "save-without-token")));

@@ -60,7 +60,7 @@ protected:
         User user("anna");
         user.setEmail(email);
         user.firstname = std::move(firstName);
-        KestrovaManager::user = user;
+        KestrovaManager::user() = user;
     }
 
     // Opens the main tab screen on the premium tab and lets it settle.
@@ -308,7 +308,7 @@ TEST_F(PremiumScreenTest, AMemberCallsSupportAndSeesTheTopicsWithTintedIcons) {
     EXPECT_EQ(tag(calls[0], "prop13"), "LoadCall");
     ASSERT_FALSE(ui::Application::shared().openedURLs().empty());
     EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel://18005550199");
-    EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+    EXPECT_TRUE(GlobalVariables::isUserPromptPresent());
     EXPECT_FALSE(driver_->presentedViewController()) << "a member is not offered the trial";
 }
 

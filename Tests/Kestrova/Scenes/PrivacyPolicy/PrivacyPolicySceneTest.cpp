@@ -39,7 +39,7 @@ protected:
         SceneTest::SetUp();
         auto record = RegistrationWSModel::create();
         record->firstName = "Grace";
-        KestrovaManager::registrationWSModel = record;
+        KestrovaManager::registrationWSModel() = record;
     }
     void TearDown() override {
         driver_.reset();

@@ -39,7 +39,7 @@ TEST_F(ForgotPasswordValidateUserScreenTest, ASentUserNameOpensTheCodeScreenWith
     ASSERT_TRUE(driver_->tap("ForgotPasswordNextItem"));
     driver_->settle();
     EXPECT_FALSE(nextEnabled()) << "no second request while one runs";
-    EXPECT_EQ(KestrovaManager::forgotPasswordUserName, "testuser") << "kept, in lower case, before the request";
+    EXPECT_EQ(KestrovaManager::forgotPasswordUserName(), "testuser") << "kept, in lower case, before the request";
     EXPECT_EQ(hitsNamed("action", "Next").size(), 1u);
     messaging_->succeed("forgotPassword", json{{"description", {"sms code sent to your mobile: XXXXXXXX5555"}}});
     driver_->settle();
@@ -48,8 +48,8 @@ TEST_F(ForgotPasswordValidateUserScreenTest, ASentUserNameOpensTheCodeScreenWith
     ASSERT_EQ(top()->className(), "SignUpCodeVerificationViewController") << topName();
     EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to xxx-xxx-5555");
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Login/NeedHelp/ForgotPassword/VerifyIdentity").size(), 1u);
-    EXPECT_EQ(KestrovaManager::userNameInForgotPasswordFlow, "testuser");
-    EXPECT_EQ(KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow, "xxx-xxx-5555");
+    EXPECT_EQ(KestrovaManager::userNameInForgotPasswordFlow(), "testuser");
+    EXPECT_EQ(KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow(), "xxx-xxx-5555");
 
     stack_->popViewController(false);
     driver_->settle();
@@ -86,7 +86,7 @@ TEST_F(ForgotPasswordValidateUserScreenTest, EachRefusalShowsItsOwnOutcome) {
         driver_->settle();
         testCase.check(*this);
         ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ForgotPasswordValidateUser", testCase.name)));
-        EXPECT_FALSE(KestrovaManager::userNameInForgotPasswordFlow) << "only a success starts the road";
+        EXPECT_FALSE(KestrovaManager::userNameInForgotPasswordFlow()) << "only a success starts the road";
         driver_.reset();
     }
 }

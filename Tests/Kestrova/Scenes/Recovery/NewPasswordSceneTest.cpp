@@ -29,15 +29,15 @@ public:
     void showChange() {
         UserKeychainStorageWorker::storeLoggedInUsername("ann");
         UserKeychainStorageWorker::storeAccessToken("old-token");
-        KestrovaManager::user = User("ann");
-        KestrovaManager::user->password = "Old#Pass4";
+        KestrovaManager::user() = User("ann");
+        KestrovaManager::user()->password = "Old#Pass4";
         show(NewPasswordViewController::getInstance(), std::make_shared<recoverytest::StandIn>("profile"));
     }
     // The reset road, opened by the code screen of a forgot-password road.
     void showReset() {
-        KestrovaManager::forgotPasswordUserName = "ann";
-        KestrovaManager::userNameInForgotPasswordFlow = "ann";
-        KestrovaManager::otpCode = "123456";
+        KestrovaManager::forgotPasswordUserName() = "ann";
+        KestrovaManager::userNameInForgotPasswordFlow() = "ann";
+        KestrovaManager::otpCode() = "123456";
         auto screen = instantiateRegisteredScreen(NEW_PASSWORD_STORYBOARD_NAME, NEW_PASSWORD_STORYBOARD_ID);
         auto holder = std::dynamic_pointer_cast<PasswordScreenModeHolder>(screen);
         ASSERT_TRUE(holder);
@@ -97,8 +97,8 @@ TEST_F(NewPasswordScreenTest, AChangeConfirmsChangesAndLogsInAgainThenReturnsToT
     confirmOld();
     EXPECT_EQ(UserKeychainStorageWorker::getAccessToken(), "fresh-token") << "the confirmation's token authorizes the change";
     changed();
-    EXPECT_EQ(KestrovaManager::user->password, newPassword);
-    EXPECT_EQ(KestrovaManager::currentPassword, newPassword);
+    EXPECT_EQ(KestrovaManager::user()->password, newPassword);
+    EXPECT_EQ(KestrovaManager::currentPassword(), newPassword);
     EXPECT_EQ(messaging_->pending(), std::vector<std::string>{"login"}) << "a silent login with the new password";
     messaging_->succeed("login");
     driver_->settle();
@@ -155,7 +155,7 @@ TEST_F(NewPasswordScreenTest, EveryChangeOutcomeTakesTheSpinnerDownWithItsOwnMes
 
 TEST_F(NewPasswordScreenTest, AChangeNeverAsksForACodeForTheAccountOfAnEarlierReset) {
     showChange();
-    KestrovaManager::forgotPasswordUserName = "someone-else";
+    KestrovaManager::forgotPasswordUserName() = "someone-else";
     fillChange();
     save();
     confirmOld();
@@ -199,7 +199,7 @@ TEST_F(NewPasswordScreenTest, AResetLogsInWithTheNewPasswordAndOpensTheHomeScree
     save();
     EXPECT_TRUE(hitsNamed("action", "save password").empty());
     messaging_->succeed("resetPassword");
-    EXPECT_EQ(KestrovaManager::newPasswordInForgotPasswordFlow, newPassword);
+    EXPECT_EQ(KestrovaManager::newPasswordInForgotPasswordFlow(), newPassword);
     EXPECT_TRUE(spinnerUp()) << "the login runs";
     messaging_->succeed("login");
     messaging_->succeed("userInfoGet", json{{"username", "ann"}, {"email", "ann@gmail.com"}, {"user_id", "auth0|42"}});
@@ -212,10 +212,10 @@ TEST_F(NewPasswordScreenTest, AResetLogsInWithTheNewPasswordAndOpensTheHomeScree
 
     EXPECT_EQ(topName(), "MainTabBarViewController");
     EXPECT_FALSE(spinnerUp());
-    EXPECT_TRUE(GlobalVariables::isScanFailedAlertShown);
-    EXPECT_FALSE(GlobalVariables::isFirstTimeUser);
-    for (const auto* value : {&KestrovaManager::userNameInForgotPasswordFlow, &KestrovaManager::otpCode,
-                              &KestrovaManager::newPasswordInForgotPasswordFlow, &KestrovaManager::forgotPasswordUserName})
+    EXPECT_TRUE(GlobalVariables::isScanFailedAlertShown());
+    EXPECT_FALSE(GlobalVariables::isFirstTimeUser());
+    for (const auto* value : {&KestrovaManager::userNameInForgotPasswordFlow(), &KestrovaManager::otpCode(),
+                              &KestrovaManager::newPasswordInForgotPasswordFlow(), &KestrovaManager::forgotPasswordUserName()})
         EXPECT_EQ(*value, "") << "the road's values end with it";
 }
 
@@ -263,6 +263,8 @@ TEST_F(NewPasswordScreenTest, AFailedLoginAfterAResetLeadsToTheLoginScreen) {
     ASSERT_TRUE(tapAlert("Ok"));
     EXPECT_EQ(topName(), "LoginViewController");
     EXPECT_EQ(stack_->viewControllers().size(), 2u) << "the road gives way to the login screen over the stack's root";
+    EXPECT_EQ(KestrovaManager::otpCode(), "") << "the road's values end with it on this way out too";
+    EXPECT_EQ(KestrovaManager::newPasswordInForgotPasswordFlow(), "");
 }
 
 TEST_F(NewPasswordScreenTest, AResetWithoutItsRecoveryValuesSaysSoAndSendsNothing) {

@@ -44,12 +44,12 @@ protected:
         Messaging::setMockMode(true);
         // The mock answers half a second later while the app is active, as a user sees it.
         ui::Application::shared().becomeActive();
-        GlobalVariables::isSignUpFlow = true;
+        GlobalVariables::isSignUpFlow() = true;
         useMailbox("ann@gmail.com");
     }
     void TearDown() override {
         driver_.reset();
-        GlobalVariables::isSignUpFlow = true;
+        GlobalVariables::isSignUpFlow() = true;
         ui::Application::shared().isIdleTimerDisabled = false;
         SceneTest::TearDown();
     }
@@ -58,7 +58,7 @@ protected:
         User user("ann");
         user.setEmail(email);
         user.firstname = "Ann";
-        KestrovaManager::user = user;
+        KestrovaManager::user() = user;
     }
 
     // The screen the inbox-sync screen pushes, over whatever was below.
@@ -125,17 +125,17 @@ TEST_F(ScanningSceneTest, AScanStepsItsTextsThenStoresTheAccountsAndOpensTheMain
     ASSERT_TRUE(driver_->grab(screenshot("Completed")));
     wait(2);
     EXPECT_EQ(stack_->topViewController(), screen);
-    EXPECT_TRUE(GlobalVariables::isSignUpFlow);
+    EXPECT_TRUE(GlobalVariables::isSignUpFlow());
     wait(1.5);
     EXPECT_NE(std::dynamic_pointer_cast<MainTabBarViewController>(stack_->topViewController()), nullptr);
-    EXPECT_FALSE(GlobalVariables::isSignUpFlow);
+    EXPECT_FALSE(GlobalVariables::isSignUpFlow());
     EXPECT_FALSE(ui::Application::shared().isIdleTimerDisabled);
     wait(1);
     EXPECT_TRUE(UserDefaultsHelper::getLastScanTime());
 }
 
 TEST_F(ScanningSceneTest, AMailboxWhoseScansRunLongGetsItsOwnThirdText) {
-    useMailbox("ann@" + KestrovaManager::longRunningScanMailDomain);
+    useMailbox("ann@" + KestrovaManager::longRunningScanMailDomain());
     open();
     wait(30);
     EXPECT_EQ(header(), text("QK_ScanningScene_HeaderLabel_Display3"));
@@ -144,7 +144,7 @@ TEST_F(ScanningSceneTest, AMailboxWhoseScansRunLongGetsItsOwnThirdText) {
     ASSERT_TRUE(driver_->grab(screenshot("Step3LongRunning")));
     // The scan then ends (here, reported failed by the service), which releases its driver.
     wait(15);
-    KestrovaManager::scanId = std::to_string(MessagingMock::errorScanId);
+    KestrovaManager::scanId() = std::to_string(MessagingMock::errorScanId);
     wait(12);
     EXPECT_EQ(std::dynamic_pointer_cast<ScanFailedStateReceiver>(stack_->topViewController()), inboxSync());
 }
@@ -173,7 +173,7 @@ TEST_F(ScanningSceneTest, EachFailureReturnsToTheInboxSyncScreenAndEndsTheScan) 
         auto below = inboxSync();
         ASSERT_NE(below, nullptr);
         wait(1);
-        if (c.scanIdAfterIngest) KestrovaManager::scanId = c.scanIdAfterIngest;
+        if (c.scanIdAfterIngest) KestrovaManager::scanId() = c.scanIdAfterIngest;
         if (c.failsBy > 2) {
             wait(c.failsBy - 3);
             EXPECT_EQ(stack_->topViewController(), screen);
@@ -215,11 +215,11 @@ TEST_F(ScanningSceneTest, PollingEndsSilentlyWhenTheScanIdIsGoneAtTheNextRequest
         testing::setMessagingInstance(recording);
         auto screen = open();
         recording->succeed("ingestEmailScanPost", nlohmann::json{{"scanId", "111"}});
-        ASSERT_EQ(KestrovaManager::scanId, std::optional<std::string>("111"));
+        ASSERT_EQ(KestrovaManager::scanId(), std::optional<std::string>("111"));
         wait(60);
         ASSERT_EQ(recording->callsOf("scanStatusScanidPost").size(), 1u);
         recording->succeed("scanStatusScanidPost", nlohmann::json{{"Status", "Running"}});
-        KestrovaManager::scanId = scanIdThen;
+        KestrovaManager::scanId() = scanIdThen;
         wait(200);
         EXPECT_TRUE(recording->callsOf("scanStatusScanidPost").empty()) << "no request without a scan id";
         EXPECT_EQ(stack_->topViewController(), screen);

@@ -41,7 +41,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         previousMail_ = ui::testing::setMailServicesAvailable(true);
-        KestrovaManager::user = User("sub", "true", "+15551234567", "Ada", "Lovelace", "ada@example.com", "", "ada");
+        KestrovaManager::user() = User("sub", "true", "+15551234567", "Ada", "Lovelace", "ada@example.com", "", "ada");
     }
     void TearDown() override {
         driver_.reset();
@@ -175,7 +175,7 @@ TEST_F(SettingsScreenTest, SigningOutAsksFirstThenShowsTheWelcomeAndLoginScreens
 
     ASSERT_TRUE(driver_->tapAlertAction(localizedString("QK_Cancel")));
     driver_->settle();
-    EXPECT_TRUE(KestrovaManager::user) << "cancel leaves the session";
+    EXPECT_TRUE(KestrovaManager::user()) << "cancel leaves the session";
     EXPECT_EQ(stack_->viewControllers().back(), settings_);
 
     scrollToSignOut();
@@ -190,7 +190,7 @@ TEST_F(SettingsScreenTest, SigningOutAsksFirstThenShowsTheWelcomeAndLoginScreens
     ASSERT_TRUE(login);
     EXPECT_TRUE(login->shouldntPromptLocalAuth);
     EXPECT_FALSE(stack_->isNavigationBarHidden());
-    EXPECT_FALSE(KestrovaManager::user);
+    EXPECT_FALSE(KestrovaManager::user());
     EXPECT_FALSE(UserKeychainStorageWorker::getAccessToken());
     EXPECT_EQ(UserKeychainStorageWorker::getRefreshToken(), std::optional<std::string>("refresh-1"));
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Settings", "signed-out-login")));

@@ -122,13 +122,13 @@ TEST_F(CodeScreenTest, TheAcceptedSignUpCodeLogsTheNewUserInAndOpensInboxSync) {
     auto login = service->callsOf("login");
     ASSERT_EQ(login.size(), 1u);
     EXPECT_EQ(login[0].body.value("scope", ""), "offline_access") << "biometric login is on";
-    EXPECT_FALSE(KestrovaManager::registrationWSModel->password.has_value())
+    EXPECT_FALSE(KestrovaManager::registrationWSModel()->password.has_value())
         << "the sign-up record lets go of the password once the login is sent";
     driver_->settle();
     EXPECT_EQ(desktop_->authorizationRequests().size(), 1u) << "notification permission is asked once";
 
     service->succeed("login");
-    EXPECT_TRUE(KestrovaManager::isLoggedIn);
+    EXPECT_TRUE(KestrovaManager::isLoggedIn());
     EXPECT_FALSE(AppTimer::isTimeoutEnabled);
     EXPECT_EQ(service->pending(), (std::vector<std::string>{"updateUserPost", "userInfoGet"}))
         << "the profile update and the user info go out together";
@@ -137,7 +137,7 @@ TEST_F(CodeScreenTest, TheAcceptedSignUpCodeLogsTheNewUserInAndOpensInboxSync) {
     EXPECT_FALSE(AccountManager::sharedInstance().updateUserModel().zipCode.has_value())
         << "the account store's update stays as it was";
     service->succeed("userInfoGet", nlohmann::json{{"username", "newuser21"}, {"email", "new@example.com"}});
-    EXPECT_EQ(KestrovaManager::user->username, "newuser21");
+    EXPECT_EQ(KestrovaManager::user()->username, "newuser21");
 
     service->succeed("updateUserPost", nlohmann::json::object());
     driver_->settle();
@@ -246,7 +246,7 @@ TEST_F(CodeScreenTest, ANewCodeEmptiesTheBoxesAndNextWaitsForTheNewCode) {
     for (const auto& each : cases) {
         SCOPED_TRACE(each.screenshot);
         auto service = recordService();
-        KestrovaManager::userNameInForgotPasswordFlow = "forgetful1";
+        KestrovaManager::userNameInForgotPasswordFlow() = "forgetful1";
         openCode(each.flow);
         typeDigits("123456");
         ASSERT_TRUE(nextEnabled()) << "the old code is complete";
@@ -267,13 +267,13 @@ TEST_F(CodeScreenTest, ANewCodeEmptiesTheBoxesAndNextWaitsForTheNewCode) {
         driver_->settle();
         EXPECT_TRUE(service->callsOf("verifyOtp").empty());
         EXPECT_EQ(stack_->topViewController()->className(), "SignUpCodeVerificationViewController");
-        EXPECT_FALSE(KestrovaManager::otpCode);
+        EXPECT_FALSE(KestrovaManager::otpCode());
 
         typeDigits("654321");
         EXPECT_TRUE(nextEnabled()) << "the new code, typed whole, enables Next";
         driver_->settle();
         driver_.reset();
-        KestrovaManager::otpCode.reset();
+        KestrovaManager::otpCode().reset();
     }
 }
 
@@ -288,7 +288,7 @@ TEST_F(CodeScreenTest, AFailedAutomaticLoginOffersTryAgainThatCanStillLogIn) {
     EXPECT_EQ(alertTitle(), MessagingImplBase::createUnknownError().localizedDescription);
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "login-failed")));
-    EXPECT_FALSE(KestrovaManager::registrationWSModel->password.has_value());
+    EXPECT_FALSE(KestrovaManager::registrationWSModel()->password.has_value());
 
     ASSERT_TRUE(driver_->tapAlertAction("Try Again"));
     driver_->runUntilIdle();
@@ -297,7 +297,7 @@ TEST_F(CodeScreenTest, AFailedAutomaticLoginOffersTryAgainThatCanStillLogIn) {
     EXPECT_EQ(retry[0].body.value("password", ""), "Harbor#2718");
     EXPECT_EQ(retry[0].body.value("scope", ""), "email") << "biometric login is off";
     service->succeed("login");
-    EXPECT_TRUE(KestrovaManager::isLoggedIn);
+    EXPECT_TRUE(KestrovaManager::isLoggedIn());
 
     // A failed profile update: the system-error alert, and Try Again sends the same update.
     service->fail("updateUserPost", MessagingImplBase::createUnknownError());
@@ -313,7 +313,7 @@ TEST_F(CodeScreenTest, AFailedAutomaticLoginOffersTryAgainThatCanStillLogIn) {
 }
 
 TEST_F(CodeScreenTest, ForgotUserNameFetchesTheNameWithTheCodeAndShowsIt) {
-    KestrovaManager::user.reset();  // nobody is signed in while a user name is recovered
+    KestrovaManager::user().reset();  // nobody is signed in while a user name is recovered
     openCode(ViewControllerType::forgotUsername, "999-999-9999");
     EXPECT_FALSE(shown("SignUpCodeVerificationPageCount"));
     EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to 999-999-9999");
@@ -342,7 +342,7 @@ TEST_F(CodeScreenTest, ForgotUserNameFetchesTheNameWithTheCodeAndShowsIt) {
 
 TEST_F(CodeScreenTest, ForgotPasswordKeepsTheCodeForTheNewPasswordStep) {
     auto service = recordService();
-    KestrovaManager::userNameInForgotPasswordFlow = "forgetful1";
+    KestrovaManager::userNameInForgotPasswordFlow() = "forgetful1";
     openCode(ViewControllerType::forgotPassword);
     EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to xxx-xxx-xxxx");
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Login/NeedHelp/ForgotPassword/VerifyIdentity").size(), 1u);
@@ -355,7 +355,7 @@ TEST_F(CodeScreenTest, ForgotPasswordKeepsTheCodeForTheNewPasswordStep) {
     typeDigits("908172");
     tapNext();
     driver_->settle();
-    EXPECT_EQ(KestrovaManager::otpCode, "908172");
+    EXPECT_EQ(KestrovaManager::otpCode(), "908172");
     // The recovery flow's own new-password screen, in its reset mode: a heading and no current-password field.
     ASSERT_EQ(stack_->topViewController()->className(), "NewPasswordViewController");
     EXPECT_NE(driver_->find("NewPasswordHeading"), nullptr);

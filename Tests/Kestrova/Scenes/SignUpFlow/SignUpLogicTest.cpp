@@ -120,8 +120,8 @@ TEST_F(SignUpLogicTest, TheAvailabilityAnswerDecidesWhatIsRecordedAndShown) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.calls.empty() ? "nothing" : testCase.calls.front());
-        KestrovaManager::registrationWSModel = RegistrationWSModel::create();
-        KestrovaManager::user = User("", "", "", "", "", "", "", "");
+        KestrovaManager::registrationWSModel() = RegistrationWSModel::create();
+        KestrovaManager::user() = User("", "", "", "", "", "", "", "");
         SignUpUserNameInteractor interactor;
         auto spy = std::make_shared<UserNameSpy>();
         interactor.presenter = spy;
@@ -131,11 +131,11 @@ TEST_F(SignUpLogicTest, TheAvailabilityAnswerDecidesWhatIsRecordedAndShown) {
         interactor.setWorker(worker);
         interactor.checkUsernameValidity("jane_doe1");
         EXPECT_EQ(spy->calls, testCase.calls);
-        EXPECT_EQ(KestrovaManager::registrationWSModel->userName.has_value(), testCase.recorded);
-        EXPECT_EQ(KestrovaManager::user->username, testCase.recorded ? "jane_doe1" : "");
+        EXPECT_EQ(KestrovaManager::registrationWSModel()->userName.has_value(), testCase.recorded);
+        EXPECT_EQ(KestrovaManager::user()->username, testCase.recorded ? "jane_doe1" : "");
     }
-    KestrovaManager::registrationWSModel.reset();
-    KestrovaManager::user.reset();
+    KestrovaManager::registrationWSModel().reset();
+    KestrovaManager::user().reset();
     SignUpUserNameInteractor interactor;
     auto spy = std::make_shared<UserNameSpy>();
     interactor.presenter = spy;
@@ -183,8 +183,8 @@ TEST_F(SignUpLogicTest, ABrokenAddressRowStaysThroughIncompleteAddressesUntilThe
 }
 
 TEST_F(SignUpLogicTest, TheAvailabilityCheckAndTheSignUpRecordCarryOneNormalisedAddress) {
-    KestrovaManager::registrationWSModel = RegistrationWSModel::create();
-    KestrovaManager::user = User("", "", "", "", "", "", "", "");
+    KestrovaManager::registrationWSModel() = RegistrationWSModel::create();
+    KestrovaManager::user() = User("", "", "", "", "", "", "", "");
     SignUpEmailInteractor interactor;
     auto presenter = std::make_shared<SignUpEmailPresenter>();
     auto screen = std::make_shared<EmailDisplaySpy>();
@@ -195,8 +195,8 @@ TEST_F(SignUpLogicTest, TheAvailabilityCheckAndTheSignUpRecordCarryOneNormalised
     interactor.setWorker(worker);
     interactor.checkEmailAvailability("Jane.Doe+News@GMail.com");
     EXPECT_EQ(worker->asked, std::vector<std::string>{"jane.doe+news@gmail.com"}) << "no '+' rewriting, no other case";
-    EXPECT_EQ(KestrovaManager::registrationWSModel->email, "jane.doe+news@gmail.com");
-    EXPECT_EQ(KestrovaManager::user->email(), "jane.doe+news@gmail.com");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->email, "jane.doe+news@gmail.com");
+    EXPECT_EQ(KestrovaManager::user()->email(), "jane.doe+news@gmail.com");
     EXPECT_EQ(screen->calls, std::vector<std::string>{"password"});
 
     worker->flag.reset();
@@ -206,7 +206,7 @@ TEST_F(SignUpLogicTest, TheAvailabilityCheckAndTheSignUpRecordCarryOneNormalised
     interactor.checkEmailAvailability("ann@gmail.com");
     EXPECT_EQ(screen->calls, (std::vector<std::string>{
                                  "password", "alert Already registered|Please enter a different email.", "alert Refused|"}));
-    EXPECT_EQ(KestrovaManager::registrationWSModel->email, "jane.doe+news@gmail.com") << "a refusal writes nothing";
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->email, "jane.doe+news@gmail.com") << "a refusal writes nothing";
     auto registered = hitsNamed("action", "Email Already Registered");
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_EQ(tag(registered[0], "prop29"), "KESTROVA:U:SignUp-Email-EmailAlreadyRegistered");
@@ -242,7 +242,7 @@ protected:
         record->lastName = "Doe";
         record->userName = "jane_doe1";
         record->email = "jane@gmail.com";
-        KestrovaManager::registrationWSModel = record;
+        KestrovaManager::registrationWSModel() = record;
     }
     std::shared_ptr<RecordingMessaging> messaging_ = std::make_shared<RecordingMessaging>();
     std::shared_ptr<SignUpPasswordInteractor> interactor_ = std::make_shared<SignUpPasswordInteractor>();
@@ -250,18 +250,18 @@ protected:
 };
 
 TEST_F(PasswordLogicTest, ThePasswordIsHeldOnlyWithAnAddressAndSentOnlyWhenBothFieldsMatch) {
-    KestrovaManager::registrationWSModel = RegistrationWSModel::create();
+    KestrovaManager::registrationWSModel() = RegistrationWSModel::create();
     interactor_->signUp("Kq7#mP2$", "Kq7#mP2$");
-    EXPECT_FALSE(KestrovaManager::registrationWSModel->password) << "no address, nothing stored";
-    EXPECT_FALSE(KestrovaManager::currentPassword);
+    EXPECT_FALSE(KestrovaManager::registrationWSModel()->password) << "no address, nothing stored";
+    EXPECT_FALSE(KestrovaManager::currentPassword());
 
     completeRecord();
     interactor_->signUp("Kq7#mP2$", "kq7#mP2$");
-    EXPECT_EQ(KestrovaManager::registrationWSModel->password, "Kq7#mP2$");
-    EXPECT_EQ(KestrovaManager::currentPassword, "Kq7#mP2$");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->password, "Kq7#mP2$");
+    EXPECT_EQ(KestrovaManager::currentPassword(), "Kq7#mP2$");
     EXPECT_TRUE(messaging_->callsOf("signUp").empty()) << "a confirmation differing in case is a mismatch";
 
-    KestrovaManager::registrationWSModel->userName.reset();
+    KestrovaManager::registrationWSModel()->userName.reset();
     interactor_->signUp("Kq7#mP2$", "Kq7#mP2$");
     EXPECT_TRUE(messaging_->callsOf("signUp").empty()) << "an incomplete record sends nothing";
     EXPECT_FALSE(interactor_->isSigningUp()) << "and blocks no later attempt";
@@ -383,7 +383,7 @@ public:
 };
 
 TEST_F(SignUpLogicTest, OfflineTheTypingPathRefusesTheZipWhileNextReportsTheNetworkAndStoresNothing) {
-    KestrovaManager::registrationWSModel = RegistrationWSModel::create();
+    KestrovaManager::registrationWSModel() = RegistrationWSModel::create();
     auto interactor = std::make_shared<SignUpZipCodeInteractor>();
     auto spy = std::make_shared<ZipSpy>();
     interactor->presenter = spy;
@@ -402,14 +402,14 @@ TEST_F(SignUpLogicTest, OfflineTheTypingPathRefusesTheZipWhileNextReportsTheNetw
     runLoop().runUntilIdle();
     platform::testing::setGeocoderNetworkAvailable(true);
     EXPECT_EQ(spy->calls, (std::vector<std::string>{"error", "offline " + localizedString("QK_NoInternetConnectionMessage")}));
-    EXPECT_FALSE(KestrovaManager::registrationWSModel->zipCode);
+    EXPECT_FALSE(KestrovaManager::registrationWSModel()->zipCode);
 
     spy->calls.clear();
     interactor->checkZipCode(model);
     runLoop().runUntilIdle();
     EXPECT_EQ(spy->calls, std::vector<std::string>{"success"});
-    EXPECT_EQ(KestrovaManager::registrationWSModel->zipCode, "75063");
-    EXPECT_EQ(KestrovaManager::registrationWSModel->state, "TX");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->zipCode, "75063");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->state, "TX");
 }
 
 // ---- full name ----
@@ -437,16 +437,16 @@ TEST_F(SignUpLogicTest, ANewPassReplacesTheUserAndTheNamesButKeepsWhatTheRecordH
     interactor.setWorker(worker);
     interactor.presenter = spy;
     interactor.passNameFieldValues({"Jane", "Doe"});
-    KestrovaManager::registrationWSModel->userName = "jane_doe1";
-    KestrovaManager::user->username = "jane_doe1";
+    KestrovaManager::registrationWSModel()->userName = "jane_doe1";
+    KestrovaManager::user()->username = "jane_doe1";
     interactor.passNameFieldValues({"Mary Ann", "O'Neil-Smith"});
-    EXPECT_EQ(KestrovaManager::registrationWSModel->firstName, "Mary Ann");
-    EXPECT_EQ(KestrovaManager::registrationWSModel->lastName, "O'Neil-Smith");
-    EXPECT_EQ(KestrovaManager::registrationWSModel->userName, "jane_doe1");
-    EXPECT_EQ(KestrovaManager::user->username, "") << "the session user starts afresh";
-    EXPECT_EQ(KestrovaManager::user->firstname, "Mary Ann");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->firstName, "Mary Ann");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->lastName, "O'Neil-Smith");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->userName, "jane_doe1");
+    EXPECT_EQ(KestrovaManager::user()->username, "") << "the session user starts afresh";
+    EXPECT_EQ(KestrovaManager::user()->firstname, "Mary Ann");
     interactor.passNameFieldValues({"Ann", std::nullopt});
-    EXPECT_EQ(KestrovaManager::registrationWSModel->firstName, "Mary Ann") << "without both names nothing is written";
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->firstName, "Mary Ann") << "without both names nothing is written";
     EXPECT_EQ(worker->fetches, 2);
     EXPECT_EQ(spy->moves, 2);
 }

@@ -28,13 +28,13 @@ protected:
     }
     void clearField() {
         field("SignUpPhoneNumberField")->setText("");
-        KestrovaManager::registrationWSModel->mobileNumber.reset();
+        KestrovaManager::registrationWSModel()->mobileNumber.reset();
     }
     std::shared_ptr<ui::ViewController> top() const { return stack_->topViewController(); }
 };
 
 TEST_F(PhoneScreenTest, TheNumberIsLaidOutAsItIsTypedAndOnlyACompleteNumberEnablesNext) {
-    KestrovaManager::registrationWSModel->mobileNumber.reset();
+    KestrovaManager::registrationWSModel()->mobileNumber.reset();
     openPhone(ViewControllerType::signUp);
     EXPECT_EQ(driver_->firstResponder(), field("SignUpPhoneNumberField"));
     EXPECT_FALSE(nextEnabled());
@@ -103,11 +103,11 @@ TEST_F(PhoneScreenTest, SignUpEnrolsTheNumberAndOpensTheCodeScreen) {
     auto enrol = service->callsOf("enrollPhone");
     ASSERT_EQ(enrol.size(), 1u);
     EXPECT_EQ(enrol[0].body, (nlohmann::json{{"userName", "newuser21"}, {"phoneNumber", "+19999999999"}}));
-    EXPECT_EQ(KestrovaManager::user->phoneNumber, "999-999-9999");
+    EXPECT_EQ(KestrovaManager::user()->phoneNumber, "999-999-9999");
 
     service->take("enrollPhone").success(MessagingReply::record(EnrollPhoneResponse{"enrolment-2"}));
     driver_->settle();
-    EXPECT_EQ(KestrovaManager::registrationWSModel->transactionToken, "enrolment-2");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->transactionToken, "enrolment-2");
     ASSERT_EQ(top()->className(), "SignUpCodeVerificationViewController");
     EXPECT_TRUE(shown("SignUpCodeVerificationPageCount")) << "opened as the sign-up step, with its step counter";
     EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), "Enter the 6-digit code we sent to 999-999-9999");
@@ -141,15 +141,15 @@ TEST_F(PhoneScreenTest, EnrolmentFailuresShowTheirAlertAndGiveNextBack) {
 
     // Without a user name in the sign-up record nothing is sent.
     auto service = recordService();
-    KestrovaManager::registrationWSModel->userName.reset();
+    KestrovaManager::registrationWSModel()->userName.reset();
     openPhone(ViewControllerType::signUp);
     ASSERT_TRUE(driver_->tap("SignUpPhoneNumberNextButton"));
     EXPECT_TRUE(service->calls.empty());
 }
 
 TEST_F(PhoneScreenTest, ForgotUserNameSendsTheNumberAndLeadsToTheCodeOrTheLock) {
-    KestrovaManager::registrationWSModel.reset();
-    KestrovaManager::user.reset();
+    KestrovaManager::registrationWSModel().reset();
+    KestrovaManager::user().reset();
     auto service = recordService();
     openPhone(ViewControllerType::forgotUsername);
     EXPECT_FALSE(shown("SignUpPhoneNumberPageCount"));

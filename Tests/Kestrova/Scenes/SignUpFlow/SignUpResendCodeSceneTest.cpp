@@ -59,7 +59,7 @@ TEST_F(ResendSceneTest, ANewNumberGetsANewCodeAndReturnsToTheCodeScreen) {
     EXPECT_EQ(phone(), "847-555-1234") << "a twelve-character number takes no more digits";
 
     ASSERT_TRUE(driver_->tap("bottomButton"));
-    EXPECT_EQ(KestrovaManager::registrationWSModel->mobileNumber, "847-555-1234");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->mobileNumber, "847-555-1234");
     auto enrol = service->callsOf("enrollPhone");
     ASSERT_EQ(enrol.size(), 1u);
     EXPECT_EQ(enrol[0].body.value("phoneNumber", ""), "+18475551234");
@@ -74,7 +74,7 @@ TEST_F(ResendSceneTest, ANewNumberGetsANewCodeAndReturnsToTheCodeScreen) {
     service->take("enrollPhone").success(MessagingReply::record(EnrollPhoneResponse{"resent-token"}));
     driver_->settle();
     EXPECT_EQ(stack_->topViewController(), code_);
-    EXPECT_EQ(KestrovaManager::registrationWSModel->transactionToken, "resent-token");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->transactionToken, "resent-token");
 }
 
 }  // namespace

@@ -145,8 +145,8 @@ protected:
         record->lastName = "Doe";
         record->userName = userName;
         record->email = "jane@gmail.com";
-        KestrovaManager::registrationWSModel = record;
-        KestrovaManager::user = User("", "", "", "Jane", "Doe", "jane@gmail.com", "", userName);
+        KestrovaManager::registrationWSModel() = record;
+        KestrovaManager::user() = User("", "", "", "Jane", "Doe", "jane@gmail.com", "", userName);
     }
     // A point on the label inside the first occurrence of `piece`.
     static std::optional<ui::Point> pointOn(const ui::Label& label, const std::string& piece) {
@@ -235,8 +235,8 @@ TEST_F(SignUpScreenTest, NextFetchesTheLegalListAndOpensTheUserNameStepOrShowsTh
     awaitRequests(2);
     ASSERT_EQ(topScreen(), "SignUpUserNameViewController");
     EXPECT_EQ(driver_->text("SignUpUserNameTitle"), "Hi Mary Ann, choose a username") << "the first name is handed on";
-    ASSERT_TRUE(KestrovaManager::registrationWSModel);
-    EXPECT_EQ(KestrovaManager::registrationWSModel->lastName, "Doe");
+    ASSERT_TRUE(KestrovaManager::registrationWSModel());
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->lastName, "Doe");
     grab("SignUpUserName", "initial");
 }
 
@@ -257,7 +257,7 @@ protected:
         driver_->settle();
         ASSERT_EQ(topScreen(), "SignUpUserNameViewController");
         ASSERT_EQ(driver_->firstResponder(), field("SignUpUserNameField"));
-        KestrovaManager::user = User("", "", "", "Jane", "Doe", sessionEmail, "", "");
+        KestrovaManager::user() = User("", "", "", "Jane", "Doe", sessionEmail, "", "");
     }
 };
 
@@ -277,13 +277,13 @@ TEST_F(UserNameScreenTest, RuleRowsFollowTheTypingAndAFreeNameIsRecordedInLowerC
     ASSERT_TRUE(driver_->tap("SignUpUserNameNext"));
     driver_->settle();
     ASSERT_EQ(topScreen(), "SignUpEmailViewController");
-    EXPECT_EQ(KestrovaManager::registrationWSModel->userName, "jane_doe1");
-    EXPECT_EQ(KestrovaManager::user->username, "jane_doe1");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->userName, "jane_doe1");
+    EXPECT_EQ(KestrovaManager::user()->username, "jane_doe1");
 
     goBack();
     ASSERT_EQ(topScreen(), "SignUpUserNameViewController");
     EXPECT_EQ(fieldText("SignUpUserNameField"), "jane_doe1");
-    EXPECT_FALSE(KestrovaManager::registrationWSModel->userName) << "a name coming back must pass Next again";
+    EXPECT_FALSE(KestrovaManager::registrationWSModel()->userName) << "a name coming back must pass Next again";
     EXPECT_TRUE(enabled("SignUpUserNameNext"));
 }
 
@@ -298,7 +298,7 @@ TEST_F(UserNameScreenTest, ATakenNameTurnsTheInputRedUnderAnAlertAndDisablesNext
     EXPECT_EQ(alert->message(), localizedString("QK_Signup_Error_UserName_NotAvailable_Message"));
     EXPECT_EQ(background("SignUpUserNameLine"), CustomTextInputComponentView::errorRed());
     EXPECT_FALSE(enabled("SignUpUserNameNext"));
-    EXPECT_FALSE(KestrovaManager::registrationWSModel->userName);
+    EXPECT_FALSE(KestrovaManager::registrationWSModel()->userName);
     grab("SignUpUserName", "taken");
     auto taken = hitsNamed("action", "Username Not Available");
     ASSERT_EQ(taken.size(), 1u);
@@ -345,7 +345,7 @@ TEST_F(UserNameScreenTest, OnlyTheTwoLinkPiecesOfTheAgreementTextAreTappable) {
 
 TEST_F(SignUpScreenTest, TheAddressIsClassifiedAsTypedAndOnlyASupportedProviderEnablesNext) {
     useMock();
-    KestrovaManager::registrationWSModel = RegistrationWSModel::create();
+    KestrovaManager::registrationWSModel() = RegistrationWSModel::create();
     show(SIGNUP_EMAIL_STORYBOARD_ID, SIGNUP_EMAIL_VC_ID);
     EXPECT_EQ(driver_->firstResponder(), field("SignUpEmailField"));
     driver_->type("Jane Doe@GMail.co");
@@ -367,8 +367,8 @@ TEST_F(SignUpScreenTest, TheAddressIsClassifiedAsTypedAndOnlyASupportedProviderE
 
 TEST_F(SignUpScreenTest, AnAlreadyRegisteredAddressLeavesTheAddressAndNextForAnotherTry) {
     useMock();
-    KestrovaManager::registrationWSModel = RegistrationWSModel::create();
-    KestrovaManager::user = User("", "", "", "Jane", "Doe", MessagingMock::checkEmailWithError, "", "jane_doe1");
+    KestrovaManager::registrationWSModel() = RegistrationWSModel::create();
+    KestrovaManager::user() = User("", "", "", "Jane", "Doe", MessagingMock::checkEmailWithError, "", "jane_doe1");
     show(SIGNUP_EMAIL_STORYBOARD_ID, SIGNUP_EMAIL_VC_ID);
     driver_->type("jane@outlook.com");
     ASSERT_TRUE(driver_->tap("SignUpEmailNext"));
@@ -381,7 +381,7 @@ TEST_F(SignUpScreenTest, AnAlreadyRegisteredAddressLeavesTheAddressAndNextForAno
     ASSERT_TRUE(driver_->tapAlertAction("Ok"));
     EXPECT_EQ(fieldText("SignUpEmailField"), "jane@outlook.com");
     EXPECT_TRUE(enabled("SignUpEmailNext"));
-    EXPECT_FALSE(KestrovaManager::registrationWSModel->email);
+    EXPECT_FALSE(KestrovaManager::registrationWSModel()->email);
 }
 
 TEST_F(SignUpScreenTest, TheAvailabilityCheckAndTheSignUpRequestCarryTheSameNormalisedAddress) {
@@ -389,7 +389,7 @@ TEST_F(SignUpScreenTest, TheAvailabilityCheckAndTheSignUpRequestCarryTheSameNorm
     server_.script("/auth/emailcheck", {ScriptedReply::json(200, json::object())});
     server_.script("/auth/signup", {ScriptedReply::json(200, json::object())});
     signUpUpToThePassword();
-    KestrovaManager::registrationWSModel->email.reset();
+    KestrovaManager::registrationWSModel()->email.reset();
     show(SIGNUP_EMAIL_STORYBOARD_ID, SIGNUP_EMAIL_VC_ID);
     driver_->type("Jane.Doe+News@GMail.com");
     driver_->pressReturn();
@@ -460,7 +460,7 @@ TEST_F(PasswordScreenTest, RuleRowsFollowBothFieldsAndNextSendsOneRequestWhileIt
     runLoop().runUntil([] { return false; }, 0.3);
     EXPECT_EQ(requestsTo("/auth/signup").size(), 1u);
     EXPECT_EQ(topScreen(), "SignUpZipCodeViewController") << "no biometrics here: straight on to the ZIP code";
-    EXPECT_EQ(KestrovaManager::currentPassword, "kq7#mP2$x");
+    EXPECT_EQ(KestrovaManager::currentPassword(), "kq7#mP2$x");
 
     stack_->popViewController(false);  // the ZIP-code step hides its back button
     driver_->settle();
@@ -526,7 +526,7 @@ TEST_F(PasswordScreenTest, EveryAnswerToTheBiometricOfferMovesOnToTheZipCode) {
 class ZipScreenTest : public SignUpScreenTest {
 protected:
     void showZip() {
-        KestrovaManager::registrationWSModel = RegistrationWSModel::create();
+        KestrovaManager::registrationWSModel() = RegistrationWSModel::create();
         show(SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID);
     }
 };
@@ -545,7 +545,7 @@ TEST_F(ZipScreenTest, TheFifthDigitStartsACheckAndNextRecordsTheCodeWithItsState
     driver_->runUntilIdle();
     EXPECT_EQ(rows("SignUpZipCodeInput"), std::vector<Status>{Status::success});
     EXPECT_TRUE(enabled("SignUpZipCodeNext"));
-    EXPECT_FALSE(KestrovaManager::registrationWSModel->zipCode) << "typing only rates the code";
+    EXPECT_FALSE(KestrovaManager::registrationWSModel()->zipCode) << "typing only rates the code";
     grab("SignUpZipCode", "valid");
 
     driver_->pressBackspace();
@@ -555,8 +555,8 @@ TEST_F(ZipScreenTest, TheFifthDigitStartsACheckAndNextRecordsTheCodeWithItsState
     driver_->runUntilIdle();
     ASSERT_TRUE(driver_->tap("SignUpZipCodeNext"));
     driver_->settle();
-    EXPECT_EQ(KestrovaManager::registrationWSModel->zipCode, "75063");
-    EXPECT_EQ(KestrovaManager::registrationWSModel->state, "TX");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->zipCode, "75063");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->state, "TX");
     ASSERT_EQ(topScreen(), "SignUpPhoneNumberSceneViewController") << "the real phone step, through the app's own registry";
     EXPECT_EQ(driver_->text("SignUpPhoneNumberTitle"), localizedString("QK_SignUp_PhoneNumber_ScreenTitle"))
         << "opened as the sign-up phone step";
@@ -584,7 +584,7 @@ TEST_F(ZipScreenTest, ARefusedCodeShowsTheFailureRowAndOfflineNextShowsTheNetwor
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->alertTitle(), "Request Unsuccessful");
     EXPECT_EQ(alert->message(), localizedString("QK_NoInternetConnectionMessage"));
-    EXPECT_FALSE(KestrovaManager::registrationWSModel->zipCode);
+    EXPECT_FALSE(KestrovaManager::registrationWSModel()->zipCode);
     EXPECT_TRUE(enabled("SignUpZipCodeNext")) << "the rows and Next stay as they were";
     grab("SignUpZipCode", "offline");
     ASSERT_TRUE(driver_->tapAlertAction("Ok"));
@@ -597,15 +597,15 @@ TEST_F(ZipScreenTest, ARefusedCodeShowsTheFailureRowAndOfflineNextShowsTheNetwor
 }
 
 TEST_F(ZipScreenTest, AStoredCodeIsShownWithNextOnWhenTheStepOpensAgain) {
-    KestrovaManager::registrationWSModel = RegistrationWSModel::create();
-    KestrovaManager::registrationWSModel->zipCode = "10001";
+    KestrovaManager::registrationWSModel() = RegistrationWSModel::create();
+    KestrovaManager::registrationWSModel()->zipCode = "10001";
     show(SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID);
     EXPECT_EQ(fieldText("SignUpZipCodeField"), "10001");
     EXPECT_TRUE(enabled("SignUpZipCodeNext"));
     // Next takes the shown code as the one to record, without a keystroke.
     ASSERT_TRUE(driver_->tap("SignUpZipCodeNext"));
     driver_->settle();
-    EXPECT_EQ(KestrovaManager::registrationWSModel->zipCode, "10001");
+    EXPECT_EQ(KestrovaManager::registrationWSModel()->zipCode, "10001");
     EXPECT_EQ(topScreen(), "SignUpPhoneNumberSceneViewController");
 }
 
@@ -645,7 +645,7 @@ TEST_F(SignUpScreenTest, GetStartedLeadsThroughEveryProfileStepOnTheMockToThePho
     driver_->runUntilIdle();
     ASSERT_TRUE(driver_->tap("SignUpZipCodeNext"));
     driver_->settle();
-    const auto& record = *KestrovaManager::registrationWSModel;
+    const auto& record = *KestrovaManager::registrationWSModel();
     EXPECT_EQ(record.firstName, "Jane");
     EXPECT_EQ(record.userName, "jane_doe1");
     EXPECT_EQ(record.email, "jane.doe@hotmail.com");

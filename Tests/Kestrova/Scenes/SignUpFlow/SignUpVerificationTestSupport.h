@@ -43,10 +43,10 @@ protected:
         record->zipCode = "10001";
         record->state = "NY";
         record->transactionToken = "first-enrolment-token-0123456789";
-        KestrovaManager::registrationWSModel = record;
+        KestrovaManager::registrationWSModel() = record;
         User user("newuser21");
         user.setEmail("mock.newuser21@gmail.com");
-        KestrovaManager::user = user;
+        KestrovaManager::user() = user;
     }
     void TearDown() override {
         driver_.reset();
@@ -55,7 +55,7 @@ protected:
         SceneTest::TearDown();
     }
 
-    void setUserEmail(const std::string& email) { KestrovaManager::user->setEmail(email); }
+    void setUserEmail(const std::string& email) { KestrovaManager::user()->setEmail(email); }
 
     // Opens the registered screen as its opener does: flow set, then pushed over a screen of the flow before.
     std::shared_ptr<ui::ViewController> open(const std::string& storyboard, const std::string& identifier,

@@ -37,7 +37,7 @@ protected:
         SceneTest::SetUp();
         testing::installAllAppearanceHooks();
         previousMail_ = ui::testing::setMailServicesAvailable(true);
-        KestrovaManager::user = User("sub", "true", "+15551234567", "Ada", "Lovelace", "ada@example.com", "", "ada");
+        KestrovaManager::user() = User("sub", "true", "+15551234567", "Ada", "Lovelace", "ada@example.com", "", "ada");
     }
     void TearDown() override {
         driver_.reset();
@@ -267,7 +267,7 @@ TEST_F(SupportScreenTest, DeletingTheAccountAsksFirstThenSignsOutOnTheDeviceOnly
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Support", "delete-account-confirmation")));
     ASSERT_TRUE(driver_->tapAlertAction(localizedString("QK_Cancel")));
     driver_->settle();
-    EXPECT_TRUE(KestrovaManager::user);
+    EXPECT_TRUE(KestrovaManager::user());
 
     tapBarButton();
     ASSERT_TRUE(driver_->tapAlertAction(localizedString("QK_Delete")));
@@ -276,7 +276,7 @@ TEST_F(SupportScreenTest, DeletingTheAccountAsksFirstThenSignsOutOnTheDeviceOnly
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_TRUE(std::dynamic_pointer_cast<WelcomeViewController>(screens[0]));
     EXPECT_TRUE(std::dynamic_pointer_cast<LoginViewController>(screens[1]));
-    EXPECT_FALSE(KestrovaManager::user);
+    EXPECT_FALSE(KestrovaManager::user());
     EXPECT_FALSE(UserKeychainStorageWorker::getAccessToken());
     EXPECT_EQ(UserKeychainStorageWorker::getRefreshToken(), std::optional<std::string>("refresh-1"));
 }

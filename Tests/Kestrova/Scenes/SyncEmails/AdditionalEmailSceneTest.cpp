@@ -27,7 +27,7 @@ class AdditionalEmailTest : public syncemailstest::SyncEmailsTest {
 protected:
     void SetUp() override {
         SyncEmailsTest::SetUp();
-        KestrovaManager::user = User("sub", "true", "+15551234567", "Ann", "Lee", "ann@gmail.com", "", "ann");
+        KestrovaManager::user() = User("sub", "true", "+15551234567", "Ann", "Lee", "ann@gmail.com", "", "ann");
         auto connected = EmailAccountsResponseModel::create();
         connected->emailAccountId = 7;
         connected->emailAddress = "Bob@Outlook.com";
@@ -137,8 +137,8 @@ TEST_F(AdditionalEmailTest, EachKindOfAddressTakesItsRoad) {
     };
     for (const auto& each : cases) {
         SCOPED_TRACE("'" + each.typed + "'");
-        GlobalVariables::isSignUpFlow = true;
-        KestrovaManager::connectedEmail = ConnectedEmail("earlier@gmail.com");
+        GlobalVariables::isSignUpFlow() = true;
+        KestrovaManager::connectedEmail() = ConnectedEmail("earlier@gmail.com");
         openForm();
         typeIntoField(each.typed);
         ASSERT_TRUE(mainButtonEnabled());
@@ -147,25 +147,25 @@ TEST_F(AdditionalEmailTest, EachKindOfAddressTakesItsRoad) {
         case Road::inboxSync: {
             auto lowered = platform::text::lowercased(each.typed);
             ASSERT_TRUE(std::dynamic_pointer_cast<SignupSyncInboxViewController>(top()));
-            EXPECT_FALSE(GlobalVariables::isSignUpFlow);
-            ASSERT_TRUE(KestrovaManager::connectedEmail);
-            EXPECT_EQ(KestrovaManager::connectedEmail->email, lowered);
-            EXPECT_EQ(KestrovaManager::connectedEmail->emailProviderModel.emailId, lowered);
-            EXPECT_EQ(KestrovaManager::connectedEmail->emailProviderModel.emailProvider, Utils::getEmailProvider(lowered));
-            EXPECT_FALSE(KestrovaManager::connectedEmail->emailProviderModel.isSuccess);
+            EXPECT_FALSE(GlobalVariables::isSignUpFlow());
+            ASSERT_TRUE(KestrovaManager::connectedEmail());
+            EXPECT_EQ(KestrovaManager::connectedEmail()->email, lowered);
+            EXPECT_EQ(KestrovaManager::connectedEmail()->emailProviderModel.emailId, lowered);
+            EXPECT_EQ(KestrovaManager::connectedEmail()->emailProviderModel.emailProvider, Utils::getEmailProvider(lowered));
+            EXPECT_FALSE(KestrovaManager::connectedEmail()->emailProviderModel.isSuccess);
             EXPECT_EQ(driver_->text("SignupSyncInboxEmailAddress"), lowered);
             break;
         }
         case Road::unsupported:
             EXPECT_TRUE(std::dynamic_pointer_cast<UnsupportedEmailViewController>(driver_->presentedViewController()));
-            EXPECT_EQ(KestrovaManager::connectedEmail->email, "earlier@gmail.com");
-            EXPECT_TRUE(GlobalVariables::isSignUpFlow);
+            EXPECT_EQ(KestrovaManager::connectedEmail()->email, "earlier@gmail.com");
+            EXPECT_TRUE(GlobalVariables::isSignUpFlow());
             break;
         case Road::formatError:
             EXPECT_TRUE(std::dynamic_pointer_cast<AdditionalEmailSceneViewController>(top()));
             EXPECT_FALSE(driver_->presentedViewController());
             EXPECT_EQ(driver_->text("AdditionalEmailErrorMessage"), localizedString("QK_EmailField_ErrorMessage"));
-            EXPECT_EQ(KestrovaManager::connectedEmail->email, "earlier@gmail.com");
+            EXPECT_EQ(KestrovaManager::connectedEmail()->email, "earlier@gmail.com");
             break;
         }
     }
@@ -205,12 +205,12 @@ TEST_F(AdditionalEmailTest, TheUnsupportedScreenClosesAtOnceAndLeavesTheFormAsIt
 }
 
 TEST_F(AdditionalEmailTest, ClosingTheFormReturnsToTheFirstMailboxFlow) {
-    GlobalVariables::isSignUpFlow = false;
+    GlobalVariables::isSignUpFlow() = false;
     openForm();
     ASSERT_TRUE(driver_->tap("AdditionalEmailCloseButton"));
     driver_->settle();
     EXPECT_EQ(stack_->viewControllers().size(), 1u);
-    EXPECT_TRUE(GlobalVariables::isSignUpFlow);
+    EXPECT_TRUE(GlobalVariables::isSignUpFlow());
 }
 
 }  // namespace

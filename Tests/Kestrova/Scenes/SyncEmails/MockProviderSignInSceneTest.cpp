@@ -71,8 +71,8 @@ TEST_F(MockProviderSignInTest, OnTheMockTheSignUpMailboxSignsInOnTheMocksCardAnd
                           {"ann@hotmail.com", "Microsoft", EmailProvider::outlook}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
-        GlobalVariables::isSignUpFlow = true;
-        KestrovaManager::user = signedUpUser(c.address);
+        GlobalVariables::isSignUpFlow() = true;
+        KestrovaManager::user() = signedUpUser(c.address);
         showInboxSyncFresh();
         ASSERT_TRUE(tapMainButton());
         ASSERT_TRUE(cardShown()) << "Allow Sync shows the mock's sign-in";
@@ -83,7 +83,7 @@ TEST_F(MockProviderSignInTest, OnTheMockTheSignUpMailboxSignsInOnTheMocksCardAnd
         ASSERT_TRUE(tapOnCard("MockSignInAllowButton"));
         ASSERT_TRUE(waitFor([&] { return onScan(); })) << "Allow goes on to the scan";
         EXPECT_FALSE(cardShown());
-        const auto& signedIn = KestrovaManager::user->emailProviderModel;
+        const auto& signedIn = KestrovaManager::user()->emailProviderModel;
         EXPECT_TRUE(signedIn.isSuccess);
         EXPECT_EQ(signedIn.emailId, c.address);
         EXPECT_EQ(signedIn.emailProvider, c.recorded);
@@ -107,13 +107,13 @@ TEST_F(MockProviderSignInTest, OnTheMockCancelAndARefusedMailboxTakeTheFailureRo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
-        KestrovaManager::user = signedUpUser(c.address);
+        KestrovaManager::user() = signedUpUser(c.address);
         showInboxSyncFresh();
         ASSERT_TRUE(tapMainButton());
         ASSERT_TRUE(cardShown());
         ASSERT_TRUE(tapOnCard(c.button));
         ASSERT_TRUE(waitFor([&] { return onExplanation(); })) << "the failed sign-in opens the explanation";
-        const auto& record = KestrovaManager::user->emailProviderModel;
+        const auto& record = KestrovaManager::user()->emailProviderModel;
         EXPECT_FALSE(record.isSuccess);
         EXPECT_EQ(record.errorMessage, c.message);
         EXPECT_FALSE(record.serverAuthCode || record.refreshToken) << "a failed sign-in grants nothing";
@@ -122,7 +122,7 @@ TEST_F(MockProviderSignInTest, OnTheMockCancelAndARefusedMailboxTakeTheFailureRo
 }
 
 TEST_F(MockProviderSignInTest, OnTheMockAYahooWebLoginIsTheMocksCardAndLoadsNoPage) {
-    KestrovaManager::user = signedUpUser("ann@yahoo.com");
+    KestrovaManager::user() = signedUpUser("ann@yahoo.com");
     showInboxSyncFresh();
     ASSERT_TRUE(tapMainButton());
     ASSERT_EQ(top()->className(), "EmailLoginWebViewController");
@@ -144,7 +144,7 @@ TEST_F(MockProviderSignInTest, OnTheMockAYahooWebLoginIsTheMocksCardAndLoadsNoPa
 }
 
 TEST_F(MockProviderSignInTest, OnTheMockAProviderPickedWithoutAnAddressOffersOneToEditAndChecksIt) {
-    KestrovaManager::user = signedUpUser("ann@gmail.com");
+    KestrovaManager::user() = signedUpUser("ann@gmail.com");
     show(ui::ViewController::create());
     stack_->pushViewController(ConnectedEmailAddNewEmailViewController::getInstance(), false);
     driver_->settle();
@@ -166,8 +166,8 @@ TEST_F(MockProviderSignInTest, OnTheMockAProviderPickedWithoutAnAddressOffersOne
     ASSERT_TRUE(tapOnCard("MockSignInAllowButton"));
     ASSERT_TRUE(waitFor([&] { return stack_->viewControllers().size() == 1; })) << "the signed-in mailbox returns";
     EXPECT_EQ(AccountsInScanning::sharedInstance().emailsInScanning(), std::vector<std::string>{"ann.work@gmail.com"});
-    ASSERT_TRUE(KestrovaManager::connectedEmail);
-    EXPECT_EQ(KestrovaManager::connectedEmail->emailProviderModel.serverAuthCode, MockProviderSignIn::grantedServerAuthCode);
+    ASSERT_TRUE(KestrovaManager::connectedEmail());
+    EXPECT_EQ(KestrovaManager::connectedEmail()->emailProviderModel.serverAuthCode, MockProviderSignIn::grantedServerAuthCode);
 }
 
 TEST_F(MockProviderSignInTest, TheFactoryHandsOutTheMocksProvidersOnlyOnTheMock) {
@@ -219,8 +219,8 @@ TEST_F(UnsetClientIdTest, AProviderWithoutItsClientIdSaysWhatIsMissingWhenItsBut
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GlobalVariables::isSignUpFlow = true;
-        KestrovaManager::user = signedUpUser(c.address.empty() ? "ann@gmail.com" : c.address);
+        GlobalVariables::isSignUpFlow() = true;
+        KestrovaManager::user() = signedUpUser(c.address.empty() ? "ann@gmail.com" : c.address);
         if (!c.address.empty()) {
             show(SignupSyncInboxViewController::getInstance());
             auto bar = customInputAccessoryView(*stack_->topViewController());

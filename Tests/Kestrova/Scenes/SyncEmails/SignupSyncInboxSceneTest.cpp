@@ -42,14 +42,14 @@ protected:
 };
 
 TEST_F(SignupSyncInboxTest, TheFirstMailboxSignsInWithGoogleAndGoesOnToTheScan) {
-    KestrovaManager::user = syncSignedUpUser("ann@gmail.com");
+    KestrovaManager::user() = syncSignedUpUser("ann@gmail.com");
     showInboxSync();
     EXPECT_EQ(driver_->text("SignupSyncInboxEmailAddress"), "ann@gmail.com");
     EXPECT_TRUE(driver_->find("SignupSyncInboxScreenNumber"));
     EXPECT_FALSE(driver_->find("SignupSyncInboxLoginView"));
     EXPECT_FALSE(stack_->isNavigationBarHidden());
     EXPECT_FALSE(AppTimer::isTimeoutEnabled) << "waiting for a sign-in must not end the session";
-    EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
+    EXPECT_TRUE(GlobalVariables::isUserPromptPresent());
     EXPECT_EQ(ui::Application::shared().statusBarStyle, ui::StatusBarStyle::lightContent);
     ASSERT_EQ(hitsNamed("state", "/Kestrova/App/SignUp/AllowSync").size(), 1u);
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncInbox", "first-mailbox")));
@@ -60,7 +60,7 @@ TEST_F(SignupSyncInboxTest, TheFirstMailboxSignsInWithGoogleAndGoesOnToTheScan) 
     EXPECT_EQ(actionTag("prop12"), "/Kestrova/App/SignUp/AllowSync");
     EXPECT_EQ(actionTag("event61"), "event61");
     ASSERT_TRUE(waitFor([&] { return top()->className() == "ScanningSceneViewController"; }));
-    const auto& signedIn = KestrovaManager::user->emailProviderModel;
+    const auto& signedIn = KestrovaManager::user()->emailProviderModel;
     EXPECT_TRUE(signedIn.isSuccess);
     EXPECT_EQ(signedIn.emailId, "Ann@Gmail.com") << "the same mailbox in other letter case is accepted";
     EXPECT_EQ(signedIn.serverAuthCode, "4/first-code");
@@ -68,7 +68,7 @@ TEST_F(SignupSyncInboxTest, TheFirstMailboxSignsInWithGoogleAndGoesOnToTheScan) 
 }
 
 TEST_F(SignupSyncInboxTest, AnotherSignedInMailboxIsRefusedAndItsCredentialDropped) {
-    KestrovaManager::user = syncSignedUpUser("ann@gmail.com");
+    KestrovaManager::user() = syncSignedUpUser("ann@gmail.com");
     showInboxSync();
     scriptGoogle("someone.else@gmail.com", "4/foreign-code");
     ASSERT_TRUE(tapMainButton());
@@ -79,7 +79,7 @@ TEST_F(SignupSyncInboxTest, AnotherSignedInMailboxIsRefusedAndItsCredentialDropp
     EXPECT_NE(alert->message()->find("ann@gmail.com"), std::string::npos);
     EXPECT_NE(alert->message()->find("someone.else@gmail.com"), std::string::npos);
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncInbox", "wrong-mailbox")));
-    const auto& record = KestrovaManager::user->emailProviderModel;
+    const auto& record = KestrovaManager::user()->emailProviderModel;
     EXPECT_FALSE(record.isSuccess);
     EXPECT_FALSE(record.serverAuthCode);
     EXPECT_FALSE(record.refreshToken);
@@ -90,44 +90,44 @@ TEST_F(SignupSyncInboxTest, AnotherSignedInMailboxIsRefusedAndItsCredentialDropp
     scriptGoogle("ann@gmail.com", "4/right-code");
     ASSERT_TRUE(tapMainButton());
     ASSERT_TRUE(waitFor([&] { return top()->className() == "ScanningSceneViewController"; }));
-    EXPECT_EQ(KestrovaManager::user->emailProviderModel.serverAuthCode, "4/right-code");
+    EXPECT_EQ(KestrovaManager::user()->emailProviderModel.serverAuthCode, "4/right-code");
 }
 
 TEST_F(SignupSyncInboxTest, AFailedSignInOpensTheExplanationWithoutAMessage) {
-    KestrovaManager::user = syncSignedUpUser("ann@gmail.com");
+    KestrovaManager::user() = syncSignedUpUser("ann@gmail.com");
     showInboxSync();
     mail_->server().script("/token", 400, nlohmann::json{{"error", "invalid_grant"}});
     ASSERT_TRUE(tapMainButton());
     ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<SignupSyncInboxDetailViewController>(top()) != nullptr; }));
     EXPECT_FALSE(driver_->alert());
-    EXPECT_FALSE(KestrovaManager::user->emailProviderModel.isSuccess);
-    EXPECT_TRUE(KestrovaManager::user->emailProviderModel.errorMessage);
+    EXPECT_FALSE(KestrovaManager::user()->emailProviderModel.isSuccess);
+    EXPECT_TRUE(KestrovaManager::user()->emailProviderModel.errorMessage);
     EXPECT_EQ(actionTag("eVar41"), "Kestrova|ScanEmail|Gmail") << "the tap is reported whatever the outcome";
 }
 
 TEST_F(SignupSyncInboxTest, MicrosoftAddressesOfAnyKindSignInWithMicrosoft) {
-    KestrovaManager::user = syncSignedUpUser("ann@hotmail.com");
+    KestrovaManager::user() = syncSignedUpUser("ann@hotmail.com");
     showInboxSync();
     scriptMicrosoft("ann@hotmail.com");
     ASSERT_TRUE(tapMainButton());
     EXPECT_EQ(actionTag("eVar41"), "Kestrova|ScanEmail|Outlook");
     ASSERT_TRUE(waitFor([&] { return top()->className() == "ScanningSceneViewController"; }));
-    EXPECT_EQ(KestrovaManager::user->emailProviderModel.refreshToken, "ms-refresh");
-    EXPECT_EQ(KestrovaManager::user->emailProviderModel.emailProvider, EmailProvider::outlook);
+    EXPECT_EQ(KestrovaManager::user()->emailProviderModel.refreshToken, "ms-refresh");
+    EXPECT_EQ(KestrovaManager::user()->emailProviderModel.emailProvider, EmailProvider::outlook);
     letRunningScanEnd(*driver_);
 
     // An address no provider signs in for is also offered the Microsoft sign-in, on a new sign-up.
-    GlobalVariables::isSignUpFlow = true;
-    KestrovaManager::user = syncSignedUpUser("ann@example.org");
+    GlobalVariables::isSignUpFlow() = true;
+    KestrovaManager::user() = syncSignedUpUser("ann@example.org");
     showInboxSync();
     scriptMicrosoft("ann@example.org");
     ASSERT_TRUE(tapMainButton());
-    EXPECT_EQ(KestrovaManager::user->emailProviderModel.emailProvider, EmailProvider::outlook);
+    EXPECT_EQ(KestrovaManager::user()->emailProviderModel.emailProvider, EmailProvider::outlook);
     ASSERT_TRUE(waitFor([&] { return top()->className() == "ScanningSceneViewController"; }));
 }
 
 TEST_F(SignupSyncInboxTest, AYahooMailboxShowsItsPanelAndOpensTheProvidersOwnPage) {
-    KestrovaManager::user = syncSignedUpUser("ann@yahoo.com");
+    KestrovaManager::user() = syncSignedUpUser("ann@yahoo.com");
     showInboxSync();
     EXPECT_TRUE(driver_->find("SignupSyncInboxLoginView"));
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncInbox", "yahoo")));
@@ -142,9 +142,9 @@ TEST_F(SignupSyncInboxTest, AYahooMailboxShowsItsPanelAndOpensTheProvidersOwnPag
 }
 
 TEST_F(SignupSyncInboxTest, TheAddingFlowMarksTheSignedInAddressAndReturnsToTheMailboxList) {
-    GlobalVariables::isSignUpFlow = false;
-    KestrovaManager::user = syncSignedUpUser("ann@gmail.com");
-    KestrovaManager::connectedEmail = ConnectedEmail("bob@outlook.com");
+    GlobalVariables::isSignUpFlow() = false;
+    KestrovaManager::user() = syncSignedUpUser("ann@gmail.com");
+    KestrovaManager::connectedEmail() = ConnectedEmail("bob@outlook.com");
     // The mailbox list as settings opens it, under the blue bar this screen only hides.
     show(instantiateRegisteredScreen(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID));
     stack_->pushViewController(instantiateRegisteredScreen(CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID), false);
@@ -165,31 +165,31 @@ TEST_F(SignupSyncInboxTest, TheAddingFlowMarksTheSignedInAddressAndReturnsToTheM
     EXPECT_FALSE(stack_->isNavigationBarHidden());
     EXPECT_LT(testsupport::barLightness(*driver_, *stack_), 1.2) << "the white title stays on the dark bar";
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncInbox", "adding-flow-back-to-mailboxes")));
-    EXPECT_EQ(KestrovaManager::connectedEmail->emailProviderModel.refreshToken, "ms-refresh");
-    EXPECT_EQ(KestrovaManager::user->emailProviderModel.emailProvider, EmailProvider::outlook)
+    EXPECT_EQ(KestrovaManager::connectedEmail()->emailProviderModel.refreshToken, "ms-refresh");
+    EXPECT_EQ(KestrovaManager::user()->emailProviderModel.emailProvider, EmailProvider::outlook)
         << "the tag's provider is written into the user's record in both flows";
 }
 
 TEST_F(SignupSyncInboxTest, TheAddingFlowWithoutTheMailboxListStaysAndAProviderWithoutSignInStartsNothing) {
-    GlobalVariables::isSignUpFlow = false;
-    KestrovaManager::connectedEmail = ConnectedEmail("bob@gmail.com");
+    GlobalVariables::isSignUpFlow() = false;
+    KestrovaManager::connectedEmail() = ConnectedEmail("bob@gmail.com");
     showInboxSync();
     scriptGoogle("bob@gmail.com");
     ASSERT_TRUE(tapMainButton());
-    ASSERT_TRUE(waitFor([&] { return KestrovaManager::connectedEmail->emailProviderModel.isSuccess; }));
+    ASSERT_TRUE(waitFor([&] { return KestrovaManager::connectedEmail()->emailProviderModel.isSuccess; }));
     EXPECT_EQ(stack_->viewControllers().size(), 1u) << "no mailbox list below: the user stays here";
     EXPECT_EQ(AccountsInScanning::sharedInstance().emailsInScanning(), std::vector<std::string>{"bob@gmail.com"});
 
-    KestrovaManager::connectedEmail = ConnectedEmail("bob@live.com");
+    KestrovaManager::connectedEmail() = ConnectedEmail("bob@live.com");
     showInboxSync();
     ASSERT_TRUE(tapMainButton());
     testsupport::runLoop().runUntil([] { return false; }, 0.2);
     EXPECT_EQ(stack_->viewControllers().size(), 1u);
-    EXPECT_FALSE(KestrovaManager::connectedEmail->emailProviderModel.isSuccess);
+    EXPECT_FALSE(KestrovaManager::connectedEmail()->emailProviderModel.isSuccess);
 }
 
 TEST_F(SignupSyncInboxTest, TheFailedScanLinkOpensAFreshScreenWithTheRetryAlertOnce) {
-    KestrovaManager::user = syncSignedUpUser("ann@gmail.com");
+    KestrovaManager::user() = syncSignedUpUser("ann@gmail.com");
     showInboxSync();
     PageInvoker::invoke(toString(DeeplinkUrl::gmailOrOutlookEmail));
     driver_->settle();
@@ -225,13 +225,13 @@ protected:
 };
 
 TEST_F(FirstMailboxRoadTest, TheSignedInMailboxIsScannedBehindAFreshInboxSyncScreen) {
-    KestrovaManager::user = syncSignedUpUser("ann@gmail.com");
+    KestrovaManager::user() = syncSignedUpUser("ann@gmail.com");
     auto inboxSync = SignupSyncInboxViewController::getInstance();
     show(inboxSync);
     scriptGoogle("ann@gmail.com", "4/road-code");
     ASSERT_TRUE(tapMainButton());
     ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<ScanningSceneViewController>(top()) != nullptr; }));
-    ASSERT_TRUE(waitFor([&] { return KestrovaManager::scanId.has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return KestrovaManager::scanId().has_value(); }));
     ASSERT_EQ(stack_->viewControllers().size(), 2u);
     auto below = std::dynamic_pointer_cast<SignupSyncInboxViewController>(stack_->viewControllers().front());
     ASSERT_TRUE(below);
@@ -242,7 +242,7 @@ TEST_F(FirstMailboxRoadTest, TheSignedInMailboxIsScannedBehindAFreshInboxSyncScr
     // The mock's scan ends; the main tab screen follows and the first-mailbox flow is over.
     for (int step = 0; step < 600 && top()->className() != "MainTabBarViewController"; ++step) driver_->advance(0.5);
     EXPECT_EQ(top()->className(), "MainTabBarViewController");
-    EXPECT_FALSE(GlobalVariables::isSignUpFlow);
+    EXPECT_FALSE(GlobalVariables::isSignUpFlow());
 }
 
 }  // namespace

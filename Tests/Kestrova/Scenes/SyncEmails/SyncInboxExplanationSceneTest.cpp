@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(SyncInboxExplanationTest, DuringSignUpTheBarOffersToComeBackLater) {
-    KestrovaManager::user = User("sub", "true", "+15551234567", "Ann", "Lee", "ann@gmail.com", "", "ann");
+    KestrovaManager::user() = User("sub", "true", "+15551234567", "Ann", "Lee", "ann@gmail.com", "", "ann");
     UserKeychainStorageWorker::storeAccessToken("access-1");
     openExplanation();
     auto reports = analyticsCount();
@@ -70,12 +70,12 @@ TEST_F(SyncInboxExplanationTest, DuringSignUpTheBarOffersToComeBackLater) {
     ASSERT_EQ(stack_->viewControllers().size(), 1u);
     EXPECT_TRUE(std::dynamic_pointer_cast<WelcomeViewController>(top()));
     EXPECT_EQ(UserKeychainStorageWorker::getAccessToken(), "access-1");
-    EXPECT_TRUE(KestrovaManager::user);
+    EXPECT_TRUE(KestrovaManager::user());
 }
 
 TEST_F(SyncInboxExplanationTest, WhenAddingAMailboxOnlyTheWayBackIsOffered) {
-    GlobalVariables::isSignUpFlow = false;
-    KestrovaManager::connectedEmail = ConnectedEmail("bob@gmail.com");
+    GlobalVariables::isSignUpFlow() = false;
+    KestrovaManager::connectedEmail() = ConnectedEmail("bob@gmail.com");
     openExplanation();
     auto reports = analyticsCount();
     ASSERT_TRUE(bar());

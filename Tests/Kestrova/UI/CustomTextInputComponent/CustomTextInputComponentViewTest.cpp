@@ -62,7 +62,7 @@ protected:
         screen->view()->addSubview(other);
         driver.emplace(ui::testing::UITestDriver::show(screen));
     }
-    void TearDown() override { KestrovaManager::isLoggedIn = false; }
+    void TearDown() override { KestrovaManager::isLoggedIn() = false; }
 
     void focus() { ASSERT_TRUE(input->textField()->becomeFirstResponder()); }
     void leave() { ASSERT_TRUE(other->becomeFirstResponder()); }
@@ -320,7 +320,7 @@ TEST_F(CustomTextInputTest, ShowPasswordActionFollowsTheScreenMode) {
         SCOPED_TRACE(c.page.value_or("nothing"));
         sink->clear();
         input->screenMode = c.mode;
-        KestrovaManager::isLoggedIn = c.loggedIn;
+        KestrovaManager::isLoggedIn() = c.loggedIn;
         pressEye(true);
         auto records = sink->records();
         if (!c.page) {

@@ -81,12 +81,12 @@ TEST(EmailProviderModel, EachInitializerCarriesOnlyItsCredential) {
 class EmailProviderFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing::resetKestrovaManager();
+        testing::replaceSession();
         testing::resetGmailHelper();
         testing::setOutlookHelper(OutlookHelper::create(nlohmann::json::object()));
     }
     void TearDown() override {
-        testing::resetKestrovaManager();
+        testing::replaceSession();
         testing::resetGmailHelper();
         testing::setOutlookHelper(nullptr);
     }
@@ -114,16 +114,16 @@ TEST_F(EmailProviderFactoryTest, SignOutReachesOnlyTheRecordedProvidersHandler) 
     EmailProviderHelper::doSignOut();  // nothing recorded
     EXPECT_EQ(outlook->userEmail, "ann@outlook.com");
 
-    KestrovaManager::emailProviderModel =
+    KestrovaManager::emailProviderModel() =
         EmailProviderModel(true, "ann@outlook.com", std::nullopt, std::nullopt, std::nullopt);
     EmailProviderHelper::doSignOut();  // recorded without a provider
     EXPECT_EQ(outlook->userEmail, "ann@outlook.com");
 
-    KestrovaManager::emailProviderModel->emailProvider = EmailProvider::gmail;
+    KestrovaManager::emailProviderModel()->emailProvider = EmailProvider::gmail;
     EmailProviderHelper::doSignOut();
     EXPECT_EQ(outlook->userEmail, "ann@outlook.com");
 
-    KestrovaManager::emailProviderModel->emailProvider = EmailProvider::hotmail;
+    KestrovaManager::emailProviderModel()->emailProvider = EmailProvider::hotmail;
     EmailProviderHelper::doSignOut();
     EXPECT_FALSE(outlook->userEmail);
 }

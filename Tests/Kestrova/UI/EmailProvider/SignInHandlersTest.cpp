@@ -351,9 +351,9 @@ TEST_F(SignInToScanTest, TheIngestRequestCarriesTheServerCodeTheSignInReturned) 
     ASSERT_TRUE(runLoop().runUntil([&] { return signedIn.has_value(); }, 5.0));
     ASSERT_TRUE(signedIn->isSuccess);
 
-    GlobalVariables::isSignUpFlow = false;
-    KestrovaManager::connectedEmail = ConnectedEmail("ann@gmail.com");
-    KestrovaManager::connectedEmail->emailProviderModel = *signedIn;
+    GlobalVariables::isSignUpFlow() = false;
+    KestrovaManager::connectedEmail() = ConnectedEmail("ann@gmail.com");
+    KestrovaManager::connectedEmail()->emailProviderModel = *signedIn;
     std::optional<ScanIdRetrievalResponseModel> reply;
     OAuthWorker().passOAuth([&](std::optional<ScanIdRetrievalResponseModel> response) { reply = response; });
     settle([&] { return reply.has_value(); });
@@ -364,8 +364,8 @@ TEST_F(SignInToScanTest, TheIngestRequestCarriesTheServerCodeTheSignInReturned) 
                                             {"emailProvider", "gmail"},
                                             {"authorizationCode", "4/0AX4XfWh-exact+code/with=chars"}}));
     EXPECT_EQ(reply->scanId, "scan-77");
-    EXPECT_EQ(KestrovaManager::scanId, "scan-77");
-    GlobalVariables::isSignUpFlow = true;
+    EXPECT_EQ(KestrovaManager::scanId(), "scan-77");
+    GlobalVariables::isSignUpFlow() = true;
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ protected:
 
         UserKeychainStorageWorker::storeAccessToken("expired-token");
         UserKeychainStorageWorker::storeRefreshToken("refresh-1", "ann");
-        KestrovaManager::isLoggedIn = true;
+        KestrovaManager::isLoggedIn() = true;
         home_ = ui::ViewController::create();
         driver_.emplace(UITestDriver::show(ui::NavigationController::create(home_)));
     }
@@ -112,7 +112,7 @@ TEST_F(SessionExpiredPromptTest, WithoutBiometricLoginTheOnlyWayIsANewLogin) {
 
     EXPECT_TRUE(driver_->tapAlertAction("Ok"));
     driver_->settle();
-    EXPECT_FALSE(KestrovaManager::isLoggedIn);
+    EXPECT_FALSE(KestrovaManager::isLoggedIn());
     EXPECT_EQ(UserKeychainStorageWorker::getAccessToken(), std::nullopt);
     EXPECT_EQ(UserKeychainStorageWorker::getRefreshToken(), "refresh-1");
     EXPECT_EQ(stackClasses(), (std::vector<std::string>{"WelcomeViewController", "LoginViewController"}));
@@ -140,7 +140,7 @@ TEST_F(SessionExpiredPromptTest, WithBiometricLoginARenewalKeepsTheUserWhereThey
     EXPECT_EQ(renewal.path, "/auth/renew");
     EXPECT_EQ(renewal.jsonBody(), (json{{"refresh_token", "refresh-1"}}));
     EXPECT_FALSE(driver_->alert());
-    EXPECT_TRUE(KestrovaManager::isLoggedIn);
+    EXPECT_TRUE(KestrovaManager::isLoggedIn());
     EXPECT_EQ(driver_->topViewController(), home_);
     EXPECT_EQ(server_.requestCount(), before + 1) << "the failed request is not repeated";
     EXPECT_EQ(callbacks_, 0);
@@ -171,5 +171,5 @@ TEST_F(SessionExpiredPromptTest, WithNothingToPresentOnTheOverlayStillGoes) {
     sessionExpiredPrompt();
     runLoop().advance(1);
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
-    EXPECT_TRUE(KestrovaManager::isLoggedIn);
+    EXPECT_TRUE(KestrovaManager::isLoggedIn());
 }

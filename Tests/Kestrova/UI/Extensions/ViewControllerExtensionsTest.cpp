@@ -89,12 +89,12 @@ TEST(ViewControllerExtensions, ThePremiumScreenIsPushedOnlyWhereThereIsAStack) {
 }
 
 TEST(ViewControllerExtensions, TheSupportCallNeedsATelephoneAddressTheDeviceCanOpen) {
-    GlobalVariables::isUserPromptPresent = false;
+    GlobalVariables::isUserPromptPresent() = false;
     auto screen = titled("Premium");
     ui::Application::shared().setURLOpener([](const std::string&) { return true; });
     makeAPhoneCall(*screen);
-    EXPECT_TRUE(GlobalVariables::isUserPromptPresent);
-    GlobalVariables::isUserPromptPresent = false;
+    EXPECT_TRUE(GlobalVariables::isUserPromptPresent());
+    GlobalVariables::isUserPromptPresent() = false;
 }
 
 TEST(ViewControllerExtensions, ATapOnTheScreenClosesTheKeyboard) {

@@ -20,10 +20,10 @@ namespace {
 
 class InAppNotificationTest : public ::testing::Test {
 protected:
-    void SetUp() override { InAppNotification::notificationYPosition = 50.0; }
+    void SetUp() override { InAppNotification::notificationYPosition() = 50.0; }
     void TearDown() override {
-        InAppNotification::notificationYPosition = 50.0;
-        testing::resetKestrovaManager();
+        InAppNotification::notificationYPosition() = 50.0;
+        testing::replaceSession();
     }
 
     void showScreen() { driver.emplace(ui::testing::UITestDriver::show(screen)); }
@@ -101,16 +101,16 @@ TEST_F(InAppNotificationTest, WithoutAKeyWindowNothingShowsAndTheSameScreenShows
 
 TEST_F(InAppNotificationTest, ThePositionIsTakenWhenAPresentationBeginsAndTheSecondToastGoesOverTheFirst) {
     showScreen();
-    InAppNotification::notificationYPosition = 31;
+    InAppNotification::notificationYPosition() = 31;
     InAppNotification::show(Type::isCodeVerificationSuccess);
     auto first = toastOver(screen);
     ASSERT_TRUE(first);
     driver->advance(1);
     EXPECT_EQ(first->view()->frame().y(), 31);
 
-    InAppNotification::notificationYPosition = 80;
+    InAppNotification::notificationYPosition() = 80;
     EXPECT_EQ(first->view()->frame().y(), 31);
-    InAppNotification::notificationYPosition = 31;
+    InAppNotification::notificationYPosition() = 31;
     InAppNotification::show(Type::isNameChangedSuccess);
     auto second = toastOver(first);
     ASSERT_TRUE(second);
@@ -171,9 +171,9 @@ TEST_F(InAppNotificationTest, TheVerificationTextNamesTheNumberWhenTheSignUpReco
         return toast->notificationLabel()->text();
     };
     EXPECT_EQ(textFor(), "We sent you a code");
-    KestrovaManager::registrationWSModel = RegistrationWSModel::create();
+    KestrovaManager::registrationWSModel() = RegistrationWSModel::create();
     EXPECT_EQ(textFor(), "We sent you a code");
-    KestrovaManager::registrationWSModel->mobileNumber = "5551234567";
+    KestrovaManager::registrationWSModel()->mobileNumber = "5551234567";
     EXPECT_EQ(textFor(), "Code sent to 555-123-4567");
 }
 

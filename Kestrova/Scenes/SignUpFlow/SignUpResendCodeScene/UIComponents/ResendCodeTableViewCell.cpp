@@ -92,7 +92,7 @@ ui::Size ResendCodeTableViewCell::sizeThatFits(ui::Size size) const {
 
 void ResendCodeTableViewCell::loadContents(bool isError) {
     phoneNumberTextField->delegate = std::static_pointer_cast<ResendCodeTableViewCell>(shared_from_this());
-    if (const auto& record = KestrovaManager::registrationWSModel) phoneNumberTextField->setText(record->mobileNumber.value_or(""));
+    if (const auto& record = KestrovaManager::registrationWSModel()) phoneNumberTextField->setText(record->mobileNumber.value_or(""));
     separatorLine->setBackgroundColor(emptyColor());
     if (isError) {
         displayError(localizedString("QK_SignUp_PhoneNumber_Error", "Error"), "");

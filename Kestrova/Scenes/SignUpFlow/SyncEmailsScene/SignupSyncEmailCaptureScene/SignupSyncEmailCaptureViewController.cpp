@@ -99,7 +99,7 @@ void SignupSyncEmailCaptureViewController::viewWillAppear(bool animated) {
         item->customView()->setAccessibilityIdentifier("SignupSyncEmailCaptureBackItem");
     if (auto stack = navigationController()) makeNavigationBarClear(*stack);
     ui::Application::shared().statusBarStyle = ui::StatusBarStyle::defaultStyle;
-    synCaptureTextField->setText(KestrovaManager::user ? KestrovaManager::user->email() : std::string());
+    synCaptureTextField->setText(KestrovaManager::user() ? KestrovaManager::user()->email() : std::string());
 }
 
 void SignupSyncEmailCaptureViewController::backButtonTapped() { navigateToPreviousViewController(*this); }

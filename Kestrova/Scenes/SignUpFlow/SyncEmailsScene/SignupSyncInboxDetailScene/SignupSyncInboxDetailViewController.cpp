@@ -91,7 +91,7 @@ void SignupSyncInboxDetailViewController::setupUIButton() {
 CustomInputAccessoryView::InputAccessoryAttributes SignupSyncInboxDetailViewController::createInputAccessoryAttributes() {
     std::optional<ui::AttributedString> topTitle;
     // Putting the mailbox off is offered only while signing up.
-    if (GlobalVariables::isSignUpFlow) {
+    if (GlobalVariables::isSignUpFlow()) {
         ui::TextAttributes attributes;
         attributes.font = appFont(DefaultFont::regular, 14);
         attributes.foregroundColor = topLinkBlue();

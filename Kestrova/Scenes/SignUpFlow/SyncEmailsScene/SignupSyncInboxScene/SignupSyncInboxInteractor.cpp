@@ -11,26 +11,26 @@
 namespace {
 // The address the flow's mailbox is connected under, when the session holds one.
 std::optional<std::string> expectedAddress() {
-    if (GlobalVariables::isSignUpFlow) {
-        if (KestrovaManager::user) return KestrovaManager::user->email();
+    if (GlobalVariables::isSignUpFlow()) {
+        if (KestrovaManager::user()) return KestrovaManager::user()->email();
         return std::nullopt;
     }
-    if (KestrovaManager::connectedEmail) return KestrovaManager::connectedEmail->email;
+    if (KestrovaManager::connectedEmail()) return KestrovaManager::connectedEmail()->email;
     return std::nullopt;
 }
 }  // namespace
 
 void SignupSyncInboxInteractor::setupEmailProvider() {
-    if (GlobalVariables::isSignUpFlow) {
-        if (!KestrovaManager::user || !KestrovaManager::user->emailProviderModel.emailProvider) return;
+    if (GlobalVariables::isSignUpFlow()) {
+        if (!KestrovaManager::user() || !KestrovaManager::user()->emailProviderModel.emailProvider) return;
         // The provider's sign-in page is light; the screen under it had set light content.
         ui::Application::shared().statusBarStyle = ui::StatusBarStyle::defaultStyle;
-        emailProviderHelper = EmailProviderFactory::getEmailProvider(*KestrovaManager::user->emailProviderModel.emailProvider);
+        emailProviderHelper = EmailProviderFactory::getEmailProvider(*KestrovaManager::user()->emailProviderModel.emailProvider);
         return;
     }
-    if (!KestrovaManager::connectedEmail || !KestrovaManager::connectedEmail->emailProviderModel.emailProvider) return;
+    if (!KestrovaManager::connectedEmail() || !KestrovaManager::connectedEmail()->emailProviderModel.emailProvider) return;
     emailProviderHelper =
-        EmailProviderFactory::getEmailProvider(*KestrovaManager::connectedEmail->emailProviderModel.emailProvider);
+        EmailProviderFactory::getEmailProvider(*KestrovaManager::connectedEmail()->emailProviderModel.emailProvider);
 }
 
 void SignupSyncInboxInteractor::handleOAuthEmailProviderGmail(const std::shared_ptr<ui::ViewController>& viewController) {
@@ -62,10 +62,10 @@ void SignupSyncInboxInteractor::didSignIn(EmailProviderModel model) {
         model.errorMessage = localizedString("QK_Signup_Sync_Wrong_Mailbox_Message", "", *expected, *wrongAddress);
         if (auto helper = emailProviderHelper.lock()) helper->performSignOut();
     }
-    if (GlobalVariables::isSignUpFlow) {
-        if (KestrovaManager::user) KestrovaManager::user->emailProviderModel = model;
-    } else if (KestrovaManager::connectedEmail) {
-        KestrovaManager::connectedEmail->emailProviderModel = model;
+    if (GlobalVariables::isSignUpFlow()) {
+        if (KestrovaManager::user()) KestrovaManager::user()->emailProviderModel = model;
+    } else if (KestrovaManager::connectedEmail()) {
+        KestrovaManager::connectedEmail()->emailProviderModel = model;
     }
     if (!presenter) return;
     if (wrongAddress) {

@@ -1,7 +1,7 @@
 #pragma once
 // The sign-in of the mailbox the allow-inbox-sync screen shows. In the first-mailbox flow (GlobalVariables::
 // isSignUpFlow set) the mailbox is the session user's own, otherwise the one being added
-// (KestrovaManager::connectedEmail). The provider's answer is kept whole in that session record, where the scan
+// (KestrovaManager::connectedEmail()). The provider's answer is kept whole in that session record, where the scan
 // request later reads the credential; nothing is sent to the data service here. A sign-in that produced another
 // address than the one asked for is refused: its credential is dropped and the screen is told which address it
 // must sign in with. Main thread only.

@@ -165,25 +165,25 @@ void SignupSyncInboxViewController::viewWillAppear(bool animated) {
     // Waiting for a provider's sign-in page must not sign the user out.
     AppTimer::setIsTimeoutEnabled(false);
     auto stack = navigationController();
-    if (GlobalVariables::isSignUpFlow) {
+    if (GlobalVariables::isSignUpFlow()) {
         if (stack) {
             stack->setNavigationBarHidden(false, false);
             makeNavigationBarClear(*stack);
             stack->navigationBar()->setTintColor(ui::Color::whiteColor());
         }
         screenNumber->setHidden(false);
-        if (KestrovaManager::user) {
-            const auto& address = KestrovaManager::user->email();
+        if (KestrovaManager::user()) {
+            const auto& address = KestrovaManager::user()->email();
             emailProvider = Utils::getEmailProvider(address);
             emailAddress->setText(address);
         }
     } else {
         if (stack) stack->setNavigationBarHidden(true, false);
         screenNumber->setHidden(true);
-        if (KestrovaManager::connectedEmail) {
+        if (KestrovaManager::connectedEmail()) {
             // A mailbox always carries the provider its address was classified as.
-            emailProvider = KestrovaManager::connectedEmail->emailProviderModel.emailProvider.value_or(EmailProvider::invalidEmail);
-            emailAddress->setText(KestrovaManager::connectedEmail->email);
+            emailProvider = KestrovaManager::connectedEmail()->emailProviderModel.emailProvider.value_or(EmailProvider::invalidEmail);
+            emailAddress->setText(KestrovaManager::connectedEmail()->email);
         }
     }
     bool showsLoginView = emailProvider == EmailProvider::yahoo;
@@ -193,7 +193,7 @@ void SignupSyncInboxViewController::viewWillAppear(bool animated) {
     other->setActive(false);
     shown->setActive(true);
     // The sign-in that follows leaves the app for a moment; no privacy cover then.
-    GlobalVariables::isUserPromptPresent = true;
+    GlobalVariables::isUserPromptPresent() = true;
     if (isScanInFailedState_) {
         isScanInFailedState_ = false;
         showRetryAlert();
@@ -230,7 +230,7 @@ void SignupSyncInboxViewController::bottomButtonTapped() {
         recorded = EmailProvider::yahoo;
         tagValue = "Kestrova|ScanEmail|Yahoo";
     }
-    if (KestrovaManager::user) KestrovaManager::user->emailProviderModel.emailProvider = recorded;
+    if (KestrovaManager::user()) KestrovaManager::user()->emailProviderModel.emailProvider = recorded;
     auto title = localizedString("QK_Allow_Sync");
     SiteCatalystTaggingHelper::callAdobeTracker(
         Methods::trackSCActionContextData, title,
@@ -257,11 +257,11 @@ void SignupSyncInboxViewController::bottomButtonTapped() {
 }
 
 void SignupSyncInboxViewController::displayOAuthLoginSuccess() {
-    if (GlobalVariables::isSignUpFlow) {
+    if (GlobalVariables::isSignUpFlow()) {
         if (router) router->navigateToScanningScreen();
         return;
     }
-    const auto& mailbox = KestrovaManager::connectedEmail;
+    const auto& mailbox = KestrovaManager::connectedEmail();
     if (mailbox && mailbox->emailProviderModel.emailId) {
         AccountsInScanning::sharedInstance().addToInScanning(*mailbox->emailProviderModel.emailId);
     }
