@@ -1,10 +1,12 @@
 #pragma once
 // What a route may tell the login screen before showing it: whether it keeps from starting the biometric prompt
-// when it appears (after the user chose to sign out, nothing should ask them to sign straight back in). The login
-// screen implements it; openers find that screen through the storyboard registry.
+// when it appears (after the user chose to sign out, nothing should ask them to sign straight back in), and whether
+// it shows no way back (at the end of a recovery road). The login screen implements it; openers find that screen
+// through the storyboard registry.
 
 class LoginRouteInput {
 public:
     virtual ~LoginRouteInput() = default;
     virtual void setShouldntPromptLocalAuth(bool shouldntPrompt) = 0;
+    virtual void setHideBackButton(bool hide) = 0;
 };

@@ -1,12 +1,13 @@
 #include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailPresenter.h"
 
-#include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/UI/AppHelper.h"
+#include "Kestrova/UI/MainTabScreen.h"
 #include "Kestrova/Core/AppTimer.h"
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Platform/UI/Navigation/TabBarController.h"
 
 void ConnectedEmailPresenter::refreshActivityTabIcon() {
-    if (auto tabs = std::dynamic_pointer_cast<MainTabBarViewController>(AppHelper::mainTabBarController()))
+    if (auto tabs = std::dynamic_pointer_cast<MainTabScreen>(AppHelper::mainTabBarController()))
         tabs->setActivityTabBarItemImage();
 }
 

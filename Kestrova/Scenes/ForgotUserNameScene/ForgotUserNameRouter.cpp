@@ -1,13 +1,15 @@
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameRouter.h"
 
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameViewController.h"
-#include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/LoginRouteInput.h"
 
 void ForgotUserNameRouter::navigateToLoginScene() {
     auto screen = viewController.lock();
     if (!screen || !screen->navigationController()) return;
-    auto login = LoginViewController::getInstance();
-    login->hideBackButton = true;
+    auto login = instantiateRegisteredScreen(LOGIN_STORYBOARD_ID, LOGIN_VC_ID);
+    if (auto input = std::dynamic_pointer_cast<LoginRouteInput>(login)) input->setHideBackButton(true);
     scene::push(viewController, login);
 }

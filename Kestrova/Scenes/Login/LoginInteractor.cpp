@@ -18,7 +18,6 @@
 #include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Core/Console.h"
-#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Security/Keychain.h"
 #include "Platform/Text/Text.h"
 #include "Platform/Time/Date.h"
@@ -211,16 +210,14 @@ void LoginInteractor::accountDiscoveryComplete(const AccountDiscoveryResponseMod
                     {{"prop29", "KESTROVA:T:Login-GetUserDetailsCallFailed-" + error->localizedDescription}});
         return;
     }
-    // The store is brought up to date off the main thread's other work, but the screen is told on the main thread
-    // once the update has finished.
-    auto queue = platform::DispatchQueue::makeSerial("Update common data structures");
-    queue->sync([this, &accountDiscoveryResponseModel] {
-        platform::consoleLine("Account Discovery Email Accounts Call Success");
-        auto& store = AccountManager::sharedInstance();
-        if (accountDiscoveryResponseModel.accountModelsArray) {
-            store.setScannedAccountsDict(*accountDiscoveryResponseModel.accountModelsArray);
-        }
-        if (!store.getScannedAccountsArray()) return;
+    // The account store is the main thread's, as is this reply: the store is brought up to date right here, and the
+    // home screen, which reads it, opens only once it is.
+    platform::consoleLine("Account Discovery Email Accounts Call Success");
+    auto& store = AccountManager::sharedInstance();
+    if (accountDiscoveryResponseModel.accountModelsArray) {
+        store.setScannedAccountsDict(*accountDiscoveryResponseModel.accountModelsArray);
+    }
+    if (store.getScannedAccountsArray()) {
         if (KestrovaManager::user()) {
             auto username = platform::text::lowercased(KestrovaManager::user()->username);
             if (!userKeychainWorker().isFirstScanCompleted(username)) {
@@ -228,7 +225,7 @@ void LoginInteractor::accountDiscoveryComplete(const AccountDiscoveryResponseMod
             }
         }
         platform::consoleLine("Done with all calls and proceed to home screen at: " + nowDescription());
-    });
+    }
     if (presenter) presenter->presentHomeScreen();
 }
 

@@ -4,22 +4,13 @@
 #include "Kestrova/UI/Extensions/StringExtensions.h"
 #include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 
-std::shared_ptr<LoginScreenDisplayLogic> LoginPresenter::loginScreen() const {
-    return std::dynamic_pointer_cast<LoginScreenDisplayLogic>(viewController.lock());
-}
-
 void LoginPresenter::presentHomeScreen() {
     if (auto screen = viewController.lock()) screen->displayHomeScreen();
 }
 
 void LoginPresenter::presentError(const platform::Error& error) {
-    auto screen = viewController.lock();
-    if (!screen) return;
-    auto login = std::dynamic_pointer_cast<LoginScreenDisplayLogic>(screen);
-    if (!login) {
-        screen->displayAlertError(error.localizedDescription, std::nullopt);
-        return;
-    }
+    auto login = viewController.lock();
+    if (!login) return;
     const auto& description = error.localizedDescription;
     switch (static_cast<MessagingError>(error.code)) {
     case MessagingError::invalidUserNameOrPassword:
@@ -47,31 +38,31 @@ void LoginPresenter::presentError(const platform::Error& error) {
 }
 
 void LoginPresenter::presentSystemError(const std::string& message) {
-    if (auto login = loginScreen()) login->displayIncorrectCredentialsError(message);
+    if (auto login = viewController.lock()) login->displayIncorrectCredentialsError(message);
 }
 
 void LoginPresenter::presentLockedOutScreen() {
-    if (auto login = loginScreen()) login->displayLockedOutScreen();
+    if (auto login = viewController.lock()) login->displayLockedOutScreen();
 }
 
 void LoginPresenter::presentEmailScanScene() {
-    if (auto login = loginScreen()) login->displayIncompleteScan();
+    if (auto login = viewController.lock()) login->displayIncompleteScan();
 }
 
 void LoginPresenter::presentLoginStarted() {
-    if (auto login = loginScreen()) login->displayLoginStarted();
+    if (auto login = viewController.lock()) login->displayLoginStarted();
 }
 
 void LoginPresenter::presentBiometricLoginStarted() {
-    if (auto login = loginScreen()) login->displayBiometricLoginStarted();
+    if (auto login = viewController.lock()) login->displayBiometricLoginStarted();
 }
 
 void LoginPresenter::presentRememberMe(bool checked) {
-    if (auto login = loginScreen()) login->displayRememberMe(checked);
+    if (auto login = viewController.lock()) login->displayRememberMe(checked);
 }
 
 void LoginPresenter::presentLocalAuthButton(LocalAuthManager::BiometricType type) {
-    auto login = loginScreen();
+    auto login = viewController.lock();
     if (!login) return;
     switch (type) {
     case LocalAuthManager::BiometricType::touch: login->displayLocalAuthButton("touchIDicon"); break;
@@ -82,21 +73,21 @@ void LoginPresenter::presentLocalAuthButton(LocalAuthManager::BiometricType type
 }
 
 void LoginPresenter::presentPasswordTyped(bool hasText) {
-    if (auto login = loginScreen()) login->displayPasswordButtons(hasText);
+    if (auto login = viewController.lock()) login->displayPasswordButtons(hasText);
 }
 
 void LoginPresenter::presentTypedLogin() {
-    if (auto login = loginScreen()) login->displayTypedLogin();
+    if (auto login = viewController.lock()) login->displayTypedLogin();
 }
 
 void LoginPresenter::presentLocalAuthPrompt() {
-    if (auto login = loginScreen()) login->displayLocalAuthPrompt();
+    if (auto login = viewController.lock()) login->displayLocalAuthPrompt();
 }
 
 void LoginPresenter::presentBiometricUserName(const std::string& userName) {
-    if (auto login = loginScreen()) login->displayBiometricUserName(userName);
+    if (auto login = viewController.lock()) login->displayBiometricUserName(userName);
 }
 
 void LoginPresenter::presentLocalAuthUnsupported(const std::string& message) {
-    if (auto login = loginScreen()) login->displayAlertError(message, std::nullopt);
+    if (auto login = viewController.lock()) login->displayAlertError(message, std::nullopt);
 }

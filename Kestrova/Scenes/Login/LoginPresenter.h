@@ -1,7 +1,7 @@
 #pragma once
-// Turns the login chain's outcomes into calls on the screen that started it, and maps service error codes to the
-// login screen's messages. Serves the login screen and, with the same class, the new-password screen of the
-// recovery flows, to which only the home screen and error alerts reach. Main thread only.
+// Turns the login chain's outcomes and the person's actions on the login screen into calls on that screen, and maps
+// service error codes to its messages. It serves the login screen alone: the new-password screen, which runs the
+// same chain after a reset, has a presenter of its own (NewPasswordLoginPresenter). Main thread only.
 
 #include <memory>
 #include <optional>
@@ -10,7 +10,7 @@
 #include "Kestrova/Core/LocalAuthManager.h"
 #include "Platform/Core/Error.h"
 
-// What the login chain's presenter may ask of a screen. Screens other than the login screen adopt only this.
+// What the login chain's outcomes may ask of a screen: the part the new-password screen shares with the login screen.
 class LoginDisplayLogic {
 public:
     virtual ~LoginDisplayLogic() = default;
@@ -19,7 +19,7 @@ public:
     virtual void displayLockedOutScreen() {}
 };
 
-// The login screen's whole display interface: the presenter reaches these only on the login screen itself.
+// The login screen's whole display interface.
 class LoginScreenDisplayLogic : public LoginDisplayLogic {
 public:
     virtual void displayIncorrectCredentialsError(const std::string& message) = 0;
@@ -61,7 +61,7 @@ public:
 
 class LoginPresenter final : public LoginPresentationLogic {
 public:
-    std::weak_ptr<LoginDisplayLogic> viewController;
+    std::weak_ptr<LoginScreenDisplayLogic> viewController;
 
     void presentHomeScreen() override;
     void presentError(const platform::Error& error) override;
@@ -77,7 +77,4 @@ public:
     void presentLocalAuthPrompt() override;
     void presentBiometricUserName(const std::string& userName) override;
     void presentLocalAuthUnsupported(const std::string& message) override;
-
-private:
-    std::shared_ptr<LoginScreenDisplayLogic> loginScreen() const;
 };

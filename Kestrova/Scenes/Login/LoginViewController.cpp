@@ -9,6 +9,7 @@
 #include "Kestrova/UI/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/UI/Extensions/TextFieldExtensions.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/Extensions/ViewControllerKeyboardExtensions.h"
 #include "Kestrova/UI/Extensions/DeviceExtensions.h"
 #include "Kestrova/UI/Extensions/ViewExtensions.h"
 #include "Kestrova/UI/Extensions/StringExtensions.h"
@@ -25,9 +26,10 @@
 #include "Platform/UI/Navigation/Storyboard.h"
 
 namespace {
-std::shared_ptr<ui::Label> headerLabel(const std::string& text) {
+std::shared_ptr<ui::Label> headerLabel(const std::string& text, const std::string& identifier) {
     auto label = ui::Label::create(text);
     label->setFont(appFont(DefaultFont::medium, 13));
+    label->setAccessibilityIdentifier(identifier);
     label->setTranslatesAutoresizingMaskIntoConstraints(false);
     return label;
 }
@@ -119,10 +121,10 @@ void LoginViewController::loadView() {
     title->setTranslatesAutoresizingMaskIntoConstraints(false);
     form->addSubview(title);
 
-    userNameHeaderLabel = headerLabel(localizedString("QK_Login_Username_Header", "Username"));
+    userNameHeaderLabel = headerLabel(localizedString("QK_Login_Username_Header", "Username"), "LoginUsernameHeader");
     usernameTextField = inputField("LoginUsernameField");
     usernameUnderlineImageView = underline("LoginUsernameUnderline");
-    passwordHeaderLabel = headerLabel(localizedString("QK_Login_Password_Header", "Password"));
+    passwordHeaderLabel = headerLabel(localizedString("QK_Login_Password_Header", "Password"), "LoginPasswordHeader");
     passwordTextField = inputField("LoginPasswordField");
     passwordUnderlineImageView = underline("LoginPasswordUnderline");
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
@@ -349,12 +351,9 @@ void LoginViewController::setupKeyboardInputView() {
 }
 
 void LoginViewController::setKeyboardNotifications() {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    keyboardObservers_ = std::make_unique<KeyboardObservers>();
-    keyboardObservers_->tokens.push_back(
-        center.addObserver(ui::KeyboardWillShowNotification, platform::bindWeak(this, &LoginViewController::keyboardWillShow)));
-    keyboardObservers_->tokens.push_back(
-        center.addObserver(ui::KeyboardWillHideNotification, platform::bindWeak(this, &LoginViewController::keyboardWillHide)));
+    keyboardObservers_ = std::make_unique<KeyboardObservers>(KeyboardObservers{observeKeyboard(
+        *this, ui::KeyboardWillShowNotification, &LoginViewController::keyboardWillShow,
+        &LoginViewController::keyboardWillHide)});
 }
 
 void LoginViewController::hideKeyboard() {

@@ -80,6 +80,7 @@ public:
     std::shared_ptr<LoginRouter> router;
     bool shouldntPromptLocalAuth = false;
     void setShouldntPromptLocalAuth(bool shouldntPrompt) override { shouldntPromptLocalAuth = shouldntPrompt; }
+    void setHideBackButton(bool hide) override { hideBackButton = hide; }
 
     // Life cycle.
     void loadView() override;

@@ -25,7 +25,7 @@ public:
     static std::shared_ptr<MainTabBarViewController> create();
 
     virtual bool showBreachesImage();
-    virtual void setActivityTabBarItemImage();
+    void setActivityTabBarItemImage() override;
     virtual void triggerPageInvoker();
     // Shows the home tab and, a tenth of a second later, the given group on its sphere screen, under whatever
     // is pushed over it. Changes nothing, not even the tab, when the home tab's root is not the sphere screen.

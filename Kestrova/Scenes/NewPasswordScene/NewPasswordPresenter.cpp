@@ -47,13 +47,16 @@ void NewPasswordPresenter::presentError(const platform::Error& error) {
     if (auto screen = viewController.lock()) screen->displayError(error);
 }
 
-NewPasswordLoginPresenter::NewPasswordLoginPresenter(std::weak_ptr<LoginDisplayLogic> view) : view_(std::move(view)) {
-    loginPresenter_.viewController = view_;
+NewPasswordLoginPresenter::NewPasswordLoginPresenter(std::weak_ptr<LoginDisplayLogic> view) : view_(std::move(view)) {}
+
+void NewPasswordLoginPresenter::presentHomeScreen() {
+    if (auto screen = view_.lock()) screen->displayHomeScreen();
 }
 
-void NewPasswordLoginPresenter::presentHomeScreen() { loginPresenter_.presentHomeScreen(); }
-
-void NewPasswordLoginPresenter::presentError(const platform::Error& error) { loginPresenter_.presentError(error); }
+// The service's own message: the login screen's mapping of codes to its inline error has no place here.
+void NewPasswordLoginPresenter::presentError(const platform::Error& error) {
+    if (auto screen = view_.lock()) screen->displayAlertError(error.localizedDescription, std::nullopt);
+}
 
 void NewPasswordLoginPresenter::presentSystemError(const std::string& message) {
     if (auto screen = view_.lock()) screen->displayAlertError(message, std::nullopt);

@@ -62,10 +62,10 @@ public:
     void presentError(const platform::Error& error) override;
 };
 
-// The login chain's presenter for the login after a reset. The login screen's own presenter answers the home
-// screen and errors; the outcomes it keeps for the login screen (a lock-out, no connected mailbox, a system
-// error) reach this screen as a login alert instead, whose button leads to the login screen, so the screen never
-// stays under its loading overlay.
+// The login chain's presenter for the login after a reset, this screen's counterpart of the login screen's
+// presenter: the home screen opens, an error shows as an untitled alert carrying its description, and the outcomes
+// only the login screen shows (a lock-out, no connected mailbox, a system error) reach this screen as a login alert
+// instead, whose button leads to the login screen, so the screen never stays under its loading overlay.
 class NewPasswordLoginPresenter final : public LoginPresentationLogic {
 public:
     explicit NewPasswordLoginPresenter(std::weak_ptr<LoginDisplayLogic> view);
@@ -78,5 +78,4 @@ public:
 
 private:
     std::weak_ptr<LoginDisplayLogic> view_;
-    LoginPresenter loginPresenter_;
 };

@@ -1,17 +1,16 @@
 #include "Kestrova/Scenes/Premium/PremiumRouter.h"
 
 #include "Kestrova/Scenes/Premium/PremiumViewController.h"
-#include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionViewController.h"
-#include "Kestrova/Scenes/PremiumUserWelcome/PremiumUserWelcomeViewController.h"
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Core/Constants.h"
 
 void PremiumRouter::navigateToPremiumUserWelcomeScene() {
-    scene::push(viewController, PremiumUserWelcomeViewController::getInstance());
+    scene::pushRegistered(viewController, PREMIUM_USER_WELCOME_STORYBOARD_NAME, PREMIUM_USER_WELCOME_STORYBOARD_ID);
 }
 
 void PremiumRouter::navigateToPremiumTermsAndConditionScene() {
-    scene::push(viewController, PremiumTermsAndConditionViewController::getInstance());
+    scene::pushRegistered(viewController, PREMIUM_TERMS_AND_CONDITION_STORYBOARD_NAME,
+                          PREMIUM_TERMS_AND_CONDITION_STORYBOARD_ID);
 }
 
 // Settings belong to another flow; a build without them leaves the user on the premium tab.

@@ -2,17 +2,15 @@
 // What the sign-up profile steps share on screen: the layout every step starts from (the blue background, the
 // step count and the heading at the top, inside a scroll view on the steps that scroll for the keyboard), the
 // forward item on the right of the navigation bar (the app font's medium face at 17 points, white, and white at
-// the step's own alpha while disabled) and the keyboard observers.
-// Main thread only.
+// the step's own alpha while disabled); the steps follow the keyboard with observeKeyboard
+// (ViewControllerKeyboardExtensions.h). Main thread only.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Platform/Core/BindWeak.h"
-#include "Platform/Foundation/NotificationCenter.h"
-#include "Platform/UI/App/Application.h"
+#include "Kestrova/UI/Extensions/ViewControllerKeyboardExtensions.h"
 #include "Platform/UI/Navigation/BarItems.h"
 #include "Platform/UI/Views/Label.h"
 #include "Platform/UI/Lists/ScrollView.h"
@@ -36,16 +34,3 @@ SignUpStepLayout makeSignUpStepLayout(ui::ViewController& controller, const std:
 std::shared_ptr<ui::BarButtonItem> makeSignUpNextItem(const std::string& title, double disabledAlpha,
                                                       const std::string& accessibilityIdentifier,
                                                       std::function<void()> action);
-
-// Observes the keyboard's `showNotification` and its will-hide notification for as long as the tokens live;
-// the handlers run only while the controller does.
-template <typename Controller>
-std::vector<platform::NotificationToken> observeKeyboard(Controller& controller, const char* showNotification,
-                                                         void (Controller::*onShow)(const platform::Notification&),
-                                                         void (Controller::*onHide)(const platform::Notification&)) {
-    auto& center = platform::NotificationCenter::defaultCenter();
-    std::vector<platform::NotificationToken> tokens;
-    tokens.push_back(center.addObserver(showNotification, platform::bindWeak(&controller, onShow)));
-    tokens.push_back(center.addObserver(ui::KeyboardWillHideNotification, platform::bindWeak(&controller, onHide)));
-    return tokens;
-}

@@ -14,6 +14,7 @@
 #include "Platform/UI/Navigation/BarItems.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/Views/Control.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 
 using testsupport::runLoop;
@@ -47,8 +48,7 @@ TEST_F(LoginEndToEndTest, TheRunCommandStartsOnTheMockAndAUserLogsInToTheMainTab
 
     ASSERT_TRUE(driver.tap("WelcomeLoginButton"));
     driver.settle();
-    auto login = std::dynamic_pointer_cast<LoginViewController>(stack->topViewController());
-    ASSERT_TRUE(login);
+    ASSERT_TRUE(std::dynamic_pointer_cast<LoginViewController>(stack->topViewController()));
     // A name longer than the field: the field scrolls so its end and the caret stay in view.
     const std::string longName = "mock.user.with.a.rather.long.name@example-mailbox.com";
     driver.type(longName);
@@ -62,8 +62,9 @@ TEST_F(LoginEndToEndTest, TheRunCommandStartsOnTheMockAndAUserLogsInToTheMainTab
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->convertRectTo(bar->bounds(), nullptr).maxY(), driver.window()->bounds().height())
         << "the sign-up bar docks at the bottom: a hardware keyboard takes no room";
-    ASSERT_TRUE(login->loginItem()->isEnabled());
-    login->loginItem()->perform();
+    auto loginItem = std::dynamic_pointer_cast<ui::Control>(driver.find("LoginItem"));
+    ASSERT_TRUE(loginItem && loginItem->isEnabled());
+    ASSERT_TRUE(driver.tap(loginItem));
 
     for (int step = 0; step < 100 && !std::dynamic_pointer_cast<MainTabBarViewController>(stack->topViewController());
          ++step) {

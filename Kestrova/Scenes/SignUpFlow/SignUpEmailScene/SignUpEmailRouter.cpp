@@ -2,11 +2,10 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailViewController.h"
-#include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordViewController.h"
 #include "Kestrova/Core/Constants.h"
 
 void SignUpEmailRouter::navigateToSignUpPasswordScene() {
-    scene::push(viewController, SignUpPasswordViewController::getInstance());
+    scene::pushRegistered(viewController, SIGNUP_PASSWORD_STORYBOARD_NAME, SIGNUP_PASSWORD_STORYBOARD_ID);
 }
 
 void SignUpEmailRouter::navigateToLoginScene() {

@@ -2,13 +2,15 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameViewController.h"
-#include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
 #include "Kestrova/Core/Constants.h"
+#include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Kestrova/UI/SignUpUserNameRouteInput.h"
 
 void SignUpFullNameRouter::navigateToSignUpUserNameScene(const std::string& firstName) {
-    auto userName = SignUpUserNameViewController::getInstance();
+    // The user-name step's storyboard names are its own literals.
+    auto userName = instantiateRegisteredScreen("SignUpUserName", "SignUpUserNameVCID");
     // Before the view loads: the greeting is built from it then.
-    userName->firstName = firstName;
+    if (auto input = std::dynamic_pointer_cast<SignUpUserNameRouteInput>(userName)) input->setFirstName(firstName);
     scene::push(viewController, userName);
 }
 

@@ -2,8 +2,8 @@
 
 #include "Kestrova/Scenes/SceneScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordViewController.h"
-#include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeViewController.h"
+#include "Kestrova/Core/Constants.h"
 
 void SignUpPasswordRouter::navigateToSignUpZipCodeScreen() {
-    scene::push(viewController, SignUpZipCodeViewController::getInstance());
+    scene::pushRegistered(viewController, SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID);
 }

@@ -1,7 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameRouter.h"
 
 #include "Kestrova/Scenes/SceneScaffold.h"
-#include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Core/Constants.h"
@@ -19,7 +18,7 @@ void reportPageView(const std::string& path) {
 }  // namespace
 
 void SignUpUserNameRouter::navigateToEmailScene() {
-    scene::push(viewController, SignUpEmailViewController::getInstance());
+    scene::pushRegistered(viewController, SIGNUP_EMAIL_STORYBOARD_ID, SIGNUP_EMAIL_VC_ID);
 }
 
 void SignUpUserNameRouter::navigateToTermsAndConditionsScene() {

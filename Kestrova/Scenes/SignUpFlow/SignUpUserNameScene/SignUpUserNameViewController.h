@@ -12,6 +12,7 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNamePresenter.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameRouter.h"
 #include "Kestrova/UI/CustomTextInputComponent/CustomTextInputComponentView.h"
+#include "Kestrova/UI/SignUpUserNameRouteInput.h"
 #include "Platform/Core/Factory.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Navigation/BarItems.h"
@@ -22,7 +23,8 @@
 
 class SignUpUserNameViewController final : public ui::ViewController,
                                            public SignUpUserNameDisplayLogic,
-                                           public CustomTextInputComponentViewDelegate {
+                                           public CustomTextInputComponentViewDelegate,
+                                           public SignUpUserNameRouteInput {
 public:
     static std::shared_ptr<SignUpUserNameViewController> getInstance();
     static std::shared_ptr<SignUpUserNameViewController> create();
@@ -41,6 +43,7 @@ public:
     double keyboardHeight = 0;
     // Handed over by the full-name step before the view loads.
     std::string firstName;
+    void setFirstName(const std::string& name) override { firstName = name; }
     std::shared_ptr<ui::BarButtonItem> rightBarButton();
 
     static ui::Color linkBlue();

@@ -60,7 +60,7 @@ TEST_F(LoginLinkTest, TheLinkOpensANewLoginScreenForTheUserWhoLastLoggedInAndHol
     EXPECT_NE(pushed, first);
     driver.advance(0.5);
     EXPECT_FALSE(driver.alert());
-    EXPECT_EQ(pushed->usernameTextField->text(), "Ann");
+    EXPECT_EQ(driver.text("LoginUsernameField"), "Ann");
 }
 
 }  // namespace

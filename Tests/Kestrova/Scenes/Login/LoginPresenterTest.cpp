@@ -10,17 +10,6 @@
 
 namespace {
 
-// The new-password screen's side: only the required operations and the locked-out screen.
-class NewPasswordScreenSpy : public LoginDisplayLogic {
-public:
-    void displayHomeScreen() override { calls.push_back("home"); }
-    void displayAlertError(const std::string& message, const std::optional<std::string>& title) override {
-        calls.push_back("alert [" + title.value_or("<none>") + "] " + message);
-    }
-    void displayLockedOutScreen() override { calls.push_back("locked out"); }
-    std::vector<std::string> calls;
-};
-
 class LoginScreenSpy final : public LoginScreenDisplayLogic {
 public:
     void displayHomeScreen() override { calls.push_back("home"); }
@@ -69,18 +58,6 @@ TEST_F(LoginPresenterTest, ErrorsOnTheLoginScreenAreShownByCode) {
             EXPECT_EQ(tag(actions[0], "prop29"), "KESTROVA:U:Login-IncorrectUsernameOrPassword");
         }
     }
-}
-
-TEST_F(LoginPresenterTest, TheNewPasswordScreenGetsOnlyTheHomeScreenAndUntitledAlerts) {
-    auto screen = std::make_shared<NewPasswordScreenSpy>();
-    LoginPresenter presenter;
-    presenter.viewController = screen;
-    presenter.presentError({"QK", 1000014, "Service says no"});
-    presenter.presentSystemError("system");
-    presenter.presentLockedOutScreen();
-    presenter.presentEmailScanScene();
-    presenter.presentHomeScreen();
-    EXPECT_EQ(screen->calls, (std::vector<std::string>{"alert [<none>] Service says no", "home"}));
 }
 
 TEST_F(LoginPresenterTest, TheOtherOutcomesReachTheLoginScreenAndNothingReachesAScreenThatIsGone) {

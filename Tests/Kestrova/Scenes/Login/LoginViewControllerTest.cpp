@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,19 +16,24 @@
 #include "Kestrova/Core/GlobalVariables.h"
 #include "Kestrova/Core/KestrovaManager.h"
 #include "Kestrova/Core/LocalAuthManager.h"
+#include "Kestrova/UI/LoginRouteInput.h"
 #include "Kestrova/UI/PreviousVCHolder.h"
 #include "Kestrova/Core/Messaging/MessagingApigee.h"
 #include "Kestrova/Core/UserDefaultsHelper.h"
 #include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 #include "Platform/UI/Navigation/AlertController.h"
 #include "Platform/UI/App/Application.h"
-#include "Platform/UI/Navigation/BarItems.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/Storyboard.h"
 #include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/Text/TextField.h"
+#include "Platform/UI/Views/Control.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Kestrova/Core/Messaging/ServiceTestServer.h"
+#include "Tests/Support/RecordingMessaging.h"
 
 using nlohmann::json;
 using testsupport::runLoop;
@@ -34,20 +41,6 @@ using testsupport::ScriptedReply;
 using ui::testing::UITestDriver;
 
 namespace {
-
-// The screen's own interactor decides; this worker underneath it records which service steps that decision asks
-// for and answers none of them.
-class WorkerSpy final : public LoginWorker {
-public:
-    void signOutAuth0() override { calls.push_back("sign out"); }
-    void validateAuth0Login(const std::string& username, const std::string& password, LoginRequest::Scope,
-                            Completion) override {
-        calls.push_back("login " + username + "|" + password);
-    }
-    void validateAuth0LoginWithRefreshToken(const std::string&, Completion) override { calls.push_back("refresh login"); }
-    void renewRefreshToken(Completion) override { calls.push_back("renew"); }
-    std::vector<std::string> calls;
-};
 
 // The screens the login screen's routes lead to, by the names the tests give them.
 std::string routeName(const ui::ViewController& screen) {
@@ -62,33 +55,57 @@ std::string routeName(const ui::ViewController& screen) {
 
 class LoginScreenTest : public scenetest::SceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-    }
     void TearDown() override {
         driver_.reset();
         testing::setMessagingInstance(nullptr);
         SceneTest::TearDown();
     }
 
-    // The login screen over the welcome screen, as the welcome screen's Login button leaves it.
-    std::shared_ptr<LoginViewController> show(const std::function<void(LoginViewController&)>& prepare = nullptr) {
-        login_ = LoginViewController::getInstance();
-        if (prepare) prepare(*login_);
+    // The login screen over the welcome screen, as the welcome screen's Login button leaves it. `prepare` sets what
+    // an opening route may set before the screen shows.
+    void show(const std::function<void(LoginRouteInput&)>& prepare = nullptr) {
+        auto login = LoginViewController::getInstance();
+        if (prepare) prepare(*login);
         stack_ = ui::NavigationController::create(WelcomeViewController::getInstance());
         driver_ = std::make_unique<UITestDriver>(UITestDriver::show(stack_));
-        stack_->pushViewController(login_, false);
+        stack_->pushViewController(login, false);
         driver_->settle();
-        return login_;
     }
-    std::shared_ptr<WorkerSpy> spyOn(LoginViewController& login) {
-        auto spy = std::make_shared<WorkerSpy>();
-        auto interactor = std::dynamic_pointer_cast<LoginInteractor>(login.interactor);
-        if (interactor) interactor->setWorker(spy);
-        return spy;
+    // A back-end that records the service calls the screen's actions lead to and answers only when told.
+    std::shared_ptr<RecordingMessaging> recordServiceCalls() {
+        auto recording = std::make_shared<RecordingMessaging>();
+        testing::setMessagingInstance(recording);
+        return recording;
     }
-    bool loginItemEnabled() { return login_->loginItem()->isEnabled(); }
+
+    template <typename View>
+    std::shared_ptr<View> find(const std::string& identifier) const {
+        return std::dynamic_pointer_cast<View>(driver_->find(identifier));
+    }
+    std::shared_ptr<ui::TextField> field(const std::string& identifier) const { return find<ui::TextField>(identifier); }
+    std::string fieldText(const std::string& identifier) const {
+        auto found = field(identifier);
+        return found ? found->text() : "(no field " + identifier + ")";
+    }
+    bool loginItemEnabled() const {
+        auto item = find<ui::Control>("LoginItem");
+        return item && item->isEnabled();
+    }
+    bool onLoginScreen() const { return stack_->topViewController()->className() == "LoginViewController"; }
     std::string topName() const { return routeName(*stack_->topViewController()); }
+
+    // Taps the field, as a person does before typing, and types.
+    void typeInto(const std::string& identifier, const std::string& text) {
+        ASSERT_TRUE(driver_->tap(identifier)) << identifier;
+        driver_->type(text);
+    }
+    void logIn(const std::string& userName, const std::string& password) {
+        typeInto("LoginUsernameField", userName);
+        typeInto("LoginPasswordField", password);
+        driver_->advance(0.1);
+        ASSERT_TRUE(driver_->tap("LoginItem"));
+        driver_->runUntilIdle();
+    }
     // Taps the alert's default-style button, whatever its text.
     bool tapDefaultAlertButton() {
         auto alert = driver_->alert();
@@ -101,25 +118,32 @@ protected:
         }
         return false;
     }
-    void typeInto(const std::shared_ptr<ui::TextField>& field, const std::string& text) {
-        field->becomeFirstResponder();
-        driver_->type(text);
+    // Runs real I/O and virtual time together until `done` holds, or gives up.
+    bool reached(const std::function<bool()>& done) {
+        for (int step = 0; step < 200 && !done(); ++step) {
+            runLoop().runUntil(done, 0.05);
+            driver_->advance(0.1);
+        }
+        return done();
+    }
+    bool onMainTabScreen() const {
+        return std::dynamic_pointer_cast<MainTabBarViewController>(stack_->topViewController()) != nullptr;
     }
 
-    std::shared_ptr<LoginViewController> login_;
     std::shared_ptr<ui::NavigationController> stack_;
     std::unique_ptr<UITestDriver> driver_;
 };
 
 TEST_F(LoginScreenTest, TheScreenAppearsReadyForAUserNameWithBiometricLoginOff) {
     show();
-    auto userName = std::dynamic_pointer_cast<ui::TextField>(driver_->find("LoginUsernameField"));
-    auto password = std::dynamic_pointer_cast<ui::TextField>(driver_->find("LoginPasswordField"));
+    auto userName = field("LoginUsernameField");
+    auto password = field("LoginPasswordField");
     ASSERT_TRUE(userName && password);
     EXPECT_EQ(driver_->firstResponder(), userName) << "the keyboard is up for the user name";
     EXPECT_TRUE(password->isSecureTextEntry());
-    EXPECT_NE(driver_->findText("Password"), nullptr) << "the empty password field shows its placeholder";
-    for (const auto* hidden : {"LoginErrorLabel", "LoginErrorIcon", "LoginLocalAuthButton", "LoginShowPasswordButton"})
+    EXPECT_EQ(driver_->findText("Password"), password) << "the empty password field shows its placeholder";
+    for (const auto* hidden : {"LoginErrorLabel", "LoginErrorIcon", "LoginLocalAuthButton", "LoginShowPasswordButton",
+                               "LoginPasswordHeader"})
         EXPECT_EQ(driver_->find(hidden), nullptr) << hidden;
     EXPECT_FALSE(loginItemEnabled()) << "nothing to log in with yet";
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Login").size(), 1u);
@@ -128,36 +152,37 @@ TEST_F(LoginScreenTest, TheScreenAppearsReadyForAUserNameWithBiometricLoginOff) 
 
 TEST_F(LoginScreenTest, TheBackItemReturnsToTheWelcomeScreenUnlessTheScreenIsOpenedWithoutOne) {
     show();
-    EXPECT_TRUE(login_->navigationItem().hidesBackButton()) << "the bar's own back button stays hidden";
+    EXPECT_EQ(driver_->find("BackButton"), nullptr) << "the bar's own back button stays hidden";
     ASSERT_TRUE(driver_->tap("LoginBackItem"));
     driver_->settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<WelcomeViewController>(stack_->topViewController()));
 
-    show([](LoginViewController& login) { login.hideBackButton = true; });
+    show([](LoginRouteInput& login) { login.setHideBackButton(true); });
     EXPECT_EQ(driver_->find("LoginBackItem"), nullptr);
+    EXPECT_EQ(driver_->find("BackButton"), nullptr);
 }
 
 TEST_F(LoginScreenTest, TheUserNameFieldShowsItsActiveStateBeforeThePushSlides) {
     stack_ = ui::NavigationController::create(WelcomeViewController::getInstance());
     driver_ = std::make_unique<UITestDriver>(UITestDriver::show(stack_));
     ASSERT_TRUE(driver_->tap("WelcomeLoginButton"));
-    login_ = std::dynamic_pointer_cast<LoginViewController>(stack_->topViewController());
-    ASSERT_TRUE(login_);
+    ASSERT_TRUE(onLoginScreen());
     // The slide has only begun: the screen is still moving in from the right.
-    EXPECT_GT(login_->view()->presentationFrame().minX(), 0);
+    EXPECT_GT(stack_->topViewController()->view()->presentationFrame().minX(), 0);
     auto underline = driver_->find("LoginUsernameUnderline");
-    ASSERT_TRUE(underline);
+    auto header = find<ui::Label>("LoginUsernameHeader");
+    ASSERT_TRUE(underline && header);
     EXPECT_EQ(underline->backgroundColor(), LoginViewController::activeStatusColor());
-    EXPECT_EQ(login_->userNameHeaderLabel->textColor(), LoginViewController::activeStatusColor());
-    EXPECT_EQ(driver_->firstResponder(), login_->usernameTextField);
+    EXPECT_EQ(header->textColor(), LoginViewController::activeStatusColor());
+    EXPECT_EQ(driver_->firstResponder(), field("LoginUsernameField"));
 }
 
 TEST_F(LoginScreenTest, TheLoginItemFollowsBothFieldsATenthOfASecondAfterEachEdit) {
     show();
-    typeInto(login_->usernameTextField, "a");
+    typeInto("LoginUsernameField", "a");
     driver_->advance(0.1);
     EXPECT_FALSE(loginItemEnabled()) << "the password is still empty";
-    typeInto(login_->passwordTextField, "b");
+    typeInto("LoginPasswordField", "b");
     EXPECT_FALSE(loginItemEnabled()) << "not before the delay";
     driver_->advance(0.1);
     EXPECT_TRUE(loginItemEnabled());
@@ -168,43 +193,56 @@ TEST_F(LoginScreenTest, TheLoginItemFollowsBothFieldsATenthOfASecondAfterEachEdi
 
 TEST_F(LoginScreenTest, FieldsLeftEmptyOrFilledTakeTheirInactiveStates) {
     show();
-    typeInto(login_->usernameTextField, "ann");
-    login_->passwordTextField->becomeFirstResponder();
+    typeInto("LoginUsernameField", "ann");
+    ASSERT_TRUE(driver_->tap("LoginPasswordField"));
     driver_->runUntilIdle();
-    EXPECT_EQ(login_->userNameHeaderLabel->textColor(), LoginViewController::inactiveWithContentStatusColor());
-    EXPECT_EQ(login_->usernameUnderlineImageView->backgroundColor(), LoginViewController::inactiveWithContentStatusColor());
-    login_->usernameTextField->becomeFirstResponder();
+    auto userNameHeader = find<ui::Label>("LoginUsernameHeader");
+    ASSERT_TRUE(userNameHeader);
+    EXPECT_EQ(userNameHeader->textColor(), LoginViewController::inactiveWithContentStatusColor());
+    EXPECT_EQ(driver_->find("LoginUsernameUnderline")->backgroundColor(),
+              LoginViewController::inactiveWithContentStatusColor());
+    ASSERT_TRUE(driver_->tap("LoginUsernameField"));
     driver_->runUntilIdle();
-    EXPECT_TRUE(login_->passwordHeaderLabel->isHidden());
-    EXPECT_EQ(login_->passwordUnderlineImageView->backgroundColor(), LoginViewController::inactiveStatusColor());
-    EXPECT_EQ(login_->passwordTextField->attributedPlaceholder()->string(), "Password");
+    EXPECT_EQ(driver_->find("LoginPasswordHeader"), nullptr);
+    EXPECT_EQ(driver_->find("LoginPasswordUnderline")->backgroundColor(), LoginViewController::inactiveStatusColor());
+    EXPECT_EQ(driver_->findText("Password"), field("LoginPasswordField")) << "the placeholder is back";
 }
 
 TEST_F(LoginScreenTest, ReturnMovesOnFromTheUserNameAndLogsInFromThePasswordWithTheNameLowerCased) {
-    std::shared_ptr<WorkerSpy> spy;
-    show([&](LoginViewController& login) { spy = spyOn(login); });
+    auto service = recordServiceCalls();
+    show();
+    // What an earlier session left: only the login item's path ends it.
+    KestrovaManager::isLoggedIn() = true;
     driver_->pressReturn();
-    EXPECT_EQ(driver_->firstResponder(), login_->usernameTextField) << "an empty user name goes nowhere";
+    EXPECT_EQ(driver_->firstResponder(), field("LoginUsernameField")) << "an empty user name goes nowhere";
     driver_->type("Ann.Smith");
     driver_->pressReturn();
-    EXPECT_EQ(driver_->firstResponder(), login_->passwordTextField);
+    EXPECT_EQ(driver_->firstResponder(), field("LoginPasswordField"));
     driver_->type("Pass Word");
     driver_->pressReturn();
     driver_->runUntilIdle();
-    EXPECT_EQ(spy->calls, std::vector<std::string>{"login ann.smith|Pass Word"}) << "no sign-out on this path";
+    auto logins = service->callsOf("login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].body["username"], "ann.smith");
+    EXPECT_EQ(logins[0].body["password"], "Pass Word");
+    EXPECT_TRUE(KestrovaManager::isLoggedIn()) << "no sign-out on this path";
     ASSERT_TRUE(KestrovaManager::user());
     EXPECT_EQ(KestrovaManager::user()->username, "ann.smith");
 }
 
 TEST_F(LoginScreenTest, TheLoginItemSignsOutFirstThenLogsInWithTheNameLowerCased) {
-    std::shared_ptr<WorkerSpy> spy;
-    show([&](LoginViewController& login) { spy = spyOn(login); });
-    typeInto(login_->usernameTextField, "AnN");
-    typeInto(login_->passwordTextField, " Pw ");
-    driver_->advance(0.1);
-    login_->loginItem()->perform();
-    driver_->runUntilIdle();
-    EXPECT_EQ(spy->calls, (std::vector<std::string>{"sign out", "login ann| Pw "}));
+    auto service = recordServiceCalls();
+    show();
+    KestrovaManager::isLoggedIn() = true;
+    logIn("AnN", " Pw ");
+    EXPECT_FALSE(KestrovaManager::isLoggedIn()) << "the earlier session is over";
+    // The sign-out came first: it would have taken the login's user record with it.
+    ASSERT_TRUE(KestrovaManager::user());
+    EXPECT_EQ(KestrovaManager::user()->username, "ann");
+    auto logins = service->callsOf("login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].body["username"], "ann");
+    EXPECT_EQ(logins[0].body["password"], " Pw ");
     auto taps = hitsNamed("action", "Login");
     ASSERT_EQ(taps.size(), 1u);
     EXPECT_EQ(tag(taps[0], "prop12"), "/Kestrova/App/Login");
@@ -240,15 +278,15 @@ TEST_F(LoginScreenTest, NeedHelpAndSignUpAreReportedBeforeTheirScreensOpen) {
 }
 
 TEST_F(LoginScreenTest, TheInlineErrorIsReportedAsAPageView) {
+    auto service = recordServiceCalls();
     show();
+    logIn("ann", "pw");
     sink_->clear();
-    LoginPresenter presenter;
-    presenter.viewController = login_;
-    presenter.presentSystemError("Something went wrong. Please try again later.");
+    service->fail("login", {"QK", 666, "Something went wrong. Please try again later."});
     auto views = hitsNamed("state", "/Kestrova/App/Login");
     ASSERT_EQ(views.size(), 1u);
     EXPECT_EQ(tag(views[0], "prop29"), "KESTROVA:T:SomethingWentWrongWithOurSystem");
-    EXPECT_FALSE(login_->errorLabel->isHidden());
+    EXPECT_NE(driver_->find("LoginErrorLabel"), nullptr);
 }
 
 TEST_F(LoginScreenTest, ErrorsAreShownByCode) {
@@ -258,45 +296,54 @@ TEST_F(LoginScreenTest, ErrorsAreShownByCode) {
         std::optional<std::string> alertMessage;
         bool inlineError;
         std::string top;
+        // The unverified-user offer leaves the item as the typing left it: its Ok resumes sign-up instead.
+        bool loginItemAfter = false;
     };
     const std::vector<Case> cases = {
         {1000014, "Service says no", "The username or password you entered is incorrect. Please try again.", true,
          "LoginViewController"},
         {1000002, std::nullopt, std::nullopt, false, "user lock"},
-        {1000015, "Finish signing up", std::nullopt, false, "LoginViewController"},
+        {1000015, "Finish signing up", std::nullopt, false, "LoginViewController", true},
         {-1009, "No Internet Connection", "Your device is offline. Please make sure it's connected.", false,
          "LoginViewController"},
         {666, std::nullopt, std::nullopt, true, "LoginViewController"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.code);
+        auto service = recordServiceCalls();
         show();
-        LoginPresenter presenter;
-        presenter.viewController = login_;
-        presenter.presentError({"QK", testCase.code, "Service says no"});
+        logIn("ann", "pw");
+        service->fail("login", {"QK", testCase.code, "Service says no"});
         driver_->settle();
         auto alert = driver_->alert();
         EXPECT_EQ(alert ? std::optional<std::string>(alert->alertTitle().value_or("")) : std::nullopt, testCase.alertTitle);
         if (alert && testCase.alertMessage) {
             EXPECT_EQ(alert->message(), testCase.alertMessage);
         }
-        EXPECT_EQ(!login_->errorLabel->isHidden(), testCase.inlineError);
-        if (testCase.inlineError) {
-            EXPECT_EQ(login_->errorLabel->text(), "Service says no");
-            EXPECT_FALSE(login_->errorIconImageView->isHidden());
-            EXPECT_FALSE(login_->passwordHeaderLabel->isHidden());
-            EXPECT_EQ(login_->rememberMeStackTopConstraint->priority(), 750);
+        auto errorLabel = find<ui::Label>("LoginErrorLabel");
+        EXPECT_EQ(errorLabel != nullptr, testCase.inlineError);
+        if (testCase.inlineError && errorLabel) {
+            EXPECT_EQ(errorLabel->text(), "Service says no");
+            EXPECT_NE(driver_->find("LoginErrorIcon"), nullptr);
+            EXPECT_NE(driver_->find("LoginPasswordHeader"), nullptr);
+            // While the error shows, the remember-me row moves down under it.
+            auto rememberMe = driver_->find("LoginRememberMeButton");
+            ASSERT_TRUE(rememberMe);
+            EXPECT_DOUBLE_EQ(rememberMe->frame().minY(), errorLabel->frame().maxY() + 18);
         }
         EXPECT_EQ(topName(), testCase.top);
-        EXPECT_FALSE(loginItemEnabled());
+        EXPECT_EQ(loginItemEnabled(), testCase.loginItemAfter);
+        if (alert) ASSERT_TRUE(tapDefaultAlertButton());
+        // Once its alert is gone, the inline error stays under the fields.
+        if (testCase.code == 1000014) ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Login", "incorrect-password")));
     }
 }
 
 TEST_F(LoginScreenTest, AnUnverifiedUserResumesSignUpAtTheZipCodeWithTheTypedCredentials) {
+    auto service = recordServiceCalls();
     show();
-    typeInto(login_->usernameTextField, "AnN");
-    typeInto(login_->passwordTextField, "Pw 1");
-    login_->displayUnverifiedUserAlert();
+    logIn("AnN", "Pw 1");
+    service->fail("login", {"QK", 1000015, "Not enrolled"});
     driver_->settle();
     ASSERT_TRUE(tapDefaultAlertButton());
     EXPECT_EQ(topName(), "zip code");
@@ -307,7 +354,10 @@ TEST_F(LoginScreenTest, AnUnverifiedUserResumesSignUpAtTheZipCodeWithTheTypedCre
 
 TEST_F(LoginScreenTest, TheCodeStepOpensOnTopKnowingThatTheLoginFlowOpenedIt) {
     show();
-    login_->router->navigateToVerificationCodeScreen();
+    // No control of the screen takes this route: it is the login router's, for the flows that share it.
+    auto router = LoginRouter::create();
+    router->viewController = std::dynamic_pointer_cast<LoginViewController>(stack_->topViewController());
+    router->navigateToVerificationCodeScreen();
     driver_->settle();
     // The sign-up flow's own code screen, which several flows open, told that the login flow opened it.
     ASSERT_EQ(stack_->topViewController()->className(), "SignUpCodeVerificationViewController");
@@ -317,16 +367,22 @@ TEST_F(LoginScreenTest, TheCodeStepOpensOnTopKnowingThatTheLoginFlowOpenedIt) {
 }
 
 TEST_F(LoginScreenTest, OnlyTheNoInternetAlertGivesTheLoginItemBack) {
+    auto service = recordServiceCalls();
     show();
-    for (const auto& [message, enabled] : std::vector<std::pair<std::string, bool>>{
-             {"No internet connection. Please try again when you have a connection.", true}, {"Other", false}}) {
-        SCOPED_TRACE(message);
-        login_->displayAlertError(message, std::nullopt);
-        driver_->settle();
-        ASSERT_TRUE(driver_->alert());
-        ASSERT_TRUE(tapDefaultAlertButton());
-        EXPECT_EQ(loginItemEnabled(), enabled);
-    }
+    logIn("ann", "pw");
+    // The offline alert of a failed login says it in other words: its button leaves the item off.
+    service->fail("login", {"QK", -1009, "offline"});
+    driver_->settle();
+    ASSERT_TRUE(driver_->alert());
+    ASSERT_TRUE(tapDefaultAlertButton());
+    EXPECT_FALSE(loginItemEnabled());
+    // No outcome of the login chain carries the no-internet message itself, so the presenter's side says it.
+    LoginScreenDisplayLogic& display = *std::dynamic_pointer_cast<LoginViewController>(stack_->topViewController());
+    display.displayAlertError("No internet connection. Please try again when you have a connection.", std::nullopt);
+    driver_->settle();
+    ASSERT_TRUE(driver_->alert());
+    ASSERT_TRUE(tapDefaultAlertButton());
+    EXPECT_TRUE(loginItemEnabled());
 }
 
 TEST_F(LoginScreenTest, ABiometricLoginFillsTheNameAndRenewsTheSessionOnSuccess) {
@@ -334,58 +390,71 @@ TEST_F(LoginScreenTest, ABiometricLoginFillsTheNameAndRenewsTheSessionOnSuccess)
     UserKeychainStorageWorker::storeRefreshToken("refresh", "Ann.Smith");
     device_->setBiometry(platform::LABiometryType::faceID);
     device_->answerNext({true, std::nullopt, 0.5});
-    std::shared_ptr<WorkerSpy> spy;
-    show([&](LoginViewController& login) { spy = spyOn(login); });
+    auto service = recordServiceCalls();
+    show();
     EXPECT_EQ(device_->reasons(), std::vector<std::string>{"Unlock using Face ID"});
-    EXPECT_FALSE(login_->localAuthButton->isHidden());
+    EXPECT_NE(driver_->find("LoginLocalAuthButton"), nullptr);
     driver_->advance(0.6);
-    EXPECT_EQ(login_->usernameTextField->text(), "ann.smith");
-    EXPECT_EQ(spy->calls, std::vector<std::string>{"renew"});
+    EXPECT_EQ(fieldText("LoginUsernameField"), "ann.smith");
+    EXPECT_EQ(service->callsOf("renewAccessToken").size(), 1u);
+    EXPECT_TRUE(service->callsOf("login").empty());
     EXPECT_FALSE(loginItemEnabled());
-    EXPECT_FALSE(login_->usernameTextField->isUserInteractionEnabled());
-    EXPECT_FALSE(login_->passwordTextField->isUserInteractionEnabled());
+    for (const auto* identifier : {"LoginUsernameField", "LoginPasswordField"}) {
+        auto entry = field(identifier);
+        ASSERT_TRUE(entry) << identifier;
+        EXPECT_FALSE(entry->isUserInteractionEnabled()) << identifier;
+    }
 }
 
 TEST_F(LoginScreenTest, ACancelledPromptHandsOverToTheKeyboardAndNoRefreshTokenMeansNoPrompt) {
     LocalAuthManager::shared().updateUserDefaults(true);
     device_->setBiometry(platform::LABiometryType::touchID);
+    auto service = recordServiceCalls();
     show();
     EXPECT_TRUE(device_->reasons().empty()) << "no refresh token, no prompt";
-    login_->triggerLocalAuth();
+    // The biometric button shows once the password field is empty again; without a refresh token it asks nothing.
+    typeInto("LoginPasswordField", "x");
+    driver_->pressBackspace();
+    ASSERT_TRUE(driver_->tap("LoginLocalAuthButton"));
     EXPECT_TRUE(device_->reasons().empty());
 
     UserKeychainStorageWorker::storeRefreshToken("refresh", "ann");
     device_->answerNext({false, platform::localAuthError(platform::LAErrorCode::userCancel), 0.2});
-    std::shared_ptr<WorkerSpy> spy;
-    show([&](LoginViewController& login) { spy = spyOn(login); });
+    show();
     EXPECT_EQ(device_->reasons(), std::vector<std::string>{"Unlock using Touch ID"});
     driver_->advance(0.3);
-    EXPECT_EQ(driver_->firstResponder(), login_->usernameTextField);
-    EXPECT_TRUE(spy->calls.empty());
+    EXPECT_EQ(driver_->firstResponder(), field("LoginUsernameField"));
+    EXPECT_TRUE(service->callsOf("renewAccessToken").empty());
+    EXPECT_TRUE(service->callsOf("login").empty());
 }
 
 TEST_F(LoginScreenTest, AScreenOpenedBySignOutPromptsOnlyFromItsButton) {
     LocalAuthManager::shared().updateUserDefaults(true);
     UserKeychainStorageWorker::storeRefreshToken("refresh", "ann");
     device_->setBiometry(platform::LABiometryType::touchID);
-    show([](LoginViewController& login) { login.shouldntPromptLocalAuth = true; });
+    show([](LoginRouteInput& login) { login.setShouldntPromptLocalAuth(true); });
     EXPECT_TRUE(device_->reasons().empty());
-    ASSERT_TRUE(driver_->tap(login_->localAuthButton));
+    // The person cancels the prompt, so nothing is left waiting for an answer.
+    device_->answerNext({false, platform::localAuthError(platform::LAErrorCode::userCancel), 0.2});
+    ASSERT_TRUE(driver_->tap("LoginLocalAuthButton"));
     EXPECT_EQ(device_->reasons().size(), 1u);
+    driver_->advance(0.3);
 }
 
 TEST_F(LoginScreenTest, RememberMeShowsTheRememberedNameAndTogglesWithItsActions) {
     keychain_->set(true, "rememberme");
     keychain_->set(std::string("Ann"), "emailid");
     show();
-    EXPECT_EQ(login_->usernameTextField->text(), "ann");
-    ASSERT_TRUE(login_->rememberMeImageView->image());
-    ASSERT_TRUE(driver_->tap(login_->rememberMeButton));
-    EXPECT_FALSE(login_->rememberMeImageView->image());
+    auto checkBox = find<ui::ImageView>("LoginRememberMeCheckBox");
+    ASSERT_TRUE(checkBox);
+    EXPECT_EQ(fieldText("LoginUsernameField"), "ann");
+    ASSERT_TRUE(checkBox->image());
+    ASSERT_TRUE(driver_->tap("LoginRememberMeButton"));
+    EXPECT_FALSE(checkBox->image());
     EXPECT_FALSE(keychain_->objectForKey("rememberme"));
     EXPECT_FALSE(GlobalVariables::rememberMe());
-    ASSERT_TRUE(driver_->tap(login_->rememberMeButton));
-    EXPECT_TRUE(login_->rememberMeImageView->image());
+    ASSERT_TRUE(driver_->tap("LoginRememberMeButton"));
+    EXPECT_TRUE(checkBox->image());
     EXPECT_EQ(keychain_->boolForKey("rememberme"), true);
     auto actions = hits("action");
     ASSERT_EQ(actions.size(), 2u);
@@ -394,12 +463,15 @@ TEST_F(LoginScreenTest, RememberMeShowsTheRememberedNameAndTogglesWithItsActions
 }
 
 TEST_F(LoginScreenTest, AStoredCredentialsEntryIsReadWhenTheHomeScreenOpensAfterABiometricLogin) {
+    Messaging::setMockMode(true);
+    LocalAuthManager::shared().updateUserDefaults(true);
+    UserKeychainStorageWorker::storeRefreshToken("refresh", "Ann.Smith");
+    device_->setBiometry(platform::LABiometryType::faceID);
+    device_->answerNext({true, std::nullopt, 0.5});
     const json credentials = {{"Ann.Smith", "pw from entry"}};
     keychain_->set(credentials, CREDENTIALS);
     show();
-    login_->displayHomeScreen();
-    driver_->settle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<MainTabBarViewController>(stack_->topViewController()));
+    ASSERT_TRUE(reached([this] { return onMainTabScreen(); }));
     EXPECT_EQ(KestrovaManager::currentPassword(), "pw from entry");
     EXPECT_EQ(keychain_->stringForKey("emailid"), "ann.smith");
     EXPECT_EQ(keychain_->objectForKey(CREDENTIALS), credentials) << "read, never written";
@@ -413,22 +485,6 @@ protected:
         auto client = MessagingApigee::create();
         testsupport::connectToServer(*client, server_);
         testing::setMessagingInstance(client);
-    }
-    void logIn(const std::string& userName, const std::string& password) {
-        typeInto(login_->usernameTextField, userName);
-        typeInto(login_->passwordTextField, password);
-        driver_->advance(0.1);
-        login_->loginItem()->perform();
-    }
-    bool reached(const std::function<bool()>& done) {
-        for (int step = 0; step < 200 && !done(); ++step) {
-            runLoop().runUntil(done, 0.05);
-            driver_->advance(0.1);
-        }
-        return done();
-    }
-    bool onMainTabScreen() {
-        return std::dynamic_pointer_cast<MainTabBarViewController>(stack_->topViewController()) != nullptr;
     }
 
     testsupport::ServiceTestServer server_;
@@ -484,8 +540,8 @@ TEST_F(LoginChainTest, AFailedMailboxListTakesTheOverlayDownWithAnInlineError) {
     server_.script("/data/EmailAccounts", {ScriptedReply::json(500, {{"code", "AGX5000"}, {"description", {"down"}}})});
     show();
     logIn("ann", "pw");
-    ASSERT_TRUE(reached([this] { return !login_->errorLabel->isHidden(); }));
-    EXPECT_EQ(stack_->topViewController(), login_);
+    ASSERT_TRUE(reached([this] { return driver_->find("LoginErrorLabel") != nullptr; }));
+    EXPECT_TRUE(onLoginScreen());
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
 }
 
