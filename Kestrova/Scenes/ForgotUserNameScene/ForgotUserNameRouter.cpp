@@ -2,12 +2,12 @@
 
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameViewController.h"
 #include "Kestrova/Scenes/Login/LoginViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 
 void ForgotUserNameRouter::navigateToLoginScene() {
     auto screen = viewController.lock();
     if (!screen || !screen->navigationController()) return;
     auto login = LoginViewController::getInstance();
     login->hideBackButton = true;
-    scene::push(viewController, login);
+    screen::push(viewController, login);
 }

@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordRouter.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordViewController.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeViewController.h"
 
 void SignUpPasswordRouter::navigateToSignUpZipCodeScreen() {
-    scene::push(viewController, SignUpZipCodeViewController::getInstance());
+    screen::push(viewController, SignUpZipCodeViewController::getInstance());
 }
