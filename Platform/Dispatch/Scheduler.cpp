@@ -1,6 +1,6 @@
 #include "Platform/Dispatch/Scheduler.h"
 
-#include "Platform/Dispatch/MainThreadBlockProbe.h"
+#include "Platform/Dispatch/MainThreadBlockObserver.h"
 
 #include <chrono>
 
@@ -119,11 +119,13 @@ std::size_t Scheduler::runDue(double until) {
         }
         ++count;
         if (!task.executor) {
-            testing::MainThreadBlockProbe::beginBlock(task.block ? task.block.target_type().name() : "main queue");
+            // The app installs no observer: a block costs it this one pointer test.
+            auto* observer = testing::mainThreadBlockObserver();
+            if (observer) observer->blockBegan(task.block ? task.block.target_type().name() : "main queue");
             task.block();
-            testing::MainThreadBlockProbe::endBlock();
+            if (observer && observer == testing::mainThreadBlockObserver()) observer->blockEnded();
         } else if (isVirtual) {
-            testing::MainThreadBlockProbe::Excluded elsewhereInTheApp;
+            testing::MainThreadBlockExclusion elsewhereInTheApp;
             task.executor->runInline(task.block);
         } else {
             task.executor->submit(std::move(task.block));

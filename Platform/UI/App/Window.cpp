@@ -1,6 +1,6 @@
 #include "Platform/UI/App/Window.h"
 
-#include "Platform/Dispatch/MainThreadBlockProbe.h"
+#include "Platform/Dispatch/MainThreadBlockObserver.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -548,7 +548,7 @@ void Window::displayIfNeeded() {
     layoutIfNeeded();
     if (!needsDisplay_ || !host_) return;
     needsDisplay_ = false;
-    platform::testing::MainThreadBlockProbe::Excluded painting;
+    platform::testing::MainThreadBlockExclusion painting;
     // The canvas is kept from frame to frame; a fresh one each time costs more than the painting.
     QImage& canvas = host_->widget->canvas;
     // As many pixels as the widget shows the screen with, so a window made larger stays sharp.

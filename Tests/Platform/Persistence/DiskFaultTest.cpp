@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "Platform/Analytics/RecordSink.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/ImageCache/ImageCache.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Platform/UI/Private/WebEngine.h"
 #include "Platform/UI/Testing/WebViewRecorder.h"
