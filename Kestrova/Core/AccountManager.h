@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 #include "Kestrova/Core/Models/AccountDiscoveryModels.h"
 #include "Kestrova/Core/Models/BreachModels.h"
@@ -33,10 +34,10 @@ class LegalPolicesResponseModel;
 
 namespace testing {
 // Empties the store as at process start, premium flag and legal documents included, without announcing.
-void resetAccountManager();
+KESTROVA_APP_CORE_API void resetAccountManager();
 }  // namespace testing
 
-class AccountManager final : public BreachAlertSource {
+class KESTROVA_APP_CORE_API AccountManager final : public BreachAlertSource {
 public:
     enum class NotificationType { scannedAccountChanged };
 
@@ -167,6 +168,6 @@ private:
     std::atomic<std::uint64_t> breachStamp_{0};
 };
 
-std::string toString(AccountManager::NotificationType type);
+KESTROVA_APP_CORE_API std::string toString(AccountManager::NotificationType type);
 template <>
-std::optional<AccountManager::NotificationType> fromString<AccountManager::NotificationType>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<AccountManager::NotificationType> fromString<AccountManager::NotificationType>(std::string_view text);

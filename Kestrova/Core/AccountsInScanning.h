@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-class AccountsInScanning final {
+#include "Kestrova/Core/Export.h"
+
+class KESTROVA_APP_CORE_API AccountsInScanning final {
 public:
     static AccountsInScanning& sharedInstance();
 

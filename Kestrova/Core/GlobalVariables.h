@@ -2,7 +2,9 @@
 // Process-wide flags shared by the scenes. They start with the process and are never reset, not by sign-out
 // either. Main thread only.
 
-class GlobalVariables final {
+#include "Kestrova/Core/Export.h"
+
+class KESTROVA_APP_CORE_API GlobalVariables final {
 public:
     GlobalVariables() = delete;
 

@@ -11,11 +11,12 @@
 #include <optional>
 #include <string>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/EmailProviderModel.h"
 #include "Kestrova/Core/Models/LoginDataModel.h"
 #include "Kestrova/Core/Models/RegistrationWSModel.h"
 
-class KestrovaManager final {
+class KESTROVA_APP_CORE_API KestrovaManager final {
 public:
     KestrovaManager() = delete;
 
@@ -49,5 +50,5 @@ public:
 
 namespace testing {
 // Puts every property back to its value at process start (the keychain is not touched).
-void resetKestrovaManager();
+KESTROVA_APP_CORE_API void resetKestrovaManager();
 }  // namespace testing

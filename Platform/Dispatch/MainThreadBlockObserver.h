@@ -3,9 +3,11 @@
 // a block are not the block's own work. Benchmarks install one (the testing library's MainThreadBlockProbe); the
 // app installs none, so a block costs the scheduler one pointer test. Main thread only.
 
+#include "Platform/Core/Export.h"
+
 namespace platform::testing {
 
-class MainThreadBlockObserver {
+class PLATFORM_CORE_API MainThreadBlockObserver {
 public:
     // `label` names the block: its callable's type for a queued block.
     virtual void blockBegan(const char* label) = 0;
@@ -20,11 +22,11 @@ protected:
 };
 
 // Installs `observer` (null: none again); answers the one it replaces.
-MainThreadBlockObserver* setMainThreadBlockObserver(MainThreadBlockObserver* observer);
-MainThreadBlockObserver* mainThreadBlockObserver();
+PLATFORM_CORE_API MainThreadBlockObserver* setMainThreadBlockObserver(MainThreadBlockObserver* observer);
+PLATFORM_CORE_API MainThreadBlockObserver* mainThreadBlockObserver();
 
 // Marks its own lifetime as a stretch the observer leaves out of the block it falls in.
-class MainThreadBlockExclusion {
+class PLATFORM_CORE_API MainThreadBlockExclusion {
 public:
     MainThreadBlockExclusion();
     ~MainThreadBlockExclusion();

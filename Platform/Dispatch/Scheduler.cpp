@@ -4,7 +4,10 @@
 
 #include <chrono>
 
-namespace platform::detail {
+namespace platform {
+
+using detail::QueueExecutor;
+
 namespace {
 
 double steadySeconds() {
@@ -168,6 +171,8 @@ void Scheduler::reset() {
     }
 }
 
+namespace detail {
+
 QueueExecutor::QueueExecutor(bool serial) : serial_(serial) {}
 
 QueueExecutor::~QueueExecutor() {
@@ -232,4 +237,6 @@ bool QueueExecutor::isCurrent() const { return currentExecutor == state_.get(); 
 
 bool QueueExecutor::anyCurrent() { return currentExecutor != nullptr; }
 
-}  // namespace platform::detail
+}  // namespace detail
+
+}  // namespace platform

@@ -8,9 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-class Locale {
+class PLATFORM_CORE_API Locale {
 public:
     explicit Locale(std::string identifier) : identifier_(std::move(identifier)) {}
     static Locale current();
@@ -30,7 +32,7 @@ private:
 
 namespace testing {
 // Test seam: makes the device's locale `identifier` (none: the system's again) and answers the one it replaces.
-std::optional<std::string> exchangeDeviceLocale(std::optional<std::string> identifier);
+PLATFORM_CORE_API std::optional<std::string> exchangeDeviceLocale(std::optional<std::string> identifier);
 }  // namespace testing
 
 }  // namespace platform

@@ -12,9 +12,11 @@
 #include <string_view>
 #include <utility>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-class TimeZone {
+class PLATFORM_CORE_API TimeZone {
 public:
     static TimeZone current();
     static TimeZone autoupdatingCurrent();
@@ -36,7 +38,7 @@ private:
 
 namespace testing {
 // Test seam: makes the device's zone `identifier` (none: the system's again) and answers the one it replaces.
-std::optional<std::string> exchangeDeviceTimeZone(std::optional<std::string> identifier);
+PLATFORM_CORE_API std::optional<std::string> exchangeDeviceTimeZone(std::optional<std::string> identifier);
 }  // namespace testing
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 #include "Platform/Dispatch/MainThreadBlockObserver.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -590,5 +592,21 @@ std::shared_ptr<Image> Window::snapshotOfView(View& view, double scale) {
         view.render(c);
     });
 }
+
+namespace testing {
+std::shared_ptr<Image> grabShownWindow(const Window& window) {
+    if (window.bounds().width() <= 0) return nullptr;
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        auto* host = dynamic_cast<detail::WindowHost*>(widget);
+        if (!host || host->window().get() != &window || !host->isVisible()) continue;
+        auto data = std::make_shared<detail::ImageData>();
+        data->image = host->grab(host->screenRect().toAlignedRect()).toImage();
+        if (data->image.isNull()) return nullptr;
+        data->scale = data->image.width() / window.bounds().width();
+        return std::make_shared<Image>(std::move(data));
+    }
+    return nullptr;
+}
+}  // namespace testing
 
 }  // namespace ui
