@@ -594,11 +594,17 @@ std::shared_ptr<Image> Window::snapshotOfView(View& view, double scale) {
 }
 
 namespace testing {
-std::shared_ptr<Image> grabShownWindow(const Window& window) {
-    if (window.bounds().width() <= 0) return nullptr;
+QWidget* hostWidget(const Window& window) {
     for (auto* widget : QApplication::topLevelWidgets()) {
         auto* host = dynamic_cast<detail::WindowHost*>(widget);
-        if (!host || host->window().get() != &window || !host->isVisible()) continue;
+        if (host && host->window().get() == &window) return host;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Image> grabShownWindow(const Window& window) {
+    if (window.bounds().width() <= 0) return nullptr;
+    if (auto* host = static_cast<detail::WindowHost*>(hostWidget(window)); host && host->isVisible()) {
         auto data = std::make_shared<detail::ImageData>();
         data->image = host->grab(host->screenRect().toAlignedRect()).toImage();
         if (data->image.isNull()) return nullptr;

@@ -137,6 +137,9 @@ namespace testing {
 // native widgets over it, the web engine's pages included, which a snapshot of the views never holds. Null while
 // the window is not shown.
 PLATFORM_UI_API std::shared_ptr<Image> grabShownWindow(const Window& window);
+// Test seam: the desktop widget showing `window`, null while it is not shown; tests that ask Qt about the window
+// (what assistive technology reads of it) start there.
+PLATFORM_UI_API QWidget* hostWidget(const Window& window);
 }  // namespace testing
 
 }  // namespace ui
