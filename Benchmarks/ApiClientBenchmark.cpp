@@ -12,7 +12,7 @@
 
 #include "Kestrova/Core/Messaging/MessagingApigee.h"
 #include "Kestrova/Core/Models/AccountDiscoveryModels.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "Kestrova/Scenes/SceneRegistration.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/UI/Viz/VizStyleImageCreator.h"
-#include "Platform/Dispatch/MainThreadBlockProbe.h"
+#include "Platform/Dispatch/Testing/MainThreadBlockProbe.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/UI/App/GuiApplication.h"
 #include "Platform/UI/Drawing/Image.h"

@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,7 +28,7 @@
 #include "Kestrova/Core/KestrovaManager.h"
 #include "Kestrova/Core/Messaging/Messaging.h"
 #include "Kestrova/Core/Messaging/MessagingApigee.h"
-#include "Platform/Dispatch/MainThreadBlockProbe.h"
+#include "Platform/Dispatch/Testing/MainThreadBlockProbe.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/App/GuiApplication.h"
@@ -58,23 +61,32 @@ public:
     static constexpr auto delay = std::chrono::milliseconds(30);
     bool write(const std::string& key, const std::string& envelope) override {
         std::this_thread::sleep_for(delay);
-        return items_->write(key, envelope);
+        std::lock_guard lock(mutex_);
+        items_[key] = envelope;
+        return true;
     }
     std::optional<std::string> read(const std::string& key) override {
         std::this_thread::sleep_for(delay);
-        return items_->read(key);
+        std::lock_guard lock(mutex_);
+        const auto found = items_.find(key);
+        if (found == items_.end()) return std::nullopt;
+        return found->second;
     }
     bool remove(const std::string& key) override {
         std::this_thread::sleep_for(delay);
-        return items_->remove(key);
+        std::lock_guard lock(mutex_);
+        items_.erase(key);
+        return true;
     }
     std::optional<std::map<std::string, std::string>> readAll() override {
         std::this_thread::sleep_for(delay);
-        return items_->readAll();
+        std::lock_guard lock(mutex_);
+        return items_;
     }
 
 private:
-    std::unique_ptr<platform::detail::KeychainStore> items_ = platform::detail::makeMemoryKeychainStore();
+    std::mutex mutex_;
+    std::map<std::string, std::string> items_;
 };
 
 // Settings in a folder of their own, the slow keyring, and the session at its launch values.

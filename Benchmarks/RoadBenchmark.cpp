@@ -24,7 +24,7 @@
 #include "Kestrova/Core/Messaging/MessagingApigee.h"
 #include "Kestrova/Core/Messaging/MessagingMock.h"
 #include "Kestrova/UI/ProcessState.h"
-#include "Platform/Dispatch/MainThreadBlockProbe.h"
+#include "Platform/Dispatch/Testing/MainThreadBlockProbe.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Security/Keychain.h"

@@ -6,6 +6,7 @@
 
 #include "KestrovaViz/Computation/SphereDataProcessor.h"
 #include "KestrovaViz/Computation/SpherePointGenerator.h"
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Extensions/BundleExtensions.h"
 #include "KestrovaViz/Extensions/ColorExtensions.h"
 #include "KestrovaViz/Extensions/FontExtensions.h"
@@ -35,6 +36,6 @@
 namespace viz {
 
 // The library's version, for the app's about and support texts.
-const char* libraryVersion();
+KESTROVA_VIZ_API const char* libraryVersion();
 
 }  // namespace viz

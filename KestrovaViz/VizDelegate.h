@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Models/VizUserAccount.h"
 #include "KestrovaViz/ViewModels/VizUserAccountViewModel.h"
 
@@ -18,7 +19,7 @@ class SKGlobeViewController;
 // The library's module name, and the name of its resource bundle.
 inline constexpr const char* vizResourceBundleName = "KestrovaViz";
 
-class VizDelegate {
+class KESTROVA_VIZ_API VizDelegate {
 public:
     virtual ~VizDelegate() = default;
 

@@ -72,3 +72,10 @@ function(kestrova_no_undefined target)
   endif()
   target_link_options(${target} PRIVATE LINKER:--no-undefined)
 endfunction()
+
+# A shared library that exports only what its headers mark with its export macro (PLATFORM_CORE_API and the like,
+# from the library's Export.h): detail::, Private/, file-local helpers and inline members stay inside it, so its
+# users cannot come to lean on them and its calls inside need no indirection through the symbol table.
+function(kestrova_hidden_symbols target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

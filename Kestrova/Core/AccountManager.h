@@ -28,17 +28,18 @@
 #include "Kestrova/Core/UserDefaultsBreachActivityStorage.h"
 #include "Kestrova/Core/Models/CorvaneDomainCategory.h"
 #include "Kestrova/Core/Workers/EmailAccountsResponseModel.h"
+#include "Kestrova/Core/Export.h"
 
 class LegalPolicesResponseModel;
 
 namespace testing {
 // Puts a fresh store into the current session, premium flag and legal documents included, without announcing.
-void resetAccountManager();
+KESTROVA_APP_CORE_API void resetAccountManager();
 }  // namespace testing
 
 class Session;
 
-class AccountManager final : public BreachAlertSource {
+class KESTROVA_APP_CORE_API AccountManager final : public BreachAlertSource {
 public:
     enum class NotificationType { scannedAccountChanged };
 
@@ -171,6 +172,6 @@ private:
     std::atomic<std::uint64_t> breachStamp_{0};
 };
 
-std::string toString(AccountManager::NotificationType type);
+KESTROVA_APP_CORE_API std::string toString(AccountManager::NotificationType type);
 template <>
-std::optional<AccountManager::NotificationType> fromString<AccountManager::NotificationType>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<AccountManager::NotificationType> fromString<AccountManager::NotificationType>(std::string_view text);

@@ -7,10 +7,11 @@
 
 #include <string>
 #include <vector>
+#include "Kestrova/Core/Export.h"
 
 class Session;
 
-class AccountsInScanning final {
+class KESTROVA_APP_CORE_API AccountsInScanning final {
 public:
     static AccountsInScanning& sharedInstance();
 

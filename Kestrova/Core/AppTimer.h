@@ -8,9 +8,10 @@
 #include <functional>
 #include <memory>
 
+#include "Kestrova/Core/Export.h"
 #include "Platform/Dispatch/Timer.h"
 
-class AppTimer final {
+class KESTROVA_APP_CORE_API AppTimer final {
 public:
     AppTimer() = delete;
 
@@ -37,5 +38,5 @@ public:
 
 namespace testing {
 // Stops the timer and puts the switch and the logged-in answer back to their launch values.
-void resetAppTimer();
+KESTROVA_APP_CORE_API void resetAppTimer();
 }  // namespace testing

@@ -5,7 +5,9 @@
 
 #include "Kestrova/Core/Session.h"
 
-class GlobalVariables final {
+#include "Kestrova/Core/Export.h"
+
+class KESTROVA_APP_CORE_API GlobalVariables final {
 public:
     GlobalVariables() = delete;
 

@@ -6,8 +6,9 @@
 // the accounts to AccountManager). Main thread only.
 
 #include "Kestrova/Core/Session.h"
+#include "Kestrova/Core/Export.h"
 
-class KestrovaManager final {
+class KESTROVA_APP_CORE_API KestrovaManager final {
 public:
     KestrovaManager() = delete;
 

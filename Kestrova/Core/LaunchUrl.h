@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
-struct LaunchUrl {
+#include "Kestrova/Core/Export.h"
+
+struct KESTROVA_APP_CORE_API LaunchUrl {
     std::optional<std::string> storyboardName;
     std::optional<std::string> viewControllerId;
     bool needsNavigationController = false;

@@ -9,9 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "Kestrova/Core/Export.h"
 #include "Platform/Security/LocalAuthContext.h"
 
-class LocalAuthManager {
+class KESTROVA_APP_CORE_API LocalAuthManager {
 public:
     enum class BiometricType { none, touch, face };
     enum class LocalAuthResponse { touchIDSupport, faceIDSupport, unsupported, authSuccess, authFailure, authError };
@@ -39,11 +40,11 @@ protected:
 };
 
 // The text to show for a response: the localized unsupported-device and error messages, nothing for the others.
-std::optional<std::string> message(LocalAuthManager::LocalAuthResponse response);
+KESTROVA_APP_CORE_API std::optional<std::string> message(LocalAuthManager::LocalAuthResponse response);
 
 // The local lock-out after the identity service refused a login for too many attempts: a stamp in user defaults
 // (one for the app) that locks for 1800 seconds from the first refusal. Main thread only.
-class LoginManager final {
+class KESTROVA_APP_CORE_API LoginManager final {
 public:
     LoginManager() = delete;
 

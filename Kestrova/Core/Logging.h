@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "Kestrova/Core/Export.h"
+
 // 55 number signs, the banner around each logged service call.
 inline constexpr const char* LOG_BANNER = "#######################################################";
 
 // "[" the time as "yyyy-MM-dd HH:mm:ss.SSS v" (POSIX locale, the device's zone) "] " the function ": " the message.
-void DLog(const std::string& message, const std::string& function);
+KESTROVA_APP_CORE_API void DLog(const std::string& message, const std::string& function);
 // "[" the time "]: " and the message.
-void DLogMessageAndDate(const std::string& message);
+KESTROVA_APP_CORE_API void DLogMessageAndDate(const std::string& message);
 // The message alone.
-void DLogMessageOnly(const std::string& message);
+KESTROVA_APP_CORE_API void DLogMessageOnly(const std::string& message);

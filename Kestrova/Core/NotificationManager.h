@@ -12,11 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "Kestrova/Core/DeeplinkUrl.h"
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/PageInvoker.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 
-class NotificationManager final : public platform::Object, public platform::UserNotificationCenterDelegate {
+class KESTROVA_APP_CORE_API NotificationManager final : public platform::Object, public platform::UserNotificationCenterDelegate {
 public:
     static std::shared_ptr<NotificationManager> shared();
 
@@ -50,5 +51,5 @@ private:
 
 namespace testing {
 // Back to process start: no held link, a badge count of 0.
-void resetNotificationManager();
+KESTROVA_APP_CORE_API void resetNotificationManager();
 }  // namespace testing

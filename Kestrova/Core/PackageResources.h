@@ -8,19 +8,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Platform/Foundation/Bundle.h"
 
 // The environment variable the platform's test runner sets; its presence keeps the appearance hooks off.
 inline constexpr const char* TEST_RUNNER_ENVIRONMENT_VARIABLE = "XCTestConfigurationFilePath";
 
 // True when the process environment holds the test runner's variable, whatever its value; read once.
-bool isRunningTestCases();
+KESTROVA_APP_CORE_API bool isRunningTestCases();
 
 // The parsed content of the package resource "<resourceName>.json" (an object, an array or a single value);
 // absent, silently, when it is missing, unreadable or not JSON.
-std::optional<nlohmann::json> readFromJSON(const std::string& resourceName,
+KESTROVA_APP_CORE_API std::optional<nlohmann::json> readFromJSON(const std::string& resourceName,
                                            const platform::Bundle& bundle = platform::Bundle::main());
 
 // True exactly when the word is one of the known mail-provider words (compared as it stands, case-sensitive).
 // Callers pass the provider word of an address, such as emailAddressDomain() gives it.
-bool isValidEmailDomain(const std::string& domain);
+KESTROVA_APP_CORE_API bool isValidEmailDomain(const std::string& domain);

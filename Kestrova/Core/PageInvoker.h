@@ -12,10 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/PageInvokerProtocol.h"
 #include "Platform/Core/Object.h"
 
-class PageInvoker final : public platform::Object {
+class KESTROVA_APP_CORE_API PageInvoker final : public platform::Object {
 public:
     static std::shared_ptr<PageInvoker> create(std::string url, std::optional<nlohmann::json> data,
                                                std::string prtcl, std::optional<std::string> username);

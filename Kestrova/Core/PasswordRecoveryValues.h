@@ -3,4 +3,6 @@
 // the recovery screens carried from screen to screen in the session state, leaving them present and empty. Also
 // part of the session reset at sign-out. Main thread only.
 
-void clearPasswordRecoveryValues();
+#include "Kestrova/Core/Export.h"
+
+KESTROVA_APP_CORE_API void clearPasswordRecoveryValues();

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-class ProtocolLocator final {
+#include "Kestrova/Core/Export.h"
+
+class KESTROVA_APP_CORE_API ProtocolLocator final {
 public:
     ProtocolLocator() = delete;
 

@@ -20,6 +20,7 @@
 #include "Kestrova/Core/Models/EmailProviderModel.h"
 #include "Kestrova/Core/Models/LoginDataModel.h"
 #include "Kestrova/Core/Models/RegistrationWSModel.h"
+#include "Kestrova/Core/Export.h"
 
 class AccountManager;
 class AccountsInScanning;
@@ -70,12 +71,12 @@ struct ProcessFlags {
 namespace testing {
 // Replaces the whole session, flags and stores, with a fresh one, as a new process has it (the keychain and user
 // defaults are not touched).
-void replaceSession();
+KESTROVA_APP_CORE_API void replaceSession();
 // Puts a fresh account store into the current session, leaving everything else.
-void resetAccountManager();
+KESTROVA_APP_CORE_API void resetAccountManager();
 }  // namespace testing
 
-class Session final {
+class KESTROVA_APP_CORE_API Session final {
 public:
     // The session in use; one is made on first use should nothing have begun one yet.
     static Session& current();

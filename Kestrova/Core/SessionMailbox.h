@@ -3,7 +3,8 @@
 // up, otherwise the mailbox being added. Read afresh at every call, as the sign-up flag can change between
 // screens. Main thread only.
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/EmailProviderModel.h"
 
 // Null when the record the flag selects is missing.
-EmailProviderModel* sessionMailboxProviderModel();
+KESTROVA_APP_CORE_API EmailProviderModel* sessionMailboxProviderModel();

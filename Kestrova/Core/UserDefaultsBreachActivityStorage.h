@@ -7,9 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/BreachModels.h"
 
-class UserDefaultsBreachActivityStorage final : public BreachActivityStorage {
+class KESTROVA_APP_CORE_API UserDefaultsBreachActivityStorage final : public BreachActivityStorage {
 public:
     static UserDefaultsBreachActivityStorage& shared();
 

@@ -10,7 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-class UserDefaultsHelper final {
+#include "Kestrova/Core/Export.h"
+
+class KESTROVA_APP_CORE_API UserDefaultsHelper final {
 public:
     UserDefaultsHelper() = delete;
 

@@ -10,12 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/EmailProviderModel.h"
 #include "Platform/Foundation/Bundle.h"
 
 class AccountModel;
 
-class Utils final {
+class KESTROVA_APP_CORE_API Utils final {
 public:
     Utils() = delete;
 

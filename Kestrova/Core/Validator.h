@@ -8,9 +8,10 @@
 
 #include <string>
 
+#include "Kestrova/Core/Export.h"
 #include "Platform/Text/Text.h"
 
-class Validator final {
+class KESTROVA_APP_CORE_API Validator final {
 public:
     enum class EmailValidateStatus {
         validEmail,     // well formed, at a supported provider

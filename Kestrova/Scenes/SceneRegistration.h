@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 
 // Every screen of this build, one line each.
-const std::vector<scene::Entry>& sceneTable();
+const std::vector<screen::Entry>& sceneTable();
 
 void registerScenes();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Models/RenderingDataModel.h"
 #include "KestrovaViz/Models/VizSet.h"
 #include "KestrovaViz/Models/VizUserAccount.h"
@@ -21,7 +22,7 @@ namespace viz {
 class RenderingStyleModel;
 
 // The layout interface the app programs against; its defaults give empty models.
-class DataProcessor {
+class KESTROVA_VIZ_API DataProcessor {
 public:
     virtual ~DataProcessor() = default;
     // A state object of null stands for a new `DefaultRenderingStateModel`.
@@ -32,7 +33,7 @@ public:
                                                            std::shared_ptr<RenderingStateModel> stateModel = nullptr);
 };
 
-class SphereDataProcessor : public DataProcessor {
+class KESTROVA_VIZ_API SphereDataProcessor : public DataProcessor {
 public:
     using GroupingFunction = std::function<VizNamedSetCollection<VizUserAccount>(const std::vector<VizUserAccount>&)>;
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KestrovaViz/Computation/QuickHull/QuickHullBridge.h"
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Extensions/HullIndexModel.h"
 #include "KestrovaViz/Extensions/RandomSource.h"
 #include "KestrovaViz/Extensions/Vector3.h"
@@ -24,7 +25,7 @@ class Node;
 
 namespace viz {
 
-struct PointSpacing {
+struct KESTROVA_VIZ_API PointSpacing {
     double min = 0;
     std::int64_t leftOutPointCount = 0;
 };
@@ -38,14 +39,14 @@ using PointConnection = std::pair<std::int64_t, std::int64_t>;
 // Lower vertex index of an edge to the higher ones already drawn with it.
 using DrawnEdges = std::map<std::uint16_t, std::vector<std::uint16_t>>;
 
-struct HullIndices {
+struct KESTROVA_VIZ_API HullIndices {
     std::vector<IndexTriangle> triangles;
     // Per input point, the positions in `triangles` of the triangles using it.
     std::vector<std::vector<std::int64_t>> verticeTriangles;
     std::vector<Vector3> vertices;
 };
 
-class SpherePointGenerator {
+class KESTROVA_VIZ_API SpherePointGenerator {
 public:
     static std::shared_ptr<SpherePointGenerator> create();
     SpherePointGenerator() = default;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Text/Font.h"
 
@@ -14,34 +15,34 @@ namespace viz {
 
 enum class WorkSansType { black, bold, extraBold, extraLight, light, medium, regular, semiBold, thin };
 
-std::string rawValue(WorkSansType type);
+KESTROVA_VIZ_API std::string rawValue(WorkSansType type);
 // Exact, case-sensitive.
-std::optional<WorkSansType> workSansTypeFromRawValue(const std::string& rawValue);
+KESTROVA_VIZ_API std::optional<WorkSansType> workSansTypeFromRawValue(const std::string& rawValue);
 // "WorkSans-" and the raw value; also the face's file name (".otf").
-std::string fontName(WorkSansType type);
-std::vector<WorkSansType> allWorkSansValues();
-std::vector<std::string> allWorkSansFileNames();
+KESTROVA_VIZ_API std::string fontName(WorkSansType type);
+KESTROVA_VIZ_API std::vector<WorkSansType> allWorkSansValues();
+KESTROVA_VIZ_API std::vector<std::string> allWorkSansFileNames();
 
 // The extra-bold faces are "XBold" and "XBoldItalic".
 enum class ObjektivMk2Type {
     bold, boldItalic, extraBold, extraBoldItalic, italic, light, lightItalic, medium, mediumItalic, regular
 };
 
-std::string rawValue(ObjektivMk2Type type);
-std::optional<ObjektivMk2Type> objektivMk2TypeFromRawValue(const std::string& rawValue);
+KESTROVA_VIZ_API std::string rawValue(ObjektivMk2Type type);
+KESTROVA_VIZ_API std::optional<ObjektivMk2Type> objektivMk2TypeFromRawValue(const std::string& rawValue);
 // "ObjektivMk2-" and the raw value; also the face's file name (".ttf").
-std::string fontName(ObjektivMk2Type type);
+KESTROVA_VIZ_API std::string fontName(ObjektivMk2Type type);
 // Registration order: the italic face comes last.
-std::vector<ObjektivMk2Type> allObjektivMk2Values();
-std::vector<std::string> allObjektivMk2FileNames();
+KESTROVA_VIZ_API std::vector<ObjektivMk2Type> allObjektivMk2Values();
+KESTROVA_VIZ_API std::vector<std::string> allObjektivMk2FileNames();
 
 // The face at the size; the system font of that size when it cannot be had.
-ui::Font workSansFont(WorkSansType type, double size);
-ui::Font objektivMk2Font(ObjektivMk2Type type, double size);
+KESTROVA_VIZ_API ui::Font workSansFont(WorkSansType type, double size);
+KESTROVA_VIZ_API ui::Font objektivMk2Font(ObjektivMk2Type type, double size);
 
 namespace testing {
 // Where the faces' files are looked for (the library's resource bundle when none).
-void setFontResourcesBundle(std::optional<platform::Bundle> bundle);
+KESTROVA_VIZ_API void setFontResourcesBundle(std::optional<platform::Bundle> bundle);
 }  // namespace testing
 
 }  // namespace viz

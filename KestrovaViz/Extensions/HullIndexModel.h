@@ -8,18 +8,20 @@
 #include <optional>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
+
 namespace viz {
 
 enum class RenderingOrder { standard = 0, triangle = 25, line = 50, markerBackground = 90, marker = 100, label = 200 };
 
-std::optional<RenderingOrder> renderingOrderFromRawValue(std::int64_t rawValue);
+KESTROVA_VIZ_API std::optional<RenderingOrder> renderingOrderFromRawValue(std::int64_t rawValue);
 constexpr std::int64_t rawValue(RenderingOrder order) { return static_cast<std::int64_t>(order); }
 
 class IndexLine;
 
 // A hull triangle by the indices of its three corner points, with the group of
 // each corner (-1: none) once the layout has filled them in.
-class IndexTriangle {
+class KESTROVA_VIZ_API IndexTriangle {
 public:
     enum class Status { unknown = 0, differentGroups = 1, sameGroup = 2 };
     enum class DrawingStatus { unknown = 0, drawn = 1, undrawn = 2 };
@@ -55,7 +57,7 @@ private:
 };
 
 // A hull edge by its two end-point indices and their groups.
-class IndexLine {
+class KESTROVA_VIZ_API IndexLine {
 public:
     IndexLine(std::vector<std::int64_t> points, std::vector<std::int64_t> groups)
         : points_(std::move(points)), groups_(std::move(groups)) {}
@@ -76,7 +78,7 @@ private:
 // indices left at the end are ignored. The cursor lives in the sequence, so
 // every walk continues where the last one stopped and a finished sequence
 // yields nothing more.
-class QuickHullIndexTriangleSequence final {
+class KESTROVA_VIZ_API QuickHullIndexTriangleSequence final {
 public:
     explicit QuickHullIndexTriangleSequence(std::vector<std::uint16_t> indices) : indices_(std::move(indices)) {}
     QuickHullIndexTriangleSequence(const QuickHullIndexTriangleSequence&) = delete;

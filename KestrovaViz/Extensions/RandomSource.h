@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <random>
 
+#include "KestrovaViz/Export.h"
+
 namespace viz {
 
-class RandomSource final {
+class KESTROVA_VIZ_API RandomSource final {
 public:
     // Seeded from the system's entropy source.
     RandomSource();

@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "KestrovaViz/Export.h"
+
 namespace viz {
 
-std::string canonicalText(const std::string& text);
+KESTROVA_VIZ_API std::string canonicalText(const std::string& text);
 // The first extended grapheme cluster, whole; "" for an empty text.
-std::string firstCharacter(const std::string& text);
+KESTROVA_VIZ_API std::string firstCharacter(const std::string& text);
 
 }  // namespace viz

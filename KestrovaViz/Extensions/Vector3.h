@@ -7,17 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Extensions/RandomSource.h"
 #include "Platform/Scene/Math.h"
 
 namespace scene {
 
 // Component-wise, completing the scene vector's own arithmetic.
-Vector3 operator*(const Vector3& a, const Vector3& b);
-Vector3 operator/(const Vector3& a, const Vector3& b);
-Vector3& operator*=(Vector3& a, const Vector3& b);
-Vector3& operator/=(Vector3& a, const Vector3& b);
-Vector3& operator/=(Vector3& a, float s);
+KESTROVA_VIZ_API Vector3 operator*(const Vector3& a, const Vector3& b);
+KESTROVA_VIZ_API Vector3 operator/(const Vector3& a, const Vector3& b);
+KESTROVA_VIZ_API Vector3& operator*=(Vector3& a, const Vector3& b);
+KESTROVA_VIZ_API Vector3& operator/=(Vector3& a, const Vector3& b);
+KESTROVA_VIZ_API Vector3& operator/=(Vector3& a, float s);
 
 }  // namespace scene
 
@@ -25,7 +26,7 @@ namespace viz {
 
 using Vector3 = scene::Vector3;
 
-struct SphereCoordinate {
+struct KESTROVA_VIZ_API SphereCoordinate {
     double polar = 0;
     double azimuth = 0;
     double radius = 0;
@@ -33,37 +34,37 @@ struct SphereCoordinate {
 
 // From a polar angle `phi` and an azimuth `theta`; a negative azimuth is first
 // turned by a full circle.
-Vector3 vectorFromAngles(double phi, double theta, double radius = 1.0);
+KESTROVA_VIZ_API Vector3 vectorFromAngles(double phi, double theta, double radius = 1.0);
 // A random point of the unit sphere (the library's own distribution, not a
 // uniform one).
-Vector3 randomSphereVector(RandomSource& random);
+KESTROVA_VIZ_API Vector3 randomSphereVector(RandomSource& random);
 
-float distance(const Vector3& a, const Vector3& b);
+KESTROVA_VIZ_API float distance(const Vector3& a, const Vector3& b);
 // Unlike the scene vector's own `normalized`, the zero vector gives NaN
 // components, as the layout's formulas expect.
-Vector3 normalized(const Vector3& vector);
-Vector3 normalize(Vector3& vector);
-Vector3 negate(const Vector3& vector);
+KESTROVA_VIZ_API Vector3 normalized(const Vector3& vector);
+KESTROVA_VIZ_API Vector3 normalize(Vector3& vector);
+KESTROVA_VIZ_API Vector3 negate(const Vector3& vector);
 // x, y and z joined by ";", each with six significant digits ("1.0;0.5;-2.0").
-std::string hashString(const Vector3& vector);
+KESTROVA_VIZ_API std::string hashString(const Vector3& vector);
 inline std::string key(const Vector3& vector) { return hashString(vector); }
-SphereCoordinate unitSphereCoordinate(const Vector3& vector);
-double greatArcDistance(const Vector3& from, const Vector3& to, double radius = 1.0);
-std::vector<double> greatArcDistances(const Vector3& from, const std::vector<Vector3>& vectors);
+KESTROVA_VIZ_API SphereCoordinate unitSphereCoordinate(const Vector3& vector);
+KESTROVA_VIZ_API double greatArcDistance(const Vector3& from, const Vector3& to, double radius = 1.0);
+KESTROVA_VIZ_API std::vector<double> greatArcDistances(const Vector3& from, const std::vector<Vector3>& vectors);
 
 // A uniform draw of a 32-bit value scaled to [0, 1], both ends included.
-double randomUnitDouble(RandomSource& random);
+KESTROVA_VIZ_API double randomUnitDouble(RandomSource& random);
 // (polar, azimuth, radius) of a random direction: the second draw gives the
 // polar angle, the first the azimuth.
-SphereCoordinate randomSpherePolar(RandomSource& random, double radius = 1.0);
+KESTROVA_VIZ_API SphereCoordinate randomSpherePolar(RandomSource& random, double radius = 1.0);
 
-struct Vector3Line {
+struct KESTROVA_VIZ_API Vector3Line {
     Vector3 fromPoint;
     Vector3 toPoint;
     friend bool operator==(const Vector3Line&, const Vector3Line&) = default;
 };
 
-struct Vector3Triangle {
+struct KESTROVA_VIZ_API Vector3Triangle {
     Vector3 p0;
     Vector3 p1;
     Vector3 p2;

@@ -7,9 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "KestrovaViz/Export.h"
+
 namespace viz {
 
-class DataCategory {
+class KESTROVA_VIZ_API DataCategory {
 public:
     virtual ~DataCategory() = default;
     // The category's identity everywhere in the library: grouping keys, lens
@@ -18,7 +20,7 @@ public:
 };
 
 // A state category also tells whether the account is breached or new.
-class StateDataCategory : public DataCategory {
+class KESTROVA_VIZ_API StateDataCategory : public DataCategory {
 public:
     virtual bool hasBreach() const = 0;
     virtual bool isNew() const = 0;
@@ -31,7 +33,7 @@ using StateDataCategoryRef = std::shared_ptr<const StateDataCategory>;
 
 // Raw values compare as texts, case-sensitively, with canonically equivalent
 // Unicode texts counted equal; the concrete category types play no part.
-bool operator==(const DataCategory& lhs, const DataCategory& rhs);
+KESTROVA_VIZ_API bool operator==(const DataCategory& lhs, const DataCategory& rhs);
 
 // Adapts an enumeration with a `toString` found by argument-dependent lookup,
 // so the app's enumerations become categories without a class of their own.
@@ -50,9 +52,9 @@ private:
 // The library's stand-in for a missing domain or e-mail category.
 enum class DefaultDataCategory { none };
 
-const char* toString(DefaultDataCategory value);
+KESTROVA_VIZ_API const char* toString(DefaultDataCategory value);
 // Exactly "none" gives `none`; any other text gives no value.
-std::optional<DefaultDataCategory> defaultDataCategoryFromString(const std::string& text);
-DataCategoryRef makeDataCategory(DefaultDataCategory value);
+KESTROVA_VIZ_API std::optional<DefaultDataCategory> defaultDataCategoryFromString(const std::string& text);
+KESTROVA_VIZ_API DataCategoryRef makeDataCategory(DefaultDataCategory value);
 
 }  // namespace viz

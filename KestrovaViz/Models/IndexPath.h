@@ -5,9 +5,11 @@
 #include <compare>
 #include <cstdint>
 
+#include "KestrovaViz/Export.h"
+
 namespace viz {
 
-struct IndexPath {
+struct KESTROVA_VIZ_API IndexPath {
     std::int64_t section = 0;
     std::int64_t row = 0;
 

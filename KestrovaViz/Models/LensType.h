@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Models/DataCategory.h"
 
 namespace viz {
 
-class LensType {
+class KESTROVA_VIZ_API LensType {
 public:
     enum class Kind { domain, personalData, state, email };
 
@@ -30,7 +31,7 @@ public:
     std::string keyText() const;
     std::int64_t hashValue() const;
 
-    friend bool operator==(const LensType& lhs, const LensType& rhs);
+    friend KESTROVA_VIZ_API bool operator==(const LensType& lhs, const LensType& rhs);
 
 private:
     LensType(Kind kind, DataCategoryRef category);
@@ -42,7 +43,7 @@ private:
 }  // namespace viz
 
 template <>
-struct std::hash<viz::LensType> {
+struct KESTROVA_VIZ_API std::hash<viz::LensType> {
     std::size_t operator()(const viz::LensType& lens) const noexcept {
         return static_cast<std::size_t>(lens.hashValue());
     }

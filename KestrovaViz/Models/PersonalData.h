@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Models/LensType.h"
 
 namespace viz {
 
-class PersonalData {
+class KESTROVA_VIZ_API PersonalData {
 public:
     PersonalData(LensType category, std::vector<std::string> fields, bool shared = false)
         : fields(std::move(fields)), category_(std::move(category)), shared_(shared) {}

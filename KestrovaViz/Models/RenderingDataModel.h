@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Models/IndexPath.h"
 #include "KestrovaViz/Models/VizSet.h"
 #include "KestrovaViz/ViewModels/FacetViewModel.h"
@@ -26,16 +27,16 @@ namespace viz {
 
 enum class AccountConnectionType { none = 0, showGroupConnections = 1, showAllConnection = 2 };
 
-std::optional<AccountConnectionType> accountConnectionTypeFromRawValue(std::int64_t rawValue);
+KESTROVA_VIZ_API std::optional<AccountConnectionType> accountConnectionTypeFromRawValue(std::int64_t rawValue);
 
 // The app's opaque state object; the library only stores it and hands it back.
-class RenderingStateModel {
+class KESTROVA_VIZ_API RenderingStateModel {
 public:
     virtual ~RenderingStateModel() = default;
 };
 
 // The state object used when a caller gives none.
-class DefaultRenderingStateModel final : public RenderingStateModel {
+class KESTROVA_VIZ_API DefaultRenderingStateModel final : public RenderingStateModel {
 public:
     static std::shared_ptr<DefaultRenderingStateModel> create() { return std::make_shared<DefaultRenderingStateModel>(); }
 };
@@ -43,7 +44,7 @@ public:
 // One display group: its placed accounts in display order, the lines and facets
 // inside it, and the nodes the renderer made for it. It has no name: its
 // position among the display groups identifies it.
-class RenderingGroupModel {
+class KESTROVA_VIZ_API RenderingGroupModel {
 public:
     static std::shared_ptr<RenderingGroupModel> create() { return std::make_shared<RenderingGroupModel>(); }
     RenderingGroupModel() = default;
@@ -61,13 +62,13 @@ public:
 };
 
 // A personal-data category's position among the categories by size, and its name.
-struct PolicyKey {
+struct KESTROVA_VIZ_API PolicyKey {
     std::int64_t index = 0;
     std::string name;
     friend bool operator==(const PolicyKey&, const PolicyKey&) = default;
 };
 
-class RenderingDataModel {
+class KESTROVA_VIZ_API RenderingDataModel {
 public:
     static std::shared_ptr<RenderingDataModel> create(std::shared_ptr<RenderingStateModel> stateModel);
     explicit RenderingDataModel(std::shared_ptr<RenderingStateModel> stateModel)

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Models/SceneLabel.h"
 #include "KestrovaViz/Nodes/MarkerNode.h"
 #include "KestrovaViz/Nodes/TouchableSceneLabelNode.h"
@@ -29,7 +30,7 @@ namespace viz {
 using AccountModelRef = std::shared_ptr<VizUserAccountViewModel>;
 using MarkerNodeRef = std::shared_ptr<MarkerNode>;
 
-class RenderingStyleModel {
+class KESTROVA_VIZ_API RenderingStyleModel {
 public:
     virtual ~RenderingStyleModel() = default;
 
@@ -68,7 +69,7 @@ public:
 
 // The style's adjustable values. Every decision here stops the program: a
 // usable style overrides them all, or derives from the default style.
-class AbstractSphereRenderingStyleModel : public platform::Object, public RenderingStyleModel {
+class KESTROVA_VIZ_API AbstractSphereRenderingStyleModel : public platform::Object, public RenderingStyleModel {
 public:
     // Made through `create`, so that a style's set-up runs once it is whole and
     // reaches the subclass's overrides.
@@ -134,7 +135,7 @@ protected:
 // one content level, no face images, fully opaque, always selectable, no
 // labels; markers keep their place without turning, and labels stand beside
 // their marker facing the viewer.
-class DefaultSphereRenderingStyleModel : public AbstractSphereRenderingStyleModel {
+class KESTROVA_VIZ_API DefaultSphereRenderingStyleModel : public AbstractSphereRenderingStyleModel {
 public:
     using AbstractSphereRenderingStyleModel::AbstractSphereRenderingStyleModel;
     static std::shared_ptr<DefaultSphereRenderingStyleModel> create(float radius) {

@@ -5,12 +5,13 @@
 
 #include <memory>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Extensions/Vector3.h"
 #include "Platform/Time/Date.h"
 
 namespace viz {
 
-class RotationalSpeedSample final {
+class KESTROVA_VIZ_API RotationalSpeedSample final {
 public:
     static std::shared_ptr<RotationalSpeedSample> create() { return std::make_shared<RotationalSpeedSample>(); }
     RotationalSpeedSample() : date(platform::Date::now()) {}

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "KestrovaViz/Export.h"
 #include "Platform/UI/Text/AttributedString.h"
 #include "Platform/UI/Drawing/Color.h"
 #include "Platform/UI/Text/Font.h"
@@ -24,18 +25,18 @@ enum class SceneLabelHorizontalTextAlignment { left, center, right };
 enum class SceneLabelVerticalTextAlignment { up, center, down };
 enum class SceneLabelType { normal = 0, title = 1, subtitle = 2 };
 
-float rawValue(SceneLabelHorizontalTextAlignment alignment);
-float offsetRate(SceneLabelHorizontalTextAlignment alignment);
-ui::TextAlignment textAlignment(SceneLabelHorizontalTextAlignment alignment);
+KESTROVA_VIZ_API float rawValue(SceneLabelHorizontalTextAlignment alignment);
+KESTROVA_VIZ_API float offsetRate(SceneLabelHorizontalTextAlignment alignment);
+KESTROVA_VIZ_API ui::TextAlignment textAlignment(SceneLabelHorizontalTextAlignment alignment);
 // Exactly -1, -0.5 or 0; any other number gives none.
-std::optional<SceneLabelHorizontalTextAlignment> horizontalTextAlignmentFromRawValue(float rawValue);
-float rawValue(SceneLabelVerticalTextAlignment alignment);
-float offsetRate(SceneLabelVerticalTextAlignment alignment);
+KESTROVA_VIZ_API std::optional<SceneLabelHorizontalTextAlignment> horizontalTextAlignmentFromRawValue(float rawValue);
+KESTROVA_VIZ_API float rawValue(SceneLabelVerticalTextAlignment alignment);
+KESTROVA_VIZ_API float offsetRate(SceneLabelVerticalTextAlignment alignment);
 // Exactly 0, -0.5 or -1; any other number gives none.
-std::optional<SceneLabelVerticalTextAlignment> verticalTextAlignmentFromRawValue(float rawValue);
-std::optional<SceneLabelType> sceneLabelTypeFromRawValue(std::int64_t rawValue);
+KESTROVA_VIZ_API std::optional<SceneLabelVerticalTextAlignment> verticalTextAlignmentFromRawValue(float rawValue);
+KESTROVA_VIZ_API std::optional<SceneLabelType> sceneLabelTypeFromRawValue(std::int64_t rawValue);
 
-class SceneLabel {
+class KESTROVA_VIZ_API SceneLabel {
 public:
     static constexpr std::uint64_t noWrapping = std::numeric_limits<std::uint64_t>::max();
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "KestrovaViz/Export.h"
+
 namespace scene {
 class Action;
 class Node;
@@ -13,7 +15,7 @@ class Node;
 
 namespace viz {
 
-struct SphereAction {
+struct KESTROVA_VIZ_API SphereAction {
     std::shared_ptr<scene::Action> action;
     std::shared_ptr<scene::Node> targetNode;
     std::function<void()> completion;

@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Models/LensType.h"
 #include "KestrovaViz/Models/PersonalData.h"
 #include "Platform/Time/Date.h"
 
 namespace viz {
 
-class UserAccount {
+class KESTROVA_VIZ_API UserAccount {
 public:
     virtual ~UserAccount() = default;
 
@@ -48,7 +49,7 @@ protected:
     UserAccount& operator=(const UserAccount&) = default;
 };
 
-class VizUserAccount final : public UserAccount {
+class KESTROVA_VIZ_API VizUserAccount final : public UserAccount {
 public:
     // An absent domain or e-mail category becomes `DefaultDataCategory::none`
     // in that lens. `logoUrl`, `createdDate` and `bestDomain` start absent; the
@@ -118,7 +119,7 @@ private:
 }  // namespace viz
 
 template <>
-struct std::hash<viz::VizUserAccount> {
+struct KESTROVA_VIZ_API std::hash<viz::VizUserAccount> {
     std::size_t operator()(const viz::VizUserAccount& account) const noexcept {
         return static_cast<std::size_t>(account.hashValue());
     }

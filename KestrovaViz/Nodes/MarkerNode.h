@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Nodes/TouchableNode.h"
 #include "Platform/Scene/Cylinder.h"
 #include "Platform/Scene/Material.h"
@@ -19,10 +20,10 @@ namespace viz {
 
 // The three material slots of a content cylinder; a marker shows `top` or `bottom`.
 enum class MarkerNodeSide { wrap = 0, top = 1, bottom = 2 };
-std::optional<MarkerNodeSide> markerNodeSideFromRawValue(std::int64_t rawValue);
+KESTROVA_VIZ_API std::optional<MarkerNodeSide> markerNodeSideFromRawValue(std::int64_t rawValue);
 
 // A zoom-dependent level of marker detail; its value indexes a marker's content cylinders.
-class MarkerContentLevel {
+class KESTROVA_VIZ_API MarkerContentLevel {
 public:
     virtual ~MarkerContentLevel() = default;
     virtual std::int64_t value() const = 0;
@@ -31,12 +32,12 @@ using MarkerContentLevelRef = std::shared_ptr<const MarkerContentLevel>;
 
 // The default style's one level.
 enum class DefaultMarkerContentLevel { all = 0 };
-std::optional<DefaultMarkerContentLevel> defaultMarkerContentLevelFromRawValue(std::int64_t rawValue);
-MarkerContentLevelRef makeMarkerContentLevel(DefaultMarkerContentLevel level);
+KESTROVA_VIZ_API std::optional<DefaultMarkerContentLevel> defaultMarkerContentLevelFromRawValue(std::int64_t rawValue);
+KESTROVA_VIZ_API MarkerContentLevelRef makeMarkerContentLevel(DefaultMarkerContentLevel level);
 
 // One flat disc of a marker. Its materials are the wall, then the two caps in
 // the order the marker's side asks for; the materials are never replaced.
-class MarkerCylinderNode : public scene::Node {
+class KESTROVA_VIZ_API MarkerCylinderNode : public scene::Node {
 public:
     static std::shared_ptr<MarkerCylinderNode> create();
     MarkerCylinderNode();
@@ -53,7 +54,7 @@ private:
     std::shared_ptr<scene::Material> contentMaterialBottom_;
 };
 
-class MarkerNode : public scene::Node {
+class KESTROVA_VIZ_API MarkerNode : public scene::Node {
 public:
     // A marker at `position`, facing `facing`, with `numberOfContentNodes`
     // content cylinders and a touch disc of the given radius owning `object`;

@@ -5,11 +5,12 @@
 
 #include <memory>
 
+#include "KestrovaViz/Export.h"
 #include "Platform/Scene/Node.h"
 
 namespace viz {
 
-class PanningNode final : public scene::Node {
+class KESTROVA_VIZ_API PanningNode final : public scene::Node {
 public:
     static std::shared_ptr<PanningNode> create(std::shared_ptr<scene::Geometry> geometry = nullptr) {
         auto node = std::make_shared<PanningNode>();

@@ -5,13 +5,14 @@
 
 #include <memory>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Nodes/TouchableNode.h"
 #include "Platform/Scene/Sphere.h"
 #include "Platform/UI/Drawing/Color.h"
 
 namespace viz {
 
-class SphereNode final : public scene::Node {
+class KESTROVA_VIZ_API SphereNode final : public scene::Node {
 public:
     static std::shared_ptr<SphereNode> create(const scene::Vector3& position, float radius,
                                               const std::shared_ptr<TouchableNodeObject>& object,

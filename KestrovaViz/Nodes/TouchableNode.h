@@ -6,12 +6,13 @@
 
 #include <memory>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Nodes/TouchableNodeObject.h"
 #include "Platform/Scene/Node.h"
 
 namespace viz {
 
-class TouchableNode : public scene::Node {
+class KESTROVA_VIZ_API TouchableNode : public scene::Node {
 public:
     static std::shared_ptr<TouchableNode> create(std::shared_ptr<scene::Geometry> geometry,
                                                  std::shared_ptr<TouchableNodeObject> object = nullptr,

@@ -4,13 +4,15 @@
 
 #include <memory>
 
+#include "KestrovaViz/Export.h"
+
 namespace scene {
 class Node;
 }
 
 namespace viz {
 
-class TouchableNodeObject {
+class KESTROVA_VIZ_API TouchableNodeObject {
 public:
     virtual ~TouchableNodeObject() = default;
     virtual std::shared_ptr<scene::Node> node() const = 0;

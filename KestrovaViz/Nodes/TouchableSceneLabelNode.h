@@ -9,13 +9,14 @@
 
 #include <memory>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Models/SceneLabel.h"
 #include "KestrovaViz/Nodes/TouchableNodeObject.h"
 #include "Platform/Scene/Node.h"
 
 namespace viz {
 
-class TouchableSceneLabelNode : public scene::Node {
+class KESTROVA_VIZ_API TouchableSceneLabelNode : public scene::Node {
 public:
     static std::shared_ptr<TouchableSceneLabelNode> create(std::shared_ptr<scene::Geometry> geometry,
                                                            std::shared_ptr<SceneLabel> sceneLabel,

@@ -5,12 +5,13 @@
 
 #include <memory>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Nodes/TouchableNodeObject.h"
 #include "KestrovaViz/ViewModels/VizUserAccountViewModel.h"
 
 namespace viz {
 
-class FacetViewModel : public TouchableNodeObject {
+class KESTROVA_VIZ_API FacetViewModel : public TouchableNodeObject {
 public:
     static std::shared_ptr<FacetViewModel> create();
     FacetViewModel() = default;
@@ -30,6 +31,6 @@ private:
 
 // The same three corners in any order; a facet with an absent corner equals
 // nothing, itself included.
-bool operator==(const FacetViewModel& lhs, const FacetViewModel& rhs);
+KESTROVA_VIZ_API bool operator==(const FacetViewModel& lhs, const FacetViewModel& rhs);
 
 }  // namespace viz

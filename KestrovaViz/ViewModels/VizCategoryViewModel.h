@@ -4,12 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Nodes/TouchableNodeObject.h"
 
 namespace viz {
 
 // A named group label; it owns its node.
-class VizCategoryViewModel : public TouchableNodeObject {
+class KESTROVA_VIZ_API VizCategoryViewModel : public TouchableNodeObject {
 public:
     static std::shared_ptr<VizCategoryViewModel> create(std::string name, std::int64_t groupIndex);
     VizCategoryViewModel(std::string name, std::int64_t groupIndex)

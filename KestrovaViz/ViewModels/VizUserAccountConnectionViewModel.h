@@ -2,13 +2,14 @@
 
 #include <memory>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Nodes/TouchableNodeObject.h"
 #include "KestrovaViz/ViewModels/VizUserAccountViewModel.h"
 
 namespace viz {
 
 // A line between two placed accounts, undirected; it owns neither end.
-class VizUserAccountConnectionViewModel : public TouchableNodeObject {
+class KESTROVA_VIZ_API VizUserAccountConnectionViewModel : public TouchableNodeObject {
 public:
     static std::shared_ptr<VizUserAccountConnectionViewModel> create();
     VizUserAccountConnectionViewModel() = default;
@@ -26,6 +27,6 @@ private:
 };
 
 // Both ends present and equal in either direction.
-bool operator==(const VizUserAccountConnectionViewModel& lhs, const VizUserAccountConnectionViewModel& rhs);
+KESTROVA_VIZ_API bool operator==(const VizUserAccountConnectionViewModel& lhs, const VizUserAccountConnectionViewModel& rhs);
 
 }  // namespace viz

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Extensions/Vector3.h"
 #include "KestrovaViz/Models/IndexPath.h"
 #include "KestrovaViz/Models/VizUserAccount.h"
@@ -17,7 +18,7 @@
 
 namespace viz {
 
-class VizUserAccountViewModel : public TouchableNodeObject {
+class KESTROVA_VIZ_API VizUserAccountViewModel : public TouchableNodeObject {
 public:
     static std::shared_ptr<VizUserAccountViewModel> create(const VizUserAccount& account, IndexPath path);
     // A placed account without a record, from bare values.
@@ -52,6 +53,6 @@ private:
 };
 
 // Same account record (same `objectId`), or neither has a record.
-bool operator==(const VizUserAccountViewModel& lhs, const VizUserAccountViewModel& rhs);
+KESTROVA_VIZ_API bool operator==(const VizUserAccountViewModel& lhs, const VizUserAccountViewModel& rhs);
 
 }  // namespace viz

@@ -16,13 +16,14 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Core/Export.h"
 #include "Platform/Time/Date.h"
 
 namespace platform {
 
 class RecordSink;
 
-class AnalyticsTracker final {
+class PLATFORM_CORE_API AnalyticsTracker final {
 public:
     using ContextData = std::map<std::string, std::string>;
     // Runs when a timed action ends, on the caller's thread, with the seconds
@@ -97,7 +98,7 @@ private:
 namespace testing {
 // Makes AnalyticsTracker::shared() answer with `tracker` (for the app's tests,
 // one on a MemoryRecordSink); nullptr goes back to the app's tracker.
-void setSharedAnalyticsTracker(std::shared_ptr<AnalyticsTracker> tracker);
+PLATFORM_CORE_API void setSharedAnalyticsTracker(std::shared_ptr<AnalyticsTracker> tracker);
 }  // namespace testing
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Core/Export.h"
 #include "Platform/Time/Date.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ namespace platform {
 class RecordSink;
 
 // A small record of text values by text key, attached to a transaction.
-class LimitedExtraData final {
+class PLATFORM_CORE_API LimitedExtraData final {
 public:
     static constexpr std::size_t maximumEntries = 32;
 
@@ -38,14 +39,14 @@ private:
     std::map<std::string, std::string> values_;
 };
 
-struct CrashReporterOptions {
+struct PLATFORM_CORE_API CrashReporterOptions {
     // While on, every record is also written to the console.
     bool consoleLogging = false;
     // Recorded only: this reporter uploads nothing.
     bool uploadOnlyOverWiFi = false;
 };
 
-class CrashReporter final {
+class PLATFORM_CORE_API CrashReporter final {
 public:
     // The app's reporter, recording to defaultFile(), made on first use.
     static CrashReporter& shared();
@@ -90,7 +91,7 @@ private:
 namespace testing {
 // Makes CrashReporter::shared() answer with `reporter` (for the app's tests,
 // one on a MemoryRecordSink); nullptr goes back to the app's reporter.
-void setSharedCrashReporter(std::shared_ptr<CrashReporter> reporter);
+PLATFORM_CORE_API void setSharedCrashReporter(std::shared_ptr<CrashReporter> reporter);
 }  // namespace testing
 
 }  // namespace platform

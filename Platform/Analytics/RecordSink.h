@@ -11,11 +11,13 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
 class DispatchQueue;
 
-class RecordSink {
+class PLATFORM_CORE_API RecordSink {
 public:
     RecordSink() = default;
     RecordSink(const RecordSink&) = delete;
@@ -26,7 +28,7 @@ public:
 
 // Appends each record as one line to `file` (created with owner-only access,
 // its folder too when missing). Lines from many threads never interleave.
-class JsonLinesFileSink final : public RecordSink {
+class PLATFORM_CORE_API JsonLinesFileSink final : public RecordSink {
 public:
     static std::shared_ptr<JsonLinesFileSink> create(std::filesystem::path file);
     explicit JsonLinesFileSink(std::filesystem::path file);

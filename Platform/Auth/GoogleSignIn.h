@@ -16,17 +16,18 @@
 
 #include "Platform/Auth/OAuth2Client.h"
 #include "Platform/Core/Error.h"
+#include "Platform/Core/Export.h"
 #include "Platform/Core/Object.h"
 
 namespace platform {
 
-struct GoogleSignInUser {
+struct PLATFORM_CORE_API GoogleSignInUser {
     std::optional<std::string> email;
     std::optional<std::string> serverAuthCode;
     bool operator==(const GoogleSignInUser&) const = default;
 };
 
-class GoogleSignIn final : public Object {
+class PLATFORM_CORE_API GoogleSignIn final : public Object {
 public:
     using Completion = std::function<void(std::optional<GoogleSignInUser> user, std::optional<Error> error)>;
 
@@ -64,7 +65,7 @@ private:
 
 namespace testing {
 // A fresh process-wide sign-in object.
-void resetGoogleSignIn();
+PLATFORM_CORE_API void resetGoogleSignIn();
 }  // namespace testing
 
 }  // namespace platform

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Core/Error.h"
+#include "Platform/Core/Export.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Network/URL.h"
 #include "Platform/Network/URLRequest.h"
@@ -50,7 +51,7 @@ inline constexpr int invalidResponse = 11;
 inline constexpr int listenerFailed = 12;
 }  // namespace OAuth2ErrorCode
 
-struct OAuth2Settings {
+struct PLATFORM_CORE_API OAuth2Settings {
     std::string clientId;
     URL authorizeURI;
     URL tokenURI;
@@ -62,7 +63,7 @@ struct OAuth2Settings {
     static std::optional<OAuth2Settings> fromDictionary(const nlohmann::json& settings, Error* error = nullptr);
 };
 
-class OAuth2Client final : public Object {
+class PLATFORM_CORE_API OAuth2Client final : public Object {
 public:
     // Opens the authorization address; false when no browser took it.
     using BrowserOpener = std::function<bool(const URL& url)>;
@@ -132,9 +133,9 @@ private:
 };
 
 // The PKCE S256 challenge of a code verifier: base64url (unpadded) of its SHA-256.
-std::string pkceCodeChallenge(const std::string& verifier);
+PLATFORM_CORE_API std::string pkceCodeChallenge(const std::string& verifier);
 
 // An error of OAuth2ErrorDomain with the given code and text.
-Error makeOAuth2Error(int code, std::string description);
+PLATFORM_CORE_API Error makeOAuth2Error(int code, std::string description);
 
 }  // namespace platform

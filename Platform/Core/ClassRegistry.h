@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Core/Export.h"
+
 namespace ui {
 
-class ClassRegistry final {
+class PLATFORM_CORE_API ClassRegistry final {
 public:
     using Operation = std::function<nlohmann::json(const nlohmann::json& argument)>;
 

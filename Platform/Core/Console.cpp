@@ -2,18 +2,18 @@
 
 #include <cstdio>
 #include <mutex>
-#include <vector>
+#include <utility>
 
 namespace platform {
 namespace {
 std::mutex consoleMutex;
-std::vector<std::string>* captured = nullptr;
+testing::ConsoleSink sink;  // guarded by consoleMutex; empty in the app
 }  // namespace
 
 void consoleLine(const std::string& line) {
     std::lock_guard lock(consoleMutex);
-    if (captured) {
-        captured->push_back(line);
+    if (sink) {
+        sink(line);
         return;
     }
     std::fwrite(line.data(), 1, line.size(), stdout);
@@ -22,13 +22,9 @@ void consoleLine(const std::string& line) {
 }
 
 namespace testing {
-ConsoleCapture::ConsoleCapture() {
+ConsoleSink exchangeConsoleSink(ConsoleSink replacement) {
     std::lock_guard lock(consoleMutex);
-    captured = &lines_;
-}
-ConsoleCapture::~ConsoleCapture() {
-    std::lock_guard lock(consoleMutex);
-    captured = nullptr;
+    return std::exchange(sink, std::move(replacement));
 }
 }  // namespace testing
 

@@ -4,25 +4,18 @@
 
 #include <functional>
 #include <string>
-#include <vector>
+
+#include "Platform/Core/Export.h"
 
 namespace platform {
 
-void consoleLine(const std::string& line);
+PLATFORM_CORE_API void consoleLine(const std::string& line);
 
 namespace testing {
-// Captures console lines instead of printing them while the returned token lives.
-class ConsoleCapture {
-public:
-    ConsoleCapture();
-    ~ConsoleCapture();
-    ConsoleCapture(const ConsoleCapture&) = delete;
-    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
-    const std::vector<std::string>& lines() const { return lines_; }
-
-private:
-    std::vector<std::string> lines_;
-};
+using ConsoleSink = std::function<void(const std::string& line)>;
+// Test seam: sends console lines to `sink` instead of standard output (empty: standard output again) and answers
+// the sink it replaces, so captures nest. The sink is called under the console's lock, from any thread.
+PLATFORM_CORE_API ConsoleSink exchangeConsoleSink(ConsoleSink sink);
 }  // namespace testing
 
 }  // namespace platform

@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-struct Error {
+struct PLATFORM_CORE_API Error {
     std::string domain;
     int code = 0;
     std::string localizedDescription;

@@ -7,9 +7,11 @@
 #include <memory>
 #include <utility>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-class Factory {
+class PLATFORM_CORE_API Factory {
 public:
     template <typename T, typename... Args>
     static std::shared_ptr<T> make(Args&&... args) {

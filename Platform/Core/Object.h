@@ -5,9 +5,11 @@
 
 #include <memory>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-class Object : public std::enable_shared_from_this<Object> {
+class PLATFORM_CORE_API Object : public std::enable_shared_from_this<Object> {
 public:
     Object() = default;
     Object(const Object&) = delete;

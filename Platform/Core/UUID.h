@@ -3,8 +3,10 @@
 
 #include <string>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-std::string makeUUIDString();
+PLATFORM_CORE_API std::string makeUUIDString();
 
 }  // namespace platform

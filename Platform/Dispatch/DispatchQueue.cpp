@@ -6,8 +6,6 @@
 
 namespace platform {
 
-using detail::Scheduler;
-
 std::shared_ptr<DispatchWorkItem> DispatchWorkItem::create(std::function<void()> block) {
     return std::make_shared<DispatchWorkItem>(std::move(block));
 }

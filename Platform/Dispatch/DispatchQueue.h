@@ -8,6 +8,8 @@
 #include <mutex>
 #include <string>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
 namespace detail {
@@ -16,7 +18,7 @@ class QueueExecutor;
 
 // A block that can be cancelled before it runs (debounces, pending retries). Safe to cancel on one thread while
 // another performs it: a block already running finishes, one not yet started never runs.
-class DispatchWorkItem final {
+class PLATFORM_CORE_API DispatchWorkItem final {
 public:
     static std::shared_ptr<DispatchWorkItem> create(std::function<void()> block);
     explicit DispatchWorkItem(std::function<void()> block);
@@ -34,7 +36,7 @@ private:
     bool cancelled_ = false;
 };
 
-class DispatchQueue final {
+class PLATFORM_CORE_API DispatchQueue final {
 public:
     enum class QoS { background, utility, defaultQoS, userInitiated, userInteractive };
 

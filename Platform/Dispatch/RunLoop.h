@@ -2,9 +2,11 @@
 // The main run loop the app is started on: the Qt-driven loop in the app, the
 // virtual-time loop in tests. The app's entry point receives one and runs it.
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-class RunLoop {
+class PLATFORM_CORE_API RunLoop {
 public:
     RunLoop() = default;
     RunLoop(const RunLoop&) = delete;

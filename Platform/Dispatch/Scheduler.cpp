@@ -1,10 +1,13 @@
 #include "Platform/Dispatch/Scheduler.h"
 
-#include "Platform/Dispatch/MainThreadBlockProbe.h"
+#include "Platform/Dispatch/MainThreadBlockObserver.h"
 
 #include <chrono>
 
-namespace platform::detail {
+namespace platform {
+
+using detail::QueueExecutor;
+
 namespace {
 
 double steadySeconds() {
@@ -119,11 +122,13 @@ std::size_t Scheduler::runDue(double until) {
         }
         ++count;
         if (!task.executor) {
-            testing::MainThreadBlockProbe::beginBlock(task.block ? task.block.target_type().name() : "main queue");
+            // The app installs no observer: a block costs it this one pointer test.
+            auto* observer = testing::mainThreadBlockObserver();
+            if (observer) observer->blockBegan(task.block ? task.block.target_type().name() : "main queue");
             task.block();
-            testing::MainThreadBlockProbe::endBlock();
+            if (observer && observer == testing::mainThreadBlockObserver()) observer->blockEnded();
         } else if (isVirtual) {
-            testing::MainThreadBlockProbe::Excluded elsewhereInTheApp;
+            testing::MainThreadBlockExclusion elsewhereInTheApp;
             task.executor->runInline(task.block);
         } else {
             task.executor->submit(std::move(task.block));
@@ -165,6 +170,8 @@ void Scheduler::reset() {
         index_.clear();
     }
 }
+
+namespace detail {
 
 QueueExecutor::QueueExecutor(bool serial) : serial_(serial) {}
 
@@ -230,4 +237,6 @@ bool QueueExecutor::isCurrent() const { return currentExecutor == state_.get(); 
 
 bool QueueExecutor::anyCurrent() { return currentExecutor != nullptr; }
 
-}  // namespace platform::detail
+}  // namespace detail
+
+}  // namespace platform

@@ -2,7 +2,9 @@
 // The one scheduler behind the main queue, delayed blocks and timers. Tasks are
 // ordered by due time, then by the order they were scheduled. In the app the
 // run loop wakes it (from Qt); in tests its clock is virtual and the test
-// drives it. Internal to the platform layer: use DispatchQueue and Timer.
+// drives it. The platform's own, exported because its run loops (the app's in
+// the UI layer, the tests' in the testing library) and clocks live in other
+// libraries than this one; the app's code uses DispatchQueue, Timer and Date.
 
 #include <condition_variable>
 #include <cstdint>
@@ -15,11 +17,15 @@
 #include <thread>
 #include <vector>
 
-namespace platform::detail {
+#include "Platform/Core/Export.h"
 
+namespace platform {
+
+namespace detail {
 class QueueExecutor;
+}
 
-class Scheduler {
+class PLATFORM_CORE_API Scheduler {
 public:
     using TaskId = std::uint64_t;
 
@@ -37,7 +43,7 @@ public:
 
     // Runs `block` once the clock reaches `due`, on the main thread, or hands it
     // to `executor` then (a background queue; in virtual mode it runs inline).
-    TaskId schedule(double due, std::function<void()> block, std::shared_ptr<QueueExecutor> executor = {});
+    TaskId schedule(double due, std::function<void()> block, std::shared_ptr<detail::QueueExecutor> executor = {});
     void cancel(TaskId id);
 
     // Runs every task due at or before `until`, moving a virtual clock to each
@@ -70,7 +76,7 @@ private:
     };
     struct Task {
         std::function<void()> block;
-        std::shared_ptr<QueueExecutor> executor;
+        std::shared_ptr<detail::QueueExecutor> executor;
     };
 
     mutable std::mutex mutex_;
@@ -86,6 +92,8 @@ private:
     std::function<void()> waker_;  // guarded by wakerMutex_
     std::thread::id mainThread_;
 };
+
+namespace detail {
 
 // Runs a background queue's blocks: one worker thread for a serial queue, a
 // small shared pool for the concurrent (global) queues.
@@ -122,4 +130,6 @@ private:
     std::vector<std::thread> workers_;  // guarded by state_->mutex
 };
 
-}  // namespace platform::detail
+}  // namespace detail
+
+}  // namespace platform

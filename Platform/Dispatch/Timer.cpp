@@ -4,8 +4,6 @@
 
 namespace platform {
 
-using detail::Scheduler;
-
 std::shared_ptr<Timer> Timer::scheduledTimer(double interval, bool repeats, Block block) {
     auto timer = std::make_shared<Timer>(interval, repeats, std::move(block));
     timer->arm(Scheduler::shared().clockNow() + timer->interval_);

@@ -6,11 +6,12 @@
 #include <functional>
 #include <memory>
 
+#include "Platform/Core/Export.h"
 #include "Platform/Core/Object.h"
 
 namespace platform {
 
-class Timer final : public Object {
+class PLATFORM_CORE_API Timer final : public Object {
 public:
     using Block = std::function<void(Timer&)>;
 

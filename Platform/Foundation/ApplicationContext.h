@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
 enum class ApplicationState { active, inactive, background };
@@ -18,18 +20,18 @@ inline constexpr const char* ApplicationDidEnterBackgroundNotification = "UIAppl
 inline constexpr const char* ApplicationWillEnterForegroundNotification = "UIApplicationWillEnterForegroundNotification";
 inline constexpr const char* ApplicationWillTerminateNotification = "UIApplicationWillTerminateNotification";
 
-struct ApplicationContext {
+struct PLATFORM_CORE_API ApplicationContext {
     std::function<ApplicationState()> state;
     std::function<bool(const std::string& url)> canOpenURL;
     std::function<bool(const std::string& url)> openURL;
 };
 
 // Replaces the answers; an empty function falls back to the default. Main thread only.
-void installApplicationContext(ApplicationContext context);
+PLATFORM_CORE_API void installApplicationContext(ApplicationContext context);
 
-ApplicationState applicationState();
-bool canOpenURL(const std::string& url);
+PLATFORM_CORE_API ApplicationState applicationState();
+PLATFORM_CORE_API bool canOpenURL(const std::string& url);
 // True when the link was handed on.
-bool openURL(const std::string& url);
+PLATFORM_CORE_API bool openURL(const std::string& url);
 
 }  // namespace platform

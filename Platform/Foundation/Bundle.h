@@ -17,19 +17,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
 // A string table in the "key" = "value"; form, read as UTF-8 (a byte-order mark is skipped): "/* */" and "//"
 // comments, the escapes \" \\ \n \t \r and \Uxxxx (UTF-16, surrogate pairs joined). A malformed entry is
 // reported with the line where it began and skipped, and reading resumes on the next line. When a key appears
 // twice the later entry wins, and the repeat is reported.
-struct StringsTable {
+struct PLATFORM_CORE_API StringsTable {
     std::unordered_map<std::string, std::string> entries;
     std::vector<std::string> problems;  // "line N: what was wrong"
 };
-StringsTable parseStringsTable(std::string_view text);
+PLATFORM_CORE_API StringsTable parseStringsTable(std::string_view text);
 
-class Bundle final {
+class PLATFORM_CORE_API Bundle final {
 public:
     static const Bundle& main();
     // The bundle at a folder, or nothing when there is no folder there.

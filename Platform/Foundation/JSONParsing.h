@@ -7,9 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
 // The value (top-level fragments allowed), or a discarded value when the text is not exactly one JSON value.
-nlohmann::json parseJSON(std::string_view text);
+PLATFORM_CORE_API nlohmann::json parseJSON(std::string_view text);
 
 }  // namespace platform

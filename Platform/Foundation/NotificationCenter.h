@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-struct Notification {
+struct PLATFORM_CORE_API Notification {
     std::string name;
     nlohmann::json userInfo = nlohmann::json::object();
 };
@@ -20,7 +22,7 @@ struct Notification {
 class NotificationCenter;
 
 // Keeps an observation alive; destroying it (or calling `cancel`) unregisters.
-class NotificationToken final {
+class PLATFORM_CORE_API NotificationToken final {
 public:
     NotificationToken() = default;
     NotificationToken(std::weak_ptr<NotificationCenter> center, std::uint64_t id);
@@ -36,7 +38,7 @@ private:
     std::uint64_t id_ = 0;
 };
 
-class NotificationCenter final : public std::enable_shared_from_this<NotificationCenter> {
+class PLATFORM_CORE_API NotificationCenter final : public std::enable_shared_from_this<NotificationCenter> {
 public:
     using Block = std::function<void(const Notification&)>;
 

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Platform/Core/Error.h"
+#include "Platform/Core/Export.h"
 
 namespace platform {
 
@@ -24,7 +25,7 @@ inline constexpr int PropertyListReadCorruptError = 3840;
 // Deeper nesting than this is refused; settings files nest a handful of levels.
 inline constexpr int PropertyListMaximumDepth = 512;
 
-struct PropertyListReading {
+struct PLATFORM_CORE_API PropertyListReading {
     std::optional<nlohmann::json> value;  // the root, when the bytes were a property list
     std::optional<Error> error;           // why they were not, otherwise
     // A date or data value was read as text somewhere in the value: readers that take only what JSON can
@@ -32,7 +33,7 @@ struct PropertyListReading {
     bool holdsDatesOrData = false;
 };
 
-PropertyListReading readPropertyList(std::span<const std::uint8_t> bytes);
-PropertyListReading readPropertyList(std::string_view bytes);
+PLATFORM_CORE_API PropertyListReading readPropertyList(std::span<const std::uint8_t> bytes);
+PLATFORM_CORE_API PropertyListReading readPropertyList(std::string_view bytes);
 
 }  // namespace platform

@@ -26,11 +26,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
 class Bundle;
 
-class Settings final {
+class PLATFORM_CORE_API Settings final {
 public:
     // The settings the app launched with: none until `loadAtLaunch`. Any thread.
     static std::shared_ptr<const Settings> current();
@@ -72,7 +74,7 @@ private:
 
 namespace testing {
 // Makes `settings` the current ones (as if the app had launched with them) while the token lives.
-class SettingsOverride {
+class PLATFORM_CORE_API SettingsOverride {
 public:
     explicit SettingsOverride(Settings settings);
     ~SettingsOverride();

@@ -22,10 +22,12 @@
 #include <variant>
 #include <vector>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
 // One typed argument: text, a signed or unsigned integer, or a floating-point number.
-struct FormatArgument {
+struct PLATFORM_CORE_API FormatArgument {
     using Value = std::variant<std::string, std::int64_t, std::uint64_t, double>;
 
     FormatArgument(std::string text) : value(std::move(text)) {}
@@ -42,7 +44,7 @@ struct FormatArgument {
     bool operator==(const FormatArgument&) const = default;
 };
 
-std::string format(const std::string& format, const std::vector<FormatArgument>& arguments);
+PLATFORM_CORE_API std::string format(const std::string& format, const std::vector<FormatArgument>& arguments);
 
 template <typename... Arguments>
     requires(std::constructible_from<FormatArgument, Arguments> && ...)

@@ -23,9 +23,11 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-class UserDefaults final {
+class PLATFORM_CORE_API UserDefaults final {
 public:
     using Data = std::vector<std::uint8_t>;
 
@@ -93,7 +95,7 @@ private:
 namespace testing {
 // Makes UserDefaults::standard() answer with `defaults` (for the app's tests,
 // on a file in a temporary folder); nullptr goes back to the real store.
-void setStandardUserDefaults(std::shared_ptr<UserDefaults> defaults);
+PLATFORM_CORE_API void setStandardUserDefaults(std::shared_ptr<UserDefaults> defaults);
 }  // namespace testing
 
 }  // namespace platform

@@ -19,13 +19,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
+
 namespace ui {
 class Image;
 }
 
 namespace platform {
 
-class ImageCache final {
+class PLATFORM_UI_API ImageCache final {
 public:
     // The process's default cache, kept in $XDG_CACHE_HOME/Kestrova/ImageCache,
     // else ~/.cache/Kestrova/ImageCache.

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "Platform/Core/Error.h"
+#include "Platform/Core/Export.h"
 #include "Platform/Core/Object.h"
 
 namespace platform {
 
-struct Placemark {
+struct PLATFORM_CORE_API Placemark {
     std::optional<std::string> postalCode;
     std::optional<std::string> administrativeArea;
     std::optional<std::string> isoCountryCode;
@@ -25,7 +26,7 @@ struct Placemark {
     bool operator==(const Placemark&) const = default;
 };
 
-class Geocoder : public Object {
+class PLATFORM_CORE_API Geocoder : public Object {
 public:
     static constexpr const char* errorDomain = "kCLErrorDomain";
     // The location service could not be reached.
@@ -50,7 +51,7 @@ protected:
 
 namespace testing {
 // While false, every request answers the network error, as the location service does without a connection.
-void setGeocoderNetworkAvailable(bool available);
+PLATFORM_CORE_API void setGeocoderNetworkAvailable(bool available);
 }  // namespace testing
 
 }  // namespace platform

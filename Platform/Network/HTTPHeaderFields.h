@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-class HTTPHeaderFields final {
+class PLATFORM_CORE_API HTTPHeaderFields final {
 public:
     using Field = std::pair<std::string, std::string>;
 

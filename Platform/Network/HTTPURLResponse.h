@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Core/Export.h"
 #include "Platform/Network/HTTPHeaderFields.h"
 #include "Platform/Network/URL.h"
 
 namespace platform {
 
-class HTTPURLResponse final {
+class PLATFORM_CORE_API HTTPURLResponse final {
 public:
     HTTPURLResponse(URL url, int statusCode, HTTPHeaderFields headers)
         : url_(std::move(url)), statusCode_(statusCode), headers_(std::move(headers)) {}

@@ -9,19 +9,20 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Core/Export.h"
 #include "Platform/Network/HTTPHeaderFields.h"
 #include "Platform/Network/URL.h"
 #include "Platform/Network/URLRequest.h"
 
 namespace platform {
 
-struct LocalReply {
+struct PLATFORM_CORE_API LocalReply {
     int statusCode = 200;
     std::string body;
     HTTPHeaderFields headers;
 };
 
-class LocalOrigin final {
+class PLATFORM_CORE_API LocalOrigin final {
 public:
     using Responder = std::function<LocalReply(const URLRequest&)>;
 

@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Core/Export.h"
 #include "Platform/Network/URLParts.h"
 
 namespace platform {
 
-class URL final {
+class PLATFORM_CORE_API URL final {
 public:
     // Nothing for empty text, characters outside the address grammar (spaces,
     // non-ASCII text that is not percent-encoded), malformed percent escapes

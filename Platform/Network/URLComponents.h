@@ -9,20 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/Core/Export.h"
 #include "Platform/Network/URL.h"
 #include "Platform/Network/URLParts.h"
 
 namespace platform {
 
 // One query item: "name=value", or a bare "name" when the value is absent.
-struct URLQueryItem {
+struct PLATFORM_CORE_API URLQueryItem {
     std::string name;
     std::optional<std::string> value;
 
     bool operator==(const URLQueryItem&) const = default;
 };
 
-class URLComponents final {
+class PLATFORM_CORE_API URLComponents final {
 public:
     URLComponents() = default;
     explicit URLComponents(const URL& url) : parts_(url.parts_) {}

@@ -3,6 +3,7 @@
 // URLSession reports transport failures.
 
 #include "Platform/Core/Error.h"
+#include "Platform/Core/Export.h"
 
 namespace platform {
 
@@ -12,6 +13,6 @@ inline constexpr int DataLengthExceedsMaximum = -1103;
 }  // namespace URLErrorCode
 
 // An error of URLErrorDomain with the given URLErrorCode and its standard description.
-Error makeURLError(int code);
+PLATFORM_CORE_API Error makeURLError(int code);
 
 }  // namespace platform

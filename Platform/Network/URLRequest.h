@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Core/Export.h"
 #include "Platform/Network/HTTPHeaderFields.h"
 #include "Platform/Network/URL.h"
 
 namespace platform {
 
-struct URLRequest {
+struct PLATFORM_CORE_API URLRequest {
     explicit URLRequest(URL url, double timeoutInterval = 60.0)
         : url(std::move(url)), timeoutInterval(timeoutInterval) {}
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Platform/Core/Export.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Network/URLRequest.h"
 #include "Platform/Network/URLSessionConfiguration.h"
@@ -21,7 +22,7 @@ namespace detail {
 class TransferEngine;
 }
 
-class URLSession final : public Object {
+class PLATFORM_CORE_API URLSession final : public Object {
 public:
     using CompletionHandler = URLSessionDataTask::CompletionHandler;
 

@@ -3,9 +3,11 @@
 
 #include <cstddef>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-struct URLSessionConfiguration {
+struct PLATFORM_CORE_API URLSessionConfiguration {
     // Seconds a request may stay without traffic; a request's own
     // timeoutInterval applies when it is shorter.
     double timeoutIntervalForRequest = 60.0;

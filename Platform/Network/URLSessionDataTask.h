@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Platform/Core/Error.h"
+#include "Platform/Core/Export.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Network/HTTPURLResponse.h"
 #include "Platform/Network/URLRequest.h"
@@ -22,7 +23,7 @@ namespace detail {
 class TransferEngine;
 }
 
-class URLSessionDataTask final : public Object {
+class PLATFORM_CORE_API URLSessionDataTask final : public Object {
 public:
     // The body is empty when an error is given; every HTTP status, 401 and 500
     // included, arrives as a response with no error.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Platform/Core/Error.h"
+#include "Platform/Core/Export.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Time/Date.h"
 
@@ -45,7 +46,7 @@ inline constexpr unsigned alert = 1u << 2;
 
 enum class NotificationSound { none, defaultSound };
 
-struct NotificationContent {
+struct PLATFORM_CORE_API NotificationContent {
     std::string title;
     std::string body;
     // The application badge number once delivered; none leaves the badge alone.
@@ -56,33 +57,33 @@ struct NotificationContent {
 };
 
 // Fires once, `timeInterval` seconds (more than zero) after the request is added.
-struct TimeIntervalNotificationTrigger {
+struct PLATFORM_CORE_API TimeIntervalNotificationTrigger {
     double timeInterval = 0;
     bool operator==(const TimeIntervalNotificationTrigger&) const = default;
 };
 
-struct NotificationRequest {
+struct PLATFORM_CORE_API NotificationRequest {
     std::string identifier;
     NotificationContent content;
     TimeIntervalNotificationTrigger trigger;
     bool operator==(const NotificationRequest&) const = default;
 };
 
-struct UserNotification {
+struct PLATFORM_CORE_API UserNotification {
     Date date;
     NotificationRequest request;
     bool operator==(const UserNotification&) const = default;
 };
 
 // The user opened a delivered notification.
-struct NotificationResponse {
+struct PLATFORM_CORE_API NotificationResponse {
     UserNotification notification;
     bool operator==(const NotificationResponse&) const = default;
 };
 
 class UserNotificationCenter;
 
-class UserNotificationCenterDelegate {
+class PLATFORM_CORE_API UserNotificationCenterDelegate {
 public:
     virtual ~UserNotificationCenterDelegate() = default;
     // A notification fell due: answer how to present it. A desktop shows it
@@ -97,7 +98,7 @@ public:
 
 // Shows delivered notifications to the user: the desktop's notification
 // service in the app, a recorder in tests.
-class NotificationPresenter {
+class PLATFORM_CORE_API NotificationPresenter {
 public:
     virtual ~NotificationPresenter() = default;
     // Whether the user grants notifications for `options`.
@@ -118,7 +119,7 @@ private:
     std::function<void(const std::string&, Interaction)> interactionHandler_;
 };
 
-class UserNotificationCenter final : public Object {
+class PLATFORM_CORE_API UserNotificationCenter final : public Object {
 public:
     // The app's center, shown on the desktop, made on first use.
     static UserNotificationCenter& current();
@@ -169,7 +170,7 @@ private:
 namespace testing {
 // Makes UserNotificationCenter::current() answer with `center` (for the app's
 // tests, one on a NotificationRecorder); nullptr goes back to the app's center.
-void setCurrentUserNotificationCenter(std::shared_ptr<UserNotificationCenter> center);
+PLATFORM_CORE_API void setCurrentUserNotificationCenter(std::shared_ptr<UserNotificationCenter> center);
 }  // namespace testing
 
 }  // namespace platform

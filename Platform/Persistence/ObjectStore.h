@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Platform/Core/Error.h"
+#include "Platform/Core/Export.h"
 
 struct sqlite3;
 
@@ -23,7 +24,7 @@ namespace platform {
 
 inline constexpr const char* ObjectStoreErrorDomain = "ObjectStoreErrorDomain";
 
-class ObjectStore final {
+class PLATFORM_CORE_API ObjectStore final {
 public:
     enum class Order { ascending, descending };
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "Platform/Core/Export.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 
 namespace platform {
@@ -20,7 +21,7 @@ class Timer;
 using BackgroundTaskIdentifier = std::uint64_t;
 inline constexpr BackgroundTaskIdentifier BackgroundTaskInvalid = 0;
 
-class BackgroundTasks final {
+class PLATFORM_CORE_API BackgroundTasks final {
 public:
     static BackgroundTasks& shared();
 
@@ -68,7 +69,7 @@ private:
 
 namespace testing {
 // Ends every task without running handlers, stops the fetch and forgets its handler and interval.
-void resetBackgroundTasks();
+PLATFORM_CORE_API void resetBackgroundTasks();
 }  // namespace testing
 
 }  // namespace platform

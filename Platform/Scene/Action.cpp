@@ -492,7 +492,7 @@ bool ActionEngine::hasRunningActions() {
     return !nodes_.empty();
 }
 
-double ActionEngine::now() const { return platform::detail::Scheduler::shared().clockNow(); }
+double ActionEngine::now() const { return platform::Scheduler::shared().clockNow(); }
 
 void ActionEngine::start(Node& node, std::shared_ptr<RunningAction> running) {
     // Only nodes made by Node::create (owned by a shared pointer) run actions.

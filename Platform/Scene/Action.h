@@ -14,6 +14,7 @@
 
 #include "Platform/Core/Object.h"
 #include "Platform/Scene/Math.h"
+#include "Platform/UI/App/Export.h"
 
 namespace platform {
 class DispatchQueue;
@@ -23,7 +24,7 @@ namespace scene {
 
 class Node;
 
-class Action final : public platform::Object {
+class PLATFORM_UI_API Action final : public platform::Object {
 public:
     enum class TimingMode { linear, easeIn, easeOut, easeInEaseOut };
     using Block = std::function<void(Node& node)>;

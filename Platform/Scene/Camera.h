@@ -7,10 +7,11 @@
 
 #include "Platform/Core/Object.h"
 #include "Platform/Scene/Math.h"
+#include "Platform/UI/App/Export.h"
 
 namespace scene {
 
-class Camera final : public platform::Object {
+class PLATFORM_UI_API Camera final : public platform::Object {
 public:
     static std::shared_ptr<Camera> create();
 

@@ -13,12 +13,13 @@
 
 #include "Platform/Core/Object.h"
 #include "Platform/Scene/Math.h"
+#include "Platform/UI/App/Export.h"
 
 namespace scene {
 
 class Node;
 
-class Constraint : public platform::Object {
+class PLATFORM_UI_API Constraint : public platform::Object {
 public:
     // The node's world transform after this constraint, given the proposed one.
     virtual Matrix4 apply(Node& node, const Matrix4& proposedWorldTransform) = 0;
@@ -51,7 +52,7 @@ private:
 
 // Turns the node so that its −z axis points at the target node, keeping its
 // world position and scale, with +y kept as close to world up as possible.
-class LookAtConstraint final : public Constraint {
+class PLATFORM_UI_API LookAtConstraint final : public Constraint {
 public:
     static std::shared_ptr<LookAtConstraint> create(const std::shared_ptr<Node>& target);
 
@@ -67,7 +68,7 @@ private:
 // A world-space constraint given as a block: (node, proposed world transform)
 // → the world transform to use. The block may change materials and opacity
 // while it runs (they take effect in the same frame).
-class TransformConstraint final : public Constraint {
+class PLATFORM_UI_API TransformConstraint final : public Constraint {
 public:
     using Block = std::function<Matrix4(Node& node, const Matrix4& proposedWorldTransform)>;
     static std::shared_ptr<TransformConstraint> create(Block block);

@@ -13,10 +13,11 @@
 #include <memory>
 
 #include "Platform/Scene/Geometry.h"
+#include "Platform/UI/App/Export.h"
 
 namespace scene {
 
-class Cylinder final : public Geometry {
+class PLATFORM_UI_API Cylinder final : public Geometry {
 public:
     static std::shared_ptr<Cylinder> create(float radius, float height);
 

@@ -11,6 +11,7 @@
 
 #include "Platform/Core/Object.h"
 #include "Platform/Scene/Math.h"
+#include "Platform/UI/App/Export.h"
 
 namespace scene {
 
@@ -20,14 +21,14 @@ namespace detail {
 struct GeometryShape;
 }  // namespace detail
 
-struct BoundingBox {
+struct PLATFORM_UI_API BoundingBox {
     Vector3 min;
     Vector3 max;
     bool operator==(const BoundingBox&) const = default;
 };
 
 // One stream of per-vertex values: positions or normals, three floats each.
-class GeometrySource final : public platform::Object {
+class PLATFORM_UI_API GeometrySource final : public platform::Object {
 public:
     enum class Semantic { vertex, normal, texcoord, color };
 
@@ -70,7 +71,7 @@ private:
 };
 
 // One primitive list: indices into the sources, 16 or 32 bits each.
-class GeometryElement final : public platform::Object {
+class PLATFORM_UI_API GeometryElement final : public platform::Object {
 public:
     enum class PrimitiveType { triangles, triangleStrip, line, point };
 
@@ -98,7 +99,7 @@ private:
     std::vector<std::uint32_t> indices_;
 };
 
-class Geometry : public platform::Object {
+class PLATFORM_UI_API Geometry : public platform::Object {
 public:
     // Custom geometry. Element i draws with material i (materials repeat when
     // there are fewer than elements).

@@ -7,12 +7,13 @@
 #include <memory>
 
 #include "Platform/Scene/Math.h"
+#include "Platform/UI/App/Export.h"
 
 namespace scene {
 
 class Node;
 
-struct HitTestOptions {
+struct PLATFORM_UI_API HitTestOptions {
     enum class SearchMode { closest, all, any };
     // `closest` returns the nearest hit only, `any` the first one found.
     SearchMode searchMode = SearchMode::closest;
@@ -25,7 +26,7 @@ struct HitTestOptions {
     bool backFaceCulling = true;
 };
 
-struct HitTestResult {
+struct PLATFORM_UI_API HitTestResult {
     std::shared_ptr<Node> node;
     Vector3 worldCoordinates;
     Vector3 localCoordinates;

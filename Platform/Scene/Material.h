@@ -11,10 +11,11 @@
 #include "Platform/Core/Object.h"
 #include "Platform/UI/Drawing/Color.h"
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/App/Export.h"
 
 namespace scene {
 
-class Material final : public platform::Object {
+class PLATFORM_UI_API Material final : public platform::Object {
 public:
     // Nothing, a colour, or an image.
     using Contents = std::variant<std::monostate, ui::Color, std::shared_ptr<ui::Image>>;

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <string>
 
+#include "Platform/UI/App/Export.h"
+
 namespace scene {
 
-struct Vector3 {
+struct PLATFORM_UI_API Vector3 {
     float x = 0;
     float y = 0;
     float z = 0;
@@ -43,7 +45,7 @@ struct Vector3 {
     }
 };
 
-struct Vector4 {
+struct PLATFORM_UI_API Vector4 {
     float x = 0;
     float y = 0;
     float z = 0;
@@ -53,7 +55,7 @@ struct Vector4 {
 
 struct Quaternion;
 
-struct Matrix4 {
+struct PLATFORM_UI_API Matrix4 {
     float m11 = 1, m12 = 0, m13 = 0, m14 = 0;
     float m21 = 0, m22 = 1, m23 = 0, m24 = 0;
     float m31 = 0, m32 = 0, m33 = 1, m34 = 0;
@@ -121,7 +123,7 @@ struct Matrix4 {
     std::string description() const;
 };
 
-struct Quaternion {
+struct PLATFORM_UI_API Quaternion {
     float x = 0;
     float y = 0;
     float z = 0;

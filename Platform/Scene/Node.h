@@ -15,6 +15,7 @@
 #include "Platform/Core/Object.h"
 #include "Platform/Scene/Geometry.h"
 #include "Platform/Scene/Math.h"
+#include "Platform/UI/App/Export.h"
 
 namespace scene {
 
@@ -31,7 +32,7 @@ class ActionEngine;
 class HiddenSubtrees;
 }  // namespace detail
 
-class Node : public platform::Object {
+class PLATFORM_UI_API Node : public platform::Object {
 public:
     using ConstraintList = std::vector<std::shared_ptr<Constraint>>;
 

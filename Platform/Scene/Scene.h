@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/Core/Object.h"
+#include "Platform/UI/App/Export.h"
 
 namespace scene {
 
@@ -22,7 +23,7 @@ struct Drawable;
 class HiddenSubtrees;
 }  // namespace detail
 
-class Scene final : public platform::Object {
+class PLATFORM_UI_API Scene final : public platform::Object {
 public:
     static std::shared_ptr<Scene> create();
 

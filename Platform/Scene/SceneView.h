@@ -13,6 +13,7 @@
 
 #include "Platform/Scene/HitTest.h"
 #include "Platform/Scene/Math.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/View.h"
 
 namespace ui {
@@ -31,12 +32,12 @@ struct SceneViewAccess;
 
 // One thing a scene shows that assistive technology reads as an item of a list (a marker of a globe): its words,
 // and where it shows in the view's coordinates.
-struct AccessibilityElement {
+struct PLATFORM_UI_API AccessibilityElement {
     std::string label;
     ui::Rect frame;
 };
 
-class SceneView : public ui::View {
+class PLATFORM_UI_API SceneView : public ui::View {
 public:
     enum class AntialiasingMode { none, multisampling2X, multisampling4X };
     // Called at the start of every frame, before actions and constraints,

@@ -7,10 +7,11 @@
 #include <memory>
 
 #include "Platform/Scene/Geometry.h"
+#include "Platform/UI/App/Export.h"
 
 namespace scene {
 
-class Sphere final : public Geometry {
+class PLATFORM_UI_API Sphere final : public Geometry {
 public:
     static std::shared_ptr<Sphere> create(float radius);
 

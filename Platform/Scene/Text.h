@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Platform/Scene/Geometry.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Text/AttributedString.h"
 #include "Platform/UI/Text/Font.h"
 
@@ -19,7 +20,7 @@ struct TextRaster;
 struct TextAccess;
 }  // namespace detail
 
-class Text final : public Geometry {
+class PLATFORM_UI_API Text final : public Geometry {
 public:
     // Lines are separated by "\n".
     static std::shared_ptr<Text> create(std::string string, float extrusionDepth);

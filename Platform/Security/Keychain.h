@@ -19,13 +19,15 @@
 #include <optional>
 #include <string>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
 namespace detail {
 class KeychainStore;
 }
 
-class Keychain final {
+class PLATFORM_CORE_API Keychain final {
 public:
     static constexpr const char* defaultServiceName = "Kestrova";
 
@@ -94,7 +96,7 @@ private:
 namespace testing {
 // Makes Keychain::standard() answer with `keychain` (for the app's tests, an
 // in-memory one); nullptr goes back to the real keychain.
-void setStandardKeychain(std::shared_ptr<Keychain> keychain);
+PLATFORM_CORE_API void setStandardKeychain(std::shared_ptr<Keychain> keychain);
 }  // namespace testing
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Platform/Core/Error.h"
+#include "Platform/Core/Export.h"
 #include "Platform/Core/Object.h"
 
 namespace platform {
@@ -30,13 +31,13 @@ inline constexpr int biometryNotEnrolled = -7;
 }  // namespace LAErrorCode
 
 // An error of LAErrorDomain with `code` and its description.
-Error localAuthError(int code);
+PLATFORM_CORE_API Error localAuthError(int code);
 
 enum class LABiometryType { none, touchID, faceID };
 
 // The device underneath a context: the fingerprint daemon in the app, a
 // script in tests.
-class LocalAuthBackend {
+class PLATFORM_CORE_API LocalAuthBackend {
 public:
     struct Capability {
         LABiometryType biometryType = LABiometryType::none;
@@ -51,7 +52,7 @@ public:
     virtual void evaluate(const std::string& localizedReason, Reply reply) = 0;
 };
 
-class LocalAuthContext final : public Object {
+class PLATFORM_CORE_API LocalAuthContext final : public Object {
 public:
     using Reply = LocalAuthBackend::Reply;
 
@@ -76,7 +77,7 @@ private:
 namespace testing {
 // Makes LocalAuthContext::create() use `backend` (for the app's tests, a
 // ScriptedLocalAuth); nullptr goes back to the fingerprint daemon.
-void setLocalAuthBackend(std::shared_ptr<LocalAuthBackend> backend);
+PLATFORM_CORE_API void setLocalAuthBackend(std::shared_ptr<LocalAuthBackend> backend);
 }  // namespace testing
 
 }  // namespace platform

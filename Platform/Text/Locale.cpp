@@ -3,6 +3,7 @@
 #include <unicode/uloc.h>
 
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -27,15 +28,9 @@ std::string Locale::identifier() const { return identifier_.empty() ? deviceLoca
 
 namespace testing {
 
-ScopedDeviceLocale::ScopedDeviceLocale(const std::string& identifier) {
+std::optional<std::string> exchangeDeviceLocale(std::optional<std::string> identifier) {
     std::lock_guard lock(deviceLocaleMutex);
-    previous_ = deviceLocaleOverride;
-    deviceLocaleOverride = identifier;
-}
-
-ScopedDeviceLocale::~ScopedDeviceLocale() {
-    std::lock_guard lock(deviceLocaleMutex);
-    deviceLocaleOverride = previous_;
+    return std::exchange(deviceLocaleOverride, std::move(identifier));
 }
 
 }  // namespace testing

@@ -8,9 +8,11 @@
 #include <string>
 #include <utility>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-class Locale {
+class PLATFORM_CORE_API Locale {
 public:
     explicit Locale(std::string identifier) : identifier_(std::move(identifier)) {}
     static Locale current();
@@ -29,17 +31,8 @@ private:
 };
 
 namespace testing {
-// Makes the device's locale `identifier` while the object lives.
-class ScopedDeviceLocale {
-public:
-    explicit ScopedDeviceLocale(const std::string& identifier);
-    ~ScopedDeviceLocale();
-    ScopedDeviceLocale(const ScopedDeviceLocale&) = delete;
-    ScopedDeviceLocale& operator=(const ScopedDeviceLocale&) = delete;
-
-private:
-    std::optional<std::string> previous_;
-};
+// Test seam: makes the device's locale `identifier` (none: the system's again) and answers the one it replaces.
+PLATFORM_CORE_API std::optional<std::string> exchangeDeviceLocale(std::optional<std::string> identifier);
 }  // namespace testing
 
 }  // namespace platform

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "Platform/Core/Error.h"
+#include "Platform/Core/Export.h"
 #include "Platform/Text/Text.h"
 
 namespace platform {
@@ -35,7 +36,7 @@ namespace platform {
 inline constexpr const char* RegexErrorDomain = "NSCocoaErrorDomain";
 inline constexpr int RegexErrorCode = 2048;
 
-struct RegexOptions {
+struct PLATFORM_CORE_API RegexOptions {
     bool caseInsensitive = false;
     // "^" and "$" also match at line starts and ends.
     bool anchorsMatchLines = false;
@@ -44,7 +45,7 @@ struct RegexOptions {
     bool operator==(const RegexOptions&) const = default;
 };
 
-class Regex final {
+class PLATFORM_CORE_API Regex final {
 public:
     using Options = RegexOptions;
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/Core/Export.h"
 #include "Platform/Time/Date.h"
 #include "Platform/Time/TimeZone.h"
 
@@ -18,7 +19,7 @@ namespace platform {
 enum class CalendarIdentifier { gregorian, iso8601 };
 
 // Calendar fields; absent ones were not asked for. Months and days count from 1.
-struct DateComponents {
+struct PLATFORM_CORE_API DateComponents {
     std::optional<int> year = std::nullopt;
     std::optional<int> month = std::nullopt;
     std::optional<int> weekOfYear = std::nullopt;
@@ -29,7 +30,7 @@ struct DateComponents {
     bool operator==(const DateComponents&) const = default;
 };
 
-class Calendar {
+class PLATFORM_CORE_API Calendar {
 public:
     enum class Component { year, month, weekOfYear, day, hour, minute, second };
 

@@ -4,6 +4,6 @@
 
 namespace platform {
 
-Date Date::now() { return Date(detail::Scheduler::shared().dateNow()); }
+Date Date::now() { return Date(Scheduler::shared().dateNow()); }
 
 }  // namespace platform

@@ -5,9 +5,11 @@
 
 #include <compare>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-class Date {
+class PLATFORM_CORE_API Date {
 public:
     constexpr Date() = default;
     static Date now();

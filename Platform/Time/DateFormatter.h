@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/Core/Export.h"
 #include "Platform/Text/Locale.h"
 #include "Platform/Time/Calendar.h"
 #include "Platform/Time/Date.h"
@@ -25,7 +26,7 @@
 
 namespace platform {
 
-class DateFormatter final {
+class PLATFORM_CORE_API DateFormatter final {
 public:
     enum class Style { none, shortStyle, mediumStyle, longStyle, fullStyle };
 

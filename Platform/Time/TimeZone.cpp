@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -54,15 +55,9 @@ std::string TimeZone::identifier() const { return identifier_.empty() ? deviceZo
 
 namespace testing {
 
-ScopedDeviceTimeZone::ScopedDeviceTimeZone(const std::string& identifier) {
+std::optional<std::string> exchangeDeviceTimeZone(std::optional<std::string> identifier) {
     std::lock_guard lock(deviceZoneMutex);
-    previous_ = deviceZoneOverride;
-    deviceZoneOverride = identifier;
-}
-
-ScopedDeviceTimeZone::~ScopedDeviceTimeZone() {
-    std::lock_guard lock(deviceZoneMutex);
-    deviceZoneOverride = previous_;
+    return std::exchange(deviceZoneOverride, std::move(identifier));
 }
 
 }  // namespace testing

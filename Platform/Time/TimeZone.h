@@ -12,9 +12,11 @@
 #include <string_view>
 #include <utility>
 
+#include "Platform/Core/Export.h"
+
 namespace platform {
 
-class TimeZone {
+class PLATFORM_CORE_API TimeZone {
 public:
     static TimeZone current();
     static TimeZone autoupdatingCurrent();
@@ -35,18 +37,8 @@ private:
 };
 
 namespace testing {
-// Makes the device's zone `identifier` while the object lives, then restores the
-// one before; tests use it so that days and offsets do not depend on the machine.
-class ScopedDeviceTimeZone {
-public:
-    explicit ScopedDeviceTimeZone(const std::string& identifier);
-    ~ScopedDeviceTimeZone();
-    ScopedDeviceTimeZone(const ScopedDeviceTimeZone&) = delete;
-    ScopedDeviceTimeZone& operator=(const ScopedDeviceTimeZone&) = delete;
-
-private:
-    std::optional<std::string> previous_;
-};
+// Test seam: makes the device's zone `identifier` (none: the system's again) and answers the one it replaces.
+PLATFORM_CORE_API std::optional<std::string> exchangeDeviceTimeZone(std::optional<std::string> identifier);
 }  // namespace testing
 
 }  // namespace platform

@@ -11,9 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Kestrova/Core/Config/Environment.h"
+#include "Kestrova/Core/Export.h"
 #include "Platform/Foundation/Bundle.h"
 
-class AnalyticsModel final {
+class KESTROVA_APP_CORE_API AnalyticsModel final {
 public:
     static inline const std::string analyticsModelFileName = "Analytics";
 

@@ -8,7 +8,9 @@
 #include <map>
 #include <string>
 
-class AppTrackingHelper final {
+#include "Kestrova/Core/Export.h"
+
+class KESTROVA_APP_CORE_API AppTrackingHelper final {
 public:
     using ContextData = std::map<std::string, std::string>;
 

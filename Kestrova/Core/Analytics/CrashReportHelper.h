@@ -6,10 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "Kestrova/Core/Export.h"
 #include "Platform/Analytics/CrashReporter.h"
 #include "Platform/Core/Error.h"
 
-class CrashReportHelper final {
+class KESTROVA_APP_CORE_API CrashReportHelper final {
 public:
     static CrashReportHelper& sharedInstance();
 

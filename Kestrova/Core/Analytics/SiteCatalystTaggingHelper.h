@@ -8,9 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 
-class SiteCatalystTaggingHelper final {
+class KESTROVA_APP_CORE_API SiteCatalystTaggingHelper final {
 public:
     using ContextData = std::map<std::string, std::string>;
 
@@ -71,8 +72,8 @@ public:
                                  const SiteCatalystTagsData& cData);
 };
 
-std::string toString(SiteCatalystTaggingHelper::PageReference reference);
+KESTROVA_APP_CORE_API std::string toString(SiteCatalystTaggingHelper::PageReference reference);
 // Exact, case-sensitive match of the label; nothing for any other text.
 template <>
-std::optional<SiteCatalystTaggingHelper::PageReference> fromString<SiteCatalystTaggingHelper::PageReference>(
+KESTROVA_APP_CORE_API std::optional<SiteCatalystTaggingHelper::PageReference> fromString<SiteCatalystTaggingHelper::PageReference>(
     std::string_view text);

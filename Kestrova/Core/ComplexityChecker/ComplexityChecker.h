@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "Kestrova/Core/ComplexityChecker/ComplexityCheckerRule.h"
+#include "Kestrova/Core/Export.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Object.h"
 
-class ComplexityChecker : public platform::Object {
+class KESTROVA_APP_CORE_API ComplexityChecker : public platform::Object {
 protected:
     // Only the engine and its rule sets can make a Key, so the public constructors below serve make_shared alone.
     struct Key {

@@ -10,10 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "Kestrova/Core/Export.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Text/Regex.h"
 
-class ComplexityCheckerRule final : public platform::Object {
+class KESTROVA_APP_CORE_API ComplexityCheckerRule final : public platform::Object {
 public:
     static std::shared_ptr<ComplexityCheckerRule> create(int ruleId, std::string ruleDescription,
                                                          std::string regexAsString, bool negate = false);

@@ -5,7 +5,9 @@
 #include <string>
 #include <utility>
 
-class CustomMessage final {
+#include "Kestrova/Core/Export.h"
+
+class KESTROVA_APP_CORE_API CustomMessage final {
 public:
     enum class MessageType { requirement, success, failure, hint };
 

@@ -8,8 +8,9 @@
 #include <variant>
 
 #include "Kestrova/Core/ComplexityChecker/ComplexityChecker.h"
+#include "Kestrova/Core/Export.h"
 
-class EmailAccountChecker final : public ComplexityChecker {
+class KESTROVA_APP_CORE_API EmailAccountChecker final : public ComplexityChecker {
 public:
     enum class RuleIds : int {
         validEmailAddress = 1000,

@@ -12,10 +12,11 @@
 
 #include "Kestrova/Core/ComplexityChecker/PasswordComplexityChecker.h"
 #include "Kestrova/Core/ComplexityChecker/CustomMessage.h"
+#include "Kestrova/Core/Export.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Object.h"
 
-class NewPasswordChecker final : public platform::Object {
+class KESTROVA_APP_CORE_API NewPasswordChecker final : public platform::Object {
 public:
     struct CheckResult {
         std::vector<CustomMessage> messages;

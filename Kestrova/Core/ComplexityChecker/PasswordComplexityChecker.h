@@ -10,8 +10,9 @@
 #include <variant>
 
 #include "Kestrova/Core/ComplexityChecker/ComplexityChecker.h"
+#include "Kestrova/Core/Export.h"
 
-class PasswordComplexityChecker final : public ComplexityChecker {
+class KESTROVA_APP_CORE_API PasswordComplexityChecker final : public ComplexityChecker {
 public:
     enum class RuleIds : int {
         mustBeginWithLetter = 1000,
@@ -43,4 +44,4 @@ public:
 };
 
 // The case name with a leading ".", such as ".noDups".
-std::string displayName(PasswordComplexityChecker::RuleIds ruleId);
+KESTROVA_APP_CORE_API std::string displayName(PasswordComplexityChecker::RuleIds ruleId);

@@ -7,8 +7,9 @@
 #include <variant>
 
 #include "Kestrova/Core/ComplexityChecker/ComplexityChecker.h"
+#include "Kestrova/Core/Export.h"
 
-class UserNameComplexityChecker final : public ComplexityChecker {
+class KESTROVA_APP_CORE_API UserNameComplexityChecker final : public ComplexityChecker {
 public:
     enum class RuleIds : int {
         mustBeginWithLetter = 1000,

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "Kestrova/Core/Export.h"
 #include "Platform/Foundation/Bundle.h"
 
 // The gateway settings of one environment.
-struct ApigeeSettings {
+struct KESTROVA_APP_CORE_API ApigeeSettings {
     std::string clientId;
     // The data service's base address as a format: "%@" stands where the endpoint name goes.
     std::string apigeeBaseUrl;
@@ -22,7 +23,7 @@ struct ApigeeSettings {
     bool operator==(const ApigeeSettings&) const = default;
 };
 
-class BuildConfiguration final {
+class KESTROVA_APP_CORE_API BuildConfiguration final {
 public:
     static constexpr const char* buildConfigurationFileName = "BuildConfiguration";
     static constexpr const char* apigeeSettingsFileName = "ConfigApigee";

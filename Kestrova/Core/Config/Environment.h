@@ -8,15 +8,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 
 enum class EnvironmentTypes { QA, Prod, Integration, DEV, Mock };
 
-std::string toString(EnvironmentTypes type);
+KESTROVA_APP_CORE_API std::string toString(EnvironmentTypes type);
 template <>
-std::optional<EnvironmentTypes> fromString<EnvironmentTypes>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<EnvironmentTypes> fromString<EnvironmentTypes>(std::string_view text);
 
-struct Environment {
+struct KESTROVA_APP_CORE_API Environment {
     std::optional<EnvironmentTypes> environmentType;
     std::optional<std::string> crashReportUserKey;
 
@@ -25,9 +26,9 @@ struct Environment {
     bool operator==(const Environment&) const = default;
 };
 
-void to_json(nlohmann::json& json, const Environment& environment);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const Environment& environment);
 
 namespace decoding {
 // Reads one entry inside a larger read (throws `DecodingFailure`).
-Environment readEnvironment(const nlohmann::json& json);
+KESTROVA_APP_CORE_API Environment readEnvironment(const nlohmann::json& json);
 }  // namespace decoding

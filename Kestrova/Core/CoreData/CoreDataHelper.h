@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "Kestrova/Core/Export.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Persistence/ObjectStore.h"
 
-class CoreDataHelper final {
+class KESTROVA_APP_CORE_API CoreDataHelper final {
 public:
     static CoreDataHelper& sharedInstance();
 
@@ -87,5 +88,5 @@ void CoreDataHelper::insert(const Entity& object) {
 namespace testing {
 // Makes the shared helper use `container` (a store in a temporary folder); nullptr lets the next use open the
 // app's own store.
-void setCoreDataContainer(std::shared_ptr<platform::ObjectStore> container);
+KESTROVA_APP_CORE_API void setCoreDataContainer(std::shared_ptr<platform::ObjectStore> container);
 }  // namespace testing

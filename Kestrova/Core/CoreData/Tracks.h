@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-struct Tracks {
+#include "Kestrova/Core/Export.h"
+
+struct KESTROVA_APP_CORE_API Tracks {
     static constexpr const char* entityName = "Tracks";
 
     std::optional<nlohmann::json> tracks;

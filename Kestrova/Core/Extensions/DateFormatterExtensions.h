@@ -6,13 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "Kestrova/Core/Export.h"
 #include "Platform/Time/DateFormatter.h"
 
 // "yyyy-MM-dd'T'HH:mm:ss.SSSZ", POSIX locale, the device's zone (following changes of it).
-const platform::DateFormatter& getISOFormatter();
+KESTROVA_APP_CORE_API const platform::DateFormatter& getISOFormatter();
 // "yyyy-MM-dd HH:mm:ss.SSS v", POSIX locale, the device's zone (following changes of it).
-const platform::DateFormatter& getLogDateFormatter();
+KESTROVA_APP_CORE_API const platform::DateFormatter& getLogDateFormatter();
 // The ISO form with a zero offset and the ISO 8601 calendar; reads any offset.
-const platform::DateFormatter& iso8601Full();
+KESTROVA_APP_CORE_API const platform::DateFormatter& iso8601Full();
 // A new formatter in the POSIX locale and the device's zone; no pattern when none is given.
-platform::DateFormatter getSimpleDateFormatter(const std::optional<std::string>& format = std::string("yyyy-MM-dd"));
+KESTROVA_APP_CORE_API platform::DateFormatter getSimpleDateFormatter(const std::optional<std::string>& format = std::string("yyyy-MM-dd"));

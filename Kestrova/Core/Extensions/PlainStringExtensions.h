@@ -7,11 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "Kestrova/Core/Export.h"
 #include "Platform/Foundation/StringFormat.h"
 
 // The string table's text for the key, or the key itself when the table has none. The comment is only for
 // translators.
-std::string localizedString(const std::string& key, const std::string& comment = "");
+KESTROVA_APP_CORE_API std::string localizedString(const std::string& key, const std::string& comment = "");
 
 // The looked-up text used as a format and filled from the arguments, with the safe formatter: the table's
 // texts are never handed to printf.
@@ -22,22 +23,22 @@ std::string localizedString(const std::string& key, const std::string& comment, 
 }
 
 // True when the text is not empty and every character is a decimal digit of any script.
-bool isNumber(const std::string& text);
+KESTROVA_APP_CORE_API bool isNumber(const std::string& text);
 
 // True for "1", "yes", "true", "t", "y", false for "0", "no", "false", "f", "n", in any letter case and
 // untrimmed; nothing for anything else.
-std::optional<bool> boolValue(const std::string& text);
+KESTROVA_APP_CORE_API std::optional<bool> boolValue(const std::string& text);
 
 // A service classification code as a category name: "FINANCIAL_DATA" gives "Financial", "ONLINE ACTIVITY"
 // gives "OnlineActivity"; words with lower-case letters stay as they are.
-std::string formatSelectedCategoryString(const std::string& text);
+KESTROVA_APP_CORE_API std::string formatSelectedCategoryString(const std::string& text);
 
 // All-lower-case words capitalised, words kept apart by single spaces: "IP address" gives "IP Address".
-std::string capitalizeLowercasedWords(const std::string& text);
+KESTROVA_APP_CORE_API std::string capitalizeLowercasedWords(const std::string& text);
 
 // The first character in upper case, the rest unchanged.
-std::string capitalizingFirstLetter(const std::string& text);
+KESTROVA_APP_CORE_API std::string capitalizingFirstLetter(const std::string& text);
 
 // The provider word of an e-mail address in lower case ("gmail" for "Ann@GMail.com"): the first dot-separated
 // piece after the last "@"; nothing when the text has no "@".
-std::optional<std::string> emailAddressDomain(const std::string& text);
+KESTROVA_APP_CORE_API std::optional<std::string> emailAddressDomain(const std::string& text);

@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "Kestrova/Core/Export.h"
 #include "Platform/Core/Error.h"
 
-class CrashReporterTransactions {
+class KESTROVA_APP_CORE_API CrashReporterTransactions {
 public:
     virtual ~CrashReporterTransactions() = default;
 

@@ -7,7 +7,9 @@
 
 #include <memory>
 
-class ExpiredSessionHandler {
+#include "Kestrova/Core/Export.h"
+
+class KESTROVA_APP_CORE_API ExpiredSessionHandler {
 public:
     virtual ~ExpiredSessionHandler() = default;
 

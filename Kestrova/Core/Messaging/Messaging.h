@@ -6,9 +6,10 @@
 
 #include <memory>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Messaging/MessagingInstance.h"
 
-class Messaging final {
+class KESTROVA_APP_CORE_API Messaging final {
 public:
     Messaging() = delete;
 
@@ -21,7 +22,7 @@ public:
 
 namespace testing {
 // Drops the kept back-end and the first-call log, as at launch.
-void resetMessaging();
+KESTROVA_APP_CORE_API void resetMessaging();
 // Makes instance() answer with `instance` whatever the mode; nullptr ends that.
-void setMessagingInstance(std::shared_ptr<MessagingInstance> instance);
+KESTROVA_APP_CORE_API void setMessagingInstance(std::shared_ptr<MessagingInstance> instance);
 }  // namespace testing

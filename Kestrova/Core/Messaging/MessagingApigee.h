@@ -22,11 +22,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Messaging/MessagingImplBase.h"
 #include "Kestrova/Core/Messaging/MessagingInstance.h"
 #include "Kestrova/Core/Messaging/MessagingRest.h"
 
-class MessagingApigee : public MessagingImplBase, public MessagingInstance {
+class KESTROVA_APP_CORE_API MessagingApigee : public MessagingImplBase, public MessagingInstance {
 public:
     // A request body as the pipeline keeps it: written to JSON afresh for each
     // attempt; no value sends the request without a body.

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Messaging/MessagingInstance.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Object.h"
@@ -16,7 +17,7 @@
 // The domain of every service error.
 inline constexpr const char* MESSAGING_ERROR_DOMAIN = "QK";
 
-class MessagingImplBase : public platform::Object {
+class KESTROVA_APP_CORE_API MessagingImplBase : public platform::Object {
 public:
     // Seconds by which a delayed reply is held back.
     double delay = 0.5;

@@ -22,6 +22,7 @@
 #include <optional>
 #include <vector>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Messaging/MessagingReply.h"
 #include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 #include "Kestrova/Core/Models/AccountDiscoveryModels.h"
@@ -37,7 +38,7 @@ struct DetachEmailAccountRequestModel;
 using MessagingSuccessCompletion = std::function<void(std::optional<MessagingReply>)>;
 using MessagingErrorCompletion = std::function<void(std::optional<platform::Error>)>;
 
-class MessagingInstance {
+class KESTROVA_APP_CORE_API MessagingInstance {
 public:
     MessagingInstance() = default;
     MessagingInstance(const MessagingInstance&) = delete;

@@ -19,11 +19,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Messaging/MessagingImplBase.h"
 #include "Kestrova/Core/Messaging/MessagingInstance.h"
 #include "Platform/Time/Date.h"
 
-class MessagingMock final : public MessagingImplBase, public MessagingInstance {
+class KESTROVA_APP_CORE_API MessagingMock final : public MessagingImplBase, public MessagingInstance {
 public:
     // One mailbox the mock reports as connected; shared by the mailbox list and the scan that added it.
     class EmailAccount final {

@@ -14,9 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONText.h"
 
-class MessagingReply final {
+class KESTROVA_APP_CORE_API MessagingReply final {
 public:
     // The reply's JSON as received.
     MessagingReply(nlohmann::json json) : value_(JSONText(std::move(json))) {}

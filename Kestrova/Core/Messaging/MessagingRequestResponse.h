@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 
 // The one numbering of failures in the service layer. The last two are the
@@ -43,11 +44,11 @@ enum class MessagingError : std::int64_t {
 
 constexpr std::int64_t rawValue(MessagingError error) { return static_cast<std::int64_t>(error); }
 // The case whose raw value is `raw`; no case for any other integer.
-std::optional<MessagingError> messagingErrorFromRawValue(std::int64_t raw);
+KESTROVA_APP_CORE_API std::optional<MessagingError> messagingErrorFromRawValue(std::int64_t raw);
 
 // The error body of a failed reply, read through the lenient mapper: reading
 // never fails, and a key the body lacks (or holds in another kind) stays empty.
-struct ErrorResponse {
+struct KESTROVA_APP_CORE_API ErrorResponse {
     std::optional<std::string> code;
     std::optional<std::vector<std::string>> errorDescription;
 
@@ -56,7 +57,7 @@ struct ErrorResponse {
 };
 
 // The login operation's input: a password grant or a refresh-token grant.
-struct LoginRequest {
+struct KESTROVA_APP_CORE_API LoginRequest {
     enum class GrantType { refreshToken, password };
     enum class Scope { offline, email };
 
@@ -80,18 +81,18 @@ struct LoginRequest {
     std::optional<nlohmann::json> requestBody() const;
 };
 
-std::string toString(LoginRequest::GrantType grantType);
-std::string toString(LoginRequest::Scope scope);
+KESTROVA_APP_CORE_API std::string toString(LoginRequest::GrantType grantType);
+KESTROVA_APP_CORE_API std::string toString(LoginRequest::Scope scope);
 template <>
-std::optional<LoginRequest::GrantType> fromString<LoginRequest::GrantType>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<LoginRequest::GrantType> fromString<LoginRequest::GrantType>(std::string_view text);
 template <>
-std::optional<LoginRequest::Scope> fromString<LoginRequest::Scope>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<LoginRequest::Scope> fromString<LoginRequest::Scope>(std::string_view text);
 // The path the login operation appends to the identity service's base address.
-std::string endpointSuffix(LoginRequest::GrantType grantType);
+KESTROVA_APP_CORE_API std::string endpointSuffix(LoginRequest::GrantType grantType);
 
 // The profile update. The update-user operation sends the first three fields;
 // the premium upgrade fills the last three.
-struct UpdateUserRequestModel {
+struct KESTROVA_APP_CORE_API UpdateUserRequestModel {
     std::optional<std::string> zipCode;
     std::optional<std::string> state;
     std::optional<std::string> phoneNumber;
@@ -101,7 +102,7 @@ struct UpdateUserRequestModel {
 };
 
 // What the update-user operation hands to its success callback.
-struct UpdateUserResponseModel {
+struct KESTROVA_APP_CORE_API UpdateUserResponseModel {
     std::optional<nlohmann::json> jsonResponse;
     std::optional<bool> isSuccess;
     std::optional<std::string> error;
@@ -110,15 +111,15 @@ struct UpdateUserResponseModel {
 // Identity request records: filled by a scene or worker, read field by field by
 // the operation that sends them.
 
-struct CheckUsernameAvailabilityRequest {
+struct KESTROVA_APP_CORE_API CheckUsernameAvailabilityRequest {
     std::string userName;
 };
 
-struct CheckEmailAvailabilityRequest {
+struct KESTROVA_APP_CORE_API CheckEmailAvailabilityRequest {
     std::string email;
 };
 
-struct SignUpRequest {
+struct KESTROVA_APP_CORE_API SignUpRequest {
     std::string email;
     std::string userName;
     std::string password;
@@ -126,12 +127,12 @@ struct SignUpRequest {
     std::string lastName;
 };
 
-struct EnrollPhoneRequest {
+struct KESTROVA_APP_CORE_API EnrollPhoneRequest {
     std::string userName;
     std::string phoneNumber;
 };
 
-struct VerifyOtpRequest {
+struct KESTROVA_APP_CORE_API VerifyOtpRequest {
     std::string userName;
     std::string transactionToken;
     std::string code;
@@ -140,31 +141,31 @@ struct VerifyOtpRequest {
     std::string state;
 };
 
-struct ForgotPasswordRequest {
+struct KESTROVA_APP_CORE_API ForgotPasswordRequest {
     std::string userName;
 };
 
-struct ForgotUsernameRequest {
+struct KESTROVA_APP_CORE_API ForgotUsernameRequest {
     std::string phoneNumber;
 };
 
-struct RetrieveUserNameRequest {
+struct KESTROVA_APP_CORE_API RetrieveUserNameRequest {
     std::string phoneNumber;
     std::string otpCode;
 };
 
-struct ChangePhoneNumberRequest {
+struct KESTROVA_APP_CORE_API ChangePhoneNumberRequest {
     std::string userName;  // carried, not sent
     std::string phoneNumber;
 };
 
-struct ResetPasswordRequest {
+struct KESTROVA_APP_CORE_API ResetPasswordRequest {
     std::string userName;
     std::string otpCode;
     std::string password;
 };
 
-struct ConfirmOldPasswordRequest {
+struct KESTROVA_APP_CORE_API ConfirmOldPasswordRequest {
     ConfirmOldPasswordRequest(std::string username, std::string password)
         : username(std::move(username)), password(std::move(password)) {}
 
@@ -172,55 +173,55 @@ struct ConfirmOldPasswordRequest {
     std::optional<std::string> password;
 };
 
-struct UpdatePasswordRequest {
+struct KESTROVA_APP_CORE_API UpdatePasswordRequest {
     std::string accessToken;
     std::optional<std::string> password;
 };
 
-struct UpdateUserMetadataRequest {
+struct KESTROVA_APP_CORE_API UpdateUserMetadataRequest {
     std::optional<std::string> firstName;
     std::optional<std::string> lastName;
     std::string accessToken;
 };
 
-struct DeleteUserRequest {
+struct KESTROVA_APP_CORE_API DeleteUserRequest {
     std::string userName;
 };
 
-struct DeleteUserByPhoneNumberRequest {
+struct KESTROVA_APP_CORE_API DeleteUserByPhoneNumberRequest {
     std::string phoneNumber;
 };
 
 // Identity reply records: created and filled by the operation from the reply's keys.
 
-struct EnrollPhoneResponse {
+struct KESTROVA_APP_CORE_API EnrollPhoneResponse {
     std::string transactionToken;
 };
 
-struct ForgotUsernameResponse {
+struct KESTROVA_APP_CORE_API ForgotUsernameResponse {
     std::optional<std::string> code;
     std::optional<std::string> description;
 };
 
-struct RetrieveUserNameResponse {
+struct KESTROVA_APP_CORE_API RetrieveUserNameResponse {
     std::optional<std::string> code;
     std::optional<std::vector<std::string>> description;
 };
 
-struct ChangePhoneNumberResponse {
+struct KESTROVA_APP_CORE_API ChangePhoneNumberResponse {
     std::string transactionToken;
 };
 
-struct ConfirmOldPasswordResponse {
+struct KESTROVA_APP_CORE_API ConfirmOldPasswordResponse {
     std::optional<std::string> accessToken;
 };
 
-struct UpdatePasswordResponse {
+struct KESTROVA_APP_CORE_API UpdatePasswordResponse {
     std::optional<std::string> code;
     std::optional<std::string> description;
 };
 
-struct UpdateUserMetadataResponse {
+struct KESTROVA_APP_CORE_API UpdateUserMetadataResponse {
     std::optional<std::string> code;
     std::optional<std::vector<std::string>> description;
 };

@@ -19,13 +19,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Messaging/MessagingRestHttpMethod.h"
 #include "Kestrova/Core/Models/JSONText.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Network/URL.h"
 
-class MessagingRest : public platform::Object {
+class KESTROVA_APP_CORE_API MessagingRest : public platform::Object {
 public:
     using Headers = std::map<std::string, std::string>;
     using Params = std::map<std::string, std::string>;

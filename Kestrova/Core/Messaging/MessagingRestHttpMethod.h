@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 
 enum class MessagingRestHttpMethod { post, get, patch };
 
-std::string toString(MessagingRestHttpMethod method);
+KESTROVA_APP_CORE_API std::string toString(MessagingRestHttpMethod method);
 template <>
-std::optional<MessagingRestHttpMethod> fromString<MessagingRestHttpMethod>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<MessagingRestHttpMethod> fromString<MessagingRestHttpMethod>(std::string_view text);

@@ -7,10 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/AccountModelUpdateRequestModel.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 
-struct PayloadRequest {
+struct KESTROVA_APP_CORE_API PayloadRequest {
     std::optional<std::vector<AccountModelUpdateRequestModel>> payload;
 
     // "payload" may be missing or null; an update that fails to read fails the whole read.
@@ -18,4 +19,4 @@ struct PayloadRequest {
 };
 
 // {"payload": [...]} with the list, {} without one.
-void to_json(nlohmann::json& json, const PayloadRequest& request);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const PayloadRequest& request);

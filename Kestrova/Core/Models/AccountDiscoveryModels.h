@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/BreachModels.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Kestrova/Core/Models/JSONText.h"
@@ -22,7 +23,7 @@
 
 // One domain of an account: its privacy-policy address and the personal data
 // the brand collects and shares there.
-struct DomainValue {
+struct KESTROVA_APP_CORE_API DomainValue {
     std::optional<std::string> domainURL;
     // Each map describes one piece of data by "taxonomyType" (its category) and
     // "taxonomyData" (its field).
@@ -38,7 +39,7 @@ struct DomainValue {
 };
 
 // One domain map of an account: domain name to its entry.
-struct Domains {
+struct KESTROVA_APP_CORE_API Domains {
     std::map<std::string, DomainValue> domains;
 
     static Decoded<Domains> decode(const nlohmann::json& json);
@@ -51,11 +52,11 @@ enum class RiskStatus : std::int64_t {
     noBreachAndDigitalMe = 3,
 };
 
-std::optional<RiskStatus> riskStatusFromRawValue(std::int64_t raw);
+KESTROVA_APP_CORE_API std::optional<RiskStatus> riskStatusFromRawValue(std::int64_t raw);
 
 enum class StatusType { standard, new_ };
 
-class AccountModel final : public platform::Object {
+class KESTROVA_APP_CORE_API AccountModel final : public platform::Object {
 public:
     static std::shared_ptr<AccountModel> create();
     // Fails when "brandName", "brandCreatedTime" or "emailAccount" is missing or
@@ -143,10 +144,10 @@ private:
 };
 
 // At least one domain entry of the account holds collected personal data.
-bool isPrivacyPolicyModelThere(const AccountModel& account);
+KESTROVA_APP_CORE_API bool isPrivacyPolicyModelThere(const AccountModel& account);
 
 // The user-accounts reply.
-struct AccountDiscoveryResponseModel {
+struct KESTROVA_APP_CORE_API AccountDiscoveryResponseModel {
     std::optional<std::vector<std::shared_ptr<AccountModel>>> accountModelsArray;  // "brandDetails"
     std::optional<std::int64_t> lastLoginTime;                                     // seconds since 1970
     std::optional<WSResponseModel> wsResponseModel;
@@ -159,7 +160,7 @@ struct AccountDiscoveryResponseModel {
 };
 
 // The scan-status request body.
-struct AccountDiscoveryRequestModel {
+struct KESTROVA_APP_CORE_API AccountDiscoveryRequestModel {
     std::optional<std::string> scanId;
 
     // Takes the session's current scan id (nothing when it has none).
@@ -169,16 +170,16 @@ struct AccountDiscoveryRequestModel {
     static Decoded<AccountDiscoveryRequestModel> decode(const nlohmann::json& json);
 };
 
-void to_json(nlohmann::json& json, const AccountDiscoveryRequestModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const AccountDiscoveryRequestModel& model);
 
 enum class AccountDiscoveryProgressStatus { running, completed, mlError, error };
 
-std::string toString(AccountDiscoveryProgressStatus status);
+KESTROVA_APP_CORE_API std::string toString(AccountDiscoveryProgressStatus status);
 template <>
-std::optional<AccountDiscoveryProgressStatus> fromString<AccountDiscoveryProgressStatus>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<AccountDiscoveryProgressStatus> fromString<AccountDiscoveryProgressStatus>(std::string_view text);
 
 // The scan-status reply.
-struct AccountDiscoveryProgressResponseModel {
+struct KESTROVA_APP_CORE_API AccountDiscoveryProgressResponseModel {
     std::optional<AccountDiscoveryProgressStatus> status;
     std::optional<WSResponseModel> wsResponseModel;
 
@@ -186,4 +187,4 @@ struct AccountDiscoveryProgressResponseModel {
     static Decoded<AccountDiscoveryProgressResponseModel> decode(const nlohmann::json& json);
 };
 
-void to_json(nlohmann::json& json, const AccountDiscoveryProgressResponseModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const AccountDiscoveryProgressResponseModel& model);

@@ -9,10 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Kestrova/Core/Models/WebServiceModels.h"
 
-struct AccountModelUpdateRequestModel {
+struct KESTROVA_APP_CORE_API AccountModelUpdateRequestModel {
     std::optional<bool> newAccount;
     std::optional<bool> favorite;
     std::optional<std::int64_t> subscriberAccountId;
@@ -20,9 +21,9 @@ struct AccountModelUpdateRequestModel {
     static Decoded<AccountModelUpdateRequestModel> decode(const nlohmann::json& json);
 };
 
-void to_json(nlohmann::json& json, const AccountModelUpdateRequestModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const AccountModelUpdateRequestModel& model);
 
-struct AccountModelUpdateResponseModel : WebResponseModel {
+struct KESTROVA_APP_CORE_API AccountModelUpdateResponseModel : WebResponseModel {
     AccountModelUpdateResponseModel() = default;
     AccountModelUpdateResponseModel(std::optional<nlohmann::json> jsonResponse, std::optional<bool> isSuccess,
                                     std::optional<platform::Error> error, std::optional<std::string> statusMessage)

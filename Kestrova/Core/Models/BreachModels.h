@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/DomainKey.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Platform/Core/Object.h"
@@ -23,11 +24,11 @@ class BreachModel;
 
 namespace decoding {
 // Reads one breach object inside a larger read (throws `DecodingFailure`).
-std::shared_ptr<BreachModel> readBreach(const nlohmann::json& json);
+KESTROVA_APP_CORE_API std::shared_ptr<BreachModel> readBreach(const nlohmann::json& json);
 }  // namespace decoding
 
 // One recommended action of a breach alert; only ever made by decoding.
-class BreachAction final : public platform::Object {
+class KESTROVA_APP_CORE_API BreachAction final : public platform::Object {
 public:
     enum class ActionDisposition { recommended, completed, skipped };
 
@@ -50,17 +51,17 @@ private:
     static std::shared_ptr<BreachAction> read(const nlohmann::json& json);
 };
 
-std::string toString(BreachAction::ActionDisposition disposition);
+KESTROVA_APP_CORE_API std::string toString(BreachAction::ActionDisposition disposition);
 template <>
-std::optional<BreachAction::ActionDisposition> fromString<BreachAction::ActionDisposition>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<BreachAction::ActionDisposition> fromString<BreachAction::ActionDisposition>(std::string_view text);
 // The string-table key of the disposition's display text, and the English text
 // that goes with it as the lookup's comment.
-std::string displayKey(BreachAction::ActionDisposition disposition);
-std::string displayComment(BreachAction::ActionDisposition disposition);
-std::string iconName(BreachAction::ActionDisposition disposition);
+KESTROVA_APP_CORE_API std::string displayKey(BreachAction::ActionDisposition disposition);
+KESTROVA_APP_CORE_API std::string displayComment(BreachAction::ActionDisposition disposition);
+KESTROVA_APP_CORE_API std::string iconName(BreachAction::ActionDisposition disposition);
 
 // The account store's side of the derived breach state: the alerts it holds.
-class BreachAlertSource {
+class KESTROVA_APP_CORE_API BreachAlertSource {
 public:
     virtual ~BreachAlertSource() = default;
     // Every alert of every mailbox in the store's order, each carrying its
@@ -96,7 +97,7 @@ public:
 // The per-user user-defaults records of breaches already met, each read and
 // written whole. Without a signed-in user reads give nothing and writes are
 // dropped; that is the store's business, not the caller's.
-class BreachActivityStorage {
+class KESTROVA_APP_CORE_API BreachActivityStorage {
 public:
     virtual ~BreachActivityStorage() = default;
     // Brand-id text to the property-list form of an activity record.
@@ -107,7 +108,7 @@ public:
     virtual void saveBreachDictionary(const nlohmann::json& dictionary) = 0;
 };
 
-class BreachModel final : public platform::Object {
+class KESTROVA_APP_CORE_API BreachModel final : public platform::Object {
 public:
     enum class BreachDisposition { unresolved, resolved, addressed, notconcerned };
 
@@ -174,14 +175,14 @@ private:
     BreachModel() = default;
 };
 
-std::string toString(BreachModel::BreachDisposition disposition);
+KESTROVA_APP_CORE_API std::string toString(BreachModel::BreachDisposition disposition);
 template <>
-std::optional<BreachModel::BreachDisposition> fromString<BreachModel::BreachDisposition>(std::string_view text);
-std::string displayKey(BreachModel::BreachDisposition disposition);
-std::string displayComment(BreachModel::BreachDisposition disposition);
+KESTROVA_APP_CORE_API std::optional<BreachModel::BreachDisposition> fromString<BreachModel::BreachDisposition>(std::string_view text);
+KESTROVA_APP_CORE_API std::string displayKey(BreachModel::BreachDisposition disposition);
+KESTROVA_APP_CORE_API std::string displayComment(BreachModel::BreachDisposition disposition);
 
 // The breaches of one mailbox, as the account store files them.
-class BreachAccountsResponseModel final : public platform::Object {
+class KESTROVA_APP_CORE_API BreachAccountsResponseModel final : public platform::Object {
 public:
     static std::shared_ptr<BreachAccountsResponseModel> create();
     static Decoded<std::shared_ptr<BreachAccountsResponseModel>> decode(const nlohmann::json& json);

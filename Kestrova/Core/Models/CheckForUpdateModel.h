@@ -9,11 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Kestrova/Core/Models/WebServiceModels.h"
 #include "Platform/Core/Error.h"
 
-struct CheckForUpdateResponseModel {
+struct KESTROVA_APP_CORE_API CheckForUpdateResponseModel {
     std::optional<std::string> updateURL;  // "url"; empty when no update is required
     std::optional<std::string> version;
     std::optional<bool> isSuccess;
@@ -26,7 +27,7 @@ struct CheckForUpdateResponseModel {
 
 // One per process, never reset: every launch starts from the initial values.
 // Used on the main thread only.
-class QKAppUpdate final {
+class KESTROVA_APP_CORE_API QKAppUpdate final {
 public:
     static QKAppUpdate& sharedInstance();
 
@@ -48,5 +49,5 @@ private:
 
 namespace testing {
 // Puts the shared state back to its launch values between tests.
-void resetAppUpdate();
+KESTROVA_APP_CORE_API void resetAppUpdate();
 }  // namespace testing

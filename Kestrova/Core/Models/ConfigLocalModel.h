@@ -9,16 +9,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Platform/Foundation/Bundle.h"
 
-struct EmailProviderConfig {
+struct KESTROVA_APP_CORE_API EmailProviderConfig {
     std::optional<std::string> clientID;
     std::optional<std::string> serverClientID;
     std::optional<std::string> scopeAPI;
 };
 
-struct ConfigLocalModel {
+struct KESTROVA_APP_CORE_API ConfigLocalModel {
     // By provider key ("gmail" is the one the app looks up).
     std::optional<std::map<std::string, EmailProviderConfig>> emailProviderConfigs;
 
@@ -32,5 +33,5 @@ struct ConfigLocalModel {
     static Decoded<ConfigLocalModel> decode(const nlohmann::json& json);
 };
 
-void to_json(nlohmann::json& json, const EmailProviderConfig& config);
-void to_json(nlohmann::json& json, const ConfigLocalModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const EmailProviderConfig& config);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const ConfigLocalModel& model);

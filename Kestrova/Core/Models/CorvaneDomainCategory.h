@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Kestrova/Core/Export.h"
+
 
 enum class CorvaneDomainCategory {
     lifestyle,
@@ -25,32 +27,32 @@ enum class CorvaneDomainCategory {
 };
 
 // The raw value ("professional_utilities" …), also the library's raw text.
-const char* toString(CorvaneDomainCategory category);
+KESTROVA_APP_CORE_API const char* toString(CorvaneDomainCategory category);
 // Exact, case-sensitive match of a raw value.
-std::optional<CorvaneDomainCategory> corvaneDomainCategoryFromString(std::string_view rawValue);
+KESTROVA_APP_CORE_API std::optional<CorvaneDomainCategory> corvaneDomainCategoryFromString(std::string_view rawValue);
 
 // Fixed English display texts, not localization keys.
-std::string title(CorvaneDomainCategory category);
-std::string shortTitle(CorvaneDomainCategory category);
+KESTROVA_APP_CORE_API std::string title(CorvaneDomainCategory category);
+KESTROVA_APP_CORE_API std::string shortTitle(CorvaneDomainCategory category);
 // The name of the category's icon among the app's image assets.
-std::string markerImageName(CorvaneDomainCategory category);
+KESTROVA_APP_CORE_API std::string markerImageName(CorvaneDomainCategory category);
 
 // The display order: finances first, other last.
-const std::vector<CorvaneDomainCategory>& allDomainCategories();
+KESTROVA_APP_CORE_API const std::vector<CorvaneDomainCategory>& allDomainCategories();
 // The data service's sixteen classification codes and names.
-const std::map<std::int64_t, CorvaneDomainCategory>& classificationToCat();
-const std::map<std::string, CorvaneDomainCategory>& nameToCat();
+KESTROVA_APP_CORE_API const std::map<std::int64_t, CorvaneDomainCategory>& classificationToCat();
+KESTROVA_APP_CORE_API const std::map<std::string, CorvaneDomainCategory>& nameToCat();
 
 // An absent code counts as 304 ("Unknown"); an unknown code gives `other`.
-CorvaneDomainCategory domainCategoryForClassification(std::optional<std::int64_t> code);
+KESTROVA_APP_CORE_API CorvaneDomainCategory domainCategoryForClassification(std::optional<std::int64_t> code);
 // An absent name counts as "Other"; names match exactly, case included.
-CorvaneDomainCategory domainCategoryForName(const std::optional<std::string>& name);
+KESTROVA_APP_CORE_API CorvaneDomainCategory domainCategoryForName(const std::optional<std::string>& name);
 
 // -1, 0 or +1 by position in `allDomainCategories()`.
-int compare(CorvaneDomainCategory lhs, CorvaneDomainCategory rhs);
+KESTROVA_APP_CORE_API int compare(CorvaneDomainCategory lhs, CorvaneDomainCategory rhs);
 
 template <>
-struct std::hash<CorvaneDomainCategory> {
+struct KESTROVA_APP_CORE_API std::hash<CorvaneDomainCategory> {
     std::size_t operator()(CorvaneDomainCategory category) const noexcept {
         return std::hash<int>()(static_cast<int>(category));
     }

@@ -11,16 +11,18 @@
 #include <span>
 #include <string_view>
 
+#include "Kestrova/Core/Export.h"
+
 using DomainKey = std::uint32_t;
 
 // The name's number, given it now when it has none. Safe from any thread.
-DomainKey internDomainKey(std::string_view domain);
+KESTROVA_APP_CORE_API DomainKey internDomainKey(std::string_view domain);
 // The name's number, without giving it one: nothing for a name never interned.
-std::optional<DomainKey> findDomainKey(std::string_view domain);
+KESTROVA_APP_CORE_API std::optional<DomainKey> findDomainKey(std::string_view domain);
 
 // A short list of keys held in place, as an account's one to three domains are, so reading them costs no trip to
 // another part of memory; a longer list is held on the heap.
-class DomainKeyList {
+class KESTROVA_APP_CORE_API DomainKeyList {
 public:
     DomainKeyList() = default;
     DomainKeyList(const DomainKeyList&) = delete;

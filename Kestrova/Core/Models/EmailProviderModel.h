@@ -8,30 +8,31 @@
 #include <string_view>
 #include <vector>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 
 enum class EmailProvider { gmail, yahoo, hotmail, outlook, live, aol, invalidEmail };
 
-std::string toString(EmailProvider provider);
+KESTROVA_APP_CORE_API std::string toString(EmailProvider provider);
 template <>
-std::optional<EmailProvider> fromString<EmailProvider>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<EmailProvider> fromString<EmailProvider>(std::string_view text);
 
 // The last label of a provider's domain.
 enum class EmailProviderDomainSuffix { com };
 
-std::string toString(EmailProviderDomainSuffix suffix);
+KESTROVA_APP_CORE_API std::string toString(EmailProviderDomainSuffix suffix);
 template <>
-std::optional<EmailProviderDomainSuffix> fromString<EmailProviderDomainSuffix>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<EmailProviderDomainSuffix> fromString<EmailProviderDomainSuffix>(std::string_view text);
 
 // The suffixes a provider's addresses may end in: only "com", for every provider.
-std::vector<EmailProviderDomainSuffix> validDomainSuffixes(EmailProvider provider);
+KESTROVA_APP_CORE_API std::vector<EmailProviderDomainSuffix> validDomainSuffixes(EmailProvider provider);
 
 // The provider an address belongs to: the label after the last "@" up to its
 // first "." must name a provider in any letter case and the text after the
 // last "." must be "com" in any case; every other address is `invalidEmail`.
-EmailProvider getEmailProvider(std::string_view address);
+KESTROVA_APP_CORE_API EmailProvider getEmailProvider(std::string_view address);
 
-struct EmailProviderModel {
+struct KESTROVA_APP_CORE_API EmailProviderModel {
     EmailProviderModel(bool isSuccess, std::optional<std::string> emailId, std::optional<std::string> errorMessage,
                        std::optional<EmailProvider> emailProvider, std::optional<std::string> serverAuthCode)
         : isSuccess(isSuccess),

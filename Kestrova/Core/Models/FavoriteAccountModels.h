@@ -8,10 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Kestrova/Core/Models/WebServiceModels.h"
 
-class FavoriteAccountChangeRequestModel {
+class KESTROVA_APP_CORE_API FavoriteAccountChangeRequestModel {
 public:
     std::optional<std::int64_t> subscriberAccountId;
 
@@ -28,9 +29,9 @@ private:
     std::optional<std::string> isFavoriteText_;
 };
 
-void to_json(nlohmann::json& json, const FavoriteAccountChangeRequestModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const FavoriteAccountChangeRequestModel& model);
 
-struct FavoriteAccountChangeResponseModel : WebResponseModel {
+struct KESTROVA_APP_CORE_API FavoriteAccountChangeResponseModel : WebResponseModel {
     FavoriteAccountChangeResponseModel() = default;
     FavoriteAccountChangeResponseModel(std::optional<nlohmann::json> jsonResponse, std::optional<bool> isSuccess,
                                        std::optional<platform::Error> error, std::optional<std::string> statusMessage)

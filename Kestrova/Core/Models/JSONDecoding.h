@@ -17,7 +17,9 @@
 
 #include <nlohmann/json.hpp>
 
-struct DecodingError {
+#include "Kestrova/Core/Export.h"
+
+struct KESTROVA_APP_CORE_API DecodingError {
     enum class Kind { typeMismatch, valueNotFound, keyNotFound, dataCorrupted };
     Kind kind = Kind::dataCorrupted;
     // Where the read failed, as member names and list positions ("brandDetails[2].emailAccount").
@@ -54,7 +56,7 @@ private:
 // `decoding::run` turns back into a value at the record's public entry point.
 namespace decoding {
 
-class DecodingFailure : public std::exception {
+class KESTROVA_APP_CORE_API DecodingFailure : public std::exception {
 public:
     explicit DecodingFailure(DecodingError error) : error_(std::move(error)) {}
     const char* what() const noexcept override { return "decoding failure"; }
@@ -65,30 +67,30 @@ private:
     DecodingError error_;
 };
 
-[[noreturn]] void fail(DecodingError::Kind kind, std::string_view key, std::string description);
+[[noreturn]] KESTROVA_APP_CORE_API void fail(DecodingError::Kind kind, std::string_view key, std::string description);
 
 // The value as a keyed object; anything else is a type mismatch.
-const nlohmann::json& requireObject(const nlohmann::json& value, std::string_view what = {});
+KESTROVA_APP_CORE_API const nlohmann::json& requireObject(const nlohmann::json& value, std::string_view what = {});
 
 // The member under `key`, or null when missing or null (for optional members).
-const nlohmann::json* member(const nlohmann::json& object, std::string_view key);
+KESTROVA_APP_CORE_API const nlohmann::json* member(const nlohmann::json& object, std::string_view key);
 // The member under `key`; missing is key-not-found, null is value-not-found.
-const nlohmann::json& requiredMember(const nlohmann::json& object, std::string_view key);
+KESTROVA_APP_CORE_API const nlohmann::json& requiredMember(const nlohmann::json& object, std::string_view key);
 
 // Whole numbers: a JSON number with an integral value within the signed 64-bit range.
-std::optional<std::int64_t> integralValue(const nlohmann::json& value);
+KESTROVA_APP_CORE_API std::optional<std::int64_t> integralValue(const nlohmann::json& value);
 
-std::string string(const nlohmann::json& value, std::string_view key);
-std::int64_t int64(const nlohmann::json& value, std::string_view key);
-bool boolean(const nlohmann::json& value, std::string_view key);
-std::vector<std::string> stringList(const nlohmann::json& value, std::string_view key);
+KESTROVA_APP_CORE_API std::string string(const nlohmann::json& value, std::string_view key);
+KESTROVA_APP_CORE_API std::int64_t int64(const nlohmann::json& value, std::string_view key);
+KESTROVA_APP_CORE_API bool boolean(const nlohmann::json& value, std::string_view key);
+KESTROVA_APP_CORE_API std::vector<std::string> stringList(const nlohmann::json& value, std::string_view key);
 
-std::string requiredString(const nlohmann::json& object, std::string_view key);
-std::optional<std::string> optionalString(const nlohmann::json& object, std::string_view key);
-std::int64_t requiredInt64(const nlohmann::json& object, std::string_view key);
-std::optional<std::int64_t> optionalInt64(const nlohmann::json& object, std::string_view key);
-bool requiredBool(const nlohmann::json& object, std::string_view key);
-std::optional<bool> optionalBool(const nlohmann::json& object, std::string_view key);
+KESTROVA_APP_CORE_API std::string requiredString(const nlohmann::json& object, std::string_view key);
+KESTROVA_APP_CORE_API std::optional<std::string> optionalString(const nlohmann::json& object, std::string_view key);
+KESTROVA_APP_CORE_API std::int64_t requiredInt64(const nlohmann::json& object, std::string_view key);
+KESTROVA_APP_CORE_API std::optional<std::int64_t> optionalInt64(const nlohmann::json& object, std::string_view key);
+KESTROVA_APP_CORE_API bool requiredBool(const nlohmann::json& object, std::string_view key);
+KESTROVA_APP_CORE_API std::optional<bool> optionalBool(const nlohmann::json& object, std::string_view key);
 
 // Runs a nested read and puts `prefix` in front of the coding path of a failure.
 template <typename F>

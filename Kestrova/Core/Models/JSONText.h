@@ -16,7 +16,9 @@
 
 #include <nlohmann/json.hpp>
 
-class JSONText final {
+#include "Kestrova/Core/Export.h"
+
+class KESTROVA_APP_CORE_API JSONText final {
 public:
     // The body as one JSON value (fragments allowed), or nothing when it is not JSON.
     static std::optional<JSONText> parse(std::string text);
@@ -56,23 +58,23 @@ namespace jsontext {
 // True only when the text is certainly one JSON value with nothing but white space around it that the JSON
 // library parses without error; false when it is not, and when this check cannot tell (an exponent, very deep
 // nesting, a byte-order mark ...).
-bool isCertainlyValid(std::string_view text);
+KESTROVA_APP_CORE_API bool isCertainlyValid(std::string_view text);
 
 // Past any white space from `at`.
-std::size_t skipWhitespace(std::string_view text, std::size_t at);
+KESTROVA_APP_CORE_API std::size_t skipWhitespace(std::string_view text, std::size_t at);
 // Past the value that starts at `at` (checked text).
-std::size_t skipValue(std::string_view text, std::size_t at);
+KESTROVA_APP_CORE_API std::size_t skipValue(std::string_view text, std::size_t at);
 // The string that starts at `at` (checked text) with its escapes undone, and the position after it. `scratch`
 // holds the decoded text when the string has escapes; otherwise the answer points into `text`.
-std::string_view readString(std::string_view text, std::size_t& at, std::string& scratch);
+KESTROVA_APP_CORE_API std::string_view readString(std::string_view text, std::size_t& at, std::string& scratch);
 
 // A value as compact JSON text for a log line, written without recursion (a reply may nest thousands of
 // levels): the value of every member whose key names a secret is "<hidden>", text that is not UTF-8 is
 // replaced, and writing stops soon after `maximumLength` bytes; the line is then cut as cutForLog cuts it.
-std::string redactedLogText(const nlohmann::json& value, bool (*isSecretKey)(std::string_view key),
+KESTROVA_APP_CORE_API std::string redactedLogText(const nlohmann::json& value, bool (*isSecretKey)(std::string_view key),
                             std::size_t maximumLength);
 // The text when it is at most `maximumLength` bytes; otherwise its first `maximumLength` bytes (never half a
 // UTF-8 character) and a note that it was cut.
-std::string cutForLog(std::string text, std::size_t maximumLength);
+KESTROVA_APP_CORE_API std::string cutForLog(std::string text, std::size_t maximumLength);
 
 }  // namespace jsontext

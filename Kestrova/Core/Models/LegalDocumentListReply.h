@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Messaging/MessagingReply.h"
 
-void storeLegalDocumentList(const std::optional<MessagingReply>& reply);
+KESTROVA_APP_CORE_API void storeLegalDocumentList(const std::optional<MessagingReply>& reply);

@@ -11,11 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Kestrova/Core/Models/WebServiceModels.h"
 
 // What every legal document entry offers: its address and its version, both as the service sent them.
-class LegalModelInterface {
+class KESTROVA_APP_CORE_API LegalModelInterface {
 public:
     virtual ~LegalModelInterface() = default;
     virtual const std::optional<std::string>& urlValue() const = 0;
@@ -50,15 +51,15 @@ private:
     std::optional<std::string> version_;
 };
 
-class LegalTermsAndConditionsModel final : public LegalDocumentEntry<LegalTermsAndConditionsModel> {};
-class LegalPrivacyPolicyModel final : public LegalDocumentEntry<LegalPrivacyPolicyModel> {};
-class LegalOpenSourceModel final : public LegalDocumentEntry<LegalOpenSourceModel> {};
-class LegalPremiumTermsAndConditionsModel final : public LegalDocumentEntry<LegalPremiumTermsAndConditionsModel> {};
+class KESTROVA_APP_CORE_API LegalTermsAndConditionsModel final : public LegalDocumentEntry<LegalTermsAndConditionsModel> {};
+class KESTROVA_APP_CORE_API LegalPrivacyPolicyModel final : public LegalDocumentEntry<LegalPrivacyPolicyModel> {};
+class KESTROVA_APP_CORE_API LegalOpenSourceModel final : public LegalDocumentEntry<LegalOpenSourceModel> {};
+class KESTROVA_APP_CORE_API LegalPremiumTermsAndConditionsModel final : public LegalDocumentEntry<LegalPremiumTermsAndConditionsModel> {};
 
 // Writes "url" and "version", each only when present.
-void to_json(nlohmann::json& json, const LegalModelInterface& entry);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const LegalModelInterface& entry);
 
-class LegalPolicesResponseModel final {
+class KESTROVA_APP_CORE_API LegalPolicesResponseModel final {
 public:
     // The only way to make a list. "termsAndConditions", "privacyPolicy", "openSource" and
     // "premiumTermsAndConditions" (entry objects) and "termsAndConditionsId" (a whole number) are required: the
@@ -81,4 +82,4 @@ private:
 };
 
 // Writes the five members in reading order, each only when present; `wsResponseModel` is not written.
-void to_json(nlohmann::json& json, const LegalPolicesResponseModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const LegalPolicesResponseModel& model);

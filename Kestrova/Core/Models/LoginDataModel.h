@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/EmailProviderModel.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Kestrova/Core/Models/WebServiceModels.h"
@@ -17,7 +18,7 @@
 // The user of the current session. Every change of the e-mail address replaces
 // the mailbox sign-in record with a fresh one for the new address, so a
 // sign-in made for the old address cannot be sent for the new one.
-class User {
+class KESTROVA_APP_CORE_API User {
 public:
     // Note the argument order, which is not the order of the fields.
     User(std::string sub, std::string phoneNumberVerified, std::string phoneNumber, std::string firstname,
@@ -49,34 +50,34 @@ private:
 
 // The mailbox being added or reconnected: its address in lower case, and the
 // sign-in record whose address and provider keep the case as typed.
-struct ConnectedEmail {
+struct KESTROVA_APP_CORE_API ConnectedEmail {
     explicit ConnectedEmail(const std::string& email);
 
     std::string email;
     EmailProviderModel emailProviderModel;
 };
 
-struct LoginDataModel {
+struct KESTROVA_APP_CORE_API LoginDataModel {
     std::optional<std::string> userName;
     std::optional<std::string> password;
 
     static Decoded<LoginDataModel> decode(const nlohmann::json& json);
 };
 
-void to_json(nlohmann::json& json, const LoginDataModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const LoginDataModel& model);
 
 // The body of the last-login call: the device and its network address.
-struct LastLoginDateRequestModel {
+struct KESTROVA_APP_CORE_API LastLoginDateRequestModel {
     std::optional<std::string> deviceId;
     std::optional<std::string> ipAddress;
 
     static Decoded<LastLoginDateRequestModel> decode(const nlohmann::json& json);
 };
 
-void to_json(nlohmann::json& json, const LastLoginDateRequestModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const LastLoginDateRequestModel& model);
 
 // The outcome of a last-login call, as a caller keeps it; no JSON form.
-struct LastLoginDateResponseModel : WebResponseModel {
+struct KESTROVA_APP_CORE_API LastLoginDateResponseModel : WebResponseModel {
     LastLoginDateResponseModel() = default;
     LastLoginDateResponseModel(std::optional<nlohmann::json> jsonResponse, std::optional<bool> isSuccess,
                                std::optional<platform::Error> error, std::optional<std::string> statusMessage)

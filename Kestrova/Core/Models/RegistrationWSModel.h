@@ -7,9 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/WebServiceModels.h"
 
-class RegistrationWSModel final : public ParentWSRequestModel {
+class KESTROVA_APP_CORE_API RegistrationWSModel final : public ParentWSRequestModel {
 public:
     static std::shared_ptr<RegistrationWSModel> create();
     // Own fields start at their initial values; the base reading decides success.

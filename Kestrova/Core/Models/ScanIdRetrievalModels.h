@@ -8,11 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Kestrova/Core/Models/LoginDataModel.h"
 #include "Kestrova/Core/Models/WebServiceModels.h"
 
-struct ScanIdRetrievalRequestAWSModel {
+struct KESTROVA_APP_CORE_API ScanIdRetrievalRequestAWSModel {
     std::optional<std::string> emailAddress;
     std::optional<std::string> emailProvider;  // the provider's raw text
     std::optional<std::string> authorizationCode;
@@ -31,13 +32,13 @@ struct ScanIdRetrievalRequestAWSModel {
     static Decoded<ScanIdRetrievalRequestAWSModel> decode(const nlohmann::json& json);
 };
 
-void to_json(nlohmann::json& json, const ScanIdRetrievalRequestAWSModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const ScanIdRetrievalRequestAWSModel& model);
 
-struct ScanIdRetrievalResponseModel {
+struct KESTROVA_APP_CORE_API ScanIdRetrievalResponseModel {
     std::optional<std::string> scanId;
     std::optional<WSResponseModel> wsResponseModel;
 
     static Decoded<ScanIdRetrievalResponseModel> decode(const nlohmann::json& json);
 };
 
-void to_json(nlohmann::json& json, const ScanIdRetrievalResponseModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const ScanIdRetrievalResponseModel& model);

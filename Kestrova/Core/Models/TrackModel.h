@@ -12,7 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-class TrackTopicModel final {
+#include "Kestrova/Core/Export.h"
+
+class KESTROVA_APP_CORE_API TrackTopicModel final {
 public:
     // Null when the value is not a dictionary.
     static std::shared_ptr<TrackTopicModel> fromJSON(const nlohmann::json& json);
@@ -26,7 +28,7 @@ private:
     TrackTopicModel() = default;
 };
 
-class TrackModel final {
+class KESTROVA_APP_CORE_API TrackModel final {
 public:
     // The kind of a track, known from its name; it picks the track's card picture.
     enum class TrackType { digitalFootprint, securityBasics, identityTheft, unknown };
@@ -61,6 +63,6 @@ private:
 
 // The kind a track name stands for: the three known names, in any letter case but otherwise exact (no trimming);
 // every other name, and no name, is `unknown`.
-TrackModel::TrackType trackTypeForName(const std::optional<std::string>& trackName);
+KESTROVA_APP_CORE_API TrackModel::TrackType trackTypeForName(const std::optional<std::string>& trackName);
 // The name of the kind's card picture among the app's images; an unknown track shares the first one.
-std::string cardImageName(TrackModel::TrackType type);
+KESTROVA_APP_CORE_API std::string cardImageName(TrackModel::TrackType type);

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Kestrova/Core/Config/Environment.h"
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Core/Object.h"
@@ -20,14 +21,14 @@
 // The outcome every small result record carries (last login, favourite change,
 // account update, mailbox detach). The adopters are value records that derive
 // from it and add their own fields.
-struct WebResponseModel {
+struct KESTROVA_APP_CORE_API WebResponseModel {
     std::optional<nlohmann::json> jsonResponse;  // the reply as delivered
     std::optional<platform::Error> error;
     std::optional<bool> isSuccess;
 };
 
 // The status part that the scan workers attach to the reply records they hand on.
-struct WSResponseModel {
+struct KESTROVA_APP_CORE_API WSResponseModel {
     std::optional<std::int64_t> statusCode;
     std::optional<platform::Error> error;  // never part of the JSON form
     std::optional<bool> isSuccess;
@@ -37,15 +38,15 @@ struct WSResponseModel {
     static Decoded<WSResponseModel> decode(const nlohmann::json& json);
 };
 
-void to_json(nlohmann::json& json, const WSResponseModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const WSResponseModel& model);
 
 namespace decoding {
-WSResponseModel readWSResponseModel(const nlohmann::json& json);
+KESTROVA_APP_CORE_API WSResponseModel readWSResponseModel(const nlohmann::json& json);
 }  // namespace decoding
 
 // The common parts of a web-service request. Only the sign-up record derives
 // from it, and nothing reads or writes these base fields; they fix its shape.
-class ParentWSRequestModel : public platform::Object {
+class KESTROVA_APP_CORE_API ParentWSRequestModel : public platform::Object {
 public:
     static std::shared_ptr<ParentWSRequestModel> create();
     // "Environments" is required; the other fields stay absent.
@@ -65,4 +66,4 @@ protected:
 };
 
 // Writes "Environments" only, and only when the list is present.
-void to_json(nlohmann::json& json, const ParentWSRequestModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const ParentWSRequestModel& model);

@@ -7,10 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/AccountDiscoveryModels.h"
 #include "Platform/Runtime/BackgroundTasks.h"
 
-class AccountDiscoveryCompletedWorker final {
+class KESTROVA_APP_CORE_API AccountDiscoveryCompletedWorker final {
 public:
     void getAccountDiscoveryResults(std::function<void(AccountDiscoveryResponseModel response)> closure);
 

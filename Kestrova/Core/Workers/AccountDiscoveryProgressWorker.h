@@ -8,10 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/AccountDiscoveryModels.h"
 #include "Platform/Runtime/BackgroundTasks.h"
 
-class AccountDiscoveryProgressWorker final {
+class KESTROVA_APP_CORE_API AccountDiscoveryProgressWorker final {
 public:
     // One answer per request: the decoded status (absent when the reply did not read) and the outcome.
     void getAccountDiscoveryProgress(std::function<void(AccountDiscoveryProgressResponseModel response)> closure);

@@ -8,9 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/AccountModelUpdateRequestModel.h"
 
-class AccountModelUpdateWorker final {
+class KESTROVA_APP_CORE_API AccountModelUpdateWorker final {
 public:
     static AccountModelUpdateWorker& sharedInstance();
 
@@ -41,5 +42,5 @@ private:
 };
 
 namespace testing {
-void resetAccountModelUpdateWorker();
+KESTROVA_APP_CORE_API void resetAccountModelUpdateWorker();
 }  // namespace testing

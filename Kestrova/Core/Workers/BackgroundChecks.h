@@ -8,10 +8,11 @@
 #include <string>
 
 #include "Kestrova/Core/DeeplinkUrl.h"
+#include "Kestrova/Core/Export.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Runtime/BackgroundTasks.h"
 
-class BackgroundChecks final {
+class KESTROVA_APP_CORE_API BackgroundChecks final {
 public:
     BackgroundChecks() = delete;
 

@@ -7,9 +7,10 @@
 #include <functional>
 #include <optional>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/CheckForUpdateModel.h"
 
-class CheckForAppUpdateWorker {
+class KESTROVA_APP_CORE_API CheckForAppUpdateWorker {
 public:
     CheckForAppUpdateWorker() = default;
     virtual ~CheckForAppUpdateWorker() = default;

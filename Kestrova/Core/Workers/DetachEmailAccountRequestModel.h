@@ -8,9 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 
-struct DetachEmailAccountRequestModel {
+struct KESTROVA_APP_CORE_API DetachEmailAccountRequestModel {
     std::optional<std::string> emailAccountId;
 
     // "emailAccountId" may be missing or null; any other kind fails the read.
@@ -18,4 +19,4 @@ struct DetachEmailAccountRequestModel {
 };
 
 // {"emailAccountId"} when set, the empty object otherwise.
-void to_json(nlohmann::json& json, const DetachEmailAccountRequestModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const DetachEmailAccountRequestModel& model);

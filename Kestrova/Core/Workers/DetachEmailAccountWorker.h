@@ -5,17 +5,18 @@
 
 #include <functional>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/WebServiceModels.h"
 #include "Kestrova/Core/Workers/DetachEmailAccountRequestModel.h"
 
-struct DetachEmailAccountResponseModel : WebResponseModel {
+struct KESTROVA_APP_CORE_API DetachEmailAccountResponseModel : WebResponseModel {
     DetachEmailAccountResponseModel() = default;
     DetachEmailAccountResponseModel(std::optional<nlohmann::json> jsonResponse, std::optional<bool> isSuccess,
                                     std::optional<platform::Error> error)
         : WebResponseModel{std::move(jsonResponse), std::move(error), isSuccess} {}
 };
 
-class DetachEmailAccountWorker final {
+class KESTROVA_APP_CORE_API DetachEmailAccountWorker final {
 public:
     void postDetachConnectedEmailWithCognito(const DetachEmailAccountRequestModel& request,
                                              std::function<void(DetachEmailAccountResponseModel)> closure);

@@ -11,17 +11,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Kestrova/Core/Models/WebServiceModels.h"
 #include "Platform/Core/Object.h"
 
 enum class EmailAccountStatus { active, reAuthenticate };
 
-std::string toString(EmailAccountStatus status);
+KESTROVA_APP_CORE_API std::string toString(EmailAccountStatus status);
 template <>
-std::optional<EmailAccountStatus> fromString<EmailAccountStatus>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<EmailAccountStatus> fromString<EmailAccountStatus>(std::string_view text);
 
-class EmailAccountsResponseModel final : public platform::Object {
+class KESTROVA_APP_CORE_API EmailAccountsResponseModel final : public platform::Object {
 public:
     static std::shared_ptr<EmailAccountsResponseModel> create();
     // "emailAccountId" (integer) and "emailAddress" (text) are required; "status" and "lastScanTime" are read
@@ -49,10 +50,10 @@ private:
 };
 
 // Writes the four sent members that are set; the derived ones are not written.
-void to_json(nlohmann::json& json, const EmailAccountsResponseModel& model);
+KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const EmailAccountsResponseModel& model);
 
 // A mailbox list with its outcome.
-struct EmailAccountsResponseModels {
+struct KESTROVA_APP_CORE_API EmailAccountsResponseModels {
     std::optional<std::vector<std::shared_ptr<EmailAccountsResponseModel>>> userEmailAccounts;
     std::optional<WSResponseModel> wsResponseModel;
 };

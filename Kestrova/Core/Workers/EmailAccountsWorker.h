@@ -8,10 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "Kestrova/Core/Export.h"
 #include "Platform/Core/Error.h"
 #include "Platform/Runtime/BackgroundTasks.h"
 
-class EmailAccountsWorker final {
+class KESTROVA_APP_CORE_API EmailAccountsWorker final {
 public:
     // Success for every reply the service delivers; the error when the request failed.
     void getEmailAccounts(std::function<void(bool isSuccess, std::optional<platform::Error> error)> closure);

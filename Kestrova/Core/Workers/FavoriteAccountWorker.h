@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/FavoriteAccountModels.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Dispatch/Timer.h"
@@ -20,10 +21,10 @@
 class FavoriteAccountWorker;
 namespace testing {
 // Drops every change, waiting, in flight or held, without calling a completion.
-void resetFavoriteAccountWorker();
+KESTROVA_APP_CORE_API void resetFavoriteAccountWorker();
 }  // namespace testing
 
-class FavoriteAccountWorker final : public platform::Object {
+class KESTROVA_APP_CORE_API FavoriteAccountWorker final : public platform::Object {
 public:
     using Completion = std::function<void(const FavoriteAccountChangeResponseModel&)>;
     // How long an account's change waits for a further change before it is sent.

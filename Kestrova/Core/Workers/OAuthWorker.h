@@ -7,11 +7,12 @@
 #include <functional>
 #include <optional>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Kestrova/Core/Models/ScanIdRetrievalModels.h"
 #include "Platform/Core/Error.h"
 
-class OAuthWorker final {
+class KESTROVA_APP_CORE_API OAuthWorker final {
 public:
     using Closure = std::function<void(std::optional<ScanIdRetrievalResponseModel> response)>;
 
@@ -20,4 +21,4 @@ public:
 };
 
 // A reply that did not read, as the error the screens receive.
-platform::Error decodingFailureError(const DecodingError& error);
+KESTROVA_APP_CORE_API platform::Error decodingFailureError(const DecodingError& error);

@@ -8,10 +8,11 @@
 #include <optional>
 #include <vector>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/TrackModel.h"
 #include "Platform/Core/Error.h"
 
-class TracksWorker {
+class KESTROVA_APP_CORE_API TracksWorker {
 public:
     using TrackList = std::vector<std::shared_ptr<TrackModel>>;
     using Completion = std::function<void(std::optional<TrackList>, std::optional<platform::Error>)>;

@@ -5,10 +5,11 @@
 #include <functional>
 #include <optional>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 #include "Platform/Core/Error.h"
 
-class UpdateUserWorker {
+class KESTROVA_APP_CORE_API UpdateUserWorker {
 public:
     UpdateUserWorker() = default;
     virtual ~UpdateUserWorker() = default;

@@ -5,10 +5,11 @@
 #include <functional>
 #include <optional>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Messaging/MessagingReply.h"
 #include "Platform/Core/Error.h"
 
-class UserInfoWorker final {
+class KESTROVA_APP_CORE_API UserInfoWorker final {
 public:
     UserInfoWorker() = delete;
 

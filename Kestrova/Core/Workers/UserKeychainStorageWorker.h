@@ -14,9 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Kestrova/Core/Export.h"
 #include "Kestrova/Core/Models/EmailProviderModel.h"
 
-class UserKeychainStorageWorker {
+class KESTROVA_APP_CORE_API UserKeychainStorageWorker {
 public:
     static constexpr const char* accountDiscoveryScanId = "accountDiscoveryScanID";
     // The key's spelling is what earlier installs stored the counter under.

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/AccountDetailsScene/AccountDetailsRouter.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/UI/AccountsPrivacyPolicyRouteInput.h"
 #include "Kestrova/Core/Constants.h"
@@ -11,7 +11,7 @@ void AccountDetailsRouter::navigateToPrivacyPolicyWebViewScene(const std::shared
     auto next = instantiateRegisteredScreen(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME, ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID);
     if (auto input = std::dynamic_pointer_cast<AccountsPrivacyPolicyRouteInput>(next))
         input->setSelectedAccountDetails(account);
-    scene::push(viewController, next);
+    screen::push(viewController, next);
 }
 
 void AccountDetailsRouter::navigateToLearningCenterTrackDetailsScene(
@@ -24,11 +24,11 @@ void AccountDetailsRouter::navigateToLearningCenterTrackDetailsScene(
         input->setSelectedTopicIndex(topicIndex);
         input->setSelectedTopic(selectedTopic);
     }
-    scene::push(viewController, next);
+    screen::push(viewController, next);
 }
 
 void AccountDetailsRouter::navigateToAlertDetailsScene(const std::shared_ptr<BreachModel>& breach) {
     auto next = instantiateRegisteredScreen(BREACH_ALERTS_HOME_STORYBOARD_NAME, BREACH_ALERTS_HOME_STORYBOARD_ID);
     AccountManager::sharedInstance().setSelectedBreach(breach);
-    scene::push(viewController, next);
+    screen::push(viewController, next);
 }

@@ -5,7 +5,7 @@
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountDetailHeaderTableViewCell.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/AccountLearnMoreActionsCell.h"
 #include "Kestrova/Scenes/AccountDetailsScene/UIComponents/NoPrivacyInfoTableViewCell.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/UI/AppHelper.h"
@@ -57,7 +57,7 @@ AccountDetailsViewController::AccountDetailsViewController()
     : selectedAccountDetails(AccountManager::sharedInstance().selectedAccount()) {}
 
 void AccountDetailsViewController::setup() {
-    scene::wire<AccountDetailsInteractor, AccountDetailsPresenter, AccountDetailsRouter>(*this);
+    screen::wire<AccountDetailsInteractor, AccountDetailsPresenter, AccountDetailsRouter>(*this);
 }
 
 void AccountDetailsViewController::setSelectedAccountDetails(std::shared_ptr<AccountModel> account) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/ColorExtensions.h"
@@ -31,7 +31,7 @@ std::shared_ptr<AccountLearnMoreViewController> AccountLearnMoreViewController::
 }
 
 void AccountLearnMoreViewController::setup() {
-    scene::wire<AccountLearnMoreInteractor, AccountLearnMorePresenter, AccountLearnMoreRouter>(*this);
+    screen::wire<AccountLearnMoreInteractor, AccountLearnMorePresenter, AccountLearnMoreRouter>(*this);
 }
 
 void AccountLearnMoreViewController::loadView() {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
@@ -93,7 +93,7 @@ AccountsPrivacyPolicyViewController::AccountsPrivacyPolicyViewController()
     : selectedAccountDetails(AccountManager::sharedInstance().selectedAccount()) {}
 
 void AccountsPrivacyPolicyViewController::setup() {
-    scene::wire<AccountsPrivacyPolicyInteractor, AccountsPrivacyPolicyPresenter, AccountsPrivacyPolicyRouter>(*this);
+    screen::wire<AccountsPrivacyPolicyInteractor, AccountsPrivacyPolicyPresenter, AccountsPrivacyPolicyRouter>(*this);
 }
 
 void AccountsPrivacyPolicyViewController::setSelectedAccountDetails(std::shared_ptr<AccountModel> account) {

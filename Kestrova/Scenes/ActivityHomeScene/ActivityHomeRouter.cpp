@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/ActivityHomeScene/ActivityHomeRouter.h"
 
 #include "Kestrova/Scenes/ActivityHomeScene/ActivityHomeViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/UI/AppHelper.h"
 #include "Kestrova/Core/Constants.h"
@@ -15,15 +15,15 @@ void ActivityHomeRouter::navigateToAlertsHome(const std::shared_ptr<BreachModel>
     auto next = instantiateRegisteredScreen(BREACH_ALERTS_HOME_STORYBOARD_NAME, BREACH_ALERTS_HOME_STORYBOARD_ID);
     // The alert page reads its breach from the store, so the store must hold it before the page loads.
     AccountManager::sharedInstance().setSelectedBreach(selectedBreach);
-    scene::push(viewController, next);
+    screen::push(viewController, next);
 }
 
 void ActivityHomeRouter::navigateToSettingsScene() {
-    scene::pushRegistered(viewController, SETTINGS_STORYBOARD_NAME, SETTING_VC_ID);
+    screen::pushRegistered(viewController, SETTINGS_STORYBOARD_NAME, SETTING_VC_ID);
 }
 
 void ActivityHomeRouter::navigateToConnectedEmailScene() {
-    scene::pushRegistered(viewController, CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID);
+    screen::pushRegistered(viewController, CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID);
 }
 
 void ActivityHomeRouter::navigateToVizSyncedAccounts() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/UI/Appearance.h"
@@ -42,7 +42,7 @@ ActivityHomeViewController::ActivityHomeViewController()
     : settingsButton(ui::BarButtonItem::create("")), siteCatalystPageName(std::string(APP_HEADER) + "/Activity") {}
 
 void ActivityHomeViewController::setup() {
-    scene::wire<ActivityHomeInteractor, ActivityHomePresenter, ActivityHomeRouter>(*this);
+    screen::wire<ActivityHomeInteractor, ActivityHomePresenter, ActivityHomeRouter>(*this);
 }
 
 void ActivityHomeViewController::loadView() {

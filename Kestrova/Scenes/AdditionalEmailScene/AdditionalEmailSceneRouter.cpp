@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailSceneRouter.h"
 
 #include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailSceneViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/UI/BaseRouter.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"

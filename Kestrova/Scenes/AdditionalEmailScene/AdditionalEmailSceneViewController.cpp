@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/AdditionalEmailScene/AdditionalEmailSceneViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SyncEmailsViews.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/UI/Appearance.h"
@@ -40,7 +40,7 @@ std::shared_ptr<AdditionalEmailSceneViewController> AdditionalEmailSceneViewCont
 }
 
 void AdditionalEmailSceneViewController::setup() {
-    scene::wire<AdditionalEmailSceneInteractor, AdditionalEmailScenePresenter, AdditionalEmailSceneRouter>(*this);
+    screen::wire<AdditionalEmailSceneInteractor, AdditionalEmailScenePresenter, AdditionalEmailSceneRouter>(*this);
 }
 
 void AdditionalEmailSceneViewController::loadView() {

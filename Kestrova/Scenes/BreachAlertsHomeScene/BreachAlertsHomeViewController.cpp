@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "Kestrova/Scenes/BreachAlertsHomeScene/UIComponents/BreachHeaderCell.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Core/Constants.h"
@@ -42,7 +42,7 @@ std::shared_ptr<BreachAlertsHomeViewController> BreachAlertsHomeViewController::
 BreachAlertsHomeViewController::BreachAlertsHomeViewController() = default;
 
 void BreachAlertsHomeViewController::setup() {
-    scene::wire<BreachAlertsHomeInteractor, BreachAlertsHomePresenter, BreachAlertsHomeRouter>(*this);
+    screen::wire<BreachAlertsHomeInteractor, BreachAlertsHomePresenter, BreachAlertsHomeRouter>(*this);
 }
 
 std::shared_ptr<BreachModel> BreachAlertsHomeViewController::breachAccount() const {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountsInScanning.h"
 #include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Core/Constants.h"
@@ -58,7 +58,7 @@ std::shared_ptr<ConnectedEmailAddNewEmailViewController> ConnectedEmailAddNewEma
 }
 
 void ConnectedEmailAddNewEmailViewController::setup() {
-    scene::wire<ConnectedEmailAddNewEmailInteractor, ConnectedEmailAddNewEmailPresenter, ConnectedEmailAddNewEmailRouter>(*this);
+    screen::wire<ConnectedEmailAddNewEmailInteractor, ConnectedEmailAddNewEmailPresenter, ConnectedEmailAddNewEmailRouter>(*this);
 }
 
 void ConnectedEmailAddNewEmailViewController::loadView() {

@@ -1,11 +1,11 @@
 #include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailRouter.h"
 
 #include "Kestrova/Scenes/ConnectedEmailScene/ConnectedEmailViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 
 void ConnectedEmailRouter::navigateToAddNewEmailsScene() {
-    scene::pushRegistered(viewController, CONNECTED_EMAIL_ADD_NEW_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_ADD_NEW_EMAIL_VC_ID);
+    screen::pushRegistered(viewController, CONNECTED_EMAIL_ADD_NEW_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_ADD_NEW_EMAIL_VC_ID);
 }
 
 void ConnectedEmailRouter::moveToPreviousViewController() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/Core/AccountsInScanning.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
@@ -60,7 +60,7 @@ ConnectedEmailViewController::ConnectedEmailViewController()
       siteCatalystOverlayPageName(std::string(APP_HEADER) + "/Settings/ConnectedEmails/Overlay") {}
 
 void ConnectedEmailViewController::setup() {
-    scene::wire<ConnectedEmailInteractor, ConnectedEmailPresenter, ConnectedEmailRouter>(*this);
+    screen::wire<ConnectedEmailInteractor, ConnectedEmailPresenter, ConnectedEmailRouter>(*this);
 }
 
 void ConnectedEmailViewController::loadView() {

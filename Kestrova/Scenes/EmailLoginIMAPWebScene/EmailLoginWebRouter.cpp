@@ -1,11 +1,11 @@
 #include "Kestrova/Scenes/EmailLoginIMAPWebScene/EmailLoginWebRouter.h"
 
 #include "Kestrova/Scenes/EmailLoginIMAPWebScene/EmailLoginWebViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 
 void EmailLoginWebRouter::navigateToStartScanScreen() {
-    scene::pushRegistered(viewController, SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID);
+    screen::pushRegistered(viewController, SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID);
 }
 
 // The connected mailboxes screen is known by its class name, so this route needs none of its headers.

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/EmailLoginIMAPWebScene/EmailLoginWebViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountsInScanning.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/EmailProvider/MockProviderSignIn.h"
@@ -29,7 +29,7 @@ std::shared_ptr<EmailLoginWebViewController> EmailLoginWebViewController::create
 }
 
 void EmailLoginWebViewController::setup() {
-    scene::wire<EmailLoginWebInteractor, EmailLoginWebPresenter, EmailLoginWebRouter>(*this);
+    screen::wire<EmailLoginWebInteractor, EmailLoginWebPresenter, EmailLoginWebRouter>(*this);
 }
 
 void EmailLoginWebViewController::loadView() {

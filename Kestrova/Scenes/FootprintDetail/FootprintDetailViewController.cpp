@@ -6,7 +6,7 @@
 #include "Kestrova/Scenes/FootprintDetail/SortTypeSectionTitle.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupTextCell.h"
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupTextView.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/StringExtensions.h"
@@ -60,7 +60,7 @@ FootprintDetailViewController::FootprintDetailViewController()
 FootprintDetailViewController::~FootprintDetailViewController() = default;
 
 void FootprintDetailViewController::setup() {
-    scene::wire<FootprintDetailInteractor, FootprintDetailPresenter, FootprintDetailRouter>(*this);
+    screen::wire<FootprintDetailInteractor, FootprintDetailPresenter, FootprintDetailRouter>(*this);
 }
 
 const std::shared_ptr<CustomBlurVisualEffectView>& FootprintDetailViewController::blurEffectView() {

@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/FootprintScene/FootprintRouter.h"
 
 #include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/UI/AccountDetailsRouteInput.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
@@ -11,17 +11,17 @@ void FootprintRouter::navigateToAccountDetails(const std::shared_ptr<AccountMode
     if (!scene || !scene->navigationController()) return;
     auto details = instantiateRegisteredScreen(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID);
     if (auto input = std::dynamic_pointer_cast<AccountDetailsRouteInput>(details)) input->setSelectedAccountDetails(accountModel);
-    scene::push(viewController, details);
+    screen::push(viewController, details);
 }
 
 void FootprintRouter::navigateToSettingsScene() {
-    scene::pushRegistered(viewController, SETTINGS_STORYBOARD_NAME, SETTING_VC_ID);
+    screen::pushRegistered(viewController, SETTINGS_STORYBOARD_NAME, SETTING_VC_ID);
 }
 
 void FootprintRouter::navigateToConnectedEmailScene() {
-    scene::pushRegistered(viewController, CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID);
+    screen::pushRegistered(viewController, CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID);
 }
 
 void FootprintRouter::navigateToIMAPWebView() {
-    scene::pushRegistered(viewController, EMAILLOGIN_STORYBOARD_ID, EMAIL_LOGIN_IMAP_WEB_VC_ID);
+    screen::pushRegistered(viewController, EMAILLOGIN_STORYBOARD_ID, EMAIL_LOGIN_IMAP_WEB_VC_ID);
 }

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Core/AppTimer.h"
@@ -72,7 +72,7 @@ FootprintViewController::~FootprintViewController() {
     if (emptySpaceTimer) emptySpaceTimer->invalidate();
 }
 
-void FootprintViewController::setup() { scene::wire<FootprintInteractor, FootprintPresenter, FootprintRouter>(*this); }
+void FootprintViewController::setup() { screen::wire<FootprintInteractor, FootprintPresenter, FootprintRouter>(*this); }
 
 std::shared_ptr<viz::SphereDataProcessor> FootprintViewController::dataProcessor() {
     if (!dataProcessor_) {

@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameRouter.h"
 
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/UI/LoginRouteInput.h"
@@ -11,5 +11,5 @@ void ForgotUserNameRouter::navigateToLoginScene() {
     if (!screen || !screen->navigationController()) return;
     auto login = instantiateRegisteredScreen(LOGIN_STORYBOARD_ID, LOGIN_VC_ID);
     if (auto input = std::dynamic_pointer_cast<LoginRouteInput>(login)) input->setHideBackButton(true);
-    scene::push(viewController, login);
+    screen::push(viewController, login);
 }

@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/ForgotUserNameScene/ForgotUserNameViewController.h"
 
 #include "Kestrova/Scenes/Recovery/RecoveryViews.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
@@ -32,7 +32,7 @@ ForgotUserNameViewController::ForgotUserNameViewController()
     : siteCatalystPageName(std::string(APP_HEADER) + "/Login/NeedHelp") {}
 
 void ForgotUserNameViewController::setup() {
-    scene::wire<ForgotUserNameInteractor, ForgotUserNamePresenter, ForgotUserNameRouter>(*this);
+    screen::wire<ForgotUserNameInteractor, ForgotUserNamePresenter, ForgotUserNameRouter>(*this);
 }
 
 void ForgotUserNameViewController::loadView() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/MailboxIcons.h"
 #include "Kestrova/UI/Extensions/MailboxProviderHeader.h"
@@ -42,7 +42,7 @@ std::shared_ptr<IMAPInstructionViewController> IMAPInstructionViewController::cr
 }
 
 void IMAPInstructionViewController::setup() {
-    scene::wire<IMAPInstructionInteractor, IMAPInstructionPresenter, IMAPInstructionRouter>(*this);
+    screen::wire<IMAPInstructionInteractor, IMAPInstructionPresenter, IMAPInstructionRouter>(*this);
 }
 
 void IMAPInstructionViewController::loadView() {

@@ -1,9 +1,9 @@
 #include "Kestrova/Scenes/IMAPLoginScene/IMAPLoginRouter.h"
 
 #include "Kestrova/Scenes/IMAPLoginScene/IMAPLoginViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 
 void IMAPLoginRouter::navigateToIMAPInstructionScreen() {
-    scene::pushRegistered(viewController, IMAP_LOGIN_STORYBOARD_ID, IMAP_INSTRUCTION_VC_ID);
+    screen::pushRegistered(viewController, IMAP_LOGIN_STORYBOARD_ID, IMAP_INSTRUCTION_VC_ID);
 }

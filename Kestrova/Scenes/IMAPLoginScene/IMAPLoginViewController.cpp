@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/DeviceExtensions.h"
@@ -40,7 +40,7 @@ std::shared_ptr<IMAPLoginViewController> IMAPLoginViewController::create() {
     return platform::Factory::make<IMAPLoginViewController>();
 }
 
-void IMAPLoginViewController::setup() { scene::wire<IMAPLoginInteractor, IMAPLoginPresenter, IMAPLoginRouter>(*this); }
+void IMAPLoginViewController::setup() { screen::wire<IMAPLoginInteractor, IMAPLoginPresenter, IMAPLoginRouter>(*this); }
 
 void IMAPLoginViewController::loadView() {
     auto header = mailboxheader::make("IMAPLogin");

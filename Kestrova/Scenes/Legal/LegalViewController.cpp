@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/AlertControllerExtensions.h"
@@ -29,7 +29,7 @@ std::shared_ptr<LegalViewController> LegalViewController::create() {
     return platform::Factory::make<LegalViewController>();
 }
 
-void LegalViewController::setup() { scene::wire<LegalInteractor, LegalPresenter, LegalRouter>(*this); }
+void LegalViewController::setup() { screen::wire<LegalInteractor, LegalPresenter, LegalRouter>(*this); }
 
 void LegalViewController::loadView() {
     auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));

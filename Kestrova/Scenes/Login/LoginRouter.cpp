@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/Login/LoginRouter.h"
 
 #include "Kestrova/Scenes/Login/LoginViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Core/GlobalVariables.h"
@@ -28,7 +28,7 @@ void LoginRouter::navigateToMainTabBarScene() {
 }
 
 void LoginRouter::navigateToUserLockScreen() {
-    scene::pushRegistered(viewController, USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID);
+    screen::pushRegistered(viewController, USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID);
 }
 
 void LoginRouter::navigateToSignUpFullNameScene() {
@@ -46,11 +46,11 @@ void LoginRouter::navigateToVerificationCodeScreen() {
     if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(codeScreen)) {
         holder->previousVC = ViewControllerType::login;
     }
-    scene::push(viewController, codeScreen);
+    screen::push(viewController, codeScreen);
 }
 
 void LoginRouter::navigateToNeedHelpLoginScene() {
-    scene::pushRegistered(viewController, NEED_HELP_LOGIN_VIEWCONTROLLER_ID, NEED_HELP_LOGIN_VIEWCONTROLLER_ID);
+    screen::pushRegistered(viewController, NEED_HELP_LOGIN_VIEWCONTROLLER_ID, NEED_HELP_LOGIN_VIEWCONTROLLER_ID);
 }
 
 void LoginRouter::navigateToEmailScanScene() {
@@ -62,5 +62,5 @@ void LoginRouter::navigateToEmailScanScene() {
 }
 
 void LoginRouter::navigateToZipcodeScene() {
-    scene::pushRegistered(viewController, SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID);
+    screen::pushRegistered(viewController, SIGNUP_ZIPCODE_STORYBOARD_NAME, SIGNUP_ZIPCODE_STORYBOARD_ID);
 }

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/App/AppDelegate.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Appearance.h"
@@ -85,7 +85,7 @@ struct LoginViewController::KeyboardObservers {
 
 LoginViewController::~LoginViewController() = default;
 
-void LoginViewController::setup() { scene::wire<LoginInteractor, LoginPresenter, LoginRouter>(*this); }
+void LoginViewController::setup() { screen::wire<LoginInteractor, LoginPresenter, LoginRouter>(*this); }
 
 std::shared_ptr<ui::NavigationController> LoginViewController::applicationNavigationStack() {
     auto delegate = AppDelegate::shared();

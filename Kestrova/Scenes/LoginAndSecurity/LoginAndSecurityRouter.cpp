@@ -1,13 +1,13 @@
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityRouter.h"
 
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 
 // The new-password screen opens in its change-password mode unless told otherwise.
 void LoginAndSecurityRouter::navigateToChangePasswordScene() {
-    scene::pushRegistered(viewController, NEW_PASSWORD_STORYBOARD_NAME, NEW_PASSWORD_STORYBOARD_ID);
+    screen::pushRegistered(viewController, NEW_PASSWORD_STORYBOARD_NAME, NEW_PASSWORD_STORYBOARD_ID);
 }
 
 void LoginAndSecurityRouter::navigateToSettingsScene() {

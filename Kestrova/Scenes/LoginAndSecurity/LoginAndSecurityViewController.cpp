@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
@@ -49,7 +49,7 @@ LoginAndSecurityViewController::LoginAndSecurityViewController()
     : siteCatalystPageName(std::string(APP_HEADER) + "/Profile & Login") {}
 
 void LoginAndSecurityViewController::setup() {
-    scene::wire<LoginAndSecurityInteractor, LoginAndSecurityPresenter, LoginAndSecurityRouter>(*this);
+    screen::wire<LoginAndSecurityInteractor, LoginAndSecurityPresenter, LoginAndSecurityRouter>(*this);
 }
 
 void LoginAndSecurityViewController::loadView() {

@@ -1,13 +1,13 @@
 #include "Kestrova/Scenes/NeedHelpLoginScene/NeedHelpLoginRouter.h"
 
 #include "Kestrova/Scenes/NeedHelpLoginScene/NeedHelpLoginViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/UI/PreviousVCHolder.h"
 
 void NeedHelpLoginRouter::navigateToForgotPasswordValidateUser() {
-    scene::pushRegistered(viewController, FORGOT_PASSWORD_VALIDATE_USER_STORYBOARD,
+    screen::pushRegistered(viewController, FORGOT_PASSWORD_VALIDATE_USER_STORYBOARD,
                           FORGOT_PASSWORD_VALIDATE_USER_VIEWCONTROLLER_ID);
 }
 
@@ -16,5 +16,5 @@ void NeedHelpLoginRouter::navigateToSignUpPhoneNumberScene() {
     if (!screen || !screen->navigationController()) return;
     auto phone = instantiateRegisteredScreen(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID);
     if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(phone)) holder->previousVC = ViewControllerType::forgotUsername;
-    scene::push(viewController, phone);
+    screen::push(viewController, phone);
 }

@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/NeedHelpLoginScene/NeedHelpLoginViewController.h"
 
 #include "Kestrova/Scenes/Recovery/RecoveryViews.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
@@ -25,7 +25,7 @@ NeedHelpLoginViewController::NeedHelpLoginViewController()
     : siteCatalystPageName(std::string(APP_HEADER) + "/Login/NeedHelp") {}
 
 void NeedHelpLoginViewController::setup() {
-    scene::wire<NeedHelpLoginInteractor, NeedHelpLoginPresenter, NeedHelpLoginRouter>(*this);
+    screen::wire<NeedHelpLoginInteractor, NeedHelpLoginPresenter, NeedHelpLoginRouter>(*this);
 }
 
 void NeedHelpLoginViewController::loadView() {

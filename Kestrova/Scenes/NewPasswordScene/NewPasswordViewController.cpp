@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/NewPasswordScene/NewPasswordViewController.h"
 
 #include "Kestrova/Scenes/Recovery/RecoveryViews.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/UI/Appearance.h"
@@ -48,7 +48,7 @@ NewPasswordViewController::NewPasswordViewController()
 NewPasswordViewController::~NewPasswordViewController() = default;
 
 void NewPasswordViewController::setup() {
-    scene::wire<NewPasswordInteractor, NewPasswordPresenter, NewPasswordRouter>(*this);
+    screen::wire<NewPasswordInteractor, NewPasswordPresenter, NewPasswordRouter>(*this);
     auto login = LoginInteractor::create();
     loginPresenter_ = std::make_shared<NewPasswordLoginPresenter>(platform::weakSelf(this));
     login->presenter = loginPresenter_;

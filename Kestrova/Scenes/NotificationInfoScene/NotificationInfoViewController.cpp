@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/GeneratedImages.h"
@@ -47,7 +47,7 @@ NotificationInfoViewController::NotificationInfoViewController() = default;
 void NotificationInfoViewController::awakeFromNib() { setup(); }
 
 void NotificationInfoViewController::setup() {
-    scene::wire<NotificationInfoInteractor, NotificationInfoPresenter, NotificationInfoRouter>(*this);
+    screen::wire<NotificationInfoInteractor, NotificationInfoPresenter, NotificationInfoRouter>(*this);
 }
 
 void NotificationInfoViewController::loadView() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/UI/AppHelper.h"
 #include "Kestrova/UI/Appearance.h"
@@ -95,7 +95,7 @@ PremiumViewController::PremiumViewController()
                         {"breachResolution", ui::Color::rgba(1.0, 6 / 255.0, 77 / 255.0)},
                         {"identityRemediation", ui::Color::rgba(100 / 255.0, 155 / 255.0, 1.0)}} {}
 
-void PremiumViewController::setup() { scene::wire<PremiumInteractor, PremiumPresenter, PremiumRouter>(*this); }
+void PremiumViewController::setup() { screen::wire<PremiumInteractor, PremiumPresenter, PremiumRouter>(*this); }
 
 // The offer as a free user first meets it; a member's layout is applied over it in place.
 void PremiumViewController::loadView() {

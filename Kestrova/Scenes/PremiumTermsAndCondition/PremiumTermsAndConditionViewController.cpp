@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/PremiumTermsAndCondition/PremiumTermsAndConditionViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/DefaultFont.h"
 #include "Kestrova/UI/Extensions/AlertControllerExtensions.h"
@@ -29,7 +29,7 @@ std::shared_ptr<PremiumTermsAndConditionViewController> PremiumTermsAndCondition
 }
 
 void PremiumTermsAndConditionViewController::setup() {
-    scene::wire<PremiumTermsAndConditionInteractor, PremiumTermsAndConditionPresenter, PremiumTermsAndConditionRouter>(
+    screen::wire<PremiumTermsAndConditionInteractor, PremiumTermsAndConditionPresenter, PremiumTermsAndConditionRouter>(
         *this);
 }
 

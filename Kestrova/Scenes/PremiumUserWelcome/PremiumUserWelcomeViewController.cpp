@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Kestrova/Scenes/PremiumUserWelcome/PremiumCarouselView.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/ButtonExtensions.h"
@@ -55,7 +55,7 @@ PremiumUserWelcomeViewController::PremiumUserWelcomeViewController()
       scrollViewWidth(welcomeScreenSize().width) {}
 
 void PremiumUserWelcomeViewController::setup() {
-    scene::wire<PremiumUserWelcomeInteractor, PremiumUserWelcomePresenter, PremiumUserWelcomeRouter>(*this);
+    screen::wire<PremiumUserWelcomeInteractor, PremiumUserWelcomePresenter, PremiumUserWelcomeRouter>(*this);
 }
 
 void PremiumUserWelcomeViewController::loadView() {

@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneRouter.h"
 
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/Core/GlobalVariables.h"
 #include "Kestrova/UI/ScanFailedStateReceiver.h"
@@ -9,7 +9,7 @@
 
 void ScanningSceneRouter::navigateToHomeScene() {
     GlobalVariables::isSignUpFlow() = false;
-    scene::pushRegistered(viewController, "MainTabBar", MAINTABBAR_STORYBOARD_ID);
+    screen::pushRegistered(viewController, "MainTabBar", MAINTABBAR_STORYBOARD_ID);
 }
 
 void ScanningSceneRouter::navigateToStartScanScene() {

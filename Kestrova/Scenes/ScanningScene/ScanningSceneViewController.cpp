@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/ScanningScene/ScanningSceneViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
@@ -33,7 +33,7 @@ std::shared_ptr<ScanningSceneViewController> ScanningSceneViewController::create
 }
 
 void ScanningSceneViewController::setup() {
-    scene::wire<ScanningSceneInteractor, ScanningScenePresenter, ScanningSceneRouter>(*this);
+    screen::wire<ScanningSceneInteractor, ScanningScenePresenter, ScanningSceneRouter>(*this);
 }
 
 void ScanningSceneViewController::loadView() {

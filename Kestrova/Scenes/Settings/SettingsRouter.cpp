@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/Settings/SettingsRouter.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/Settings/SettingsViewController.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Core/Constants.h"
@@ -12,7 +12,7 @@
 #include "Platform/UI/App/Window.h"
 
 void SettingsRouter::navigateToLoginAndSecurityScene() {
-    scene::pushRegistered(viewController, LOGIN_AND_SECURITY_STORYBOARD_ID, LOGIN_AND_SECURITY_VC_ID);
+    screen::pushRegistered(viewController, LOGIN_AND_SECURITY_STORYBOARD_ID, LOGIN_AND_SECURITY_VC_ID);
 }
 
 void SettingsRouter::moveToLegalViewController(const std::optional<std::string>& legalTitle) {
@@ -20,7 +20,7 @@ void SettingsRouter::moveToLegalViewController(const std::optional<std::string>&
     if (screen && screen->navigationController()) {
         auto legal = instantiateRegisteredScreen(LEGAL_STORYBOARD_ID, LEGAL_VC_ID);
         if (auto input = std::dynamic_pointer_cast<LegalRouteInput>(legal)) input->setLegalTitle(legalTitle);
-        scene::push(viewController, legal);
+        screen::push(viewController, legal);
     }
     SiteCatalystTaggingHelper::callAdobeTracker(
         SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData,
@@ -28,11 +28,11 @@ void SettingsRouter::moveToLegalViewController(const std::optional<std::string>&
 }
 
 void SettingsRouter::navigateToSupportScene() {
-    scene::pushRegistered(viewController, SUPPORT_STORYBOARD_ID, SUPPORT_VC_ID);
+    screen::pushRegistered(viewController, SUPPORT_STORYBOARD_ID, SUPPORT_VC_ID);
 }
 
 void SettingsRouter::navigateToConnectedEmailViewController() {
-    scene::pushRegistered(viewController, CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID);
+    screen::pushRegistered(viewController, CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID);
 }
 
 // The signed-in state is already gone; only the screens change here.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/Settings/SettingsCells.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
@@ -43,7 +43,7 @@ SettingsViewController::SettingsViewController()
     : settingsScreenModel(SettingScreenModel().getSettingScreenDetails()),
       siteCatalystPageName(std::string(APP_HEADER) + "/Settings") {}
 
-void SettingsViewController::setup() { scene::wire<SettingsInteractor, SettingsPresenter, SettingsRouter>(*this); }
+void SettingsViewController::setup() { screen::wire<SettingsInteractor, SettingsPresenter, SettingsRouter>(*this); }
 
 void SettingsViewController::loadView() {
     auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/Support/SupportRouter.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/Support/SupportViewController.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
@@ -13,7 +13,7 @@ void pushAnswer(const std::weak_ptr<SupportViewController>& list, const std::str
     if (!screen || !screen->navigationController()) return;
     auto answer = instantiateRegisteredScreen(storyboard, identifier);
     if (auto input = std::dynamic_pointer_cast<SupportItemInput>(answer)) input->setSupportItem(item);
-    scene::push(list, answer);
+    screen::push(list, answer);
 }
 }  // namespace
 

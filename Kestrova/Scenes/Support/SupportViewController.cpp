@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/Support/SupportCell.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Core/Constants.h"
@@ -37,7 +37,7 @@ SupportViewController::SupportViewController()
     : supportScreenModel(SupportScreenModel().getSupportScreenDetails()),
       siteCatalystPageName(std::string(APP_HEADER) + "/Settings/FAQs") {}
 
-void SupportViewController::setup() { scene::wire<SupportInteractor, SupportPresenter, SupportRouter>(*this); }
+void SupportViewController::setup() { screen::wire<SupportInteractor, SupportPresenter, SupportRouter>(*this); }
 
 void SupportViewController::loadView() {
     auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));

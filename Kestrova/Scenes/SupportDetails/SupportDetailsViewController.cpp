@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
@@ -35,7 +35,7 @@ std::shared_ptr<SupportDetailsViewController> SupportDetailsViewController::crea
 SupportDetailsViewController::SupportDetailsViewController() : faqDetailsFont(appFont(DefaultFont::regular, 15)) {}
 
 void SupportDetailsViewController::setup() {
-    scene::wire<SupportDetailsInteractor, SupportDetailsPresenter, SupportDetailsRouter>(*this);
+    screen::wire<SupportDetailsInteractor, SupportDetailsPresenter, SupportDetailsRouter>(*this);
 }
 
 void SupportDetailsViewController::loadView() {

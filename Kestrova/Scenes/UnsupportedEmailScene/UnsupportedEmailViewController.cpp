@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/UnsupportedEmailScene/UnsupportedEmailViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SyncEmailsViews.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
@@ -23,7 +23,7 @@ std::shared_ptr<UnsupportedEmailViewController> UnsupportedEmailViewController::
 }
 
 void UnsupportedEmailViewController::setup() {
-    scene::wire<UnsupportedEmailInteractor, UnsupportedEmailPresenter, UnsupportedEmailRouter>(*this);
+    screen::wire<UnsupportedEmailInteractor, UnsupportedEmailPresenter, UnsupportedEmailRouter>(*this);
 }
 
 void UnsupportedEmailViewController::loadView() {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Kestrova/Scenes/Recovery/RecoveryViews.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
@@ -47,7 +47,7 @@ std::shared_ptr<UserLockViewController> UserLockViewController::create() {
 
 UserLockViewController::UserLockViewController() : siteCatalystPageName(std::string(APP_HEADER) + "/Login/AppIsLocked") {}
 
-void UserLockViewController::setup() { scene::wire<UserLockInteractor, UserLockPresenter, UserLockRouter>(*this); }
+void UserLockViewController::setup() { screen::wire<UserLockInteractor, UserLockPresenter, UserLockRouter>(*this); }
 
 void UserLockViewController::loadView() {
     auto root = recovery::makeRootView(*this);

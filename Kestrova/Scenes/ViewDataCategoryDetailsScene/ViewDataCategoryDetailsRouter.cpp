@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/ViewDataCategoryDetailsScene/ViewDataCategoryDetailsRouter.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/ViewDataCategoryDetailsScene/ViewDataCategoryDetailsViewController.h"
 #include "Kestrova/UI/AccountDetailsRouteInput.h"
 #include "Kestrova/Core/Constants.h"
@@ -12,5 +12,5 @@ void ViewDataCategoryDetailsRouter::navigateToAccountDetailsWithSelectedAccount(
     if (!page || !page->navigationController()) return;
     auto next = instantiateRegisteredScreen(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID);
     if (auto input = std::dynamic_pointer_cast<AccountDetailsRouteInput>(next)) input->setSelectedAccountDetails(account);
-    scene::push(viewController, next);
+    screen::push(viewController, next);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/ViewDataCategoryDetailsScene/UIComponents/ViewDataCategoryCells.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/UI/Appearance.h"
@@ -60,7 +60,7 @@ ViewDataCategoryDetailsViewController::ViewDataCategoryDetailsViewController()
     : statusBarHeight(ui::Application::shared().deviceProfile().statusBarHeight) {}
 
 void ViewDataCategoryDetailsViewController::setup() {
-    scene::wire<ViewDataCategoryDetailsInteractor, ViewDataCategoryDetailsPresenter, ViewDataCategoryDetailsRouter>(
+    screen::wire<ViewDataCategoryDetailsInteractor, ViewDataCategoryDetailsPresenter, ViewDataCategoryDetailsRouter>(
         *this);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Appearance.h"
@@ -70,7 +70,7 @@ WelcomeViewController::WelcomeViewController()
       scrollViewHeight(mainScreenSize().height),
       siteCatalystPageName(std::string(APP_HEADER) + "/Splash") {}
 
-void WelcomeViewController::setup() { scene::wire<WelcomeInteractor, WelcomePresenter, WelcomeRouter>(*this); }
+void WelcomeViewController::setup() { screen::wire<WelcomeInteractor, WelcomePresenter, WelcomeRouter>(*this); }
 
 void WelcomeViewController::loadView() {
     auto root = ui::View::create(ui::Rect({0, 0}, mainScreenSize()));

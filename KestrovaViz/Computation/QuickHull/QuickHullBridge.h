@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Extensions/Vector3.h"
 
 namespace scene {
@@ -15,14 +16,14 @@ class Geometry;
 
 namespace viz {
 
-struct HullGeometry {
+struct KESTROVA_VIZ_API HullGeometry {
     // The input points, in input order: a point inside the hull keeps its place.
     std::vector<Vector3> vertices;
     // Three indices into `vertices` per triangle.
     std::vector<std::uint16_t> indices;
 };
 
-class QuickHullBridge final {
+class KESTROVA_VIZ_API QuickHullBridge final {
 public:
     // No triangles for a cloud without volume: fewer than four points, all on
     // one plane or line within the tolerance, or any coordinate that is not a

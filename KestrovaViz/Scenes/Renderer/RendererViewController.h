@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Models/IndexPath.h"
 #include "KestrovaViz/Models/RenderingDataModel.h"
 #include "KestrovaViz/Models/RenderingStyleModel.h"
@@ -18,7 +19,7 @@
 
 namespace viz {
 
-class RendererViewController : public ui::ViewController {
+class KESTROVA_VIZ_API RendererViewController : public ui::ViewController {
 public:
     RendererViewController(float radius = 1.0f, ui::Point centerOffset = {0, 0}, float cameraDistance = 20.0f);
     ~RendererViewController() override;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Scenes/Renderer/RendererViewController.h"
 #include "KestrovaViz/Scenes/Renderer/VizDataRenderer.h"
 
@@ -19,7 +20,7 @@ namespace viz {
 
 enum class SphereRenderingMode { normal };
 
-class SphereRendererViewController final : public RendererViewController,
+class KESTROVA_VIZ_API SphereRendererViewController final : public RendererViewController,
                                            public VizDataRenderer,
                                            public GlobeViewDelegate {
 public:

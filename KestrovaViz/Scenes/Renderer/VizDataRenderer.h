@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Models/IndexPath.h"
 #include "KestrovaViz/Models/RenderingDataModel.h"
 #include "KestrovaViz/Models/RenderingStyleModel.h"
@@ -16,7 +17,7 @@
 
 namespace viz {
 
-class VizDataRenderer {
+class KESTROVA_VIZ_API VizDataRenderer {
 public:
     virtual ~VizDataRenderer() = default;
 

@@ -9,11 +9,12 @@
 
 #include <memory>
 
+#include "KestrovaViz/Export.h"
 #include "Platform/Scene/Constraint.h"
 
 namespace viz {
 
-class LabelOcclusionConstraint final : public scene::Constraint {
+class KESTROVA_VIZ_API LabelOcclusionConstraint final : public scene::Constraint {
 public:
     // `camera` and `globe` (the sphere that hides the far side, with its
     // radius before scaling) are read on every frame; `hides` is the scene

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "KestrovaViz/Export.h"
 #include "KestrovaViz/Models/RotationalSpeedSample.h"
 #include "KestrovaViz/Models/SceneLabel.h"
 #include "KestrovaViz/Models/SphereAction.h"
@@ -46,7 +47,7 @@ enum class PanType {
 };
 
 // What the globe reports to its owner; held weakly.
-class GlobeViewDelegate {
+class KESTROVA_VIZ_API GlobeViewDelegate {
 public:
     virtual ~GlobeViewDelegate() = default;
     virtual void touchableNodeSelected(const std::shared_ptr<TouchableNode>& node) = 0;
@@ -61,12 +62,12 @@ public:
     virtual void globeDidEndDecelerating(SKGlobeViewController& globe) = 0;
 };
 
-struct PoleDistances {
+struct KESTROVA_VIZ_API PoleDistances {
     float north = 0;
     float south = 0;
 };
 
-class SKGlobeViewController : public ui::ViewController, public ui::GestureRecognizerDelegate {
+class KESTROVA_VIZ_API SKGlobeViewController : public ui::ViewController, public ui::GestureRecognizerDelegate {
 public:
     static std::shared_ptr<SKGlobeViewController> create(float radius = 1.0f, ui::Point centerOffset = {0, 0},
                                                          float cameraDistance = 20.0f);

@@ -8,8 +8,6 @@
 
 namespace platform::testing {
 
-using detail::Scheduler;
-
 namespace {
 VirtualRunLoop* sharedLoop = nullptr;
 }

@@ -14,10 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Scene/Private/FrameWorkers.h"
-#include "Platform/Scene/Private/HiddenSubtrees.h"
-#include "Platform/Scene/Private/SceneViewAccess.h"
+#include "Platform/Scene/Private/SceneRenderer.h"
 #include "Platform/Scene/SceneView.h"
+#include "Platform/Scene/SceneViewTesting.h"
 #include "Platform/Scene/Text.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/Image.h"
@@ -76,10 +75,6 @@ struct FrameBench::Impl {
     }
 };
 
-void setFrameWorkers(int count) { detail::setFrameWorkers(count); }
-
-void setPassingOverHidden(bool on) { detail::HiddenSubtrees::setEnabled(on); }
-
 FrameBench::FrameBench(double width, double height, double scale) : impl_(std::make_unique<Impl>()) {
     impl_->scale = scale;
     impl_->canvas = ui::detail::makeCanvas(static_cast<int>(std::ceil(width * scale)),
@@ -108,7 +103,7 @@ void FrameBench::drawViewThroughPainter(SceneView& view) {
 void FrameBench::capture(SceneView& view) {
     impl_->items.clear();
     impl_->discs = impl_->labels = 0;
-    for (auto& item : detail::SceneViewAccess::renderer(view).lastFrame()) {
+    for (auto& item : lastFrame(view)) {
         if (item.kind == detail::DrawnItem::Kind::disc && item.picture) {
             ++impl_->discs;
         } else if (item.kind == detail::DrawnItem::Kind::label && item.text) {
@@ -176,13 +171,9 @@ void FrameBench::drawFloor() {
     }
 }
 
-std::size_t FrameBench::labelsRasterised(SceneView& view) {
-    return detail::SceneViewAccess::renderer(view).labelsRasterised();
-}
+std::size_t FrameBench::labelsRasterised(SceneView& view) { return testing::labelsRasterised(view); }
 
-std::size_t FrameBench::subtreesPassedOver(SceneView& view) {
-    return detail::SceneViewAccess::renderer(view).subtreesPassedOver();
-}
+std::size_t FrameBench::subtreesPassedOver(SceneView& view) { return testing::subtreesPassedOver(view); }
 
 std::size_t FrameBench::discs() const { return impl_->discs; }
 std::size_t FrameBench::labels() const { return impl_->labels; }

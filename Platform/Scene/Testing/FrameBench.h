@@ -14,17 +14,13 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/Scene/SceneViewTesting.h"
+
 namespace scene {
 class SceneView;
 }
 
 namespace scene::testing {
-
-// Limits the threads that draw a frame to `count`, the caller included; 0 goes
-// back to one a core, as the app draws.
-void setFrameWorkers(int count);
-// Off: frames walk every node, even what they prove hidden (on, as the app draws).
-void setPassingOverHidden(bool on);
 
 class FrameBench final {
 public:

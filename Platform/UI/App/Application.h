@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Platform/Foundation/ApplicationContext.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Layout/Geometry.h"
 #include "Platform/UI/App/Responder.h"
 
@@ -21,7 +22,7 @@ namespace ui {
 class View;
 class Window;
 
-struct DeviceProfile {
+struct PLATFORM_UI_API DeviceProfile {
     // The classes of screen the app distinguishes, by native pixel height.
     enum class ScreenClass { fourInch, fourPointSevenInch, plus, notched };
     ScreenClass screenClass = ScreenClass::fourPointSevenInch;
@@ -58,16 +59,16 @@ inline constexpr const char* KeyboardFrameBeginUserInfoKey = "UIKeyboardFrameBeg
 inline constexpr const char* KeyboardFrameEndUserInfoKey = "UIKeyboardFrameEndUserInfoKey";
 inline constexpr const char* KeyboardAnimationDurationUserInfoKey = "UIKeyboardAnimationDurationUserInfoKey";
 
-nlohmann::json toJson(const Rect& rect);
-std::optional<Rect> rectFromJson(const nlohmann::json& value);
+PLATFORM_UI_API nlohmann::json toJson(const Rect& rect);
+PLATFORM_UI_API std::optional<Rect> rectFromJson(const nlohmann::json& value);
 
 namespace testing {
-void resetApplication();
+PLATFORM_UI_API void resetApplication();
 }
 
 enum class StatusBarStyle { defaultStyle, lightContent };
 
-class Application final {
+class PLATFORM_UI_API Application final {
 public:
     using State = platform::ApplicationState;
 
@@ -139,7 +140,7 @@ private:
 namespace testing {
 // Puts the application object back as a fresh process has it (between tests):
 // default profile, no windows, keyboard down, nothing recorded.
-void resetApplication();
+PLATFORM_UI_API void resetApplication();
 }  // namespace testing
 
 }  // namespace ui

@@ -14,6 +14,7 @@
 
 #include "Platform/Core/Object.h"
 #include "Platform/UI/App/Responder.h"
+#include "Platform/UI/App/Export.h"
 
 namespace ui {
 
@@ -21,7 +22,7 @@ class View;
 class GestureRecognizer;
 
 // What a recogniser asks its delegate, each with the platform's default answer.
-class GestureRecognizerDelegate {
+class PLATFORM_UI_API GestureRecognizerDelegate {
 public:
     virtual ~GestureRecognizerDelegate() = default;
     // False makes the gesture fail as it is about to begin.
@@ -34,7 +35,7 @@ public:
     virtual bool gestureRecognizerShouldReceive(GestureRecognizer&, const Touch&) { return true; }
 };
 
-class GestureRecognizer : public platform::Object {
+class PLATFORM_UI_API GestureRecognizer : public platform::Object {
 public:
     enum class State { possible, began, changed, ended, cancelled, failed };
     using Action = std::function<void(GestureRecognizer&)>;
@@ -97,7 +98,7 @@ private:
     std::vector<std::weak_ptr<GestureRecognizer>> dependants_;
 };
 
-class TapGestureRecognizer : public GestureRecognizer {
+class PLATFORM_UI_API TapGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
     static std::shared_ptr<TapGestureRecognizer> create(Action action = {}) {
@@ -126,7 +127,7 @@ private:
 
 // A finger moving across the view: begins once the touch has moved
 // `minimumDistance`, changes with every move, ends when the finger lifts.
-class PanGestureRecognizer : public GestureRecognizer {
+class PLATFORM_UI_API PanGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
     static std::shared_ptr<PanGestureRecognizer> create(Action action = {}) {
@@ -158,7 +159,7 @@ private:
 
 // Two fingers moving apart or together: `scale` is the distance between them
 // relative to the distance when the gesture began.
-class PinchGestureRecognizer : public GestureRecognizer {
+class PLATFORM_UI_API PinchGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
     static std::shared_ptr<PinchGestureRecognizer> create(Action action = {}) {
@@ -181,7 +182,7 @@ private:
 
 // A finger held still for `minimumPressDuration`: begins then, changes as it
 // moves, ends when it lifts. Moving too far before that fails it.
-class LongPressGestureRecognizer : public GestureRecognizer {
+class PLATFORM_UI_API LongPressGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
     static std::shared_ptr<LongPressGestureRecognizer> create(Action action = {}) {
@@ -203,7 +204,7 @@ private:
 
 // A quick stroke in one of the allowed directions, recognised when the finger
 // lifts.
-class SwipeGestureRecognizer : public GestureRecognizer {
+class PLATFORM_UI_API SwipeGestureRecognizer : public GestureRecognizer {
 public:
     enum Direction : unsigned { right = 1, left = 2, up = 4, down = 8 };
     using GestureRecognizer::GestureRecognizer;

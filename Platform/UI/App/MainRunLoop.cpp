@@ -15,8 +15,6 @@
 
 namespace platform {
 
-using detail::Scheduler;
-
 namespace {
 int signalPipe[2] = {-1, -1};
 

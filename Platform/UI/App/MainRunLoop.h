@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "Platform/Dispatch/RunLoop.h"
+#include "Platform/UI/App/Export.h"
 
 namespace platform {
 
-class MainRunLoop final : public RunLoop {
+class PLATFORM_UI_API MainRunLoop final : public RunLoop {
 public:
     // Starts the application object from the process's arguments.
     MainRunLoop(int& argc, char** argv);

@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "Platform/UI/App/Export.h"
+
 namespace ui {
 
-class Pasteboard final {
+class PLATFORM_UI_API Pasteboard final {
 public:
     static std::optional<std::string> string();
     static void setString(const std::string& text);

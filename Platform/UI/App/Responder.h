@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/Core/Object.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Layout/Geometry.h"
 
 namespace ui {
@@ -14,7 +15,7 @@ namespace ui {
 class View;
 class Window;
 
-struct Touch {
+struct PLATFORM_UI_API Touch {
     enum class Phase { began, moved, stationary, ended, cancelled };
     Phase phase = Phase::began;
     Point locationInWindow;
@@ -28,7 +29,7 @@ struct Touch {
     Point location(const View* in) const;
 };
 
-class Responder : public platform::Object {
+class PLATFORM_UI_API Responder : public platform::Object {
 public:
     virtual std::shared_ptr<Responder> nextResponder() const { return nullptr; }
 

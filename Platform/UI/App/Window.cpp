@@ -1,8 +1,10 @@
 #include "Platform/UI/App/Window.h"
 
-#include "Platform/Dispatch/MainThreadBlockProbe.h"
+#include "Platform/Dispatch/MainThreadBlockObserver.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -548,7 +550,7 @@ void Window::displayIfNeeded() {
     layoutIfNeeded();
     if (!needsDisplay_ || !host_) return;
     needsDisplay_ = false;
-    platform::testing::MainThreadBlockProbe::Excluded painting;
+    platform::testing::MainThreadBlockExclusion painting;
     // The canvas is kept from frame to frame; a fresh one each time costs more than the painting.
     QImage& canvas = host_->widget->canvas;
     // As many pixels as the widget shows the screen with, so a window made larger stays sharp.
@@ -590,5 +592,27 @@ std::shared_ptr<Image> Window::snapshotOfView(View& view, double scale) {
         view.render(c);
     });
 }
+
+namespace testing {
+QWidget* hostWidget(const Window& window) {
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        auto* host = dynamic_cast<detail::WindowHost*>(widget);
+        if (host && host->window().get() == &window) return host;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Image> grabShownWindow(const Window& window) {
+    if (window.bounds().width() <= 0) return nullptr;
+    if (auto* host = static_cast<detail::WindowHost*>(hostWidget(window)); host && host->isVisible()) {
+        auto data = std::make_shared<detail::ImageData>();
+        data->image = host->grab(host->screenRect().toAlignedRect()).toImage();
+        if (data->image.isNull()) return nullptr;
+        data->scale = data->image.width() / window.bounds().width();
+        return std::make_shared<Image>(std::move(data));
+    }
+    return nullptr;
+}
+}  // namespace testing
 
 }  // namespace ui

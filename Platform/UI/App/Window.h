@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/View.h"
 
 class QWidget;
@@ -21,7 +22,7 @@ namespace testing {
 class UITestDriver;
 }
 
-class Window : public View {
+class PLATFORM_UI_API Window : public View {
 public:
     static std::shared_ptr<Window> create(const Rect& frame);
     // A window the size of the device profile's screen.
@@ -129,5 +130,16 @@ private:
     std::vector<Point> lastTouchLocations_;
     std::shared_ptr<View> accessory_;
 };
+
+namespace testing {
+// Test seam, for tests that run real engines on the app's real run loop: what the window's widget shows on the
+// desktop, cut to the window's bounds at the widget's pixels per point (the image's scale): the canvas with the
+// native widgets over it, the web engine's pages included, which a snapshot of the views never holds. Null while
+// the window is not shown.
+PLATFORM_UI_API std::shared_ptr<Image> grabShownWindow(const Window& window);
+// Test seam: the desktop widget showing `window`, null while it is not shown; tests that ask Qt about the window
+// (what assistive technology reads of it) start there.
+PLATFORM_UI_API QWidget* hostWidget(const Window& window);
+}  // namespace testing
 
 }  // namespace ui

@@ -211,7 +211,7 @@ void activate(View& view) {
 
 }  // namespace
 
-double animationClock() { return platform::detail::Scheduler::shared().clockNow(); }
+double animationClock() { return platform::Scheduler::shared().clockNow(); }
 
 void resetAnimations() {
     activeViews().clear();

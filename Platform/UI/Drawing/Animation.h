@@ -6,9 +6,11 @@
 #include <limits>
 #include <string>
 
+#include "Platform/UI/App/Export.h"
+
 namespace ui {
 
-struct AnimationOptions {
+struct PLATFORM_UI_API AnimationOptions {
     enum class Curve { easeInOut, easeIn, easeOut, linear };
     Curve curve = Curve::easeInOut;
     bool allowUserInteraction = false;
@@ -19,7 +21,7 @@ struct AnimationOptions {
 
 // A basic animation of a layer key path; "transform.rotation.z" (radians) and
 // "opacity" are understood.
-struct LayerAnimation {
+struct PLATFORM_UI_API LayerAnimation {
     std::string keyPath = "transform.rotation.z";
     double fromValue = 0;
     double toValue = 0;

@@ -4,11 +4,12 @@
 
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Layout/Geometry.h"
 
 namespace ui {
 
-class BezierPath {
+class PLATFORM_UI_API BezierPath {
 public:
     struct Element {
         enum class Kind { move, line, quad, cubic, close } kind;

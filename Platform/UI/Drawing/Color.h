@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "Platform/UI/App/Export.h"
+
 namespace ui {
 
 class Image;
 
-struct Color {
+struct PLATFORM_UI_API Color {
     double red = 0;
     double green = 0;
     double blue = 0;

@@ -10,6 +10,7 @@
 
 #include "Platform/UI/Drawing/BezierPath.h"
 #include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Text/Font.h"
 #include "Platform/UI/Layout/Geometry.h"
 
@@ -21,7 +22,7 @@ enum class TextAlignment { left, center, right, justified, natural };
 enum class LineBreakMode { byWordWrapping, byCharWrapping, byClipping, byTruncatingHead, byTruncatingTail,
                            byTruncatingMiddle };
 
-class GraphicsContext final {
+class PLATFORM_UI_API GraphicsContext final {
 public:
     struct Impl;
     explicit GraphicsContext(std::unique_ptr<Impl> impl);
@@ -73,7 +74,7 @@ private:
 };
 
 // Draws into a new bitmap image of `size` points at `scale` pixels per point.
-class ImageRenderer final {
+class PLATFORM_UI_API ImageRenderer final {
 public:
     explicit ImageRenderer(Size size, double scale = 1.0, bool opaque = false);
     std::shared_ptr<Image> image(const std::function<void(GraphicsContext&)>& actions) const;

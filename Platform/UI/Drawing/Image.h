@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Layout/Geometry.h"
 
 namespace ui {
@@ -20,7 +21,7 @@ namespace detail {
 struct ImageData;
 }
 
-class Image final {
+class PLATFORM_UI_API Image final {
 public:
     // Template images draw only their alpha, in the tint colour of whoever shows them.
     enum class RenderingMode { automatic, alwaysOriginal, alwaysTemplate };

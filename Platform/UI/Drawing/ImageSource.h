@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/App/Export.h"
 
 namespace ui {
 
-class ImageSource final {
+class PLATFORM_UI_API ImageSource final {
 public:
     // A GIF frame's display time in seconds, from its graphic control block. The unclamped time is what
     // the file says; the clamped time reads a delay under 0.011 s as 0.1 s, as browsers show such frames.

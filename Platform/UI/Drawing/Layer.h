@@ -10,6 +10,7 @@
 
 #include "Platform/UI/Drawing/BezierPath.h"
 #include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Layout/Geometry.h"
 
 namespace ui {
@@ -20,7 +21,7 @@ struct ContentShadow;
 struct LayerShadowAccess;
 }  // namespace detail
 
-class Layer {
+class PLATFORM_UI_API Layer {
 public:
     static std::shared_ptr<Layer> create() { return std::make_shared<Layer>(); }
     Layer() = default;
@@ -72,7 +73,7 @@ private:
 
 // A layer filled with a linear gradient; start and end points are in unit
 // coordinates of its bounds ((0,0) top-left, (1,1) bottom-right).
-class GradientLayer final : public Layer {
+class PLATFORM_UI_API GradientLayer final : public Layer {
 public:
     static std::shared_ptr<GradientLayer> create() { return std::make_shared<GradientLayer>(); }
     std::vector<Color> colors;
@@ -84,7 +85,7 @@ public:
 };
 
 // A layer that fills and strokes a path (rings, progress arcs).
-class ShapeLayer final : public Layer {
+class PLATFORM_UI_API ShapeLayer final : public Layer {
 public:
     static std::shared_ptr<ShapeLayer> create() { return std::make_shared<ShapeLayer>(); }
     BezierPath path;

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
+
 namespace ui::cassowary {
 
 // A variable is a shared cell holding the value the solver last found.
-class Variable {
+class PLATFORM_UI_API Variable {
 public:
     explicit Variable(std::string name = {}) : data_(std::make_shared<Data>(Data{std::move(name), 0})) {}
     const std::string& name() const { return data_->name; }
@@ -31,13 +33,13 @@ private:
     std::shared_ptr<Data> data_;
 };
 
-struct Term {
+struct PLATFORM_UI_API Term {
     Variable variable;
     double coefficient = 1;
 };
 
 // Σ coefficient·variable + constant.
-struct Expression {
+struct PLATFORM_UI_API Expression {
     std::vector<Term> terms;
     double constant = 0;
     Expression() = default;
@@ -62,7 +64,7 @@ inline constexpr double required = 1e30;
 enum class Relation { lessOrEqual, equal, greaterOrEqual };
 
 // `expression relation 0`, with a strength.
-class Constraint {
+class PLATFORM_UI_API Constraint {
 public:
     Constraint(Expression expression, Relation relation, double strength = strength::required);
     const Expression& expression() const { return data_->expression; }
@@ -81,7 +83,7 @@ private:
     std::shared_ptr<Data> data_;
 };
 
-class Solver {
+class PLATFORM_UI_API Solver {
 public:
     Solver();
     ~Solver();

@@ -6,21 +6,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/UI/App/Export.h"
+
 namespace ui {
 
-struct Point {
+struct PLATFORM_UI_API Point {
     double x = 0;
     double y = 0;
     bool operator==(const Point&) const = default;
 };
 
-struct Size {
+struct PLATFORM_UI_API Size {
     double width = 0;
     double height = 0;
     bool operator==(const Size&) const = default;
 };
 
-struct EdgeInsets {
+struct PLATFORM_UI_API EdgeInsets {
     double top = 0;
     double left = 0;
     double bottom = 0;
@@ -28,7 +30,7 @@ struct EdgeInsets {
     bool operator==(const EdgeInsets&) const = default;
 };
 
-struct Rect {
+struct PLATFORM_UI_API Rect {
     Point origin;
     Size size;
 
@@ -82,7 +84,7 @@ struct Rect {
 
 // Maps (x, y) to (a·x + c·y + tx, b·x + d·y + ty), the row-vector convention of
 // the phone platform, so concatenation reads in the same order as there.
-struct AffineTransform {
+struct PLATFORM_UI_API AffineTransform {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
     static AffineTransform identity() { return {}; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Platform/Core/Object.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Layout/Geometry.h"
 
 namespace ui {
@@ -30,7 +31,7 @@ inline constexpr float fittingSizeLevel = 50;
 
 // A rectangle that takes part in layout without drawing: a view's safe area
 // or layout margins (fixed by the view), or a free guide added to a view.
-class LayoutGuide final : public platform::Object {
+class PLATFORM_UI_API LayoutGuide final : public platform::Object {
 public:
     enum class Kind { custom, safeArea, layoutMargins };
     static std::shared_ptr<LayoutGuide> create(Kind kind = Kind::custom);
@@ -52,7 +53,7 @@ private:
 class LayoutConstraint;
 
 // One attribute of a view or guide, for building constraints.
-class LayoutAnchor {
+class PLATFORM_UI_API LayoutAnchor {
 public:
     LayoutAnchor(std::weak_ptr<platform::Object> item, LayoutAttribute attribute) : item_(std::move(item)), attribute_(attribute) {}
     std::shared_ptr<LayoutConstraint> constraintEqualTo(const LayoutAnchor& other, double constant = 0) const;
@@ -72,7 +73,7 @@ private:
     LayoutAttribute attribute_;
 };
 
-class LayoutConstraint final : public platform::Object {
+class PLATFORM_UI_API LayoutConstraint final : public platform::Object {
 public:
     // `secondItem` may be null (a constant width or height).
     static std::shared_ptr<LayoutConstraint> create(const std::shared_ptr<platform::Object>& firstItem,

@@ -6,11 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/View.h"
 
 namespace ui {
 
-class StackView : public View {
+class PLATFORM_UI_API StackView : public View {
 public:
     enum class Distribution { fill, fillEqually, fillProportionally, equalSpacing, equalCentering };
     enum class Alignment { fill, leading, top = leading, firstBaseline, center, trailing, bottom = trailing, lastBaseline };

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Lists/ScrollView.h"
 #include "Platform/UI/Lists/TableView.h"
 
@@ -22,7 +23,7 @@ class CollectionView;
 class TapGestureRecognizer;
 
 // A header or a cell: a view the collection reuses by identifier.
-class CollectionReusableView : public View {
+class PLATFORM_UI_API CollectionReusableView : public View {
 public:
     explicit CollectionReusableView(const Rect& frame = {}) : View(frame) {}
     const std::string& reuseIdentifier() const { return reuseIdentifier_; }
@@ -34,7 +35,7 @@ private:
     std::string reuseIdentifier_;
 };
 
-class CollectionViewCell : public CollectionReusableView {
+class PLATFORM_UI_API CollectionViewCell : public CollectionReusableView {
 public:
     explicit CollectionViewCell(const Rect& frame = {});
     // Where the cell's own content goes; it fills the cell.
@@ -52,7 +53,7 @@ private:
 
 inline constexpr const char* CollectionElementKindSectionHeader = "UICollectionElementKindSectionHeader";
 
-struct CollectionViewLayoutAttributes {
+struct PLATFORM_UI_API CollectionViewLayoutAttributes {
     IndexPath indexPath;
     Rect frame;
     // Headers draw above items.
@@ -62,7 +63,7 @@ struct CollectionViewLayoutAttributes {
 };
 
 // The flow layout's figures; a delegate may give them per section or item.
-struct CollectionViewFlowLayout {
+struct PLATFORM_UI_API CollectionViewFlowLayout {
     Size itemSize{50, 50};
     double minimumLineSpacing = 10;
     double minimumInteritemSpacing = 10;
@@ -71,7 +72,7 @@ struct CollectionViewFlowLayout {
     bool sectionHeadersPinToVisibleBounds = false;
 };
 
-class CollectionViewDataSource {
+class PLATFORM_UI_API CollectionViewDataSource {
 public:
     virtual ~CollectionViewDataSource() = default;
     virtual int numberOfSections(CollectionView&) { return 1; }
@@ -85,7 +86,7 @@ public:
 };
 
 // Selection and the flow layout's per-section figures, each defaulting to the layout's.
-class CollectionViewDelegate : public ScrollViewDelegate {
+class PLATFORM_UI_API CollectionViewDelegate : public ScrollViewDelegate {
 public:
     virtual Size collectionViewSizeForItemAt(CollectionView& view, const IndexPath& indexPath);
     virtual EdgeInsets collectionViewInsetForSectionAt(CollectionView& view, int section);
@@ -96,7 +97,7 @@ public:
     virtual void collectionViewDidDeselectItemAt(CollectionView&, const IndexPath&) {}
 };
 
-class CollectionView : public ScrollView {
+class PLATFORM_UI_API CollectionView : public ScrollView {
 public:
     static std::shared_ptr<CollectionView> create(const Rect& frame = {});
     explicit CollectionView(const Rect& frame = {});

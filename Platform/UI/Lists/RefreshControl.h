@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/Control.h"
 
 namespace ui {
@@ -14,7 +15,7 @@ namespace ui {
 class ActivityIndicator;
 class ScrollView;
 
-class RefreshControl final : public Control {
+class PLATFORM_UI_API RefreshControl final : public Control {
 public:
     static std::shared_ptr<RefreshControl> create();
     RefreshControl();

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/View.h"
 
 namespace ui {
@@ -23,7 +24,7 @@ class ScrollView;
 enum class ScrollIndicatorStyle { defaultStyle, black, white };
 
 // What a scroll view tells its delegate, each with the platform's default of doing nothing.
-class ScrollViewDelegate {
+class PLATFORM_UI_API ScrollViewDelegate {
 public:
     virtual ~ScrollViewDelegate() = default;
     // Every change of the content offset, by the user or by code.
@@ -38,7 +39,7 @@ public:
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
 };
 
-class ScrollView : public View {
+class PLATFORM_UI_API ScrollView : public View {
 public:
     static std::shared_ptr<ScrollView> create(const Rect& frame = {});
     explicit ScrollView(const Rect& frame = {});

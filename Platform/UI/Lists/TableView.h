@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Lists/ScrollView.h"
 
 namespace ui {
@@ -24,7 +25,7 @@ class Label;
 class TapGestureRecognizer;
 class TableView;
 
-struct IndexPath {
+struct PLATFORM_UI_API IndexPath {
     int section = 0;
     int row = 0;
     // Collections call the row an item.
@@ -33,7 +34,7 @@ struct IndexPath {
     auto operator<=>(const IndexPath&) const = default;
 };
 
-class TableViewCell : public View {
+class PLATFORM_UI_API TableViewCell : public View {
 public:
     static std::shared_ptr<TableViewCell> create(const std::string& reuseIdentifier = {});
     explicit TableViewCell(std::string reuseIdentifier = {});
@@ -67,7 +68,7 @@ private:
     bool selected_ = false;
 };
 
-class TableViewDataSource {
+class PLATFORM_UI_API TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
     virtual int numberOfSections(TableView&) { return 1; }
@@ -76,7 +77,7 @@ public:
 };
 
 // The delegate's calls, each with the platform's default answer.
-class TableViewDelegate : public ScrollViewDelegate {
+class PLATFORM_UI_API TableViewDelegate : public ScrollViewDelegate {
 public:
     // The table's rowHeight by default; TableView::automaticDimension sizes the
     // row by its cell; the smallest positive height hides the row.
@@ -91,7 +92,7 @@ public:
     virtual void tableViewDidDeselectRowAt(TableView&, const IndexPath&) {}
 };
 
-class TableView : public ScrollView {
+class PLATFORM_UI_API TableView : public ScrollView {
 public:
     static std::shared_ptr<TableView> create(const Rect& frame = {});
     explicit TableView(const Rect& frame = {});

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/Button.h"
 #include "Platform/UI/Views/Label.h"
 #include "Platform/UI/Navigation/ViewController.h"
 
 namespace ui {
 
-class AlertAction final : public platform::Object {
+class PLATFORM_UI_API AlertAction final : public platform::Object {
 public:
     enum class Style { defaultStyle, cancel, destructive };
     using Handler = std::function<void(AlertAction&)>;
@@ -38,7 +39,7 @@ private:
     Handler handler_;
 };
 
-class AlertController : public ViewController {
+class PLATFORM_UI_API AlertController : public ViewController {
 public:
     enum class Style { actionSheet, alert };
     static std::shared_ptr<AlertController> create(std::optional<std::string> title, std::optional<std::string> message,

@@ -4,15 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "Platform/UI/App/Export.h"
+
 namespace ui {
 
 class Button;
 class Image;
 
 // The chevron: a template image, drawn in the tint of the button that shows it.
-std::shared_ptr<Image> backIndicatorImage();
+PLATFORM_UI_API std::shared_ptr<Image> backIndicatorImage();
 // A button as the bar makes its back button: the chevron, then `title`, sized to fit with the bar's spacing.
 // A tap does nothing until the caller adds its action.
-std::shared_ptr<Button> makeBackButton(const std::string& title);
+PLATFORM_UI_API std::shared_ptr<Button> makeBackButton(const std::string& title);
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Platform/Core/Object.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/Control.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Text/TextAttributes.h"
@@ -21,7 +22,7 @@ namespace ui {
 class View;
 
 // Notifies the bar showing an item when the item changes.
-class BarItemBase : public platform::Object {
+class PLATFORM_UI_API BarItemBase : public platform::Object {
 public:
     std::function<void()> onChange;
 
@@ -31,7 +32,7 @@ protected:
     }
 };
 
-class BarButtonItem final : public BarItemBase {
+class PLATFORM_UI_API BarButtonItem final : public BarItemBase {
 public:
     enum class Style { plain, done };
     static std::shared_ptr<BarButtonItem> create(const std::string& title, std::function<void()> action = {});
@@ -73,13 +74,13 @@ private:
 
 // How a navigation bar looks behind its items: a background image over a
 // background colour (neither: nothing is drawn).
-struct NavigationBarAppearance {
+struct PLATFORM_UI_API NavigationBarAppearance {
     std::optional<Color> backgroundColor;
     std::shared_ptr<Image> backgroundImage;
     bool operator==(const NavigationBarAppearance&) const = default;
 };
 
-class NavigationItem final : public BarItemBase {
+class PLATFORM_UI_API NavigationItem final : public BarItemBase {
 public:
     enum class LargeTitleDisplayMode { automatic, always, never };
     static std::shared_ptr<NavigationItem> create() { return std::make_shared<NavigationItem>(); }
@@ -121,7 +122,7 @@ private:
     std::optional<NavigationBarAppearance> standardAppearance_;
 };
 
-class TabBarItem final : public BarItemBase {
+class PLATFORM_UI_API TabBarItem final : public BarItemBase {
 public:
     static std::shared_ptr<TabBarItem> create(std::optional<std::string> title = {}, std::shared_ptr<Image> image = nullptr,
                                               std::shared_ptr<Image> selectedImage = nullptr);

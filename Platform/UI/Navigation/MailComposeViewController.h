@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/Core/Error.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Navigation/ViewController.h"
 
 namespace ui {
@@ -19,7 +20,7 @@ class Label;
 class TextView;
 class MailComposeViewController;
 
-class MailComposeViewControllerDelegate {
+class PLATFORM_UI_API MailComposeViewControllerDelegate {
 public:
     enum class Result { cancelled, saved, sent, failed };
     virtual ~MailComposeViewControllerDelegate() = default;
@@ -28,7 +29,7 @@ public:
                                                 const std::optional<platform::Error>& error) = 0;
 };
 
-class MailComposeViewController final : public ViewController {
+class PLATFORM_UI_API MailComposeViewController final : public ViewController {
 public:
     static std::shared_ptr<MailComposeViewController> create();
     MailComposeViewController() = default;
@@ -77,7 +78,7 @@ private:
 
 namespace testing {
 // Switches the device's mail on or off for `canSendMail`; answers the previous setting.
-bool setMailServicesAvailable(bool available);
+PLATFORM_UI_API bool setMailServicesAvailable(bool available);
 }  // namespace testing
 
 }  // namespace ui

@@ -7,13 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Navigation/BarItems.h"
 #include "Platform/UI/Views/Button.h"
 #include "Platform/UI/Views/Label.h"
 
 namespace ui {
 
-class NavigationBar final : public View {
+class PLATFORM_UI_API NavigationBar final : public View {
 public:
     static constexpr double height = 44;
     static constexpr double largeTitleHeight = 52;
@@ -83,7 +84,7 @@ private:
 
 namespace testing {
 // Forgets the appearance settings of navigation bars and bar button items (between tests).
-void resetBarAppearances();
+PLATFORM_UI_API void resetBarAppearances();
 }  // namespace testing
 
 }  // namespace ui

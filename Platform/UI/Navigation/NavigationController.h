@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/ImageView.h"
 #include "Platform/UI/Navigation/NavigationBar.h"
 #include "Platform/UI/Lists/ScrollView.h"
@@ -13,7 +14,7 @@
 
 namespace ui {
 
-class NavigationController : public ViewController {
+class PLATFORM_UI_API NavigationController : public ViewController {
 public:
     static std::shared_ptr<NavigationController> create(std::shared_ptr<ViewController> root = nullptr);
     static constexpr double transitionDuration = 0.35;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Navigation/ViewController.h"
 
 namespace ui {
@@ -16,7 +17,7 @@ namespace ui {
 class PageViewController;
 class PanGestureRecognizer;
 
-class PageViewControllerDataSource {
+class PLATFORM_UI_API PageViewControllerDataSource {
 public:
     virtual ~PageViewControllerDataSource() = default;
     // None when there is no page on that side.
@@ -24,7 +25,7 @@ public:
     virtual std::shared_ptr<ViewController> pageViewControllerViewControllerAfter(PageViewController&, ViewController& page) = 0;
 };
 
-class PageViewControllerDelegate {
+class PLATFORM_UI_API PageViewControllerDelegate {
 public:
     virtual ~PageViewControllerDelegate() = default;
     // A swipe starts towards `pending`.
@@ -35,7 +36,7 @@ public:
                                                       bool /*completed*/) {}
 };
 
-class PageViewController : public ViewController {
+class PLATFORM_UI_API PageViewController : public ViewController {
 public:
     enum class NavigationDirection { forward, reverse };
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Navigation/ViewController.h"
 
 namespace ui {
@@ -16,13 +17,13 @@ class Label;
 class View;
 class SafariViewController;
 
-class SafariViewControllerDelegate {
+class PLATFORM_UI_API SafariViewControllerDelegate {
 public:
     virtual ~SafariViewControllerDelegate() = default;
     virtual void safariViewControllerDidFinish(SafariViewController& controller) = 0;
 };
 
-class SafariViewController final : public ViewController {
+class PLATFORM_UI_API SafariViewController final : public ViewController {
 public:
     static std::shared_ptr<SafariViewController> create(std::string url);
     explicit SafariViewController(std::string url);

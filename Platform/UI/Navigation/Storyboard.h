@@ -10,11 +10,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Navigation/ViewController.h"
 
 namespace ui {
 
-class Storyboard final {
+class PLATFORM_UI_API Storyboard final {
 public:
     using Factory = std::function<std::shared_ptr<ViewController>()>;
 
@@ -48,7 +49,7 @@ private:
 
 namespace testing {
 // Forgets every registration (between tests).
-void resetStoryboards();
+PLATFORM_UI_API void resetStoryboards();
 }  // namespace testing
 
 }  // namespace ui

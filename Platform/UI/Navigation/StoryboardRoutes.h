@@ -7,15 +7,16 @@
 #include <memory>
 #include <string>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Navigation/ViewController.h"
 
 namespace ui {
 
 // The screen registered under the identifier in the named storyboard, or null after reporting the miss.
-std::shared_ptr<ViewController> instantiateIfRegistered(const std::string& storyboard, const std::string& identifier);
+PLATFORM_UI_API std::shared_ptr<ViewController> instantiateIfRegistered(const std::string& storyboard, const std::string& identifier);
 
 using MissingScreenHandler = std::function<void(const std::string& storyboard, const std::string& identifier)>;
 // Replaces the handler and answers the one it replaced; an empty handler restores the console line.
-MissingScreenHandler setMissingScreenHandler(MissingScreenHandler handler);
+PLATFORM_UI_API MissingScreenHandler setMissingScreenHandler(MissingScreenHandler handler);
 
 }  // namespace ui

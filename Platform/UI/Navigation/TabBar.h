@@ -8,12 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Navigation/BarItems.h"
 #include "Platform/UI/Views/Button.h"
 
 namespace ui {
 
-class TabBar final : public View {
+class PLATFORM_UI_API TabBar final : public View {
 public:
     static constexpr double height = 49;
     static std::shared_ptr<TabBar> create() { return std::make_shared<TabBar>(); }

@@ -6,12 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Navigation/TabBar.h"
 #include "Platform/UI/Navigation/ViewController.h"
 
 namespace ui {
 
-class TabBarController : public ViewController {
+class PLATFORM_UI_API TabBarController : public ViewController {
 public:
     static std::shared_ptr<TabBarController> create() { return std::make_shared<TabBarController>(); }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Platform/UI/App/Responder.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/View.h"
 
 namespace ui {
@@ -23,7 +24,7 @@ class TabBarItem;
 
 enum class ModalPresentationStyle { fullScreen, overFullScreen, overCurrentContext, custom };
 
-class ViewController : public Responder {
+class PLATFORM_UI_API ViewController : public Responder {
 public:
     static std::shared_ptr<ViewController> create();
     ViewController();

@@ -954,10 +954,10 @@ void accessibilityFrameDrawn() {
     for (auto id : gone) QAccessible::deleteAccessibleInterface(id);
 }
 
-namespace testing {
-void observeAccessibilityEvents(std::function<void(QAccessibleEvent&)> observer) {
-    accessibility::eventObserver() = std::move(observer);
-}
-}  // namespace testing
-
 }  // namespace ui::detail
+
+namespace ui::testing {
+void observeAccessibilityEvents(std::function<void(QAccessibleEvent&)> observer) {
+    detail::accessibility::eventObserver() = std::move(observer);
+}
+}  // namespace ui::testing

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "Platform/UI/App/Export.h"
+
 class QAccessibleEvent;
 
 namespace ui {
@@ -31,10 +33,10 @@ void accessibilityFocusChanged(Window& window);
 // states, texts, children), then lets go of what is gone. Nothing happens while no assistive technology listens.
 void accessibilityFrameDrawn();
 
-namespace testing {
-// Sees every event told to assistive technology, for tests: Qt passes events on only while a platform bridge
-// listens, and the offscreen platform has none. Empty to stop.
-void observeAccessibilityEvents(std::function<void(QAccessibleEvent&)> observer);
-}  // namespace testing
-
 }  // namespace ui::detail
+
+namespace ui::testing {
+// Test seam: sees every event told to assistive technology (Qt passes events on only while a platform bridge
+// listens, and the offscreen platform has none). Empty to stop. Declared here, beside the Qt types it takes.
+PLATFORM_UI_API void observeAccessibilityEvents(std::function<void(QAccessibleEvent&)> observer);
+}  // namespace ui::testing

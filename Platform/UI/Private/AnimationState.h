@@ -27,7 +27,8 @@ void resetAnimations();
 double animationClock();
 }  // namespace detail
 
-struct View::AnimationState {
+// Hidden although View is exported: the animations' bookkeeping is the UI layer's own.
+struct __attribute__((visibility("hidden"))) View::AnimationState {
     struct Running {
         detail::AnimatedValue from;
         detail::AnimatedValue to;

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "Platform/Core/Console.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Private/QtSupport.h"
 #include "Platform/UI/Private/WebEngine.h"
-#include "Platform/UI/Private/WindowHost.h"
 
 namespace ui::detail {
 
@@ -62,14 +62,8 @@ void prepareEngineEnvironment() {
     }
 }
 
-// The widget showing `window`: a top-level widget of the application.
-WindowHost* hostOf(const Window& window) {
-    for (auto* widget : QApplication::topLevelWidgets()) {
-        auto* host = dynamic_cast<WindowHost*>(widget);
-        if (host && host->window().get() == &window) return host;
-    }
-    return nullptr;
-}
+// The UI layer's window hosts, handed over with the first engine.
+const WindowHostAccess* windowHosts = nullptr;
 
 // Why a load failed, in the words the view's delegate shows, from the engine's own network error codes.
 struct LoadFailure {
@@ -187,7 +181,7 @@ public:
     }
 
     void show(Window& window, const Rect& frame, const Rect& visible) override {
-        auto* host = hostOf(window);
+        auto* host = windowHosts ? windowHosts->hostWidget(window) : nullptr;
         if (!host || !page_) return hide();
         if (!widget_) {
             widget_ = new QWebEngineView(host);
@@ -195,7 +189,7 @@ public:
         } else if (widget_->parentWidget() != host) {
             widget_->setParent(host);
         }
-        QRectF screen = host->screenRect();
+        QRectF screen = windowHosts->screenRect(host);
         double factor = window.bounds().width() > 0 ? screen.width() / window.bounds().width() : 1;
         auto toWidget = [&](const Rect& r) {
             return QRect(QPoint(static_cast<int>(std::lround(screen.x() + r.minX() * factor)),
@@ -235,8 +229,10 @@ private:
 
 // The module's one entry, found by name when the module is loaded: the engine of `view` (the caller owns it), or
 // null, said once on the console, where no engine can start.
-extern "C" ui::detail::WebEngine* kestrovaMakeDesktopWebEngine(ui::WebView& view) {
+extern "C" PLATFORM_UI_API ui::detail::WebEngine* kestrovaMakeDesktopWebEngine(
+    ui::WebView& view, const ui::detail::WindowHostAccess& hosts) {
     using namespace ui::detail;
+    windowHosts = &hosts;
     static bool reported = false;
     auto reportOnce = [](const char* why) {
         if (!reported) platform::consoleLine(std::string("Web pages are not shown: ") + why);

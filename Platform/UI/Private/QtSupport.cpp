@@ -8,13 +8,6 @@
 
 namespace ui::detail {
 
-QColor qt(const Color& c) {
-    return QColor::fromRgbF(static_cast<float>(std::clamp(c.red, 0.0, 1.0)),
-                            static_cast<float>(std::clamp(c.green, 0.0, 1.0)),
-                            static_cast<float>(std::clamp(c.blue, 0.0, 1.0)),
-                            static_cast<float>(std::clamp(c.alpha, 0.0, 1.0)));
-}
-
 QPainterPath qt(const BezierPath& path) {
     QPainterPath out;
     for (auto& e : path.elements()) {
@@ -27,16 +20,6 @@ QPainterPath qt(const BezierPath& path) {
         }
     }
     return out;
-}
-
-QImage makeCanvas(int width, int height, bool opaque) {
-    QImage image(std::max(1, width), std::max(1, height),
-                 opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
-    // 72 dpi: 2835 dots per metre rounds back to exactly 72.
-    image.setDotsPerMeterX(2835);
-    image.setDotsPerMeterY(2835);
-    image.fill(opaque ? Qt::white : Qt::transparent);
-    return image;
 }
 
 QPaintDevice* measuringDevice() {

@@ -9,6 +9,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTransform>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,13 +40,37 @@ inline QSizeF qt(Size s) { return {s.width, s.height}; }
 inline QRectF qt(const Rect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 inline QTransform qt(const AffineTransform& t) { return QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty); }
 inline AffineTransform fromQt(const QTransform& t) { return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}; }
-QColor qt(const Color& color);
+// Inline, as the conversions above: the testing library and the web engine's module convert values too, and
+// this header's functions are not exported from the UI layer.
+inline QColor qt(const Color& c) {
+    return QColor::fromRgbF(static_cast<float>(std::clamp(c.red, 0.0, 1.0)),
+                            static_cast<float>(std::clamp(c.green, 0.0, 1.0)),
+                            static_cast<float>(std::clamp(c.blue, 0.0, 1.0)),
+                            static_cast<float>(std::clamp(c.alpha, 0.0, 1.0)));
+}
 QPainterPath qt(const BezierPath& path);
-QFont qt(const Font& font);
+inline QFont qt(const Font& font) {
+    QFont f(qs(font.familyName()));
+    f.setPointSizeF(font.pointSize() > 0 ? font.pointSize() : 1);
+    f.setWeight(static_cast<QFont::Weight>(font.weightValue()));
+    f.setItalic(font.isItalic());
+    // Unhinted design metrics keep widths independent of the pixel grid and scale.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(true);
+    return f;
+}
 
 // Pixels per inch of every image we paint on: 72, so a font's point size is its
 // size in our points, whatever the screen's DPI.
-QImage makeCanvas(int width, int height, bool opaque = false);
+inline QImage makeCanvas(int width, int height, bool opaque = false) {
+    QImage image(std::max(1, width), std::max(1, height),
+                 opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    // 72 dpi: 2835 dots per metre rounds back to exactly 72.
+    image.setDotsPerMeterX(2835);
+    image.setDotsPerMeterY(2835);
+    image.fill(opaque ? Qt::white : Qt::transparent);
+    return image;
+}
 // The device text is measured against (72 dpi, like the canvases).
 QPaintDevice* measuringDevice();
 

@@ -13,6 +13,9 @@
 #include "Platform/UI/Views/WebView.h"
 #include "Platform/UI/App/Window.h"
 
+class QRectF;
+class QWidget;
+
 namespace ui::detail {
 
 class WebEngine {
@@ -37,10 +40,18 @@ public:
     virtual void navigationRefused(WebView& view, const std::string& url) {}
 };
 
-// Puts `provider` in the desktop engine's place (null: the desktop engine again); answers the previous one.
-WebEngineProvider* setWebEngineProvider(WebEngineProvider* provider);
+// ui::testing::setWebEngineProvider (WebView.h) puts another in the desktop engine's place.
 // The desktop engine, or null where it cannot start.
 std::unique_ptr<WebEngine> makeDesktopWebEngine(WebView& view);
+
+// What the desktop engine's module needs of the windows it shows pages in. The module links only what the UI layer
+// exports and the window's host widget is the layer's own, so the loader hands the module these with each engine.
+struct WindowHostAccess {
+    // The widget showing `window`, or null.
+    QWidget* (*hostWidget)(const Window& window);
+    // Where the screen shows inside that widget (widget coordinates).
+    QRectF (*screenRect)(QWidget* host);
+};
 
 // The engine's reports, delivered as the view's own.
 struct WebEngineAccess {

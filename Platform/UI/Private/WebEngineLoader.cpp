@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <QApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "Platform/Core/Console.h"
 #include "Platform/UI/Private/WebEngine.h"
+#include "Platform/UI/Private/WindowHost.h"
 
 // QtGui's setter of the context every other one shares with: exported, but declared only in a private header.
 void qt_gl_set_global_share_context(QOpenGLContext* context);
@@ -34,7 +36,18 @@ void shareGraphicsContexts() {
     qt_gl_set_global_share_context(context);
 }
 
-using MakeEngine = WebEngine* (*)(WebView&);
+using MakeEngine = WebEngine* (*)(WebView&, const WindowHostAccess&);
+
+const WindowHostAccess windowHosts{
+    [](const Window& window) -> QWidget* {
+        for (auto* widget : QApplication::topLevelWidgets()) {
+            auto* host = dynamic_cast<WindowHost*>(widget);
+            if (host && host->window().get() == &window) return host;
+        }
+        return nullptr;
+    },
+    [](QWidget* host) { return static_cast<WindowHost*>(host)->screenRect(); },
+};
 
 // The module's file sits where the build and an install put the shared libraries, beside this one.
 constexpr const char* moduleName = "libKestrovaPlatformWebEngine.so";
@@ -61,7 +74,7 @@ std::unique_ptr<WebEngine> makeDesktopWebEngine(WebView& view) {
     static std::once_flag once;
     static MakeEngine make = nullptr;
     std::call_once(once, [] { make = loadEntry(); });
-    return std::unique_ptr<WebEngine>(make ? make(view) : nullptr);
+    return std::unique_ptr<WebEngine>(make ? make(view, windowHosts) : nullptr);
 }
 
 }  // namespace ui::detail

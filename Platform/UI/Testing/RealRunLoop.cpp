@@ -1,13 +1,9 @@
 #include "Platform/UI/Testing/RealRunLoop.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QPixmap>
 #include <QTimer>
 
-#include "Platform/UI/Private/QtSupport.h"
-#include "Platform/UI/Private/WindowHost.h"
 
 namespace ui::testing {
 
@@ -25,20 +21,6 @@ bool runMainLoopUntil(const std::function<bool()>& done, double seconds) {
     poll.start(20);
     loop.exec();
     return met;
-}
-
-std::shared_ptr<Image> grabShownWindow(const Window& window) {
-    if (window.bounds().width() <= 0) return nullptr;
-    for (auto* widget : QApplication::topLevelWidgets()) {
-        auto* host = dynamic_cast<detail::WindowHost*>(widget);
-        if (!host || host->window().get() != &window || !host->isVisible()) continue;
-        auto data = std::make_shared<detail::ImageData>();
-        data->image = host->grab(host->screenRect().toAlignedRect()).toImage();
-        if (data->image.isNull()) return nullptr;
-        data->scale = data->image.width() / window.bounds().width();
-        return std::make_shared<Image>(std::move(data));
-    }
-    return nullptr;
 }
 
 }  // namespace ui::testing

@@ -51,11 +51,11 @@ struct WebViewRecorder::State final : detail::WebEngineProvider {
 
 WebViewRecorder::WebViewRecorder() : state_(std::make_shared<State>()) {
     state_->self = state_;
-    previous_ = detail::setWebEngineProvider(state_.get());
+    previous_ = setWebEngineProvider(state_.get());
 }
 
 WebViewRecorder::~WebViewRecorder() {
-    detail::setWebEngineProvider(static_cast<detail::WebEngineProvider*>(previous_));
+    setWebEngineProvider(static_cast<detail::WebEngineProvider*>(previous_));
 }
 
 std::vector<std::string> WebViewRecorder::requests() const {

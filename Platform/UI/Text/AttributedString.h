@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Text/TextAttributes.h"
 
 namespace ui {
 
 class Image;
 
-class AttributedString {
+class PLATFORM_UI_API AttributedString {
 public:
     struct Run {
         TextRange range;

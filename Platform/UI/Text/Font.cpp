@@ -99,17 +99,6 @@ void registerBundledFonts() {
     });
 }
 
-QFont qt(const Font& font) {
-    QFont f(qs(font.familyName()));
-    f.setPointSizeF(font.pointSize() > 0 ? font.pointSize() : 1);
-    f.setWeight(static_cast<QFont::Weight>(font.weightValue()));
-    f.setItalic(font.isItalic());
-    // Unhinted design metrics keep widths independent of the pixel grid and scale.
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setKerning(true);
-    return f;
-}
-
 }  // namespace detail
 
 bool Font::registerFontFile(const std::filesystem::path& path) {

@@ -10,11 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Layout/Geometry.h"
 
 namespace ui {
 
-class Font {
+class PLATFORM_UI_API Font {
 public:
     enum class Weight { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
     // The platform's text styles for dynamic type.

@@ -11,11 +11,12 @@
 #include <optional>
 #include <string_view>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Text/AttributedString.h"
 
 namespace platform {
 
-class RichTextReader {
+class PLATFORM_UI_API RichTextReader {
 public:
     // The styled text of an RTF document, or nothing when the text is not RTF ("{\rtf" first, after any white
     // space), ends before its outermost group closes, nests groups deeper than any real document does, or changes

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Text/Font.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 
 namespace ui {
 
-struct ParagraphStyle {
+struct PLATFORM_UI_API ParagraphStyle {
     TextAlignment alignment = TextAlignment::natural;
     double lineSpacing = 0;
     double paragraphSpacing = 0;
@@ -24,7 +25,7 @@ struct ParagraphStyle {
     bool operator==(const ParagraphStyle&) const = default;
 };
 
-struct TextAttributes {
+struct PLATFORM_UI_API TextAttributes {
     std::optional<Font> font;
     std::optional<Color> foregroundColor;
     std::optional<Color> backgroundColor;
@@ -51,7 +52,7 @@ struct TextAttributes {
 };
 
 // UTF-16 ranges, as the phone platform measures text positions.
-struct TextRange {
+struct PLATFORM_UI_API TextRange {
     int location = 0;
     int length = 0;
     int end() const { return location + length; }
@@ -60,18 +61,18 @@ struct TextRange {
 
 namespace text16 {
 // The text's length in UTF-16 code units.
-int length(const std::string& utf8);
+PLATFORM_UI_API int length(const std::string& utf8);
 // Replaces a UTF-16 range (clamped to the text) with `replacement`.
-std::string replacing(const std::string& utf8, TextRange range, const std::string& replacement);
+PLATFORM_UI_API std::string replacing(const std::string& utf8, TextRange range, const std::string& replacement);
 // The text of a UTF-16 range (clamped).
-std::string substring(const std::string& utf8, TextRange range);
+PLATFORM_UI_API std::string substring(const std::string& utf8, TextRange range);
 // The UTF-16 range of the grapheme cluster that ends at `offset` (for backspace).
-TextRange previousCharacter(const std::string& utf8, int offset);
+PLATFORM_UI_API TextRange previousCharacter(const std::string& utf8, int offset);
 // The UTF-16 range of the grapheme cluster that starts at `offset` (for the right arrow).
-TextRange nextCharacter(const std::string& utf8, int offset);
+PLATFORM_UI_API TextRange nextCharacter(const std::string& utf8, int offset);
 // The text with every line break (CR, LF, CR LF, line and paragraph separators) turned into one space, as a
 // one-line field takes pasted lines.
-std::string joiningLines(const std::string& utf8);
+PLATFORM_UI_API std::string joiningLines(const std::string& utf8);
 }  // namespace text16
 
 }  // namespace ui

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Text/AttributedString.h"
 #include "Platform/UI/Views/Control.h"
 #include "Platform/UI/Drawing/Image.h"
@@ -25,7 +26,7 @@ class TextBox;
 }
 
 // The delegate's calls, each with the platform's default answer.
-class TextFieldDelegate {
+class PLATFORM_UI_API TextFieldDelegate {
 public:
     virtual ~TextFieldDelegate() = default;
     virtual bool textFieldShouldBeginEditing(TextField&) { return true; }
@@ -46,7 +47,7 @@ enum class ViewMode { never, whileEditing, unlessEditing, always };
 // The edit-menu actions a field may be asked to perform.
 enum class EditAction { select, selectAll, copy, paste, cut, deleteText, replace, lookUp, share };
 
-class TextField : public Control {
+class PLATFORM_UI_API TextField : public Control {
 public:
     static std::shared_ptr<TextField> create(const Rect& frame = {});
     explicit TextField(const Rect& frame = {});

@@ -13,12 +13,13 @@
 #include <memory>
 #include <optional>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Text/AttributedString.h"
 #include "Platform/UI/Lists/ScrollView.h"
 
 namespace ui {
 
-class TextView final : public ScrollView {
+class PLATFORM_UI_API TextView final : public ScrollView {
 public:
     static std::shared_ptr<TextView> create();
     TextView();

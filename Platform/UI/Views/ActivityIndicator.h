@@ -1,11 +1,12 @@
 #pragma once
 // The spinning activity wheel, hidden while stopped unless asked otherwise.
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/View.h"
 
 namespace ui {
 
-class ActivityIndicator final : public View {
+class PLATFORM_UI_API ActivityIndicator final : public View {
 public:
     enum class Style { medium, large };
     static std::shared_ptr<ActivityIndicator> create(Style style = Style::medium);

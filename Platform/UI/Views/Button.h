@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Text/AttributedString.h"
 #include "Platform/UI/Views/Control.h"
 #include "Platform/UI/Drawing/Image.h"
@@ -18,7 +19,7 @@
 
 namespace ui {
 
-class Button : public Control {
+class PLATFORM_UI_API Button : public Control {
 public:
     enum class Type { custom, system };
     static std::shared_ptr<Button> create(Type type = Type::system);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/View.h"
 
 namespace ui {
@@ -25,7 +26,7 @@ enum class ControlEvent { touchDown, touchDragInside, touchDragOutside, touchUpI
                           valueChanged, primaryActionTriggered, editingDidBegin, editingChanged, editingDidEnd,
                           editingDidEndOnExit };
 
-class Control : public View {
+class PLATFORM_UI_API Control : public View {
 public:
     using Action = std::function<void(Control&)>;
     using View::View;

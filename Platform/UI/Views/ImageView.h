@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/View.h"
 
 namespace ui {
 
-class ImageView : public View {
+class PLATFORM_UI_API ImageView : public View {
 public:
     static std::shared_ptr<ImageView> create(std::shared_ptr<Image> image = nullptr);
     explicit ImageView(const Rect& frame = {});
@@ -54,6 +55,6 @@ private:
 };
 
 // Where an image of `imageSize` goes in `bounds` for a content mode.
-Rect contentRect(ContentMode mode, Size imageSize, const Rect& bounds);
+PLATFORM_UI_API Rect contentRect(ContentMode mode, Size imageSize, const Rect& bounds);
 
 }  // namespace ui

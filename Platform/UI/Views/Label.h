@@ -8,12 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Text/AttributedString.h"
 #include "Platform/UI/Views/View.h"
 
 namespace ui {
 
-class Label : public View {
+class PLATFORM_UI_API Label : public View {
 public:
     static std::shared_ptr<Label> create(const std::string& text = {});
     explicit Label(const Rect& frame = {});

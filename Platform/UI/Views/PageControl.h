@@ -1,11 +1,12 @@
 #pragma once
 // A row of page dots; a tap beside the current dot moves one page and fires value-changed.
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/Control.h"
 
 namespace ui {
 
-class PageControl final : public Control {
+class PLATFORM_UI_API PageControl final : public Control {
 public:
     static std::shared_ptr<PageControl> create() { return std::make_shared<PageControl>(); }
 

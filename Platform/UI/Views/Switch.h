@@ -1,11 +1,12 @@
 #pragma once
 // An on/off switch: a tap flips it and fires value-changed; setting it by code fires nothing.
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/Control.h"
 
 namespace ui {
 
-class Switch final : public Control {
+class PLATFORM_UI_API Switch final : public Control {
 public:
     static std::shared_ptr<Switch> create() { return std::make_shared<Switch>(); }
     Switch() : Control(Rect{0, 0, 51, 31}) {}

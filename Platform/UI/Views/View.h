@@ -13,6 +13,7 @@
 
 #include "Platform/UI/Drawing/Animation.h"
 #include "Platform/UI/Drawing/Color.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Layout/Geometry.h"
 #include "Platform/UI/Drawing/Layer.h"
 #include "Platform/UI/Layout/LayoutConstraint.h"
@@ -31,7 +32,7 @@ enum class ContentMode { scaleToFill, scaleAspectFit, scaleAspectFill, redraw, c
 // The size a view without an intrinsic size reports in that dimension.
 inline constexpr double ViewNoIntrinsicMetric = -1;
 
-class View : public Responder {
+class PLATFORM_UI_API View : public Responder {
 public:
     static std::shared_ptr<View> create(const Rect& frame = {});
     explicit View(const Rect& frame = {});

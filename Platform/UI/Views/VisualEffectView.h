@@ -9,17 +9,18 @@
 #include <memory>
 #include <optional>
 
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/View.h"
 
 namespace ui {
 
-struct BlurEffect {
+struct PLATFORM_UI_API BlurEffect {
     enum class Style { extraLight, light, dark };
     Style style = Style::light;
     bool operator==(const BlurEffect&) const = default;
 };
 
-class VisualEffectView : public View {
+class PLATFORM_UI_API VisualEffectView : public View {
 public:
     static std::shared_ptr<VisualEffectView> create(std::optional<BlurEffect> effect = std::nullopt,
                                                     const Rect& frame = {});

@@ -52,12 +52,15 @@ const Color& defaultPageBackground() {
 }
 }  // namespace
 
-namespace detail {
-WebEngineProvider* setWebEngineProvider(WebEngineProvider* provider) {
+namespace testing {
+detail::WebEngineProvider* setWebEngineProvider(detail::WebEngineProvider* provider) {
     auto* previous = currentProvider();
     currentProvider() = provider;
     return previous;
 }
+}  // namespace testing
+
+namespace detail {
 
 void placeWebViews(Window& window) {
     // The top screen's views only: a sheet or an alert over a page must not lie under the engine's drawing.

@@ -12,6 +12,7 @@
 #include "Platform/Core/Error.h"
 #include "Platform/Network/URL.h"
 #include "Platform/Network/URLRequest.h"
+#include "Platform/UI/App/Export.h"
 #include "Platform/UI/Views/View.h"
 
 namespace ui {
@@ -20,10 +21,11 @@ class WebView;
 
 namespace detail {
 class WebEngine;
+class WebEngineProvider;
 struct WebEngineAccess;
 }  // namespace detail
 
-class WebViewDelegate {
+class PLATFORM_UI_API WebViewDelegate {
 public:
     virtual ~WebViewDelegate() = default;
     // A page of the main frame began loading, finished, or failed (a refused load fails too).
@@ -34,7 +36,7 @@ public:
     virtual void webViewDidRefuseNavigation(WebView& webView, const std::string& url) {}
 };
 
-class WebView : public View {
+class PLATFORM_UI_API WebView : public View {
 public:
     static std::shared_ptr<WebView> create(const Rect& frame = {});
     explicit WebView(const Rect& frame = {});
@@ -93,5 +95,11 @@ private:
     // Set while drawn in the window's last paint: only then does the engine show the page.
     bool drawn_ = false;
 };
+
+namespace testing {
+// Test seam: puts `provider` in the desktop engine's place (null: the desktop engine again) and answers the one
+// it replaces. The testing library's WebViewRecorder is one.
+PLATFORM_UI_API detail::WebEngineProvider* setWebEngineProvider(detail::WebEngineProvider* provider);
+}  // namespace testing
 
 }  // namespace ui

@@ -14,7 +14,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Security/Keychain.h"
-#include "Platform/Time/TimeZone.h"
+#include "Platform/Time/Testing/ScopedDeviceTimeZone.h"
 #include "Tests/Support/TestSupport.h"
 
 using nlohmann::json;

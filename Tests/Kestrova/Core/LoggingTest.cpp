@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Kestrova/Core/Logging.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 
 TEST(Logging, LinesWithAndWithoutTheTime) {
     platform::testing::ConsoleCapture console;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Kestrova/Core/PageInvoker.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Core/ClassRegistry.h"
 
 namespace {

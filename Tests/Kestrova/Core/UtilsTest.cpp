@@ -15,7 +15,7 @@
 #include "Kestrova/Core/Utils.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/RecordSink.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Tests/Support/TestSupport.h"
 
 using nlohmann::json;

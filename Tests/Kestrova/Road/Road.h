@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "Kestrova/App/KestrovaMain.h"
-#include "Platform/Dispatch/MainThreadBlockProbe.h"
+#include "Platform/Dispatch/Testing/MainThreadBlockProbe.h"
 #include "Platform/UI/Lists/CollectionView.h"
 #include "Platform/UI/Lists/TableView.h"
 #include "Platform/UI/Drawing/Color.h"

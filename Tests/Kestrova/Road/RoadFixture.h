@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 

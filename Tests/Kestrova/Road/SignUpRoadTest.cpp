@@ -9,7 +9,7 @@
 
 #include "Kestrova/Core/Messaging/Messaging.h"
 #include "Kestrova/Core/Messaging/MessagingMock.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadFixture.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"

@@ -12,7 +12,7 @@
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Core/Messaging/Messaging.h"
 #include "Kestrova/Core/Messaging/MessagingMock.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Lists/CollectionView.h"
 #include "Platform/UI/Navigation/MailComposeViewController.h"

@@ -6,7 +6,7 @@
 
 #include "KestrovaViz/Computation/SphereDataProcessor.h"
 #include "KestrovaViz/Computation/SpherePointGenerator.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Tests/KestrovaViz/Support/AccountFactory.h"
 
 using viz::AccountConnectionType;

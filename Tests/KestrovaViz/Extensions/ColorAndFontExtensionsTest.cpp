@@ -2,7 +2,7 @@
 
 #include "KestrovaViz/Extensions/ColorExtensions.h"
 #include "KestrovaViz/Extensions/FontExtensions.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/UI/Text/FontTesting.h"
 #include "Tests/Support/TestSupport.h"
 

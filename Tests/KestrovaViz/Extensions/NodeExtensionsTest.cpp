@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "KestrovaViz/Extensions/NodeExtensions.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Scene/Geometry.h"
 #include "Platform/Scene/Node.h"
 

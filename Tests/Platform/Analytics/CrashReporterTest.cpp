@@ -3,7 +3,7 @@
 #include "Platform/Analytics/CrashReporter.h"
 #include "Platform/Analytics/RecordSink.h"
 #include "Platform/Analytics/Testing/MemoryRecordSink.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Tests/Support/TestSupport.h"
 
 using nlohmann::json;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Core/UUID.h"
 
 TEST(UUID, IsVersionFourInUpperCaseTextAndUnique) {
@@ -26,4 +27,17 @@ TEST(Console, CaptureCollectsLinesInOrderFromAnyThread) {
     std::thread([] { platform::consoleLine("from a worker"); }).join();
     platform::consoleLine("");
     EXPECT_EQ(capture.lines(), (std::vector<std::string>{"first", "from a worker", ""}));
+}
+
+// A helper that captures the console inside a test's own capture must not leave the test's lines uncaptured.
+TEST(Console, InnerCaptureHandsTheLinesBackToTheOuterOne) {
+    platform::testing::ConsoleCapture outer;
+    platform::consoleLine("before");
+    {
+        platform::testing::ConsoleCapture inner;
+        platform::consoleLine("inside");
+        EXPECT_EQ(inner.lines(), (std::vector<std::string>{"inside"}));
+    }
+    platform::consoleLine("after");
+    EXPECT_EQ(outer.lines(), (std::vector<std::string>{"before", "after"}));
 }

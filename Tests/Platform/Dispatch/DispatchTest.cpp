@@ -81,11 +81,11 @@ TEST(DispatchQueue, BackgroundQueuesRunWhenDrainedOnTheTestThread) {
 class RealThreadQueue : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto& scheduler = platform::detail::Scheduler::shared();
+        auto& scheduler = platform::Scheduler::shared();
         savedDate_ = scheduler.dateNow();
         scheduler.setVirtual(false, 0);
     }
-    void TearDown() override { platform::detail::Scheduler::shared().setVirtual(true, savedDate_); }
+    void TearDown() override { platform::Scheduler::shared().setVirtual(true, savedDate_); }
 
     static int threadCount() {
         std::ifstream status("/proc/self/status");
@@ -202,7 +202,7 @@ TEST_F(RealThreadQueue, AWorkItemCancelledWhileAnotherThreadPerformsItIsSafe) {
 // The app's run loop hands the scheduler a waker that reaches the loop through a plain pointer; the loop clears
 // it as it goes. A post from another thread at that moment must not be inside the old waker afterwards.
 TEST(Scheduler, AReplacedWakerIsNeverInsideACallAfterwards) {
-    auto& scheduler = platform::detail::Scheduler::shared();
+    auto& scheduler = platform::Scheduler::shared();
     std::atomic<bool> replaced{false};
     std::atomic<int> callsAfterReplacing{0};
     std::atomic<int> calls{0};

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Tests/Support/Files.h"
 #include "Tests/Support/TestSupport.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tests/Support/Files.h"
 #include "Tests/Support/TestSupport.h"

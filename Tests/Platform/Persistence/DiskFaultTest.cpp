@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "Platform/Analytics/RecordSink.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/ImageCache/ImageCache.h"
@@ -61,7 +61,7 @@ int withSmallDisk(std::size_t bytes, const std::function<int(const fs::path&)>& 
             ::_exit(cannotMount);
         }
         // The child runs the stores' queues on threads, as the app does.
-        platform::detail::Scheduler::shared().setVirtual(false, 0);
+        platform::Scheduler::shared().setVirtual(false, 0);
         ::_exit(body(folder.path()));
     }
     int status = 0;
@@ -202,7 +202,7 @@ TEST(DiskFaults, KilledMidWriteTheNextLaunchKeepsWhatWasSaved) {
         const pid_t child = ::fork();
         if (child == 0) {
             ::close(pipeEnds[0]);
-            platform::detail::Scheduler::shared().setVirtual(false, 0);
+            platform::Scheduler::shared().setVirtual(false, 0);
             auto defaults = platform::UserDefaults::create(settings);
             auto sink = platform::JsonLinesFileSink::create(records);
             for (std::int64_t i = defaults->integerForKey("counter") + 1;; ++i) {

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Security/Keychain.h"
 #include "Platform/Security/KeychainStore.h"
 

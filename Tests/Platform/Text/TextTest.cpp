@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Text/Locale.h"
+#include "Platform/Text/Testing/ScopedDeviceLocale.h"
 #include "Platform/Text/Text.h"
 
 namespace text = platform::text;

@@ -2,6 +2,7 @@
 
 #include "Platform/Time/Calendar.h"
 #include "Tests/Support/TestSupport.h"
+#include "Platform/Time/Testing/ScopedDeviceTimeZone.h"
 
 using platform::Calendar;
 using platform::CalendarIdentifier;

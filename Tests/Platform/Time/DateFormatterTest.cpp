@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "Platform/Time/DateFormatter.h"
+#include "Platform/Text/Testing/ScopedDeviceLocale.h"
+#include "Platform/Time/Testing/ScopedDeviceTimeZone.h"
 
 using platform::CalendarIdentifier;
 using platform::Date;

@@ -19,7 +19,6 @@
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/TabBarController.h"
 #include "Platform/UI/Private/Accessibility.h"
-#include "Platform/UI/Private/WindowHost.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Platform/UI/Text/TextField.h"
 #include "Platform/UI/Views/Button.h"
@@ -62,19 +61,17 @@ class AccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
         toldEvents().clear();
-        detail::testing::observeAccessibilityEvents(recordEvent);
+        ui::testing::observeAccessibilityEvents(recordEvent);
         QAccessible::setActive(true);
     }
     void TearDown() override {
         QAccessible::setActive(false);
-        detail::testing::observeAccessibilityEvents({});
+        ui::testing::observeAccessibilityEvents({});
     }
 
     static QAccessibleInterface* windowOf(UITestDriver& driver) {
-        for (auto* widget : QApplication::topLevelWidgets())
-            if (auto* host = dynamic_cast<detail::WindowHost*>(widget); host && host->window() == driver.window())
-                return QAccessible::queryAccessibleInterface(host);
-        return nullptr;
+        auto* host = ui::testing::hostWidget(*driver.window());
+        return host ? QAccessible::queryAccessibleInterface(host) : nullptr;
     }
 
     static void walk(QAccessibleInterface* iface, const std::function<void(QAccessibleInterface*)>& visit) {

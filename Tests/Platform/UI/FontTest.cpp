@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/UI/Text/Font.h"
 #include "Tests/Support/TestSupport.h"
 

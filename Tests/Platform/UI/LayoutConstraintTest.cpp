@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Views/Label.h"
 #include "Platform/UI/Layout/StackView.h"

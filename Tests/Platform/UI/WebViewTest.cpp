@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Platform/UI/Private/WebEngine.h"
 #include "Platform/UI/Testing/WebViewRecorder.h"
@@ -128,10 +128,10 @@ TEST(WebView, WithoutAnEngineLoadsFailClearlyAndTheScreenGoesOn) {
     struct NoEngine final : ui::detail::WebEngineProvider {
         std::unique_ptr<ui::detail::WebEngine> makeEngine(WebView&) override { return nullptr; }
     } noEngine;
-    auto* previous = ui::detail::setWebEngineProvider(&noEngine);
+    auto* previous = ui::testing::setWebEngineProvider(&noEngine);
     struct Restore {
         ui::detail::WebEngineProvider* previous;
-        ~Restore() { ui::detail::setWebEngineProvider(previous); }
+        ~Restore() { ui::testing::setWebEngineProvider(previous); }
     } restore{previous};
     platform::testing::ConsoleCapture console;
     WebScreen s;

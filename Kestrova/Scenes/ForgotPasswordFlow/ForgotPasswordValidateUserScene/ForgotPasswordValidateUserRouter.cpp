@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserRouter.h"
 
 #include "Kestrova/Scenes/ForgotPasswordFlow/ForgotPasswordValidateUserScene/ForgotPasswordValidateUserViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Core/KestrovaManager.h"
@@ -21,7 +21,7 @@ void ForgotPasswordValidateUserRouter::navigateToCodeConfirmationScreen() {
     if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(code)) holder->previousVC = ViewControllerType::forgotPassword;
     if (auto holder = std::dynamic_pointer_cast<MobileNumberHolder>(code))
         holder->userMobileNumber = KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow();
-    scene::push(viewController, code);
+    screen::push(viewController, code);
 }
 
 void ForgotPasswordValidateUserRouter::navigateToPreviousViewController() {
@@ -32,9 +32,9 @@ void ForgotPasswordValidateUserRouter::navigateToForgotUserNameViewController() 
     if (!inStack(viewController)) return;
     auto phone = instantiateRegisteredScreen(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID);
     if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(phone)) holder->previousVC = ViewControllerType::forgotUsername;
-    scene::push(viewController, phone);
+    screen::push(viewController, phone);
 }
 
 void ForgotPasswordValidateUserRouter::navigateToLockScreen() {
-    scene::pushRegistered(viewController, USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID);
+    screen::pushRegistered(viewController, USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID);
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "Kestrova/Scenes/Recovery/RecoveryViews.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
@@ -48,7 +48,7 @@ ForgotPasswordValidateUserViewController::ForgotPasswordValidateUserViewControll
 ForgotPasswordValidateUserViewController::~ForgotPasswordValidateUserViewController() = default;
 
 void ForgotPasswordValidateUserViewController::setup() {
-    scene::wire<ForgotPasswordValidateUserInteractor, ForgotPasswordValidateUserPresenter, ForgotPasswordValidateUserRouter>(*this);
+    screen::wire<ForgotPasswordValidateUserInteractor, ForgotPasswordValidateUserPresenter, ForgotPasswordValidateUserRouter>(*this);
 }
 
 void ForgotPasswordValidateUserViewController::loadView() {

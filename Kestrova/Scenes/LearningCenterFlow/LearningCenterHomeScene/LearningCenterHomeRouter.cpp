@@ -3,7 +3,7 @@
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterHomeScene/LearningCenterHomeViewController.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/LearningCenterTrackDetailsViewController.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackScene/LearningCenterTrackViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Core/Constants.h"
 
@@ -28,7 +28,7 @@ void LearningCenterHomeRouter::passDataToTrackScene(const LearningCenterHomeData
 }
 
 void LearningCenterHomeRouter::navigateToSettingsScene() {
-    scene::pushRegistered(viewController, SETTINGS_STORYBOARD_NAME, SETTING_VC_ID);
+    screen::pushRegistered(viewController, SETTINGS_STORYBOARD_NAME, SETTING_VC_ID);
 }
 
 void LearningCenterHomeRouter::navigateToLearningCenterDetail(const std::shared_ptr<TrackTopicModel>& selectedTopic) {
@@ -38,5 +38,5 @@ void LearningCenterHomeRouter::navigateToLearningCenterDetail(const std::shared_
     SiteCatalystTaggingHelper::callAdobeTracker(
         SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData,
         std::string(APP_HEADER) + "/Learn/" + (selectedTopic ? selectedTopic->topicName.value_or("") : ""), SiteCatalystTaggingHelper::ContextData{});
-    scene::push(viewController, destination);
+    screen::push(viewController, destination);
 }

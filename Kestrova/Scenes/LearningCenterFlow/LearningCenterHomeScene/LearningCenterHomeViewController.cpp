@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
@@ -44,7 +44,7 @@ std::shared_ptr<LearningCenterHomeViewController> LearningCenterHomeViewControll
 }
 
 void LearningCenterHomeViewController::setup() {
-    scene::wire<LearningCenterHomeInteractor, LearningCenterHomePresenter, LearningCenterHomeRouter>(*this);
+    screen::wire<LearningCenterHomeInteractor, LearningCenterHomePresenter, LearningCenterHomeRouter>(*this);
 }
 
 void LearningCenterHomeViewController::setTracks(std::optional<std::vector<std::shared_ptr<TrackModel>>> tracks) {

@@ -5,7 +5,7 @@
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/UIComponents/HeadingTableViewCell.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/UIComponents/LearningCenterTrackTopicSnippetsCell.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/UIComponents/UpNextTopicTableViewCell.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/UI/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
@@ -30,7 +30,7 @@ std::shared_ptr<LearningCenterTrackDetailsViewController> LearningCenterTrackDet
 }
 
 void LearningCenterTrackDetailsViewController::setup() {
-    scene::wire<LearningCenterTrackDetailsInteractor, LearningCenterTrackDetailsPresenter, LearningCenterTrackDetailsRouter>(*this);
+    screen::wire<LearningCenterTrackDetailsInteractor, LearningCenterTrackDetailsPresenter, LearningCenterTrackDetailsRouter>(*this);
 }
 
 void LearningCenterTrackDetailsViewController::loadView() {

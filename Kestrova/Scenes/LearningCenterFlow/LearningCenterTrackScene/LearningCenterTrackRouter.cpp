@@ -2,7 +2,7 @@
 
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/LearningCenterTrackDetailsViewController.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackScene/LearningCenterTrackViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 
 void LearningCenterTrackRouter::navigateToLearningCenterTrackDetailsScene(const std::shared_ptr<TrackModel>& track,
@@ -15,5 +15,5 @@ void LearningCenterTrackRouter::navigateToLearningCenterTrackDetailsScene(const 
     details->selectedTopicIndex = topicIndex;
     details->trackTemplate = LEARNING_CENTER_TRACK_TEMPLATE2;
     details->allTrack2TopicsList = rows;
-    scene::push(viewController, details);
+    screen::push(viewController, details);
 }

@@ -5,7 +5,7 @@
 
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackScene/UIComponents/LearningCenterSubtrackCell.h"
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackScene/UIComponents/LearningCenterTrackTopicCellBig.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
@@ -42,7 +42,7 @@ std::shared_ptr<LearningCenterTrackViewController> LearningCenterTrackViewContro
 }
 
 void LearningCenterTrackViewController::setup() {
-    scene::wire<LearningCenterTrackInteractor, LearningCenterTrackPresenter, LearningCenterTrackRouter>(*this);
+    screen::wire<LearningCenterTrackInteractor, LearningCenterTrackPresenter, LearningCenterTrackRouter>(*this);
 }
 
 void LearningCenterTrackViewController::setTrack(std::shared_ptr<TrackModel> track) {

@@ -1,7 +1,7 @@
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyRouter.h"
 
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyViewController.h"
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
@@ -14,7 +14,7 @@ void PrivacyPolicyRouter::navigateToTermsAndConditionsScene() {
     if (auto input = std::dynamic_pointer_cast<LegalRouteInput>(legal))
         input->setLegalTitle(localizedString("QK_Setting_Other_Section_T&C_Item", "T&C's"));
     setNavBarColor(ui::Color::rgba(25 / 255.0, 72 / 255.0, 131 / 255.0, 1));
-    scene::push(viewController, legal);
+    screen::push(viewController, legal);
 }
 
 void PrivacyPolicyRouter::setNavBarColor(const ui::Color& color) {

@@ -2,7 +2,7 @@
 
 #include "Kestrova/Scenes/Legal/PrivacyPolicy/PrivacyPolicyViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/AlertControllerExtensions.h"
 #include "Kestrova/UI/Extensions/GeneratedImages.h"
@@ -24,7 +24,7 @@ std::shared_ptr<PrivacyPolicyViewController> PrivacyPolicyViewController::create
 }
 
 void PrivacyPolicyViewController::setup() {
-    scene::wire<PrivacyPolicyInteractor, PrivacyPolicyPresenter, PrivacyPolicyRouter>(*this);
+    screen::wire<PrivacyPolicyInteractor, PrivacyPolicyPresenter, PrivacyPolicyRouter>(*this);
 }
 
 void PrivacyPolicyViewController::loadView() {

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpCodeVerificationScene/SignUpCodeVerificationViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/UI/Appearance.h"
@@ -44,7 +44,7 @@ std::shared_ptr<SignUpCodeVerificationViewController> SignUpCodeVerificationView
 }
 
 void SignUpCodeVerificationViewController::setup() {
-    scene::wire<SignUpCodeVerificationInteractor, SignUpCodeVerificationPresenter, SignUpCodeVerificationRouter>(*this);
+    screen::wire<SignUpCodeVerificationInteractor, SignUpCodeVerificationPresenter, SignUpCodeVerificationRouter>(*this);
 }
 
 void SignUpCodeVerificationViewController::passFlowToInteractor() {

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpEmailScene/SignUpEmailViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
@@ -75,7 +75,7 @@ void SignUpEmailViewController::viewDidLoad() {
     hideKeyboard(*this);
 }
 
-void SignUpEmailViewController::setup() { scene::wire<SignUpEmailInteractor, SignUpEmailPresenter, SignUpEmailRouter>(*this); }
+void SignUpEmailViewController::setup() { screen::wire<SignUpEmailInteractor, SignUpEmailPresenter, SignUpEmailRouter>(*this); }
 
 void SignUpEmailViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameRouter.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameViewController.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
@@ -11,9 +11,9 @@ void SignUpFullNameRouter::navigateToSignUpUserNameScene(const std::string& firs
     auto userName = instantiateRegisteredScreen("SignUpUserName", "SignUpUserNameVCID");
     // Before the view loads: the greeting is built from it then.
     if (auto input = std::dynamic_pointer_cast<SignUpUserNameRouteInput>(userName)) input->setFirstName(firstName);
-    scene::push(viewController, userName);
+    screen::push(viewController, userName);
 }
 
 void SignUpFullNameRouter::navigateToLoginScene() {
-    scene::pushRegistered(viewController, LOGIN_STORYBOARD_ID, LOGIN_VC_ID);
+    screen::pushRegistered(viewController, LOGIN_STORYBOARD_ID, LOGIN_VC_ID);
 }

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpFullNameScene/SignUpFullNameViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
@@ -45,7 +45,7 @@ std::shared_ptr<SignUpFullNameViewController> SignUpFullNameViewController::crea
 SignUpFullNameViewController::SignUpFullNameViewController()
     : siteCatalystPageName(std::string(APP_HEADER) + "/SignUp/FullName") {}
 
-void SignUpFullNameViewController::setup() { scene::wire<SignUpFullNameInteractor, SignUpFullNamePresenter, SignUpFullNameRouter>(*this); }
+void SignUpFullNameViewController::setup() { screen::wire<SignUpFullNameInteractor, SignUpFullNamePresenter, SignUpFullNameRouter>(*this); }
 
 void SignUpFullNameViewController::loadView() {
     auto layout = makeSignUpStepLayout(*this, localizedString("QK_Signup_FullName_PageCount", "1/8"), true, "SignUpFullName");

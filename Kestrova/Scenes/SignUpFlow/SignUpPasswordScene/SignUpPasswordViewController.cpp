@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpPasswordScene/SignUpPasswordViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
@@ -37,7 +37,7 @@ SignUpPasswordViewController::SignUpPasswordViewController()
       siteCatalystTouchIdPageName(std::string(APP_HEADER) + "/SignUp/EnableTouchID"),
       siteCatalystFaceIdPageName(std::string(APP_HEADER) + "/SignUp/EnableFaceID") {}
 
-void SignUpPasswordViewController::setup() { scene::wire<SignUpPasswordInteractor, SignUpPasswordPresenter, SignUpPasswordRouter>(*this); }
+void SignUpPasswordViewController::setup() { screen::wire<SignUpPasswordInteractor, SignUpPasswordPresenter, SignUpPasswordRouter>(*this); }
 
 void SignUpPasswordViewController::loadView() {
     auto layout = makeSignUpStepLayout(*this, localizedString("QK_Signup_Password_PageCount", "4/8"), true, "SignUpPassword");

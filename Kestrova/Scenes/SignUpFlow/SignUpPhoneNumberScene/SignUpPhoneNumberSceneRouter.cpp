@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpPhoneNumberScene/SignUpPhoneNumberSceneRouter.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpPhoneNumberScene/SignUpPhoneNumberSceneViewController.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
@@ -14,11 +14,11 @@ void SignUpPhoneNumberSceneRouter::navigateToVerificationCodeScreen() {
         holder->previousVC = screen ? screen->previousVC : std::nullopt;
     if (auto holder = std::dynamic_pointer_cast<MobileNumberHolder>(code); holder && screen)
         holder->userMobileNumber = screen->userMobileNumber;
-    scene::push(viewController, code);
+    screen::push(viewController, code);
 }
 
 void SignUpPhoneNumberSceneRouter::navigateToForgotUserNameLockScene() {
     auto lock = instantiateRegisteredScreen(USER_LOCK_STORYBOARD_NAME, USER_LOCK_STORYBOARD_ID);
     if (auto holder = std::dynamic_pointer_cast<ForgotUserNameLockHolder>(lock)) holder->isForgotUserNameFlow = true;
-    scene::push(viewController, lock);
+    screen::push(viewController, lock);
 }

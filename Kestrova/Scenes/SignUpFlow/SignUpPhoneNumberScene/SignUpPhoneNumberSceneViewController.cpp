@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpPhoneNumberScene/SignUpPhoneNumberSceneViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
@@ -46,7 +46,7 @@ std::shared_ptr<SignUpPhoneNumberSceneViewController> SignUpPhoneNumberSceneView
 }
 
 void SignUpPhoneNumberSceneViewController::setup() {
-    scene::wire<SignUpPhoneNumberSceneInteractor, SignUpPhoneNumberScenePresenter, SignUpPhoneNumberSceneRouter>(*this);
+    screen::wire<SignUpPhoneNumberSceneInteractor, SignUpPhoneNumberScenePresenter, SignUpPhoneNumberSceneRouter>(*this);
 }
 
 void SignUpPhoneNumberSceneViewController::loadView() {

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpResendCodeScene/SignUpResendCodeSceneViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/UI/Appearance.h"
@@ -25,7 +25,7 @@ std::shared_ptr<SignUpResendCodeSceneViewController> SignUpResendCodeSceneViewCo
 }
 
 void SignUpResendCodeSceneViewController::setup() {
-    scene::wire<SignUpResendCodeSceneInteractor, SignUpResendCodeScenePresenter, SignUpResendCodeSceneRouter>(*this);
+    screen::wire<SignUpResendCodeSceneInteractor, SignUpResendCodeScenePresenter, SignUpResendCodeSceneRouter>(*this);
 }
 
 void SignUpResendCodeSceneViewController::loadView() {

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameRouter.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
 #include "Kestrova/Core/Constants.h"
@@ -18,7 +18,7 @@ void reportPageView(const std::string& path) {
 }  // namespace
 
 void SignUpUserNameRouter::navigateToEmailScene() {
-    scene::pushRegistered(viewController, SIGNUP_EMAIL_STORYBOARD_ID, SIGNUP_EMAIL_VC_ID);
+    screen::pushRegistered(viewController, SIGNUP_EMAIL_STORYBOARD_ID, SIGNUP_EMAIL_VC_ID);
 }
 
 void SignUpUserNameRouter::navigateToTermsAndConditionsScene() {
@@ -27,12 +27,12 @@ void SignUpUserNameRouter::navigateToTermsAndConditionsScene() {
     if (auto* input = dynamic_cast<LegalRouteInput*>(legal.get()))
         input->setLegalTitle(localizedString("QK_Setting_Other_Section_T&C_Item", "T&C's"));
     setNavBarColor(ui::Color::rgba(25 / 255.0, 72 / 255.0, 131 / 255.0, 1.0));
-    scene::push(viewController, legal);
+    screen::push(viewController, legal);
     reportPageView("/SignUp/TermsAndConditions");
 }
 
 void SignUpUserNameRouter::navigateToPrivacyPolicyScene() {
-    scene::pushRegistered(viewController, PRIVACY_POLICY_STORYBOARD_NAME, PRIVACY_POLICY_STORYBOARD_ID);
+    screen::pushRegistered(viewController, PRIVACY_POLICY_STORYBOARD_NAME, PRIVACY_POLICY_STORYBOARD_ID);
     reportPageView("/SignUp/PrivacyPolicy");
 }
 

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpUserNameScene/SignUpUserNameViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
@@ -54,7 +54,7 @@ std::shared_ptr<SignUpUserNameViewController> SignUpUserNameViewController::crea
 SignUpUserNameViewController::SignUpUserNameViewController()
     : siteCatalystPageName(std::string(APP_HEADER) + "/SignUp/Username") {}
 
-void SignUpUserNameViewController::setup() { scene::wire<SignUpUserNameInteractor, SignUpUserNamePresenter, SignUpUserNameRouter>(*this); }
+void SignUpUserNameViewController::setup() { screen::wire<SignUpUserNameInteractor, SignUpUserNamePresenter, SignUpUserNameRouter>(*this); }
 
 std::shared_ptr<ui::BarButtonItem> SignUpUserNameViewController::rightBarButton() {
     if (!rightBarButton_) {

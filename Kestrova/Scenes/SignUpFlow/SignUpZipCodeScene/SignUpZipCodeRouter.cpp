@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeRouter.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeViewController.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
@@ -15,5 +15,5 @@ void SignUpZipCodeRouter::navigateToPreviousScreen() {
 void SignUpZipCodeRouter::navigateToSignUpPhoneNumberScene() {
     auto phone = instantiateRegisteredScreen(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID);
     if (auto* holder = dynamic_cast<PreviousVCHolder*>(phone.get())) holder->previousVC = ViewControllerType::signUp;
-    scene::push(viewController, phone);
+    screen::push(viewController, phone);
 }

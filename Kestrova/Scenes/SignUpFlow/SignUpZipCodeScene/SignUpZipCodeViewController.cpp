@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SignUpZipCodeScene/SignUpZipCodeViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpNavigation.h"
 #include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
@@ -38,7 +38,7 @@ SignUpZipCodeViewController::SignUpZipCodeViewController()
     : validationText(localizedString("QK_Sign_Up_ZipCode_State_Label", "Use a valid zip code")),
       siteCatalystPageName(std::string(APP_HEADER) + "/SignUp/Zipcode") {}
 
-void SignUpZipCodeViewController::setup() { scene::wire<SignUpZipCodeInteractor, SignUpZipCodePresenter, SignUpZipCodeRouter>(*this); }
+void SignUpZipCodeViewController::setup() { screen::wire<SignUpZipCodeInteractor, SignUpZipCodePresenter, SignUpZipCodeRouter>(*this); }
 
 CustomMessage SignUpZipCodeViewController::messageSuccess() const {
     return CustomMessage(validationText, CustomMessage::MessageType::success);

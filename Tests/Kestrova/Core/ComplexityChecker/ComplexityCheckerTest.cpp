@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Kestrova/Core/ComplexityChecker/ComplexityChecker.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 
 namespace {
 

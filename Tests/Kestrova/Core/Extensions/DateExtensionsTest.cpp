@@ -6,6 +6,7 @@
 #include "Kestrova/Core/Extensions/DateExtensions.h"
 #include "Kestrova/Core/Extensions/DateFormatterExtensions.h"
 #include "Platform/Time/TimeZone.h"
+#include "Platform/Time/Testing/ScopedDeviceTimeZone.h"
 #include "Tests/Support/TestSupport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "Kestrova/Core/Messaging/MessagingApigee.h"
 #include "Kestrova/Core/Workers/DetachEmailAccountRequestModel.h"
 #include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Security/Keychain.h"
 #include "Tests/Kestrova/Core/Messaging/ServiceTestServer.h"

@@ -28,7 +28,7 @@
 #include "Kestrova/Core/Workers/DetachEmailAccountRequestModel.h"
 #include "Kestrova/Core/Workers/EmailAccountsResponseModel.h"
 #include "Kestrova/Core/Workers/TracksWorker.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Network/LocalOrigin.h"

@@ -13,7 +13,7 @@
 
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/Core/Messaging/MessagingRest.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Security/Keychain.h"
 #include "Tests/Support/Ports.h"
 #include "Tests/Support/TestSupport.h"

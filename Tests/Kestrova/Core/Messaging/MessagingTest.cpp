@@ -10,7 +10,7 @@
 #include "Kestrova/Core/Messaging/MessagingApigee.h"
 #include "Kestrova/Core/Messaging/MessagingMock.h"
 #include "Kestrova/Core/Messaging/PayloadRequest.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Tests/Support/TestSupport.h"
 

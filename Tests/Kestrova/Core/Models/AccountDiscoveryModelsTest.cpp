@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Kestrova/Core/Models/AccountDiscoveryModels.h"
-#include "Platform/Core/Console.h"
-#include "Platform/Time/TimeZone.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
+#include "Platform/Time/Testing/ScopedDeviceTimeZone.h"
 
 using nlohmann::json;
 

@@ -2,7 +2,7 @@
 
 #include "Kestrova/Core/Models/AccountDiscoveryModels.h"
 #include "Kestrova/Core/Models/BreachModels.h"
-#include "Platform/Time/TimeZone.h"
+#include "Platform/Time/Testing/ScopedDeviceTimeZone.h"
 
 using nlohmann::json;
 

@@ -2,7 +2,7 @@
 
 #include "Kestrova/Core/Models/RegistrationWSModel.h"
 #include "Kestrova/Core/Models/WebServiceModels.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 
 using nlohmann::json;
 

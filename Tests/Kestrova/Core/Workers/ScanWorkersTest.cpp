@@ -10,7 +10,7 @@
 #include "Kestrova/Core/Workers/AccountDiscoveryProgressWorker.h"
 #include "Kestrova/Core/Workers/BackgroundChecks.h"
 #include "Kestrova/Core/Workers/EmailAccountsWorker.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/UI/App/Application.h"
 #include "Tests/Kestrova/Core/Workers/LocalDataServiceFixture.h"
 #include "Tests/Support/Ports.h"

@@ -5,7 +5,7 @@
 #include "Kestrova/Scenes/FootprintDetail/Views/GroupTextView.h"
 #include "Kestrova/UI/Viz/VizUserAccountExtensions.h"
 #include "Platform/Text/Text.h"
-#include "Platform/Time/TimeZone.h"
+#include "Platform/Time/Testing/ScopedDeviceTimeZone.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Tests/Kestrova/Scenes/FootprintDetail/FootprintDetailPanelSupport.h"
 

@@ -8,7 +8,7 @@
 
 #include "Kestrova/Scenes/FootprintDetail/FootprintDetailDescriptionModel.h"
 #include "Kestrova/UI/Viz/FilterType.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Tests/Kestrova/Road/Road.h"
 #include "Tests/Kestrova/Road/RoadFixture.h"
 #include "Tests/Kestrova/Road/RoadSteps.h"

@@ -17,7 +17,7 @@
 #include "Kestrova/Core/Messaging/Messaging.h"
 #include "Kestrova/Core/Messaging/MessagingMock.h"
 #include "Kestrova/Core/Models/LegalPolicesResponseModel.h"
-#include "Platform/Time/TimeZone.h"
+#include "Platform/Time/Testing/ScopedDeviceTimeZone.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Views/Button.h"
 #include "Platform/UI/Drawing/Image.h"

@@ -3,7 +3,7 @@
 #include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/UI/Extensions/AlertControllerExtensions.h"
 #include "Kestrova/Core/Models/CheckForUpdateModel.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 

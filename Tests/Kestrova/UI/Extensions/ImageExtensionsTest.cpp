@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Kestrova/UI/Extensions/ImageExtensions.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Tests/Support/TestSupport.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Kestrova/UI/GlobalViews/CustomInputAccessoryView.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
 using AccessoryTheme = CustomInputAccessoryView::Theme;

@@ -6,7 +6,7 @@
 
 #include "Kestrova/UI/Viz/VizImageCacheManager.h"
 #include "Kestrova/UI/Viz/VizStyleImageCreator.h"
-#include "Platform/Core/Console.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Tests/Kestrova/UI/Viz/IsolatedImageCache.h"
 
 namespace {

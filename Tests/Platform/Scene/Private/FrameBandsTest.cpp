@@ -14,7 +14,6 @@
 
 #include "Platform/Scene/Material.h"
 #include "Platform/Scene/Node.h"
-#include "Platform/Scene/Private/TransformedBlit.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/SceneView.h"
 #include "Platform/Scene/Sphere.h"
@@ -32,13 +31,13 @@ using ui::Color;
 struct DrawingSettings {
     ~DrawingSettings() {
         scene::testing::setFrameWorkers(0);
-        scene::detail::useNarrowBlenders(false);
+        scene::testing::useNarrowBlenders(false);
     }
 };
 
 std::vector<std::uint32_t> drawn(scene::SceneView& view, int workers, bool narrow) {
     scene::testing::setFrameWorkers(workers);
-    scene::detail::useNarrowBlenders(narrow);
+    scene::testing::useNarrowBlenders(narrow);
     scene::testing::FrameBench bench(375, 667, 2);
     bench.drawView(view);
     return bench.pixels();
@@ -149,7 +148,7 @@ TEST(FrameBands, EveryWayOfDrawingAFrameGivesTheSamePixels) {
         }
         EXPECT_EQ(differing(drawn(*demo.view, 4, true), reference), 0u) << "bands, narrow, at " << turn.angle;
         EXPECT_EQ(differing(drawn(*demo.view, 3, false), reference), 0u) << "bands, wide, at " << turn.angle;
-        if (scene::detail::wideBlendersAvailable()) {
+        if (scene::testing::wideBlendersAvailable()) {
             EXPECT_EQ(differing(drawn(*demo.view, 1, false), reference), 0u) << "wide, at " << turn.angle;
         }
         // A frame where nothing was drawn would pass the comparisons above.

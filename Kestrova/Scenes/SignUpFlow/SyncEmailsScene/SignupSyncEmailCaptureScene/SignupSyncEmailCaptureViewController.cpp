@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncEmailCaptureScene/SignupSyncEmailCaptureViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SyncEmailsViews.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
@@ -33,7 +33,7 @@ std::shared_ptr<SignupSyncEmailCaptureViewController> SignupSyncEmailCaptureView
 }
 
 void SignupSyncEmailCaptureViewController::setup() {
-    scene::wire<SignupSyncEmailCaptureInteractor, SignupSyncEmailCapturePresenter, SignupSyncEmailCaptureRouter>(*this);
+    screen::wire<SignupSyncEmailCaptureInteractor, SignupSyncEmailCapturePresenter, SignupSyncEmailCaptureRouter>(*this);
 }
 
 void SignupSyncEmailCaptureViewController::loadView() {

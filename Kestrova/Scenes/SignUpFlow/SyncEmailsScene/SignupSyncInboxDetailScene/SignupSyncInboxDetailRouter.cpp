@@ -1,12 +1,12 @@
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxDetailScene/SignupSyncInboxDetailRouter.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxDetailScene/SignupSyncInboxDetailViewController.h"
 #include "Kestrova/Core/Constants.h"
 #include "Platform/UI/App/Application.h"
 
 void SignupSyncInboxDetailRouter::navigateToSyncEmailCapture() {
-    scene::pushRegistered(viewController, SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_NAME, SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_ID);
+    screen::pushRegistered(viewController, SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_NAME, SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_ID);
 }
 
 void SignupSyncInboxDetailRouter::navigateToPreviousViewController() {

@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxDetailScene/SignupSyncInboxDetailViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SyncEmailsViews.h"
 #include "Kestrova/UI/Appearance.h"
 #include "Kestrova/Core/Constants.h"
@@ -31,7 +31,7 @@ std::shared_ptr<SignupSyncInboxDetailViewController> SignupSyncInboxDetailViewCo
 }
 
 void SignupSyncInboxDetailViewController::setup() {
-    scene::wire<SignupSyncInboxDetailInteractor, SignupSyncInboxDetailPresenter, SignupSyncInboxDetailRouter>(*this);
+    screen::wire<SignupSyncInboxDetailInteractor, SignupSyncInboxDetailPresenter, SignupSyncInboxDetailRouter>(*this);
 }
 
 void SignupSyncInboxDetailViewController::loadView() {

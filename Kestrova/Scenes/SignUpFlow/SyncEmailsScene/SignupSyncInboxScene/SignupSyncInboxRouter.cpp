@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxRouter.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxViewController.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/Core/Logging.h"
@@ -12,11 +12,11 @@ constexpr const char* connectedEmailClassName = "ConnectedEmailViewController";
 }  // namespace
 
 void SignupSyncInboxRouter::navigateToIMAPWebView() {
-    scene::pushRegistered(viewController, EMAILLOGIN_STORYBOARD_ID, EMAIL_LOGIN_IMAP_WEB_VC_ID);
+    screen::pushRegistered(viewController, EMAILLOGIN_STORYBOARD_ID, EMAIL_LOGIN_IMAP_WEB_VC_ID);
 }
 
 void SignupSyncInboxRouter::navigateToScanningScreen() {
-    scene::pushRegistered(viewController, SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID);
+    screen::pushRegistered(viewController, SCANNING_STORYBOARD_NAME, SCANNING_STORYBOARD_ID);
 }
 
 void SignupSyncInboxRouter::navigateBackToConnectedEmailsScene() {
@@ -34,7 +34,7 @@ void SignupSyncInboxRouter::navigateBackToConnectedEmailsScene() {
 }
 
 void SignupSyncInboxRouter::navigateToSignupSyncInboxDetailScene() {
-    scene::pushRegistered(viewController, SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_NAME, SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_ID);
+    screen::pushRegistered(viewController, SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_NAME, SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_ID);
 }
 
 void SignupSyncInboxRouter::moveToPreviousViewController() {

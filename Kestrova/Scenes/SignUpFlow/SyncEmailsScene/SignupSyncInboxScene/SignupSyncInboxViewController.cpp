@@ -1,6 +1,6 @@
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxViewController.h"
 
-#include "Kestrova/Scenes/SceneScaffold.h"
+#include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SyncEmailsViews.h"
 #include "Kestrova/Core/AccountsInScanning.h"
 #include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
@@ -53,7 +53,7 @@ SignupSyncInboxViewController::SignupSyncInboxViewController()
     : siteCatalystPageName(std::string(APP_HEADER) + "/SignUp/AllowSync") {}
 
 void SignupSyncInboxViewController::setup() {
-    scene::wire<SignupSyncInboxInteractor, SignupSyncInboxPresenter, SignupSyncInboxRouter>(*this);
+    screen::wire<SignupSyncInboxInteractor, SignupSyncInboxPresenter, SignupSyncInboxRouter>(*this);
 }
 
 void SignupSyncInboxViewController::loadView() {

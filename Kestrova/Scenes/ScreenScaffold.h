@@ -1,11 +1,11 @@
 #pragma once
 // The scaffold every screen is built on (see Kestrova/Scenes/README.md):
-// - `scene::wire<Interactor, Presenter, Router>(screen)` makes a screen's roles and joins them, from the screen's
+// - `screen::wire<Interactor, Presenter, Router>(screen)` makes a screen's roles and joins them, from the screen's
 //   `setup()`;
-// - `scene::entry<Screen>(storyboard, identifier)` is a screen's line in the registration table
+// - `screen::entry<Screen>(storyboard, identifier)` is a screen's line in the registration table
 //   (SceneRegistration.cpp);
-// - `scene::pushRegistered(from, storyboard, identifier)` is the usual route to another flow's screen, and
-//   `scene::push(from, next)` pushes a screen already made onto the stack of the screen that routes;
+// - `screen::pushRegistered(from, storyboard, identifier)` is the usual route to another flow's screen, and
+//   `screen::push(from, next)` pushes a screen already made onto the stack of the screen that routes;
 // - platform::Factory (a protected constructor and `create()`) and platform::bindWeak (controls and callbacks
 //   calling a member function through a weak reference) live in Platform/Core/Factory.h and Platform/Core/BindWeak.h.
 // Main thread only.
@@ -23,7 +23,7 @@
 #include "Platform/UI/Navigation/StoryboardRoutes.h"
 #include "Platform/UI/Navigation/ViewController.h"
 
-namespace scene {
+namespace screen {
 
 // Makes the interactor, presenter and router of `screen` and joins them: the screen holds the interactor and the
 // router; the interactor holds the presenter; the presenter and the router hold the screen weakly; a router with a
@@ -94,4 +94,4 @@ inline std::shared_ptr<ui::ViewController> pushRegistered(const std::weak_ptr<ui
     return push(from, next, animated) ? next : nullptr;
 }
 
-}  // namespace scene
+}  // namespace screen

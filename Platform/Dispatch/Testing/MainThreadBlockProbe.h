@@ -4,7 +4,8 @@
 // caller marks (a user's event sent by a test driver). Drawing is left out, and
 // so are blocks of background queues that the virtual run loop runs on the
 // main thread (in the app they run elsewhere). A block inside another counts
-// on its own and not in the outer one. Main thread only; off unless started.
+// on its own and not in the outer one. Main thread only; off unless started,
+// when it is the scheduler's main-thread block observer.
 
 #include <functional>
 #include <string>
@@ -26,20 +27,6 @@ public:
 
     // Runs `event` as one block named `label`.
     static void measure(const std::string& label, const std::function<void()>& event);
-    static void beginBlock(const char* label);
-    static void endBlock();
-
-    // The span of one of these is left out of the block it falls in.
-    class Excluded {
-    public:
-        Excluded();
-        ~Excluded();
-        Excluded(const Excluded&) = delete;
-        Excluded& operator=(const Excluded&) = delete;
-
-    private:
-        double start_;
-    };
 };
 
 }  // namespace platform::testing

@@ -1,0 +1,37 @@
+#pragma once
+// Test seams of the scene view's renderer, for the testing library's frame bench and the renderer's tests; the app
+// never calls them. Main thread only.
+
+#include <cstddef>
+#include <vector>
+
+#include "Platform/UI/App/Export.h"
+
+namespace scene {
+class SceneView;
+namespace detail {
+struct DrawnItem;
+}
+}  // namespace scene
+
+namespace scene::testing {
+
+// Limits the threads that draw a frame to `count`, the caller included; 0 goes
+// back to one a core, as the app draws.
+PLATFORM_UI_API void setFrameWorkers(int count);
+// Off: frames walk every node, even what they prove hidden (on, as the app draws).
+PLATFORM_UI_API void setPassingOverHidden(bool on);
+// Slanted pictures and coverage are blended eight pixels at a time where the processor can (the wide blenders),
+// else four; both give the same pixels to the bit, which tests check by forcing the narrow ones.
+PLATFORM_UI_API bool wideBlendersAvailable();
+PLATFORM_UI_API void useNarrowBlenders(bool narrow);
+
+// What the view's last frame drew, item by item.
+PLATFORM_UI_API std::vector<detail::DrawnItem> lastFrame(SceneView& view);
+// How many labels the view's last frame rasterised anew (a label whose size
+// drifted too far from its cached picture's, or one never drawn).
+PLATFORM_UI_API std::size_t labelsRasterised(SceneView& view);
+// How many subtrees the view's last frame passed over as provably hidden.
+PLATFORM_UI_API std::size_t subtreesPassedOver(SceneView& view);
+
+}  // namespace scene::testing
