@@ -213,7 +213,7 @@ void AppDelegate::appTimedOut() {
     if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(window ? window->rootViewController()
                                                                                 : nullptr)) {
         std::vector<std::shared_ptr<ui::ViewController>> screens;
-        for (auto screen : {screenIfRegistered(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
+        for (const auto& screen : {screenIfRegistered(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
                             screenIfRegistered(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)})
             if (screen) screens.push_back(screen);
         if (!screens.empty()) {

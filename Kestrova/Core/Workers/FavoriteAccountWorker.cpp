@@ -105,7 +105,7 @@ void FavoriteAccountWorker::postFavoriteAccountEntry(const Entry& accountFavorit
             auto entry = weakEntry.lock();
             if (worker && entry) worker->handleAccountUpdateMessageComplete(entry);
         });
-    auto finish = [weakWorker, accountFavoriteUpdate](FavoriteAccountChangeResponseModel outcome) {
+    auto finish = [weakWorker, accountFavoriteUpdate](const FavoriteAccountChangeResponseModel& outcome) {
         if (accountFavoriteUpdate->timer) {
             accountFavoriteUpdate->timer->invalidate();
             accountFavoriteUpdate->timer.reset();

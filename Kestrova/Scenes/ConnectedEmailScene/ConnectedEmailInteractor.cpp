@@ -71,7 +71,7 @@ void ConnectedEmailInteractor::requestStatus(const std::shared_ptr<ScanRoad>& ro
     ++road->statusRequests;
     auto self = platform::strongSelf(this);
     accountDiscoveryProgressWorker_.getAccountDiscoveryProgress(
-        road->scanId, [self, road](AccountDiscoveryProgressResponseModel response) {
+        road->scanId, [self, road](const AccountDiscoveryProgressResponseModel& response) {
             self->accountDiscoveryInProgressSuccess(response, road);
         });
 }
@@ -97,7 +97,7 @@ void ConnectedEmailInteractor::accountDiscoveryInProgressSuccess(const AccountDi
     case AccountDiscoveryProgressStatus::mlError: {
         platform::consoleLine("Scan COMPLETED for " + road->account);
         auto self = platform::strongSelf(this);
-        accountDiscoveryCompletedWorker_.getAccountDiscoveryResults([self, road](AccountDiscoveryResponseModel results) {
+        accountDiscoveryCompletedWorker_.getAccountDiscoveryResults([self, road](const AccountDiscoveryResponseModel& results) {
             AccountsInScanning::sharedInstance().removeFromInScanning(road->account);
             self->accountDiscoveryComplete(results);
         });

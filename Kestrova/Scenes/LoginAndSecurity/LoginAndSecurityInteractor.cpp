@@ -27,8 +27,8 @@ std::shared_ptr<LoginAndSecurityWorker> LoginAndSecurityInteractor::worker() {
 void LoginAndSecurityInteractor::updateUserMetadata(const std::string& firstName, const std::string& lastName) {
     auto weak = platform::weakSelf(this);
     worker()->updateUserMetadata(firstName, lastName,
-                                 [weak, firstName, lastName](std::optional<std::string> result,
-                                                             std::optional<platform::Error> error) {
+                                 [weak, firstName, lastName](const std::optional<std::string>& result,
+                                                             const std::optional<platform::Error>& error) {
                                      if (auto self = weak.lock()) self->handleReply(firstName, lastName, result, error);
                                  });
 }

@@ -112,7 +112,7 @@ std::shared_ptr<CustomInputAccessoryView> CustomInputAccessoryView::initialize(
     }
     top->setUserInteractionEnabled(true);
     if (tapGesture) {
-        for (auto recognizer : std::vector(top->gestureRecognizers())) top->removeGestureRecognizer(*recognizer);
+        for (const auto& recognizer : std::vector(top->gestureRecognizers())) top->removeGestureRecognizer(*recognizer);
         top->addGestureRecognizer(tapGesture);
     }
     return bar;

@@ -168,7 +168,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
     // weakly: a stack let go of in the middle of a slide is freed then, with its screens, and does not keep
     // itself alive until a timer that may never fire.
     std::weak_ptr<NavigationController> weakSelf = self;
-    auto finishRelease = [weakSelf, released] {
+    auto finishRelease = [weakSelf, released = std::move(released)] {
         auto self = weakSelf.lock();
         if (!self) return;
         for (auto& c : released)
@@ -255,8 +255,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
     }
     stack_.push_back(controller);
     transition(oldTop, controller, animated, true, {});
-    if (!onScreen()) controller->didMoveToParent(this);
-    else controller->didMoveToParent(this);
+    controller->didMoveToParent(this);
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
@@ -291,8 +290,8 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     auto old = stack_;
     std::vector<std::shared_ptr<ViewController>> unique;
     for (auto& c : controllers)
-        if (c && std::find(unique.begin(), unique.end(), c) == unique.end()) unique.push_back(c);
-    stack_ = unique;
+        if (c && std::find(unique.begin(), unique.end(), c) == unique.end()) unique.push_back(std::move(c));
+    stack_ = std::move(unique);
     for (auto& c : stack_)
         if (c->parent().get() != this) addChild(c);
     std::vector<std::shared_ptr<ViewController>> released;
