@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
@@ -80,9 +81,7 @@ void NavigationController::followContentScrollView(const std::shared_ptr<ScrollV
     followed_ = scrollView;
     followToken_ = 0;
     if (!scrollView) return;
-    followToken_ = scrollView->addOffsetObserver([weak = platform::weakSelf(this)] {
-        if (auto self = weak.lock()) self->updateScrolledUnderBackground();
-    });
+    followToken_ = scrollView->addOffsetObserver(platform::bindWeak(this, &NavigationController::updateScrolledUnderBackground));
 }
 
 void NavigationController::updateScrolledUnderBackground() {
@@ -139,10 +138,7 @@ void NavigationController::refreshBar() {
     auto top = topViewController();
     std::shared_ptr<NavigationItem> below;
     if (stack_.size() >= 2) below = stack_[stack_.size() - 2]->navigationItemPointer();
-    auto weak = platform::weakSelf(this);
-    bar_->setItems(top ? top->navigationItemPointer() : nullptr, below, [weak] {
-        if (auto self = weak.lock()) self->popViewController(true);
-    });
+    bar_->setItems(top ? top->navigationItemPointer() : nullptr, below, platform::bindWeak(this, &NavigationController::popViewController, true));
     updateScrolledUnderBackground();
 }
 
