@@ -10,6 +10,7 @@
 #include "Kestrova/Core/GlobalVariables.h"
 #include "Kestrova/UI/InAppNotification/InAppNotification.h"
 #include "Kestrova/Core/KestrovaManager.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Text/Text.h"
@@ -169,10 +170,7 @@ void ConnectedEmailInteractor::setupEmailProvider(const std::string& provider) {
 
 void ConnectedEmailInteractor::handleReconnect(std::shared_ptr<ui::ViewController> screen, const std::string& email) {
     if (!emailProviderHelper) return;
-    auto weak = platform::weakSelf(this);
-    emailProviderHelper->performSignInForMailbox(email, std::move(screen), [weak, email](EmailProviderModel model) {
-        if (auto self = weak.lock()) self->reconnectSignedIn(email, std::move(model));
-    });
+    emailProviderHelper->performSignInForMailbox(email, std::move(screen), platform::bindWeak(this, &ConnectedEmailInteractor::reconnectSignedIn, email));
 }
 
 // Only the mailbox the user chose may come back: another account's credential would scan the wrong inbox
