@@ -2,7 +2,7 @@
 
 #include "Kestrova/Core/Messaging/Messaging.h"
 
-void UpdateUserWorker::postUpdateUser(UpdateUserRequestModel request,
+void UpdateUserWorker::postUpdateUser(const UpdateUserRequestModel& request,
                                       std::function<void(std::optional<platform::Error>)> closure) {
     Messaging::instance()->updateUserPost(
         request, [closure](const std::optional<MessagingReply>&) { closure(std::nullopt); },
