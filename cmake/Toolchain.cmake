@@ -11,6 +11,11 @@ if(KESTROVA_LLD)
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# CI fails on any warning, with gcc as with clang; a developer's build only prints them.
+option(KESTROVA_WERROR "Treat compiler warnings as errors" OFF)
+if(KESTROVA_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 set(KESTROVA_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 if(KESTROVA_SANITIZE)

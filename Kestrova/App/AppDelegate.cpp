@@ -30,6 +30,7 @@
 #include "Kestrova/Core/Workers/AccountModelUpdateWorker.h"
 #include "Kestrova/Core/Workers/BackgroundChecks.h"
 #include "Kestrova/Core/Workers/CheckForAppUpdateWorker.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Security/Keychain.h"
 #include "Platform/Analytics/AnalyticsTracker.h"
@@ -144,10 +145,7 @@ void AppDelegate::finishNormalLaunch() {
     checkForAppUpdate();
 
     auto& center = platform::NotificationCenter::defaultCenter();
-    auto weak = platform::weakSelf(this);
-    observers_.push_back(center.addObserver(AppTimer::timeoutNotification, [weak](const platform::Notification&) {
-        if (auto self = weak.lock()) self->appTimedOut();
-    }));
+    observers_.push_back(center.addObserver(AppTimer::timeoutNotification, platform::bindWeak(this, &AppDelegate::appTimedOut)));
     observers_.push_back(center.addObserver(CONNECTION_ERROR_ADDING_EMAIL,
                                             [alert = connectedEmailsAlert](const platform::Notification& notification) {
                                                 alert->connectionError(notification);
@@ -213,7 +211,7 @@ void AppDelegate::appTimedOut() {
     if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(window ? window->rootViewController()
                                                                                 : nullptr)) {
         std::vector<std::shared_ptr<ui::ViewController>> screens;
-        for (auto screen : {screenIfRegistered(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
+        for (const auto& screen : {screenIfRegistered(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
                             screenIfRegistered(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)})
             if (screen) screens.push_back(screen);
         if (!screens.empty()) {

@@ -63,7 +63,7 @@ void NotificationManager::requestPermission() {
     GlobalVariables::isUserPromptPresent() = true;
     center().setDelegate(shared());
     using namespace platform::UNAuthorizationOptions;
-    center().requestAuthorization(alert | sound | badge, [](bool granted, std::optional<platform::Error>) {
+    center().requestAuthorization(alert | sound | badge, [](bool granted, const std::optional<platform::Error>&) {
         std::string action = granted ? "Ok" : "Don't Allow";
         std::string page = granted ? "SignUp/PushNotificationEnabled" : "SignUp/PushNotifications";
         if (!granted) platform::consoleLine("Notification request is rejected");
@@ -75,7 +75,7 @@ void NotificationManager::requestPermission() {
 void NotificationManager::registerToHandlePushNotification() { center().setDelegate(shared()); }
 
 void NotificationManager::checkForDeliveredNotifications() {
-    center().getDeliveredNotifications([](std::vector<platform::UserNotification> delivered) {
+    center().getDeliveredNotifications([](const std::vector<platform::UserNotification>& delivered) {
         for (const auto& notification : delivered) {
             auto link = textEntry(notification.request.content.userInfo, deeplinkUrlKey);
             if (!link) continue;

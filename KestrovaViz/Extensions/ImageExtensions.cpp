@@ -161,7 +161,7 @@ void imageFromServerURL(const std::string& urlString,
         return;
     }
     auto task = platform::URLSession::shared().dataTask(
-        *url, [completionHandler](std::string body, std::optional<platform::HTTPURLResponse>,
+        *url, [completionHandler](std::string body, const std::optional<platform::HTTPURLResponse>&,
                                   std::optional<platform::Error> error) {
             if (error) {
                 platform::consoleLine("Error download " + error->localizedDescription);

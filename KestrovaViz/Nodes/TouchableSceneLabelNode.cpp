@@ -8,7 +8,7 @@ std::shared_ptr<TouchableSceneLabelNode> TouchableSceneLabelNode::create(std::sh
                                                                          bool selectable) {
     auto node = std::make_shared<TouchableSceneLabelNode>();
     node->setGeometry(std::move(geometry));
-    node->object = std::move(object);
+    node->object = object;
     node->sceneLabel = std::move(sceneLabel);
     node->isSelectable = selectable;
     return node;

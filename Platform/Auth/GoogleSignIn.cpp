@@ -75,7 +75,7 @@ void GoogleSignIn::signIn(Completion completion) {
     std::weak_ptr<OAuth2Client> issuingClient = client_;
     auto expectedClient = clientID;
     client_->authorize(extra, [weak, issuingClient, expectedClient, completion = std::move(completion)](
-                                  std::optional<nlohmann::json> parameters, std::optional<Error> error) {
+                                  std::optional<nlohmann::json> parameters, const std::optional<Error>& error) {
         auto self = weak.lock();
         if (error || !parameters) {
             completion(std::nullopt, error.value_or(makeOAuth2Error(OAuth2ErrorCode::invalidTokenResponse,
@@ -119,7 +119,7 @@ void GoogleSignIn::disconnect() {
     request.httpMethod = "POST";
     request.setValue("application/x-www-form-urlencoded", "Content-Type");
     request.httpBody = "token=" + detail::percentEncode(*token, detail::URLCharacters::unreserved);
-    URLSession::shared().dataTask(std::move(request), [](std::string, std::optional<HTTPURLResponse>, std::optional<Error>) {})->resume();
+    URLSession::shared().dataTask(std::move(request), [](const std::string&, const std::optional<HTTPURLResponse>&, const std::optional<Error>&) {})->resume();
 }
 
 namespace testing {

@@ -441,7 +441,7 @@ void OAuth2Client::exchangeCode(std::uint64_t flowId, const std::string& code) {
     std::weak_ptr<OAuth2Client> weak = weakSelf(this);
     flow_->tokenTask = session_->dataTask(
         std::move(request),
-        [weak, flowId](std::string body, std::optional<HTTPURLResponse> response, std::optional<Error> error) {
+        [weak, flowId](const std::string& body, std::optional<HTTPURLResponse> response, const std::optional<Error>& error) {
             auto self = weak.lock();
             if (!self) return;
             if (error || !response) {
@@ -548,8 +548,8 @@ void OAuth2Client::perform(URLRequest request, JSONCompletion completion) {
     }
     request.setValue("Bearer " + *token, "Authorization");
     auto task = session_->dataTask(
-        std::move(request), [completion = std::move(completion)](std::string body, std::optional<HTTPURLResponse> response,
-                                                                 std::optional<Error> error) {
+        std::move(request), [completion = std::move(completion)](const std::string& body, std::optional<HTTPURLResponse> response,
+                                                                 const std::optional<Error>& error) {
             if (error || !response) {
                 completion(std::nullopt, error.value_or(makeOAuth2Error(OAuth2ErrorCode::invalidResponse,
                                                                         "The request failed.")));

@@ -231,7 +231,7 @@ Bundle::Bundle(std::filesystem::path folder) : contents_(std::make_shared<Conten
     contents_->folder = std::move(folder);
 }
 
-const Bundle& Bundle::main() {
+const Bundle& Bundle::main() {  // NOLINT(bugprone-exception-escape): see the header
     static const Bundle bundle = [] {
         Bundle made(mainBundleFolder());
         made.contents_->isMain = true;

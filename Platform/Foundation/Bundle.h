@@ -33,7 +33,8 @@ PLATFORM_CORE_API StringsTable parseStringsTable(std::string_view text);
 
 class PLATFORM_CORE_API Bundle final {
 public:
-    static const Bundle& main();
+    // bugprone-exception-escape takes every function named main for the program's entry point; this is the bundle's.
+    static const Bundle& main();  // NOLINT(bugprone-exception-escape)
     // The bundle at a folder, or nothing when there is no folder there.
     static std::optional<Bundle> atPath(const std::filesystem::path& folder);
 

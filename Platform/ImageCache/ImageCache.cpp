@@ -81,11 +81,11 @@ std::vector<std::uint8_t> ImageCache::pngData(const ui::Image& image) {
     const auto width = static_cast<std::uint32_t>(rgba.width());
     const auto height = static_cast<std::uint32_t>(rgba.height());
     QByteArray rows;
-    rows.reserve(static_cast<qsizetype>((width * 4 + 1) * height));
+    rows.reserve((static_cast<qsizetype>(width) * 4 + 1) * height);
     for (std::uint32_t y = 0; y < height; ++y) {
         rows.append('\0');
         rows.append(reinterpret_cast<const char*>(rgba.constScanLine(static_cast<int>(y))),
-                    static_cast<qsizetype>(width * 4));
+                    static_cast<qsizetype>(width) * 4);
     }
     // qCompress gives a zlib stream behind a four-byte length of its own.
     const QByteArray compressed = qCompress(rows, 1);

@@ -70,7 +70,10 @@ void URLComponents::setQueryItems(const std::optional<std::vector<URLQueryItem>>
         const auto& item = (*items)[i];
         if (i > 0) query += '&';
         query += percentEncode(item.name, URLCharacters::queryItem);
-        if (item.value) query += "=" + percentEncode(*item.value, URLCharacters::queryItem);
+        if (!item.value) continue;
+        // Appended in two steps: gcc 12 takes "=" + a temporary string for a copy beyond any object's size.
+        query += '=';
+        query += percentEncode(*item.value, URLCharacters::queryItem);
     }
     parts_.query = std::move(query);
 }

@@ -205,7 +205,11 @@ std::optional<std::string> composeURL(const URLParts& parts) {
             text += "@";
         }
         text += parts.host;
-        if (parts.port) text += ":" + std::to_string(*parts.port);
+        if (parts.port) {
+            // Two appends: gcc 12 takes ":" + a temporary string for a copy beyond any object's size.
+            text += ':';
+            text += std::to_string(*parts.port);
+        }
     } else {
         if (parts.path.substr(0, 2) == "//") return std::nullopt;
         if (!parts.scheme) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 
 namespace platform {
@@ -117,10 +118,7 @@ void UserNotificationCenter::add(const NotificationRequest& request,
             generation = nextGeneration_++;
             pending_[request.identifier] = std::make_shared<Pending>(Pending{request, generation});
         }
-        DispatchQueue::main().asyncAfter(interval, [weak = weakSelf(this), identifier = request.identifier,
-                                                    generation] {
-            if (auto self = weak.lock()) self->deliver(identifier, generation);
-        });
+        DispatchQueue::main().asyncAfter(interval, platform::bindWeak(this, &UserNotificationCenter::deliver, request.identifier, generation));
     }
     if (completionHandler) DispatchQueue::main().async([completionHandler, error] { completionHandler(error); });
 }

@@ -245,7 +245,7 @@ LABiometryType LocalAuthContext::biometryType() const {
 }
 
 void LocalAuthContext::evaluatePolicy(const std::string& localizedReason, Reply reply) {
-    auto onMain = [reply = std::move(reply)](bool success, std::optional<Error> error) {
+    auto onMain = [reply = std::move(reply)](bool success, const std::optional<Error>& error) {
         DispatchQueue::main().async([reply, success, error] {
             if (reply) reply(success, error);
         });

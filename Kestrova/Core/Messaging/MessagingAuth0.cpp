@@ -111,7 +111,7 @@ void MessagingApigee::sendDirectCall(DirectCall call, MessagingSuccessCompletion
         if (onOtherStatus && onOtherStatus(status, reply, successCompletion)) return;
         handleNon200StatusCode(status, reply, errorCompletion);
     };
-    auto onFailure = [transactions, transactionIdentifier, errorCompletion](platform::Error error) {
+    auto onFailure = [transactions, transactionIdentifier, errorCompletion](const platform::Error& error) {
         if (transactionIdentifier && transactions) transactions->failTransaction(*transactionIdentifier, error);
         callErrorCompletionOnMainThread(createDefaultError(error), errorCompletion);
     };

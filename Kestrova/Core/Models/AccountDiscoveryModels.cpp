@@ -49,9 +49,11 @@ DomainValue readDomainValue(const nlohmann::json& json, const char* addressKey) 
 Domains readDomains(const nlohmann::json& json) {
     decoding::requireObject(json);
     Domains domains;
-    for (const auto& [name, entry] : json.items()) {
-        domains.domains.emplace_hint(domains.domains.end(), name,
-                                     decoding::nested(name, [&] { return readDomainValue(entry, "domainUrl"); }));
+    // Items, not structured bindings: clang before 16 cannot capture a binding in a lambda.
+    for (const auto& item : json.items()) {
+        const auto& entry = item.value();
+        domains.domains.emplace_hint(domains.domains.end(), item.key(),
+                                     decoding::nested(item.key(), [&] { return readDomainValue(entry, "domainUrl"); }));
     }
     return domains;
 }

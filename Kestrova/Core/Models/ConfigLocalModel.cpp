@@ -18,8 +18,11 @@ Decoded<ConfigLocalModel> ConfigLocalModel::decode(const nlohmann::json& json) {
         if (const auto* table = decoding::member(json, "emailProviders")) {
             decoding::requireObject(*table, "emailProviders");
             std::map<std::string, EmailProviderConfig> configs;
-            for (const auto& [key, entry] : table->items()) {
-                configs.emplace(key, decoding::nested("emailProviders." + key, [&] { return readProviderConfig(entry); }));
+            // Items, not structured bindings: clang before 16 cannot capture a binding in a lambda.
+            for (const auto& item : table->items()) {
+                const auto& entry = item.value();
+                configs.emplace(item.key(),
+                                decoding::nested("emailProviders." + item.key(), [&] { return readProviderConfig(entry); }));
             }
             model.emailProviderConfigs = std::move(configs);
         }

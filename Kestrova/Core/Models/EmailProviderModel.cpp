@@ -62,10 +62,12 @@ EmailProvider getEmailProvider(std::string_view address) {
     std::string name(host.substr(0, host.find('.')));
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
-    auto provider = name == "invalidemail" ? std::nullopt : fromString<EmailProvider>(name);
+    // A plain value rather than an optional one: gcc 12 takes the optional's later reads for uninitialised.
+    const EmailProvider provider = name == "invalidemail" ? EmailProvider::invalidEmail
+                                                          : fromString<EmailProvider>(name).value_or(EmailProvider::invalidEmail);
     auto domainSuffix = suffixOf(suffix);
-    if (!provider || !domainSuffix) return EmailProvider::invalidEmail;
-    auto valid = validDomainSuffixes(*provider);
+    if (provider == EmailProvider::invalidEmail || !domainSuffix) return EmailProvider::invalidEmail;
+    auto valid = validDomainSuffixes(provider);
     if (std::find(valid.begin(), valid.end(), *domainSuffix) == valid.end()) return EmailProvider::invalidEmail;
-    return *provider;
+    return provider;
 }

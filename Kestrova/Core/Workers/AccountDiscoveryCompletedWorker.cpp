@@ -23,7 +23,7 @@ const nlohmann::json* hashOf(const nlohmann::json& object) {
 void AccountDiscoveryCompletedWorker::getAccountDiscoveryResults(
     std::function<void(AccountDiscoveryResponseModel response)> closure) {
     Messaging::instance()->userAccountsGet(
-        [closure](std::optional<MessagingReply> reply) {
+        [closure](const std::optional<MessagingReply>& reply) {
             AccountDiscoveryResponseModel answer;
             WSResponseModel outcome{std::nullopt, std::nullopt, false};
             const auto* object = replyObject(reply);
@@ -61,7 +61,7 @@ void AccountDiscoveryCompletedWorker::getAccountDiscoveryResults(
 void AccountDiscoveryCompletedWorker::fetchUserAccountsWhileInBackground(std::function<void(bool isSuccess)> closure) {
     auto task = BackgroundChecks::beginTask(backgroundTask);
     Messaging::instance()->userAccountsGet(
-        [closure, task](std::optional<MessagingReply> reply) {
+        [closure, task](const std::optional<MessagingReply>& reply) {
             BackgroundChecks::endTask(task, backgroundTask);
             const auto* object = replyObject(reply);
             if (!object) return;
@@ -72,7 +72,7 @@ void AccountDiscoveryCompletedWorker::fetchUserAccountsWhileInBackground(std::fu
             }
             if (closure) closure(true);
         },
-        [closure, task](std::optional<platform::Error>) {
+        [closure, task](const std::optional<platform::Error>&) {
             BackgroundChecks::endTask(task, backgroundTask);
             if (closure) closure(false);
         });

@@ -40,7 +40,7 @@ void AccountDiscoveryProgressWorker::getAccountDiscoveryProgress(
     AccountDiscoveryRequestModel request;
     request.setupScanId(std::move(scanId));
     Messaging::instance()->scanStatusScanidPost(
-        request, [closure](std::optional<MessagingReply> reply) { closure(decodeReply(reply)); },
+        request, [closure](const std::optional<MessagingReply>& reply) { closure(decodeReply(reply)); },
         [closure](std::optional<platform::Error> error) {
             AccountDiscoveryProgressResponseModel response;
             WSResponseModel outcome{std::nullopt, std::nullopt, false};
@@ -64,7 +64,7 @@ void AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackgroun
     auto task = BackgroundChecks::beginTask(accountDiscoveryBackgroundTask);
     Messaging::instance()->scanStatusScanidPost(
         request,
-        [closure, task](std::optional<MessagingReply> reply) {
+        [closure, task](const std::optional<MessagingReply>& reply) {
             BackgroundChecks::endTask(task, accountDiscoveryBackgroundTask);
             auto response = decodeReply(reply);
             bool isSuccess = response.wsResponseModel && response.wsResponseModel->isSuccess.value_or(false);
@@ -83,7 +83,7 @@ void AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackgroun
             }
             if (closure) closure(isSuccess);
         },
-        [closure, task](std::optional<platform::Error> error) {
+        [closure, task](const std::optional<platform::Error>& error) {
             BackgroundChecks::endTask(task, accountDiscoveryBackgroundTask);
             if (closure) closure(false);
             if (!BackgroundChecks::isTransientNetworkFailure(error)) generateLocalNotificationForAccountDiscoveryScan(false);

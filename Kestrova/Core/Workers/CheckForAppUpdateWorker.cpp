@@ -22,5 +22,5 @@ void CheckForAppUpdateWorker::checkIfUpdateIsRequired(
             decoded->isSuccess = true;
             closure(std::move(*decoded));
         },
-        [closure](std::optional<platform::Error>) { closure(std::nullopt); });
+        [closure](const std::optional<platform::Error>&) { closure(std::nullopt); });
 }

@@ -40,7 +40,7 @@ int clampedInt(const nlohmann::json& number) {
 void EmailAccountsWorker::getEmailAccounts(
     std::function<void(bool isSuccess, std::optional<platform::Error> error)> closure) {
     Messaging::instance()->emailAccountsGet(
-        [closure](std::optional<MessagingReply> reply) {
+        [closure](const std::optional<MessagingReply>& reply) {
             if (const auto* object = accountsReplyObject(reply)) {
                 auto limit = object->find("maxAccountsAllowed");
                 if (limit != object->end() && limit->is_number_integer()) {
@@ -69,7 +69,7 @@ void EmailAccountsWorker::getEmailAccounts(
 void EmailAccountsWorker::fetchEmailAccountsWhileInBackground(std::function<void(bool isSuccess)> closure) {
     auto task = BackgroundChecks::beginTask(backgroundTask);
     Messaging::instance()->emailAccountsGet(
-        [closure, task](std::optional<MessagingReply> reply) {
+        [closure, task](const std::optional<MessagingReply>& reply) {
             BackgroundChecks::endTask(task, backgroundTask);
             const auto* object = accountsReplyObject(reply);
             if (!object) return;
@@ -93,7 +93,7 @@ void EmailAccountsWorker::fetchEmailAccountsWhileInBackground(std::function<void
             }
             if (closure) closure(true);
         },
-        [closure, task](std::optional<platform::Error>) {
+        [closure, task](const std::optional<platform::Error>&) {
             BackgroundChecks::endTask(task, backgroundTask);
             if (closure) closure(false);
         });

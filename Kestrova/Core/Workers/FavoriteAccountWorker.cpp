@@ -105,7 +105,7 @@ void FavoriteAccountWorker::postFavoriteAccountEntry(const Entry& accountFavorit
             auto entry = weakEntry.lock();
             if (worker && entry) worker->handleAccountUpdateMessageComplete(entry);
         });
-    auto finish = [weakWorker, accountFavoriteUpdate](FavoriteAccountChangeResponseModel outcome) {
+    auto finish = [weakWorker, accountFavoriteUpdate](const FavoriteAccountChangeResponseModel& outcome) {
         if (accountFavoriteUpdate->timer) {
             accountFavoriteUpdate->timer->invalidate();
             accountFavoriteUpdate->timer.reset();
@@ -121,7 +121,12 @@ void FavoriteAccountWorker::postFavoriteAccountEntry(const Entry& accountFavorit
             finish(FavoriteAccountChangeResponseModel(json, true, std::nullopt, std::nullopt));
         },
         [finish](std::optional<platform::Error> error) {
-            finish(FavoriteAccountChangeResponseModel(std::nullopt, false, std::move(error), std::nullopt));
+            // Filled in member by member: through the constructor gcc 12 takes the absent status message's
+            // destruction for a read of an uninitialised string.
+            FavoriteAccountChangeResponseModel failed;
+            failed.isSuccess = false;
+            failed.error = std::move(error);
+            finish(failed);
         });
 }
 

@@ -16,6 +16,6 @@ public:
 
     // The completion gets no error for every reply the service delivers as a success, a refused update
     // included, and the service's error object unchanged otherwise.
-    virtual void postUpdateUser(UpdateUserRequestModel request,
+    virtual void postUpdateUser(const UpdateUserRequestModel& request,
                                 std::function<void(std::optional<platform::Error>)> closure);
 };

@@ -3,6 +3,7 @@
 #include "Kestrova/UI/EmailProvider/EmailProviderFactory.h"
 #include "Kestrova/Core/GlobalVariables.h"
 #include "Kestrova/Core/KestrovaManager.h"
+#include "Platform/Core/BindWeak.h"
 
 void ConnectedEmailAddNewEmailInteractor::setupEmailProvider() {
     if (!KestrovaManager::connectedEmail()) return;
@@ -22,9 +23,7 @@ void ConnectedEmailAddNewEmailInteractor::handleOAuthEmailProviderOutlook(std::s
 void ConnectedEmailAddNewEmailInteractor::signIn(std::shared_ptr<ui::ViewController> screen) {
     auto helper = emailProviderHelper.lock();
     if (!helper) return;
-    helper->performSignIn(std::move(screen), [weak = platform::weakSelf(this)](EmailProviderModel model) {
-        if (auto self = weak.lock()) self->signedIn(std::move(model));
-    });
+    helper->performSignIn(std::move(screen), platform::bindWeak(this, &ConnectedEmailAddNewEmailInteractor::signedIn));
 }
 
 void ConnectedEmailAddNewEmailInteractor::signedIn(EmailProviderModel model) {

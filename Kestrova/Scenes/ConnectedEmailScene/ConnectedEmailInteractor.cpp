@@ -10,6 +10,7 @@
 #include "Kestrova/Core/GlobalVariables.h"
 #include "Kestrova/UI/InAppNotification/InAppNotification.h"
 #include "Kestrova/Core/KestrovaManager.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Text/Text.h"
@@ -71,7 +72,7 @@ void ConnectedEmailInteractor::requestStatus(const std::shared_ptr<ScanRoad>& ro
     ++road->statusRequests;
     auto self = platform::strongSelf(this);
     accountDiscoveryProgressWorker_.getAccountDiscoveryProgress(
-        road->scanId, [self, road](AccountDiscoveryProgressResponseModel response) {
+        road->scanId, [self, road](const AccountDiscoveryProgressResponseModel& response) {
             self->accountDiscoveryInProgressSuccess(response, road);
         });
 }
@@ -97,7 +98,7 @@ void ConnectedEmailInteractor::accountDiscoveryInProgressSuccess(const AccountDi
     case AccountDiscoveryProgressStatus::mlError: {
         platform::consoleLine("Scan COMPLETED for " + road->account);
         auto self = platform::strongSelf(this);
-        accountDiscoveryCompletedWorker_.getAccountDiscoveryResults([self, road](AccountDiscoveryResponseModel results) {
+        accountDiscoveryCompletedWorker_.getAccountDiscoveryResults([self, road](const AccountDiscoveryResponseModel& results) {
             AccountsInScanning::sharedInstance().removeFromInScanning(road->account);
             self->accountDiscoveryComplete(results);
         });
@@ -169,10 +170,7 @@ void ConnectedEmailInteractor::setupEmailProvider(const std::string& provider) {
 
 void ConnectedEmailInteractor::handleReconnect(std::shared_ptr<ui::ViewController> screen, const std::string& email) {
     if (!emailProviderHelper) return;
-    auto weak = platform::weakSelf(this);
-    emailProviderHelper->performSignInForMailbox(email, std::move(screen), [weak, email](EmailProviderModel model) {
-        if (auto self = weak.lock()) self->reconnectSignedIn(email, std::move(model));
-    });
+    emailProviderHelper->performSignInForMailbox(email, std::move(screen), platform::bindWeak(this, &ConnectedEmailInteractor::reconnectSignedIn, email));
 }
 
 // Only the mailbox the user chose may come back: another account's credential would scan the wrong inbox

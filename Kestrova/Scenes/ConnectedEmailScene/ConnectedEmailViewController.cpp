@@ -22,6 +22,7 @@
 #include "Kestrova/Core/UserDefaultsHelper.h"
 #include "Kestrova/Core/PackageResources.h"
 #include "Kestrova/Core/Utils.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Text/Text.h"
 #include "Platform/UI/App/Application.h"
@@ -160,15 +161,11 @@ void ConnectedEmailViewController::onTapEllipsisButton(ui::View&, const std::opt
     std::vector<std::shared_ptr<ui::AlertAction>> actions = {
         ui::AlertAction::create(localizedString("QK_Cancel", "Cancel"), ui::AlertAction::Style::cancel),
         ui::AlertAction::create(localizedString("QK_Remove_Email", "Remove this email"), ui::AlertAction::Style::destructive,
-                                [weak = platform::weakSelf(this), address = *email](ui::AlertAction&) {
-                                    if (auto self = weak.lock()) self->onTapRemoveEmailButton(address);
-                                }),
+                                platform::bindWeak(this, &ConnectedEmailViewController::onTapRemoveEmailButton, *email)),
     };
     if (isSelectedEmailScanFailed(*email)) {
         actions.push_back(ui::AlertAction::create(localizedString("QK_Reconnect", "Reconnect"), ui::AlertAction::Style::defaultStyle,
-                                                  [weak = platform::weakSelf(this), address = *email](ui::AlertAction&) {
-                                                      if (auto self = weak.lock()) self->onTapReconnectButton(address);
-                                                  }));
+                                                  platform::bindWeak(this, &ConnectedEmailViewController::onTapReconnectButton, *email)));
     }
     present(createGenericActionSheetAlert(std::string(), *email, actions), true);
 }
@@ -269,9 +266,7 @@ void ConnectedEmailViewController::displayError(const std::optional<std::string>
     std::vector<std::shared_ptr<ui::AlertAction>> actions = {
         ui::AlertAction::create(localizedString("QK_Cancel", "Cancel"), ui::AlertAction::Style::defaultStyle),
         ui::AlertAction::create(localizedString("QK_Retry", "Try Again"), ui::AlertAction::Style::defaultStyle,
-                                [weak = platform::weakSelf(this), email](ui::AlertAction&) {
-                                    if (auto self = weak.lock()) self->removeEmail(email);
-                                }),
+                                platform::bindWeak(this, &ConnectedEmailViewController::removeEmail, email)),
     };
     removeAlert = createGenericAlertWithActions(localizedString("QK_Remove_Email_Unsuccessful", "Remove email"),
                                                 message.value_or(""), actions);

@@ -31,7 +31,7 @@ AccountDiscoveryCompletedWorker& ConnectedEmailWorker::accountDiscoveryCompleted
 
 void ConnectedEmailWorker::getConnectedEmails() {
     auto self = platform::strongSelf(this);
-    emailAccountsWorker().getEmailAccounts([self](bool isSuccess, std::optional<platform::Error>) {
+    emailAccountsWorker().getEmailAccounts([self](bool isSuccess, const std::optional<platform::Error>&) {
         auto delegate = self->delegate.lock();
         if (!isSuccess) {
             if (delegate) delegate->passError(localizedString("QK_SystemErrorMessage"));
@@ -67,7 +67,7 @@ DetachEmailAccountRequestModel ConnectedEmailWorker::getDeletedAccountModel(cons
 void ConnectedEmailWorker::remove(const std::string& connectedEmail) {
     auto self = platform::strongSelf(this);
     deleteEmailWorker().postDetachConnectedEmailWithCognito(
-        getDeletedAccountModel(connectedEmail), [self, connectedEmail](DetachEmailAccountResponseModel response) {
+        getDeletedAccountModel(connectedEmail), [self, connectedEmail](const DetachEmailAccountResponseModel& response) {
             self->resultOfDetachConnectedEmail(response, connectedEmail);
         });
 }

@@ -29,7 +29,7 @@ void FootprintInteractor::setupEmailProvider(const std::string& provider) {
 void FootprintInteractor::handleReconnect(const std::shared_ptr<ui::ViewController>& viewController,
                                           const std::string& mailbox) {
     if (!emailProviderHelper) return;
-    emailProviderHelper->performSignInForMailbox(mailbox, viewController, [](EmailProviderModel) {});
+    emailProviderHelper->performSignInForMailbox(mailbox, viewController, [](const EmailProviderModel&) {});
 }
 
 void FootprintInteractor::changeFavoriteStatus(const std::shared_ptr<AccountModel>& accountDetails, bool isFavorite) {

@@ -195,7 +195,7 @@ void LoginInteractor::getUserAccounts() {
 }
 
 void LoginInteractor::getTermsAndConditions() {
-    worker()->getTermsAndConditionsVersion([](bool success, std::optional<platform::Error>) {
+    worker()->getTermsAndConditionsVersion([](bool success, const std::optional<platform::Error>&) {
         platform::consoleLine(success ? "Obtained Legal URL's" : "Failed to Obtain Legal URL's");
     });
 }

@@ -6,6 +6,7 @@
 #include "Kestrova/UI/InAppNotification/InAppNotification.h"
 #include "Kestrova/Core/KestrovaManager.h"
 #include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
+#include "Platform/Core/BindWeak.h"
 
 namespace {
 void reportPage(const std::string& path) {
@@ -25,12 +26,8 @@ std::shared_ptr<LoginAndSecurityWorker> LoginAndSecurityInteractor::worker() {
 }
 
 void LoginAndSecurityInteractor::updateUserMetadata(const std::string& firstName, const std::string& lastName) {
-    auto weak = platform::weakSelf(this);
     worker()->updateUserMetadata(firstName, lastName,
-                                 [weak, firstName, lastName](std::optional<std::string> result,
-                                                             std::optional<platform::Error> error) {
-                                     if (auto self = weak.lock()) self->handleReply(firstName, lastName, result, error);
-                                 });
+                                 platform::bindWeak(this, &LoginAndSecurityInteractor::handleReply, firstName, lastName));
 }
 
 void LoginAndSecurityInteractor::handleReply(const std::string& firstName, const std::string& lastName,

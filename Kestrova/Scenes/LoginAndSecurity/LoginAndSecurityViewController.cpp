@@ -18,6 +18,7 @@
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Core/KestrovaManager.h"
 #include "Kestrova/Core/Utils.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Navigation/NavigationBar.h"
 #include "Platform/UI/Navigation/NavigationController.h"
@@ -254,9 +255,7 @@ void LoginAndSecurityViewController::displaySaveUserInfoFailed(const std::string
     present(createGenericAlert(localizedString("QK_PremiumValueProp_Scene_Alert_Title"),
                                localizedString("QK_Login_And_Security_Save_Error"), localizedString("QK_Cancel"),
                                localizedString("QK_Retry"),
-                               [weak] {
-                                   if (auto self = weak.lock()) self->saveButtonTapped();
-                               },
+                               platform::bindWeak(this, &LoginAndSecurityViewController::saveButtonTapped),
                                [weak] {
                                    auto self = weak.lock();
                                    if (self && self->router) self->router->navigateToSettingsScene();

@@ -1,5 +1,7 @@
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityWorker.h"
 
+#include <utility>
+
 #include "Kestrova/Core/Messaging/Messaging.h"
 #include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 #include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
@@ -16,5 +18,5 @@ void LoginAndSecurityWorker::updateUserMetadata(const std::string& firstName, co
             const auto* response = reply ? reply->as<UpdateUserMetadataResponse>() : nullptr;
             closure(response ? response->code : std::nullopt, std::nullopt);
         },
-        [closure](std::optional<platform::Error> error) { closure(std::nullopt, error); });
+        [closure](std::optional<platform::Error> error) { closure(std::nullopt, std::move(error)); });
 }

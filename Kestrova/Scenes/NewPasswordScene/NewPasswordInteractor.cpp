@@ -96,7 +96,7 @@ void NewPasswordInteractor::validateAndSaveNewPassword(const std::string& newPas
 
 void NewPasswordInteractor::changePassword(const std::string& newPassword) {
     auto weak = platform::weakSelf(this);
-    worker()->updatePassword(newPassword, [weak, newPassword](std::optional<std::string> code,
+    worker()->updatePassword(newPassword, [weak, newPassword](const std::optional<std::string>& code,
                                                               std::optional<platform::Error> error) {
         auto self = weak.lock();
         if (!self || !self->presenter) return;
@@ -164,7 +164,7 @@ void NewPasswordInteractor::updateTokensWithSilentLogin() {
 
 void NewPasswordInteractor::validateUserName(const ForgotPasswordRequest& model) {
     auto weak = platform::weakSelf(this);
-    forgotPasswordWorker()->checkUsernameAvailability(model, [weak](std::optional<MessagingReply>,
+    forgotPasswordWorker()->checkUsernameAvailability(model, [weak](const std::optional<MessagingReply>&,
                                                                     std::optional<platform::Error> error) {
         auto self = weak.lock();
         if (!self || !self->presenter) return;

@@ -42,7 +42,7 @@ void NewPasswordWorker::updatePassword(const std::string& password, UpdateComple
 void NewPasswordWorker::resetPassword(const ResetPasswordRequest& requestModel, ResetCompletion closure) {
     auto shared = std::make_shared<ResetCompletion>(std::move(closure));
     Messaging::instance()->resetPassword(
-        requestModel, [shared](std::optional<MessagingReply>) { (*shared)(std::nullopt); },
+        requestModel, [shared](const std::optional<MessagingReply>&) { (*shared)(std::nullopt); },
         [shared](std::optional<platform::Error> error) { (*shared)(orFatal(std::move(error))); });
 }
 

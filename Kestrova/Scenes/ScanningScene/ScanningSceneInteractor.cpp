@@ -116,7 +116,7 @@ void ScanningSceneInteractor::scanIdRetrievalRequestSuccess(const ScanIdRetrieva
 
 void ScanningSceneInteractor::requestStatus() {
     auto self = std::static_pointer_cast<ScanningSceneInteractor>(shared_from_this());
-    accountDiscoveryProgressWorker()->getAccountDiscoveryProgress([self](AccountDiscoveryProgressResponseModel response) {
+    accountDiscoveryProgressWorker()->getAccountDiscoveryProgress([self](const AccountDiscoveryProgressResponseModel& response) {
         self->accountDiscoveryInProgressSuccess(response);
     });
 }
@@ -143,7 +143,7 @@ void ScanningSceneInteractor::accountDiscoveryInProgressSuccess(const AccountDis
         std::puts("Scan COMPLETED");
         auto self = std::static_pointer_cast<ScanningSceneInteractor>(shared_from_this());
         accountDiscoveryCompletedWorker()->getAccountDiscoveryResults(
-            [self](AccountDiscoveryResponseModel results) { self->accountDiscoveryComplete(results); });
+            [self](const AccountDiscoveryResponseModel& results) { self->accountDiscoveryComplete(results); });
         break;
     }
     case AccountDiscoveryProgressStatus::error:

@@ -13,7 +13,7 @@ std::shared_ptr<EmailAccountsWorker> ScanningSceneWorker::emailAccountsWorker() 
 }
 
 void ScanningSceneWorker::getConnectedEmails() {
-    emailAccountsWorker()->getEmailAccounts([](bool isSuccess, std::optional<platform::Error>) {
+    emailAccountsWorker()->getEmailAccounts([](bool isSuccess, const std::optional<platform::Error>&) {
         if (!isSuccess) {
             std::puts("There was an error getting the last scan time.");
             return;

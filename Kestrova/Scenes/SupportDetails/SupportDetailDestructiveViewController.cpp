@@ -10,6 +10,7 @@
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Kestrova/UI/Extensions/StringExtensions.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/UI/Navigation/NavigationBar.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/Storyboard.h"
@@ -101,11 +102,8 @@ void SupportDetailDestructiveViewController::bottomButtonTapped() {
 
 void SupportDetailDestructiveViewController::showDeleteAccountAlert() {
     auto cancel = ui::AlertAction::create(localizedString("QK_Cancel", "Cancel"), ui::AlertAction::Style::defaultStyle);
-    auto weak = platform::weakSelf(this);
     auto remove = ui::AlertAction::create(localizedString("QK_Delete", "Delete"), ui::AlertAction::Style::destructive,
-                                          [weak](ui::AlertAction&) {
-                                              if (auto self = weak.lock()) self->deleteConfirmed();
-                                          });
+                                          platform::bindWeak(this, &SupportDetailDestructiveViewController::deleteConfirmed));
     alert = createGenericAlertWithActions(localizedString("QK_Delete_Account"), localizedString("QK_Delete_Account_Info"),
                                           {cancel, remove});
     present(alert, true, [] {
@@ -127,11 +125,8 @@ void SupportDetailDestructiveViewController::deleteConfirmed() {
 
 void SupportDetailDestructiveViewController::showCancelPremiumAlert() {
     auto noThanks = ui::AlertAction::create(localizedString("QK_No_Thanks"), ui::AlertAction::Style::defaultStyle);
-    auto weak = platform::weakSelf(this);
     auto yes = ui::AlertAction::create(localizedString("QK_Yes_Cancel"), ui::AlertAction::Style::destructive,
-                                       [weak](ui::AlertAction&) {
-                                           if (auto self = weak.lock()) self->cancelPremiumConfirmed();
-                                       });
+                                       platform::bindWeak(this, &SupportDetailDestructiveViewController::cancelPremiumConfirmed));
     alert = createGenericAlertWithActions(localizedString("QK_Cancel_Premium"), localizedString("QK_Cancel_Premium_Info"),
                                           {noThanks, yes});
     present(alert, true, [] {

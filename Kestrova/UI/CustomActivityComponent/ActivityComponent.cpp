@@ -54,7 +54,7 @@ ui::Size ActivityComponent::sizeThatFits(ui::Size size) const {
     double textX = inset + iconSize + iconToText;
     double width = std::max(0.0, size.width - 2 * panelInset - textX - inset);
     double text = 0;
-    for (auto label : {dateLabel(), titleLabel(), descriptionLabel()}) {
+    for (const auto& label : {dateLabel(), titleLabel(), descriptionLabel()}) {
         if (!label) continue;
         double height = label->sizeThatFits({width, 0}).height;
         if (height > 0) text += height + lineGap;
@@ -75,7 +75,7 @@ void ActivityComponent::layoutSubviews() {
     double width = std::max(0.0, panel->bounds().width() - textX - inset);
     double y = inset;
     if (auto icon = typeIconImage()) icon->setFrame({inset, inset, iconSize, iconSize});
-    for (auto label : {dateLabel(), titleLabel(), descriptionLabel()}) {
+    for (const auto& label : {dateLabel(), titleLabel(), descriptionLabel()}) {
         if (!label) continue;
         double height = label->sizeThatFits({width, 0}).height;
         label->setFrame({textX, y, width, height});

@@ -5,6 +5,7 @@
 #include "Kestrova/UI/Extensions/ButtonExtensions.h"
 #include "Kestrova/UI/Extensions/LabelExtensions.h"
 #include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Text/Text.h"
 #include "Platform/UI/Text/Font.h"
 
@@ -44,10 +45,7 @@ void PremiumCallSpecialistView::loadNib() {
     premiumHeaderLabel_ = header;
     descriptionLabel_ = description;
     callButton_ = button;
-    auto weak = platform::weakSelf(this);
-    button->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control& sender) {
-        if (auto self = weak.lock()) self->callButtonTapped(sender);
-    });
+    button->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &PremiumCallSpecialistView::callButtonTapped));
 }
 
 void PremiumCallSpecialistView::viewSetup() {

@@ -1,5 +1,6 @@
 #include "Kestrova/UI/CustomInLineView/CustomInLineView.h"
 
+#include "Platform/Core/BindWeak.h"
 #include "Platform/UI/Text/Font.h"
 
 namespace {
@@ -100,10 +101,7 @@ void CustomInLineView::loadNib() {
     rightFatArrow_ = arrow;
     ellipsisButton_ = ellipsis;
 
-    auto weak = platform::weakSelf(this);
-    ellipsis->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control& sender) {
-        if (auto self = weak.lock()) self->onTapEllipsisButton(sender);
-    });
+    ellipsis->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &CustomInLineView::onTapEllipsisButton));
 }
 
 void CustomInLineView::commonInit() {

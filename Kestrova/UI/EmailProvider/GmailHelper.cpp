@@ -49,8 +49,8 @@ void GmailHelper::performSignIn(std::shared_ptr<ui::ViewController> viewControll
     // Only the latest sign-in answers: the one it replaced was cancelled and has nobody left to tell.
     auto generation = ++signInGeneration_;
     std::weak_ptr<GmailHelper> weak = platform::weakSelf(this);
-    signIn->signIn([weak, generation](std::optional<platform::GoogleSignInUser> user,
-                                      std::optional<platform::Error> error) {
+    signIn->signIn([weak, generation](const std::optional<platform::GoogleSignInUser>& user,
+                                      const std::optional<platform::Error>& error) {
         auto self = weak.lock();
         if (!self || generation != self->signInGeneration_) return;
         self->didSignIn(user, error);

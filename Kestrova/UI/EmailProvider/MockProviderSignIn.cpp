@@ -100,7 +100,7 @@ void MockProviderSignIn::signIn(std::string mailbox, bool editable,
         if (servesAddress(kind, address)) return std::nullopt;
         return localizedString(kind == Kind::google ? "QK_Mock_SignIn_Not_Google" : "QK_Mock_SignIn_Not_Microsoft");
     };
-    auto deliver = [weak, generation, callBack](std::optional<std::string> signedIn) {
+    auto deliver = [weak, generation, callBack](const std::optional<std::string>& signedIn) {
         // Like a provider's page, the card answers after it has closed, on a later turn of the main queue.
         platform::DispatchQueue::main().async([weak, generation, callBack, signedIn] {
             auto self = weak.lock();
@@ -160,7 +160,7 @@ void MockProviderSignIn::showWebLogin(EmailProvider provider, const std::string&
     content.providerColor = provider == EmailProvider::aol ? ui::Color::rgba(0.2, 0.2, 0.2, 1)
                                                            : ui::Color::rgba(96 / 255.0, 1 / 255.0, 210 / 255.0, 1);
     content.mailbox = mailbox;
-    auto card = MockProviderSignInViewController::create(std::move(content), [answered](std::optional<std::string> signedIn) {
+    auto card = MockProviderSignInViewController::create(std::move(content), [answered](const std::optional<std::string>& signedIn) {
         if (answered) answered(signedIn.has_value());
     });
     present(viewController, card);

@@ -192,7 +192,7 @@ void MockProviderSignInViewController::allowTapped() {
 
 void MockProviderSignInViewController::cancelTapped() { finish(std::nullopt); }
 
-void MockProviderSignInViewController::finish(std::optional<std::string> mailbox) {
+void MockProviderSignInViewController::finish(const std::optional<std::string>& mailbox) {
     if (answered_) return;
     answered_ = true;
     if (mailboxField_) mailboxField_->resignFirstResponder();

@@ -48,7 +48,7 @@ private:
     void allowTapped();
     void cancelTapped();
     void mailboxChanged();
-    void finish(std::optional<std::string> mailbox);
+    void finish(const std::optional<std::string>& mailbox);
     std::string typedMailbox() const;
 
     Content content_;

@@ -58,8 +58,8 @@ void OutlookHelper::performSignIn(std::shared_ptr<ui::ViewController> viewContro
     }
     auto generation = ++signInGeneration_;
     std::weak_ptr<OutlookHelper> weak = platform::weakSelf(this);
-    oauth2_->authorize({}, [weak, generation](std::optional<nlohmann::json> parameters,
-                                              std::optional<platform::Error> error) {
+    oauth2_->authorize({}, [weak, generation](const std::optional<nlohmann::json>& parameters,
+                                              const std::optional<platform::Error>& error) {
         auto self = weak.lock();
         if (!self || generation != self->signInGeneration_) return;
         self->didAuthorize(parameters, error);
@@ -86,7 +86,7 @@ void OutlookHelper::didAuthorize(const std::optional<nlohmann::json>& parameters
     auto refreshToken = token->get<std::string>();
     auto generation = signInGeneration_;
     std::weak_ptr<OutlookHelper> weak = platform::weakSelf(this);
-    getUserEmail([weak, generation, refreshToken](std::optional<std::string> email) {
+    getUserEmail([weak, generation, refreshToken](const std::optional<std::string>& email) {
         auto self = weak.lock();
         if (!self || generation != self->signInGeneration_) return;
         if (email) {
@@ -123,7 +123,7 @@ void OutlookHelper::getUserEmail(std::function<void(std::optional<std::string> e
     std::weak_ptr<OutlookHelper> weak = platform::weakSelf(this);
     makeApiCall(outlookApiVersion, std::nullopt,
                 [weak, callback = std::move(callback)](std::optional<nlohmann::json> object,
-                                                       std::optional<platform::Error>) {
+                                                       const std::optional<platform::Error>&) {
                     auto self = weak.lock();
                     const nlohmann::json* address = nullptr;
                     if (self && object && object->is_object()) {

@@ -48,8 +48,8 @@ void sessionExpiredPrompt() {
 }
 
 void renewAccessToken() {
-    Messaging::instance()->renewAccessToken([](std::optional<MessagingReply>) {},
-                                            [](std::optional<platform::Error>) { navigateToLoginScreen(); });
+    Messaging::instance()->renewAccessToken([](const std::optional<MessagingReply>&) {},
+                                            [](const std::optional<platform::Error>&) { navigateToLoginScreen(); });
 }
 
 void navigateToLoginScreen() {

@@ -4,6 +4,7 @@
 
 #include "Kestrova/UI/Extensions/ButtonExtensions.h"
 #include "Kestrova/UI/Extensions/ColorExtensions.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Core/Console.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Text/Font.h"
@@ -55,15 +56,11 @@ void CustomInputAccessoryView::loadNib() {
     topButton_ = top;
 
     auto weak = platform::weakSelf(this);
-    bottom->addAction(ui::ControlEvent::touchDown, [weak](ui::Control& sender) {
-        if (auto self = weak.lock()) self->bottomButtonTouchDown(sender);
-    });
+    bottom->addAction(ui::ControlEvent::touchDown, platform::bindWeak(this, &CustomInputAccessoryView::bottomButtonTouchDown));
     bottom->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control& sender) {
         if (auto self = weak.lock()) self->bottomButtonPressed(static_cast<ui::Button&>(sender));
     });
-    bottom->addAction(ui::ControlEvent::touchUpOutside, [weak](ui::Control& sender) {
-        if (auto self = weak.lock()) self->bottomButtonTouchupOutSide(sender);
-    });
+    bottom->addAction(ui::ControlEvent::touchUpOutside, platform::bindWeak(this, &CustomInputAccessoryView::bottomButtonTouchupOutSide));
     top->addGestureRecognizer(ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer& sender) {
         if (auto self = weak.lock()) self->topButtonPressed(static_cast<ui::TapGestureRecognizer&>(sender));
     }));
@@ -112,7 +109,7 @@ std::shared_ptr<CustomInputAccessoryView> CustomInputAccessoryView::initialize(
     }
     top->setUserInteractionEnabled(true);
     if (tapGesture) {
-        for (auto recognizer : std::vector(top->gestureRecognizers())) top->removeGestureRecognizer(*recognizer);
+        for (const auto& recognizer : std::vector(top->gestureRecognizers())) top->removeGestureRecognizer(*recognizer);
         top->addGestureRecognizer(tapGesture);
     }
     return bar;

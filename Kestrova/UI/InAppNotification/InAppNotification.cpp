@@ -6,6 +6,7 @@
 #include "Kestrova/Core/KestrovaManager.h"
 #include "Kestrova/Core/Session.h"
 #include "Kestrova/Core/Utils.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/Timer.h"
 #include "Platform/UI/Text/Font.h"
 #include "Platform/UI/Drawing/Image.h"
@@ -141,10 +142,7 @@ void InAppNotification::loadView() {
     banner->setFrame(outer->bounds());
     auto swipe = ui::SwipeGestureRecognizer::create();
     swipe->direction = ui::SwipeGestureRecognizer::up;
-    auto weak = platform::weakSelf(this);
-    swipe->addAction([weak](ui::GestureRecognizer& sender) {
-        if (auto self = weak.lock()) self->swipedView(sender);
-    });
+    swipe->addAction(platform::bindWeak(this, &InAppNotification::swipedView));
     root->addGestureRecognizer(swipe);
     setView(root);
     notificationView_ = banner;

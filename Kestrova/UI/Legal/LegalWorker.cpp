@@ -40,8 +40,8 @@ void LegalWorker::getDataFromRTFHyperlinks(const std::string& hyperLink) {
     // The task holds the worker until its completion has run, so a download outlives a scene that let go.
     auto self = platform::strongSelf(this);
     auto task = platform::URLSession::shared().dataTask(
-        *url, [self](std::string body, std::optional<platform::HTTPURLResponse> response,
-                     std::optional<platform::Error> error) {
+        *url, [self](const std::string& body, std::optional<platform::HTTPURLResponse> response,
+                     const std::optional<platform::Error>& error) {
             if (error) return self->report(error);
             if (!response) return self->report(platform::Error{platform::URLErrorDomain,
                                                                 platform::URLErrorCode::BadServerResponse,

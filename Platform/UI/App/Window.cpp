@@ -1,5 +1,6 @@
 #include "Platform/UI/App/Window.h"
 
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/MainThreadBlockObserver.h"
 
 #include <QApplication>
@@ -501,10 +502,7 @@ void Window::setNeedsDisplay() {
     needsDisplay_ = true;
     if (!visible_ || displayScheduled_) return;
     displayScheduled_ = true;
-    auto weak = platform::weakSelf(this);
-    platform::DispatchQueue::main().async([weak] {
-        if (auto self = weak.lock()) self->displayIfNeeded();
-    });
+    platform::DispatchQueue::main().async(platform::bindWeak(this, &Window::displayIfNeeded));
 }
 
 namespace {

@@ -28,7 +28,7 @@ std::map<std::string, std::weak_ptr<Image>>& namedCache() {
     return cache;
 }
 
-std::shared_ptr<Image> make(QImage image, double scale) {
+std::shared_ptr<Image> make(const QImage& image, double scale) {
     auto data = std::make_shared<detail::ImageData>();
     data->image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     data->scale = scale > 0 ? scale : 1.0;

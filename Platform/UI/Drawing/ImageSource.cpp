@@ -28,7 +28,8 @@ std::optional<std::vector<ImageSource::GIFProperties>> gifFrameTimes(const std::
             if (length == 0) return;
         }
     };
-    std::optional<double> pendingDelay;
+    // Below zero while no delay is waiting for its frame. Not an optional: gcc 12 takes its reads for uninitialised.
+    double pendingDelay = -1;
     while (at < data.size()) {
         std::uint8_t introducer = data[at++];
         if (introducer == 0x3B) break;
@@ -47,12 +48,12 @@ std::optional<std::vector<ImageSource::GIFProperties>> gifFrameTimes(const std::
             at += 1;  // the LZW code size
             skipSubBlocks();
             ImageSource::GIFProperties properties;
-            if (pendingDelay) {
-                properties.unclampedDelayTime = *pendingDelay;
-                properties.delayTime = *pendingDelay < 0.011 ? 0.1 : *pendingDelay;
+            if (pendingDelay >= 0) {
+                properties.unclampedDelayTime = pendingDelay;
+                properties.delayTime = pendingDelay < 0.011 ? 0.1 : pendingDelay;
             }
             frames.push_back(properties);
-            pendingDelay.reset();
+            pendingDelay = -1;
         } else {
             break;
         }

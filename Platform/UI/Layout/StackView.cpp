@@ -4,7 +4,7 @@
 
 namespace ui {
 
-std::shared_ptr<StackView> StackView::create(std::vector<std::shared_ptr<View>> arrangedSubviews) {
+std::shared_ptr<StackView> StackView::create(const std::vector<std::shared_ptr<View>>& arrangedSubviews) {
     auto stack = std::make_shared<StackView>();
     for (auto& v : arrangedSubviews) stack->addArrangedSubview(v);
     stack->setNeedsUpdateConstraints();

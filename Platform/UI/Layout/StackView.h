@@ -16,7 +16,7 @@ public:
     enum class Distribution { fill, fillEqually, fillProportionally, equalSpacing, equalCentering };
     enum class Alignment { fill, leading, top = leading, firstBaseline, center, trailing, bottom = trailing, lastBaseline };
 
-    static std::shared_ptr<StackView> create(std::vector<std::shared_ptr<View>> arrangedSubviews = {});
+    static std::shared_ptr<StackView> create(const std::vector<std::shared_ptr<View>>& arrangedSubviews = {});
 
     const std::vector<std::shared_ptr<View>>& arrangedSubviews() const { return arranged_; }
     void addArrangedSubview(const std::shared_ptr<View>& view);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Time/Date.h"
 #include "Platform/UI/App/GestureRecognizer.h"
@@ -86,9 +87,7 @@ ScrollView::~ScrollView() = default;
 void ScrollView::setup() {
     if (pan_) return;
     auto weak = platform::weakSelf(this);
-    pan_ = PanGestureRecognizer::create([weak](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->handlePan();
-    });
+    pan_ = PanGestureRecognizer::create(platform::bindWeak(this, &ScrollView::handlePan));
     pan_->shouldBegin = [weak](GestureRecognizer&) {
         auto self = weak.lock();
         if (!self || !self->isScrollEnabled) return false;
@@ -454,10 +453,7 @@ void ScrollView::startMotion(Point target, double duration, Motion kind, double 
     motionDuration_ = duration;
     motionShape_ = 0;
     curve_ = curve;
-    auto weak = platform::weakSelf(this);
-    platform::DispatchQueue::main().asyncAfter(frameInterval, [weak, generation] {
-        if (auto self = weak.lock()) self->tick(generation);
-    });
+    platform::DispatchQueue::main().asyncAfter(frameInterval, platform::bindWeak(this, &ScrollView::tick, generation));
 }
 
 void ScrollView::tick(std::uint64_t generation) {
@@ -472,10 +468,7 @@ void ScrollView::tick(std::uint64_t generation) {
     double f = curve_(t, motionShape_);
     applyOffset({motionFrom_.x + (motionTo_.x - motionFrom_.x) * f, motionFrom_.y + (motionTo_.y - motionFrom_.y) * f});
     if (generation != generation_) return;  // the delegate started something else
-    auto weak = platform::weakSelf(this);
-    platform::DispatchQueue::main().asyncAfter(frameInterval, [weak, generation] {
-        if (auto self = weak.lock()) self->tick(generation);
-    });
+    platform::DispatchQueue::main().asyncAfter(frameInterval, platform::bindWeak(this, &ScrollView::tick, generation));
 }
 
 void ScrollView::finishMotion() {

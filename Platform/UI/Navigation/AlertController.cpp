@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Core/BindWeak.h"
 #include "Platform/UI/App/Application.h"
 
 namespace ui {
@@ -116,10 +117,7 @@ void AlertController::rebuild() {
         if (action->style() == AlertAction::Style::destructive) button->setTitleColor(Color::systemRed());
         button->setEnabled(action->isEnabled);
         button->layer().borderColor = Color::rgba(0, 0, 0, 0.15);
-        auto weak = platform::weakSelf(this);
-        button->addAction(ControlEvent::touchUpInside, [weak, i](Control&) {
-            if (auto self = weak.lock()) self->tapAction(i);
-        });
+        button->addAction(ControlEvent::touchUpInside, platform::bindWeak(this, &AlertController::tapAction, i));
         bool separate = style_ == Style::actionSheet && action->style() == AlertAction::Style::cancel;
         (separate ? cancelBox_ : box_)->addSubview(button);
         buttons_.push_back(button);

@@ -1,5 +1,6 @@
 #include "Platform/UI/Navigation/BarItems.h"
 
+#include "Platform/Core/BindWeak.h"
 #include "Platform/UI/Views/View.h"
 
 namespace ui {
@@ -60,10 +61,7 @@ std::optional<TextAttributes> BarButtonItem::titleTextAttributes(ControlState st
 
 void NavigationItem::watch(const std::shared_ptr<BarButtonItem>& item) {
     if (!item) return;
-    auto weak = platform::weakSelf(this);
-    item->onChange = [weak] {
-        if (auto self = weak.lock()) self->changed();
-    };
+    item->onChange = platform::bindWeak(this, &NavigationItem::changed);
 }
 
 void NavigationItem::setTitle(std::optional<std::string> title) {

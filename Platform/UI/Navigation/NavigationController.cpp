@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
@@ -80,9 +81,7 @@ void NavigationController::followContentScrollView(const std::shared_ptr<ScrollV
     followed_ = scrollView;
     followToken_ = 0;
     if (!scrollView) return;
-    followToken_ = scrollView->addOffsetObserver([weak = platform::weakSelf(this)] {
-        if (auto self = weak.lock()) self->updateScrolledUnderBackground();
-    });
+    followToken_ = scrollView->addOffsetObserver(platform::bindWeak(this, &NavigationController::updateScrolledUnderBackground));
 }
 
 void NavigationController::updateScrolledUnderBackground() {
@@ -139,10 +138,7 @@ void NavigationController::refreshBar() {
     auto top = topViewController();
     std::shared_ptr<NavigationItem> below;
     if (stack_.size() >= 2) below = stack_[stack_.size() - 2]->navigationItemPointer();
-    auto weak = platform::weakSelf(this);
-    bar_->setItems(top ? top->navigationItemPointer() : nullptr, below, [weak] {
-        if (auto self = weak.lock()) self->popViewController(true);
-    });
+    bar_->setItems(top ? top->navigationItemPointer() : nullptr, below, platform::bindWeak(this, &NavigationController::popViewController, true));
     updateScrolledUnderBackground();
 }
 
@@ -168,7 +164,7 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
     // weakly: a stack let go of in the middle of a slide is freed then, with its screens, and does not keep
     // itself alive until a timer that may never fire.
     std::weak_ptr<NavigationController> weakSelf = self;
-    auto finishRelease = [weakSelf, released] {
+    auto finishRelease = [weakSelf, released = std::move(released)] {
         auto self = weakSelf.lock();
         if (!self) return;
         for (auto& c : released)
@@ -255,8 +251,7 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
     }
     stack_.push_back(controller);
     transition(oldTop, controller, animated, true, {});
-    if (!onScreen()) controller->didMoveToParent(this);
-    else controller->didMoveToParent(this);
+    controller->didMoveToParent(this);
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated) {
@@ -291,8 +286,8 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     auto old = stack_;
     std::vector<std::shared_ptr<ViewController>> unique;
     for (auto& c : controllers)
-        if (c && std::find(unique.begin(), unique.end(), c) == unique.end()) unique.push_back(c);
-    stack_ = unique;
+        if (c && std::find(unique.begin(), unique.end(), c) == unique.end()) unique.push_back(std::move(c));
+    stack_ = std::move(unique);
     for (auto& c : stack_)
         if (c->parent().get() != this) addChild(c);
     std::vector<std::shared_ptr<ViewController>> released;

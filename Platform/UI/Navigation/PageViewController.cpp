@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Platform/Core/BindWeak.h"
 #include "Platform/UI/App/GestureRecognizer.h"
 #include "Platform/UI/Views/View.h"
 
@@ -17,10 +18,7 @@ std::shared_ptr<PageViewController> PageViewController::create() { return std::m
 void PageViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     view()->setClipsToBounds(true);
-    auto weak = platform::weakSelf(this);
-    pan_ = PanGestureRecognizer::create([weak](GestureRecognizer&) {
-        if (auto self = weak.lock()) self->handlePan();
-    });
+    pan_ = PanGestureRecognizer::create(platform::bindWeak(this, &PageViewController::handlePan));
     view()->addGestureRecognizer(pan_);
 }
 

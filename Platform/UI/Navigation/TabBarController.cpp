@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Core/BindWeak.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/App/Window.h"
@@ -124,16 +125,10 @@ void TabBarController::refreshBar() {
     std::vector<std::shared_ptr<TabBarItem>> items;
     for (auto& c : tabs_) {
         c->tabBarItem();
-        auto weak = platform::weakSelf(this);
-        c->tabBarItem().onChange = [weak] {
-            if (auto self = weak.lock()) self->refreshBar();
-        };
+        c->tabBarItem().onChange = platform::bindWeak(this, &TabBarController::refreshBar);
         items.push_back(std::shared_ptr<TabBarItem>(c, &c->tabBarItem()));
     }
-    auto weak = platform::weakSelf(this);
-    bar_->setItems(items, selected_, [weak](std::size_t i) {
-        if (auto self = weak.lock()) self->userTapped(i);
-    });
+    bar_->setItems(items, selected_, platform::bindWeak(this, &TabBarController::userTapped));
 }
 
 void TabBarController::showSelected() {

@@ -91,7 +91,7 @@ void ViewController::clearAppearanceHooks() {
     for (auto& h : hooks()) h = nullptr;
 }
 
-void ViewController::setTitle(std::optional<std::string> title) {
+void ViewController::setTitle(const std::optional<std::string>& title) {
     title_ = title;
     navigationItem().setTitle(title);
     tabBarItem().setTitle(title);

@@ -50,7 +50,7 @@ public:
 
     const std::optional<std::string>& title() const { return title_; }
     // Also the navigation item's and tab bar item's title, as on the phone platform.
-    void setTitle(std::optional<std::string> title);
+    void setTitle(const std::optional<std::string>& title);
     NavigationItem& navigationItem();
     TabBarItem& tabBarItem();
     const std::shared_ptr<NavigationItem>& navigationItemPointer();

@@ -107,7 +107,7 @@ QAccessible::Role roleOf(Kind kind) {
     case Kind::button: return QAccessible::Button;
     case Kind::pageTab: return QAccessible::PageTab;
     case Kind::pageTabList: return QAccessible::PageTabList;
-    case Kind::field: return QAccessible::EditableText;
+    case Kind::field:
     case Kind::textView: return QAccessible::EditableText;
     case Kind::checkBox: return QAccessible::CheckBox;
     case Kind::list:

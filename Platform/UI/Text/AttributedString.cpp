@@ -53,7 +53,7 @@ void AttributedString::setAttributes(const TextAttributes& attributes, TextRange
 void AttributedString::append(const AttributedString& other) {
     // The loops below grow the very lists they would read.
     if (&other == this) {
-        const AttributedString copy = other;
+        const AttributedString copy = other;  // NOLINT(performance-unnecessary-copy-initialization)
         append(copy);
         return;
     }

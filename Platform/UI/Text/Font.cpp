@@ -171,7 +171,8 @@ double Font::preferredPointSize(TextStyle style) {
     // styles scale with the body.
     static const std::array<double, 11> base = {34, 28, 22, 20, 17, 15, 17, 16, 13, 12, 11};
     static const std::array<double, 12> body = {14, 15, 16, 17, 19, 21, 23, 28, 33, 40, 47, 53};
-    double bodySize = body[static_cast<std::size_t>(contentSizeStep() + 3)];
+    const int bodyIndex = contentSizeStep() + 3;  // the step is kept within -3...8
+    double bodySize = body[static_cast<std::size_t>(bodyIndex)];
     return std::round(base[static_cast<std::size_t>(style)] * bodySize / 17.0);
 }
 

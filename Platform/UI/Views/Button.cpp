@@ -26,7 +26,7 @@ std::shared_ptr<Button> Button::create(Type type) {
 }
 
 Button::Button(Type type) : type_(type), titleLabel_(std::make_shared<Label>()), imageView_(std::make_shared<ImageView>()) {
-    titleLabel_->setFont(Font::systemFont(type == Type::system ? 15 : 17, type == Type::system ? Font::Weight::regular : Font::Weight::regular));
+    titleLabel_->setFont(Font::systemFont(type == Type::system ? 15 : 17, Font::Weight::regular));
     titleLabel_->setTextAlignment(TextAlignment::center);
 }
 

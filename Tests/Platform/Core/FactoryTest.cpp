@@ -23,6 +23,8 @@ public:
 
     void tapped() { heard.push_back("tap"); }
     void received(const std::string& text) { heard.push_back(text); }
+    void labelled(std::string label, const std::string& text) { heard.push_back(std::move(label) + ":" + text); }
+    void numbered(const std::string& label, int number) { heard.push_back(label + std::to_string(number)); }
 
 protected:
     explicit Wired(std::string name) : name(std::move(name)) {}
@@ -73,4 +75,22 @@ TEST(BindWeak, CallsTheMethodWhileTheObjectLivesAndNothingAfter) {
     EXPECT_TRUE(watch.expired()) << "the callbacks do not keep their target alive";
     tap();
     message("after");
+}
+
+TEST(BindWeak, PassesTheBoundArgumentsFirstAndTheSameOnEveryCall) {
+    auto wired = Wired::create("screen");
+    std::string label = "row";
+    // A method taking its bound argument by value must not empty the callback's copy for the next call.
+    std::function<void(const std::string&)> labelled = platform::bindWeak(wired.get(), &Wired::labelled, label);
+    label = "changed";
+    labelled("first");
+    labelled("second");
+    // The callback's own arguments are dropped when the method takes only the bound ones.
+    std::function<void(int)> bound = platform::bindWeak(wired.get(), &Wired::numbered, "n", 7);
+    bound(42);
+    EXPECT_EQ(wired->heard, (std::vector<std::string>{"row:first", "row:second", "n7"}));
+
+    wired.reset();
+    labelled("after");
+    bound(1);
 }

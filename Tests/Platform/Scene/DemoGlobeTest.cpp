@@ -12,6 +12,7 @@
 #include "Platform/Scene/SceneView.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Tests/Support/DemoGlobe.h"
+#include "Tests/Support/ScreenTestSupport.h"
 
 using scene::Vector3;
 using ui::Color;
@@ -27,7 +28,7 @@ TEST(SceneView, DrawsADemoGlobeOfFiveHundredImageMarkersWithLabels) {
     auto image = view->snapshot();
     ASSERT_TRUE(image);
 
-    const auto path = std::filesystem::current_path() / "SceneDemoGlobe.png";
+    const auto path = testsupport::screenshotPath("Scene", "demo-globe");
     ASSERT_TRUE(image->writePNG(path));
     EXPECT_GT(std::filesystem::file_size(path), 10000u);
 

@@ -12,13 +12,13 @@ struct Recorder : ScrollViewDelegate {
     std::vector<std::string> calls;
     int scrolls = 0;
     void scrollViewDidScroll(ScrollView&) override { ++scrolls; }
-    void scrollViewWillBeginDragging(ScrollView&) override { calls.push_back("willBeginDragging"); }
+    void scrollViewWillBeginDragging(ScrollView&) override { calls.emplace_back("willBeginDragging"); }
     void scrollViewDidEndDragging(ScrollView&, bool decelerate) override {
-        calls.push_back(decelerate ? "didEndDragging+decelerate" : "didEndDragging");
+        calls.emplace_back(decelerate ? "didEndDragging+decelerate" : "didEndDragging");
     }
-    void scrollViewWillBeginDecelerating(ScrollView&) override { calls.push_back("willBeginDecelerating"); }
-    void scrollViewDidEndDecelerating(ScrollView&) override { calls.push_back("didEndDecelerating"); }
-    void scrollViewDidEndScrollingAnimation(ScrollView&) override { calls.push_back("didEndScrollingAnimation"); }
+    void scrollViewWillBeginDecelerating(ScrollView&) override { calls.emplace_back("willBeginDecelerating"); }
+    void scrollViewDidEndDecelerating(ScrollView&) override { calls.emplace_back("didEndDecelerating"); }
+    void scrollViewDidEndScrollingAnimation(ScrollView&) override { calls.emplace_back("didEndScrollingAnimation"); }
 };
 
 struct Scene {

@@ -275,7 +275,7 @@ TEST(AlertController, PresenterStaysAndHandlerRunsAfterTheAlertCloses) {
     auto alert = AlertController::create("Title", "Message", AlertController::Style::alert);
     std::vector<std::string> events;
     alert->addAction(AlertAction::create("OK", AlertAction::Style::defaultStyle, [&](AlertAction&) {
-        events.push_back(s.driver.alert() ? "handler while shown" : "handler after close");
+        events.emplace_back(s.driver.alert() ? "handler while shown" : "handler after close");
     }));
     alert->addAction(AlertAction::create("Cancel", AlertAction::Style::cancel));
     s.root->present(alert, true);

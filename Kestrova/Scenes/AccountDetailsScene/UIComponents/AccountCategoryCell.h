@@ -49,7 +49,7 @@ public:
     std::shared_ptr<ui::CollectionView> categoryCollectionView;
     std::vector<int> categoryCellIndex;
     bool isBreached = false;
-    const AccountCatgoryCellModel accountCategoryCellModel;
+    const AccountCatgoryCellModel accountCategoryCellModel{};  // braced: clang refuses a const member left to default
     std::weak_ptr<AccountCategoryCellDelegate> delegate;
     std::shared_ptr<AccountModel> selectedAccountModel;
     std::optional<int> selectedCategoryIndex;

@@ -73,8 +73,8 @@ std::shared_ptr<ui::Button> chip(const std::string& identifier) {
     return button;
 }
 
-std::shared_ptr<ui::StackView> row(std::vector<std::shared_ptr<ui::View>> buttons) {
-    auto stack = ui::StackView::create(std::move(buttons));
+std::shared_ptr<ui::StackView> row(const std::vector<std::shared_ptr<ui::View>>& buttons) {
+    auto stack = ui::StackView::create(buttons);
     stack->setAxis(ui::LayoutAxis::horizontal);
     stack->setSpacing(6);
     stack->setAlignment(ui::StackView::Alignment::center);

@@ -14,7 +14,7 @@ void LearningCenterHomeInteractor::retrieveTracks(bool isRetry) {
     CoreDataHelper::sharedInstance().attemptFetch<Tracks>(descriptorKey);
     auto weak = platform::weakSelf(this);
     tracksWorker().getTracks([weak, isRetry](std::optional<TracksWorker::TrackList> tracks,
-                                             std::optional<platform::Error> error) {
+                                             const std::optional<platform::Error>& error) {
         auto self = weak.lock();
         if (!self || !self->presenter) return;
         if (error) {

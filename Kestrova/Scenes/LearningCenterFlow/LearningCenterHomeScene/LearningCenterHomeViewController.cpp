@@ -19,6 +19,7 @@
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Core/UserDefaultsHelper.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Navigation/NavigationBar.h"
@@ -165,13 +166,10 @@ void LearningCenterHomeViewController::displayTracks(const std::vector<std::shar
 
 void LearningCenterHomeViewController::displayError(const std::string& errorMessage) {
     LoadingIndicator::hide();
-    auto weak = platform::weakSelf(this);
     auto alert = createGenericAlertWithParam(
         localizedString("QK_Connection_Unsuccessful"), errorMessage, localizedString("QK_Cancel", "Cancel"),
         localizedString("QK_Retry", "Try Again"),
-        [weak](bool) {
-            if (auto self = weak.lock()) self->retrieveTracks(true);
-        },
+        platform::bindWeak(this, &LearningCenterHomeViewController::retrieveTracks, true),
         platform::bindWeak(this, &LearningCenterHomeViewController::showRetryView));
     // On a first visit the introduction may still be up; the alert comes over it.
     std::shared_ptr<ui::ViewController> host = platform::strongSelf(this);

@@ -171,7 +171,7 @@ void SignUpCodeVerificationInteractor::resendCode() {
 
 void SignUpCodeVerificationInteractor::requestResendVerificationCode(const ForgotPasswordRequest& model) {
     auto self = platform::strongSelf(this);
-    worker()->resendVerificationCode(model, [self](std::optional<MessagingReply>, std::optional<platform::Error> error) {
+    worker()->resendVerificationCode(model, [self](const std::optional<MessagingReply>&, std::optional<platform::Error> error) {
         if (!self->presenter) return;
         if (error) {
             self->presenter->presentAlertError("", error->localizedDescription);
@@ -212,7 +212,7 @@ void SignUpCodeVerificationInteractor::retrieveUserName(const std::optional<std:
 void SignUpCodeVerificationInteractor::resendCodeForForgotUserName(const std::string& phoneNumber) {
     auto self = platform::strongSelf(this);
     worker()->forgotUserName(Utils::getFormattedMobileNumber(phoneNumber),
-                             [self](std::optional<std::string> description, std::optional<platform::Error> error) {
+                             [self](const std::optional<std::string>& description, std::optional<platform::Error> error) {
                                  if (!self->presenter) return;
                                  if (error) {
                                      self->presenter->presentAlertError(

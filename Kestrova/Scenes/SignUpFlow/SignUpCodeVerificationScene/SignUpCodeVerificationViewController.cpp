@@ -237,7 +237,7 @@ bool SignUpCodeVerificationViewController::textFieldShouldChangeCharactersIn(ui:
     field.setText(replacement);
     int index = indexOf(field);
     if (index >= 0 && index + 1 < static_cast<int>(codeFields.size()))
-        codeFields[static_cast<std::size_t>(index + 1)]->becomeFirstResponder();
+        codeFields[static_cast<std::size_t>(index) + 1]->becomeFirstResponder();
     enableBottomButton();
     return false;
 }

@@ -37,7 +37,7 @@ void SignUpCodeVerificationWorker::verifyOtp(const std::string& code, const std:
                                              ErrorClosure closure) {
     VerifyOtpRequest request{username, transactionToken, code, phone, zip, state};
     Messaging::instance()->verifyOtp(
-        request, [closure](std::optional<MessagingReply>) { if (closure) closure(std::nullopt); },
+        request, [closure](const std::optional<MessagingReply>&) { if (closure) closure(std::nullopt); },
         [closure](std::optional<platform::Error> error) {
             if (closure) closure(orFatal(std::move(error)));
         });

@@ -16,7 +16,7 @@ void SignUpFullNameInteractor::passNameFieldValues(const SignUpFullNameModel& mo
     KestrovaManager::user()->firstname = model.firstName;
     KestrovaManager::user()->lastname = model.lastName;
     std::weak_ptr<SignUpFullNamePresentationLogic> weakPresenter = presenter;
-    worker()->getTermsAndConditionsVersion([weakPresenter](bool success, std::optional<platform::Error> error) {
+    worker()->getTermsAndConditionsVersion([weakPresenter](bool success, const std::optional<platform::Error>& error) {
         auto presenter = weakPresenter.lock();
         if (!presenter) return;
         if (success) {

@@ -5,7 +5,7 @@
 
 void SignUpFullNameWorker::getTermsAndConditionsVersion(Completion closure) {
     Messaging::instance()->termsAndConditionsGet(
-        [closure](std::optional<MessagingReply> reply) {
+        [closure](const std::optional<MessagingReply>& reply) {
             storeLegalDocumentList(reply);
             if (closure) closure(true, std::nullopt);
         },

@@ -5,7 +5,7 @@
 void SignUpUserNameWorker::checkUsernameValidity(const std::string& userName, Completion closure) {
     Messaging::instance()->checkUsernameAvailability(
         CheckUsernameAvailabilityRequest{userName},
-        [closure](std::optional<MessagingReply>) {
+        [closure](const std::optional<MessagingReply>&) {
             if (closure) closure(true, std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {

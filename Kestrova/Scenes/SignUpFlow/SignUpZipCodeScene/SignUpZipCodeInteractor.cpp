@@ -49,7 +49,7 @@ void SignUpZipCodeInteractor::checkZipCodeBeforeNext(const std::shared_ptr<SignU
     if (!model || !model->zipCode) return;
     std::weak_ptr<SignUpZipCodeModel> weakModel = model;
     auto weak = platform::weakSelf(this);
-    worker()->checkZipCodeValidity(*model->zipCode, [weakModel, weak](bool valid, std::optional<std::string>) {
+    worker()->checkZipCodeValidity(*model->zipCode, [weakModel, weak](bool valid, const std::optional<std::string>&) {
         auto model = weakModel.lock();
         auto self = weak.lock();
         if (!model || !self) return;

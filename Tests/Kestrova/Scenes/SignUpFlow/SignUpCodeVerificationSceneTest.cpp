@@ -376,8 +376,9 @@ TEST_F(CodeScreenTest, TheForgotPasswordTitleNeverEndsInNothing) {
     for (const auto& each : cases) {
         openCode(ViewControllerType::forgotPassword, each.number);
         EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), each.title) << each.number.value_or("(none)");
-        if (each.number && each.number->empty())
+        if (each.number && each.number->empty()) {
             ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "forgot-password-no-number")));
+        }
         driver_.reset();
     }
 }

@@ -311,7 +311,7 @@ TEST(SphereRendererViewController, DrawsASphereOfThreeHundredAccounts) {
     auto model = stage.show(300, 6);
     auto image = stage.globe().sceneView()->snapshot();
     ASSERT_TRUE(image);
-    const auto path = std::filesystem::current_path() / "renderer-300-accounts.png";
+    const auto path = testsupport::screenshotPath("SphereRenderer", "300-accounts");
     ASSERT_TRUE(image->writePNG(path));
     const double scale = image->pixelWidth() / stage.window->frame().width();
     // Each marker on the near cap shows its own group's colour where its centre projects.

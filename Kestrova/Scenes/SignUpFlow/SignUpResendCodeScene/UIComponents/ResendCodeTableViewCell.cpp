@@ -13,6 +13,7 @@
 #include "Kestrova/Core/KestrovaManager.h"
 #include "Kestrova/Core/Utils.h"
 #include "Kestrova/Core/Validator.h"
+#include "Platform/Core/BindWeak.h"
 #include "Platform/Core/Object.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Text/Text.h"
@@ -143,10 +144,7 @@ bool ResendCodeTableViewCell::textFieldShouldChangeCharactersIn(ui::TextField& f
     auto newLength = current - range.length + static_cast<long>(platform::text::utf16Length(replacement));
     if (!Validator::isNumericCharacters(replacement)) return false;
     if (newLength == 0) separatorLine->setBackgroundColor(activeColor());
-    auto weak = platform::weakSelf(this);
-    platform::DispatchQueue::main().asyncAfter(checkDelay, [weak] {
-        if (auto self = weak.lock()) self->delayedCheck();
-    });
+    platform::DispatchQueue::main().asyncAfter(checkDelay, platform::bindWeak(this, &ResendCodeTableViewCell::delayedCheck));
     auto candidate = field.text() + replacement;
     if (platform::text::characterCount(candidate) <= completeLength) return true;
     field.setText(platform::text::prefix(candidate, completeLength));
