@@ -1,5 +1,11 @@
 #include "Platform/Analytics/AnalyticsTracker.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -17,19 +23,48 @@ std::mutex sharedMutex;
 std::shared_ptr<AnalyticsTracker> sharedTracker;
 std::shared_ptr<AnalyticsTracker> sharedOverride;
 
-std::optional<std::string> readVisitorIdentifier(const fs::path& file) {
-    std::ifstream in(file);
-    std::string text;
-    if (!in || !std::getline(in, text) || text.empty()) return std::nullopt;
-    return text;
+// The identifier is a UUID: text of any other shape in its file was cut short or damaged, and is not taken for one.
+bool isVisitorIdentifier(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
 }
 
+std::optional<std::string> readVisitorIdentifier(const fs::path& file) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;  // the first launch
+    std::string text;
+    std::getline(in, text);
+    if (isVisitorIdentifier(text)) return text;
+    consoleLine("Analytics: the visitor identifier in " + file.string() + " is damaged; a new one replaces it");
+    return std::nullopt;
+}
+
+// Written beside the file and renamed over it, so a kill or a full disk leaves the old file or the whole new one.
 void writeVisitorIdentifier(const fs::path& file, const std::string& identifier) {
     std::error_code error;
     fs::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::trunc);
-    out << identifier << '\n';
-    if (!out) consoleLine("Analytics: cannot keep the visitor identifier in " + file.string());
+    auto temporary = file;
+    temporary += ".tmp" + std::to_string(::getpid());
+    const std::string line = identifier + "\n";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool written = fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    int failure = written ? 0 : errno;
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+        written = false;
+        failure = errno;
+    }
+    if (written && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        written = false;
+        failure = errno;
+    }
+    if (written) return;
+    ::unlink(temporary.c_str());
+    consoleLine("Analytics: cannot keep the visitor identifier in " + file.string() + " (" + std::strerror(failure) +
+                "); the next launch makes a new one");
 }
 }  // namespace
 

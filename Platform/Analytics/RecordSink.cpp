@@ -26,7 +26,8 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-// A failing disk must not flood the console: only the first failure is reported.
+// A failing disk must not flood the console: a sink reports its first failure, and again only after a record got
+// through.
 void appendLine(const fs::path& file, const std::string& line, std::atomic<bool>& warned) {
     std::error_code ignored;
     fs::create_directories(file.parent_path(), ignored);
@@ -44,8 +45,12 @@ void appendLine(const fs::path& file, const std::string& line, std::atomic<bool>
     const bool written = fd >= 0 && writeAll(fd, cutShort ? "\n" + line : line);
     const int failure = errno;
     if (fd >= 0) ::close(fd);
-    if (!written && !warned.exchange(true))
-        consoleLine("Cannot append to " + file.string() + ": " + std::strerror(failure));
+    if (written) {
+        warned = false;
+    } else if (!warned.exchange(true)) {
+        consoleLine("Cannot append to " + file.string() + ": " + std::strerror(failure) +
+                    "; records are lost until it can be written again");
+    }
 }
 
 }  // namespace
@@ -55,16 +60,17 @@ std::shared_ptr<JsonLinesFileSink> JsonLinesFileSink::create(fs::path file) {
 }
 
 JsonLinesFileSink::JsonLinesFileSink(fs::path file)
-    : file_(std::move(file)), queue_(DispatchQueue::makeSerial("JsonLinesFileSink")) {}
+    : file_(std::move(file)),
+      queue_(DispatchQueue::makeSerial("JsonLinesFileSink")),
+      warned_(std::make_shared<std::atomic<bool>>(false)) {}
 
 JsonLinesFileSink::~JsonLinesFileSink() = default;
 
 void JsonLinesFileSink::append(const nlohmann::json& record) {
-    static std::atomic<bool> warned{false};
     // Serialised here, so the queue's block owns plain text; text that is not
     // UTF-8 gets replacement characters rather than losing the record.
     auto line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    queue_->async([file = file_, line = std::move(line)] { appendLine(file, line, warned); });
+    queue_->async([file = file_, line = std::move(line), warned = warned_] { appendLine(file, line, *warned); });
 }
 
 }  // namespace platform

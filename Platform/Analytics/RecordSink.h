@@ -5,6 +5,7 @@
 // in tests a list in memory (MemoryRecordSink). Records hold only what callers hand over: the
 // sinks add nothing and filter nothing. Thread-safe.
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,8 @@ public:
 private:
     std::filesystem::path file_;
     std::shared_ptr<DispatchQueue> queue_;
+    // Whether the last failure was reported; shared with the queued appends.
+    std::shared_ptr<std::atomic<bool>> warned_;
 };
 
 }  // namespace platform

@@ -114,6 +114,13 @@ bool DispatchQueue::isCurrent() const {
     return executor_->isCurrent();
 }
 
+bool DispatchQueue::stopBackgroundQueues(double seconds) {
+    auto& scheduler = Scheduler::shared();
+    return detail::QueueExecutor::stopAll([&scheduler] { scheduler.runDue(scheduler.clockNow()); }, seconds);
+}
+
+bool DispatchQueue::backgroundQueuesStopping() { return detail::QueueExecutor::stopping(); }
+
 bool DispatchQueue::isMainThread() {
     return std::this_thread::get_id() == Scheduler::shared().mainThread() &&
            !detail::QueueExecutor::anyCurrent();

@@ -61,6 +61,14 @@ public:
     bool isCurrent() const;
     static bool isMainThread();
 
+    // The end of the process, before its statics go: every background queue runs the blocks it holds and its
+    // threads are joined, while the main queue's due blocks still run (a background block may wait for one).
+    // Afterwards a block given to a background queue runs at once on the caller's thread. False when `seconds`
+    // passed first, a block still running.
+    static bool stopBackgroundQueues(double seconds);
+    // True once stopBackgroundQueues has begun: long background work may end early.
+    static bool backgroundQueuesStopping();
+
     DispatchQueue(std::string label, std::shared_ptr<detail::QueueExecutor> executor);
     DispatchQueue(const DispatchQueue&) = delete;
     DispatchQueue& operator=(const DispatchQueue&) = delete;

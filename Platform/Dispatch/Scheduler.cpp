@@ -2,6 +2,7 @@
 
 #include "Platform/Dispatch/MainThreadBlockObserver.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace platform {
@@ -173,14 +174,89 @@ void Scheduler::reset() {
 
 namespace detail {
 
-QueueExecutor::QueueExecutor(bool serial) : serial_(serial) {}
+namespace {
+// Every executor's state, so the end of the process can stop them all. Never destroyed: executors go in static
+// destructors too.
+struct Executors {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<void>> states;
+    bool stopped = false;
+};
+Executors& executors() {
+    static auto* all = new Executors();
+    return *all;
+}
+std::atomic<bool> stoppingAll{false};
+}  // namespace
+
+QueueExecutor::QueueExecutor(bool serial) : serial_(serial) {
+    auto& all = executors();
+    std::lock_guard lock(all.mutex);
+    if (all.stopped) {
+        state_->stopping = state_->closed = true;
+        return;
+    }
+    std::erase_if(all.states, [](const std::weak_ptr<void>& state) { return state.expired(); });
+    all.states.push_back(state_);
+}
+
+bool QueueExecutor::stopping() { return stoppingAll.load(); }
+
+bool QueueExecutor::stopAll(const std::function<void()>& whileWaiting, double seconds) {
+    stoppingAll = true;
+    std::vector<std::shared_ptr<State>> states;
+    {
+        auto& all = executors();
+        std::lock_guard lock(all.mutex);
+        all.stopped = true;
+        for (auto& weak : all.states)
+            if (auto state = std::static_pointer_cast<State>(weak.lock())) states.push_back(std::move(state));
+        all.states.clear();
+    }
+    for (auto& state : states) {
+        {
+            std::lock_guard lock(state->mutex);
+            state->stopping = true;
+        }
+        state->ready.notify_all();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (auto& state : states) {
+        for (;;) {
+            {
+                std::unique_lock lock(state->mutex);
+                if (state->finished.wait_for(lock, std::chrono::milliseconds(10), [&] { return state->running == 0; }))
+                    break;
+            }
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (whileWaiting) whileWaiting();
+        }
+    }
+    for (auto& state : states) {
+        std::vector<std::thread> workers;
+        std::deque<std::function<void()>> left;
+        {
+            std::lock_guard lock(state->mutex);
+            state->closed = true;
+            workers.swap(state->workers);
+            left.swap(state->pending);
+        }
+        for (auto& worker : workers) worker.join();
+        // Submitted after the last worker left its loop.
+        for (auto& block : left) {
+            CurrentExecutorScope scope(state.get());
+            block();
+        }
+    }
+    return true;
+}
 
 QueueExecutor::~QueueExecutor() {
     std::vector<std::thread> workers;
     {
         std::lock_guard lock(state_->mutex);
         state_->stopping = true;
-        workers.swap(workers_);
+        workers.swap(state_->workers);
     }
     state_->ready.notify_all();
     for (auto& worker : workers) {
@@ -195,13 +271,24 @@ QueueExecutor::~QueueExecutor() {
 }
 
 void QueueExecutor::submit(std::function<void()> block) {
+    bool closed;
     {
         std::lock_guard lock(state_->mutex);
-        state_->pending.push_back(std::move(block));
-        std::size_t wanted = serial_ ? 1 : std::max(2u, std::thread::hardware_concurrency());
-        if (workers_.size() < wanted && workers_.size() < state_->pending.size()) {
-            workers_.emplace_back([state = state_] { workerLoop(state); });
+        closed = state_->closed;
+        if (!closed) {
+            state_->pending.push_back(std::move(block));
+            std::size_t wanted = serial_ ? 1 : std::max(2u, std::thread::hardware_concurrency());
+            auto& workers = state_->workers;
+            if (!state_->stopping && workers.size() < wanted && workers.size() < state_->pending.size()) {
+                ++state_->running;
+                workers.emplace_back([state = state_] { workerLoop(state); });
+            }
         }
+    }
+    if (closed) {
+        // The process is ending and this queue's threads are gone.
+        runInline(block);
+        return;
     }
     state_->ready.notify_one();
 }
@@ -212,7 +299,11 @@ void QueueExecutor::workerLoop(const std::shared_ptr<State>& state) {
         {
             std::unique_lock lock(state->mutex);
             state->ready.wait(lock, [&] { return state->stopping || !state->pending.empty(); });
-            if (state->pending.empty()) return;
+            if (state->pending.empty()) {
+                --state->running;
+                state->finished.notify_all();
+                return;
+            }
             block = std::move(state->pending.front());
             state->pending.pop_front();
         }

@@ -113,21 +113,32 @@ public:
     static bool anyCurrent();
     bool serial() const { return serial_; }
 
+    // The end of the process: every queue runs what it holds to the end and its threads are joined, while
+    // `whileWaiting` runs on the calling thread now and then (a block may wait for the main queue). From then on
+    // a block runs on the thread that submits it, and no thread starts. False when `seconds` passed first.
+    static bool stopAll(const std::function<void()>& whileWaiting, double seconds);
+    // True once stopAll has begun: long work may end early.
+    static bool stopping();
+
 private:
     // What the worker threads read. They share it with the executor, so a worker whose block released the
     // last reference to its queue (and so destroyed the executor on its own thread) still finds it.
     struct State {
         std::mutex mutex;
         std::condition_variable ready;
+        std::condition_variable finished;
         std::deque<std::function<void()>> pending;
+        std::vector<std::thread> workers;
+        std::size_t running = 0;  // workers that have not left their loop
         bool stopping = false;
+        // Stopped for good: blocks run on the submitting thread.
+        bool closed = false;
     };
     static void workerLoop(const std::shared_ptr<State>& state);
 
     bool serial_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
     std::recursive_mutex exclusive_;
-    std::vector<std::thread> workers_;  // guarded by state_->mutex
 };
 
 }  // namespace detail

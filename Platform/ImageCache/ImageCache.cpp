@@ -1,6 +1,7 @@
 #include "Platform/ImageCache/ImageCache.h"
 
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -48,6 +50,21 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
+}
+
+// A store cut off by a kill leaves its temporary file ("<entry>.tmp<pid>-<n>") behind. Those of processes that
+// are gone are removed; another running instance's are its own.
+void removeStaleTemporaries(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const auto name = entry->path().filename().string();
+        const auto mark = name.rfind(".tmp");
+        if (mark == std::string::npos) continue;
+        const pid_t writer = static_cast<pid_t>(std::strtol(name.c_str() + mark + 4, nullptr, 10));
+        if (writer <= 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        fs::remove(entry->path(), ignored);
+    }
 }
 
 std::optional<std::vector<std::uint8_t>> readFile(const fs::path& path) {
@@ -175,6 +192,11 @@ void ImageCache::reportDiskFailure(const fs::path& file, const std::string& reas
                           "); images are kept in memory for this run only");
 }
 
+void ImageCache::reportDamagedEntry(const fs::path& file) {
+    if (reportedDamage_.exchange(true)) return;
+    platform::consoleLine("ImageCache: " + file.string() + " is no image; damaged entries are removed and drawn again");
+}
+
 void ImageCache::store(const std::shared_ptr<ui::Image>& image, const std::optional<std::vector<std::uint8_t>>& data,
                        const std::string& key, bool toDisk, const std::function<void()>& completion) {
     if (image) {
@@ -185,6 +207,13 @@ void ImageCache::store(const std::shared_ptr<ui::Image>& image, const std::optio
         const auto target = diskPath(key);
         std::error_code error;
         fs::create_directories(target.parent_path(), error);
+        bool sweep = false;
+        {
+            std::lock_guard lock(mutex_);
+            sweep = swept_ != target.parent_path();
+            if (sweep) swept_ = target.parent_path();
+        }
+        if (sweep) removeStaleTemporaries(target.parent_path());
         // A private temporary name, then a rename: a reader on another queue
         // sees the old file or the whole new one, never half of it.
         static std::atomic<std::uint64_t> counter{0};
@@ -228,10 +257,18 @@ std::shared_ptr<ui::Image> ImageCache::imageFromMemoryCache(const std::string& k
 }
 
 std::shared_ptr<ui::Image> ImageCache::imageFromDiskCache(const std::string& key) {
-    auto bytes = readFile(diskPath(key));
+    const auto file = diskPath(key);
+    auto bytes = readFile(file);
     if (!bytes) return nullptr;
     auto image = ui::Image::fromData(*bytes);
-    if (!image) return nullptr;
+    if (!image) {
+        // Damaged on disk (entries are put in place whole): it goes, so the entry is stored again rather than
+        // answered as cached.
+        reportDamagedEntry(file);
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        return nullptr;
+    }
     std::lock_guard lock(mutex_);
     // A store since the file was read holds a newer image (its file may not even be written yet): it stays.
     if (auto found = memory_.find(key); found != memory_.end()) {

@@ -8,6 +8,7 @@
 // text is a safe key. Safe to use from several queues at once. Not a
 // downloader: callers bring the images.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -76,6 +77,8 @@ public:
 
 private:
     static void reportDiskFailure(const std::filesystem::path& file, const std::string& reason);
+    // Once for each cache: every damaged entry is removed, the first is said.
+    void reportDamagedEntry(const std::filesystem::path& file);
     struct Entry {
         std::shared_ptr<ui::Image> image;
         std::size_t bytes = 0;
@@ -89,11 +92,14 @@ private:
 
     mutable std::mutex mutex_;
     std::filesystem::path folder_;
+    // The folder whose temporary files left by killed writers were last removed.
+    std::filesystem::path swept_;
     std::unordered_map<std::string, Entry> memory_;
     // Keys from the most recently used to the least.
     mutable std::list<std::string> uses_;
     std::size_t memoryBytes_ = 0;
     std::size_t memoryLimit_ = defaultMemoryLimitBytes;
+    std::atomic<bool> reportedDamage_{false};
 };
 
 }  // namespace platform

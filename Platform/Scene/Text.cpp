@@ -18,7 +18,7 @@ std::shared_ptr<Text> Text::create(std::string string, float extrusionDepth) {
 std::shared_ptr<Text> Text::create(const ui::AttributedString& string, float extrusionDepth) {
     auto text = create(string.string(), extrusionDepth);
     if (!string.runs().empty()) {
-        const auto& attributes = string.runs().front().attributes;
+        const auto& attributes = string.runs().front().attributes();
         if (attributes.font) text->setFont(*attributes.font);
         if (attributes.foregroundColor) text->firstMaterial()->setDiffuseContents(*attributes.foregroundColor);
     }

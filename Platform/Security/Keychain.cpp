@@ -41,10 +41,16 @@ std::optional<double> decodeDouble(const json& value) {
 }  // namespace
 
 Keychain& Keychain::standard() {
+    // Never destroyed: a thread may hold it, or a static's destructor reach it, while the process exits.
+    static Keychain* const standIn = new Keychain(StandsIn{});
+    return *standIn;
+}
+
+std::shared_ptr<Keychain> Keychain::inForce() {
     std::lock_guard lock(standardMutex);
-    if (standardOverride) return *standardOverride;
+    if (standardOverride) return standardOverride;
     if (!standardKeychain) standardKeychain = create(defaultServiceName);
-    return *standardKeychain;
+    return standardKeychain;
 }
 
 void Keychain::prepareStandard() {
@@ -184,13 +190,21 @@ Keychain::Keychain(std::string serviceName, std::unique_ptr<detail::KeychainStor
     if (secretService_) background_ = std::make_unique<Background>(*store_);
 }
 
+Keychain::Keychain(StandsIn) : serviceName_(defaultServiceName), secretService_(false), standsIn_(true) {}
+
 Keychain::~Keychain() = default;
 
+std::string Keychain::serviceName() const { return standsIn_ ? inForce()->serviceName() : serviceName_; }
+
+bool Keychain::usesSecretService() const { return standsIn_ ? inForce()->usesSecretService() : secretService_; }
+
 void Keychain::synchronize() {
+    if (standsIn_) return inForce()->synchronize();
     if (background_) background_->synchronize();
 }
 
 bool Keychain::store(const std::string& kind, const json& value, const std::string& key) {
+    if (standsIn_) return inForce()->store(kind, value, key);
     const json envelope = {{"kind", kind}, {"value", value}};
     // Text that is not UTF-8 cannot travel in JSON; it is stored with
     // replacement characters rather than refused.
@@ -203,6 +217,7 @@ bool Keychain::store(const std::string& kind, const json& value, const std::stri
 }
 
 std::optional<json> Keychain::read(const std::string& kind, const std::string& key) const {
+    if (standsIn_) return inForce()->read(kind, key);
     const auto text = background_ ? background_->read(key) : store_->read(key);
     if (!text) return std::nullopt;
     // An item of ours is always an envelope; anything else reads as nothing.
@@ -250,6 +265,7 @@ std::optional<bool> Keychain::boolForKey(const std::string& key) const {
 std::optional<json> Keychain::objectForKey(const std::string& key) const { return read("object", key); }
 
 bool Keychain::removeObject(const std::string& key) {
+    if (standsIn_) return inForce()->removeObject(key);
     if (background_) {
         background_->change(key, std::nullopt);
         return true;

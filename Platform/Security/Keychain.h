@@ -31,7 +31,11 @@ class PLATFORM_CORE_API Keychain final {
 public:
     static constexpr const char* defaultServiceName = "Kestrova";
 
-    // The app's keychain under defaultServiceName, made on first use.
+    // The app's keychain under defaultServiceName, made on first use, or the
+    // one a test put in its place. The reference stays good for the whole
+    // process: each call through it goes to the keychain in force at that
+    // call, which lasts at least until the call returns, so a thread may keep
+    // it while a setter replaces what it stands for.
     static Keychain& standard();
     // Opens the app's keychain on a thread of its own (the Secret Service's
     // session and first listing are D-Bus calls), so the main thread finds it
@@ -77,11 +81,15 @@ public:
     // (the app calls it when it goes to the background or quits).
     void synchronize();
 
-    const std::string& serviceName() const { return serviceName_; }
-    bool usesSecretService() const { return secretService_; }
+    std::string serviceName() const;
+    bool usesSecretService() const;
 
 private:
     class Background;
+    struct StandsIn {};
+    explicit Keychain(StandsIn);
+    // The keychain standard() stands for now.
+    static std::shared_ptr<Keychain> inForce();
 
     bool store(const std::string& kind, const nlohmann::json& value, const std::string& key);
     std::optional<nlohmann::json> read(const std::string& kind, const std::string& key) const;
@@ -89,6 +97,8 @@ private:
     std::string serviceName_;
     std::unique_ptr<detail::KeychainStore> store_;
     bool secretService_;
+    // Only standard()'s own object: it holds no items and forwards every call.
+    bool standsIn_ = false;
     // Declared last: it goes first, after saving what is pending to the store.
     std::unique_ptr<Background> background_;
 };

@@ -73,7 +73,7 @@ double kerning(const ui::Button& button) {
     auto title = button.attributedTitle(ui::ControlState::normal);
     if (!title) return 0;
     double kern = 0;
-    for (auto& run : title->runs()) kern = run.attributes.kern.value_or(0);
+    for (auto& run : title->runs()) kern = run.attributes().kern.value_or(0);
     return kern;
 }
 

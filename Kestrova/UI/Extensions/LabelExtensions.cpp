@@ -62,7 +62,7 @@ namespace {
 double lastRunKern(const std::optional<ui::AttributedString>& text) {
     if (!text) return 0;
     double kern = 0;
-    for (auto& run : text->runs()) kern = run.attributes.kern.value_or(0);
+    for (auto& run : text->runs()) kern = run.attributes().kern.value_or(0);
     return kern;
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Kestrova/UI/Viz/MarkerImageDrawing.h"
 #include "Kestrova/UI/Viz/VizImageCacheManager.h"
 #include "Platform/Core/Console.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 
 using markerdrawing::flipped;
 using markerdrawing::maskWithColor;
@@ -250,6 +251,8 @@ void VizStyleImageCreator::createBackgroundCategoryImages(ui::Size size, double 
             return shownFirst ? loadIntoMemory(options) : VizImageCacheManager::shared().hasImage(key(options));
         };
         for (auto category : allDomainCategories()) {
+            // The app is quitting: what is stored is whole, and the next launch draws the rest.
+            if (platform::DispatchQueue::backgroundQueuesStopping()) return;
             if (present(VizImageStyle::haloCircleCategorySelected(category, filter).options()) &&
                 present(VizImageStyle::haloCircleCategory(category, filter).options()) &&
                 present(VizImageStyle::haloCircleCategoryWithIcon(category, filter).options())) {

@@ -4,11 +4,15 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
+#include "Platform/Core/Console.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Foundation/Settings.h"
 #include "Platform/UI/App/GuiApplication.h"
@@ -82,7 +86,17 @@ MainRunLoop::~MainRunLoop() {
 
 int MainRunLoop::run() {
     QMetaObject::invokeMethod(qApp, [impl = impl_.get()] { impl->drain(); }, Qt::QueuedConnection);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Background work ends here, while the toolkit and every static it draws or writes with are still there:
+    // after main returns they go, in an order no thread that still runs could follow.
+    constexpr double patienceSeconds = 10;
+    if (!DispatchQueue::stopBackgroundQueues(patienceSeconds)) {
+        consoleLine("Quitting: background work still ran 10 s after the app was asked to quit; it ends with the "
+                    "process.");
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 void MainRunLoop::quit(int exitCode) { QCoreApplication::exit(exitCode); }

@@ -1,6 +1,8 @@
 #pragma once
 // The app's run loop: Qt's event loop on the main thread, waking our scheduler
 // with one precise timer and a thread-safe post. Quits on SIGINT and SIGTERM.
+// When it ends, every background queue finishes and its threads are joined
+// before run() returns, so none outlives the statics it uses.
 
 #include <memory>
 

@@ -59,11 +59,11 @@ std::vector<ParagraphLook> paragraphLooks(const AttributedString& text, const st
         int end = p + 1 < starts.size() ? starts[p + 1] : length;
         for (auto& run : text.runs()) {
             if (run.range.location >= end || run.range.location + run.range.length <= begin) continue;
-            if (!run.attributes.paragraphStyle) continue;
-            if (run.attributes.paragraphStyle->alignment != TextAlignment::natural)
-                looks[p].alignment = run.attributes.paragraphStyle->alignment;
-            looks[p].lineSpacing = run.attributes.paragraphStyle->lineSpacing;
-            looks[p].spacingAfter = run.attributes.paragraphStyle->paragraphSpacing;
+            if (!run.attributes().paragraphStyle) continue;
+            if (run.attributes().paragraphStyle->alignment != TextAlignment::natural)
+                looks[p].alignment = run.attributes().paragraphStyle->alignment;
+            looks[p].lineSpacing = run.attributes().paragraphStyle->lineSpacing;
+            looks[p].spacingAfter = run.attributes().paragraphStyle->paragraphSpacing;
         }
     }
     return looks;
@@ -81,11 +81,11 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
     TextAlignment alignment = style.alignment;
     double lineSpacing = 0;
     for (auto& run : text.runs()) {
-        formats.append({run.range.location, run.range.length, formatFor(run.attributes, style)});
-        if (run.attributes.paragraphStyle) {
-            if (run.attributes.paragraphStyle->alignment != TextAlignment::natural)
-                alignment = run.attributes.paragraphStyle->alignment;
-            lineSpacing = run.attributes.paragraphStyle->lineSpacing;
+        formats.append({run.range.location, run.range.length, formatFor(run.attributes(), style)});
+        if (run.attributes().paragraphStyle) {
+            if (run.attributes().paragraphStyle->alignment != TextAlignment::natural)
+                alignment = run.attributes().paragraphStyle->alignment;
+            lineSpacing = run.attributes().paragraphStyle->lineSpacing;
         }
     }
     layout_->setFormats(formats);

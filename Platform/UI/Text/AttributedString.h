@@ -1,6 +1,11 @@
 #pragma once
 // Text with attributes over UTF-16 ranges (font, colour, kerning, paragraph
 // style, links, image attachments). A plain value.
+//
+// Runs share their attribute sets: a set is immutable once made, and runs,
+// copies and substrings with the same attributes hold one set between them,
+// so a long document of many runs costs a few words a run rather than a whole
+// set of attributes each.
 
 #include <memory>
 #include <string>
@@ -15,14 +20,27 @@ class Image;
 
 class PLATFORM_UI_API AttributedString {
 public:
-    struct Run {
+    class Run {
+    public:
+        Run(TextRange range, std::shared_ptr<const TextAttributes> attributes);
         TextRange range;
-        TextAttributes attributes;
-        bool operator==(const Run&) const = default;
+        const TextAttributes& attributes() const { return *attributes_; }
+        const std::shared_ptr<const TextAttributes>& sharedAttributes() const { return attributes_; }
+        void setAttributes(std::shared_ptr<const TextAttributes> attributes);
+        bool hasAttributesOf(const Run& other) const {
+            return attributes_ == other.attributes_ || *attributes_ == *other.attributes_;
+        }
+        bool operator==(const Run& other) const { return range == other.range && hasAttributesOf(other); }
+
+    private:
+        std::shared_ptr<const TextAttributes> attributes_;  // never null
     };
 
     AttributedString() = default;
     explicit AttributedString(std::string text, TextAttributes attributes = {});
+    // The text with runs given in order (each holding its attributes, shared or not). Runs are clamped to the
+    // text; what no run covers takes no attributes, and neighbours with equal attributes merge.
+    static AttributedString withRuns(std::string text, std::vector<Run> runs);
     // A one-character string showing an image inline (U+FFFC).
     static AttributedString attachment(std::shared_ptr<Image> image, Rect bounds = {});
 

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -56,7 +58,7 @@ struct CharacterFormat {
     int foreground = -1;  // colour table indexes
     int background = -1;
     int highlight = 0;
-    bool operator==(const CharacterFormat&) const = default;
+    auto operator<=>(const CharacterFormat&) const = default;
 };
 
 struct ParagraphFormat {
@@ -64,7 +66,7 @@ struct ParagraphFormat {
     int spaceAfter = 0;   // twips
     int lineSpacing = 0;  // twips, or 240ths of a line with lineMultiple
     bool lineMultiple = false;
-    bool operator==(const ParagraphFormat&) const = default;
+    auto operator<=>(const ParagraphFormat&) const = default;
 };
 
 struct GroupState {
@@ -72,8 +74,9 @@ struct GroupState {
     CharacterFormat character;
     ParagraphFormat paragraph;
     int unicodeSkip = 1;
-    int field = -1;  // the field whose instruction or result this group holds
-    int link = -1;   // the field whose address the text links to; survives \plain
+    int field = -1;  // the open field whose instruction or result this group holds
+    int fieldsOpened = 0;  // the fields this group began, which end with it
+    int link = -1;   // the address the text links to; survives \plain
     bool ignorable = false;
     // A group of \upr alternatives: its plain group repeats the \ud group's Unicode text.
     bool alternatives = false;
@@ -87,17 +90,46 @@ struct FontEntry {
 
 struct Field {
     std::string instruction;
-    std::optional<std::string> link;
+    int link = -1;
     // The instruction is read at the field's first result: a document may repeat \fldrslt many times, and
     // reading the whole instruction again at each would take time quadratic in its length.
     bool instructionRead = false;
 };
 
-struct Piece {
-    std::string text;
+// A character format and the address it links to: what tells one piece of text from the next.
+struct Style {
     CharacterFormat format;
     int link = -1;
-    ParagraphFormat paragraph;  // set when its paragraph ends
+    auto operator<=>(const Style&) const = default;
+};
+
+// A piece of the text in one style, from its UTF-16 start to the next piece's. Its attribute set, a style in a
+// paragraph format, is known when its paragraph ends.
+struct Piece {
+    int start = 0;
+    std::uint32_t style = 0;
+    std::uint32_t attributeSet = 0;
+};
+
+// Equal values get one number, in the order they first come.
+template <typename Value>
+class Numbering {
+public:
+    std::size_t size() const { return values_.size(); }
+    const Value& operator[](std::uint32_t number) const { return *values_[number]; }
+    // The value's number; nothing when it is new and `room` is false.
+    std::optional<std::uint32_t> number(const Value& value, bool room) {
+        auto found = numbers_.find(value);
+        if (found != numbers_.end()) return found->second;
+        if (!room) return std::nullopt;
+        auto added = numbers_.emplace(value, static_cast<std::uint32_t>(values_.size())).first;
+        values_.push_back(&added->first);
+        return added->second;
+    }
+
+private:
+    std::map<Value, std::uint32_t> numbers_;
+    std::vector<const Value*> values_;  // the map's own keys
 };
 
 enum class Command {
@@ -407,7 +439,9 @@ std::optional<std::string> hyperlinkOf(const std::string& instruction) {
 
 class Reader {
 public:
-    explicit Reader(std::string_view input) : in_(input), maximumEntries_(4096 + input.size() / 16) {}
+    explicit Reader(std::string_view input)
+        : in_(input), maximumEntries_(4096 + input.size() / 16), maximumTableEntries_(1024 + input.size() / 256),
+          maximumLinkBytes_((64u << 10) + input.size()) {}
 
     std::optional<AttributedString> read() {
         while (pos_ < in_.size() && isSpace(in_[pos_])) ++pos_;
@@ -421,7 +455,12 @@ public:
                 break;
             case '}':
                 closeGroup();
-                if (stack_.empty()) return tooManyEntries_ ? std::nullopt : std::optional(build());
+                if (stack_.empty()) {
+                    if (tooManyEntries_) return std::nullopt;
+                    auto built = build();
+                    if (tooManyEntries_) return std::nullopt;
+                    return built;
+                }
                 break;
             case '\\': readControl(); break;
             case '\t': text('\t'); break;
@@ -445,6 +484,7 @@ private:
         GroupState next = stack_.empty() ? GroupState{} : state();
         next.ignorable = false;
         next.alternatives = false;
+        next.fieldsOpened = 0;
         if (!stack_.empty() && state().alternatives) next.destination = Destination::skipped;
         stack_.push_back(next);
         return true;
@@ -453,6 +493,8 @@ private:
     void closeGroup() {
         breakSequence();
         if (state().destination == Destination::fontTable) commitFont();
+        // Fields nest as groups do: the ones this group began are the last ones open.
+        for (int i = 0; i < state().fieldsOpened && !fields_.empty(); ++i) fields_.pop_back();
         stack_.pop_back();
     }
 
@@ -578,9 +620,10 @@ private:
             colorComponents_ = {-1, -1, -1};
             break;
         case Command::field:
-            if (!roomForEntry(fields_.size())) break;
+            if (!roomForEntry(fieldsSeen_++)) break;
             fields_.emplace_back();
             s.field = static_cast<int>(fields_.size()) - 1;
+            ++s.fieldsOpened;
             break;
         case Command::fldinst: s.destination = Destination::fieldInstruction; break;
         case Command::fldrslt:
@@ -588,10 +631,12 @@ private:
             if (s.field >= 0) {
                 auto& field = fields_[static_cast<std::size_t>(s.field)];
                 if (!field.instructionRead) {
-                    field.link = hyperlinkOf(field.instruction);
+                    if (auto address = hyperlinkOf(field.instruction))
+                        field.link = static_cast<int>(links_.number(*address, true).value_or(0));
                     field.instructionRead = true;
+                    std::string().swap(field.instruction);
                 }
-                if (field.link) s.link = s.field;
+                if (field.link >= 0) s.link = field.link;
             }
             break;
         case Command::upr: s.alternatives = true; break;
@@ -725,16 +770,13 @@ private:
         case Destination::body: {
             if (s.character.hidden) return;
             lastParagraph_ = s.paragraph;
-            bool extend = pieces_.size() > paragraphStart_ && pieces_.back().format == s.character &&
-                          pieces_.back().link == s.link;
-            if (!extend) {
-                if (!roomForEntry(pieces_.size())) return;
-                pieces_.push_back({{}, s.character, s.link, {}});
-            }
-            platform::text::appendUTF8(pieces_.back().text, code);
+            bodyCharacter(code, Style{s.character, s.link});
             break;
         }
-        case Destination::fontTable: platform::text::appendUTF8(fontEntry_.name, code); break;
+        case Destination::fontTable:
+            // No face has a name this long; the rest of one is noise that would only be copied around.
+            if (fontEntry_.name.size() < maximumFontName) platform::text::appendUTF8(fontEntry_.name, code);
+            break;
         case Destination::fieldInstruction:
             if (s.field >= 0) platform::text::appendUTF8(fields_[static_cast<std::size_t>(s.field)].instruction, code);
             break;
@@ -749,17 +791,68 @@ private:
         endParagraph(state().paragraph);
     }
 
+    void bodyCharacter(char32_t code, const Style& style) {
+        // The text engine drops a byte order mark that opens the text, so the pieces must not count it.
+        if (code == U'\uFEFF' && text_.empty()) return;
+        if (!currentStyle_ || styles_[*currentStyle_] != style) {
+            currentStyle_ = styles_.number(style, styles_.size() < maximumTableEntries_);
+            if (!currentStyle_) {
+                tooManyEntries_ = true;
+                return;
+            }
+        }
+        bool extend = pieces_.size() > paragraphStart_ && pieces_.back().style == *currentStyle_;
+        if (!extend) {
+            if (!roomForEntry(pieces_.size())) return;
+            pieces_.push_back({length_, *currentStyle_, 0});
+        }
+        platform::text::appendUTF8(text_, code);
+        length_ += code >= 0x10000 ? 2 : 1;
+    }
+
     void endParagraph(const ParagraphFormat& format) {
-        for (std::size_t i = paragraphStart_; i < pieces_.size(); ++i) pieces_[i].paragraph = format;
+        if (paragraphStart_ < pieces_.size()) {
+            auto paragraph = paragraphs_.number(format, paragraphs_.size() < maximumTableEntries_);
+            if (!paragraph) {
+                tooManyEntries_ = true;
+                return;
+            }
+            for (std::size_t i = paragraphStart_; i < pieces_.size(); ++i) {
+                auto set = attributeSetOf(pieces_[i].style, *paragraph);
+                if (!set) return;
+                pieces_[i].attributeSet = *set;
+            }
+        }
         paragraphStart_ = pieces_.size();
     }
 
-    // Each run of text, field, font and colour costs a few hundred bytes, and a run can be had for four bytes of
-    // input ("\\b a"): past a few thousand, a document that has more than one for each 16 bytes is refused, which
-    // keeps what the reader holds within a small multiple of its input. Real documents change their formatting
-    // less often: a bold phrase in every sentence is one change in thirty bytes.
+    // Each set becomes one TextAttributes, which copies its address: the copies count against a budget, so a
+    // long address in many styles cannot cost more than the document.
+    std::optional<std::uint32_t> attributeSetOf(std::uint32_t style, std::uint32_t paragraph) {
+        auto known = attributeSets_.size();
+        auto set = attributeSets_.number({style, paragraph}, known < maximumTableEntries_);
+        if (set && attributeSets_.size() > known) {
+            int link = styles_[style].link;
+            if (link >= 0) linkBytes_ += links_[static_cast<std::uint32_t>(link)].size();
+            if (linkBytes_ > maximumLinkBytes_) set.reset();
+        }
+        if (!set) tooManyEntries_ = true;
+        return set;
+    }
+
+    // A run of text or a field can be had for four bytes of input ("\\b a"): past a few thousand, a document
+    // that has more than one for each 16 bytes is refused. Real documents change their formatting less often: a
+    // bold phrase in every sentence is one change in thirty bytes. Fonts, colours and the distinct attribute sets
+    // cost more each and real documents have a few dozen; past a thousand, more than one for each 256 bytes is
+    // refused. So what the reader holds stays within a small multiple of its input.
     bool roomForEntry(std::size_t count) {
         if (count < maximumEntries_) return true;
+        tooManyEntries_ = true;
+        return false;
+    }
+
+    bool roomForTableEntry(std::size_t count) {
+        if (count < maximumTableEntries_) return true;
         tooManyEntries_ = true;
         return false;
     }
@@ -768,14 +861,15 @@ private:
         auto& name = fontEntry_.name;
         while (!name.empty() && name.back() == ' ') name.pop_back();
         while (!name.empty() && name.front() == ' ') name.erase(name.begin());
-        if ((!name.empty() || fontEntry_.charset >= 0 || fontEntry_.codePage > 0) && roomForEntry(fonts_.size()))
+        if ((!name.empty() || fontEntry_.charset >= 0 || fontEntry_.codePage > 0) &&
+            (fonts_.count(fontIndex_) || roomForTableEntry(fonts_.size())))
             fonts_[fontIndex_] = fontEntry_;
         fontEntry_ = {};
     }
 
     void commitColor() {
         auto& [r, g, b] = colorComponents_;
-        if (!roomForEntry(colors_.size())) return;
+        if (!roomForTableEntry(colors_.size())) return;
         if (r < 0 && g < 0 && b < 0) colors_.push_back(std::nullopt);  // the automatic colour
         else colors_.push_back(Color::rgb((std::max(r, 0) << 16) | (std::max(g, 0) << 8) | std::max(b, 0)));
         colorComponents_ = {-1, -1, -1};
@@ -803,8 +897,8 @@ private:
         return style;
     }
 
-    TextAttributes attributes(const Piece& piece) {
-        const CharacterFormat& f = piece.format;
+    TextAttributes attributes(const Style& style, const ParagraphFormat& paragraph) {
+        const CharacterFormat& f = style.format;
         TextAttributes a;
         auto font = fonts_.find(f.font < 0 ? defaultFont_ : f.font);
         a.font = fontMatcher_.font(font == fonts_.end() ? std::string() : font->second.name, f.bold, f.italic,
@@ -814,24 +908,40 @@ private:
         a.backgroundColor = f.highlight > 0 ? color(f.highlight) : color(f.background);
         if (f.underline) a.underlineStyle = f.underline;
         if (f.strike) a.strikethroughStyle = 1;
-        if (piece.link >= 0) a.link = fields_[static_cast<std::size_t>(piece.link)].link;
-        a.paragraphStyle = paragraphStyle(piece.paragraph);
+        if (style.link >= 0) a.link = links_[static_cast<std::uint32_t>(style.link)];
+        a.paragraphStyle = paragraphStyle(paragraph);
         return a;
     }
 
     AttributedString build() {
         if (highSurrogate_) {
             highSurrogate_ = 0;
-            pieces_.push_back({"\xEF\xBF\xBD", {}, -1, {}});
+            bodyCharacter(U'\uFFFD', Style{});
         }
         endParagraph(lastParagraph_);
-        AttributedString out;
-        for (auto& piece : pieces_) out.append(AttributedString(std::move(piece.text), attributes(piece)));
-        return out;
+        if (tooManyEntries_) return {};
+        std::vector<std::shared_ptr<const TextAttributes>> sets;
+        sets.reserve(attributeSets_.size());
+        for (std::uint32_t i = 0; i < attributeSets_.size(); ++i) {
+            auto [style, paragraph] = attributeSets_[i];
+            sets.push_back(std::make_shared<const TextAttributes>(attributes(styles_[style], paragraphs_[paragraph])));
+        }
+        std::vector<AttributedString::Run> runs;
+        runs.reserve(pieces_.size());
+        for (std::size_t i = 0; i < pieces_.size(); ++i) {
+            int end = i + 1 < pieces_.size() ? pieces_[i + 1].start : length_;
+            runs.emplace_back(TextRange{pieces_[i].start, end - pieces_[i].start}, sets[pieces_[i].attributeSet]);
+        }
+        std::vector<Piece>().swap(pieces_);
+        return AttributedString::withRuns(std::move(text_), std::move(runs));
     }
+
+    static constexpr std::size_t maximumFontName = 256;
 
     std::string_view in_;
     std::size_t maximumEntries_;
+    std::size_t maximumTableEntries_;
+    std::size_t maximumLinkBytes_;
     bool tooManyEntries_ = false;
     std::size_t pos_ = 0;
     std::vector<GroupState> stack_;
@@ -845,7 +955,16 @@ private:
     int fontIndex_ = 0;
     std::vector<std::optional<Color>> colors_;
     std::array<int, 3> colorComponents_ = {-1, -1, -1};
-    std::vector<Field> fields_;
+    std::vector<Field> fields_;  // the open ones, outermost first
+    std::size_t fieldsSeen_ = 0;
+    Numbering<std::string> links_;
+    Numbering<Style> styles_;
+    std::optional<std::uint32_t> currentStyle_;
+    Numbering<ParagraphFormat> paragraphs_;
+    Numbering<std::pair<std::uint32_t, std::uint32_t>> attributeSets_;  // a style in a paragraph format
+    std::size_t linkBytes_ = 0;
+    std::string text_;
+    int length_ = 0;  // of text_, in UTF-16 units
     std::vector<Piece> pieces_;
     std::size_t paragraphStart_ = 0;
     ParagraphFormat lastParagraph_;

@@ -20,8 +20,10 @@ class PLATFORM_UI_API RichTextReader {
 public:
     // The styled text of an RTF document, or nothing when the text is not RTF ("{\rtf" first, after any white
     // space), ends before its outermost group closes, nests groups deeper than any real document does, or changes
-    // its formatting far more often than one does (past a few thousand runs, fields, fonts or colours, more than
-    // one for each 16 bytes). Anything after the outermost group is ignored. Never throws for bad input.
+    // its formatting far more often than one does (past a few thousand runs or fields, more than one for each 16
+    // bytes; past a thousand fonts, colours or distinct formats, more than one for each 256 bytes). What it holds
+    // stays within a small multiple of the document. Anything after the outermost group is ignored. Never throws
+    // for bad input.
     static std::optional<ui::AttributedString> read(std::string_view rtf);
 };
 

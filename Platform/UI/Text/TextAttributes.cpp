@@ -7,7 +7,48 @@
 
 namespace ui::text16 {
 
-int length(const std::string& utf8) { return static_cast<int>(detail::qs(utf8).size()); }
+// Counted without converting, for a long text's conversion would cost twice its size: valid UTF-8 has one unit a
+// code point, two above the Basic Multilingual Plane, and the decoder drops a byte order mark that opens the
+// text. Anything else is left to the decoder's own replacement rules.
+int length(const std::string& utf8) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    std::size_t at = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
+    long long units = 0;
+    auto decoded = [&] { return static_cast<int>(detail::qs(utf8).size()); };
+    while (at < size) {
+        const unsigned char lead = bytes[at];
+        if (lead < 0x80) {
+            ++units;
+            ++at;
+            continue;
+        }
+        int following;
+        char32_t code;
+        if ((lead & 0xE0) == 0xC0) {
+            following = 1;
+            code = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            following = 2;
+            code = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            following = 3;
+            code = lead & 0x07;
+        } else {
+            return decoded();
+        }
+        if (size - at <= static_cast<std::size_t>(following)) return decoded();
+        for (int k = 1; k <= following; ++k) {
+            if ((bytes[at + k] & 0xC0) != 0x80) return decoded();
+            code = (code << 6) | (bytes[at + k] & 0x3F);
+        }
+        static constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        if (code < least[following] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return decoded();
+        units += code >= 0x10000 ? 2 : 1;
+        at += static_cast<std::size_t>(following) + 1;
+    }
+    return static_cast<int>(units);
+}
 
 namespace {
 TextRange clamped(const QString& s, TextRange r) {

@@ -46,7 +46,7 @@ void TextView::setTextColor(const Color& color) {
 AttributedString TextView::shown() const {
     AttributedString out = text_;
     for (auto& run : text_.runs())
-        if (run.attributes.link) out.addAttributes(linkTextAttributes, run.range);
+        if (run.attributes().link) out.addAttributes(linkTextAttributes, run.range);
     return out;
 }
 

@@ -1,5 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
 #include "Kestrova/App/KestrovaMain.h"
 #include "Kestrova/Core/Messaging/Messaging.h"
 #include "Kestrova/Core/Messaging/MessagingMock.h"
@@ -90,5 +100,58 @@ TEST(KestrovaExit, QuittingOnTheMockBackEndIsClean) {
                 std::exit(onTheMock ? 0 : 3);
             },
             ::testing::ExitedWithCode(0), "");
+    }
+}
+
+// Quitting within a second of launch, while the welcome screen still draws the sphere's images on a queue of its
+// own: the app is started as a person starts it (its own executable, on the mock, offscreen, with a home of its
+// own and no keyring) and asked to quit by SIGTERM at a random moment of its first second, ten times. Each exit
+// is clean, which the sanitizers of the test build watch: they end the app with a status of their own when an
+// object already gone is reached.
+TEST(KestrovaExit, QuittingWithinASecondOfLaunchIsClean) {
+    const auto app = std::filesystem::current_path() / "Kestrova";
+    ASSERT_TRUE(std::filesystem::exists(app)) << app;
+    std::mt19937 random(57);
+    std::uniform_int_distribution<int> delayMilliseconds(300, 1000);
+    for (int run = 0; run < 10; ++run) {
+        testsupport::TemporaryFolder home;
+        const auto log = home.path() / "console.log";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+                ::setenv(variable, (home.path() / variable).c_str(), 1);
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestrova-bus", 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            // The console and the sanitizers' reports, in one file.
+            if (!std::freopen(log.c_str(), "w", stdout) || ::dup2(::fileno(stdout), STDERR_FILENO) < 0) ::_exit(126);
+            ::execl(app.c_str(), app.c_str(),
+                    "kestrova://start?storyboardName=Welcome&viewControllerId=WelcomeViewControllerID"
+                    "&needsNavigationController=true",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(child, 0);
+        // Timed from the app's first console line (it says it has no keyring), so a slow start on a busy machine
+        // still quits inside the app's first second rather than before it could take the signal.
+        const auto began = std::chrono::steady_clock::now();
+        auto saidSomething = [&] {
+            std::error_code missing;
+            const auto size = std::filesystem::file_size(log, missing);
+            return !missing && size > 0;
+        };
+        while (!saidSomething() && std::chrono::steady_clock::now() - began < std::chrono::seconds(60))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int delay = delayMilliseconds(random);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        ::kill(child, SIGTERM);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        std::stringstream console;
+        console << std::ifstream(log).rdbuf();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "quit " << delay << " ms in, run " << run << ": "
+            << (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                  : "signal " + std::to_string(WTERMSIG(status)))
+            << "\n" << console.str().substr(console.str().size() > 6000 ? console.str().size() - 6000 : 0);
     }
 }

@@ -132,7 +132,7 @@ TEST(Appearance, StyleTextPutsTheDefinitionOnTheWholeText) {
                                            Style::corvaneBody, 4);
     auto text = appearance.styleText("Héllo", definition);
     ASSERT_EQ(text.runs().size(), 1u);
-    auto& attributes = text.runs().front().attributes;
+    auto& attributes = text.runs().front().attributes();
     EXPECT_EQ(text.runs().front().range, (ui::TextRange{0, 5}));
     EXPECT_EQ(attributes.font, appFont(DefaultFont::bold, 15));
     EXPECT_EQ(attributes.foregroundColor, red);
@@ -149,9 +149,9 @@ TEST(Appearance, ExtraAttributesReplaceTheDefinitionsCustomOnes) {
     auto& appearance = Appearance::shared();
     Appearance::StyleDefinition underlined(DefaultFont::regular, 12, red, 0, std::nullopt, std::nullopt, 0,
                                            attributes(std::nullopt, std::nullopt, std::nullopt, 1));
-    EXPECT_EQ(appearance.styleText("a", underlined).runs().front().attributes.underlineStyle, 1);
+    EXPECT_EQ(appearance.styleText("a", underlined).runs().front().attributes().underlineStyle, 1);
     // An explicit empty set still stands in for the custom attributes.
-    EXPECT_EQ(appearance.styleText("a", underlined, ui::TextAttributes{}).runs().front().attributes.underlineStyle,
+    EXPECT_EQ(appearance.styleText("a", underlined, ui::TextAttributes{}).runs().front().attributes().underlineStyle,
               std::nullopt);
 
     ui::ParagraphStyle lineHeight;
@@ -162,7 +162,7 @@ TEST(Appearance, ExtraAttributesReplaceTheDefinitionsCustomOnes) {
         appearance.styleText("a", underlined, attributes(font, std::nullopt, lineHeight))
             .runs()
             .front()
-            .attributes;
+            .attributes();
     EXPECT_EQ(styled.font, font);
     EXPECT_EQ(styled.paragraphStyle, lineHeight);
     EXPECT_EQ(styled.foregroundColor, red);
@@ -200,10 +200,10 @@ TEST(Appearance, SignUpPromptColoursTwoRunsInTheBoldFace) {
     auto text = Appearance::shared().styleSignUpButtonText(prompt);
     ASSERT_EQ(text.runs().size(), 2u);
     EXPECT_EQ(text.runs()[0].range, (ui::TextRange{0, 23}));
-    EXPECT_EQ(text.runs()[0].attributes.foregroundColor, ui::Color::rgba(1, 1, 1, 1));
+    EXPECT_EQ(text.runs()[0].attributes().foregroundColor, ui::Color::rgba(1, 1, 1, 1));
     EXPECT_EQ(text.runs()[1].range, (ui::TextRange{23, 7}));
-    EXPECT_EQ(text.runs()[1].attributes.foregroundColor, palette::azure());
-    for (auto& run : text.runs()) EXPECT_EQ(run.attributes.font, appFont(DefaultFont::bold, 14));
+    EXPECT_EQ(text.runs()[1].attributes().foregroundColor, palette::azure());
+    for (auto& run : text.runs()) EXPECT_EQ(run.attributes().font, appFont(DefaultFont::bold, 14));
 
     // A shorter text is coloured as far as it goes.
     auto shortText = Appearance::shared().styleSignUpButtonText("Sign up");

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "Platform/Dispatch/DispatchQueue.h"
@@ -201,6 +207,43 @@ TEST_F(RealThreadQueue, AWorkItemCancelledWhileAnotherThreadPerformsItIsSafe) {
 
 // The app's run loop hands the scheduler a waker that reaches the loop through a plain pointer; the loop clears
 // it as it goes. A post from another thread at that moment must not be inside the old waker afterwards.
+// The end of the process, in a child of its own (the stop is for good): what the queues hold runs to its end,
+// a block waiting for the main queue gets its answer while the stop waits, every queue's thread is gone, and a
+// block given afterwards runs at once on the caller's thread.
+TEST_F(RealThreadQueue, StoppingTheBackgroundQueuesRunsWhatTheyHoldAndJoinsTheirThreads) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto serial = DispatchQueue::makeSerial("com.kestrova.test.stop");
+            std::atomic<int> ran{0};
+            std::atomic<bool> answered{false};
+            std::mutex mutex;
+            std::set<pid_t> workers;  // the kernel's ids of the threads that ran the blocks
+            auto note = [&] {
+                std::lock_guard lock(mutex);
+                workers.insert(static_cast<pid_t>(::syscall(SYS_gettid)));
+                ++ran;
+            };
+            serial->async([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                DispatchQueue::main().sync([&] { answered = true; });
+                note();
+            });
+            for (int i = 0; i < 100; ++i) serial->async(note);
+            for (int i = 0; i < 8; ++i) DispatchQueue::global().async(note);
+            const bool stopped = DispatchQueue::stopBackgroundQueues(10);
+            bool joined = !workers.empty();
+            for (pid_t worker : workers) joined = joined && !std::filesystem::exists("/proc/self/task/" + std::to_string(worker));
+            auto caller = std::this_thread::get_id();
+            std::thread::id ranOn;
+            serial->async([&] { ranOn = std::this_thread::get_id(); });
+            std::cerr << "stopped " << stopped << ", ran " << ran << ", answered " << answered << ", joined "
+                      << joined << ", afterwards on the caller " << (ranOn == caller);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "stopped 1, ran 109, answered 1, joined 1, afterwards on the caller 1");
+}
+
 TEST(Scheduler, AReplacedWakerIsNeverInsideACallAfterwards) {
     auto& scheduler = platform::Scheduler::shared();
     std::atomic<bool> replaced{false};

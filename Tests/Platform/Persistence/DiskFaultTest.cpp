@@ -19,7 +19,10 @@
 #include <string>
 #include <thread>
 
+#include "Platform/Analytics/AnalyticsTracker.h"
 #include "Platform/Analytics/RecordSink.h"
+#include "Platform/Analytics/Testing/MemoryRecordSink.h"
+#include "Platform/Core/Console.h"
 #include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/Dispatch/Scheduler.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -103,6 +106,17 @@ std::vector<std::string> linesOf(const fs::path& file) {
     return lines;
 }
 
+int countTemporaries(const fs::path& folder) {
+    int count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        count += entry.path().filename().string().find(".tmp") != std::string::npos ? 1 : 0;
+    return count;
+}
+
+std::shared_ptr<platform::AnalyticsTracker> trackerWithVisitorFile(const fs::path& file) {
+    return platform::AnalyticsTracker::create(std::make_shared<platform::testing::MemoryRecordSink>(), file);
+}
+
 void expectChild(int status) {
     if (status == cannotMount) GTEST_SKIP() << "no mount namespace for a small file system on this machine";
     EXPECT_EQ(status, 0);
@@ -184,6 +198,50 @@ TEST(DiskFaults, RecordsOnAFullDiskKeepTheLinesBefore) {
             return 2;
         return 0;
     }));
+}
+
+// In a folder that became read-only the analytics and crash records already written stay as they are, and the
+// first record that cannot be appended says so, once; the visitor identifier saved before still reads, and one
+// that cannot be kept is said once too.
+TEST(DiskFaults, RecordsInAReadOnlyFolderKeepWhatWasSaved) {
+    expectChild(withSmallDisk(256 * 1024, [](const fs::path& disk) {
+        const auto records = disk / "analytics.jsonl";
+        const auto visitor = disk / "analytics-visitor";
+        const auto saved = trackerWithVisitorFile(visitor)->visitorIdentifier();
+        platform::JsonLinesFileSink::create(records)->append({{"record", "before"}});
+        if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return cannotMount;
+        platform::testing::ConsoleCapture console;
+        {
+            auto sink = platform::JsonLinesFileSink::create(records);
+            for (int i = 0; i < 5; ++i) sink->append({{"record", i}});
+        }
+        if (countContaining(console.lines(), "Cannot append") != 1) return 1;
+        if (linesOf(records) != std::vector<std::string>{R"({"record":"before"})"}) return 2;
+        if (trackerWithVisitorFile(visitor)->visitorIdentifier() != saved) return 3;
+        const auto unsaved = trackerWithVisitorFile(disk / "another-visitor");
+        if (unsaved->visitorIdentifier() != unsaved->visitorIdentifier()) return 4;
+        if (countContaining(console.lines(), "cannot keep the visitor identifier") != 1) return 5;
+        return 0;
+    }));
+}
+
+// A visitor identifier file cut short or damaged is not taken for an identifier: the launch says so once and
+// keeps a whole new one, which the next launch reads.
+TEST(DiskFaults, ADamagedVisitorIdentifierIsReplacedAndSaidOnce) {
+    testsupport::TemporaryFolder folder;
+    const auto visitor = folder.path() / "analytics-visitor";
+    const auto whole = trackerWithVisitorFile(visitor)->visitorIdentifier();
+    for (const std::string damaged : {whole.substr(0, 20), std::string(), std::string("\0\0\0\0", 4), whole + "x"}) {
+        std::ofstream(visitor, std::ios::binary | std::ios::trunc) << damaged;
+        platform::testing::ConsoleCapture console;
+        const auto replaced = trackerWithVisitorFile(visitor)->visitorIdentifier();
+        EXPECT_NE(replaced, damaged);
+        EXPECT_EQ(replaced.size(), whole.size());
+        EXPECT_EQ(countContaining(console.lines(), "is damaged"), 1) << damaged.size() << " bytes";
+        EXPECT_EQ(trackerWithVisitorFile(visitor)->visitorIdentifier(), replaced);
+        EXPECT_EQ(countContaining(console.lines(), "is damaged"), 1);
+    }
+    EXPECT_EQ(countTemporaries(folder.path()), 0);
 }
 
 // The process killed with SIGKILL at random points while it saves settings and appends records, 200 times:
@@ -317,6 +375,99 @@ TEST(DiskFaults, ImagesOnAFullDiskKeepWhatWasStored) {
             if (entry.path().string().find(".tmp") != std::string::npos) return 4;
         return 0;
     }));
+}
+
+// The image cache in a folder that became read-only: what was stored before still reads, a new image stays in
+// memory for the run, the failure is said once, and nothing is left half written.
+TEST(DiskFaults, ImagesInAReadOnlyFolderKeepWhatWasStored) {
+    expectChild(withSmallDisk(512 * 1024, [](const fs::path& disk) {
+        auto image = ui::Image::filled({64, 64}, ui::Color::redColor());
+        platform::ImageCache(disk).store(image, image->pngData(), "before");
+        if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return cannotMount;
+        platform::testing::ConsoleCapture console;
+        platform::ImageCache cache(disk);
+        if (!cache.imageFromDiskCache("before")) return 1;
+        auto later = ui::Image::filled({32, 32}, ui::Color::blueColor());
+        cache.store(later, later->pngData(), "during");
+        cache.store(later, later->pngData(), "during again");
+        if (cache.imageFromMemoryCache("during") != later) return 2;
+        if (countContaining(console.lines(), "could not save") != 1) return 3;
+        if (countTemporaries(disk) != 0 || fs::exists(cache.diskPath("during"))) return 4;
+        return 0;
+    }));
+}
+
+// An entry damaged on disk, whole or cut short, reads as no image: it is said once and removed, so the cache no
+// longer answers that it holds it and the entry is drawn and stored again.
+TEST(DiskFaults, ADamagedImageEntryIsRemovedAndSaidOnce) {
+    testsupport::TemporaryFolder folder;
+    auto image = ui::Image::filled({64, 64}, ui::Color::redColor());
+    const auto png = image->pngData();
+    platform::testing::ConsoleCapture console;
+    platform::ImageCache cache(folder.path());
+    const std::vector<std::vector<std::uint8_t>> damaged = {
+        {png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2)},
+        {png.begin(), png.begin() + 8},
+        std::vector<std::uint8_t>(png.size(), 0),
+    };
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        const auto key = "damaged " + std::to_string(i);
+        std::ofstream(cache.diskPath(key), std::ios::binary)
+            .write(reinterpret_cast<const char*>(damaged[i].data()), static_cast<std::streamsize>(damaged[i].size()));
+        EXPECT_FALSE(cache.imageFromDiskCache(key)) << i;
+        EXPECT_FALSE(cache.isCached(key)) << i;
+        cache.store(image, png, key);
+        cache.clearMemory();
+        EXPECT_TRUE(cache.imageFromDiskCache(key)) << i;
+    }
+    EXPECT_EQ(countContaining(console.lines(), "is no image"), 1);
+}
+
+// Killed while it stores images, 200 times: each next launch decodes every entry the writer had stored, finds
+// no entry file that is not a whole image, and its first store clears the temporary files the kills left.
+TEST(DiskFaults, KilledMidStoreTheImageCacheKeepsWhatWasStored) {
+    testsupport::TemporaryFolder folder;
+    std::mt19937 random(575757);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 20000);
+    auto marker = ui::Image::filled({16, 16}, ui::Color::greenColor());
+    std::int64_t stored = -1;
+    for (int kill = 0; kill < 200; ++kill) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeEnds[0]);
+            platform::ImageCache cache(folder.path());
+            for (std::int64_t i = stored + 1;; ++i) {
+                auto image = ui::Image::filled({200, 200 + static_cast<double>(i % 50)}, ui::Color::blueColor());
+                cache.store(image, image->pngData(), "image " + std::to_string(i));
+                [[maybe_unused]] auto written = ::write(pipeEnds[1], &i, sizeof i);
+            }
+        }
+        ::close(pipeEnds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        for (std::int64_t reported = 0; ::read(pipeEnds[0], &reported, sizeof reported) == sizeof reported;)
+            stored = std::max(stored, reported);
+        ::close(pipeEnds[0]);
+
+        platform::testing::ConsoleCapture console;
+        platform::ImageCache next(folder.path());
+        if (stored >= 0) ASSERT_TRUE(next.imageFromDiskCache("image " + std::to_string(stored))) << "after kill " << kill;
+        next.store(marker, marker->pngData(), "launch " + std::to_string(kill));
+        ASSERT_EQ(countTemporaries(folder.path()), 0) << "after kill " << kill;
+        ASSERT_TRUE(console.lines().empty()) << "after kill " << kill << ": " << console.lines().front();
+    }
+    EXPECT_GT(stored, 50) << "the writer hardly ever got to store";
+    for (std::int64_t i = 0; i <= stored; ++i)
+        EXPECT_TRUE(platform::ImageCache(folder.path()).imageFromDiskCache("image " + std::to_string(i))) << i;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        EXPECT_TRUE(ui::Image::fromData(bytes)) << entry.path();
+    }
 }
 
 // Killed while it saves objects, 200 times: each next launch opens the store and finds every saved object.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -171,6 +172,36 @@ TEST(Keychain, TheLaunchThreadNeverUsesAKeychainASetterReplaces) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A thread keeps what standard() gave it while the test puts another keychain in place and drops the first. The
+// first use and the drop are ordered by nothing (a relaxed flag only says the use is over), so the race detector
+// sees a keychain freed under a thread that used it unless that use held it; the second use comes after the drop
+// and must reach the new keychain, not the freed one.
+TEST(Keychain, AThreadKeepsAWorkingStandardKeychainWhileASetterReplacesIt) {
+    auto first = Keychain::createInMemory("first");
+    auto second = Keychain::createInMemory("second");
+    first->set("one", "key");
+    second->set("two", "key");
+    platform::testing::setStandardKeychain(first);
+    std::atomic<bool> used{false};
+    std::atomic<bool> replaced{false};
+    std::optional<std::string> before, after;
+    std::thread user([&] {
+        auto& keychain = Keychain::standard();
+        before = keychain.stringForKey("key");
+        used.store(true, std::memory_order_relaxed);
+        while (!replaced.load(std::memory_order_acquire)) std::this_thread::yield();
+        after = keychain.stringForKey("key");
+    });
+    while (!used.load(std::memory_order_relaxed)) std::this_thread::yield();
+    platform::testing::setStandardKeychain(second);
+    first.reset();
+    replaced.store(true, std::memory_order_release);
+    user.join();
+    platform::testing::setStandardKeychain(nullptr);
+    EXPECT_EQ(before, "one");
+    EXPECT_EQ(after, "two");
 }
 
 // Runs in a fresh child process: the bus connection is made once per process,

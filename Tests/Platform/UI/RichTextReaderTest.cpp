@@ -230,7 +230,8 @@ TEST(RichTextReader, InputThatIsNotAWholeDocumentGivesNothing) {
 }
 
 // A run for every few bytes of input would cost the reader a hundred times the document in memory: bold toggled
-// on and off a million times, and colour tables, fields and fonts as thick, are refused. Formatting as dense as
+// on and off a million times, colour tables, fields and fonts as thick, and a long address copied into the
+// attributes of many styles are refused. Formatting as dense as
 // a real document's still reads, however long the document.
 TEST(RichTextReader, FormattingDenserThanAnyDocumentIsRefused) {
     auto repeated = [](const std::string& head, const std::string& unit, std::size_t bytes, const std::string& tail) {
@@ -247,6 +248,13 @@ TEST(RichTextReader, FormattingDenserThanAnyDocumentIsRefused) {
             std::string rtf = "{\\rtf1 {\\fonttbl";
             for (int i = 0; rtf.size() < (1 << 20); ++i) rtf += "{\\f" + std::to_string(i) + " F;}";
             return rtf + "}x}";
+        }(),
+        // One long address over text in many styles: each style's attributes would hold a copy.
+        [] {
+            std::string rtf = "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.com/" + std::string(100000, 'a') +
+                              "\"}{\\fldrslt ";
+            for (int halfPoints = 1; halfPoints <= 500; ++halfPoints) rtf += "\\fs" + std::to_string(halfPoints) + " x";
+            return rtf + "}}}";
         }(),
     };
     for (const auto& rtf : hostile) EXPECT_FALSE(platform::RichTextReader::read(rtf)) << rtf.substr(0, 24);

@@ -168,8 +168,8 @@ std::shared_ptr<PrivacyPolicyPartTwoCell> PrivacyPolicyPartTwoCell::fromNib(cons
 void PrivacyPolicyPartTwoCell::loadContents(const ui::AttributedString& description) {
     ui::AttributedString onBlue = description;
     for (const auto& run : description.runs()) {
-        if (!run.attributes.foregroundColor && !run.attributes.backgroundColor) continue;
-        auto attributes = run.attributes;
+        if (!run.attributes().foregroundColor && !run.attributes().backgroundColor) continue;
+        auto attributes = run.attributes();
         attributes.foregroundColor.reset();
         attributes.backgroundColor.reset();
         onBlue.setAttributes(attributes, run.range);

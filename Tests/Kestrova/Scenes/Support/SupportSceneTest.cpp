@@ -139,7 +139,7 @@ TEST(SupportAnswerTest, AnswersNamingSettingsAreRebuiltSentenceBySentenceWithThe
         EXPECT_EQ(text.string(), testCase.shown);
         std::vector<std::string> bold;
         for (const auto& run : text.runs())
-            if (run.attributes.font && *run.attributes.font == ui::Font::boldSystemFont(15))
+            if (run.attributes().font && *run.attributes().font == ui::Font::boldSystemFont(15))
                 bold.push_back(text.substring(run.range).string());
         EXPECT_EQ(bold, testCase.bold);
     }

@@ -68,13 +68,13 @@ TEST(StringExtensions, AttributedBoldTextBoldsTheFirstOccurrenceOfEachFoundSubTe
     // "data" twice: only the first is bold; "missing" is skipped; a non-ASCII prefix counts in UTF-16 units.
     auto text = attributedBoldText("é data and data", {"data", "missing"}, font);
     ASSERT_EQ(text.runs().size(), 3u);
-    EXPECT_EQ(text.runs()[0].attributes.font, font);
+    EXPECT_EQ(text.runs()[0].attributes().font, font);
     EXPECT_EQ(text.runs()[1].range, (ui::TextRange{2, 4}));
-    EXPECT_EQ(text.runs()[1].attributes.font, bold);
-    EXPECT_EQ(text.runs()[2].attributes.font, font);
+    EXPECT_EQ(text.runs()[1].attributes().font, bold);
+    EXPECT_EQ(text.runs()[2].attributes().font, font);
 
     EXPECT_EQ(attributedBoldText("plain", {"absent"}, font), attributedString("plain", font));
-    EXPECT_TRUE(toAttributedString("plain").runs().front().attributes == ui::TextAttributes{});
+    EXPECT_TRUE(toAttributedString("plain").runs().front().attributes() == ui::TextAttributes{});
 }
 
 TEST(StringExtensions, MeasuresTextInWholePoints) {
