@@ -231,7 +231,7 @@ TEST(DiskFaults, ADamagedVisitorIdentifierIsReplacedAndSaidOnce) {
     testsupport::TemporaryFolder folder;
     const auto visitor = folder.path() / "analytics-visitor";
     const auto whole = trackerWithVisitorFile(visitor)->visitorIdentifier();
-    for (const std::string damaged : {whole.substr(0, 20), std::string(), std::string("\0\0\0\0", 4), whole + "x"}) {
+    for (const std::string& damaged : {whole.substr(0, 20), std::string(), std::string("\0\0\0\0", 4), whole + "x"}) {
         std::ofstream(visitor, std::ios::binary | std::ios::trunc) << damaged;
         platform::testing::ConsoleCapture console;
         const auto replaced = trackerWithVisitorFile(visitor)->visitorIdentifier();
@@ -455,7 +455,9 @@ TEST(DiskFaults, KilledMidStoreTheImageCacheKeepsWhatWasStored) {
 
         platform::testing::ConsoleCapture console;
         platform::ImageCache next(folder.path());
-        if (stored >= 0) ASSERT_TRUE(next.imageFromDiskCache("image " + std::to_string(stored))) << "after kill " << kill;
+        if (stored >= 0) {
+            ASSERT_TRUE(next.imageFromDiskCache("image " + std::to_string(stored))) << "after kill " << kill;
+        }
         next.store(marker, marker->pngData(), "launch " + std::to_string(kill));
         ASSERT_EQ(countTemporaries(folder.path()), 0) << "after kill " << kill;
         ASSERT_TRUE(console.lines().empty()) << "after kill " << kill << ": " << console.lines().front();

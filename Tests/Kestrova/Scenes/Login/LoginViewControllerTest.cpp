@@ -333,9 +333,13 @@ TEST_F(LoginScreenTest, ErrorsAreShownByCode) {
         }
         EXPECT_EQ(topName(), testCase.top);
         EXPECT_EQ(loginItemEnabled(), testCase.loginItemAfter);
-        if (alert) ASSERT_TRUE(tapDefaultAlertButton());
+        if (alert) {
+            ASSERT_TRUE(tapDefaultAlertButton());
+        }
         // Once its alert is gone, the inline error stays under the fields.
-        if (testCase.code == 1000014) ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Login", "incorrect-password")));
+        if (testCase.code == 1000014) {
+            ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Login", "incorrect-password")));
+        }
     }
 }
 
