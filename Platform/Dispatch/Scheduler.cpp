@@ -271,25 +271,21 @@ QueueExecutor::~QueueExecutor() {
 }
 
 void QueueExecutor::submit(std::function<void()> block) {
-    bool closed;
-    {
-        std::lock_guard lock(state_->mutex);
-        closed = state_->closed;
-        if (!closed) {
-            state_->pending.push_back(std::move(block));
-            std::size_t wanted = serial_ ? 1 : std::max(2u, std::thread::hardware_concurrency());
-            auto& workers = state_->workers;
-            if (!state_->stopping && workers.size() < wanted && workers.size() < state_->pending.size()) {
-                ++state_->running;
-                workers.emplace_back([state = state_] { workerLoop(state); });
-            }
-        }
-    }
-    if (closed) {
+    std::unique_lock lock(state_->mutex);
+    if (state_->closed) {
+        lock.unlock();
         // The process is ending and this queue's threads are gone.
         runInline(block);
         return;
     }
+    state_->pending.push_back(std::move(block));
+    std::size_t wanted = serial_ ? 1 : std::max(2u, std::thread::hardware_concurrency());
+    auto& workers = state_->workers;
+    if (!state_->stopping && workers.size() < wanted && workers.size() < state_->pending.size()) {
+        ++state_->running;
+        workers.emplace_back([state = state_] { workerLoop(state); });
+    }
+    lock.unlock();
     state_->ready.notify_one();
 }
 

@@ -21,10 +21,13 @@ std::shared_ptr<const TextAttributes> shared(TextAttributes attributes) {
 }  // namespace
 
 AttributedString::Run::Run(TextRange range, std::shared_ptr<const TextAttributes> attributes)
-    : range(range), attributes_(attributes ? std::move(attributes) : noAttributes()) {}
+    : range(range), attributes_(std::move(attributes)) {
+    if (!attributes_) attributes_ = noAttributes();
+}
 
 void AttributedString::Run::setAttributes(std::shared_ptr<const TextAttributes> attributes) {
-    attributes_ = attributes ? std::move(attributes) : noAttributes();
+    attributes_ = std::move(attributes);
+    if (!attributes_) attributes_ = noAttributes();
 }
 
 AttributedString::AttributedString(std::string text, TextAttributes attributes)
