@@ -795,8 +795,11 @@ private:
     WindowHost* host_;
 };
 
+// Asked about every object Qt's accessibility meets, the web engine's among them, some still being made (their
+// dynamic type not yet theirs, where a dynamic_cast crashed): the window hosts are known by address instead.
 QAccessibleInterface* windowHostFactory(const QString&, QObject* object) {
-    if (auto* host = dynamic_cast<WindowHost*>(object)) return new WindowAccessible(host);
+    for (WindowHost* host : hosts())
+        if (static_cast<QObject*>(host) == object) return new WindowAccessible(host);
     return nullptr;
 }
 

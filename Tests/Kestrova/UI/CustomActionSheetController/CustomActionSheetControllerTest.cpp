@@ -11,7 +11,7 @@
 #include "Platform/UI/Navigation/Storyboard.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 
-using Style = CustomActionSheetActionStyle;
+using SheetStyle = CustomActionSheetActionStyle;
 
 namespace {
 
@@ -60,12 +60,12 @@ TEST(ActionSheetTheme, RawValuesAndColours) {
         EXPECT_EQ(color.alpha, 1);
     }
     for (const char* other : {"", "Azure", "gold ", "proceed"}) EXPECT_FALSE(fromString<Theme>(other)) << other;
-    EXPECT_EQ(fromString<Style>("dismiss"), Style::dismiss);
-    EXPECT_FALSE(fromString<Style>("Dismiss"));
+    EXPECT_EQ(fromString<SheetStyle>("dismiss"), SheetStyle::dismiss);
+    EXPECT_FALSE(fromString<SheetStyle>("Dismiss"));
 }
 
 TEST_F(ActionSheetTest, TheFactoryFillsTheLayoutsSheetAndTheLayoutAloneIsEmpty) {
-    auto action = CustomActionSheetAction::create(ui::AttributedString("OK"), Style::proceed);
+    auto action = CustomActionSheetAction::create(ui::AttributedString("OK"), SheetStyle::proceed);
     auto made = CustomActionSheetController::createCustomActionSheet(
         ui::AttributedString("Title"), ui::AttributedString("Description"), Theme::ui4, {action});
     EXPECT_EQ(made->actionSheetTitle->string(), "Title");
@@ -82,14 +82,14 @@ TEST_F(ActionSheetTest, TheFactoryFillsTheLayoutsSheetAndTheLayoutAloneIsEmpty) 
     EXPECT_FALSE(bare->actionSheetTitle);
     EXPECT_FALSE(bare->actionSheetDescription);
     EXPECT_TRUE(bare->actions.empty());
-    EXPECT_EQ(CustomActionSheetAction::create(ui::AttributedString("x"), Style::dismiss)->height(), 15);
+    EXPECT_EQ(CustomActionSheetAction::create(ui::AttributedString("x"), SheetStyle::dismiss)->height(), 15);
     EXPECT_EQ(action->height(), 63);
 }
 
 TEST_F(ActionSheetTest, LoadingBuildsOneButtonPerActionAndHidesTheCard) {
-    auto controller = sheet({CustomActionSheetAction::create(ui::AttributedString("Start"), Style::proceed,
+    auto controller = sheet({CustomActionSheetAction::create(ui::AttributedString("Start"), SheetStyle::proceed,
                                                              ui::Color::blackColor()),
-                             CustomActionSheetAction::create(ui::AttributedString("Not now"), Style::dismiss)});
+                             CustomActionSheetAction::create(ui::AttributedString("Not now"), SheetStyle::dismiss)});
     controller->loadViewIfNeeded();
     EXPECT_EQ(controller->headerLabel()->attributedText()->string(), "Activity");
     EXPECT_TRUE(controller->descriptionLabel()->attributedText().value_or(ui::AttributedString()).empty());
@@ -123,7 +123,7 @@ TEST_F(ActionSheetTest, LoadingBuildsOneButtonPerActionAndHidesTheCard) {
 TEST_F(ActionSheetTest, TheSheetDimsThenRisesAndATapRunsTheHandlerBeforeItFallsAndCloses) {
     std::shared_ptr<CustomActionSheetController> controller;
     double constantInHandler = 0;
-    controller = sheet({CustomActionSheetAction::create(ui::AttributedString("Start"), Style::proceed, std::nullopt,
+    controller = sheet({CustomActionSheetAction::create(ui::AttributedString("Start"), SheetStyle::proceed, std::nullopt,
                                                         [&](CustomActionSheetAction& action) {
                                                             events.push_back("handler " + action.title->string());
                                                             constantInHandler =
@@ -163,7 +163,7 @@ TEST_F(ActionSheetTest, TheSheetDimsThenRisesAndATapRunsTheHandlerBeforeItFallsA
 }
 
 TEST_F(ActionSheetTest, AnActionWithoutHandlerOnlyClosesAndTouchesOutsideTheCardDoNothing) {
-    auto controller = sheet({CustomActionSheetAction::create(ui::AttributedString("Got it"), Style::dismiss)});
+    auto controller = sheet({CustomActionSheetAction::create(ui::AttributedString("Got it"), SheetStyle::dismiss)});
     screen->present(controller, false);
     driver->advance(1);
     EXPECT_TRUE(controller->view()->gestureRecognizers().empty());
@@ -187,7 +187,7 @@ TEST_F(ActionSheetTest, TheStatusBarTakesTheDimmedGradientWhileTheSheetIsUpAndTh
 
     // A status bar without a background of its own keeps none.
     statusBar->setBackgroundColor(std::nullopt);
-    auto first = sheet({CustomActionSheetAction::create(ui::AttributedString("Got it"), Style::dismiss)});
+    auto first = sheet({CustomActionSheetAction::create(ui::AttributedString("Got it"), SheetStyle::dismiss)});
     screen->present(first, false);
     EXPECT_FALSE(statusBar->backgroundColor());
     driver->advance(1);
@@ -196,7 +196,7 @@ TEST_F(ActionSheetTest, TheStatusBarTakesTheDimmedGradientWhileTheSheetIsUpAndTh
     EXPECT_FALSE(statusBar->backgroundColor());
 
     statusBar->setBackgroundColor(ui::Color::rgba(1, 0, 0, 1));
-    auto second = sheet({CustomActionSheetAction::create(ui::AttributedString("Got it"), Style::dismiss)});
+    auto second = sheet({CustomActionSheetAction::create(ui::AttributedString("Got it"), SheetStyle::dismiss)});
     screen->present(second, false);
     EXPECT_EQ(leftmostPixel(), (std::vector<int>{24, 35, 88}));
     driver->advance(1);
