@@ -12,6 +12,13 @@ namespace {
 class TabBarButton final : public Button {
 public:
     TabBarButton() : Button(Type::custom) {}
+    // As Button::create makes a button: its image and title views are its subviews.
+    static std::shared_ptr<Button> make() {
+        auto button = std::make_shared<TabBarButton>();
+        button->addSubview(button->imageView());
+        button->addSubview(button->titleLabel());
+        return button;
+    }
     void layoutSubviews() override {
         Button::layoutSubviews();
         const Rect area = bounds().inset(contentEdgeInsets);
@@ -38,7 +45,7 @@ void TabBar::setItems(const std::vector<std::shared_ptr<TabBarItem>>& items, std
     buttons_.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
         auto& item = items[i];
-        std::shared_ptr<Button> button = std::make_shared<TabBarButton>();
+        std::shared_ptr<Button> button = TabBarButton::make();
         bool isSelected = i == selected;
         auto image = isSelected && item->selectedImage() ? item->selectedImage() : item->image();
         // As on the phone, a tab draws its image as a shape in the tab's tint unless the image keeps its colours.

@@ -417,7 +417,15 @@ TEST(TabBarController, ATabShowsItsImageAboveItsTitle) {
         EXPECT_GE(image.y(), 0);
         EXPECT_LE(title.maxY(), TabBar::height);
     }
-    ASSERT_TRUE(driver.grab(*tabs->tabBar(), testsupport::screenshotPath("Platform", "tab-bar")));
+    // Drawn, not only placed: the first tab's image shows in the tint, its title below it.
+    auto shown = driver.window()->snapshot(1);
+    const auto& firstTab = tabs->tabBar()->buttons()[0];
+    Point middle = firstTab->convertPointTo(firstTab->imageView()->frame().center(), nullptr);
+    Point corner = tabs->tabBar()->convertPointTo({1, 2}, nullptr);
+    EXPECT_NE(shown->pixelColor(static_cast<int>(middle.x), static_cast<int>(middle.y)),
+              shown->pixelColor(static_cast<int>(corner.x), static_cast<int>(corner.y)))
+        << "the bar's background shows where the image should be";
+    ASSERT_TRUE(driver.grab(testsupport::screenshotPath("Platform", "tab-bar")));
 }
 
 // Escape and Alt+Left, as the desktop's keyboard sends them.
