@@ -1,8 +1,8 @@
 # Build-time budget: ccache, lld and precompiled headers where available.
 find_program(KESTROVA_CCACHE ccache)
 if(KESTROVA_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${KESTROVA_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${KESTROVA_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/ccache-launch ${KESTROVA_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_CURRENT_LIST_DIR}/ccache-launch ${KESTROVA_CCACHE})
 endif()
 
 find_program(KESTROVA_LLD ld.lld)
