@@ -229,16 +229,22 @@ TEST_F(UserDefaultsTest, ABurstOfChangesIsWrittenTogetherAwayFromTheCaller) {
     defaults->synchronize();
     std::atomic<bool> stop{false};
     std::atomic<int> writes{0};
+    // The first look is taken here, not on the watcher, which a busy machine may start only after the burst; and
+    // the watcher looks once more after the stop, so the last write is counted however late it ran.
+    struct stat seen{};
+    ASSERT_EQ(::stat(counted.c_str(), &seen), 0);
     std::thread watcher([&] {
-        struct stat seen{};
-        ::stat(counted.c_str(), &seen);
-        while (!stop) {
+        auto look = [&] {
             struct stat now{};
-            if (::stat(counted.c_str(), &now) == 0 && now.st_ino != seen.st_ino) {
+            if (::stat(counted.c_str(), &now) == 0 &&
+                (now.st_ino != seen.st_ino || now.st_mtim.tv_sec != seen.st_mtim.tv_sec ||
+                 now.st_mtim.tv_nsec != seen.st_mtim.tv_nsec)) {
                 ++writes;
                 seen = now;
             }
-        }
+        };
+        while (!stop) look();
+        look();
     });
     for (int i = 0; i < 200; ++i) defaults->set(i, "count");
     defaults->synchronize();
