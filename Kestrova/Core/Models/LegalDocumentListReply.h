@@ -1,9 +1,10 @@
 #pragma once
 // Keeps the legal-document list from a terms reply in the account store, for the screens that open the
-// documents later. A reply that cannot be read leaves the stored list as it was: the caller's flow goes on.
+// documents later. A reply that could not be read (no list) leaves the stored list as it was: the caller's flow
+// goes on.
 
-#include <optional>
+#include <memory>
 
-#include "Kestrova/Core/Messaging/MessagingReply.h"
+#include "Kestrova/Core/Models/LegalPolicesResponseModel.h"
 
-void storeLegalDocumentList(const std::optional<MessagingReply>& reply);
+void storeLegalDocumentList(const std::shared_ptr<LegalPolicesResponseModel>& list);

@@ -115,10 +115,8 @@ void FavoriteAccountWorker::postFavoriteAccountEntry(const Entry& accountFavorit
     };
     Messaging::instance()->favoriteAccountsPost(
         accountFavoriteUpdate->accountRequest,
-        [finish](std::optional<MessagingReply> reply) {
-            std::optional<nlohmann::json> json;
-            if (reply && reply->json()) json = *reply->json();
-            finish(FavoriteAccountChangeResponseModel(json, true, std::nullopt, std::nullopt));
+        [finish](ServiceJSON reply) {
+            finish(FavoriteAccountChangeResponseModel(std::move(reply), true, std::nullopt, std::nullopt));
         },
         [finish](std::optional<platform::Error> error) {
             finish(FavoriteAccountChangeResponseModel(std::nullopt, false, std::move(error), std::nullopt));

@@ -163,7 +163,7 @@ void NewPasswordInteractor::updateTokensWithSilentLogin() {
 
 void NewPasswordInteractor::validateUserName(const ForgotPasswordRequest& model) {
     auto weak = platform::weakSelf(this);
-    forgotPasswordWorker()->checkUsernameAvailability(model, [weak](std::optional<MessagingReply>,
+    forgotPasswordWorker()->checkUsernameAvailability(model, [weak](ServiceJSON,
                                                                     std::optional<platform::Error> error) {
         auto self = weak.lock();
         if (!self || !self->presenter) return;

@@ -48,7 +48,7 @@ void sessionExpiredPrompt() {
 }
 
 void renewAccessToken() {
-    Messaging::instance()->renewAccessToken([](std::optional<MessagingReply>) {},
+    Messaging::instance()->renewAccessToken([] {},
                                             [](std::optional<platform::Error>) { navigateToLoginScreen(); });
 }
 

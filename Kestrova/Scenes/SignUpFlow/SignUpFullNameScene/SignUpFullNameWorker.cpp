@@ -5,8 +5,8 @@
 
 void SignUpFullNameWorker::getTermsAndConditionsVersion(Completion closure) {
     Messaging::instance()->termsAndConditionsGet(
-        [closure](std::optional<MessagingReply> reply) {
-            storeLegalDocumentList(reply);
+        [closure](std::shared_ptr<LegalPolicesResponseModel> list) {
+            storeLegalDocumentList(list);
             if (closure) closure(true, std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {
