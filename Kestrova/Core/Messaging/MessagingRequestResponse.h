@@ -98,6 +98,8 @@ struct UpdateUserRequestModel {
     std::optional<std::string> action;
     std::optional<std::string> providerCode;
     std::optional<std::string> serviceTypeId;
+
+    bool operator==(const UpdateUserRequestModel&) const = default;
 };
 
 // What the update-user operation hands to its success callback.
@@ -129,6 +131,8 @@ struct SignUpRequest {
 struct EnrollPhoneRequest {
     std::string userName;
     std::string phoneNumber;
+
+    bool operator==(const EnrollPhoneRequest&) const = default;
 };
 
 struct VerifyOtpRequest {
@@ -138,6 +142,8 @@ struct VerifyOtpRequest {
     std::string phoneNumber;  // carried, not sent
     std::string zipCode;
     std::string state;
+
+    bool operator==(const VerifyOtpRequest&) const = default;
 };
 
 struct ForgotPasswordRequest {
@@ -146,6 +152,8 @@ struct ForgotPasswordRequest {
 
 struct ForgotUsernameRequest {
     std::string phoneNumber;
+
+    bool operator==(const ForgotUsernameRequest&) const = default;
 };
 
 struct RetrieveUserNameRequest {
