@@ -456,6 +456,74 @@ TEST_F(MessagingApigeeTest, DataOperationsSendTheirEndpointMethodAndBody) {
     }
 }
 
+// Each data reply is read into its record where it arrives. JSON that is not the record (a list, a text, an object
+// whose members are of other kinds) must end in one answer: the record left empty where the app carries on without
+// it, a clear error where it cannot.
+TEST_F(MessagingApigeeTest, DataRepliesThatAreNotTheirRecordEndInOneClearAnswer) {
+    const json wrongKinds = {{"brandDetails", 5},        {"hashCode", 7},      {"Status", 7},
+                             {"maxAccountsAllowed", "3"}, {"isPremium", "yes"}, {"emailAccounts", json::object()},
+                             {"termsAndConditions", 1},  {"url", 5},           {"scanId", 9}};
+    const json replies[] = {json::array({1, "two"}), json("text"), wrongKinds};
+    struct Case {
+        const char* path;
+        std::function<void(MessagingApigee&, testsupport::AnySuccess, MessagingErrorCompletion)> call;
+        std::function<void(const ApigeeOutcome&, const json& reply)> check;
+    };
+    auto nothingOr = [](auto check) {
+        return [check](const ApigeeOutcome& result, const json& reply) {
+            ASSERT_EQ(result.successes, 1) << reply;
+            if (result.reply.has_value()) check(result);
+        };
+    };
+    const Case cases[] = {
+        {"/data/UserAccounts", [](auto& c, auto s, auto e) { c.userAccountsGet(s, e); },
+         nothingOr([](const ApigeeOutcome& result) {
+             ASSERT_TRUE(result.as<UserAccountsResponseModel>());
+             EXPECT_FALSE(result.as<UserAccountsResponseModel>()->accounts);
+             EXPECT_FALSE(result.as<UserAccountsResponseModel>()->hashCode);
+         })},
+        {"/data/ScanStatus", [](auto& c, auto s, auto e) { c.scanStatusScanidPost({}, s, e); },
+         nothingOr([](const ApigeeOutcome& result) {
+             ASSERT_TRUE(result.as<AccountDiscoveryProgressResponseModel>());
+             EXPECT_FALSE(result.as<AccountDiscoveryProgressResponseModel>()->status) << "an unknown state";
+         })},
+        {"/data/EmailAccounts", [](auto& c, auto s, auto e) { c.emailAccountsGet(s, e); },
+         nothingOr([](const ApigeeOutcome& result) {
+             const auto* list = result.as<EmailAccountsListResponseModel>();
+             ASSERT_TRUE(list);
+             EXPECT_FALSE(list->maxAccountsAllowed);
+             EXPECT_FALSE(list->isPremium);
+             EXPECT_FALSE(list->emailAccounts);
+             EXPECT_FALSE(list->hashCode);
+         })},
+        {"/data/TermsAndConditions", [](auto& c, auto s, auto e) { c.termsAndConditionsGet(s, e); },
+         [](const ApigeeOutcome& result, const json& reply) {
+             EXPECT_EQ(result.successes, 1) << reply;
+             EXPECT_FALSE(result.reply.has_value()) << "no legal list";
+         }},
+        {"/data/MobileConfig", [](auto& c, auto s, auto e) { c.appVersionGet(s, e); },
+         [](const ApigeeOutcome& result, const json& reply) {
+             EXPECT_EQ(result.successes, 1) << reply;
+             EXPECT_FALSE(result.reply.has_value()) << "no app-update record";
+         }},
+        {"/data/IngestEmailScan", [](auto& c, auto s, auto e) { c.ingestEmailScanPost({}, s, e); },
+         [](const ApigeeOutcome& result, const json& reply) {
+             ASSERT_EQ(result.errors, 1) << "a scan without an id cannot go on: " << reply;
+             EXPECT_EQ(result.error->domain, "NSCocoaErrorDomain");
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& reply : replies) {
+            SCOPED_TRACE(std::string(c.path) + " " + reply.dump());
+            server_.script(c.path, {ScriptedReply::json(200, reply)});
+            auto result = outcome();
+            c.call(*client_, onSuccess(result), onError(result));
+            settle(result);
+            c.check(*result, reply);
+        }
+    }
+}
+
 TEST_F(MessagingApigeeTest, UpdateUserSendsThreeFieldsAndReportsARefusalAsAResult) {
     UpdateUserRequestModel request;
     request.zipCode = "60601";

@@ -102,6 +102,16 @@ void signIn(const UserSpec& spec) {
     KestrovaManager::user = std::move(user);
 }
 
+// What the console shows besides the mock's own banner around an operation.
+std::vector<std::string> linesBesideTheBanner(const platform::testing::ConsoleCapture& console) {
+    std::vector<std::string> lines;
+    for (const auto& line : console.lines()) {
+        if (line == std::string(55, '#') || line.rfind("MOCK: ", 0) == 0) continue;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 class MessagingMockTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -303,7 +313,8 @@ TEST_F(MessagingMockTest, ScanStatusAnswersFixedIdsAndRefusesUnknownOnes) {
         return run(*mock, [&](auto& m, auto s, auto e) { m.scanStatusScanidPost(AccountDiscoveryRequestModel{scanId}, s, e); });
     };
     auto state = [&](std::optional<std::string> scanId) -> std::optional<AccountDiscoveryProgressStatus> {
-        const auto* reply = status(std::move(scanId)).as<AccountDiscoveryProgressResponseModel>();
+        auto outcome = status(std::move(scanId));
+        const auto* reply = outcome.as<AccountDiscoveryProgressResponseModel>();
         return reply ? reply->status : std::nullopt;
     };
     for (int round = 0; round < 2; ++round) {
@@ -712,7 +723,7 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
         platform::testing::ConsoleCapture console;  // an incomplete account would say so here
         auto outcome = run(*mock, [](auto& m, auto s, auto e) { m.userAccountsGet(s, e); });
         if (const auto* reply = outcome.as<UserAccountsResponseModel>()) accounts = *reply;
-        EXPECT_TRUE(console.lines().empty());
+        EXPECT_EQ(linesBesideTheBanner(console), std::vector<std::string>{});
     }
     ASSERT_TRUE(accounts && accounts->accounts && accounts->brandDetails);
     const auto& decodedAccounts = *accounts->accounts;
@@ -804,7 +815,7 @@ TEST_F(MessagingMockTest, TheFullFootprintFillsEveryCategoryOfBothMailboxesWithB
     {
         platform::testing::ConsoleCapture console;  // an account that reads only in part would say so here
         decoded = accountsReply();
-        EXPECT_TRUE(console.lines().empty());
+        EXPECT_EQ(linesBesideTheBanner(console), std::vector<std::string>{});
     }
     ASSERT_TRUE(decoded->accounts && decoded->brandDetails);
     const auto& accounts = *decoded->accounts->accountModelsArray;
