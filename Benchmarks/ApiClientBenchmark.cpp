@@ -79,12 +79,9 @@ static void BM_ApiClientAccountsReplyToRecords(benchmark::State& state) {
     std::size_t accounts = 0;
     for (auto _ : state) {
         client->userAccountsGet(
-            [&](std::optional<MessagingReply> reply) {
-                const JSONText* json = reply ? reply->jsonText() : nullptr;
-                if (!json) return state.SkipWithError("the reply carried no JSON");
-                auto decoded = AccountDiscoveryResponseModel::decode(*json);
-                if (!decoded) return state.SkipWithError("the reply failed to decode");
-                accounts = decoded->accountModelsArray->size();
+            [&](std::optional<UserAccountsResponseModel> reply) {
+                if (!reply || !reply->accounts) return state.SkipWithError("the reply failed to decode");
+                accounts = reply->accounts->accountModelsArray->size();
             },
             [&](std::optional<platform::Error>) { state.SkipWithError("the call failed"); });
         loop.runUntilIdle();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "Kestrova/Core/Config/BuildConfiguration.h"
 #include "Kestrova/Core/Logging.h"
@@ -68,14 +70,14 @@ void MessagingApigee::functionEnterDebugPrint(const std::string& functionName) {
     DLogMessageOnly(LOG_BANNER);
 }
 
-void MessagingApigee::makeCallFunctionName(MessagingSuccessCompletion successCompletion,
+void MessagingApigee::makeCallFunctionName(JSONCompletion successCompletion,
                                            MessagingErrorCompletion errorCompletion, const std::string& endPointName,
                                            const std::string& functionName, int retryCount) {
     makeCallEndPointName(endPointName, std::nullopt, std::nullopt, nullptr, MessagingRestHttpMethod::get,
                          std::move(successCompletion), std::move(errorCompletion), functionName, retryCount);
 }
 
-void MessagingApigee::makeCallRequestJson(MessagingSuccessCompletion successCompletion,
+void MessagingApigee::makeCallRequestJson(JSONCompletion successCompletion,
                                           MessagingErrorCompletion errorCompletion, const std::string& endPointName,
                                           RequestBody requestJson, const std::string& functionName, int retryCount) {
     makeCallEndPointName(endPointName, std::nullopt, std::nullopt, std::move(requestJson),
@@ -87,7 +89,7 @@ void MessagingApigee::makeCallEndPointName(const std::string& endPointName,
                                            const std::optional<MessagingRest::Headers>& headers,
                                            const std::optional<MessagingRest::Params>& params, RequestBody requestJson,
                                            MessagingRestHttpMethod httpMethod,
-                                           MessagingSuccessCompletion successCompletion,
+                                           JSONCompletion successCompletion,
                                            MessagingErrorCompletion errorCompletion, const std::string& functionName,
                                            int retryCount) {
     functionEnterDebugPrint(functionName);
@@ -118,8 +120,7 @@ void MessagingApigee::makeCallEndPointName(const std::string& endPointName,
             if (auto wrappedBody = value->member("body")) value = std::move(*wrappedBody);
         }
         if (status == 200) {
-            callSuccessCompletionOnMainThread(value ? std::optional<MessagingReply>(std::move(*value)) : std::nullopt,
-                                              successCompletion);
+            callSuccessCompletionOnMainThread<std::optional<JSONText>>(std::move(value), successCompletion);
             return;
         }
         std::optional<nlohmann::json> parsed;
@@ -160,7 +161,7 @@ void MessagingApigee::makeCallEndPointName(const std::string& endPointName,
 void MessagingApigee::scheduleRepeat(const std::string& endPointName,
                                      const std::optional<MessagingRest::Headers>& headers,
                                      const std::optional<MessagingRest::Params>& params, RequestBody requestJson,
-                                     MessagingRestHttpMethod httpMethod, MessagingSuccessCompletion successCompletion,
+                                     MessagingRestHttpMethod httpMethod, JSONCompletion successCompletion,
                                      MessagingErrorCompletion errorCompletion, const std::string& functionName,
                                      int retryCount) {
     DLogMessageOnly(LOG_BANNER);
@@ -185,85 +186,66 @@ void MessagingApigee::scheduleRepeat(const std::string& endPointName,
         });
 }
 
-void MessagingApigee::detachEmailAccountPost(const DetachEmailAccountRequestModel& body,
-                                             MessagingSuccessCompletion successCompletion,
-                                             MessagingErrorCompletion errorCompletion) {
-    makeCallRequestJson(std::move(successCompletion), std::move(errorCompletion), "DetachEmailAccount", bodyOf(body),
-                        "detachEmailAccountPost(body:successCompletion:errorCompletion:)");
+namespace {
+
+// The body each pipeline operation sends: its request record, or none.
+template <typename Request>
+MessagingApigee::RequestBody pipelineBody(const Request& request) {
+    return bodyOf(request);
 }
 
-void MessagingApigee::scanStatusScanidPost(const AccountDiscoveryRequestModel& body,
-                                           MessagingSuccessCompletion successCompletion,
-                                           MessagingErrorCompletion errorCompletion) {
-    makeCallRequestJson(std::move(successCompletion), std::move(errorCompletion), "ScanStatus", bodyOf(body),
-                        "scanStatusScanidPost(body:successCompletion:errorCompletion:)");
-}
-
-void MessagingApigee::userAccountsGet(MessagingSuccessCompletion successCompletion,
-                                      MessagingErrorCompletion errorCompletion) {
-    makeCallFunctionName(std::move(successCompletion), std::move(errorCompletion), "UserAccounts",
-                         "userAccountsGet(successCompletion:errorCompletion:)");
-}
-
-void MessagingApigee::lastLoginPost(const LastLoginDateRequestModel& body, MessagingSuccessCompletion successCompletion,
-                                    MessagingErrorCompletion errorCompletion) {
-    makeCallRequestJson(std::move(successCompletion), std::move(errorCompletion), "LastLogin", bodyOf(body),
-                        "lastLoginPost(body:successCompletion:errorCompletion:)");
-}
-
-void MessagingApigee::ingestEmailScanPost(const ScanIdRetrievalRequestAWSModel& emailBody,
-                                          MessagingSuccessCompletion successCompletion,
-                                          MessagingErrorCompletion errorCompletion) {
-    makeCallRequestJson(std::move(successCompletion), std::move(errorCompletion), "IngestEmailScan", bodyOf(emailBody),
-                        "ingestEmailScanPost(emailBody:successCompletion:errorCompletion:)", 2);
-}
-
-void MessagingApigee::emailAccountsGet(MessagingSuccessCompletion successCompletion,
-                                       MessagingErrorCompletion errorCompletion) {
-    makeCallFunctionName(std::move(successCompletion), std::move(errorCompletion), "EmailAccounts",
-                         "emailAccountsGet(successCompletion:errorCompletion:)");
-}
-
-void MessagingApigee::termsAndConditionsGet(MessagingSuccessCompletion successCompletion,
-                                            MessagingErrorCompletion errorCompletion) {
-    makeCallFunctionName(std::move(successCompletion), std::move(errorCompletion), "TermsAndConditions",
-                         "termsAndConditionsGet(successCompletion:errorCompletion:)");
-}
-
-void MessagingApigee::topicsAndBestPracticesGet(MessagingSuccessCompletion successCompletion,
-                                                MessagingErrorCompletion errorCompletion) {
-    makeCallFunctionName(std::move(successCompletion), std::move(errorCompletion), "TopicsAndBestPractices",
-                         "topicsAndBestPracticesGet(successCompletion:errorCompletion:)", 2);
-}
-
-void MessagingApigee::tracksGet(MessagingSuccessCompletion successCompletion,
-                                MessagingErrorCompletion errorCompletion) {
-    makeCallFunctionName(std::move(successCompletion), std::move(errorCompletion), "LearningCenter",
-                         "tracksGet(successCompletion:errorCompletion:)", 1);
-}
-
-void MessagingApigee::favoriteAccountsPost(const FavoriteAccountChangeRequestModel& body,
-                                           MessagingSuccessCompletion successCompletion,
-                                           MessagingErrorCompletion errorCompletion) {
-    AccountModelUpdateRequestModel change;
-    change.favorite = body.isFavorite();
-    change.subscriberAccountId = body.subscriberAccountId;
-    updateAccountsStatusPost({change}, std::move(successCompletion), std::move(errorCompletion));
-}
-
-void MessagingApigee::updateAccountsStatusPost(const std::vector<AccountModelUpdateRequestModel>& body,
-                                               MessagingSuccessCompletion successCompletion,
-                                               MessagingErrorCompletion errorCompletion) {
+MessagingApigee::RequestBody pipelineBody(const std::vector<AccountModelUpdateRequestModel>& body) {
     PayloadRequest payload;
     payload.payload = body;
-    makeCallRequestJson(std::move(successCompletion), std::move(errorCompletion), "UpdateUserAccounts",
-                        bodyOf(std::move(payload)), "updateAccountsStatusPost(body:successCompletion:errorCompletion:)");
+    return bodyOf(std::move(payload));
 }
 
-void MessagingApigee::appVersionGet(MessagingSuccessCompletion successCompletion,
-                                    MessagingErrorCompletion errorCompletion) {
-    nlohmann::json body = {{"deviceType", "ios"}, {"deviceVersion", appVersion().value_or("")}};
-    makeCallEndPointName("MobileConfig", std::nullopt, std::nullopt, bodyOf(std::move(body)),
-                         MessagingRestHttpMethod::post, std::move(successCompletion), std::move(errorCompletion),
-                         "appVersionGet(successCompletion:errorCompletion:)");
+}  // namespace
+
+void MessagingApigee::perform(AnyMessagingCall call) {
+    std::visit(
+        [this](auto& each) {
+            using Operation = typename std::decay_t<decltype(each)>::Op;
+            if constexpr (std::is_same_v<Operation, messaging::favoriteAccountsPost>) {
+                sendFavoriteChange(std::move(each));
+            } else if constexpr (Operation::service == MessagingService::data) {
+                sendThroughPipeline(std::move(each));
+            } else {
+                sendDirect(std::move(each));
+            }
+        },
+        call);
+}
+
+template <typename Operation>
+void MessagingApigee::sendThroughPipeline(MessagingCall<Operation> call) {
+    using Reply = typename Operation::Reply;
+    auto errorCompletion = call.errorCompletion;
+    // The pipeline answers on the main queue in a later turn; the reply is read into its record there, once.
+    JSONCompletion onReply = [successCompletion = std::move(call.successCompletion),
+                              errorCompletion](std::optional<JSONText> reply) {
+        answerWithReply<Reply>(reply, successCompletion, errorCompletion);
+    };
+    const std::string endpoint(Operation::endpoint);
+    const std::string signature(Operation::signature);
+    if constexpr (std::is_same_v<Operation, messaging::appVersionGet>) {
+        nlohmann::json body = {{"deviceType", "ios"}, {"deviceVersion", appVersion().value_or("")}};
+        makeCallEndPointName(endpoint, std::nullopt, std::nullopt, bodyOf(std::move(body)), Operation::method,
+                             std::move(onReply), std::move(errorCompletion), signature, Operation::retryCount);
+    } else if constexpr (std::is_same_v<typename Operation::Request, NoRequest>) {
+        static_assert(Operation::method == MessagingRestHttpMethod::get, "a pipeline call without a body is a GET");
+        makeCallFunctionName(std::move(onReply), std::move(errorCompletion), endpoint, signature, Operation::retryCount);
+    } else {
+        static_assert(Operation::method == MessagingRestHttpMethod::post, "a pipeline call with a body is a POST");
+        makeCallRequestJson(std::move(onReply), std::move(errorCompletion), endpoint, pipelineBody(call.request),
+                            signature, Operation::retryCount);
+    }
+}
+
+void MessagingApigee::sendFavoriteChange(MessagingCall<messaging::favoriteAccountsPost> call) {
+    AccountModelUpdateRequestModel change;
+    change.favorite = call.request.isFavorite();
+    change.subscriberAccountId = call.request.subscriberAccountId;
+    sendThroughPipeline(MessagingCall<messaging::updateAccountsStatusPost>{
+        {change}, std::move(call.successCompletion), std::move(call.errorCompletion)});
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The real back-end: every operation of the service interface against the two
-// services, the data service behind the API gateway and the identity service.
-// Data operations go through one pipeline (`makeCallEndPointName`) that unwraps
+// services, the data service behind the API gateway and the identity service,
+// sent as the operations table describes it (endpoint, method, repeats). Data
+// operations go through one pipeline (`makeCallEndPointName`) that unwraps
 // the gateway's {"statusCode", "body"} wrapper, recognises an expired token
 // and repeats the requests that may be repeated 30 seconds after a failure;
-// the update-user operation and the identity operations call the HTTP layer
-// directly and never repeat. Login, token renewal and the old-password check
-// store the access token they receive in the keychain before answering.
+// the update-user operation and the identity operations take one direct road
+// to the HTTP layer and never repeat. Either road reads the reply into the
+// operation's record before answering. Login, token renewal and the
+// old-password check store the access token they receive in the keychain
+// before answering.
 //
 // A repeat belongs to the session it was scheduled in: when the session's
 // access token is cleared (the sign-out's session reset) before it is due, it
@@ -32,6 +35,8 @@ public:
     // A request body as the pipeline keeps it: written to JSON afresh for each
     // attempt; no value sends the request without a body.
     using RequestBody = std::function<std::optional<nlohmann::json>()>;
+    // What the pipeline hands on: the reply's JSON as received, or nothing for an empty body.
+    using JSONCompletion = std::function<void(std::optional<JSONText>)>;
 
     static constexpr double retryDelaySeconds = 30;
 
@@ -44,19 +49,19 @@ public:
     // The banner of 55 number signs around "APIGEE: " and the signature text.
     virtual void functionEnterDebugPrint(const std::string& functionName);
     // A GET of the endpoint.
-    virtual void makeCallFunctionName(MessagingSuccessCompletion successCompletion,
-                                      MessagingErrorCompletion errorCompletion, const std::string& endPointName,
-                                      const std::string& functionName, int retryCount = 0);
+    virtual void makeCallFunctionName(JSONCompletion successCompletion, MessagingErrorCompletion errorCompletion,
+                                      const std::string& endPointName, const std::string& functionName,
+                                      int retryCount = 0);
     // A POST of the endpoint with the body.
-    virtual void makeCallRequestJson(MessagingSuccessCompletion successCompletion,
-                                     MessagingErrorCompletion errorCompletion, const std::string& endPointName,
-                                     RequestBody requestJson, const std::string& functionName, int retryCount = 0);
+    virtual void makeCallRequestJson(JSONCompletion successCompletion, MessagingErrorCompletion errorCompletion,
+                                     const std::string& endPointName, RequestBody requestJson,
+                                     const std::string& functionName, int retryCount = 0);
     // The pipeline: exactly one callback on the main queue, or the session-expired
     // prompt and none, after at most `retryCount` repeats.
     virtual void makeCallEndPointName(const std::string& endPointName,
                                       const std::optional<MessagingRest::Headers>& headers,
                                       const std::optional<MessagingRest::Params>& params, RequestBody requestJson,
-                                      MessagingRestHttpMethod httpMethod, MessagingSuccessCompletion successCompletion,
+                                      MessagingRestHttpMethod httpMethod, JSONCompletion successCompletion,
                                       MessagingErrorCompletion errorCompletion, const std::string& functionName,
                                       int retryCount = 0);
 
@@ -64,89 +69,16 @@ public:
     // name put in place of its one "%@" as plain text (no format is interpreted).
     std::string dataServiceAddress(const std::string& endPointName) const;
 
-    // Data service.
-    void updateUserPost(const UpdateUserRequestModel& request, MessagingSuccessCompletion successCompletion,
-                        MessagingErrorCompletion errorCompletion) override;
-    void detachEmailAccountPost(const DetachEmailAccountRequestModel& body, MessagingSuccessCompletion successCompletion,
-                                MessagingErrorCompletion errorCompletion) override;
-    void scanStatusScanidPost(const AccountDiscoveryRequestModel& body, MessagingSuccessCompletion successCompletion,
-                              MessagingErrorCompletion errorCompletion) override;
-    void userAccountsGet(MessagingSuccessCompletion successCompletion,
-                         MessagingErrorCompletion errorCompletion) override;
-    void lastLoginPost(const LastLoginDateRequestModel& body, MessagingSuccessCompletion successCompletion,
-                       MessagingErrorCompletion errorCompletion) override;
-    void ingestEmailScanPost(const ScanIdRetrievalRequestAWSModel& emailBody,
-                             MessagingSuccessCompletion successCompletion,
-                             MessagingErrorCompletion errorCompletion) override;
-    void emailAccountsGet(MessagingSuccessCompletion successCompletion,
-                          MessagingErrorCompletion errorCompletion) override;
-    void termsAndConditionsGet(MessagingSuccessCompletion successCompletion,
-                               MessagingErrorCompletion errorCompletion) override;
-    void topicsAndBestPracticesGet(MessagingSuccessCompletion successCompletion,
-                                   MessagingErrorCompletion errorCompletion) override;
-    void tracksGet(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override;
-    void favoriteAccountsPost(const FavoriteAccountChangeRequestModel& body,
-                              MessagingSuccessCompletion successCompletion,
-                              MessagingErrorCompletion errorCompletion) override;
-    void updateAccountsStatusPost(const std::vector<AccountModelUpdateRequestModel>& body,
-                                  MessagingSuccessCompletion successCompletion,
-                                  MessagingErrorCompletion errorCompletion) override;
-    void appVersionGet(MessagingSuccessCompletion successCompletion,
-                       MessagingErrorCompletion errorCompletion) override;
-
-    // Identity service.
-    void checkUsernameAvailability(const CheckUsernameAvailabilityRequest& request,
-                                   MessagingSuccessCompletion successCompletion,
-                                   MessagingErrorCompletion errorCompletion) override;
-    void checkEmailAvailabilty(const CheckEmailAvailabilityRequest& request,
-                               MessagingSuccessCompletion successCompletion,
-                               MessagingErrorCompletion errorCompletion) override;
-    void signUp(const SignUpRequest& request, MessagingSuccessCompletion successCompletion,
-                MessagingErrorCompletion errorCompletion) override;
-    void enrollPhone(const EnrollPhoneRequest& request, MessagingSuccessCompletion successCompletion,
-                     MessagingErrorCompletion errorCompletion) override;
-    void verifyOtp(const VerifyOtpRequest& request, MessagingSuccessCompletion successCompletion,
-                   MessagingErrorCompletion errorCompletion) override;
-    void login(const LoginRequest& request, MessagingSuccessCompletion successCompletion,
-               MessagingErrorCompletion errorCompletion) override;
-    void confirmOldPassword(const ConfirmOldPasswordRequest& request, MessagingSuccessCompletion successCompletion,
-                            MessagingErrorCompletion errorCompletion) override;
-    void updatePassword(const UpdatePasswordRequest& request, MessagingSuccessCompletion successCompletion,
-                        MessagingErrorCompletion errorCompletion) override;
-    void forgotUserName(const ForgotUsernameRequest& request, MessagingSuccessCompletion successCompletion,
-                        MessagingErrorCompletion errorCompletion) override;
-    void retrieveUserName(const RetrieveUserNameRequest& request, MessagingSuccessCompletion successCompletion,
-                          MessagingErrorCompletion errorCompletion) override;
-    void forgotPassword(const ForgotPasswordRequest& request, MessagingSuccessCompletion successCompletion,
-                        MessagingErrorCompletion errorCompletion) override;
-    void resetPassword(const ResetPasswordRequest& request, MessagingSuccessCompletion successCompletion,
-                       MessagingErrorCompletion errorCompletion) override;
-    void renewAccessToken(MessagingSuccessCompletion successCompletion,
-                          MessagingErrorCompletion errorCompletion) override;
-    void updateUserMetadata(const UpdateUserMetadataRequest& request, MessagingSuccessCompletion successCompletion,
-                            MessagingErrorCompletion errorCompletion) override;
-    void changePhoneNumber(const ChangePhoneNumberRequest& request, MessagingSuccessCompletion successCompletion,
-                           MessagingErrorCompletion errorCompletion) override;
-    void deleteUser(const DeleteUserRequest& request, MessagingSuccessCompletion successCompletion,
-                    MessagingErrorCompletion errorCompletion) override;
-    void deleteUserByPhoneNumber(const DeleteUserByPhoneNumberRequest& request,
-                                 MessagingSuccessCompletion successCompletion,
-                                 MessagingErrorCompletion errorCompletion) override;
-    void userInfoGet(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override;
+    void perform(AnyMessagingCall call) override;
 
 protected:
     MessagingApigee() = default;
 
 private:
     // One call that goes to the HTTP layer directly (the identity operations and
-    // the update-user operation): the body and headers as built, the reply read
-    // by `onStatus200`, any other status through the error table, and a
-    // transport failure through the default mapping. A transaction name times it.
-    struct DirectReading {
-        std::optional<MessagingReply> value;
-        bool unusable = false;
-    };
-    static DirectReading unusableReply() { return {std::nullopt, true}; }
+    // the update-user operation): the body and headers as built, a status-200
+    // reply handed to `onStatus200`, any other status through the error table,
+    // and a transport failure through the default mapping. A transaction name times it.
     struct DirectCall {
         std::string path;
         // A whole address in place of the identity service's base and path.
@@ -156,21 +88,26 @@ private:
         std::optional<MessagingRest::Headers> headers;
         std::optional<MessagingRest::Params> params;
         std::string functionName;
-        std::optional<std::string> transactionName;
-        // Reads a status-200 reply: what the success completion receives, or `unusable` for a reply the app
-        // cannot use (the error completion then receives the fatal error). Without it, a bare success.
-        std::function<DirectReading(const std::optional<nlohmann::json>& reply)> onStatus200;
+        // Answers the success callback from a status-200 reply; false for a reply the app cannot use (the error
+        // callback then receives the fatal error).
+        std::function<bool(const std::optional<nlohmann::json>& reply)> onStatus200;
         // Runs on any other status before the error table; true when it answered.
-        std::function<bool(int status, const std::optional<nlohmann::json>& reply, const MessagingSuccessCompletion&)>
-            onOtherStatus;
+        std::function<bool(int status, const std::optional<nlohmann::json>& reply)> onOtherStatus;
         // Runs first for every reply, whatever its status.
         std::function<void()> beforeReply;
     };
-    void sendDirectCall(DirectCall call, MessagingSuccessCompletion successCompletion,
-                          MessagingErrorCompletion errorCompletion,
-                          std::optional<std::string> transactionIdentifier = std::nullopt);
+    void sendDirectCall(DirectCall call, MessagingErrorCompletion errorCompletion,
+                        std::optional<std::string> transactionIdentifier);
     void scheduleRepeat(const std::string& endPointName, const std::optional<MessagingRest::Headers>& headers,
                         const std::optional<MessagingRest::Params>& params, RequestBody requestJson,
-                        MessagingRestHttpMethod httpMethod, MessagingSuccessCompletion successCompletion,
+                        MessagingRestHttpMethod httpMethod, JSONCompletion successCompletion,
                         MessagingErrorCompletion errorCompletion, const std::string& functionName, int retryCount);
+
+    // The one call path of each road, for any operation of the table.
+    template <typename Operation>
+    void sendThroughPipeline(MessagingCall<Operation> call);
+    template <typename Operation>
+    void sendDirect(MessagingCall<Operation> call);
+    // The favourite change goes out as the one-account status update it is.
+    void sendFavoriteChange(MessagingCall<messaging::favoriteAccountsPost> call);
 };

@@ -1,10 +1,16 @@
-// The real client's update-user operation and its identity operations: each
-// builds its body by hand under fixed keys, sends it to the identity service's
-// base address plus its path, takes only status 200 as success (where its
-// reply has the value it needs) and never repeats.
+// The real client's direct road, taken by the update-user operation and the
+// identity operations: one call path for all of them, which sends the body an
+// operation builds under its fixed keys to the identity service's base address
+// plus the operation's path, takes only status 200 as success (where the reply
+// reads into the operation's record) and never repeats. What differs from one
+// operation to the next is only its wire form, below: the body, a token
+// header, and the few replies that carry tokens or count as answers though
+// their status is not 200.
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "Kestrova/Core/Config/BuildConfiguration.h"
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
@@ -68,13 +74,9 @@ std::string bearer(const std::string& token) { return "Bearer " + token; }
 
 }  // namespace
 
-void MessagingApigee::sendDirectCall(DirectCall call, MessagingSuccessCompletion successCompletion,
-                                       MessagingErrorCompletion errorCompletion,
-                                       std::optional<std::string> transactionIdentifier) {
+void MessagingApigee::sendDirectCall(DirectCall call, MessagingErrorCompletion errorCompletion,
+                                     std::optional<std::string> transactionIdentifier) {
     auto transactions = CrashReporterTransactions::shared();
-    if (call.transactionName && !transactionIdentifier && transactions) {
-        transactionIdentifier = transactions->beginTransaction(*call.transactionName);
-    }
     if (!isWritable(call.body)) {
         auto fatal = createFatalError();
         if (transactionIdentifier && transactions) transactions->failTransaction(*transactionIdentifier, fatal);
@@ -93,22 +95,17 @@ void MessagingApigee::sendDirectCall(DirectCall call, MessagingSuccessCompletion
     auto onOtherStatus = std::move(call.onOtherStatus);
     auto beforeReply = std::move(call.beforeReply);
     auto onReply = [transactions, transactionIdentifier, beforeReply, onStatus200, onOtherStatus,
-                    successCompletion, errorCompletion](int status, std::optional<JSONText> replyText) {
+                    errorCompletion](int status, std::optional<JSONText> replyText) {
         // Identity replies are small and every one is read member by member.
         std::optional<nlohmann::json> reply;
         if (replyText) reply = replyText->json();
         if (beforeReply) beforeReply();
         if (transactionIdentifier && transactions) transactions->endTransaction(*transactionIdentifier, status);
         if (status == 200) {
-            auto reading = onStatus200 ? onStatus200(reply) : DirectReading{};
-            if (reading.unusable) {
-                callErrorCompletionOnMainThread(createFatalError(), errorCompletion);
-            } else {
-                callSuccessCompletionOnMainThread(std::move(reading.value), successCompletion);
-            }
+            if (!onStatus200 || !onStatus200(reply)) callErrorCompletionOnMainThread(createFatalError(), errorCompletion);
             return;
         }
-        if (onOtherStatus && onOtherStatus(status, reply, successCompletion)) return;
+        if (onOtherStatus && onOtherStatus(status, reply)) return;
         handleNon200StatusCode(status, reply, errorCompletion);
     };
     auto onFailure = [transactions, transactionIdentifier, errorCompletion](const platform::Error& error) {
@@ -119,335 +116,282 @@ void MessagingApigee::sendDirectCall(DirectCall call, MessagingSuccessCompletion
                         std::move(onFailure), call.functionName);
 }
 
-void MessagingApigee::updateUserPost(const UpdateUserRequestModel& request,
-                                     MessagingSuccessCompletion successCompletion,
-                                     MessagingErrorCompletion errorCompletion) {
-    if (!request.phoneNumber || !request.state || !request.zipCode) {
-        callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
-        return;
-    }
-    // The one data-service operation outside the pipeline: no wrapper, no
-    // expired-token prompt, no repeat; the service's own address form.
-    DirectCall call;
-    call.address = dataServiceAddress("UpdateUser");
-    call.body = nlohmann::json{{"state", *request.state}, {"zipCode", *request.zipCode},
-                               {"phoneNumber", *request.phoneNumber}};
-    call.functionName = "updateUserPost(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>&) -> DirectReading {
-        return {MessagingReply::record(UpdateUserResponseModel{})};
-    };
-    // A 400 is the service's refusal with its own text, handed on as a result.
-    call.onOtherStatus = [](int status, const std::optional<nlohmann::json>& reply,
-                            const MessagingSuccessCompletion& success) {
-        if (status != 400) return false;
-        UpdateUserResponseModel result;
-        if (isObjectOfTexts(reply)) result.error = textMember(*reply, "error");
-        callSuccessCompletionOnMainThread(MessagingReply::record(std::move(result)), success);
-        return true;
-    };
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+namespace {
+
+// What one operation puts on the wire beyond its line in the table.
+struct WireRequest {
+    std::optional<nlohmann::json> body;
+    std::optional<MessagingRest::Headers> headers;
+    std::optional<MessagingRest::Params> params;
+    // In place of the table's path, where the request chooses it.
+    std::optional<std::string> path;
+};
+// The request as sent, or the error of a request refused before sending.
+using PreparedRequest = std::variant<WireRequest, platform::Error>;
+
+WireRequest sending(nlohmann::json body, std::optional<MessagingRest::Headers> headers = std::nullopt) {
+    WireRequest wire;
+    wire.body = std::move(body);
+    wire.headers = std::move(headers);
+    return wire;
 }
 
-void MessagingApigee::checkUsernameAvailability(const CheckUsernameAvailabilityRequest& request,
-                                                MessagingSuccessCompletion successCompletion,
-                                                MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/usernamecheck";
-    call.body = nlohmann::json{{"username", request.userName}};
-    call.functionName = "checkUsernameAvailability(request:successCompletion:errorCompletion:)";
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+MessagingRest::Headers authorization(const std::string& token) { return {{"Authorization", bearer(token)}}; }
+
+// An operation without a body, headers or query.
+template <typename Operation>
+PreparedRequest wireRequest(Operation, const typename Operation::Request&) {
+    return WireRequest{};
 }
 
-void MessagingApigee::checkEmailAvailabilty(const CheckEmailAvailabilityRequest& request,
-                                            MessagingSuccessCompletion successCompletion,
-                                            MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/emailcheck";
-    call.body = nlohmann::json{{"email", request.email}};
-    call.functionName = "checkEmailAvailabilty(request:successCompletion:errorCompletion:)";
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+PreparedRequest wireRequest(messaging::updateUserPost, const UpdateUserRequestModel& request) {
+    if (!request.phoneNumber || !request.state || !request.zipCode) return MessagingImplBase::createFatalError();
+    return sending(nlohmann::json{
+        {"state", *request.state}, {"zipCode", *request.zipCode}, {"phoneNumber", *request.phoneNumber}});
 }
 
-void MessagingApigee::signUp(const SignUpRequest& request, MessagingSuccessCompletion successCompletion,
-                             MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/signup";
-    call.body = nlohmann::json{{"email", request.email},
-                               {"username", request.userName},
-                               {"password", request.password},
-                               {"user_metadata", {{"firstname", request.firstName}, {"lastname", request.lastName}}}};
-    call.functionName = "signUp(request:successCompletion:errorCompletion:)";
-    call.transactionName = "Sign Up";
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+PreparedRequest wireRequest(messaging::checkUsernameAvailability, const CheckUsernameAvailabilityRequest& request) {
+    return sending(nlohmann::json{{"username", request.userName}});
 }
 
-void MessagingApigee::enrollPhone(const EnrollPhoneRequest& request, MessagingSuccessCompletion successCompletion,
-                                  MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/enrollphone";
-    call.body = nlohmann::json{{"username", request.userName}, {"phone_number", request.phoneNumber}};
-    call.functionName = "enrollPhone(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
-        EnrollPhoneResponse response;
-        if (isObjectOfTexts(reply)) response.transactionToken = textMember(*reply, "transaction_token").value_or("");
-        if (response.transactionToken.empty()) {
-            return unusableReply();
-        }
-        return {MessagingReply::record(std::move(response))};
-    };
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+PreparedRequest wireRequest(messaging::checkEmailAvailabilty, const CheckEmailAvailabilityRequest& request) {
+    return sending(nlohmann::json{{"email", request.email}});
 }
 
-void MessagingApigee::verifyOtp(const VerifyOtpRequest& request, MessagingSuccessCompletion successCompletion,
-                                MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/verifyotp";
-    call.headers = MessagingRest::Headers{{"Authorization", bearer(request.transactionToken)}};
-    call.body = nlohmann::json{
-        {"username", request.userName}, {"code", request.code}, {"zip", request.zipCode}, {"state", request.state}};
-    call.functionName = "verifyOtp(request:successCompletion:errorCompletion:)";
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+PreparedRequest wireRequest(messaging::signUp, const SignUpRequest& request) {
+    return sending(nlohmann::json{{"email", request.email},
+                                  {"username", request.userName},
+                                  {"password", request.password},
+                                  {"user_metadata", {{"firstname", request.firstName}, {"lastname", request.lastName}}}});
 }
 
-void MessagingApigee::login(const LoginRequest& request, MessagingSuccessCompletion successCompletion,
-                            MessagingErrorCompletion errorCompletion) {
-    auto transactions = CrashReporterTransactions::shared();
-    std::optional<std::string> transaction;
-    if (transactions) transaction = transactions->beginTransaction("Log In");
+PreparedRequest wireRequest(messaging::enrollPhone, const EnrollPhoneRequest& request) {
+    return sending(nlohmann::json{{"username", request.userName}, {"phone_number", request.phoneNumber}});
+}
+
+PreparedRequest wireRequest(messaging::verifyOtp, const VerifyOtpRequest& request) {
+    return sending(nlohmann::json{{"username", request.userName},
+                                  {"code", request.code},
+                                  {"zip", request.zipCode},
+                                  {"state", request.state}},
+                   authorization(request.transactionToken));
+}
+
+PreparedRequest wireRequest(messaging::login, const LoginRequest& request) {
     auto body = request.requestBody();
-    if (!body) {
-        // Refused before sending: the transaction is closed here so none stays open.
-        auto fatal = createFatalError();
-        if (transaction) transactions->failTransaction(*transaction, fatal);
-        callErrorCompletionOnMainThread(std::move(fatal), std::move(errorCompletion));
-        return;
-    }
-    DirectCall call;
-    call.path = endpointSuffix(request.grantType);
-    call.body = std::move(body);
-    call.functionName = "login(request:successCompletion:errorCompletion:)";
-    call.transactionName = "Log In";
-    call.beforeReply = [] { platform::consoleLine("🤴🏻successCompletion"); };
-    call.onStatus200 = [username = request.username](const std::optional<nlohmann::json>& reply) -> DirectReading {
-        auto accessToken = reply && reply->is_object() ? textMember(*reply, "access_token") : std::nullopt;
-        if (!accessToken) {
-            return unusableReply();
-        }
-        UserKeychainStorageWorker::storeAccessToken(*accessToken);
-        auto refreshToken = textMember(*reply, "refresh_token");
-        if (refreshToken && username) UserKeychainStorageWorker::storeRefreshToken(*refreshToken, *username);
-        return {std::nullopt};
-    };
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion), transaction);
+    if (!body) return MessagingImplBase::createFatalError();
+    auto wire = sending(std::move(*body));
+    wire.path = endpointSuffix(request.grantType);
+    return wire;
 }
 
-void MessagingApigee::renewAccessToken(MessagingSuccessCompletion successCompletion,
-                                       MessagingErrorCompletion errorCompletion) {
+PreparedRequest wireRequest(messaging::confirmOldPassword, const ConfirmOldPasswordRequest& request) {
+    if (!request.username || !request.password) return MessagingImplBase::createFatalError();
+    return sending(nlohmann::json{{"username", *request.username}, {"password", *request.password}});
+}
+
+PreparedRequest wireRequest(messaging::updatePassword, const UpdatePasswordRequest& request) {
+    return sending(nlohmann::json{{"password", textOrNull(request.password)}}, authorization(request.accessToken));
+}
+
+PreparedRequest wireRequest(messaging::forgotUserName, const ForgotUsernameRequest& request) {
+    return sending(nlohmann::json{{"phone_number", request.phoneNumber}});
+}
+
+PreparedRequest wireRequest(messaging::retrieveUserName, const RetrieveUserNameRequest& request) {
+    return sending(nlohmann::json{{"phone_number", request.phoneNumber}, {"code", request.otpCode}});
+}
+
+PreparedRequest wireRequest(messaging::forgotPassword, const ForgotPasswordRequest& request) {
+    return sending(nlohmann::json{{"username", request.userName}});
+}
+
+PreparedRequest wireRequest(messaging::resetPassword, const ResetPasswordRequest& request) {
+    return sending(
+        nlohmann::json{{"username", request.userName}, {"code", request.otpCode}, {"password", request.password}});
+}
+
+PreparedRequest wireRequest(messaging::renewAccessToken, const NoRequest&) {
     auto refreshToken = UserKeychainStorageWorker::getRefreshToken();
     if (!refreshToken) {
-        callErrorCompletionOnMainThread(createNSError("QK_Messaging_No_Refresh", "Missing Refresh Token",
-                                                      MessagingError::expiredToken, std::nullopt),
-                                        std::move(errorCompletion));
-        return;
+        return MessagingImplBase::createNSError("QK_Messaging_No_Refresh", "Missing Refresh Token",
+                                                MessagingError::expiredToken, std::nullopt);
     }
-    DirectCall call;
-    call.path = "/renew";
-    call.body = nlohmann::json{{"refresh_token", *refreshToken}};
-    call.functionName = "renewAccessToken(successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
-        auto accessToken = reply && reply->is_object() ? textMember(*reply, "access_token") : std::nullopt;
-        if (!accessToken) {
-            return unusableReply();
-        }
-        UserKeychainStorageWorker::storeAccessToken(*accessToken);
-        return {std::nullopt};
-    };
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    return sending(nlohmann::json{{"refresh_token", *refreshToken}});
 }
 
-void MessagingApigee::confirmOldPassword(const ConfirmOldPasswordRequest& request,
-                                         MessagingSuccessCompletion successCompletion,
-                                         MessagingErrorCompletion errorCompletion) {
-    if (!request.username || !request.password) {
-        callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
-        return;
-    }
-    DirectCall call;
-    call.path = "/confirmoldpassword";
-    call.body = nlohmann::json{{"username", *request.username}, {"password", *request.password}};
-    call.functionName = "confirmOldPassword(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
-        auto accessToken = isObjectOfTexts(reply) ? textMember(*reply, "access_token") : std::nullopt;
-        if (!accessToken) {
-            return unusableReply();
-        }
-        UserKeychainStorageWorker::storeAccessToken(*accessToken);
-        return {MessagingReply::record(ConfirmOldPasswordResponse{accessToken})};
-    };
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+PreparedRequest wireRequest(messaging::updateUserMetadata, const UpdateUserMetadataRequest& request) {
+    return sending(
+        nlohmann::json{{"firstname", textOrNull(request.firstName)}, {"lastname", textOrNull(request.lastName)}},
+        authorization(request.accessToken));
 }
 
-void MessagingApigee::updatePassword(const UpdatePasswordRequest& request,
-                                     MessagingSuccessCompletion successCompletion,
-                                     MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/changepassword";
-    call.method = MessagingRestHttpMethod::patch;
-    call.headers = MessagingRest::Headers{{"Authorization", bearer(request.accessToken)}};
-    call.body = nlohmann::json{{"password", textOrNull(request.password)}};
-    call.functionName = "updatePassword(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
-        if (!hasMembers(reply, {"code", "description"})) {
-            return unusableReply();
-        }
-        UpdatePasswordResponse response{textMember(*reply, "code"), textMember(*reply, "description")};
-        return {MessagingReply::record(std::move(response))};
-    };
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+PreparedRequest wireRequest(messaging::changePhoneNumber, const ChangePhoneNumberRequest& request) {
+    return sending(nlohmann::json{{"phone_number", request.phoneNumber}});
 }
 
-void MessagingApigee::forgotUserName(const ForgotUsernameRequest& request,
-                                     MessagingSuccessCompletion successCompletion,
-                                     MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/forgotusername";
-    call.body = nlohmann::json{{"phone_number", request.phoneNumber}};
-    call.functionName = "forgotUserName(request:successCompletion:errorCompletion:)";
-    // "No account uses this number" is an answer the screens show, not a failure.
-    call.onOtherStatus = [](int, const std::optional<nlohmann::json>& reply,
-                            const MessagingSuccessCompletion& success) {
-        if (!hasMembers(reply, {"code", "description"})) return false;
-        auto lines = textListMember(*reply, "description");
-        if (!lines) return false;
-        auto noAccount = localizedString("QK_No_Account_Error");
-        auto match = std::find(lines->begin(), lines->end(), noAccount);
-        if (match == lines->end()) return false;
-        ForgotUsernameResponse response{textMember(*reply, "code"), *match};
-        callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), success);
+PreparedRequest wireRequest(messaging::deleteUser, const DeleteUserRequest& request) {
+    WireRequest wire;
+    wire.params = MessagingRest::Params{{"username", request.userName}};
+    return wire;
+}
+
+PreparedRequest wireRequest(messaging::deleteUserByPhoneNumber, const DeleteUserByPhoneNumberRequest& request) {
+    return sending(nlohmann::json{{"phone_number", request.phoneNumber}});
+}
+
+std::optional<JSONText> asText(const std::optional<nlohmann::json>& reply) {
+    if (!reply) return std::nullopt;
+    return JSONText(*reply);
+}
+
+// Hands a status-200 reply, read into the operation's record, to the success callback; false when the record
+// cannot be read from it.
+template <typename Operation>
+bool answerStatus200(Operation, const typename Operation::Request&, const std::optional<nlohmann::json>& reply,
+                     const MessagingSuccessCompletion<Operation>& success) {
+    using Reply = typename Operation::Reply;
+    if constexpr (std::is_void_v<Reply>) {
+        MessagingImplBase::callSuccessCompletionOnMainThread(success);
         return true;
-    };
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    } else {
+        auto outcome = readReply(std::type_identity<Reply>{}, asText(reply));
+        auto* value = std::get_if<0>(&outcome);
+        if (!value) return false;
+        MessagingImplBase::callSuccessCompletionOnMainThread<Reply>(std::move(*value), success);
+        return true;
+    }
 }
 
-void MessagingApigee::retrieveUserName(const RetrieveUserNameRequest& request,
-                                       MessagingSuccessCompletion successCompletion,
-                                       MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/retrieveusername";
-    call.body = nlohmann::json{{"phone_number", request.phoneNumber}, {"code", request.otpCode}};
-    call.functionName = "retrieveUserName(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
-        if (!hasMembers(reply, {"code", "description"})) {
-            return unusableReply();
+std::optional<std::string> accessTokenOf(const std::optional<nlohmann::json>& reply) {
+    return reply && reply->is_object() ? textMember(*reply, "access_token") : std::nullopt;
+}
+
+bool answerStatus200(messaging::login, const LoginRequest& request, const std::optional<nlohmann::json>& reply,
+                     const MessagingSuccessCompletion<messaging::login>& success) {
+    auto accessToken = accessTokenOf(reply);
+    if (!accessToken) return false;
+    UserKeychainStorageWorker::storeAccessToken(*accessToken);
+    // A refresh-token grant leaves the stored refresh token as it was: only a password login brings one to keep.
+    auto refreshToken = textMember(*reply, "refresh_token");
+    if (refreshToken && request.username) UserKeychainStorageWorker::storeRefreshToken(*refreshToken, *request.username);
+    MessagingImplBase::callSuccessCompletionOnMainThread(success);
+    return true;
+}
+
+bool answerStatus200(messaging::renewAccessToken, const NoRequest&, const std::optional<nlohmann::json>& reply,
+                     const MessagingSuccessCompletion<messaging::renewAccessToken>& success) {
+    auto accessToken = accessTokenOf(reply);
+    if (!accessToken) return false;
+    UserKeychainStorageWorker::storeAccessToken(*accessToken);
+    MessagingImplBase::callSuccessCompletionOnMainThread(success);
+    return true;
+}
+
+bool answerStatus200(messaging::confirmOldPassword, const ConfirmOldPasswordRequest&,
+                     const std::optional<nlohmann::json>& reply,
+                     const MessagingSuccessCompletion<messaging::confirmOldPassword>& success) {
+    auto outcome = readReply(std::type_identity<ConfirmOldPasswordResponse>{}, asText(reply));
+    auto* confirmed = std::get_if<0>(&outcome);
+    if (!confirmed) return false;
+    UserKeychainStorageWorker::storeAccessToken(*confirmed->accessToken);
+    MessagingImplBase::callSuccessCompletionOnMainThread<ConfirmOldPasswordResponse>(std::move(*confirmed), success);
+    return true;
+}
+
+// The profile is the "userinfo" object of the first entry of the reply's "description" list.
+bool answerStatus200(messaging::userInfoGet, const NoRequest&, const std::optional<nlohmann::json>& reply,
+                     const MessagingSuccessCompletion<messaging::userInfoGet>& success) {
+    const nlohmann::json* profile = nullptr;
+    if (reply && reply->is_object()) {
+        auto description = reply->find("description");
+        if (description != reply->end() && description->is_array() && !description->empty() &&
+            std::all_of(description->begin(), description->end(),
+                        [](const nlohmann::json& element) { return element.is_object(); })) {
+            auto userinfo = description->front().find("userinfo");
+            if (userinfo != description->front().end() && userinfo->is_object()) profile = &*userinfo;
         }
-        RetrieveUserNameResponse response{textMember(*reply, "code"), textListMember(*reply, "description")};
-        return {MessagingReply::record(std::move(response))};
+    }
+    if (!profile) return false;
+    return answerStatus200<messaging::userInfoGet>({}, {}, std::optional<nlohmann::json>(*profile), success);
+}
+
+// Any other status: the error table, except where an operation takes a refusal as its answer.
+template <typename Operation>
+bool answerOtherStatus(Operation, int, const std::optional<nlohmann::json>&, const MessagingSuccessCompletion<Operation>&) {
+    return false;
+}
+
+// A 400 is the service's refusal with its own text, handed on as a result.
+bool answerOtherStatus(messaging::updateUserPost, int status, const std::optional<nlohmann::json>& reply,
+                       const MessagingSuccessCompletion<messaging::updateUserPost>& success) {
+    if (status != 400) return false;
+    UpdateUserResponseModel result;
+    if (isObjectOfTexts(reply)) result.error = textMember(*reply, "error");
+    MessagingImplBase::callSuccessCompletionOnMainThread<UpdateUserResponseModel>(std::move(result), success);
+    return true;
+}
+
+// "No account uses this number" is an answer the screens show, not a failure.
+bool answerOtherStatus(messaging::forgotUserName, int, const std::optional<nlohmann::json>& reply,
+                       const MessagingSuccessCompletion<messaging::forgotUserName>& success) {
+    if (!hasMembers(reply, {"code", "description"})) return false;
+    auto lines = textListMember(*reply, "description");
+    if (!lines) return false;
+    auto noAccount = localizedString("QK_No_Account_Error");
+    auto match = std::find(lines->begin(), lines->end(), noAccount);
+    if (match == lines->end()) return false;
+    MessagingImplBase::callSuccessCompletionOnMainThread<std::optional<ForgotUsernameResponse>>(
+        ForgotUsernameResponse{textMember(*reply, "code"), *match}, success);
+    return true;
+}
+
+}  // namespace
+
+template <typename Operation>
+void MessagingApigee::sendDirect(MessagingCall<Operation> call) {
+    static_assert(Operation::service != MessagingService::data, "data-service operations take the pipeline");
+    auto transactions = CrashReporterTransactions::shared();
+    std::optional<std::string> transaction;
+    if constexpr (Operation::transactionName != nullptr) {
+        if (transactions) transaction = transactions->beginTransaction(Operation::transactionName);
+    }
+    auto prepared = wireRequest(Operation{}, call.request);
+    if (auto* refusal = std::get_if<platform::Error>(&prepared)) {
+        // Refused before sending: the transaction is closed here so none stays open.
+        if (transaction && transactions) transactions->failTransaction(*transaction, *refusal);
+        callErrorCompletionOnMainThread(std::move(*refusal), std::move(call.errorCompletion));
+        return;
+    }
+    auto& wire = std::get<WireRequest>(prepared);
+    DirectCall direct;
+    direct.path = wire.path ? *wire.path : std::string(Operation::endpoint);
+    // The update-user operation is the one data-service operation outside the pipeline: no wrapper, no
+    // expired-token prompt, no repeat; the service's own address form.
+    if constexpr (Operation::service == MessagingService::dataDirect) {
+        direct.address = dataServiceAddress(std::string(Operation::endpoint));
+    }
+    direct.method = Operation::method;
+    direct.body = std::move(wire.body);
+    direct.headers = std::move(wire.headers);
+    direct.params = std::move(wire.params);
+    direct.functionName = std::string(Operation::signature);
+    direct.onStatus200 = [request = call.request, success = call.successCompletion](const std::optional<nlohmann::json>& reply) {
+        return answerStatus200(Operation{}, request, reply, success);
     };
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
-}
-
-void MessagingApigee::forgotPassword(const ForgotPasswordRequest& request,
-                                     MessagingSuccessCompletion successCompletion,
-                                     MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/forgotpassword";
-    call.body = nlohmann::json{{"username", request.userName}};
-    call.functionName = "forgotPassword(request:successCompletion:errorCompletion:)";
-    call.transactionName = "Forgot Password";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
-        return {reply ? std::optional<MessagingReply>(*reply) : std::nullopt};
+    direct.onOtherStatus = [success = call.successCompletion](int status, const std::optional<nlohmann::json>& reply) {
+        return answerOtherStatus(Operation{}, status, reply, success);
     };
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
+    if constexpr (std::is_same_v<Operation, messaging::login>) {
+        direct.beforeReply = [] { platform::consoleLine("🤴🏻successCompletion"); };
+    }
+    sendDirectCall(std::move(direct), std::move(call.errorCompletion), std::move(transaction));
 }
 
-void MessagingApigee::resetPassword(const ResetPasswordRequest& request, MessagingSuccessCompletion successCompletion,
-                                    MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/resetpassword";
-    call.method = MessagingRestHttpMethod::patch;
-    call.body = nlohmann::json{{"username", request.userName}, {"code", request.otpCode}, {"password", request.password}};
-    call.functionName = "resetPassword(request:successCompletion:errorCompletion:)";
-    call.transactionName = "Reset Password";
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
-}
-
-void MessagingApigee::updateUserMetadata(const UpdateUserMetadataRequest& request,
-                                         MessagingSuccessCompletion successCompletion,
-                                         MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/updatefnln";
-    call.method = MessagingRestHttpMethod::patch;
-    call.headers = MessagingRest::Headers{{"Authorization", bearer(request.accessToken)}};
-    call.body = nlohmann::json{{"firstname", textOrNull(request.firstName)}, {"lastname", textOrNull(request.lastName)}};
-    call.functionName = "updateUserMetadata(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
-        UpdateUserMetadataResponse response;
-        if (reply && reply->is_object()) response.code = textMember(*reply, "code");
-        return {MessagingReply::record(std::move(response))};
-    };
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
-}
-
-void MessagingApigee::changePhoneNumber(const ChangePhoneNumberRequest& request,
-                                        MessagingSuccessCompletion successCompletion,
-                                        MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/updatephone";
-    call.method = MessagingRestHttpMethod::patch;
-    call.body = nlohmann::json{{"phone_number", request.phoneNumber}};
-    call.functionName = "changePhoneNumber(request:successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
-        std::string token;
-        if (isObjectOfTexts(reply)) token = textMember(*reply, "transaction_token").value_or("");
-        if (token.empty()) {
-            return unusableReply();
-        }
-        return {MessagingReply::record(ChangePhoneNumberResponse{std::move(token)})};
-    };
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
-}
-
-void MessagingApigee::deleteUser(const DeleteUserRequest& request, MessagingSuccessCompletion successCompletion,
-                                 MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/deleteuser";
-    call.method = MessagingRestHttpMethod::get;
-    call.params = MessagingRest::Params{{"username", request.userName}};
-    call.functionName = "deleteUser(request:successCompletion:errorCompletion:)";
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
-}
-
-void MessagingApigee::deleteUserByPhoneNumber(const DeleteUserByPhoneNumberRequest& request,
-                                              MessagingSuccessCompletion successCompletion,
-                                              MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/deleteuser-by-phone";
-    call.body = nlohmann::json{{"phone_number", request.phoneNumber}};
-    call.functionName = "deleteUserByPhoneNumber(request:successCompletion:errorCompletion:)";
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
-}
-
-void MessagingApigee::userInfoGet(MessagingSuccessCompletion successCompletion,
-                                  MessagingErrorCompletion errorCompletion) {
-    DirectCall call;
-    call.path = "/userinfo";
-    call.method = MessagingRestHttpMethod::get;
-    call.functionName = "userInfoGet(successCompletion:errorCompletion:)";
-    call.onStatus200 = [](const std::optional<nlohmann::json>& reply) -> DirectReading {
-        const nlohmann::json* profile = nullptr;
-        if (reply && reply->is_object()) {
-            auto description = reply->find("description");
-            if (description != reply->end() && description->is_array() && !description->empty() &&
-                std::all_of(description->begin(), description->end(),
-                            [](const nlohmann::json& element) { return element.is_object(); })) {
-                auto userinfo = description->front().find("userinfo");
-                if (userinfo != description->front().end() && userinfo->is_object()) profile = &*userinfo;
-            }
-        }
-        if (!profile) {
-            return unusableReply();
-        }
-        return {MessagingReply(*profile)};
-    };
-    sendDirectCall(std::move(call), std::move(successCompletion), std::move(errorCompletion));
-}
+// The direct road's calls, made for every operation the table sends outside the pipeline.
+#define KESTROVA_DIRECT_CALL_data(NAME)
+#define KESTROVA_DIRECT_CALL_dataDirect(NAME) \
+    template void MessagingApigee::sendDirect<messaging::NAME>(MessagingCall<messaging::NAME>);
+#define KESTROVA_DIRECT_CALL_identity(NAME) KESTROVA_DIRECT_CALL_dataDirect(NAME)
+#define KESTROVA_DIRECT_CALL(NAME, TAKES, SERVICE, ...) KESTROVA_DIRECT_CALL_##SERVICE(NAME)
+KESTROVA_MESSAGING_OPERATIONS(KESTROVA_DIRECT_CALL)

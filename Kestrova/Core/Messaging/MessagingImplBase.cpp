@@ -158,11 +158,13 @@ std::optional<MessagingError> MessagingImplBase::messagingErrorForServiceCode(co
     return std::nullopt;
 }
 
-void MessagingImplBase::callSuccessCompletionOnMainThread(std::optional<MessagingReply> response,
-                                                          MessagingSuccessCompletion completion) {
-    // Moved, not copied: a reply can be megabytes of accounts.
-    platform::DispatchQueue::main().async([response = std::move(response), completion = std::move(completion)]() mutable {
-        if (completion) completion(std::move(response));
+void MessagingImplBase::postToMainQueue(std::function<void()> work) {
+    platform::DispatchQueue::main().async(std::move(work));
+}
+
+void MessagingImplBase::callSuccessCompletionOnMainThread(std::function<void()> completion) {
+    postToMainQueue([completion = std::move(completion)] {
+        if (completion) completion();
     });
 }
 
@@ -173,13 +175,10 @@ void MessagingImplBase::callErrorCompletionOnMainThread(std::optional<platform::
     });
 }
 
-void MessagingImplBase::callSuccessCompletionOnMainThreadWithDelay(std::optional<MessagingReply> json,
-                                                                   MessagingSuccessCompletion completion) const {
+void MessagingImplBase::runWithDelay(std::function<void()> work) const {
     if (platform::applicationState() != platform::ApplicationState::active) {
-        if (completion) completion(std::move(json));
+        if (work) work();
         return;
     }
-    platform::DispatchQueue::main().asyncAfter(delay, [json = std::move(json), completion = std::move(completion)]() mutable {
-        if (completion) completion(std::move(json));
-    });
+    platform::DispatchQueue::main().asyncAfter(delay, std::move(work));
 }

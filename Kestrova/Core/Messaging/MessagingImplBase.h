@@ -4,8 +4,10 @@
 // of the gateway's error codes, and the helpers that hand an outcome to a callback on the main queue.
 // Not the HTTP layer (MessagingRest) and not an operation of the service interface.
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -72,16 +74,34 @@ public:
     static std::optional<MessagingError> messagingErrorForServiceCode(const std::string& code);
 
     // Each posts one call of the callback to the main queue and returns at once.
-    static void callSuccessCompletionOnMainThread(std::optional<MessagingReply> response,
-                                                  MessagingSuccessCompletion completion);
+    template <typename Reply>
+    static void callSuccessCompletionOnMainThread(std::type_identity_t<Reply> response,
+                                                  std::function<void(Reply)> completion) {
+        // Moved, not copied: a reply can be megabytes of accounts.
+        postToMainQueue([response = std::move(response), completion = std::move(completion)]() mutable {
+            if (completion) completion(std::move(response));
+        });
+    }
+    // The same for an operation whose success carries nothing.
+    static void callSuccessCompletionOnMainThread(std::function<void()> completion);
     static void callErrorCompletionOnMainThread(std::optional<platform::Error> error,
                                                 MessagingErrorCompletion completion);
     // While the application is active, queues the callback on the main queue to run `delay` seconds from
     // now; in any other state (a background fetch) calls it at once, on the calling thread.
-    void callSuccessCompletionOnMainThreadWithDelay(std::optional<MessagingReply> json,
-                                                    MessagingSuccessCompletion completion) const;
+    template <typename Reply>
+    void callSuccessCompletionOnMainThreadWithDelay(std::type_identity_t<Reply> json,
+                                                    std::function<void(Reply)> completion) const {
+        runWithDelay([json = std::move(json), completion = std::move(completion)]() mutable {
+            if (completion) completion(std::move(json));
+        });
+    }
+    // Runs the work as the delayed callbacks run: `delay` seconds from now while active, at once otherwise.
+    void runWithDelay(std::function<void()> work) const;
 
 protected:
     // Sets the defaults, then configureApigee().
     MessagingImplBase();
+
+private:
+    static void postToMainQueue(std::function<void()> work);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <utility>
+#include <variant>
 
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/Core/GlobalVariables.h"
@@ -10,6 +11,7 @@
 #include "Kestrova/Core/Logging.h"
 #include "Kestrova/Core/PackageResources.h"
 #include "Kestrova/Core/Utils.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Network/LocalOrigin.h"
 #include "Platform/Network/URL.h"
@@ -31,11 +33,6 @@ std::optional<std::string> currentUserEmail() {
 }
 
 bool isFailUser() { return currentUserEmail() == MessagingMock::failUserEmail; }
-
-std::optional<MessagingReply> asReply(std::optional<nlohmann::json> json) {
-    if (!json) return std::nullopt;
-    return MessagingReply(std::move(*json));
-}
 
 std::optional<std::int64_t> wholeNumber(const std::optional<std::string>& text) {
     if (!text || text->empty()) return std::nullopt;
@@ -123,9 +120,9 @@ void MessagingMock::setup() {
     loadEmailAccountScans();
 }
 
-void MessagingMock::functionEnterDebugPrint(const std::string& functionName) {
+void MessagingMock::functionEnterDebugPrint(std::string_view functionName) {
     DLogMessageOnly(LOG_BANNER);
-    DLogMessageOnly("MOCK: " + functionName);
+    DLogMessageOnly("MOCK: " + std::string(functionName));
     DLogMessageOnly(LOG_BANNER);
 }
 
@@ -190,47 +187,48 @@ bool MessagingMock::isIngestEmailFailUser(const std::string& user) {
 
 bool MessagingMock::isUpdateUserFailUser(const std::string& user) { return user == updateUserFailEmail; }
 
+void MessagingMock::perform(AnyMessagingCall call) {
+    std::visit([this](auto& each) { answer(std::move(each)); }, call);
+}
+
+template <typename Operation>
+void MessagingMock::answerWithJSON(MessagingCall<Operation>& call, std::optional<nlohmann::json> json, bool delayed) {
+    std::optional<JSONText> reply;
+    if (json) reply = JSONText(std::move(*json));
+    auto answerCall = [reply = std::move(reply), successCompletion = std::move(call.successCompletion),
+                       errorCompletion = std::move(call.errorCompletion)] {
+        answerWithReply<typename Operation::Reply>(reply, successCompletion, errorCompletion);
+    };
+    if (delayed) {
+        runWithDelay(std::move(answerCall));
+    } else {
+        platform::DispatchQueue::main().async(std::move(answerCall));
+    }
+}
+
 // Mailboxes and scans.
 
-void MessagingMock::updateUserPost(const UpdateUserRequestModel&, MessagingSuccessCompletion successCompletion,
-                                   MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("updateUserPost(request:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::updateUserPost> call) {
+    functionEnterDebugPrint(messaging::updateUserPost::signature);
     auto email = currentUserEmail();
-    if (email && (*email == failUserEmail || isUpdateUserFailUser(*email))) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
-    callSuccessCompletionOnMainThread(asReply(readFromJSON("UpdateUserPost")), std::move(successCompletion));
+    if (email && (*email == failUserEmail || isUpdateUserFailUser(*email))) return fail(call, createError());
+    answerWithJSON(call, readFromJSON("UpdateUserPost"), false);
 }
 
-void MessagingMock::detachEmailAccountPost(const DetachEmailAccountRequestModel&,
-                                           MessagingSuccessCompletion successCompletion,
-                                           MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("detachEmailAccountPost(body:successCompletion:errorCompletion:)");
-    if (isFailUser()) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
-    callSuccessCompletionOnMainThread(MessagingReply(nlohmann::json{{"Status", "Email accounts detached successfully"}}),
-                                      std::move(successCompletion));
+void MessagingMock::answer(MessagingCall<messaging::detachEmailAccountPost> call) {
+    functionEnterDebugPrint(messaging::detachEmailAccountPost::signature);
+    if (isFailUser()) return fail(call, createError());
+    answerWithJSON(call, nlohmann::json{{"Status", "Email accounts detached successfully"}}, false);
 }
 
-void MessagingMock::scanStatusScanidPost(const AccountDiscoveryRequestModel& body,
-                                         MessagingSuccessCompletion successCompletion,
-                                         MessagingErrorCompletion errorCompletion) {
-    const std::string signature = "scanStatusScanidPost(body:successCompletion:errorCompletion:)";
+void MessagingMock::answer(MessagingCall<messaging::scanStatusScanidPost> call) {
+    const std::string signature(messaging::scanStatusScanidPost::signature);
     functionEnterDebugPrint(signature);
-    if (isFailUser()) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
+    if (isFailUser()) return fail(call, createError());
     auto reply = readFromJSON("ScanStatusScanidPost");
-    if (!reply || !reply->is_object()) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
+    if (!reply || !reply->is_object()) return fail(call, createError());
     // A request without a whole-number id names no scan the mock ever issued: it is an unknown id.
-    auto scanId = wholeNumber(body.scanId);
+    auto scanId = wholeNumber(call.request.scanId);
     auto scan = scanId ? findEmailAccountScan(*scanId) : nullptr;
     if (scan) {
         scan->scanCount += 1;
@@ -242,48 +240,31 @@ void MessagingMock::scanStatusScanidPost(const AccountDiscoveryRequestModel& bod
     } else if (scanId == errorScanId) {
         (*reply)["Status"] = "Error";
     } else {
-        DLogMessageOnly(signature + ": Could not find scan id = " + body.scanId.value_or(""));
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
+        DLogMessageOnly(signature + ": Could not find scan id = " + call.request.scanId.value_or(""));
+        return fail(call, createError());
     }
-    callSuccessCompletionOnMainThreadWithDelay(MessagingReply(std::move(*reply)), std::move(successCompletion));
+    answerWithJSON(call, std::move(reply), true);
 }
 
-void MessagingMock::userAccountsGet(MessagingSuccessCompletion successCompletion,
-                                    MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("userAccountsGet(successCompletion:errorCompletion:)");
-    if (isFailUser()) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
-    callSuccessCompletionOnMainThreadWithDelay(asReply(readFromJSON(userAccountsFixture)),
-                                               std::move(successCompletion));
+void MessagingMock::answer(MessagingCall<messaging::userAccountsGet> call) {
+    functionEnterDebugPrint(messaging::userAccountsGet::signature);
+    if (isFailUser()) return fail(call, createError());
+    answerWithJSON(call, readFromJSON(userAccountsFixture), true);
 }
 
-void MessagingMock::lastLoginPost(const LastLoginDateRequestModel&, MessagingSuccessCompletion successCompletion,
-                                  MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("lastLoginPost(body:successCompletion:errorCompletion:)");
-    if (isFailUser()) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
-    callSuccessCompletionOnMainThreadWithDelay(asReply(readFromJSON("LastLoginPost")), std::move(successCompletion));
+void MessagingMock::answer(MessagingCall<messaging::lastLoginPost> call) {
+    functionEnterDebugPrint(messaging::lastLoginPost::signature);
+    if (isFailUser()) return fail(call, createError());
+    answerWithJSON(call, readFromJSON("LastLoginPost"), true);
 }
 
-void MessagingMock::ingestEmailScanPost(const ScanIdRetrievalRequestAWSModel& emailBody,
-                                        MessagingSuccessCompletion successCompletion,
-                                        MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("ingestEmailScanPost(emailBody:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::ingestEmailScanPost> call) {
+    functionEnterDebugPrint(messaging::ingestEmailScanPost::signature);
     auto email = currentUserEmail();
-    if (email && (*email == failUserEmail || isIngestEmailFailUser(*email))) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
+    if (email && (*email == failUserEmail || isIngestEmailFailUser(*email))) return fail(call, createError());
     auto reply = readFromJSON("IngestEmailScanPost");
-    if (!reply || !reply->is_object()) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
+    if (!reply || !reply->is_object()) return fail(call, createError());
+    const auto& emailBody = call.request;
     auto now = platform::Date::now();
     auto account = std::make_shared<EmailAccount>(
         ingestedEmailAccountIdBase + static_cast<std::int64_t>(emailAccounts_.size()), ingestedLastScanTime,
@@ -297,36 +278,22 @@ void MessagingMock::ingestEmailScanPost(const ScanIdRetrievalRequestAWSModel& em
     auto scanId = ingestedScanIdBase + static_cast<std::int64_t>(emailAccountScansInProgress_.size());
     emailAccountScansInProgress_.push_back(std::make_shared<EmailAccountScan>(scanId, now, std::move(account), limit));
     (*reply)["scanId"] = std::to_string(scanId);
-    callSuccessCompletionOnMainThreadWithDelay(MessagingReply(std::move(*reply)), std::move(successCompletion));
+    answerWithJSON(call, std::move(reply), true);
 }
 
-void MessagingMock::emailAccountsGet(MessagingSuccessCompletion successCompletion,
-                                     MessagingErrorCompletion errorCompletion) {
-    if (isFailUser()) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
-    if (currentUserEmail() == "EmptyAccounts") {
-        callSuccessCompletionOnMainThreadWithDelay(MessagingReply(nlohmann::json::object()),
-                                                   std::move(successCompletion));
-        return;
-    }
-    callSuccessCompletionOnMainThreadWithDelay(MessagingReply(emailAccountsToJson()), std::move(successCompletion));
+void MessagingMock::answer(MessagingCall<messaging::emailAccountsGet> call) {
+    if (isFailUser()) return fail(call, createError());
+    if (currentUserEmail() == "EmptyAccounts") return answerWithJSON(call, nlohmann::json::object(), true);
+    answerWithJSON(call, emailAccountsToJson(), true);
 }
 
 // Data answered from built-in data.
 
-void MessagingMock::termsAndConditionsGet(MessagingSuccessCompletion successCompletion,
-                                          MessagingErrorCompletion errorCompletion) {
+void MessagingMock::answer(MessagingCall<messaging::termsAndConditionsGet> call) {
     const auto& user = KestrovaManager::user();
-    if (user && user->firstname == std::optional<std::string>("fail")) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
+    if (user && user->firstname == std::optional<std::string>("fail")) return fail(call, createError());
     if (user && user->username == "noResponse") {
-        callSuccessCompletionOnMainThreadWithDelay(MessagingReply(nlohmann::json::array({TERMS_CONDITIONS_DIRECT_URL, "1.0"})),
-                                                   std::move(successCompletion));
-        return;
+        return answerWithJSON(call, nlohmann::json::array({TERMS_CONDITIONS_DIRECT_URL, "1.0"}), true);
     }
     nlohmann::json list = {
         {"termsAndConditions", {{"url", TERMS_CONDITIONS_DIRECT_URL}, {"version", "1.0"}}},
@@ -335,77 +302,47 @@ void MessagingMock::termsAndConditionsGet(MessagingSuccessCompletion successComp
         {"premiumTermsAndConditions", {{"url", premiumTermsAddress}, {"version", "1.0"}}},
         {"termsAndConditionsId", 11},
     };
-    callSuccessCompletionOnMainThreadWithDelay(MessagingReply(std::move(list)), std::move(successCompletion));
+    answerWithJSON(call, std::move(list), true);
 }
 
-void MessagingMock::topicsAndBestPracticesGet(MessagingSuccessCompletion successCompletion,
-                                              MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("topicsAndBestPracticesGet(successCompletion:errorCompletion:)");
-    if (isFailUser()) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
-    callSuccessCompletionOnMainThreadWithDelay(
-        asReply(Utils::loadFile(TOPICS_AND_BEST_PRACTICES_JSON, TOPICS_AND_BEST_PRACTICES_FILETYPE)),
-        std::move(successCompletion));
+void MessagingMock::answer(MessagingCall<messaging::topicsAndBestPracticesGet> call) {
+    functionEnterDebugPrint(messaging::topicsAndBestPracticesGet::signature);
+    if (isFailUser()) return fail(call, createError());
+    answerWithJSON(call, Utils::loadFile(TOPICS_AND_BEST_PRACTICES_JSON, TOPICS_AND_BEST_PRACTICES_FILETYPE), true);
 }
 
-void MessagingMock::tracksGet(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("tracksGet(successCompletion:errorCompletion:)");
-    if (isFailUser()) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
-    callSuccessCompletionOnMainThreadWithDelay(asReply(Utils::loadFile(LEARNING_CENTER_JSON_NAME, LEARNING_CENTER_FILETYPE)),
-                                               std::move(successCompletion));
+void MessagingMock::answer(MessagingCall<messaging::tracksGet> call) {
+    functionEnterDebugPrint(messaging::tracksGet::signature);
+    if (isFailUser()) return fail(call, createError());
+    answerWithJSON(call, Utils::loadFile(LEARNING_CENTER_JSON_NAME, LEARNING_CENTER_FILETYPE), true);
 }
 
-void MessagingMock::favoriteAccountsPost(const FavoriteAccountChangeRequestModel&,
-                                         MessagingSuccessCompletion successCompletion,
-                                         MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("favoriteAccountsPost(body:successCompletion:errorCompletion:)");
-    if (isFailUser()) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
-    callSuccessCompletionOnMainThread(MessagingReply(nlohmann::json("No updates required")), std::move(successCompletion));
+void MessagingMock::answer(MessagingCall<messaging::favoriteAccountsPost> call) {
+    functionEnterDebugPrint(messaging::favoriteAccountsPost::signature);
+    if (isFailUser()) return fail(call, createError());
+    answerWithJSON(call, nlohmann::json("No updates required"), false);
 }
 
-void MessagingMock::updateAccountsStatusPost(const std::vector<AccountModelUpdateRequestModel>&,
-                                             MessagingSuccessCompletion successCompletion,
-                                             MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("updateAccountsStatusPost(body:successCompletion:errorCompletion:)");
-    if (isFailUser()) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
-    callSuccessCompletionOnMainThreadWithDelay(MessagingReply(nlohmann::json("No updates required")),
-                                               std::move(successCompletion));
+void MessagingMock::answer(MessagingCall<messaging::updateAccountsStatusPost> call) {
+    functionEnterDebugPrint(messaging::updateAccountsStatusPost::signature);
+    if (isFailUser()) return fail(call, createError());
+    answerWithJSON(call, nlohmann::json("No updates required"), true);
 }
 
-void MessagingMock::renewAccessToken(MessagingSuccessCompletion successCompletion,
-                                     MessagingErrorCompletion errorCompletion) {
+void MessagingMock::answer(MessagingCall<messaging::renewAccessToken> call) {
     // No token is stored: the session keeps whatever it had.
-    if (currentUserEmail() == renewAccessTokenFail) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
-    callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+    if (currentUserEmail() == renewAccessTokenFail) return fail(call, createError());
+    callSuccessCompletionOnMainThread(std::move(call.successCompletion));
 }
 
-void MessagingMock::appVersionGet(MessagingSuccessCompletion successCompletion,
-                                  MessagingErrorCompletion errorCompletion) {
-    if (KestrovaManager::user() && KestrovaManager::user()->username.empty()) {
-        callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
-        return;
-    }
+void MessagingMock::answer(MessagingCall<messaging::appVersionGet> call) {
+    if (KestrovaManager::user() && KestrovaManager::user()->username.empty()) return fail(call, createError());
     // The mock never requires an update: the required-update file is for the real service to choose.
-    callSuccessCompletionOnMainThreadWithDelay(asReply(readFromJSON(FORCE_UPDATE_CURRENT_JSON_FILE)),
-                                               std::move(successCompletion));
+    answerWithJSON(call, readFromJSON(FORCE_UPDATE_CURRENT_JSON_FILE), true);
 }
 
-void MessagingMock::userInfoGet(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion) {
-    // The profile itself, as the real client hands it on once it has taken it out of the service's wrapper. A
+void MessagingMock::answer(MessagingCall<messaging::userInfoGet> call) {
+    // The profile itself, as the real client reads it once it has taken it out of the service's wrapper. A
     // member who has just signed up gets the profile the sign-up gave, as the service would answer: the sample
     // user's would put another address on the inbox-sync screen than the one its sign-in is checked against.
     const auto& record = KestrovaManager::registrationWSModel();
@@ -417,8 +354,7 @@ void MessagingMock::userInfoGet(MessagingSuccessCompletion successCompletion, Me
                                {"firstname", record->firstName.value_or("")},
                                {"lastname", record->lastName.value_or("")}};
         if (record->mobileNumber) info["phonenumber"] = record->getFormattedMobileNumber(*record->mobileNumber);
-        callSuccessCompletionOnMainThreadWithDelay(MessagingReply(std::move(info)), std::move(successCompletion));
-        return;
+        return answerWithJSON(call, std::move(info), true);
     }
     nlohmann::json info = {{"username", sampleUserName},
                            {"email", "mock.sampleuser@gmail.com"},
@@ -426,5 +362,5 @@ void MessagingMock::userInfoGet(MessagingSuccessCompletion successCompletion, Me
                            {"firstname", "Sample"},
                            {"lastname", "User"},
                            {"phonenumber", "+15555550123"}};
-    callSuccessCompletionOnMainThreadWithDelay(MessagingReply(std::move(info)), std::move(successCompletion));
+    answerWithJSON(call, std::move(info), true);
 }

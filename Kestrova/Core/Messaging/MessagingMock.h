@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -132,74 +133,26 @@ public:
         return emailAccountScansInProgress_;
     }
 
-    // Data service.
-    void updateUserPost(const UpdateUserRequestModel& request, MessagingSuccessCompletion successCompletion,
-                        MessagingErrorCompletion errorCompletion) override;
-    void detachEmailAccountPost(const DetachEmailAccountRequestModel& body, MessagingSuccessCompletion successCompletion,
-                                MessagingErrorCompletion errorCompletion) override;
-    void scanStatusScanidPost(const AccountDiscoveryRequestModel& body, MessagingSuccessCompletion successCompletion,
-                              MessagingErrorCompletion errorCompletion) override;
-    void userAccountsGet(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override;
-    void lastLoginPost(const LastLoginDateRequestModel& body, MessagingSuccessCompletion successCompletion,
-                       MessagingErrorCompletion errorCompletion) override;
-    void ingestEmailScanPost(const ScanIdRetrievalRequestAWSModel& emailBody, MessagingSuccessCompletion successCompletion,
-                             MessagingErrorCompletion errorCompletion) override;
-    void emailAccountsGet(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override;
-    void termsAndConditionsGet(MessagingSuccessCompletion successCompletion,
-                               MessagingErrorCompletion errorCompletion) override;
-    void topicsAndBestPracticesGet(MessagingSuccessCompletion successCompletion,
-                                   MessagingErrorCompletion errorCompletion) override;
-    void tracksGet(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override;
-    void favoriteAccountsPost(const FavoriteAccountChangeRequestModel& body, MessagingSuccessCompletion successCompletion,
-                              MessagingErrorCompletion errorCompletion) override;
-    void renewAccessToken(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override;
-    void updateAccountsStatusPost(const std::vector<AccountModelUpdateRequestModel>& body,
-                                  MessagingSuccessCompletion successCompletion,
-                                  MessagingErrorCompletion errorCompletion) override;
-    void appVersionGet(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override;
-    void userInfoGet(MessagingSuccessCompletion successCompletion, MessagingErrorCompletion errorCompletion) override;
-
-    // Identity service.
-    void checkUsernameAvailability(const CheckUsernameAvailabilityRequest& request,
-                                   MessagingSuccessCompletion successCompletion,
-                                   MessagingErrorCompletion errorCompletion) override;
-    void checkEmailAvailabilty(const CheckEmailAvailabilityRequest& request, MessagingSuccessCompletion successCompletion,
-                               MessagingErrorCompletion errorCompletion) override;
-    void signUp(const SignUpRequest& request, MessagingSuccessCompletion successCompletion,
-                MessagingErrorCompletion errorCompletion) override;
-    void enrollPhone(const EnrollPhoneRequest& request, MessagingSuccessCompletion successCompletion,
-                     MessagingErrorCompletion errorCompletion) override;
-    void verifyOtp(const VerifyOtpRequest& request, MessagingSuccessCompletion successCompletion,
-                   MessagingErrorCompletion errorCompletion) override;
-    void login(const LoginRequest& request, MessagingSuccessCompletion successCompletion,
-               MessagingErrorCompletion errorCompletion) override;
-    void confirmOldPassword(const ConfirmOldPasswordRequest& request, MessagingSuccessCompletion successCompletion,
-                            MessagingErrorCompletion errorCompletion) override;
-    void updatePassword(const UpdatePasswordRequest& request, MessagingSuccessCompletion successCompletion,
-                        MessagingErrorCompletion errorCompletion) override;
-    void forgotUserName(const ForgotUsernameRequest& request, MessagingSuccessCompletion successCompletion,
-                        MessagingErrorCompletion errorCompletion) override;
-    void retrieveUserName(const RetrieveUserNameRequest& request, MessagingSuccessCompletion successCompletion,
-                          MessagingErrorCompletion errorCompletion) override;
-    void forgotPassword(const ForgotPasswordRequest& request, MessagingSuccessCompletion successCompletion,
-                        MessagingErrorCompletion errorCompletion) override;
-    void resetPassword(const ResetPasswordRequest& request, MessagingSuccessCompletion successCompletion,
-                       MessagingErrorCompletion errorCompletion) override;
-    void updateUserMetadata(const UpdateUserMetadataRequest& request, MessagingSuccessCompletion successCompletion,
-                            MessagingErrorCompletion errorCompletion) override;
-    void changePhoneNumber(const ChangePhoneNumberRequest& request, MessagingSuccessCompletion successCompletion,
-                           MessagingErrorCompletion errorCompletion) override;
-    void deleteUser(const DeleteUserRequest& request, MessagingSuccessCompletion successCompletion,
-                    MessagingErrorCompletion errorCompletion) override;
-    void deleteUserByPhoneNumber(const DeleteUserByPhoneNumberRequest& request,
-                                 MessagingSuccessCompletion successCompletion,
-                                 MessagingErrorCompletion errorCompletion) override;
+    void perform(AnyMessagingCall call) override;
 
 private:
     MessagingMock() = default;
     void setup();
 
-    static void functionEnterDebugPrint(const std::string& functionName);
+    static void functionEnterDebugPrint(std::string_view functionName);
+
+    // The answer to each operation of the table (the identity ones in MessagingMockAuth0.cpp).
+#define KESTROVA_MOCK_ANSWER(NAME, ...) void answer(MessagingCall<messaging::NAME> call);
+    KESTROVA_MESSAGING_OPERATIONS(KESTROVA_MOCK_ANSWER)
+#undef KESTROVA_MOCK_ANSWER
+    // Answers with built-in JSON read into the operation's record, as the real client reads a reply: posted to
+    // the main queue, or with the delay of the delayed answers.
+    template <typename Operation>
+    void answerWithJSON(MessagingCall<Operation>& call, std::optional<nlohmann::json> json, bool delayed);
+    template <typename Operation>
+    static void fail(MessagingCall<Operation>& call, const platform::Error& error) {
+        callErrorCompletionOnMainThread(error, std::move(call.errorCompletion));
+    }
     void loadEmailAccounts();
     void loadEmailAccountScans();
     std::shared_ptr<EmailAccountScan> findEmailAccountScan(std::int64_t scanId) const;

@@ -29,10 +29,10 @@ platform::Error resetError(int code) { return plainError(MESSAGING_ERROR_DOMAIN,
 
 }  // namespace
 
-void MessagingMock::checkUsernameAvailability(const CheckUsernameAvailabilityRequest&,
-                                              MessagingSuccessCompletion successCompletion,
-                                              MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("checkUsernameAvailability(request:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::checkUsernameAvailability> call) {
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
+    functionEnterDebugPrint(messaging::checkUsernameAvailability::signature);
     if (!currentUser() || emailIs(checkUserNameFail)) {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
     } else if (emailIs(checkUserWithError)) {
@@ -42,14 +42,14 @@ void MessagingMock::checkUsernameAvailability(const CheckUsernameAvailabilityReq
     } else if (emailIs(alternateUserEmail)) {
         callErrorCompletionOnMainThread(createUnknownError(), std::move(errorCompletion));
     } else {
-        callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+        callSuccessCompletionOnMainThread(std::move(successCompletion));
     }
 }
 
-void MessagingMock::checkEmailAvailabilty(const CheckEmailAvailabilityRequest&,
-                                          MessagingSuccessCompletion successCompletion,
-                                          MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("checkEmailAvailabilty(request:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::checkEmailAvailabilty> call) {
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
+    functionEnterDebugPrint(messaging::checkEmailAvailabilty::signature);
     if (!currentUser() || emailIs(checkEmailFail)) {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
     } else if (emailIs(checkEmailWithError)) {
@@ -61,13 +61,14 @@ void MessagingMock::checkEmailAvailabilty(const CheckEmailAvailabilityRequest&,
     } else if (currentUser()->username == noInternetFailUserName) {
         callErrorCompletionOnMainThread(createNoConnectivityError(), std::move(errorCompletion));
     } else {
-        callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+        callSuccessCompletionOnMainThread(std::move(successCompletion));
     }
 }
 
-void MessagingMock::signUp(const SignUpRequest&, MessagingSuccessCompletion successCompletion,
-                           MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("signUp(request:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::signUp> call) {
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
+    functionEnterDebugPrint(messaging::signUp::signature);
     if (!currentUser() || emailIs(signUpFail)) {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
     } else if (emailIs(signUpWithError)) {
@@ -75,26 +76,28 @@ void MessagingMock::signUp(const SignUpRequest&, MessagingSuccessCompletion succ
             plainError("Password invalid", static_cast<int>(rawValue(MessagingError::passwordDoesNotMatchPolicy))),
             std::move(errorCompletion));
     } else {
-        callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+        callSuccessCompletionOnMainThread(std::move(successCompletion));
     }
 }
 
-void MessagingMock::enrollPhone(const EnrollPhoneRequest&, MessagingSuccessCompletion successCompletion,
-                                MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("enrollPhone(request:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::enrollPhone> call) {
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
+    functionEnterDebugPrint(messaging::enrollPhone::signature);
     if (!currentUser() || emailIs(enrollPhoneFail)) {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
     } else if (emailIs(enrollPhoneWithError)) {
         callErrorCompletionOnMainThread(createUnknownError(), std::move(errorCompletion));
     } else {
-        callSuccessCompletionOnMainThread(MessagingReply::record(EnrollPhoneResponse{transactionToken}),
+        callSuccessCompletionOnMainThread<EnrollPhoneResponse>(EnrollPhoneResponse{transactionToken},
                                           std::move(successCompletion));
     }
 }
 
-void MessagingMock::verifyOtp(const VerifyOtpRequest&, MessagingSuccessCompletion successCompletion,
-                              MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("verifyOtp(request:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::verifyOtp> call) {
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
+    functionEnterDebugPrint(messaging::verifyOtp::signature);
     if (!currentUser() || emailIs(verifyOtpFail)) {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
     } else if (emailIs(verifyOtpWithError)) {
@@ -106,13 +109,14 @@ void MessagingMock::verifyOtp(const VerifyOtpRequest&, MessagingSuccessCompletio
             createNSError("QK_VerifyOtp_InvalidToken", "Invalid Token", MessagingError::invalidToken, std::nullopt),
             std::move(errorCompletion));
     } else {
-        callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+        callSuccessCompletionOnMainThread(std::move(successCompletion));
     }
 }
 
-void MessagingMock::login(const LoginRequest&, MessagingSuccessCompletion successCompletion,
-                          MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("login(request:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::login> call) {
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
+    functionEnterDebugPrint(messaging::login::signature);
     const auto& registration = KestrovaManager::registrationWSModel();
     bool signUpNameFails = registration && registration->userName == loginFailUsername;
     if (signUpNameFails || (currentUser() && currentUser()->username == loginFailUsername)) {
@@ -122,25 +126,27 @@ void MessagingMock::login(const LoginRequest&, MessagingSuccessCompletion succes
     } else {
         // A session as the real login leaves one: the calls that carry the user's token (a name change) find it.
         UserKeychainStorageWorker::storeAccessToken(accessToken);
-        callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+        callSuccessCompletionOnMainThread(std::move(successCompletion));
     }
 }
 
-void MessagingMock::confirmOldPassword(const ConfirmOldPasswordRequest&, MessagingSuccessCompletion successCompletion,
-                                       MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("confirmOldPassword(request:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::confirmOldPassword> call) {
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
+    functionEnterDebugPrint(messaging::confirmOldPassword::signature);
     ConfirmOldPasswordResponse response;
     if (currentUser() && currentUser()->password == confirmOldPasswordFailWithError) {
         callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
         return;
     }
     if (currentUser() && currentUser()->password != confirmOldPasswordFail) response.accessToken = accessToken;
-    callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), std::move(successCompletion));
+    callSuccessCompletionOnMainThread<ConfirmOldPasswordResponse>(std::move(response), std::move(successCompletion));
 }
 
-void MessagingMock::updatePassword(const UpdatePasswordRequest&, MessagingSuccessCompletion successCompletion,
-                                   MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("updatePassword(request:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::updatePassword> call) {
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
+    functionEnterDebugPrint(messaging::updatePassword::signature);
     if (!currentUser()) {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
     } else if (currentUser()->password == updatePasswordFail) {
@@ -152,15 +158,17 @@ void MessagingMock::updatePassword(const UpdatePasswordRequest&, MessagingSucces
     } else {
         UpdatePasswordResponse response;
         response.code = "AGCP2001";
-        callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), std::move(successCompletion));
+        callSuccessCompletionOnMainThread<UpdatePasswordResponse>(std::move(response), std::move(successCompletion));
     }
 }
 
-void MessagingMock::forgotUserName(const ForgotUsernameRequest& request, MessagingSuccessCompletion successCompletion,
-                                   MessagingErrorCompletion errorCompletion) {
+void MessagingMock::answer(MessagingCall<messaging::forgotUserName> call) {
+    const auto& request = call.request;
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
     if (!currentUser()) {
         if (request.phoneNumber == forgotUserNameSuccessNumber) {
-            callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+            callSuccessCompletionOnMainThread<std::optional<ForgotUsernameResponse>>(std::nullopt, std::move(successCompletion));
         } else {
             callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
         }
@@ -169,30 +177,33 @@ void MessagingMock::forgotUserName(const ForgotUsernameRequest& request, Messagi
     } else if (emailIs(forgotUserNameWithError)) {
         callErrorCompletionOnMainThread(createUnknownError(), std::move(errorCompletion));
     } else if (currentUser()->phoneNumber == forgotUserNameErrorNumber) {
-        callSuccessCompletionOnMainThread(
-            MessagingReply::record(ForgotUsernameResponse{"AGU4002", "no account associated with this phone number"}),
+        callSuccessCompletionOnMainThread<std::optional<ForgotUsernameResponse>>(
+            ForgotUsernameResponse{"AGU4002", "no account associated with this phone number"},
             std::move(successCompletion));
     } else {
-        callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+        callSuccessCompletionOnMainThread<std::optional<ForgotUsernameResponse>>(std::nullopt, std::move(successCompletion));
     }
 }
 
-void MessagingMock::retrieveUserName(const RetrieveUserNameRequest& request,
-                                     MessagingSuccessCompletion successCompletion,
-                                     MessagingErrorCompletion errorCompletion) {
+void MessagingMock::answer(MessagingCall<messaging::retrieveUserName> call) {
+    const auto& request = call.request;
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
     bool succeeds = currentUser() ? emailIs(retrieveUserNameSuccess) : request.otpCode == retrieveUserNameSuccessCode;
     if (succeeds) {
-        callSuccessCompletionOnMainThread(MessagingReply::record(RetrieveUserNameResponse{
-                                              "AGU4001", std::vector<std::string>{"Code verified", sampleUserName}}),
-                                          std::move(successCompletion));
+        callSuccessCompletionOnMainThread<RetrieveUserNameResponse>(
+            RetrieveUserNameResponse{"AGU4001", std::vector<std::string>{"Code verified", sampleUserName}},
+            std::move(successCompletion));
     } else {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
     }
 }
 
-void MessagingMock::forgotPassword(const ForgotPasswordRequest& request, MessagingSuccessCompletion successCompletion,
-                                   MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("forgotPassword(request:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::forgotPassword> call) {
+    const auto& request = call.request;
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
+    functionEnterDebugPrint(messaging::forgotPassword::signature);
     // The service's reply names the phone the code went to by its last four digits; the code screen shows them.
     nlohmann::json codeSent = {{"description", {"sms code sent to your mobile: XXXXXXXX5555"}}, {"code", "AGFP2001"}};
     if (!currentUser()) {
@@ -201,24 +212,26 @@ void MessagingMock::forgotPassword(const ForgotPasswordRequest& request, Messagi
         if (request.userName == forgotPasswordFailUserName) {
             callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
         } else {
-            callSuccessCompletionOnMainThread(MessagingReply(std::move(codeSent)), std::move(successCompletion));
+            callSuccessCompletionOnMainThread<ServiceJSON>(std::move(codeSent), std::move(successCompletion));
         }
     } else if (emailIs(forgotPasswordFail)) {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
     } else {
-        callSuccessCompletionOnMainThread(MessagingReply(std::move(codeSent)), std::move(successCompletion));
+        callSuccessCompletionOnMainThread<ServiceJSON>(std::move(codeSent), std::move(successCompletion));
     }
 }
 
-void MessagingMock::resetPassword(const ResetPasswordRequest& request, MessagingSuccessCompletion successCompletion,
-                                  MessagingErrorCompletion errorCompletion) {
+void MessagingMock::answer(MessagingCall<messaging::resetPassword> call) {
+    const auto& request = call.request;
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
     if (!currentUser()) {
         // As in forgotPassword: only the failing name fails.
         if (request.userName == forgotPasswordFailUserName) {
             callErrorCompletionOnMainThread(resetError(static_cast<int>(rawValue(MessagingError::fatal))),
                                             std::move(errorCompletion));
         } else {
-            callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+            callSuccessCompletionOnMainThread(std::move(successCompletion));
         }
     } else if (emailIs(resetPasswordFailFatal)) {
         callErrorCompletionOnMainThread(resetError(static_cast<int>(rawValue(MessagingError::fatal))),
@@ -232,13 +245,14 @@ void MessagingMock::resetPassword(const ResetPasswordRequest& request, Messaging
     } else if (emailIs(resetPasswordFailUnknown)) {
         callErrorCompletionOnMainThread(resetError(500), std::move(errorCompletion));
     } else {
-        callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+        callSuccessCompletionOnMainThread(std::move(successCompletion));
     }
 }
 
-void MessagingMock::updateUserMetadata(const UpdateUserMetadataRequest&, MessagingSuccessCompletion successCompletion,
-                                       MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("updateUserMetadata(request:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::updateUserMetadata> call) {
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
+    functionEnterDebugPrint(messaging::updateUserMetadata::signature);
     if (!currentUser()) {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
         return;
@@ -254,28 +268,29 @@ void MessagingMock::updateUserMetadata(const UpdateUserMetadataRequest&, Messagi
         response.code = "AGUN2003";
         response.description = std::vector<std::string>{"firstname and lastname changed successfully"};
     }
-    callSuccessCompletionOnMainThread(MessagingReply::record(std::move(response)), std::move(successCompletion));
+    callSuccessCompletionOnMainThread<UpdateUserMetadataResponse>(std::move(response), std::move(successCompletion));
 }
 
-void MessagingMock::changePhoneNumber(const ChangePhoneNumberRequest&, MessagingSuccessCompletion successCompletion,
-                                      MessagingErrorCompletion errorCompletion) {
-    functionEnterDebugPrint("changePhoneNumber(request:successCompletion:errorCompletion:)");
+void MessagingMock::answer(MessagingCall<messaging::changePhoneNumber> call) {
+    auto& successCompletion = call.successCompletion;
+    auto& errorCompletion = call.errorCompletion;
+    functionEnterDebugPrint(messaging::changePhoneNumber::signature);
     if (!currentUser() || emailIs(changePhoneNumberFail)) {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
     } else if (emailIs(changePhoneNumberWithError)) {
         callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
     } else {
-        callSuccessCompletionOnMainThread(MessagingReply::record(ChangePhoneNumberResponse{transactionToken}),
+        callSuccessCompletionOnMainThread<ChangePhoneNumberResponse>(ChangePhoneNumberResponse{transactionToken},
                                           std::move(successCompletion));
     }
 }
 
-void MessagingMock::deleteUser(const DeleteUserRequest&, MessagingSuccessCompletion successCompletion,
-                               MessagingErrorCompletion) {
-    callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+void MessagingMock::answer(MessagingCall<messaging::deleteUser> call) {
+    auto& successCompletion = call.successCompletion;
+    callSuccessCompletionOnMainThread(std::move(successCompletion));
 }
 
-void MessagingMock::deleteUserByPhoneNumber(const DeleteUserByPhoneNumberRequest&,
-                                            MessagingSuccessCompletion successCompletion, MessagingErrorCompletion) {
-    callSuccessCompletionOnMainThread(std::nullopt, std::move(successCompletion));
+void MessagingMock::answer(MessagingCall<messaging::deleteUserByPhoneNumber> call) {
+    auto& successCompletion = call.successCompletion;
+    callSuccessCompletionOnMainThread(std::move(successCompletion));
 }

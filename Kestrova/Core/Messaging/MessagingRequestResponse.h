@@ -99,6 +99,8 @@ struct KESTROVA_APP_CORE_API UpdateUserRequestModel {
     std::optional<std::string> action;
     std::optional<std::string> providerCode;
     std::optional<std::string> serviceTypeId;
+
+    bool operator==(const UpdateUserRequestModel&) const = default;
 };
 
 // What the update-user operation hands to its success callback.
@@ -130,6 +132,8 @@ struct KESTROVA_APP_CORE_API SignUpRequest {
 struct KESTROVA_APP_CORE_API EnrollPhoneRequest {
     std::string userName;
     std::string phoneNumber;
+
+    bool operator==(const EnrollPhoneRequest&) const = default;
 };
 
 struct KESTROVA_APP_CORE_API VerifyOtpRequest {
@@ -139,6 +143,8 @@ struct KESTROVA_APP_CORE_API VerifyOtpRequest {
     std::string phoneNumber;  // carried, not sent
     std::string zipCode;
     std::string state;
+
+    bool operator==(const VerifyOtpRequest&) const = default;
 };
 
 struct KESTROVA_APP_CORE_API ForgotPasswordRequest {
@@ -147,6 +153,8 @@ struct KESTROVA_APP_CORE_API ForgotPasswordRequest {
 
 struct KESTROVA_APP_CORE_API ForgotUsernameRequest {
     std::string phoneNumber;
+
+    bool operator==(const ForgotUsernameRequest&) const = default;
 };
 
 struct KESTROVA_APP_CORE_API RetrieveUserNameRequest {

@@ -8,30 +8,16 @@
 #include "Kestrova/Core/UserDefaultsHelper.h"
 #include "Kestrova/Core/Workers/BackgroundChecks.h"
 
-namespace {
-const nlohmann::json* replyObject(const std::optional<MessagingReply>& reply) {
-    const auto* json = reply ? reply->json() : nullptr;
-    return json && json->is_object() ? json : nullptr;
-}
-
-const nlohmann::json* hashOf(const nlohmann::json& object) {
-    auto found = object.find("hashCode");
-    return found != object.end() && found->is_string() ? &*found : nullptr;
-}
-}  // namespace
-
 void AccountDiscoveryCompletedWorker::getAccountDiscoveryResults(
     std::function<void(AccountDiscoveryResponseModel response)> closure) {
     Messaging::instance()->userAccountsGet(
-        [closure](const std::optional<MessagingReply>& reply) {
+        [closure](const std::optional<UserAccountsResponseModel>& reply) {
             AccountDiscoveryResponseModel answer;
             WSResponseModel outcome{std::nullopt, std::nullopt, false};
-            const auto* object = replyObject(reply);
-            auto decoded = object ? std::optional(AccountDiscoveryResponseModel::decode(*object)) : std::nullopt;
-            if (decoded && decoded->hasValue()) {
-                answer = decoded->value();
-                if (const auto* hash = hashOf(*object)) saveHashCodeToUserDefaults(hash->get<std::string>());
-                const auto& brands = (*object)["brandDetails"];
+            if (reply && reply->accounts && reply->brandDetails) {
+                answer = *reply->accounts;
+                if (reply->hashCode) saveHashCodeToUserDefaults(*reply->hashCode);
+                const auto& brands = reply->brandDetails->json();
                 outcome.isSuccess = true;
                 answer.accountModelsArray = std::vector<std::shared_ptr<AccountModel>>{};
                 auto& store = AccountManager::sharedInstance();
@@ -61,11 +47,10 @@ void AccountDiscoveryCompletedWorker::getAccountDiscoveryResults(
 void AccountDiscoveryCompletedWorker::fetchUserAccountsWhileInBackground(std::function<void(bool isSuccess)> closure) {
     auto task = BackgroundChecks::beginTask(backgroundTask);
     Messaging::instance()->userAccountsGet(
-        [closure, task](const std::optional<MessagingReply>& reply) {
+        [closure, task](const std::optional<UserAccountsResponseModel>& reply) {
             BackgroundChecks::endTask(task, backgroundTask);
-            const auto* object = replyObject(reply);
-            if (!object) return;
-            if (const auto* hash = hashOf(*object); hash && checkForChangesInHash(hash->get<std::string>())) {
+            if (!reply) return;
+            if (reply->hashCode && checkForChangesInHash(*reply->hashCode)) {
                 BackgroundChecks::raiseNotice(
                     localizedString("QK_User_Accounts_Notification", "Your inbox has been synced."),
                     DeeplinkUrl::login);

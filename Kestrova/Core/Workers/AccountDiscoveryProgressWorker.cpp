@@ -10,21 +10,11 @@
 
 namespace {
 
-// A JSON object is a success even when it does not read (the status stays absent); anything else is not.
-AccountDiscoveryProgressResponseModel decodeReply(const std::optional<MessagingReply>& reply) {
+// A status reply is a success even when its state is unknown; a reply that is no status reply is not.
+AccountDiscoveryProgressResponseModel decodeReply(const std::optional<AccountDiscoveryProgressResponseModel>& reply) {
     AccountDiscoveryProgressResponseModel response;
-    WSResponseModel outcome{std::nullopt, std::nullopt, false};
-    const auto* json = reply ? reply->json() : nullptr;
-    if (json && json->is_object()) {
-        auto decoded = AccountDiscoveryProgressResponseModel::decode(*json);
-        if (decoded) {
-            response = *decoded;
-        } else {
-            platform::consoleLine(decoded.error().description());
-        }
-        outcome.isSuccess = true;
-    }
-    response.wsResponseModel = outcome;
+    if (reply) response = *reply;
+    response.wsResponseModel = WSResponseModel{std::nullopt, std::nullopt, reply.has_value()};
     return response;
 }
 
@@ -40,7 +30,7 @@ void AccountDiscoveryProgressWorker::getAccountDiscoveryProgress(
     AccountDiscoveryRequestModel request;
     request.setupScanId(std::move(scanId));
     Messaging::instance()->scanStatusScanidPost(
-        request, [closure](const std::optional<MessagingReply>& reply) { closure(decodeReply(reply)); },
+        request, [closure](const std::optional<AccountDiscoveryProgressResponseModel>& reply) { closure(decodeReply(reply)); },
         [closure](std::optional<platform::Error> error) {
             AccountDiscoveryProgressResponseModel response;
             WSResponseModel outcome{std::nullopt, std::nullopt, false};
@@ -64,7 +54,7 @@ void AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackgroun
     auto task = BackgroundChecks::beginTask(accountDiscoveryBackgroundTask);
     Messaging::instance()->scanStatusScanidPost(
         request,
-        [closure, task](const std::optional<MessagingReply>& reply) {
+        [closure, task](const std::optional<AccountDiscoveryProgressResponseModel>& reply) {
             BackgroundChecks::endTask(task, accountDiscoveryBackgroundTask);
             auto response = decodeReply(reply);
             bool isSuccess = response.wsResponseModel && response.wsResponseModel->isSuccess.value_or(false);

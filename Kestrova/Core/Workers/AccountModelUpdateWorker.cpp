@@ -48,10 +48,8 @@ void AccountModelUpdateWorker::postAccountModelUpdate() {
     }
     Messaging::instance()->updateAccountsStatusPost(
         body,
-        [sent](std::optional<MessagingReply> reply) {
-            AccountModelUpdateResponseModel outcome(reply && reply->json() ? std::optional(*reply->json())
-                                                                           : std::nullopt,
-                                                    true, std::nullopt, std::nullopt);
+        [sent](ServiceJSON reply) {
+            AccountModelUpdateResponseModel outcome(std::move(reply), true, std::nullopt, std::nullopt);
             platform::consoleLine(outcome.jsonResponse ? outcome.jsonResponse->dump() : "nil");
             // Updates added while the call was out were not in it, so they stay for the next call.
             std::erase_if(sharedInstance().accountsToUpdate_, [&](const Pending& pending) {

@@ -14,11 +14,6 @@
 
 namespace {
 
-const nlohmann::json* accountsReplyObject(const std::optional<MessagingReply>& reply) {
-    const auto* json = reply ? reply->json() : nullptr;
-    return json && json->is_object() ? json : nullptr;
-}
-
 const nlohmann::json* textMember(const nlohmann::json& object, const char* key) {
     auto found = object.find(key);
     return found != object.end() && found->is_string() ? &*found : nullptr;
@@ -30,36 +25,27 @@ bool needsSignInAgain(const nlohmann::json& mailbox) {
     return status && status->get<std::string>() == CONNECTED_EMAIL_STATUS_REAUTHENTICATE;
 }
 
-int clampedInt(const nlohmann::json& number) {
-    if (number.is_number_unsigned()) return static_cast<int>(std::min<std::uint64_t>(number.get<std::uint64_t>(), INT_MAX));
-    return static_cast<int>(std::clamp<std::int64_t>(number.get<std::int64_t>(), INT_MIN, INT_MAX));
-}
-
 }  // namespace
 
 void EmailAccountsWorker::getEmailAccounts(
     std::function<void(bool isSuccess, std::optional<platform::Error> error)> closure) {
     Messaging::instance()->emailAccountsGet(
-        [closure](const std::optional<MessagingReply>& reply) {
-            if (const auto* object = accountsReplyObject(reply)) {
-                auto limit = object->find("maxAccountsAllowed");
-                if (limit != object->end() && limit->is_number_integer()) {
-                    GlobalVariables::maxAccountsAllowed() = clampedInt(*limit);
-                    auto premium = object->find("isPremium");
-                    if (premium != object->end() && premium->is_boolean()) {
-                        AccountManager::sharedInstance().setIsPremiumUser(premium->get<bool>());
-                    }
+        [closure](const std::optional<EmailAccountsListResponseModel>& reply) {
+            if (reply) {
+                if (reply->maxAccountsAllowed) {
+                    GlobalVariables::maxAccountsAllowed() = *reply->maxAccountsAllowed;
+                    // The premium flag counts only beside the limit it comes with.
+                    if (reply->isPremium) AccountManager::sharedInstance().setIsPremiumUser(*reply->isPremium);
                     platform::consoleLine("Max connected emails allowed:  " +
                                           std::to_string(GlobalVariables::maxAccountsAllowed()));
                 }
-                auto mailboxes = object->find("emailAccounts");
-                if (mailboxes != object->end() && mailboxes->is_array()) {
+                if (const auto& mailboxes = reply->emailAccounts) {
                     GlobalVariables::failedAccountsCount() =
                         static_cast<int>(std::count_if(mailboxes->begin(), mailboxes->end(), needsSignInAgain));
                     AccountManager::sharedInstance().setScannedAccountsAndConnectedEmails(*mailboxes);
                     platform::consoleLine("Connected Emails:  " + mailboxes->dump());
                 }
-                if (const auto* hash = textMember(*object, "hashCode")) saveHashCodeToUserDefaults(hash->get<std::string>());
+                if (reply->hashCode) saveHashCodeToUserDefaults(*reply->hashCode);
             }
             closure(true, std::nullopt);
         },
@@ -69,14 +55,11 @@ void EmailAccountsWorker::getEmailAccounts(
 void EmailAccountsWorker::fetchEmailAccountsWhileInBackground(std::function<void(bool isSuccess)> closure) {
     auto task = BackgroundChecks::beginTask(backgroundTask);
     Messaging::instance()->emailAccountsGet(
-        [closure, task](const std::optional<MessagingReply>& reply) {
+        [closure, task](const std::optional<EmailAccountsListResponseModel>& reply) {
             BackgroundChecks::endTask(task, backgroundTask);
-            const auto* object = accountsReplyObject(reply);
-            if (!object) return;
-            const auto* hash = textMember(*object, "hashCode");
-            auto mailboxes = object->find("emailAccounts");
-            if (hash && mailboxes != object->end() && mailboxes->is_array() &&
-                checkForChangesInHash(hash->get<std::string>())) {
+            if (!reply) return;
+            const auto& mailboxes = reply->emailAccounts;
+            if (reply->hashCode && mailboxes && checkForChangesInHash(*reply->hashCode)) {
                 auto failed = std::count_if(mailboxes->begin(), mailboxes->end(), needsSignInAgain);
                 if (failed == 0) {
                     BackgroundChecks::raiseNotice(localizedString("QK_User_Accounts_Notification"), DeeplinkUrl::login);

@@ -115,14 +115,15 @@ void FavoriteAccountWorker::postFavoriteAccountEntry(const Entry& accountFavorit
     };
     Messaging::instance()->favoriteAccountsPost(
         accountFavoriteUpdate->accountRequest,
-        [finish](std::optional<MessagingReply> reply) {
-            std::optional<nlohmann::json> json;
-            if (reply && reply->json()) json = *reply->json();
-            finish(FavoriteAccountChangeResponseModel(json, true, std::nullopt, std::nullopt));
+        // Both outcomes are filled in member by member: through the constructor gcc 12 takes the absent status
+        // message's or error's destruction for a read of an uninitialised string.
+        [finish](ServiceJSON reply) {
+            FavoriteAccountChangeResponseModel changed;
+            changed.jsonResponse = std::move(reply);
+            changed.isSuccess = true;
+            finish(changed);
         },
         [finish](std::optional<platform::Error> error) {
-            // Filled in member by member: through the constructor gcc 12 takes the absent status message's
-            // destruction for a read of an uninitialised string.
             FavoriteAccountChangeResponseModel failed;
             failed.isSuccess = false;
             failed.error = std::move(error);

@@ -19,6 +19,3 @@ public:
     // One request, one answer on the main queue (none when the session has expired).
     void passOAuth(Closure closure);
 };
-
-// A reply that did not read, as the error the screens receive.
-KESTROVA_APP_CORE_API platform::Error decodingFailureError(const DecodingError& error);

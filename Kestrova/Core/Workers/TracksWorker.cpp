@@ -40,14 +40,13 @@ void TracksWorker::constructTracksFromCoreData(const std::function<void(std::opt
 void TracksWorker::getLearnTracksFromApi(Completion closure) {
     UserDefaultsHelper::hasLaunchOnce(true);
     Messaging::instance()->tracksGet(
-        [closure](std::optional<MessagingReply> reply) {
-            const nlohmann::json* json = reply ? reply->json() : nullptr;
-            if (!json) {
+        [closure](ServiceJSON reply) {
+            if (!reply) {
                 closure(std::nullopt, std::nullopt);
                 return;
             }
             CoreDataHelper::sharedInstance().clearEntityFromCoreData<Tracks>();
-            Tracks::saveTracksInCoreData(*json);
+            Tracks::saveTracksInCoreData(*reply);
             std::optional<TrackList> tracks;
             constructTracksFromCoreData([&](std::optional<TrackList> read) { tracks = std::move(read); });
             closure(std::move(tracks), std::nullopt);

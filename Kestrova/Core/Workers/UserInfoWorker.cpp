@@ -3,9 +3,9 @@
 #include "Kestrova/Core/Messaging/Messaging.h"
 
 void UserInfoWorker::getUserInfo(
-    std::function<void(std::optional<MessagingReply>, std::optional<platform::Error>)> closure) {
+    std::function<void(std::optional<User>, std::optional<platform::Error>)> closure) {
     Messaging::instance()->userInfoGet(
-        [closure](std::optional<MessagingReply> reply) { closure(std::move(reply), std::nullopt); },
+        [closure](std::optional<User> user) { closure(std::move(user), std::nullopt); },
         [closure](std::optional<platform::Error> error) {
             if (error) closure(std::nullopt, std::move(error));
         });

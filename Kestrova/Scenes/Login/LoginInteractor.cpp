@@ -135,20 +135,19 @@ void LoginInteractor::renewRefreshToken() {
 
 void LoginInteractor::getUserInfoAndLogin() {
     auto weak = platform::weakSelf(this);
-    UserInfoWorker::getUserInfo([weak](std::optional<MessagingReply> reply, std::optional<platform::Error> error) {
+    UserInfoWorker::getUserInfo([weak](std::optional<User> user, std::optional<platform::Error> error) {
         auto self = weak.lock();
         if (!self) return;
         if (error) {
             if (self->presenter) self->presenter->presentError(*error);
             return;
         }
-        const nlohmann::json* profile = reply ? reply->json() : nullptr;
-        if (!profile || !profile->is_object()) {
-            // A reply of another kind would leave the screen under its overlay for good.
+        if (!user) {
+            // A reply without a profile would leave the screen under its overlay for good.
             if (self->presenter) self->presenter->presentError(MessagingImplBase::createFatalError());
             return;
         }
-        KestrovaManager::user() = User::fromDictionary(*profile);
+        KestrovaManager::user() = std::move(*user);
         AppTimer::instatiateTimer();
         KestrovaManager::isLoggedIn() = true;
         AppTimer::isLoggedIn = [] { return KestrovaManager::isLoggedIn(); };

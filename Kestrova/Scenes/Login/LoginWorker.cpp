@@ -56,7 +56,7 @@ void LoginWorker::validateAuth0Login(const std::string& username, const std::str
     LoginRequest request(username, password, scope);
     Messaging::instance()->login(
         request,
-        [username, password, closure](const std::optional<MessagingReply>&) {
+        [username, password, closure] {
             KestrovaManager::currentPassword() = password;
             platform::DispatchQueue::main().asyncAfter(loggedInUsernameStoreDelay, [username] {
                 UserKeychainStorageWorker::storeLoggedInUsername(username);
@@ -69,12 +69,12 @@ void LoginWorker::validateAuth0Login(const std::string& username, const std::str
 void LoginWorker::validateAuth0LoginWithRefreshToken(const std::string& refreshToken, Completion closure) {
     LoginRequest request(refreshToken, LoginRequest::GrantType::refreshToken);
     Messaging::instance()->login(
-        request, [closure](const std::optional<MessagingReply>&) { if (closure) closure(std::nullopt); }, passError(closure));
+        request, [closure] { if (closure) closure(std::nullopt); }, passError(closure));
 }
 
 void LoginWorker::renewRefreshToken(Completion closure) {
     Messaging::instance()->renewAccessToken(
-        [closure](const std::optional<MessagingReply>&) { if (closure) closure(std::nullopt); }, passError(closure));
+        [closure] { if (closure) closure(std::nullopt); }, passError(closure));
 }
 
 void LoginWorker::signOutAuth0() { SignOutHelper::signOut(); }
@@ -113,8 +113,8 @@ void LoginWorker::getConnectedEmails(ConnectedEmailsCompletion closure) {
 
 void LoginWorker::getTermsAndConditionsVersion(TermsCompletion closure) {
     Messaging::instance()->termsAndConditionsGet(
-        [closure](const std::optional<MessagingReply>& reply) {
-            storeLegalDocumentList(reply);
+        [closure](const std::shared_ptr<LegalPolicesResponseModel>& list) {
+            storeLegalDocumentList(list);
             // A list the app cannot read only leaves the legal screens without addresses; the login goes on.
             if (closure) closure(true, std::nullopt);
         },

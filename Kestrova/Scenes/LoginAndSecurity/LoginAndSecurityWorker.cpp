@@ -14,9 +14,6 @@ void LoginAndSecurityWorker::updateUserMetadata(const std::string& firstName, co
     UpdateUserMetadataRequest request{firstName, lastName, *token};
     Messaging::instance()->updateUserMetadata(
         request,
-        [closure](std::optional<MessagingReply> reply) {
-            const auto* response = reply ? reply->as<UpdateUserMetadataResponse>() : nullptr;
-            closure(response ? response->code : std::nullopt, std::nullopt);
-        },
+        [closure](const UpdateUserMetadataResponse& response) { closure(response.code, std::nullopt); },
         [closure](std::optional<platform::Error> error) { closure(std::nullopt, std::move(error)); });
 }

@@ -164,7 +164,7 @@ void NewPasswordInteractor::updateTokensWithSilentLogin() {
 
 void NewPasswordInteractor::validateUserName(const ForgotPasswordRequest& model) {
     auto weak = platform::weakSelf(this);
-    forgotPasswordWorker()->checkUsernameAvailability(model, [weak](const std::optional<MessagingReply>&,
+    forgotPasswordWorker()->checkUsernameAvailability(model, [weak](const ServiceJSON&,
                                                                     std::optional<platform::Error> error) {
         auto self = weak.lock();
         if (!self || !self->presenter) return;

@@ -23,18 +23,13 @@ void NewPasswordWorker::updatePassword(const std::string& password, UpdateComple
     auto shared = std::make_shared<UpdateCompletion>(std::move(closure));
     Messaging::instance()->updatePassword(
         UpdatePasswordRequest{*token, password},
-        [shared](std::optional<MessagingReply> reply) {
-            const auto* response = reply ? reply->as<UpdatePasswordResponse>() : nullptr;
-            if (!response) {
-                (*shared)(std::nullopt, MessagingImplBase::createFatalError());
-                return;
-            }
+        [shared](const UpdatePasswordResponse& response) {
             // A change the service accepted carries a code, whatever its text; one without is no confirmation.
-            if (!response->code) {
+            if (!response.code) {
                 (*shared)(std::nullopt, MessagingImplBase::createFatalError());
                 return;
             }
-            (*shared)(response->code, std::nullopt);
+            (*shared)(response.code, std::nullopt);
         },
         [shared](std::optional<platform::Error> error) { (*shared)(std::nullopt, orFatal(std::move(error))); });
 }
@@ -42,7 +37,7 @@ void NewPasswordWorker::updatePassword(const std::string& password, UpdateComple
 void NewPasswordWorker::resetPassword(const ResetPasswordRequest& requestModel, ResetCompletion closure) {
     auto shared = std::make_shared<ResetCompletion>(std::move(closure));
     Messaging::instance()->resetPassword(
-        requestModel, [shared](const std::optional<MessagingReply>&) { (*shared)(std::nullopt); },
+        requestModel, [shared] { (*shared)(std::nullopt); },
         [shared](std::optional<platform::Error> error) { (*shared)(orFatal(std::move(error))); });
 }
 
@@ -51,9 +46,6 @@ void NewPasswordWorker::confirmOldPassword(const std::string& username, const st
     auto shared = std::make_shared<ConfirmCompletion>(std::move(closure));
     Messaging::instance()->confirmOldPassword(
         ConfirmOldPasswordRequest(username, password),
-        [shared](std::optional<MessagingReply> reply) {
-            const auto* response = reply ? reply->as<ConfirmOldPasswordResponse>() : nullptr;
-            (*shared)(response ? response->accessToken : std::nullopt, std::nullopt);
-        },
+        [shared](const ConfirmOldPasswordResponse& response) { (*shared)(response.accessToken, std::nullopt); },
         [shared](std::optional<platform::Error> error) { (*shared)(std::nullopt, orFatal(std::move(error))); });
 }

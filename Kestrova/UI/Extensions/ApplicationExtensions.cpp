@@ -48,7 +48,7 @@ void sessionExpiredPrompt() {
 }
 
 void renewAccessToken() {
-    Messaging::instance()->renewAccessToken([](const std::optional<MessagingReply>&) {},
+    Messaging::instance()->renewAccessToken([] {},
                                             [](const std::optional<platform::Error>&) { navigateToLoginScreen(); });
 }
 

@@ -253,7 +253,7 @@ TEST_F(AppDelegateTest, ARequiredUpdateShowsTheForcedUpgradeWhoseButtonOpensOnly
         testing::resetAppUpdate();
         launch({"Kestrova"});
         ASSERT_EQ(messaging_->callsOf("appVersionGet").size(), 1u);
-        messaging_->callsOf("appVersionGet")[0].success(MessagingReply(each.reply));
+        messaging_->callsOf("appVersionGet")[0].success(each.reply);
         runLoop().advance(1);
         EXPECT_EQ(QKAppUpdate::sharedInstance().updateRequired, each.required);
         auto alert = presentedAlert();

@@ -29,16 +29,15 @@ std::shared_ptr<ForgotPasswordWorker> ForgotPasswordValidateUserInteractor::work
 void ForgotPasswordValidateUserInteractor::validateUserName(const ForgotPasswordRequest& model) {
     KestrovaManager::forgotPasswordUserName() = model.userName;
     auto presenter = this->presenter;
-    worker()->checkUsernameAvailability(model, [presenter](std::optional<MessagingReply> reply,
+    worker()->checkUsernameAvailability(model, [presenter](ServiceJSON reply,
                                                            std::optional<platform::Error> error) {
         if (!presenter) return;
         if (error) {
             presenter->presentCheckUserExistsError(*error);
             return;
         }
-        const auto* json = reply ? reply->json() : nullptr;
-        if (json && json->is_object()) {
-            auto texts = descriptionTexts(*json);
+        if (reply && reply->is_object()) {
+            auto texts = descriptionTexts(*reply);
             // A reply without the hint cannot name the phone the code went to; an empty list counts the same.
             if (!texts || texts->empty()) return;
             KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow() = getMaskedMobile(texts->front());

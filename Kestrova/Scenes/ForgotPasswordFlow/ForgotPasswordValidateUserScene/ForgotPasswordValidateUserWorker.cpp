@@ -8,7 +8,7 @@
 void ForgotPasswordWorker::checkUsernameAvailability(const ForgotPasswordRequest& requestModel, Completion closure) {
     auto shared = std::make_shared<Completion>(std::move(closure));
     Messaging::instance()->forgotPassword(
-        requestModel, [shared](std::optional<MessagingReply> reply) { (*shared)(std::move(reply), std::nullopt); },
+        requestModel, [shared](ServiceJSON reply) { (*shared)(std::move(reply), std::nullopt); },
         [shared](std::optional<platform::Error> error) {
             (*shared)(std::nullopt, error ? std::move(error) : std::optional(MessagingImplBase::createFatalError()));
         });

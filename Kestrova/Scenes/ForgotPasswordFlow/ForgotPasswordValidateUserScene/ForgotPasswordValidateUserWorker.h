@@ -6,14 +6,14 @@
 #include <functional>
 #include <optional>
 
-#include "Kestrova/Core/Messaging/MessagingReply.h"
+#include "Kestrova/Core/Messaging/MessagingReplies.h"
 #include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 #include "Platform/Core/Error.h"
 
 class ForgotPasswordWorker {
 public:
     // The service's reply as it came (possibly none), or the error of a refused or failed request.
-    using Completion = std::function<void(std::optional<MessagingReply> reply, std::optional<platform::Error> error)>;
+    using Completion = std::function<void(ServiceJSON reply, std::optional<platform::Error> error)>;
 
     virtual ~ForgotPasswordWorker() = default;
 

@@ -140,14 +140,13 @@ void SignUpCodeVerificationInteractor::updateUser() {
 
 void SignUpCodeVerificationInteractor::getUserInfo() {
     auto self = platform::strongSelf(this);
-    UserInfoWorker::getUserInfo([self](std::optional<MessagingReply> reply, std::optional<platform::Error> error) {
+    UserInfoWorker::getUserInfo([self](std::optional<User> user, std::optional<platform::Error> error) {
         if (error) {
             if (self->presenter) self->presenter->presentLoginError(error->localizedDescription);
             return;
         }
-        const nlohmann::json* json = reply ? reply->json() : nullptr;
-        if (json && json->is_object()) {
-            KestrovaManager::user() = User::fromDictionary(*json);
+        if (user) {
+            KestrovaManager::user() = std::move(*user);
             return;
         }
         if (self->presenter) self->presenter->presentLoginError("");
@@ -171,7 +170,7 @@ void SignUpCodeVerificationInteractor::resendCode() {
 
 void SignUpCodeVerificationInteractor::requestResendVerificationCode(const ForgotPasswordRequest& model) {
     auto self = platform::strongSelf(this);
-    worker()->resendVerificationCode(model, [self](const std::optional<MessagingReply>&, std::optional<platform::Error> error) {
+    worker()->resendVerificationCode(model, [self](const ServiceJSON&, std::optional<platform::Error> error) {
         if (!self->presenter) return;
         if (error) {
             self->presenter->presentAlertError("", error->localizedDescription);

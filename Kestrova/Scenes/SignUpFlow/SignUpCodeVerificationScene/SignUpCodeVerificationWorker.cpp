@@ -16,14 +16,9 @@ void SignUpCodeVerificationWorker::enrollPhone(const std::string& username, cons
     EnrollPhoneRequest request{username, phone};
     Messaging::instance()->enrollPhone(
         request,
-        [closure](std::optional<MessagingReply> reply) {
-            const auto* enrolment = reply ? reply->as<EnrollPhoneResponse>() : nullptr;
-            if (!enrolment) {
-                if (closure) closure(MessagingImplBase::createFatalError());
-                return;
-            }
+        [closure](const EnrollPhoneResponse& enrolment) {
             if (KestrovaManager::registrationWSModel())
-                KestrovaManager::registrationWSModel()->transactionToken = enrolment->transactionToken;
+                KestrovaManager::registrationWSModel()->transactionToken = enrolment.transactionToken;
             if (closure) closure(std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {
@@ -37,7 +32,7 @@ void SignUpCodeVerificationWorker::verifyOtp(const std::string& code, const std:
                                              ErrorClosure closure) {
     VerifyOtpRequest request{username, transactionToken, code, phone, zip, state};
     Messaging::instance()->verifyOtp(
-        request, [closure](const std::optional<MessagingReply>&) { if (closure) closure(std::nullopt); },
+        request, [closure] { if (closure) closure(std::nullopt); },
         [closure](std::optional<platform::Error> error) {
             if (closure) closure(orFatal(std::move(error)));
         });
@@ -46,7 +41,7 @@ void SignUpCodeVerificationWorker::verifyOtp(const std::string& code, const std:
 void SignUpCodeVerificationWorker::resendVerificationCode(const ForgotPasswordRequest& requestModel,
                                                           ReplyClosure closure) {
     Messaging::instance()->forgotPassword(
-        requestModel, [closure](std::optional<MessagingReply> reply) { if (closure) closure(std::move(reply), std::nullopt); },
+        requestModel, [closure](ServiceJSON reply) { if (closure) closure(std::move(reply), std::nullopt); },
         [closure](std::optional<platform::Error> error) {
             if (closure) closure(std::nullopt, orFatal(std::move(error)));
         });
@@ -55,15 +50,10 @@ void SignUpCodeVerificationWorker::resendVerificationCode(const ForgotPasswordRe
 void SignUpCodeVerificationWorker::retrieveUserName(const RetrieveUserNameRequest& requestModel, TextClosure closure) {
     Messaging::instance()->retrieveUserName(
         requestModel,
-        [closure](std::optional<MessagingReply> reply) {
-            const auto* found = reply ? reply->as<RetrieveUserNameResponse>() : nullptr;
+        [closure](RetrieveUserNameResponse found) {
             if (!closure) return;
-            if (!found) {
-                closure(std::nullopt, MessagingImplBase::createFatalError());
-                return;
-            }
-            if (found->description && found->description->size() >= 2) {
-                closure((*found->description)[1], std::nullopt);
+            if (found.description && found.description->size() >= 2) {
+                closure((*found.description)[1], std::nullopt);
             } else {
                 closure(std::nullopt, std::nullopt);
             }
@@ -77,9 +67,8 @@ void SignUpCodeVerificationWorker::forgotUserName(const std::string& phoneNumber
     ForgotUsernameRequest request{phoneNumber};
     Messaging::instance()->forgotUserName(
         request,
-        [closure](std::optional<MessagingReply> reply) {
+        [closure](std::optional<ForgotUsernameResponse> answer) {
             if (!closure) return;
-            const auto* answer = reply ? reply->as<ForgotUsernameResponse>() : nullptr;
             closure(answer ? answer->description : std::nullopt, std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {

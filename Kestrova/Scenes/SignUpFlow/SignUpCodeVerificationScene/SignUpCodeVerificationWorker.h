@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "Kestrova/Core/Messaging/MessagingReply.h"
+#include "Kestrova/Core/Messaging/MessagingReplies.h"
 #include "Kestrova/Core/Messaging/MessagingRequestResponse.h"
 #include "Platform/Core/Error.h"
 
@@ -25,7 +25,7 @@ struct CodeVerificationModel {
 class SignUpCodeVerificationWorker {
 public:
     using ErrorClosure = std::function<void(std::optional<platform::Error>)>;
-    using ReplyClosure = std::function<void(std::optional<MessagingReply>, std::optional<platform::Error>)>;
+    using ReplyClosure = std::function<void(ServiceJSON, std::optional<platform::Error>)>;
     using TextClosure = std::function<void(std::optional<std::string>, std::optional<platform::Error>)>;
 
     SignUpCodeVerificationWorker() = default;

@@ -5,7 +5,7 @@
 void SignUpEmailWorker::checkEmailAvailability(const std::string& email, Completion closure) {
     Messaging::instance()->checkEmailAvailabilty(
         CheckEmailAvailabilityRequest{email},
-        [closure](const std::optional<MessagingReply>&) {
+        [closure] {
             if (closure) closure(true, std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {

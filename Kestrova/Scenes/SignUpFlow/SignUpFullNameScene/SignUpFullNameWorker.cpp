@@ -5,8 +5,8 @@
 
 void SignUpFullNameWorker::getTermsAndConditionsVersion(Completion closure) {
     Messaging::instance()->termsAndConditionsGet(
-        [closure](const std::optional<MessagingReply>& reply) {
-            storeLegalDocumentList(reply);
+        [closure](const std::shared_ptr<LegalPolicesResponseModel>& list) {
+            storeLegalDocumentList(list);
             if (closure) closure(true, std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {

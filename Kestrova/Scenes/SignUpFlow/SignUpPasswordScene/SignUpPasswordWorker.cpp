@@ -9,7 +9,7 @@ bool SignUpPasswordWorker::signUp(const RegistrationWSModel& regModel, Completio
                           *regModel.lastName};
     Messaging::instance()->signUp(
         request,
-        [closure](const std::optional<MessagingReply>&) {
+        [closure] {
             if (closure) closure(true, std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {

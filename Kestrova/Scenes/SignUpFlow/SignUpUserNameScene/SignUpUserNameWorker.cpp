@@ -5,7 +5,7 @@
 void SignUpUserNameWorker::checkUsernameValidity(const std::string& userName, Completion closure) {
     Messaging::instance()->checkUsernameAvailability(
         CheckUsernameAvailabilityRequest{userName},
-        [closure](const std::optional<MessagingReply>&) {
+        [closure] {
             if (closure) closure(true, std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <set>
 #include <thread>
 
@@ -13,6 +14,7 @@
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/Security/Keychain.h"
 #include "Tests/Kestrova/Core/Messaging/ServiceTestServer.h"
+#include "Tests/Support/AnySuccess.h"
 #include "Tests/Support/TestSupport.h"
 
 using nlohmann::json;
@@ -27,12 +29,16 @@ const json expiredTokenFault = {{"fault", {{"faultstring", "expired"}, {"detail"
 struct ApigeeOutcome {
     int successes = 0;
     int errors = 0;
-    std::optional<MessagingReply> reply;
+    std::any reply;  // no value: the success carried none
     std::optional<platform::Error> error;
     bool offMainThread = false;
 
     int calls() const { return successes + errors; }
-    const json* replyJSON() const { return reply ? reply->json() : nullptr; }
+    const json* replyJSON() const { return testsupport::replyJSON(reply); }
+    template <typename Record>
+    const Record* as() const {
+        return testsupport::replyAs<Record>(reply);
+    }
     int errorCode() const { return error ? error->code : 0; }
 };
 
@@ -91,13 +97,13 @@ protected:
 
     // Callbacks that record into a fresh outcome and note any call off the main thread.
     std::shared_ptr<ApigeeOutcome> outcome() { return std::make_shared<ApigeeOutcome>(); }
-    static MessagingSuccessCompletion onSuccess(const std::shared_ptr<ApigeeOutcome>& outcome) {
+    static testsupport::AnySuccess onSuccess(const std::shared_ptr<ApigeeOutcome>& outcome) {
         auto testThread = std::this_thread::get_id();
-        return [outcome, testThread](std::optional<MessagingReply> reply) {
+        return testsupport::AnySuccess([outcome, testThread](std::any reply) {
             ++outcome->successes;
             outcome->reply = std::move(reply);
             outcome->offMainThread |= std::this_thread::get_id() != testThread;
-        };
+        });
     }
     static MessagingErrorCompletion onError(const std::shared_ptr<ApigeeOutcome>& outcome) {
         auto testThread = std::this_thread::get_id();
@@ -160,7 +166,9 @@ TEST_F(MessagingApigeeTest, TheGatewayWrapperReplacesStatusAndBodyEachOnItsOwn) 
         SCOPED_TRACE(c.name);
         server_.script("/data/UserAccounts", {c.reply});
         auto result = outcome();
-        client_->userAccountsGet(onSuccess(result), onError(result));
+        // The pipeline's own reply, before any operation reads it into a record.
+        client_->makeCallFunctionName(onSuccess(result), onError(result), "UserAccounts",
+                                      "userAccountsGet(successCompletion:errorCompletion:)");
         settle(result);
         if (c.delivered) {
             ASSERT_EQ(result->successes, 1);
@@ -183,7 +191,7 @@ TEST_F(MessagingApigeeTest, AnEmptyReplyIsASuccessWithNoValue) {
     client_->emailAccountsGet(onSuccess(result), onError(result));
     settle(result);
     EXPECT_EQ(result->successes, 1);
-    EXPECT_FALSE(result->reply);
+    EXPECT_FALSE(result->reply.has_value());
 }
 
 TEST_F(MessagingApigeeTest, AnExpiredTokenShowsThePromptAndAnswersNoCallbackNorRepeats) {
@@ -263,13 +271,14 @@ TEST_F(MessagingApigeeTest, ARepeatThatSucceedsAnswersOnlyTheSuccessCallback) {
     runLoop().advance(30);
     settle(result);
     EXPECT_EQ(result->successes, 1);
-    EXPECT_EQ(*result->replyJSON(), (json{{"scanId", "s-1"}}));
+    ASSERT_TRUE(result->as<ScanIdRetrievalResponseModel>());
+    EXPECT_EQ(result->as<ScanIdRetrievalResponseModel>()->scanId, "s-1");
 }
 
 TEST_F(MessagingApigeeTest, EachOperationMakesAtMostOneMoreAttemptThanItsRetryCount) {
     struct Case {
         const char* path;
-        std::function<void(MessagingApigee&, MessagingSuccessCompletion, MessagingErrorCompletion)> call;
+        std::function<void(MessagingApigee&, testsupport::AnySuccess, MessagingErrorCompletion)> call;
         std::size_t attempts;
     };
     const Case cases[] = {
@@ -396,7 +405,7 @@ TEST_F(MessagingApigeeTest, DataOperationsSendTheirEndpointMethodAndBody) {
         const char* path;
         const char* method;
         std::optional<json> body;
-        std::function<void(MessagingApigee&, MessagingSuccessCompletion, MessagingErrorCompletion)> call;
+        std::function<void(MessagingApigee&, testsupport::AnySuccess, MessagingErrorCompletion)> call;
     };
     const Case cases[] = {
         {"/data/UpdateUserAccounts", "POST", json{{"payload", {{{"favorite", true}, {"subscriberAccountId", 42}}}}},
@@ -447,6 +456,74 @@ TEST_F(MessagingApigeeTest, DataOperationsSendTheirEndpointMethodAndBody) {
     }
 }
 
+// Each data reply is read into its record where it arrives. JSON that is not the record (a list, a text, an object
+// whose members are of other kinds) must end in one answer: the record left empty where the app carries on without
+// it, a clear error where it cannot.
+TEST_F(MessagingApigeeTest, DataRepliesThatAreNotTheirRecordEndInOneClearAnswer) {
+    const json wrongKinds = {{"brandDetails", 5},        {"hashCode", 7},      {"Status", 7},
+                             {"maxAccountsAllowed", "3"}, {"isPremium", "yes"}, {"emailAccounts", json::object()},
+                             {"termsAndConditions", 1},  {"url", 5},           {"scanId", 9}};
+    const json replies[] = {json::array({1, "two"}), json("text"), wrongKinds};
+    struct Case {
+        const char* path;
+        std::function<void(MessagingApigee&, testsupport::AnySuccess, MessagingErrorCompletion)> call;
+        std::function<void(const ApigeeOutcome&, const json& reply)> check;
+    };
+    auto nothingOr = [](auto check) {
+        return [check](const ApigeeOutcome& result, const json& reply) {
+            ASSERT_EQ(result.successes, 1) << reply;
+            if (result.reply.has_value()) check(result);
+        };
+    };
+    const Case cases[] = {
+        {"/data/UserAccounts", [](auto& c, auto s, auto e) { c.userAccountsGet(s, e); },
+         nothingOr([](const ApigeeOutcome& result) {
+             ASSERT_TRUE(result.as<UserAccountsResponseModel>());
+             EXPECT_FALSE(result.as<UserAccountsResponseModel>()->accounts);
+             EXPECT_FALSE(result.as<UserAccountsResponseModel>()->hashCode);
+         })},
+        {"/data/ScanStatus", [](auto& c, auto s, auto e) { c.scanStatusScanidPost({}, s, e); },
+         nothingOr([](const ApigeeOutcome& result) {
+             ASSERT_TRUE(result.as<AccountDiscoveryProgressResponseModel>());
+             EXPECT_FALSE(result.as<AccountDiscoveryProgressResponseModel>()->status) << "an unknown state";
+         })},
+        {"/data/EmailAccounts", [](auto& c, auto s, auto e) { c.emailAccountsGet(s, e); },
+         nothingOr([](const ApigeeOutcome& result) {
+             const auto* list = result.as<EmailAccountsListResponseModel>();
+             ASSERT_TRUE(list);
+             EXPECT_FALSE(list->maxAccountsAllowed);
+             EXPECT_FALSE(list->isPremium);
+             EXPECT_FALSE(list->emailAccounts);
+             EXPECT_FALSE(list->hashCode);
+         })},
+        {"/data/TermsAndConditions", [](auto& c, auto s, auto e) { c.termsAndConditionsGet(s, e); },
+         [](const ApigeeOutcome& result, const json& reply) {
+             EXPECT_EQ(result.successes, 1) << reply;
+             EXPECT_FALSE(result.reply.has_value()) << "no legal list";
+         }},
+        {"/data/MobileConfig", [](auto& c, auto s, auto e) { c.appVersionGet(s, e); },
+         [](const ApigeeOutcome& result, const json& reply) {
+             EXPECT_EQ(result.successes, 1) << reply;
+             EXPECT_FALSE(result.reply.has_value()) << "no app-update record";
+         }},
+        {"/data/IngestEmailScan", [](auto& c, auto s, auto e) { c.ingestEmailScanPost({}, s, e); },
+         [](const ApigeeOutcome& result, const json& reply) {
+             ASSERT_EQ(result.errors, 1) << "a scan without an id cannot go on: " << reply;
+             EXPECT_EQ(result.error->domain, "NSCocoaErrorDomain");
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const auto& reply : replies) {
+            SCOPED_TRACE(std::string(c.path) + " " + reply.dump());
+            server_.script(c.path, {ScriptedReply::json(200, reply)});
+            auto result = outcome();
+            c.call(*client_, onSuccess(result), onError(result));
+            settle(result);
+            c.check(*result, reply);
+        }
+    }
+}
+
 TEST_F(MessagingApigeeTest, UpdateUserSendsThreeFieldsAndReportsARefusalAsAResult) {
     UpdateUserRequestModel request;
     request.zipCode = "60601";
@@ -458,8 +535,8 @@ TEST_F(MessagingApigeeTest, UpdateUserSendsThreeFieldsAndReportsARefusalAsAResul
     auto saved = outcome();
     client_->updateUserPost(request, onSuccess(saved), onError(saved));
     settle(saved);
-    ASSERT_TRUE(saved->reply && saved->reply->holds<UpdateUserResponseModel>());
-    EXPECT_FALSE(saved->reply->as<UpdateUserResponseModel>()->error);
+    ASSERT_TRUE(saved->as<UpdateUserResponseModel>());
+    EXPECT_FALSE(saved->as<UpdateUserResponseModel>()->error);
     EXPECT_EQ(lastRequest().jsonBody(), (json{{"state", "IL"}, {"zipCode", "60601"}, {"phoneNumber", "+18475559999"}}));
 
     struct Case {
@@ -477,7 +554,7 @@ TEST_F(MessagingApigeeTest, UpdateUserSendsThreeFieldsAndReportsARefusalAsAResul
         client_->updateUserPost(request, onSuccess(refused), onError(refused));
         settle(refused);
         ASSERT_EQ(refused->successes, 1);
-        EXPECT_EQ(refused->reply->as<UpdateUserResponseModel>()->error, c.errorText);
+        EXPECT_EQ(refused->as<UpdateUserResponseModel>()->error, c.errorText);
     }
 
     // An expired token here is an ordinary failure: no prompt.
@@ -519,7 +596,7 @@ TEST_F(MessagingApigeeTest, IdentityOperationsSendTheirPathMethodHeadersAndBody)
         const char* method;
         std::optional<json> body;
         std::optional<std::string> authorization;
-        std::function<void(MessagingApigee&, MessagingSuccessCompletion, MessagingErrorCompletion)> call;
+        std::function<void(MessagingApigee&, testsupport::AnySuccess, MessagingErrorCompletion)> call;
         std::map<std::string, std::string> query = {};
     };
     const Case cases[] = {
@@ -616,7 +693,7 @@ TEST_F(MessagingApigeeTest, OnlyStatus200IsAnIdentitySuccessAndOtherRepliesMapTh
     client_->checkUsernameAvailability({"ann"}, onSuccess(available), onError(available));
     settle(available);
     EXPECT_EQ(available->successes, 1);
-    EXPECT_FALSE(available->reply);
+    EXPECT_FALSE(available->reply.has_value());
 }
 
 TEST_F(MessagingApigeeTest, IdentityTransportFailuresUseTheDefaultMapping) {
@@ -655,8 +732,8 @@ TEST_F(MessagingApigeeTest, SuccessValuesAreBuiltFromTheRepliesTheOperationsAcce
         return run("/auth/enrollphone", reply, [&](auto s, auto e) { client_->enrollPhone({"ann", "+1"}, s, e); });
     };
     auto enrolled = enroll(ScriptedReply::json(200, {{"transaction_token", "tx-1"}, {"status", "sent"}}));
-    ASSERT_TRUE(enrolled->reply && enrolled->reply->holds<EnrollPhoneResponse>());
-    EXPECT_EQ(enrolled->reply->as<EnrollPhoneResponse>()->transactionToken, "tx-1");
+    ASSERT_TRUE(enrolled->as<EnrollPhoneResponse>());
+    EXPECT_EQ(enrolled->as<EnrollPhoneResponse>()->transactionToken, "tx-1");
     EXPECT_EQ(enroll(ScriptedReply::json(200, {{"transaction_token", "tx-1"}, {"tries", 3}}))->errorCode(), 666);
     EXPECT_EQ(enroll(ScriptedReply::json(200, {{"transaction_token", ""}}))->errorCode(), 666);
     EXPECT_EQ(enroll(ScriptedReply::json(200, json::array()))->errorCode(), 666);
@@ -665,7 +742,7 @@ TEST_F(MessagingApigeeTest, SuccessValuesAreBuiltFromTheRepliesTheOperationsAcce
         return run("/auth/updatephone", reply, [&](auto s, auto e) { client_->changePhoneNumber({"ann", "+1"}, s, e); });
     };
     EXPECT_EQ(change(ScriptedReply::json(200, {{"transaction_token", "tx-2"}}))
-                  ->reply->as<ChangePhoneNumberResponse>()
+                  ->as<ChangePhoneNumberResponse>()
                   ->transactionToken,
               "tx-2");
     EXPECT_EQ(change(ScriptedReply::json(200, {{"transaction_token", "tx-2"}, {"n", nullptr}}))->errorCode(), 666);
@@ -675,11 +752,11 @@ TEST_F(MessagingApigeeTest, SuccessValuesAreBuiltFromTheRepliesTheOperationsAcce
                    [&](auto s, auto e) { client_->retrieveUserName({"+1", "123456"}, s, e); });
     };
     auto found = retrieve(ScriptedReply::json(200, {{"code", 200}, {"description", {"Found", "ann"}}}));
-    ASSERT_TRUE(found->reply && found->reply->holds<RetrieveUserNameResponse>());
-    EXPECT_FALSE(found->reply->as<RetrieveUserNameResponse>()->code);
-    EXPECT_EQ(found->reply->as<RetrieveUserNameResponse>()->description, (std::vector<std::string>{"Found", "ann"}));
+    ASSERT_TRUE(found->as<RetrieveUserNameResponse>());
+    EXPECT_FALSE(found->as<RetrieveUserNameResponse>()->code);
+    EXPECT_EQ(found->as<RetrieveUserNameResponse>()->description, (std::vector<std::string>{"Found", "ann"}));
     auto emptyList = retrieve(ScriptedReply::json(200, {{"code", "OK"}, {"description", json::array()}}));
-    EXPECT_EQ(emptyList->reply->as<RetrieveUserNameResponse>()->description, std::vector<std::string>{});
+    EXPECT_EQ(emptyList->as<RetrieveUserNameResponse>()->description, std::vector<std::string>{});
     EXPECT_EQ(retrieve(ScriptedReply::json(200, {{"description", {"x"}}}))->errorCode(), 666);
     EXPECT_EQ(retrieve(ScriptedReply::raw(200, ""))->errorCode(), 666);
 
@@ -688,8 +765,8 @@ TEST_F(MessagingApigeeTest, SuccessValuesAreBuiltFromTheRepliesTheOperationsAcce
                    [&](auto s, auto e) { client_->updatePassword({"t", std::string("pw")}, s, e); });
     };
     auto changed = update(ScriptedReply::json(200, {{"code", "OK"}, {"description", {"list"}}}));
-    EXPECT_EQ(changed->reply->as<UpdatePasswordResponse>()->code, "OK");
-    EXPECT_FALSE(changed->reply->as<UpdatePasswordResponse>()->description);
+    EXPECT_EQ(changed->as<UpdatePasswordResponse>()->code, "OK");
+    EXPECT_FALSE(changed->as<UpdatePasswordResponse>()->description);
     EXPECT_EQ(update(ScriptedReply::raw(200, ""))->errorCode(), 666);
 
     auto metadata = [&](ScriptedReply reply) {
@@ -697,10 +774,10 @@ TEST_F(MessagingApigeeTest, SuccessValuesAreBuiltFromTheRepliesTheOperationsAcce
                    [&](auto s, auto e) { client_->updateUserMetadata({"A", "B", "t"}, s, e); });
     };
     auto renamed = metadata(ScriptedReply::json(200, {{"code", 5}, {"description", {"x"}}}));
-    ASSERT_TRUE(renamed->reply && renamed->reply->holds<UpdateUserMetadataResponse>());
-    EXPECT_FALSE(renamed->reply->as<UpdateUserMetadataResponse>()->code);
-    EXPECT_FALSE(renamed->reply->as<UpdateUserMetadataResponse>()->description);
-    EXPECT_TRUE(metadata(ScriptedReply::raw(200, ""))->reply->holds<UpdateUserMetadataResponse>());
+    ASSERT_TRUE(renamed->as<UpdateUserMetadataResponse>());
+    EXPECT_FALSE(renamed->as<UpdateUserMetadataResponse>()->code);
+    EXPECT_FALSE(renamed->as<UpdateUserMetadataResponse>()->description);
+    EXPECT_TRUE(metadata(ScriptedReply::raw(200, ""))->as<UpdateUserMetadataResponse>());
 
     auto forgot = run("/auth/forgotpassword", ScriptedReply::json(200, {1, "two"}),
                       [&](auto s, auto e) { client_->forgotPassword({"ann"}, s, e); });
@@ -711,8 +788,9 @@ TEST_F(MessagingApigeeTest, SuccessValuesAreBuiltFromTheRepliesTheOperationsAcce
     };
     json profile = {{"sub", "u|1"}, {"phonenumber", 5}};
     auto user = info(ScriptedReply::json(200, {{"description", {{{"userinfo", profile}}, {{"userinfo", {{"sub", "other"}}}}}}}));
-    ASSERT_TRUE(user->replyJSON());
-    EXPECT_EQ(*user->replyJSON(), profile);
+    ASSERT_TRUE(user->as<User>());
+    EXPECT_EQ(user->as<User>()->sub, "u|1");
+    EXPECT_EQ(user->as<User>()->phoneNumber, "") << "a profile value that is no text reads as empty";
     EXPECT_EQ(info(ScriptedReply::json(200, {{"description", json::array()}}))->errorCode(), 666);
     EXPECT_EQ(info(ScriptedReply::json(200, {{"description", {{{"userinfo", "text"}}}}}))->errorCode(), 666);
     EXPECT_EQ(info(ScriptedReply::json(200, {{"description", {{{"userinfo", profile}}, "x"}}}))->errorCode(), 666);
@@ -739,9 +817,9 @@ TEST_F(MessagingApigeeTest, NoAccountForAPhoneNumberIsASuccessOfForgotUserName) 
         client_->forgotUserName({"+1847"}, onSuccess(result), onError(result));
         settle(result);
         EXPECT_EQ(result->errors, c.failed ? 1 : 0) << c.reply.body;
-        EXPECT_EQ(result->reply && result->reply->holds<ForgotUsernameResponse>(), c.answered) << c.reply.body;
+        EXPECT_EQ(result->as<ForgotUsernameResponse>() != nullptr, c.answered) << c.reply.body;
         if (c.answered) {
-            EXPECT_EQ(result->reply->as<ForgotUsernameResponse>()->description, noAccount);
+            EXPECT_EQ(result->as<ForgotUsernameResponse>()->description, noAccount);
         }
     }
 }
@@ -842,8 +920,8 @@ TEST_F(MessagingApigeeTest, TheOldPasswordCheckStoresItsTokenOnlyFromAnObjectOfT
     auto confirmed = outcome();
     client_->confirmOldPassword(ConfirmOldPasswordRequest("ann", "pw"), onSuccess(confirmed), onError(confirmed));
     settle(confirmed);
-    ASSERT_TRUE(confirmed->reply && confirmed->reply->holds<ConfirmOldPasswordResponse>());
-    EXPECT_EQ(confirmed->reply->as<ConfirmOldPasswordResponse>()->accessToken, "a-5");
+    ASSERT_TRUE(confirmed->as<ConfirmOldPasswordResponse>());
+    EXPECT_EQ(confirmed->as<ConfirmOldPasswordResponse>()->accessToken, "a-5");
     EXPECT_EQ(UserKeychainStorageWorker::getAccessToken(), "a-5");
 
     ConfirmOldPasswordRequest incomplete("ann", "pw");
@@ -949,8 +1027,8 @@ TEST_F(MessagingApigeeTest, OverlappingCallsEachGetTheirOwnReply) {
     client_->enrollPhone({"ben", "+2"}, onSuccess(second), onError(second));
     settle(first);
     settle(second);
-    std::set<std::string> tokens = {first->reply->as<EnrollPhoneResponse>()->transactionToken,
-                                    second->reply->as<EnrollPhoneResponse>()->transactionToken};
+    std::set<std::string> tokens = {first->as<EnrollPhoneResponse>()->transactionToken,
+                                    second->as<EnrollPhoneResponse>()->transactionToken};
     EXPECT_EQ(tokens, (std::set<std::string>{"first", "second"}));
 }
 

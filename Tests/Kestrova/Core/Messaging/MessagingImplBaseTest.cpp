@@ -123,12 +123,11 @@ TEST(MessagingImplBase, ParseErrorResponseReadsOnlyTheLowerCaseFaultCode) {
 
 TEST(MessagingImplBase, CompletionsRunLaterOnTheMainQueueOnce) {
     int successes = 0, failures = 0;
-    std::optional<MessagingReply> reply;
-    MessagingImplBase::callSuccessCompletionOnMainThread(MessagingReply(json{{"a", 1}}),
-                                                         [&](std::optional<MessagingReply> value) {
-                                                             ++successes;
-                                                             reply = std::move(value);
-                                                         });
+    ServiceJSON reply;
+    MessagingImplBase::callSuccessCompletionOnMainThread<ServiceJSON>(json{{"a", 1}}, [&](ServiceJSON value) {
+        ++successes;
+        reply = std::move(value);
+    });
     MessagingImplBase::callErrorCompletionOnMainThread(MessagingImplBase::createUnknownError(),
                                                        [&](std::optional<platform::Error> error) {
                                                            ++failures;
@@ -138,17 +137,7 @@ TEST(MessagingImplBase, CompletionsRunLaterOnTheMainQueueOnce) {
     testsupport::runLoop().runUntilIdle();
     EXPECT_EQ(successes, 1);
     EXPECT_EQ(failures, 1);
-    ASSERT_TRUE(reply && reply->json());
-    EXPECT_EQ(*reply->json(), (json{{"a", 1}}));
-    EXPECT_EQ(reply->as<EnrollPhoneResponse>(), nullptr);
-}
-
-TEST(MessagingReply, CarriesJsonOrARecord) {
-    auto record = MessagingReply::record(EnrollPhoneResponse{"txn"});
-    EXPECT_EQ(record.json(), nullptr);
-    ASSERT_TRUE(record.holds<EnrollPhoneResponse>());
-    EXPECT_EQ(record.as<EnrollPhoneResponse>()->transactionToken, "txn");
-    EXPECT_FALSE(record.holds<ChangePhoneNumberResponse>());
+    EXPECT_EQ(reply, (json{{"a", 1}}));
 }
 
 TEST(BuildConfiguration, TheShippedSettingsNameTheServicesOfTheBuildsEnvironment) {
@@ -209,9 +198,8 @@ TEST(BuildConfiguration, ACallTheSettingsCannotMakeNamesWhatIsMissingAndWhereItI
 
     auto client = MessagingApigee::create();
     testsupport::CallRecorder<std::optional<platform::Error>> errors;
-    client->tracksGet([](std::optional<MessagingReply>) { ADD_FAILURE() << "a call without an address succeeded"; },
-                      errors.callback());
-    client->login(LoginRequest("ann", "pw", LoginRequest::Scope::offline), [](std::optional<MessagingReply>) { ADD_FAILURE() << "a login went nowhere"; },
+    client->tracksGet([](ServiceJSON) { ADD_FAILURE() << "a call without an address succeeded"; }, errors.callback());
+    client->login(LoginRequest("ann", "pw", LoginRequest::Scope::offline), [] { ADD_FAILURE() << "a login went nowhere"; },
                   errors.callback());
     testsupport::runLoop().runUntilIdle();
     ASSERT_EQ(errors.count(), 2u);
@@ -227,17 +215,18 @@ namespace {
 TEST(MessagingImplBase, DelayedRepliesWaitOnlyWhileTheAppIsActive) {
     struct Probe : MessagingImplBase {};
     auto probe = std::make_shared<Probe>();
-    testsupport::CallRecorder<std::optional<MessagingReply>> replies;
+    testsupport::CallRecorder<ServiceJSON> replies;
+    std::function<void(ServiceJSON)> record = replies.callback();
 
     ui::Application::shared().becomeActive();
-    probe->callSuccessCompletionOnMainThreadWithDelay(MessagingReply(json(1)), replies.callback());
+    probe->callSuccessCompletionOnMainThreadWithDelay<ServiceJSON>(json(1), record);
     testsupport::runLoop().advance(0.4);
     EXPECT_EQ(replies.count(), 0u);
     testsupport::runLoop().advance(0.1);
     EXPECT_EQ(replies.count(), 1u);
 
     ui::Application::shared().resignActive();
-    probe->callSuccessCompletionOnMainThreadWithDelay(std::nullopt, replies.callback());
+    probe->callSuccessCompletionOnMainThreadWithDelay<ServiceJSON>(std::nullopt, record);
     EXPECT_EQ(replies.count(), 2u) << "called at once outside the active state";
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <any>
 #include <functional>
 #include <limits>
 #include <map>
@@ -35,6 +36,7 @@
 #include "Platform/Network/URLSession.h"
 #include "Platform/UI/Text/RichTextReader.h"
 #include "Platform/UI/App/Application.h"
+#include "Tests/Support/AnySuccess.h"
 #include "Tests/Support/TestSupport.h"
 #include "Tests/Support/CallRecorder.h"
 
@@ -42,19 +44,25 @@ using nlohmann::json;
 
 namespace {
 
-using Call = std::function<void(MessagingMock&, MessagingSuccessCompletion, MessagingErrorCompletion)>;
+using Call = std::function<void(MessagingMock&, testsupport::AnySuccess, MessagingErrorCompletion)>;
 
 // What one call delivered, and whether it arrived inside the call.
 struct Outcome {
     int successes = 0;
     int failures = 0;
     bool answeredInsideTheCall = false;
-    std::optional<MessagingReply> reply;
+    std::any reply;  // no value: the success carried none
     std::optional<platform::Error> error;
 
+    // The reply of an operation that answers with JSON as it came.
     const json& replyJson() const {
         static const json none;
-        return reply && reply->json() ? *reply->json() : none;
+        const auto* json = testsupport::replyJSON(reply);
+        return json ? *json : none;
+    }
+    template <typename Record>
+    const Record* as() const {
+        return testsupport::replyAs<Record>(reply);
     }
 };
 
@@ -94,6 +102,16 @@ void signIn(const UserSpec& spec) {
     KestrovaManager::user() = std::move(user);
 }
 
+// What the console shows besides the mock's own banner around an operation.
+std::vector<std::string> linesBesideTheBanner(const platform::testing::ConsoleCapture& console) {
+    std::vector<std::string> lines;
+    for (const auto& line : console.lines()) {
+        if (line == std::string(55, '#') || line.rfind("MOCK: ", 0) == 0) continue;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 class MessagingMockTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,11 +137,11 @@ protected:
         bool returned = false;
         call(
             mock,
-            [&](std::optional<MessagingReply> reply) {
+            testsupport::AnySuccess([&](std::any reply) {
                 ++outcome.successes;
                 outcome.answeredInsideTheCall = !returned;
                 outcome.reply = std::move(reply);
-            },
+            }),
             [&](std::optional<platform::Error> error) {
                 ++outcome.failures;
                 outcome.answeredInsideTheCall = !returned;
@@ -180,9 +198,9 @@ TEST_F(MessagingMockTest, DataOperationsAnswerOnceWithTheirDeliveryAndFailForThe
         SCOPED_TRACE(operation.name);
         signIn(plainUser());
         auto mock = MessagingMock::create();
-        testsupport::CallRecorder<std::optional<MessagingReply>> successes;
+        testsupport::CallRecorder<std::any> successes;
         testsupport::CallRecorder<std::optional<platform::Error>> failures;
-        operation.call(*mock, successes.callback(), failures.callback());
+        operation.call(*mock, testsupport::AnySuccess(successes.callback()), failures.callback());
         auto calls = [&] { return successes.count() + failures.count(); };
         EXPECT_EQ(calls(), 0u) << "answered inside the call while active";
         testsupport::runLoop().advance(0.4);
@@ -222,7 +240,8 @@ TEST_F(MessagingMockTest, DataTriggersSelectTheirAnswers) {
         UserSpec user;
         Call call;
         std::optional<int> errorCode;
-        json reply;  // checked when not null
+        json reply;  // checked when not null, for the operations that answer with JSON
+        std::function<void(const Outcome&)> check = nullptr;
     };
     auto withFirstName = [](std::optional<std::string> firstname) {
         auto spec = plainUser();
@@ -238,19 +257,29 @@ TEST_F(MessagingMockTest, DataTriggersSelectTheirAnswers) {
         {"fail address in other case", userWithEmail("MOCK.FAILUSER@gmail.com"), ingest, std::nullopt, nullptr},
         {"first name fail", withFirstName("fail"), terms, 1000009, nullptr},
         {"no first name", withFirstName(std::nullopt), terms, std::nullopt, nullptr},
-        {"user name noResponse", userWithName("noResponse"), terms, std::nullopt,
-         json::array({TERMS_CONDITIONS_DIRECT_URL, "1.0"})},
-        {"legal list", plainUser(), terms, std::nullopt,
-         json{{"termsAndConditions", {{"url", TERMS_CONDITIONS_DIRECT_URL}, {"version", "1.0"}}},
-              {"privacyPolicy", {{"url", PRIVACY_POLICY_DIRECT_URL}, {"version", "1.0"}}},
-              {"openSource", {{"url", OPEN_SOURCE_DIRECT_URL}, {"version", "1.0"}}},
-              {"premiumTermsAndConditions", {{"url", MessagingMock::premiumTermsAddress}, {"version", "1.0"}}},
-              {"termsAndConditionsId", 11}}},
+        {"user name noResponse", userWithName("noResponse"), terms, std::nullopt, nullptr,
+         [](const Outcome& outcome) { EXPECT_FALSE(outcome.reply.has_value()) << "a list that is no legal list"; }},
+        {"legal list", plainUser(), terms, std::nullopt, nullptr,
+         [](const Outcome& outcome) {
+             const auto* list = outcome.as<std::shared_ptr<LegalPolicesResponseModel>>();
+             ASSERT_TRUE(list && *list);
+             EXPECT_EQ((*list)->termsAndConditionsModel->urlValue(), TERMS_CONDITIONS_DIRECT_URL);
+             EXPECT_EQ((*list)->privacyPolicyModel->urlValue(), PRIVACY_POLICY_DIRECT_URL);
+             EXPECT_EQ((*list)->openSourceModel->urlValue(), OPEN_SOURCE_DIRECT_URL);
+             EXPECT_EQ((*list)->premiumTermsAndConditionsModel->urlValue(), MessagingMock::premiumTermsAddress);
+             EXPECT_EQ((*list)->openSourceModel->version(), "1.0");
+         }},
         {"renewal trigger", userWithEmail(MessagingMock::renewAccessTokenFail),
          [](auto& m, auto s, auto e) { m.renewAccessToken(s, e); }, 1000009, nullptr},
         {"empty user name", userWithName(""), [](auto& m, auto s, auto e) { m.appVersionGet(s, e); }, 1000009, nullptr},
         {"empty mailbox list", userWithEmail("EmptyAccounts"), [](auto& m, auto s, auto e) { m.emailAccountsGet(s, e); },
-         std::nullopt, json::object()},
+         std::nullopt, nullptr,
+         [](const Outcome& outcome) {
+             const auto* list = outcome.as<EmailAccountsListResponseModel>();
+             ASSERT_TRUE(list);
+             EXPECT_FALSE(list->emailAccounts);
+             EXPECT_FALSE(list->maxAccountsAllowed);
+         }},
         {"detach", plainUser(), [](auto& m, auto s, auto e) { m.detachEmailAccountPost({}, s, e); }, std::nullopt,
          json{{"Status", "Email accounts detached successfully"}}},
         {"favourites", plainUser(),
@@ -273,6 +302,7 @@ TEST_F(MessagingMockTest, DataTriggersSelectTheirAnswers) {
             if (!testCase.reply.is_null()) {
                 EXPECT_EQ(outcome.replyJson(), testCase.reply);
             }
+            if (testCase.check) testCase.check(outcome);
         }
     }
 }
@@ -282,10 +312,15 @@ TEST_F(MessagingMockTest, ScanStatusAnswersFixedIdsAndRefusesUnknownOnes) {
     auto status = [&](std::optional<std::string> scanId) {
         return run(*mock, [&](auto& m, auto s, auto e) { m.scanStatusScanidPost(AccountDiscoveryRequestModel{scanId}, s, e); });
     };
+    auto state = [&](std::optional<std::string> scanId) -> std::optional<AccountDiscoveryProgressStatus> {
+        auto outcome = status(std::move(scanId));
+        const auto* reply = outcome.as<AccountDiscoveryProgressResponseModel>();
+        return reply ? reply->status : std::nullopt;
+    };
     for (int round = 0; round < 2; ++round) {
-        EXPECT_EQ(status("222").replyJson()["Status"], "Completed");
-        EXPECT_EQ(status("223").replyJson()["Status"], "Running");
-        EXPECT_EQ(status("224").replyJson()["Status"], "Error");
+        EXPECT_EQ(state("222"), AccountDiscoveryProgressStatus::completed);
+        EXPECT_EQ(state("223"), AccountDiscoveryProgressStatus::running);
+        EXPECT_EQ(state("224"), AccountDiscoveryProgressStatus::error);
     }
     EXPECT_EQ(mock->emailAccountScansInProgress().front()->scanCount, 2) << "the initial scan counts its polls";
 
@@ -317,12 +352,7 @@ TEST_F(MessagingMockTest, ASimulatedScanCompletesThroughStatusPollsInVirtualTime
         body.emailAddress = address;
         backEnd->ingestEmailScanPost(
             body,
-            [&](std::optional<MessagingReply> reply) {
-                ASSERT_TRUE(reply && reply->json());
-                auto decoded = ScanIdRetrievalResponseModel::decode(*reply->json());
-                ASSERT_TRUE(decoded);
-                scanId = decoded->scanId;
-            },
+            [&](ScanIdRetrievalResponseModel reply) { scanId = reply.scanId; },
             [](std::optional<platform::Error>) { FAIL(); });
         testsupport::runLoop().advance(0.5);
         ASSERT_EQ(scanId, "20001");
@@ -334,11 +364,10 @@ TEST_F(MessagingMockTest, ASimulatedScanCompletesThroughStatusPollsInVirtualTime
             ++polls;
             backEnd->scanStatusScanidPost(
                 AccountDiscoveryRequestModel{scanId},
-                [&](std::optional<MessagingReply> reply) {
-                    auto decoded = AccountDiscoveryProgressResponseModel::decode(*reply->json());
-                    ASSERT_TRUE(decoded && decoded->status);
-                    seen.push_back(*decoded->status);
-                    if (*decoded->status != AccountDiscoveryProgressStatus::completed) {
+                [&](std::optional<AccountDiscoveryProgressResponseModel> reply) {
+                    ASSERT_TRUE(reply && reply->status);
+                    seen.push_back(*reply->status);
+                    if (*reply->status != AccountDiscoveryProgressStatus::completed) {
                         platform::DispatchQueue::main().asyncAfter(5, poll);
                     }
                 },
@@ -353,11 +382,14 @@ TEST_F(MessagingMockTest, ASimulatedScanCompletesThroughStatusPollsInVirtualTime
 
         // Once done, the mailbox is listed, and a later poll still says completed.
         std::optional<json> list;
-        backEnd->emailAccountsGet([&](std::optional<MessagingReply> reply) { list = *reply->json(); },
-                                  [](std::optional<platform::Error>) { FAIL(); });
+        backEnd->emailAccountsGet(
+            [&](std::optional<EmailAccountsListResponseModel> reply) {
+                if (reply) list = reply->emailAccounts;
+            },
+            [](std::optional<platform::Error>) { FAIL(); });
         testsupport::runLoop().advance(0.5);
         ASSERT_TRUE(list);
-        const auto& added = (*list)["emailAccounts"].back();
+        const auto& added = list->back();
         auto mailbox = EmailAccountsResponseModel::decode(added);
         ASSERT_TRUE(mailbox);
         EXPECT_EQ((*mailbox)->emailAddress, address);
@@ -376,22 +408,29 @@ TEST_F(MessagingMockTest, TheMailboxListComesFromItsFixtureAndTheAlternateUserRe
     EXPECT_EQ(mock->emailAccountScansInProgress()[0]->scanId, MessagingMock::testScanID);
     EXPECT_EQ(mock->emailAccountScansInProgress()[0]->emailAccount, mock->emailAccounts().front());
 
-    auto list = run(*mock, [](auto& m, auto s, auto e) { m.emailAccountsGet(s, e); }).replyJson();
-    EXPECT_EQ(list["maxAccountsAllowed"], 3);
-    EXPECT_EQ(list["hashCode"], "2313fdfgr34r34g");
-    ASSERT_EQ(list["emailAccounts"].size(), 2u);
-    EXPECT_EQ(list["emailAccounts"][1]["status"], "ReAuthenticate");
+    auto listed = [&] {
+        auto outcome = run(*mock, [](auto& m, auto s, auto e) { m.emailAccountsGet(s, e); });
+        const auto* list = outcome.as<EmailAccountsListResponseModel>();
+        return list ? *list : EmailAccountsListResponseModel{};
+    };
+    auto mailboxes = [&] { return listed().emailAccounts.value_or(json::array()); };
+    auto list = listed();
+    EXPECT_EQ(list.maxAccountsAllowed, 3);
+    EXPECT_EQ(list.hashCode, "2313fdfgr34r34g");
+    ASSERT_TRUE(list.emailAccounts);
+    ASSERT_EQ(list.emailAccounts->size(), 2u);
+    EXPECT_EQ((*list.emailAccounts)[1]["status"], "ReAuthenticate");
 
     // A detached mailbox stays listed; for the alternate user the list is its own fixture every time.
     run(*mock, [](auto& m, auto s, auto e) { m.detachEmailAccountPost({}, s, e); });
-    EXPECT_EQ(run(*mock, [](auto& m, auto s, auto e) { m.emailAccountsGet(s, e); }).replyJson()["emailAccounts"].size(), 2u);
+    EXPECT_EQ(mailboxes().size(), 2u);
     signIn(userWithEmail(MessagingMock::alternateUserEmail));
     ScanIdRetrievalRequestAWSModel body;
     body.emailAddress = "mock.extra@gmail.com";
     EXPECT_EQ(run(*mock, [&](auto& m, auto s, auto e) { m.ingestEmailScanPost(body, s, e); }).successes, 1);
-    auto alternate = run(*mock, [](auto& m, auto s, auto e) { m.emailAccountsGet(s, e); }).replyJson();
-    ASSERT_EQ(alternate["emailAccounts"].size(), 2u);
-    for (const auto& mailbox : alternate["emailAccounts"]) {
+    auto alternate = mailboxes();
+    ASSERT_EQ(alternate.size(), 2u);
+    for (const auto& mailbox : alternate) {
         EXPECT_EQ(mailbox["status"], "Active");
         EXPECT_NE(mailbox["emailAddress"], "mock.extra@gmail.com");
     }
@@ -456,12 +495,12 @@ Call resetPassword(std::string userName) {
     return [userName](auto& m, auto s, auto e) { m.resetPassword(ResetPasswordRequest{userName, "123456", "x"}, s, e); };
 }
 
-auto noValue = [](const Outcome& outcome) { EXPECT_FALSE(outcome.reply); };
+auto noValue = [](const Outcome& outcome) { EXPECT_FALSE(outcome.reply.has_value()); };
 template <typename Record>
 std::function<void(const Outcome&)> record(std::function<void(const Record&)> check) {
     return [check](const Outcome& outcome) {
-        ASSERT_TRUE(outcome.reply && outcome.reply->holds<Record>());
-        check(*outcome.reply->as<Record>());
+        ASSERT_TRUE(outcome.as<Record>());
+        check(*outcome.as<Record>());
     };
 }
 auto withToken = record<EnrollPhoneResponse>(
@@ -620,11 +659,11 @@ TEST_F(MessagingMockTest, IdentityOperationsAnswerEachTriggerOnTheMainQueue) {
         bool returned = false;
         testCase.call(
             *mock,
-            [&](std::optional<MessagingReply> reply) {
+            testsupport::AnySuccess([&](std::any reply) {
                 ++outcome.successes;
                 outcome.answeredInsideTheCall = !returned;
                 outcome.reply = std::move(reply);
-            },
+            }),
             [&](std::optional<platform::Error> error) {
                 ++outcome.failures;
                 outcome.answeredInsideTheCall = !returned;
@@ -656,9 +695,14 @@ TEST_F(MessagingMockTest, LoginFailsForTheSignUpRecordsUserNameWithoutASessionUs
 
 TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
     auto mock = MessagingMock::create();
-    auto listAll = [&] { return run(*mock, [](auto& m, auto s, auto e) { m.emailAccountsGet(s, e); }).replyJson(); };
+    auto listAll = [&] {
+        auto outcome = run(*mock, [](auto& m, auto s, auto e) { m.emailAccountsGet(s, e); });
+        const auto* list = outcome.as<EmailAccountsListResponseModel>();
+        return list && list->emailAccounts ? *list->emailAccounts : json();
+    };
     const auto fixtureList = listAll();
-    for (const auto& mailbox : fixtureList["emailAccounts"]) {
+    ASSERT_EQ(fixtureList.size(), 2u);
+    for (const auto& mailbox : fixtureList) {
         auto decoded = EmailAccountsResponseModel::decode(mailbox);
         ASSERT_TRUE(decoded) << decoded.error().description();
         EXPECT_TRUE((*decoded)->status);
@@ -666,26 +710,31 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
     }
     signIn(userWithEmail(MessagingMock::alternateUserEmail));
     const auto alternateList = listAll();
-    for (const auto& mailbox : alternateList["emailAccounts"]) {
+    ASSERT_EQ(alternateList.size(), 2u);
+    for (const auto& mailbox : alternateList) {
         auto decoded = EmailAccountsResponseModel::decode(mailbox);
         ASSERT_TRUE(decoded) << decoded.error().description();
         EXPECT_EQ((*decoded)->status, EmailAccountStatus::active);
     }
     signIn(noUser());
 
-    auto accounts = run(*mock, [](auto& m, auto s, auto e) { m.userAccountsGet(s, e); }).replyJson();
-    platform::testing::ConsoleCapture console;  // an incomplete account would say so here
-    auto decodedAccounts = AccountDiscoveryResponseModel::decode(accounts);
-    ASSERT_TRUE(decodedAccounts) << decodedAccounts.error().description();
-    ASSERT_EQ(decodedAccounts->accountModelsArray->size(), 3u);
-    EXPECT_TRUE(decodedAccounts->lastLoginTime);
-    for (const auto& account : *decodedAccounts->accountModelsArray) {
+    std::optional<UserAccountsResponseModel> accounts;
+    {
+        platform::testing::ConsoleCapture console;  // an incomplete account would say so here
+        auto outcome = run(*mock, [](auto& m, auto s, auto e) { m.userAccountsGet(s, e); });
+        if (const auto* reply = outcome.as<UserAccountsResponseModel>()) accounts = *reply;
+        EXPECT_EQ(linesBesideTheBanner(console), std::vector<std::string>{});
+    }
+    ASSERT_TRUE(accounts && accounts->accounts && accounts->brandDetails);
+    const auto& decodedAccounts = *accounts->accounts;
+    ASSERT_EQ(decodedAccounts.accountModelsArray->size(), 3u);
+    EXPECT_TRUE(decodedAccounts.lastLoginTime);
+    for (const auto& account : *decodedAccounts.accountModelsArray) {
         EXPECT_TRUE(account->classification());
         EXPECT_TRUE(account->accountCreatedTime);
     }
-    EXPECT_TRUE(console.lines().empty());
     int breaches = 0;
-    for (const auto& brand : accounts["brandDetails"]) {
+    for (const auto& brand : accounts->brandDetails->json()) {
         for (const auto& breach : brand["breaches"]) {
             auto decoded = BreachModel::decode(breach);
             ASSERT_TRUE(decoded) << decoded.error().description();
@@ -695,30 +744,33 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
     EXPECT_EQ(breaches, 1);
 
     auto status = run(*mock, [](auto& m, auto s, auto e) { m.scanStatusScanidPost(AccountDiscoveryRequestModel{"222"}, s, e); });
-    EXPECT_TRUE(AccountDiscoveryProgressResponseModel::decode(status.replyJson()));
-    auto ingest = ScanIdRetrievalResponseModel::decode(
-        run(*mock, [](auto& m, auto s, auto e) { m.ingestEmailScanPost({}, s, e); }).replyJson());
-    ASSERT_TRUE(ingest);
-    EXPECT_TRUE(ingest->wsResponseModel);
-    auto update = CheckForUpdateResponseModel::decode(run(*mock, [](auto& m, auto s, auto e) { m.appVersionGet(s, e); }).replyJson());
-    ASSERT_TRUE(update);
-    EXPECT_EQ(update->updateURL, "") << "no update required";
-    for (const Call& call : {Call([](auto& m, auto s, auto e) { m.updateUserPost({}, s, e); }),
-                             Call([](auto& m, auto s, auto e) { m.lastLoginPost({}, s, e); })}) {
-        auto reply = run(*mock, call).replyJson();
-        auto decoded = WSResponseModel::decode(reply);
-        ASSERT_TRUE(decoded);
-        EXPECT_EQ(decoded->isSuccess, true);
-    }
+    ASSERT_TRUE(status.as<AccountDiscoveryProgressResponseModel>());
+    EXPECT_TRUE(status.as<AccountDiscoveryProgressResponseModel>()->status);
+    auto ingest = run(*mock, [](auto& m, auto s, auto e) { m.ingestEmailScanPost({}, s, e); });
+    ASSERT_TRUE(ingest.as<ScanIdRetrievalResponseModel>());
+    EXPECT_TRUE(ingest.as<ScanIdRetrievalResponseModel>()->wsResponseModel);
+    auto update = run(*mock, [](auto& m, auto s, auto e) { m.appVersionGet(s, e); });
+    ASSERT_TRUE(update.as<CheckForUpdateResponseModel>());
+    EXPECT_EQ(update.as<CheckForUpdateResponseModel>()->updateURL, "") << "no update required";
+    auto saved = run(*mock, [](auto& m, auto s, auto e) { m.updateUserPost({}, s, e); });
+    ASSERT_TRUE(saved.as<UpdateUserResponseModel>());
+    EXPECT_FALSE(saved.as<UpdateUserResponseModel>()->error);
+    auto lastLogin = WSResponseModel::decode(run(*mock, [](auto& m, auto s, auto e) { m.lastLoginPost({}, s, e); }).replyJson());
+    ASSERT_TRUE(lastLogin);
+    EXPECT_EQ(lastLogin->isSuccess, true);
     auto tracks = run(*mock, [](auto& m, auto s, auto e) { m.tracksGet(s, e); }).replyJson();
     ASSERT_TRUE(tracks["tracks"].is_array());
     EXPECT_FALSE(tracks["tracks"].empty());
     EXPECT_TRUE(run(*mock, [](auto& m, auto s, auto e) { m.topicsAndBestPracticesGet(s, e); }).replyJson().is_object());
 
-    auto info = run(*mock, [](auto& m, auto s, auto e) { m.userInfoGet(s, e); }).replyJson();
-    auto sample = User::fromDictionary(info);
+    auto profile = [&] {
+        auto outcome = run(*mock, [](auto& m, auto s, auto e) { m.userInfoGet(s, e); });
+        const auto* user = outcome.as<User>();
+        return user ? *user : User("");
+    };
+    auto sample = profile();
     EXPECT_EQ(sample.username, MessagingMock::sampleUserName);
-    EXPECT_EQ(sample.firstname, "Sample") << "the profile itself, as the real client hands it on";
+    EXPECT_EQ(sample.firstname, "Sample") << "the profile itself, as the real client reads it";
     EXPECT_EQ(sample.phoneNumber.rfind("+1555555", 0), 0u) << "a fictitious number";
     for (const auto& trigger : {MessagingMock::failUserEmail, MessagingMock::alternateUserEmail}) {
         EXPECT_NE(sample.email(), trigger);
@@ -734,14 +786,13 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
     record->mobileNumber = "555-666-4444";
     KestrovaManager::registrationWSModel() = record;
     KestrovaManager::user() = User("", "", "", "Jane", "Roadway", "jane.roadway@gmail.com", "", "jane_roadway7");
-    auto member = User::fromDictionary(run(*mock, [](auto& m, auto s, auto e) { m.userInfoGet(s, e); }).replyJson());
+    auto member = profile();
     EXPECT_EQ(member.username, "jane_roadway7");
     EXPECT_EQ(member.email(), "jane.roadway@gmail.com");
     EXPECT_EQ(member.firstname, "Jane");
     EXPECT_EQ(member.phoneNumber, "+15556664444");
     KestrovaManager::user() = User("", "", "", "Ann", "Road", "ann@gmail.com", "", "ann.road");
-    EXPECT_EQ(User::fromDictionary(run(*mock, [](auto& m, auto s, auto e) { m.userInfoGet(s, e); }).replyJson()).username,
-              MessagingMock::sampleUserName);
+    EXPECT_EQ(profile().username, MessagingMock::sampleUserName);
 }
 
 // The footprint the app shows when it runs as a program: every account and breach reads as the app's records,
@@ -751,23 +802,32 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
 TEST_F(MessagingMockTest, TheFullFootprintFillsEveryCategoryOfBothMailboxesWithBreachedNewAndFavouriteAccounts) {
     auto mock = MessagingMock::create();
     auto accountsReply = [&] {
-        return run(*mock, [](auto& m, auto s, auto e) { m.userAccountsGet(s, e); }).replyJson();
+        auto outcome = run(*mock, [](auto& m, auto s, auto e) { m.userAccountsGet(s, e); });
+        const auto* reply = outcome.as<UserAccountsResponseModel>();
+        return reply ? *reply : UserAccountsResponseModel{};
     };
-    EXPECT_EQ(accountsReply()["brandDetails"].size(), 3u) << "the sample, until the app is started";
+    auto sample = accountsReply();
+    ASSERT_TRUE(sample.accounts);
+    EXPECT_EQ(sample.accounts->accountModelsArray->size(), 3u) << "the sample, until the app is started";
     MessagingMock::userAccountsFixture = MessagingMock::fullFootprintFixture;
-    const auto reply = accountsReply();
 
-    platform::testing::ConsoleCapture console;  // an account that reads only in part would say so here
-    auto decoded = AccountDiscoveryResponseModel::decode(reply);
-    ASSERT_TRUE(decoded) << decoded.error().description();
-    const auto& accounts = *decoded->accountModelsArray;
+    std::optional<UserAccountsResponseModel> decoded;
+    {
+        platform::testing::ConsoleCapture console;  // an account that reads only in part would say so here
+        decoded = accountsReply();
+        EXPECT_EQ(linesBesideTheBanner(console), std::vector<std::string>{});
+    }
+    ASSERT_TRUE(decoded->accounts && decoded->brandDetails);
+    const auto& accounts = *decoded->accounts->accountModelsArray;
     ASSERT_EQ(accounts.size(), 252u);
-    EXPECT_TRUE(console.lines().empty());
+    const auto& brandDetails = decoded->brandDetails->json();
 
     std::set<std::string> mailboxes;
     const auto list = run(*mock, [](auto& m, auto s, auto e) { m.emailAccountsGet(s, e); });
-    for (const auto& mailbox : list.replyJson()["emailAccounts"]) mailboxes.insert(mailbox["emailAddress"].get<std::string>());
-    AccountManager::sharedInstance().setBreachedAccounts(reply["brandDetails"]);
+    ASSERT_TRUE(list.as<EmailAccountsListResponseModel>() && list.as<EmailAccountsListResponseModel>()->emailAccounts);
+    for (const auto& mailbox : *list.as<EmailAccountsListResponseModel>()->emailAccounts)
+        mailboxes.insert(mailbox["emailAddress"].get<std::string>());
+    AccountManager::sharedInstance().setBreachedAccounts(brandDetails);
     std::map<CorvaneDomainCategory, int> perCategory;
     std::map<std::string, int> perMailbox;
     std::set<std::pair<std::string, std::int64_t>> identities;
@@ -805,7 +865,7 @@ TEST_F(MessagingMockTest, TheFullFootprintFillsEveryCategoryOfBothMailboxesWithB
 
     // Every alert reads, with what was exposed and what to do about it.
     int alerts = 0;
-    for (const auto& brand : reply["brandDetails"]) {
+    for (const auto& brand : brandDetails) {
         for (const auto& breach : brand["breaches"]) {
             auto alert = BreachModel::decode(breach);
             ASSERT_TRUE(alert) << alert.error().description();
@@ -823,9 +883,9 @@ TEST_F(MessagingMockTest, TheFullFootprintFillsEveryCategoryOfBothMailboxesWithB
 // send it, while a mock lives; once the last mock is gone its addresses are no longer answered in the process.
 TEST_F(MessagingMockTest, TheLegalListDecodesAndEachListedDocumentDownloadsWhileTheMockLives) {
     auto mock = MessagingMock::create();
-    auto reply = run(*mock, [](auto& m, auto s, auto e) { m.termsAndConditionsGet(s, e); }).replyJson();
-    auto list = LegalPolicesResponseModel::decode(reply);
-    ASSERT_TRUE(list) << list.error().description();
+    auto outcome = run(*mock, [](auto& m, auto s, auto e) { m.termsAndConditionsGet(s, e); });
+    const auto* list = outcome.as<std::shared_ptr<LegalPolicesResponseModel>>();
+    ASSERT_TRUE(list && *list);
     const auto& documents = **list;
     for (const auto& address : {documents.termsAndConditionsModel->urlValue(), documents.privacyPolicyModel->urlValue(),
                                documents.openSourceModel->urlValue(),
@@ -876,7 +936,7 @@ TEST_F(MessagingMockInBackgroundTest, DelayedAnswersArriveInsideTheCallAndOthers
         bool returned = false;
         std::optional<bool> inside;
         operation.call(
-            *mock, [&](std::optional<MessagingReply>) { inside = !returned; },
+            *mock, testsupport::AnySuccess([&](std::any) { inside = !returned; }),
             [&](std::optional<platform::Error>) { inside = !returned; });
         returned = true;
         if (operation.delayed) {

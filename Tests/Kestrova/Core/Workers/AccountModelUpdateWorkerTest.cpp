@@ -71,7 +71,7 @@ TEST_F(AccountModelUpdateWorkerTest, APostSendsAllAndOnlySuccessRemovesWhatWasSe
 
     worker().postAccountModelUpdate();
     worker().addToAccountsToUpdate(update(9, false));  // added while the call is out
-    posts()[1].success(MessagingReply(json::object()));
+    posts()[1].success(json::object());
     ASSERT_EQ(worker().accountsToUpdate().size(), 1u);
     EXPECT_EQ(worker().accountsToUpdate()[0].subscriberAccountId, 9);
 }

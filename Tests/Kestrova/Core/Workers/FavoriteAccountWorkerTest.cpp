@@ -60,7 +60,7 @@ TEST_F(FavoriteAccountWorkerTest, ABurstOfTogglesSendsOneRequestTenSecondsAfterT
     ASSERT_EQ(sent().size(), 1u);
     EXPECT_EQ(sent()[0].body, (json{{"isFavorite", "false"}, {"subscriberAccountId", 7}}));
 
-    sent()[0].success(MessagingReply(json{{"ok", true}}));
+    sent()[0].success(json{{"ok", true}});
     ASSERT_EQ(outcomes_.size(), 1u);
     EXPECT_EQ(outcomes_[0].label, "second");
     EXPECT_EQ(outcomes_[0].response.isSuccess, true);

@@ -267,8 +267,10 @@ TEST_F(OAuthWorkerTest, RepliesBecomeTheScanIdOrOneClearFailure) {
     const std::vector<Case> cases = {
         {"scan id", ScriptedReply::json(200, {{"scanId", "scan-9"}}), true, "scan-9", "scan-9", std::nullopt},
         {"empty object", ScriptedReply::json(200, json::object()), true, std::nullopt, std::nullopt, std::nullopt},
-        {"numeric scan id", ScriptedReply::json(200, {{"scanId", 9}}), false, "", "earlier", "NSCocoaErrorDomain"},
-        {"a list", ScriptedReply::json(200, json::array({"scan-9"})), false, "", "earlier", "NSCocoaErrorDomain"},
+        {"numeric scan id", ScriptedReply::json(200, {{"scanId", 9}}), false, std::nullopt, "earlier",
+         "NSCocoaErrorDomain"},
+        {"a list", ScriptedReply::json(200, json::array({"scan-9"})), false, std::nullopt, "earlier",
+         "NSCocoaErrorDomain"},
         {"no body", ScriptedReply::raw(200, ""), false, std::nullopt, "earlier", "QK"},
         {"service error", ScriptedReply::json(500, {{"message", "down"}}), false, std::nullopt, "earlier", "QK"},
     };

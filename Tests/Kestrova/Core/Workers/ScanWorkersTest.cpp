@@ -147,7 +147,7 @@ TEST_F(AccountDiscoveryProgressWorkerTest, ANetworkFailureIsNoVerdictOnTheScanBu
         client_->apigeeBaseURL = testCase.origin + "/data/%@";
         std::optional<platform::Error> delivered;
         client_->scanStatusScanidPost(
-            AccountDiscoveryRequestModel{}, [](std::optional<MessagingReply>) {},
+            AccountDiscoveryRequestModel{}, [](std::optional<AccountDiscoveryProgressResponseModel>) {},
             [&](std::optional<platform::Error> error) { delivered = error ? error : platform::Error{}; });
         settle([&] { return delivered.has_value(); });
         // What the screens see stays the fatal error; the transport's own failure rides along.

@@ -29,7 +29,7 @@ TEST_F(SessionWorkersTest, AProfileUpdateReportsAnyDeliveredReplyAsSuccessAndPas
     auto calls = messaging_->callsOf("updateUserPost");
     ASSERT_EQ(calls.size(), 4u);
     calls[0].success(std::nullopt);
-    calls[1].success(MessagingReply::record(UpdateUserResponseModel{std::nullopt, false, "refused"}));
+    calls[1].reply(UpdateUserResponseModel{std::nullopt, false, "refused"});
     platform::Error serviceError{"QK", 1000003, "Try again"};
     calls[2].error(serviceError);
     calls[3].error(std::nullopt);
@@ -40,19 +40,19 @@ TEST_F(SessionWorkersTest, AProfileUpdateReportsAnyDeliveredReplyAsSuccessAndPas
 }
 
 TEST_F(SessionWorkersTest, UserInfoIsHandedOnAsDelivered) {
-    std::vector<std::pair<std::optional<json>, std::optional<platform::Error>>> outcomes;
+    std::vector<std::pair<std::optional<std::string>, std::optional<platform::Error>>> outcomes;
     for (int i = 0; i < 3; ++i) {
-        UserInfoWorker::getUserInfo([&](std::optional<MessagingReply> reply, std::optional<platform::Error> error) {
-            outcomes.push_back({reply && reply->json() ? std::optional(*reply->json()) : std::nullopt, error});
+        UserInfoWorker::getUserInfo([&](std::optional<User> user, std::optional<platform::Error> error) {
+            outcomes.push_back({user ? std::optional(user->username) : std::nullopt, error});
         });
     }
     auto calls = messaging_->callsOf("userInfoGet");
-    calls[0].success(MessagingReply(json{{"username", "ann"}}));
+    calls[0].success(json{{"username", "ann"}});
     calls[1].success(std::nullopt);
     calls[2].error(std::nullopt);
     ASSERT_EQ(outcomes.size(), 2u);
-    EXPECT_EQ(outcomes[0].first, (json{{"username", "ann"}}));
-    EXPECT_EQ(outcomes[1], (std::pair<std::optional<json>, std::optional<platform::Error>>{}));
+    EXPECT_EQ(outcomes[0].first, "ann");
+    EXPECT_EQ(outcomes[1], (std::pair<std::optional<std::string>, std::optional<platform::Error>>{}));
 }
 
 TEST_F(SessionWorkersTest, TheAppUpdateCheckDecodesTheMobileConfigurationOrGivesNoRecord) {
@@ -74,7 +74,7 @@ TEST_F(SessionWorkersTest, TheAppUpdateCheckDecodesTheMobileConfigurationOrGives
             [&](std::optional<CheckForUpdateResponseModel> record) { outcomes.push_back(record); });
         auto call = messaging_->calls.back();
         if (each.reply) {
-            call.success(MessagingReply(*each.reply));
+            call.success(*each.reply);
         } else {
             call.error(platform::Error{"NSURLErrorDomain", -1009, "Offline"});
         }

@@ -62,7 +62,7 @@ TEST_F(TracksWorkerTest, TheFirstUseAsksTheServiceAndLaterOnesReadTheStore) {
     ASSERT_EQ(requests().size(), 1u);
     EXPECT_FALSE(UserDefaultsHelper::isFirstTimeLaunch());  // set before any reply
     json reply{{"tracks", json::array({track("Digital Footprint"), track("Identity Theft")})}, {"hashCode", "h"}};
-    requests()[0].success(MessagingReply(reply));
+    requests()[0].success(reply);
     ASSERT_EQ(answers_.size(), 1u);
     EXPECT_EQ(names(answers_[0].tracks), (std::vector<std::string>{"Digital Footprint", "Identity Theft"}));
     EXPECT_EQ(answers_[0].tracks->at(1)->trackType(), TrackModel::TrackType::identityTheft);
@@ -85,7 +85,7 @@ TEST_F(TracksWorkerTest, RepliesWithoutTracksAreStoredButAskedForAgain) {
     UserDefaultsHelper::hasLaunchOnce(true);
     getTracks();  // the store is empty: ask the service
     ASSERT_EQ(requests().size(), 1u);
-    requests()[0].success(MessagingReply(json::array({1, 2})));
+    requests()[0].success(json::array({1, 2}));
     EXPECT_EQ(names(answers_.back().tracks), std::vector<std::string>{});
     EXPECT_FALSE(answers_.back().error);
     EXPECT_EQ(store_->fetchAll("Tracks").objects.size(), 1u);

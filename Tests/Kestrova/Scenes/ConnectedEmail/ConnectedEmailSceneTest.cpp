@@ -471,8 +471,8 @@ TEST_F(ConnectedEmailScanRoadTest, EachScanAsksAboutItsOwnIdAndCountsItsOwnReque
     for (int request = 1; request < ConnectedEmailInteractor::maxRetryLimit; ++request) {
         // Answered straight away (each reply is delivered on the main thread as it comes), then 10 s pass.
         recording_->take("scanStatusScanidPost")
-            .success(MessagingReply(request % 2 ? json{{"Status", "Running"}} : json{{"unexpected", 1}}));
-        recording_->take("scanStatusScanidPost").success(MessagingReply(json{{"Status", "Running"}}));
+            .success(request % 2 ? json{{"Status", "Running"}} : json{{"unexpected", 1}});
+        recording_->take("scanStatusScanidPost").success(json{{"Status", "Running"}});
         testsupport::runLoop().advance(10);
         ASSERT_EQ(pending("scanStatusScanidPost"), 2u) << request;
         EXPECT_EQ(statusScanId(0), "111");

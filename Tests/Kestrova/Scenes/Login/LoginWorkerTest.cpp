@@ -149,7 +149,7 @@ TEST_F(LoginWorkerTest, SignOutEndsTheSessionButKeepsWhatBiometricLoginAndRememb
     AccountManager::sharedInstance().setScannedAccountsDict({account});
     ASSERT_TRUE(AccountManager::sharedInstance().getScannedAccountsArray());
     worker_->getTermsAndConditionsVersion(nullptr);
-    messaging_->callsOf("termsAndConditionsGet").at(0).success(MessagingReply(legalList("1.0")));
+    messaging_->callsOf("termsAndConditionsGet").at(0).success(legalList("1.0"));
     auto legal = AccountManager::sharedInstance().currentLegalPolicesResponseModel();
     ASSERT_TRUE(legal);
 
@@ -199,8 +199,8 @@ TEST_F(LoginWorkerTest, TheMailboxCheckTellsTheDelegateAndSavesTheLatestScanTime
         worker_->getConnectedEmails(answers_.record());
         auto requests = messaging_->callsOf("emailAccountsGet");
         ASSERT_EQ(requests.size(), 1u);
-        requests[0].success(MessagingReply(json{{"emailAccounts", testCase.mailboxes}, {"maxAccountsAllowed", 3},
-                                                {"isPremium", false}, {"hashCode", "h"}}));
+        requests[0].success(json{{"emailAccounts", testCase.mailboxes}, {"maxAccountsAllowed", 3},
+                                 {"isPremium", false}, {"hashCode", "h"}});
         runLoop().runUntilIdle();
         EXPECT_EQ(answers_.calls, testCase.calls);
         EXPECT_EQ(UserDefaultsHelper::getLastScanTime(), testCase.savedScanTime);
@@ -226,7 +226,7 @@ TEST_F(LoginWorkerTest, TheTermsStepCountsAnyReplyAsSuccessAndOnlyAFailureAsFail
     worker_->getTermsAndConditionsVersion(record);
     auto calls = messaging_->callsOf("termsAndConditionsGet");
     ASSERT_EQ(calls.size(), 2u);
-    calls[0].success(MessagingReply(json::array({"not", "an", "object"})));
+    calls[0].success(json::array({"not", "an", "object"}));
     platform::Error down{"QK", 666, "down"};
     calls[1].error(down);
     ASSERT_EQ(answers.size(), 2u);
@@ -236,28 +236,28 @@ TEST_F(LoginWorkerTest, TheTermsStepCountsAnyReplyAsSuccessAndOnlyAFailureAsFail
 
 TEST_F(LoginWorkerTest, TheTermsStepStoresADecodedListAndKeepsTheEarlierOneWhenTheReplyCannotBeRead) {
     auto stored = [] { return AccountManager::sharedInstance().currentLegalPolicesResponseModel(); };
-    auto answer = [this](std::optional<MessagingReply> reply) {
+    auto answer = [this](std::optional<json> reply) {
         std::optional<bool> success;
         worker_->getTermsAndConditionsVersion([&](bool ok, std::optional<platform::Error>) { success = ok; });
         messaging_->callsOf("termsAndConditionsGet").back().success(std::move(reply));
         return success;
     };
-    EXPECT_EQ(answer(MessagingReply(legalList("1.0"))), true);
+    EXPECT_EQ(answer(legalList("1.0")), true);
     ASSERT_TRUE(stored());
     EXPECT_EQ(stored()->privacyPolicyModel->urlValue(), "https://legal.test/privacyPolicy.rtf");
     auto first = stored();
 
     auto withoutPremium = legalList("2.0");
     withoutPremium.erase("premiumTermsAndConditions");
-    const std::vector<std::optional<MessagingReply>> unreadable = {
-        MessagingReply(withoutPremium), MessagingReply(json::array({"https://legal.test/t.rtf", "1.0"})),
+    const std::vector<std::optional<json>> unreadable = {
+        withoutPremium, json::array({"https://legal.test/t.rtf", "1.0"}),
         std::nullopt};
     for (const auto& reply : unreadable) {
         EXPECT_EQ(answer(reply), true);
         EXPECT_EQ(stored(), first);
     }
 
-    EXPECT_EQ(answer(MessagingReply(legalList("2.0"))), true);
+    EXPECT_EQ(answer(legalList("2.0")), true);
     EXPECT_EQ(stored()->openSourceModel->version(), "2.0") << "a later list replaces the earlier one whole";
 }
 

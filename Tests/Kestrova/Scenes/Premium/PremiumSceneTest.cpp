@@ -228,9 +228,11 @@ TEST_F(PremiumScreenTest, TheUpgradeOpensTheWelcomePagesAtOnceAndMakesTheUserPre
 
     auto requests = recording->callsOf("updateUserPost");
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].body.value("action", ""), "create");
-    EXPECT_EQ(requests[0].body.value("providerCode", ""), "CyberScout");
-    EXPECT_EQ(requests[0].body.value("serviceTypeId", ""), "CallCenter");
+    const auto* upgrade = requests[0].requestOf<messaging::updateUserPost>();
+    ASSERT_TRUE(upgrade);
+    EXPECT_EQ(upgrade->action, "create");
+    EXPECT_EQ(upgrade->providerCode, "CyberScout");
+    EXPECT_EQ(upgrade->serviceTypeId, "CallCenter");
     EXPECT_TRUE(std::dynamic_pointer_cast<PremiumUserWelcomeViewController>(stack()->topViewController()))
         << "the welcome pages open before the reply";
     EXPECT_FALSE(AccountManager::sharedInstance().isPremiumUser());

@@ -58,7 +58,7 @@ public:
     }
     template <typename Record>
     void succeedWith(const std::string& operation, Record record) {
-        messaging_->take(operation).success(MessagingReply::record(std::move(record)));
+        messaging_->take(operation).reply(std::move(record));
         driver_->settle();
     }
     void confirmOld(std::optional<std::string> token = "fresh-token") {

@@ -114,9 +114,9 @@ TEST_F(CodeScreenTest, TheAcceptedSignUpCodeLogsTheNewUserInAndOpensInboxSync) {
     EXPECT_FALSE(resendEnabled());
     auto check = service->callsOf("verifyOtp");
     ASSERT_EQ(check.size(), 1u);
-    EXPECT_EQ(check[0].body, (nlohmann::json{{"userName", "newuser21"}, {"transactionToken", "first-enrolment-token-0123456789"},
-                                             {"code", "123456"}, {"phoneNumber", "+19999999999"}, {"zipCode", "10001"},
-                                             {"state", "NY"}}));
+    ASSERT_TRUE(check[0].requestOf<messaging::verifyOtp>());
+    EXPECT_EQ(*check[0].requestOf<messaging::verifyOtp>(),
+              (VerifyOtpRequest{"newuser21", "first-enrolment-token-0123456789", "123456", "+19999999999", "10001", "NY"}));
 
     service->succeed("verifyOtp");
     auto login = service->callsOf("login");
@@ -132,8 +132,9 @@ TEST_F(CodeScreenTest, TheAcceptedSignUpCodeLogsTheNewUserInAndOpensInboxSync) {
     EXPECT_FALSE(AppTimer::isTimeoutEnabled);
     EXPECT_EQ(service->pending(), (std::vector<std::string>{"updateUserPost", "userInfoGet"}))
         << "the profile update and the user info go out together";
-    EXPECT_EQ(service->callsOf("updateUserPost")[0].body,
-              (nlohmann::json{{"zipCode", "10001"}, {"state", "NY"}, {"phoneNumber", "+19999999999"}}));
+    ASSERT_TRUE(service->callsOf("updateUserPost")[0].requestOf<messaging::updateUserPost>());
+    EXPECT_EQ(*service->callsOf("updateUserPost")[0].requestOf<messaging::updateUserPost>(),
+              (UpdateUserRequestModel{"10001", "NY", "+19999999999", std::nullopt, std::nullopt, std::nullopt}));
     EXPECT_FALSE(AccountManager::sharedInstance().updateUserModel().zipCode.has_value())
         << "the account store's update stays as it was";
     service->succeed("userInfoGet", nlohmann::json{{"username", "newuser21"}, {"email", "new@example.com"}});
@@ -201,8 +202,9 @@ TEST_F(CodeScreenTest, ANewSignUpCodeCarriesItsOwnTokenIntoTheNextCheck) {
     EXPECT_FALSE(resendEnabled());
     auto enrol = service->callsOf("enrollPhone");
     ASSERT_EQ(enrol.size(), 1u);
-    EXPECT_EQ(enrol[0].body, (nlohmann::json{{"userName", "newuser21"}, {"phoneNumber", "+19999999999"}}));
-    service->take("enrollPhone").success(MessagingReply::record(EnrollPhoneResponse{"second-token"}));
+    ASSERT_TRUE(enrol[0].requestOf<messaging::enrollPhone>());
+    EXPECT_EQ(*enrol[0].requestOf<messaging::enrollPhone>(), (EnrollPhoneRequest{"newuser21", "+19999999999"}));
+    service->take("enrollPhone").reply(EnrollPhoneResponse{"second-token"});
     driver_->runUntilIdle();
     EXPECT_EQ(codeTexts().substr(0, 3), ".|.") << "a new code empties the fields";
     EXPECT_TRUE(resendEnabled());
@@ -215,7 +217,8 @@ TEST_F(CodeScreenTest, ANewSignUpCodeCarriesItsOwnTokenIntoTheNextCheck) {
     typeDigits("222222");
     tapNext();
     ASSERT_EQ(service->callsOf("verifyOtp").size(), 1u);
-    EXPECT_EQ(service->callsOf("verifyOtp")[0].body.value("transactionToken", ""), "second-token");
+    ASSERT_TRUE(service->callsOf("verifyOtp")[0].requestOf<messaging::verifyOtp>());
+    EXPECT_EQ(service->callsOf("verifyOtp")[0].requestOf<messaging::verifyOtp>()->transactionToken, "second-token");
 
     // A refused new code is an alert, also while the "new code sent" banner is still up: the banner gives way.
     service->fail("verifyOtp", MessagingImplBase::createTooManyAttemptsError());
@@ -252,7 +255,7 @@ TEST_F(CodeScreenTest, ANewCodeEmptiesTheBoxesAndNextWaitsForTheNewCode) {
         ASSERT_TRUE(nextEnabled()) << "the old code is complete";
         ASSERT_TRUE(driver_->tap("SignUpCodeVerificationResendButton"));
         if (each.flow == ViewControllerType::signUp)
-            service->take(each.resendOperation).success(MessagingReply::record(EnrollPhoneResponse{"second-token"}));
+            service->take(each.resendOperation).reply(EnrollPhoneResponse{"second-token"});
         else
             service->succeed(each.resendOperation);
         driver_->runUntilIdle();
@@ -309,7 +312,8 @@ TEST_F(CodeScreenTest, AFailedAutomaticLoginOffersTryAgainThatCanStillLogIn) {
     ASSERT_TRUE(driver_->tapAlertAction("Try Again"));
     driver_->runUntilIdle();
     ASSERT_EQ(service->callsOf("updateUserPost").size(), 1u);
-    EXPECT_EQ(service->callsOf("updateUserPost")[0].body.value("phoneNumber", ""), "+19999999999");
+    ASSERT_TRUE(service->callsOf("updateUserPost")[0].requestOf<messaging::updateUserPost>());
+    EXPECT_EQ(service->callsOf("updateUserPost")[0].requestOf<messaging::updateUserPost>()->phoneNumber, "+19999999999");
 }
 
 TEST_F(CodeScreenTest, ForgotUserNameFetchesTheNameWithTheCodeAndShowsIt) {

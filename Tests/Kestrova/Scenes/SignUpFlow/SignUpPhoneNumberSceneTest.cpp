@@ -102,10 +102,11 @@ TEST_F(PhoneScreenTest, SignUpEnrolsTheNumberAndOpensTheCodeScreen) {
     EXPECT_FALSE(nextEnabled());
     auto enrol = service->callsOf("enrollPhone");
     ASSERT_EQ(enrol.size(), 1u);
-    EXPECT_EQ(enrol[0].body, (nlohmann::json{{"userName", "newuser21"}, {"phoneNumber", "+19999999999"}}));
+    ASSERT_TRUE(enrol[0].requestOf<messaging::enrollPhone>());
+    EXPECT_EQ(*enrol[0].requestOf<messaging::enrollPhone>(), (EnrollPhoneRequest{"newuser21", "+19999999999"}));
     EXPECT_EQ(KestrovaManager::user()->phoneNumber, "999-999-9999");
 
-    service->take("enrollPhone").success(MessagingReply::record(EnrollPhoneResponse{"enrolment-2"}));
+    service->take("enrollPhone").reply(EnrollPhoneResponse{"enrolment-2"});
     driver_->settle();
     EXPECT_EQ(KestrovaManager::registrationWSModel()->transactionToken, "enrolment-2");
     ASSERT_EQ(top()->className(), "SignUpCodeVerificationViewController");
@@ -159,9 +160,10 @@ TEST_F(PhoneScreenTest, ForgotUserNameSendsTheNumberAndLeadsToTheCodeOrTheLock) 
     driver_->runUntilIdle();
 
     ASSERT_TRUE(driver_->tap("SignUpPhoneNumberNextButton"));
-    EXPECT_EQ(service->callsOf("forgotUserName")[0].body.value("phoneNumber", ""), "+18475551234");
-    service->take("forgotUserName").success(
-        MessagingReply::record(ForgotUsernameResponse{"AGU4002", localizedString("QK_No_Account_Error")}));
+    ASSERT_TRUE(service->callsOf("forgotUserName")[0].requestOf<messaging::forgotUserName>());
+    EXPECT_EQ(service->callsOf("forgotUserName")[0].requestOf<messaging::forgotUserName>()->phoneNumber, "+18475551234");
+    service->take("forgotUserName").reply(
+        ForgotUsernameResponse{"AGU4002", localizedString("QK_No_Account_Error")});
     driver_->settle();
     ASSERT_NE(driver_->alert(), nullptr);
     EXPECT_EQ(driver_->alert()->alertTitle().value_or(""), "Account Not Found");

@@ -62,7 +62,8 @@ TEST_F(ResendSceneTest, ANewNumberGetsANewCodeAndReturnsToTheCodeScreen) {
     EXPECT_EQ(KestrovaManager::registrationWSModel()->mobileNumber, "847-555-1234");
     auto enrol = service->callsOf("enrollPhone");
     ASSERT_EQ(enrol.size(), 1u);
-    EXPECT_EQ(enrol[0].body.value("phoneNumber", ""), "+18475551234");
+    ASSERT_TRUE(enrol[0].requestOf<messaging::enrollPhone>());
+    EXPECT_EQ(enrol[0].requestOf<messaging::enrollPhone>()->phoneNumber, "+18475551234");
 
     // A refusal shows inline and the scene stays; a success returns to the code screen with the new token.
     service->fail("enrollPhone", MessagingImplBase::createNSError("QK_Test_PhoneTaken", "Phone number already used",
@@ -71,7 +72,7 @@ TEST_F(ResendSceneTest, ANewNumberGetsANewCodeAndReturnsToTheCodeScreen) {
     EXPECT_EQ(driver_->text("ResendCodeError"), "Phone number already used\n");
     EXPECT_NE(stack_->topViewController(), code_);
     ASSERT_TRUE(driver_->tap("bottomButton"));
-    service->take("enrollPhone").success(MessagingReply::record(EnrollPhoneResponse{"resent-token"}));
+    service->take("enrollPhone").reply(EnrollPhoneResponse{"resent-token"});
     driver_->settle();
     EXPECT_EQ(stack_->topViewController(), code_);
     EXPECT_EQ(KestrovaManager::registrationWSModel()->transactionToken, "resent-token");

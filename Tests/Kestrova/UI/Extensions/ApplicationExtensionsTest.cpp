@@ -76,7 +76,7 @@ protected:
         driver_->runUntilIdle();
         ASSERT_TRUE(LoadingIndicator::containsInWindow());
         server_.script("/data/LearningCenter", {ScriptedReply::json(401, expiredTokenFault)});
-        client_->tracksGet([this](std::optional<MessagingReply>) { ++callbacks_; },
+        client_->tracksGet([this](ServiceJSON) { ++callbacks_; },
                            [this](std::optional<platform::Error>) { ++callbacks_; });
         ASSERT_TRUE(runLoop().runUntil([&] { return driver_->alert() != nullptr; }, 5.0));
         driver_->settle();
