@@ -16,6 +16,7 @@
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Core/Messaging/CrashReporterTransactions.h"
 #include "Kestrova/Core/Messaging/MessagingApigee.h"
+#include "Kestrova/Core/Messaging/ReplyMembers.h"
 #include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Core/Console.h"
 
@@ -30,22 +31,8 @@ bool isObjectOfTexts(const std::optional<nlohmann::json>& reply) {
     return true;
 }
 
-std::optional<std::string> textMember(const nlohmann::json& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) return std::nullopt;
-    return found->get<std::string>();
-}
-
-std::optional<std::vector<std::string>> textListMember(const nlohmann::json& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_array()) return std::nullopt;
-    std::vector<std::string> lines;
-    for (const auto& line : *found) {
-        if (!line.is_string()) return std::nullopt;
-        lines.push_back(line.get<std::string>());
-    }
-    return lines;
-}
+using messaging::detail::textListMember;
+using messaging::detail::textMember;
 
 bool hasMembers(const std::optional<nlohmann::json>& reply, std::initializer_list<const char*> keys) {
     if (!reply || !reply->is_object()) return false;

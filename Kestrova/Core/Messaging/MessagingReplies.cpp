@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "Kestrova/Core/Messaging/MessagingImplBase.h"
+#include "Kestrova/Core/Messaging/ReplyMembers.h"
 #include "Platform/Core/Console.h"
 
 namespace {
@@ -22,22 +23,8 @@ const nlohmann::json* objectOfTexts(const std::optional<JSONText>& reply) {
     return object;
 }
 
-std::optional<std::string> textMember(const nlohmann::json& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_string()) return std::nullopt;
-    return found->get<std::string>();
-}
-
-std::optional<std::vector<std::string>> textListMember(const nlohmann::json& object, const char* key) {
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_array()) return std::nullopt;
-    std::vector<std::string> lines;
-    for (const auto& line : *found) {
-        if (!line.is_string()) return std::nullopt;
-        lines.push_back(line.get<std::string>());
-    }
-    return lines;
-}
+using messaging::detail::textListMember;
+using messaging::detail::textMember;
 
 const nlohmann::json* withMembers(const std::optional<JSONText>& reply, std::initializer_list<const char*> keys) {
     const auto* object = objectOf(reply);
