@@ -68,7 +68,7 @@ bool isListOfObjects(const nlohmann::json& value) {
     return true;
 }
 
-std::optional<std::string> textMember(const nlohmann::json& object, const char* key) {
+std::optional<std::string> breachTextMember(const nlohmann::json& object, const char* key) {
     auto found = object.find(key);
     if (found == object.end() || !found->is_string()) return std::nullopt;
     return found->get<std::string>();
@@ -225,9 +225,9 @@ std::optional<BreachModel::ActivityBreachModel> BreachModel::ActivityBreachModel
     }
     const auto& seen = dictionary.at("breachSeenStatus");
     if (!seen.is_boolean()) return std::nullopt;
-    return ActivityBreachModel{textMember(dictionary, "activityBreachName"),
-                               textMember(dictionary, "activityBreachReportedDate"),
-                               textMember(dictionary, "breachDateAddedToActivity"), seen.get<bool>()};
+    return ActivityBreachModel{breachTextMember(dictionary, "activityBreachName"),
+                               breachTextMember(dictionary, "activityBreachReportedDate"),
+                               breachTextMember(dictionary, "breachDateAddedToActivity"), seen.get<bool>()};
 }
 
 std::map<std::string, BreachModel::ActivityBreachModel> BreachModel::checkForNewBreachesSinceLastLogin(
@@ -240,8 +240,8 @@ std::map<std::string, BreachModel::ActivityBreachModel> BreachModel::checkForNew
         auto brandId = breach.find("brandId");
         if (brandId == breach.end()) return;
         auto id = decoding::integralValue(*brandId);
-        auto name = textMember(breach, "breachName");
-        auto date = textMember(breach, "breachDate");
+        auto name = breachTextMember(breach, "breachName");
+        auto date = breachTextMember(breach, "breachDate");
         if (!id || !name || !date) return;
         auto key = brandIdText(*id);
         if (stored.contains(key)) return;
@@ -261,7 +261,7 @@ std::map<std::string, std::string> BreachModel::checkForNewBreachesSinceLastSess
         auto brandId = breach.find("brandId");
         if (brandId == breach.end()) return;
         auto id = decoding::integralValue(*brandId);
-        auto name = textMember(breach, "breachName");
+        auto name = breachTextMember(breach, "breachName");
         if (!id || !name) return;
         auto key = brandIdText(*id);
         if (stored.contains(key)) return;
@@ -297,7 +297,7 @@ void BreachModel::readActivityBreachesFromUserDefaults(const BreachActivityStora
     if (entry == stored->end() || !entry->is_object()) return;
     auto seen = entry->find("breachSeenStatus");
     if (seen != entry->end() && seen->is_boolean()) breachSeenStatus = seen->get<bool>();
-    if (auto added = textMember(*entry, "breachDateAddedToActivity")) breachDateAddedToActivity = *added;
+    if (auto added = breachTextMember(*entry, "breachDateAddedToActivity")) breachDateAddedToActivity = *added;
 }
 
 bool BreachModel::checkUserHasUnseenBreaches(const BreachActivityStorage& storage) const {

@@ -16,7 +16,7 @@
 #include "Platform/UI/Navigation/Storyboard.h"
 
 namespace {
-ui::Size mainScreenSize() { return ui::Application::shared().deviceProfile().screenSize; }
+ui::Size termsScreenSize() { return ui::Application::shared().deviceProfile().screenSize; }
 }  // namespace
 
 std::shared_ptr<PremiumTermsAndConditionViewController> PremiumTermsAndConditionViewController::getInstance() {
@@ -35,12 +35,12 @@ void PremiumTermsAndConditionViewController::setup() {
 
 // A navy band behind the clear bar, and the document on white below it.
 void PremiumTermsAndConditionViewController::loadView() {
-    auto root = ui::View::create(ui::Rect({0, 0}, mainScreenSize()));
+    auto root = ui::View::create(ui::Rect({0, 0}, termsScreenSize()));
     root->setBackgroundColor(ui::Color::whiteColor());
     setView(root);
 
     const double barBottom = 20 + ui::NavigationBar::height;
-    auto band = ui::View::create(ui::Rect(0, 0, mainScreenSize().width, barBottom));
+    auto band = ui::View::create(ui::Rect(0, 0, termsScreenSize().width, barBottom));
     band->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(band);
     backgroundWithGradient(*band, ui::Color::rgba(0.06402963, 0.03413394, 0.2860651),

@@ -13,7 +13,7 @@ namespace {
 constexpr double specialistInset = 16;
 constexpr double headerHeight = 16;
 constexpr double gap = 8;
-constexpr double buttonHeight = 44;
+constexpr double callButtonHeight = 44;
 // The header's grey: 74 of 255 in each component, a little over half opaque.
 const ui::Color headerGrey = ui::Color::rgba(0.2901961, 0.2901961, 0.2901961, 0.597683);
 }  // namespace
@@ -63,7 +63,7 @@ ui::Size PremiumCallSpecialistView::sizeThatFits(ui::Size size) const {
     double width = std::max(0.0, size.width - 2 * specialistInset);
     auto description = descriptionLabel();
     double text = description ? description->sizeThatFits({width, 0}).height : 0;
-    return {size.width, specialistInset + headerHeight + gap + text + 2 * gap + buttonHeight + specialistInset};
+    return {size.width, specialistInset + headerHeight + gap + text + 2 * gap + callButtonHeight + specialistInset};
 }
 
 void PremiumCallSpecialistView::layoutSubviews() {
@@ -79,7 +79,7 @@ void PremiumCallSpecialistView::layoutSubviews() {
         description->setFrame({specialistInset, y, width, height});
         y += height + 2 * gap;
     }
-    if (auto button = callButton()) button->setFrame({specialistInset, y, width, buttonHeight});
+    if (auto button = callButton()) button->setFrame({specialistInset, y, width, callButtonHeight});
 }
 
 void PremiumCallSpecialistView::callButtonTapped(ui::Control&) {

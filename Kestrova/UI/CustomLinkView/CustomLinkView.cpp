@@ -7,7 +7,7 @@
 namespace {
 constexpr double heightWithIcon = 44;
 constexpr double heightWithoutIcon = 70;
-constexpr double sideInset = 24;
+constexpr double linkSideInset = 24;
 constexpr double linkIconSize = 24;
 constexpr double labelToIconGap = 8;
 constexpr float preferred = 750;
@@ -62,12 +62,12 @@ void CustomLinkView::setupView() {
         view->setTranslatesAutoresizingMaskIntoConstraints(false);
     auto toImage = label->trailingAnchor().constraintEqualTo(image->leadingAnchor(), -labelToIconGap);
     toImage->setPriority(preferred);
-    auto toEdge = label->trailingAnchor().constraintEqualTo(content->trailingAnchor(), -sideInset);
+    auto toEdge = label->trailingAnchor().constraintEqualTo(content->trailingAnchor(), -linkSideInset);
     toEdge->setPriority(yielding);
     ui::LayoutConstraint::activate({
-        label->leadingAnchor().constraintEqualTo(content->leadingAnchor(), sideInset),
+        label->leadingAnchor().constraintEqualTo(content->leadingAnchor(), linkSideInset),
         label->centerYAnchor().constraintEqualTo(content->centerYAnchor()),
-        image->trailingAnchor().constraintEqualTo(content->trailingAnchor(), -sideInset),
+        image->trailingAnchor().constraintEqualTo(content->trailingAnchor(), -linkSideInset),
         image->centerYAnchor().constraintEqualTo(content->centerYAnchor()),
         image->widthAnchor().constraintEqualToConstant(linkIconSize),
         image->heightAnchor().constraintEqualToConstant(linkIconSize),

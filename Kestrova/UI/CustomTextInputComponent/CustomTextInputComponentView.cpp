@@ -53,7 +53,7 @@ constexpr double fieldToSeparator = 4;
 constexpr double separatorHeight = 1;
 constexpr double separatorToTable = 8;
 constexpr double buttonSize = 30;
-constexpr double buttonGap = 8;
+constexpr double fieldButtonGap = 8;
 constexpr double estimatedMessageHeight = 20;
 }  // namespace
 
@@ -125,7 +125,7 @@ void CustomTextInputComponentView::layoutSubviews() {
     double y = 0;
     if (auto header = headerLabel()) header->setFrame({0, y, width, inputHeaderHeight});
     y += inputHeaderHeight + headerToField;
-    if (auto field = textField()) field->setFrame({0, y, std::max(0.0, width - buttonSize - buttonGap), fieldHeight});
+    if (auto field = textField()) field->setFrame({0, y, std::max(0.0, width - buttonSize - fieldButtonGap), fieldHeight});
     if (auto button = infoButton())
         button->setFrame({width - buttonSize, y + (fieldHeight - buttonSize) / 2, buttonSize, buttonSize});
     y += fieldHeight + fieldToSeparator;

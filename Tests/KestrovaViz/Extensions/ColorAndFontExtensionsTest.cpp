@@ -19,7 +19,7 @@ void expectComponents(const ui::Color& color, int red, int green, int blue, doub
 
 }  // namespace
 
-TEST(ColorExtensions, PackedValuesSplitIntoTheirLowTwentyFourBits) {
+TEST(VizColorExtensions, PackedValuesSplitIntoTheirLowTwentyFourBits) {
     expectComponents(colorFromRGB(0x6599FE), 101, 153, 254);
     expectComponents(colorFromRGB(0x1FF0000), 255, 0, 0);
     expectComponents(colorFromRGB(-1), 255, 255, 255);

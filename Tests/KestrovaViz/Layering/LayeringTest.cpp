@@ -2,13 +2,13 @@
 
 #include "Tests/Support/LayeringCheck.h"
 
-TEST(Layering, LibraryIncludesNoPlatformLibraryOutsideQuickHull) {
+TEST(VizLayering, LibraryIncludesNoPlatformLibraryOutsideQuickHull) {
     auto found = testsupport::forbiddenIncludes(testsupport::sourceFolder() / "KestrovaViz",
                                                 "Computation/QuickHull/");
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 
-TEST(Layering, LibraryIncludesNothingOfTheApp) {
+TEST(VizLayering, LibraryIncludesNothingOfTheApp) {
     std::vector<std::string> found;
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(testsupport::sourceFolder() / "KestrovaViz")) {

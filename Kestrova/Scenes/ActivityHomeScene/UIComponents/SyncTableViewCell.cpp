@@ -11,7 +11,7 @@
 
 namespace {
 // The same threshold serves the accounts added and the weeks counted.
-constexpr int growthThreshold = 10;
+constexpr int syncGrowthThreshold = 10;
 const ui::Color syncDateColor = ui::Color::rgba(66 / 255.0, 70 / 255.0, 74 / 255.0, 0.425514);
 const ui::Color titleColor = ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 1);
 const ui::Color syncTextColor = ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 0.749064);
@@ -43,14 +43,14 @@ void SyncTableViewCell::loadContents(const std::vector<std::shared_ptr<AccountMo
                                          : localizedString("QK_ActivityComponent_Sync_Description_FirstTimeUser", "",
                                                            static_cast<std::int64_t>(accounts.size())),
                         0, syncTextColor);
-    } else if (numberOfAccountsAdded >= growthThreshold) {
+    } else if (numberOfAccountsAdded >= syncGrowthThreshold) {
         SiteCatalystTaggingHelper::callAdobeTracker(
             SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData, siteCatalystPageName,
             {{"prop43", "Kestrova:Activity:AccountAdded:" + std::to_string(numberOfAccountsAdded)}});
         setStyleAndText(*card.titleLabel(), Appearance::Style::corvaneSubhead,
                         localizedString("QK_ActivityComponent_Sync_Title_ReturningUser"), 0, titleColor);
         auto description =
-            numberOfWeeksSinceAccountGrew >= growthThreshold
+            numberOfWeeksSinceAccountGrew >= syncGrowthThreshold
                 ? localizedString("QK_ActivityComponent_Sync_Description_ReturningUser_LastWeeks", "",
                                   numberOfWeeksSinceAccountGrew + 1, numberOfAccountsAdded)
                 : localizedString("QK_ActivityComponent_Sync_Description_ReturningUser_LastWeek", "",

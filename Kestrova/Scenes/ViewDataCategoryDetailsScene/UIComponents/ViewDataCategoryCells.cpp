@@ -6,7 +6,7 @@
 #include "Platform/UI/App/Application.h"
 
 namespace {
-constexpr double sideInset = 20;
+constexpr double categoryCellInset = 20;
 constexpr double headerRowPadding = 16;
 constexpr double sectionHeaderHeight = 70;
 }  // namespace
@@ -29,16 +29,16 @@ void AccountHeaderCell::loadContents(const std::optional<std::string>& selectedC
 }
 
 ui::Size AccountHeaderCell::sizeThatFits(ui::Size size) const {
-    double labelHeight = accountDescriptionLabel->sizeThatFits({size.width - 2 * sideInset, 0}).height;
+    double labelHeight = accountDescriptionLabel->sizeThatFits({size.width - 2 * categoryCellInset, 0}).height;
     return {size.width, labelHeight + 2 * headerRowPadding};
 }
 
 void AccountHeaderCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const auto bounds = contentView()->bounds();
-    const double width = bounds.width() - 2 * sideInset;
+    const double width = bounds.width() - 2 * categoryCellInset;
     accountDescriptionLabel->setFrame(
-        {sideInset, headerRowPadding, width, accountDescriptionLabel->sizeThatFits({width, 0}).height});
+        {categoryCellInset, headerRowPadding, width, accountDescriptionLabel->sizeThatFits({width, 0}).height});
 }
 
 std::shared_ptr<SectionTitleHeaderView> SectionTitleHeaderView::instanceFromNib() {
@@ -60,6 +60,6 @@ void SectionTitleHeaderView::layoutSubviews() {
     ui::View::layoutSubviews();
     // The title sits low in the band, close to the rows it heads.
     const auto size = bounds().size;
-    const double height = sectionHeaderTitleLabel->sizeThatFits({size.width - 2 * sideInset, 0}).height;
-    sectionHeaderTitleLabel->setFrame({sideInset, size.height - height - 12, size.width - 2 * sideInset, height});
+    const double height = sectionHeaderTitleLabel->sizeThatFits({size.width - 2 * categoryCellInset, 0}).height;
+    sectionHeaderTitleLabel->setFrame({categoryCellInset, size.height - height - 12, size.width - 2 * categoryCellInset, height});
 }

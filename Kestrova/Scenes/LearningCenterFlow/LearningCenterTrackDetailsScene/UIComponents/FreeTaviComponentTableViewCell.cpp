@@ -10,7 +10,7 @@
 #include "Platform/Core/BindWeak.h"
 
 namespace {
-constexpr double cardSide = 16;
+constexpr double freeCardSide = 16;
 constexpr double cardTop = 12;
 constexpr double inset = 20;
 constexpr double headingHeight = 16;
@@ -68,7 +68,7 @@ void FreeTaviComponentTableViewCell::tryPremiumNowAction(ui::Control&) {
 }
 
 double FreeTaviComponentTableViewCell::detailsHeight(double rowWidth) const {
-    const double width = std::max(0.0, rowWidth - 2 * cardSide - 2 * inset);
+    const double width = std::max(0.0, rowWidth - 2 * freeCardSide - 2 * inset);
     return learnMoreDetailsLabel->sizeThatFits({width, std::numeric_limits<double>::max()}).height;
 }
 
@@ -78,9 +78,9 @@ ui::Size FreeTaviComponentTableViewCell::sizeThatFits(ui::Size size) const {
 
 void FreeTaviComponentTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
-    const double cardWidth = std::max(0.0, bounds().width() - 2 * cardSide);
+    const double cardWidth = std::max(0.0, bounds().width() - 2 * freeCardSide);
     const double width = std::max(0.0, cardWidth - 2 * inset);
-    card_->setFrame({cardSide, cardTop, cardWidth, std::max(0.0, bounds().height() - 2 * cardTop)});
+    card_->setFrame({freeCardSide, cardTop, cardWidth, std::max(0.0, bounds().height() - 2 * cardTop)});
     double y = inset;
     learnMoreWithPremiumLabel->setFrame({inset, y, width, headingHeight});
     y += headingHeight + gap;

@@ -19,10 +19,10 @@
 #include "Platform/Text/Text.h"
 
 namespace {
-ui::Color activeColor() { return ui::Color::rgba(8 / 255.0, 174 / 255.0, 1.0); }
+ui::Color resendActiveColor() { return ui::Color::rgba(8 / 255.0, 174 / 255.0, 1.0); }
 ui::Color errorColor() { return ui::Color::rgba(1.0, 105 / 255.0, 105 / 255.0); }
 ui::Color idleColor() { return ui::Color::whiteColor(); }
-ui::Color emptyColor() { return ui::Color::rgba(184 / 255.0, 184 / 255.0, 184 / 255.0); }
+ui::Color resendEmptyColor() { return ui::Color::rgba(184 / 255.0, 184 / 255.0, 184 / 255.0); }
 ui::Color placeholderColor() { return ui::Color::white(1.0, 0.5); }
 using signupviews::activate;
 }  // namespace
@@ -43,7 +43,7 @@ void ResendCodeTableViewCell::build() {
     titleCellLabel->setAccessibilityIdentifier("ResendCodeTitle");
     titleCellLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
     setStyleAndText(*titleCellLabel, ::Appearance::Style::corvaneFootnote,
-                    localizedString("QK_ChangePhoneNumber_Placeholder", "Change Phone Number"), 0, activeColor());
+                    localizedString("QK_ChangePhoneNumber_Placeholder", "Change Phone Number"), 0, resendActiveColor());
     content->addSubview(titleCellLabel);
     phoneNumberTextField = ui::TextField::create();
     phoneNumberTextField->setAccessibilityIdentifier("ResendCodePhoneField");
@@ -94,7 +94,7 @@ ui::Size ResendCodeTableViewCell::sizeThatFits(ui::Size size) const {
 void ResendCodeTableViewCell::loadContents(bool isError) {
     phoneNumberTextField->delegate = std::static_pointer_cast<ResendCodeTableViewCell>(shared_from_this());
     if (const auto& record = KestrovaManager::registrationWSModel()) phoneNumberTextField->setText(record->mobileNumber.value_or(""));
-    separatorLine->setBackgroundColor(emptyColor());
+    separatorLine->setBackgroundColor(resendEmptyColor());
     if (isError) {
         displayError(localizedString("QK_SignUp_PhoneNumber_Error", "Error"), "");
         // A reload configures the row while its cell is out of the window, where the field cannot take the
@@ -120,7 +120,7 @@ void ResendCodeTableViewCell::didMoveToWindow() {
 void ResendCodeTableViewCell::updateUIState() {
     phoneNumberTextField->setText(Utils::formattedNumber(phoneNumberTextField->text()));
     auto length = platform::text::characterCount(phoneNumberTextField->text());
-    signupviews::recolour(*titleCellLabel, activeColor());
+    signupviews::recolour(*titleCellLabel, resendActiveColor());
     errorLabel->setText("");
     hideErrorLabel();
     if (length >= completeLength) {
@@ -143,7 +143,7 @@ bool ResendCodeTableViewCell::textFieldShouldChangeCharactersIn(ui::TextField& f
     auto current = static_cast<long>(platform::text::utf16Length(field.text()));
     auto newLength = current - range.length + static_cast<long>(platform::text::utf16Length(replacement));
     if (!Validator::isNumericCharacters(replacement)) return false;
-    if (newLength == 0) separatorLine->setBackgroundColor(activeColor());
+    if (newLength == 0) separatorLine->setBackgroundColor(resendActiveColor());
     platform::DispatchQueue::main().asyncAfter(checkDelay, platform::bindWeak(this, &ResendCodeTableViewCell::delayedCheck));
     auto candidate = field.text() + replacement;
     if (platform::text::characterCount(candidate) <= completeLength) return true;
@@ -166,7 +166,7 @@ bool ResendCodeTableViewCell::isValidPhoneNumber() {
         phoneNumberTextField->setText(Utils::formattedNumber(text));
         return false;
     }
-    separatorLine->setBackgroundColor(activeColor());
+    separatorLine->setBackgroundColor(resendActiveColor());
     return true;
 }
 
@@ -174,13 +174,13 @@ void ResendCodeTableViewCell::textFieldDidBeginEditing(ui::TextField& field) {
     setStyleAndTextForPlaceHolder(field, ::Appearance::Style::corvaneBody,
                                   localizedString("QK_ChangePhoneNumber_Placeholder", "Change Phone Number"),
                                   placeholderColor());
-    separatorLine->setBackgroundColor(activeColor());
+    separatorLine->setBackgroundColor(resendActiveColor());
 }
 
 void ResendCodeTableViewCell::textFieldDidEndEditing(ui::TextField& field) {
     signupviews::recolour(*titleCellLabel, idleColor());
     separatorLine->setBackgroundColor(idleColor());
-    if (field.text().empty()) separatorLine->setBackgroundColor(emptyColor());
+    if (field.text().empty()) separatorLine->setBackgroundColor(resendEmptyColor());
 }
 
 bool ResendCodeTableViewCell::textFieldShouldClear(ui::TextField&) {
