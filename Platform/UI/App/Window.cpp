@@ -506,39 +506,15 @@ void Window::setNeedsDisplay() {
 }
 
 namespace {
-// Where, among the window's subviews, the first presentation that leaves the screens below it in view (an alert,
-// an action sheet, an overlay) lies; the count of subviews when there is none.
-std::size_t firstSeeThroughPresentation(const Window& window) {
-    const auto& subviews = window.subviews();
-    std::size_t first = subviews.size();
-    auto controller = window.rootViewController();
-    for (auto presented = controller ? controller->presentedViewController() : nullptr; presented;
-         presented = presented->presentedViewController()) {
-        if (presented->modalPresentationStyle == ModalPresentationStyle::fullScreen) continue;
-        auto view = presented->viewIfLoaded();
-        auto found = std::find(subviews.begin(), subviews.end(), view);
-        if (found != subviews.end()) first = std::min(first, static_cast<std::size_t>(found - subviews.begin()));
-    }
-    return first;
-}
-
 void paintTree(Window& window, GraphicsContext& context) {
     context.fill(window.bounds(), Color::blackColor());
     window.render(context);
     if (!window.isKeyWindow()) return;
-    // The status bar strip lies over the key window's screens, but under what is presented over them without
-    // covering them: an alert's dimming reaches the top of the window. The strip is painted, then what lies over
-    // it is painted again within it.
+    // The status bar strip lies over everything the app shows, alerts and their dimming included, as the phone's
+    // status bar does: a screen that wants it dimmed under an alert gives it the dimmed colour itself. Painting
+    // the dimming over it as well would darken it twice.
     auto bar = Application::shared().statusBarView();
-    if (!bar->backgroundColor()) return;
-    bar->render(context);
-    const auto subviews = window.subviews();
-    const auto first = firstSeeThroughPresentation(window);
-    if (first == subviews.size()) return;
-    context.save();
-    context.clip(bar->frame());
-    for (auto index = first; index < subviews.size(); ++index) subviews[index]->render(context);
-    context.restore();
+    if (bar->backgroundColor()) bar->render(context);
 }
 }  // namespace
 

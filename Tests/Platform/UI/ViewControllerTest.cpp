@@ -289,27 +289,38 @@ TEST(AlertController, PresenterStaysAndHandlerRunsAfterTheAlertCloses) {
     EXPECT_EQ(s.driver.alert(), nullptr);
 }
 
-TEST(AlertController, ItsDimmingCoversTheWholeWindowStatusStripIncluded) {
+TEST(AlertController, ItsDimmingCoversTheScreensAndTheStatusStripKeepsItsOwnColourOverIt) {
+    // As the phone's status bar, the strip lies over everything: a screen that wants it dimmed under an alert gives
+    // it the dimmed colour, which a second dimming would darken into a dark band.
     Stack s;
     auto strip = Application::shared().statusBarView();
     strip->setBackgroundColor(Color::rgba(1, 0, 0, 1));
+    s.root->view()->setBackgroundColor(Color::whiteColor());
     const Point inStrip{5, strip->frame().midY()};
+    const Point below{5, strip->frame().maxY() + 30};
+    auto at = [](const std::shared_ptr<Image>& shot, Point p) {
+        return shot->pixelColor(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
     auto before = s.driver.window()->snapshot();
-    EXPECT_NEAR(before->pixelColor(static_cast<int>(inStrip.x), static_cast<int>(inStrip.y)).red, 1, 0.02);
+    EXPECT_NEAR(at(before, inStrip).red, 1, 0.02);
 
     auto alert = AlertController::create("Title", "Message", AlertController::Style::alert);
     alert->addAction(AlertAction::create("OK", AlertAction::Style::defaultStyle));
     s.root->present(alert, false);
     s.driver.settle();
     auto dimmed = s.driver.window()->snapshot();
-    const auto shown = dimmed->pixelColor(static_cast<int>(inStrip.x), static_cast<int>(inStrip.y));
-    EXPECT_NEAR(shown.red, 0.6, 0.02) << "the strip under the alert's dimming";
-    EXPECT_NEAR(shown.green, 0, 0.02);
-    // The alert's box still lies over everything, in its own colours.
+    EXPECT_NEAR(at(dimmed, inStrip).red, 1, 0.02) << "the strip as the app coloured it, dimmed once by the app alone";
+    EXPECT_NEAR(at(dimmed, inStrip).green, 0, 0.02);
+    EXPECT_NEAR(at(dimmed, below).red, at(before, below).red * 0.6, 0.02) << "the screen under the alert's dimming";
+    // The alert's box still lies over the screens, in its own colours.
     auto box = alert->buttonForAction(0)->convertRectTo(alert->buttonForAction(0)->bounds(), nullptr);
     const auto button = dimmed->pixelColor(static_cast<int>(box.x() + 3), static_cast<int>(box.y() + 3));
     EXPECT_GT(button.red, 0.9);
+
+    // A strip without colour lets the dimming through to the top of the window.
     strip->setBackgroundColor(std::nullopt);
+    auto clear = s.driver.window()->snapshot();
+    EXPECT_NEAR(at(clear, inStrip).red, at(clear, below).red, 0.02);
 }
 
 TEST(AlertController, ActionSheetPutsCancelApartAtTheBottom) {
