@@ -18,6 +18,7 @@
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/Navigation/BackIndicator.h"
 #include "Platform/UI/Navigation/NavigationBar.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Private/Accessibility.h"
@@ -291,21 +292,30 @@ bool Window::sendBack() {
             if (actions[i]->style() == AlertAction::Style::cancel && actions[i]->isEnabled) return alert->tapAction(i);
         return false;
     }
+    // A back or close control the screen draws in its own view, where no bar shows one.
+    auto pressInView = [&] {
+        auto button = backButtonInView(*top);
+        if (!button || button->window().get() != this || !button->isEnabled()) return false;
+        for (auto v = std::static_pointer_cast<View>(button); v; v = v->superview())
+            if (v->isHidden() || v->alpha() <= 0) return false;
+        button->sendTap();
+        return true;
+    };
     auto nav = top->navigationController();
-    if (!nav || nav->topViewController() != top || nav->isNavigationBarHidden()) return false;
+    if (!nav || nav->topViewController() != top || nav->isNavigationBarHidden()) return pressInView();
     if (auto back = nav->navigationBar()->backButton(); back && !back->isHidden() && back->isEnabled()) {
         back->sendTap();
         return true;
     }
     // A left item in the back button's place (a custom "Back", or "Cancel" on a presented stack).
     auto item = top->navigationItem().leftBarButtonItem();
-    if (!item || !item->isEnabled()) return false;
+    if (!item || !item->isEnabled()) return pressInView();
     if (auto button = std::dynamic_pointer_cast<Button>(item->customView())) {
         if (button->isHidden() || !button->isEnabled()) return false;
         button->sendTap();
         return true;
     }
-    if (!item->action) return false;
+    if (!item->action) return pressInView();
     item->perform();
     return true;
 }

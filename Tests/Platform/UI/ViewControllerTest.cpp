@@ -5,6 +5,7 @@
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Navigation/BackIndicator.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/TabBarController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
@@ -476,6 +477,36 @@ TEST(DesktopBack, EscapeAndAltLeftGoBackWhereTheScreenShowsAWayBack) {
         s.driver.settle();
         s.driver.nativeKeys("Esc");
         EXPECT_EQ(cancelled, 1);
+    }
+    {  // a back control drawn in the screen's own view, under a hidden bar: pressed while it shows and is enabled
+        Stack s;
+        auto second = Screen::create("second", s.log);
+        s.nav->pushViewController(second, false);
+        s.nav->setNavigationBarHidden(true, false);
+        auto back = Button::create(Button::Type::custom);
+        back->setFrame({8, 24, 44, 44});
+        int taps = 0;
+        back->addAction(ControlEvent::touchUpInside, [&](Control&) { ++taps; });
+        second->view()->addSubview(back);
+        setBackButtonInView(*second, back);
+        s.driver.settle();
+        for (const char* keys : {"Esc", "Alt+Left"}) s.driver.nativeKeys(keys);
+        EXPECT_EQ(taps, 2);
+        back->setEnabled(false);
+        s.driver.nativeKeys("Esc");
+        back->setEnabled(true);
+        back->setHidden(true);
+        s.driver.nativeKeys("Esc");
+        EXPECT_EQ(taps, 2) << "a disabled or hidden control is not pressed";
+        back->setHidden(false);
+        s.driver.nativeKeys("Esc");
+        // Only while its screen is on top: a screen pushed over it, with no way back of its own, stays.
+        s.nav->setNavigationBarHidden(false, false);
+        s.nav->pushViewController(Screen::create("third", s.log), false);
+        s.nav->setNavigationBarHidden(true, false);
+        s.driver.settle();
+        s.driver.nativeKeys("Esc");
+        EXPECT_EQ(taps, 3);
     }
 }
 
