@@ -21,6 +21,7 @@
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/Storyboard.h"
+#include "Platform/UI/Navigation/BackIndicator.h"
 
 namespace {
 ui::Color headerDefault() { return ui::Color::rgba(0, 0.673077, 1, 1); }
@@ -47,6 +48,7 @@ void AdditionalEmailSceneViewController::loadView() {
     auto root = syncemails::makeRootView(*this, syncemails::Background::blue);
     auto close = syncemails::closeButton("AdditionalEmailCloseButton", ui::Color::whiteColor(),
                                          platform::bindWeak(this, &AdditionalEmailSceneViewController::closeViewButtonTapped));
+    ui::setBackButtonInView(*this, close);  // the bar is hidden: the keyboard's way back presses this
     screenTitleLabel = syncemails::wrappingLabel("AdditionalEmailTitle");
     headerLabel = syncemails::wrappingLabel("AdditionalEmailHeader");
     emailTextField = ui::TextField::create();

@@ -104,7 +104,8 @@ void ConnectedEmailViewController::viewDidAppear(bool animated) {
 void ConnectedEmailViewController::viewDidLayoutSubviews() {
     ui::ViewController::viewDidLayoutSubviews();
     auto bounds = view()->bounds();
-    double top = safeAreaInsets().top;
+    // The first mailbox sits clear of the bar above the list.
+    double top = safeAreaInsets().top + 8;
     connectedEmailTableView->setFrame({0, top, bounds.width(), std::max(0.0, bounds.height() - top)});
 }
 

@@ -16,6 +16,7 @@
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/Storyboard.h"
+#include "Platform/UI/Navigation/BackIndicator.h"
 
 namespace {
 using mailboxheader::sideInset;
@@ -63,6 +64,7 @@ void IMAPInstructionViewController::loadView() {
 void IMAPInstructionViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     backButton->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &IMAPInstructionViewController::backButtonTapped));
+    ui::setBackButtonInView(*this, backButton);  // the bar is hidden: the keyboard's way back presses this
     updateUIWithImapProvider();
 }
 

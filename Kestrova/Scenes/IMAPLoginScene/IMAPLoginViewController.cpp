@@ -22,6 +22,7 @@
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/Storyboard.h"
+#include "Platform/UI/Navigation/BackIndicator.h"
 
 namespace {
 using mailboxheader::sideInset;
@@ -73,6 +74,7 @@ void IMAPLoginViewController::viewDidLoad() {
     initialPasswordField();
     hideKeyboard(*this);
     backButton->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &IMAPLoginViewController::backButtonTapped));
+    ui::setBackButtonInView(*this, backButton);  // the bar is hidden: the keyboard's way back presses this
     passwordTextField->addAction(ui::ControlEvent::editingChanged, [weak = platform::weakSelf(this)](ui::Control&) {
         if (auto self = weak.lock()) self->focusedPasswordField(static_cast<int>(platform::text::characterCount(self->passwordTextField->text())));
     });

@@ -1,5 +1,7 @@
 #include "Kestrova/Scenes/LoginAndSecurity/LoginAndSecurityCells.h"
 
+#include "Platform/UI/Lists/TableView.h"
+
 #include <algorithm>
 
 #include "Kestrova/UI/Appearance.h"
@@ -21,6 +23,10 @@ constexpr double headerHeight = 18;
 constexpr double blockTop = 16;
 constexpr double blockHeight = 58;
 constexpr double iconSize = 22;
+// Where a block's underline ends, from the block's top.
+constexpr double secondLineBottom = 53;
+// The names row's bottom rule, which the screen gives it.
+constexpr double namesRowBottomRule = 55;
 
 // The room the inline error opens between the two values, from the error spacing in force.
 double errorRoom(double errorConstraint) {
@@ -103,9 +109,13 @@ void LoginAndSecurityInfoCell::layoutSubviews() {
 }
 
 ui::Size LoginAndSecurityInfoCell::sizeThatFits(ui::Size size) const {
-    // Room for the inline error is kept whether or not it shows, so the row never jumps while typing.
-    double secondTop = headerTop + headerHeight + blockTop + blockHeight + errorRoom(showErrorConstraint);
-    return {size.width, secondTop + 20 + iconSize + secondIconImageBottomConstraint - 16};
+    // Room for the inline error only while it shows (the re-check has the table measure the row again), so a
+    // hidden error leaves no hole under the second value.
+    double secondTop = headerTop + headerHeight + blockTop + blockHeight + errorRoom(errorConstraint);
+    // The row ends the rows' own spacing under the second value's line, and further down by what the screen's
+    // bottom rule gives beyond the names row's (the login row's change-password button).
+    const double underLine = 16 + secondIconImageBottomConstraint - namesRowBottomRule;
+    return {size.width, secondTop + secondLineBottom + underLine};
 }
 
 void LoginAndSecurityInfoCell::loadContents(const std::string& firstLabelData, const std::string& secondLabelData) {
@@ -163,6 +173,7 @@ bool LoginAndSecurityInfoCell::textFieldShouldChangeCharactersIn(ui::TextField& 
 
 void LoginAndSecurityInfoCell::recheckNames() {
     auto listener = delegate.lock();
+    const double errorBefore = errorConstraint;
     if (!namesValid()) {
         if (listener) listener->disableSaveButton();
         firstTextFieldState(errorColor());
@@ -177,6 +188,9 @@ void LoginAndSecurityInfoCell::recheckNames() {
         secondTextFieldState(secondInfoTextField->isFirstResponder() ? focusColor() : idleColor());
     }
     setNeedsLayout();
+    if (errorConstraint == errorBefore) return;
+    for (auto view = superview(); view; view = view->superview())
+        if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) return table->remeasureVisibleRows();
 }
 
 void LoginAndSecurityInfoCell::textFieldDidEndEditing(ui::TextField&) {

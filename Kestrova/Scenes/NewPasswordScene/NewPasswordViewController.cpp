@@ -101,8 +101,9 @@ void NewPasswordViewController::loadView() {
              createNewPasswordLabel->leadingAnchor().constraintEqualTo(currentPasswordInputView->leadingAnchor()),
              createNewPasswordLabel->trailingAnchor().constraintEqualTo(currentPasswordInputView->trailingAnchor()),
              currentPasswordInputView->topAnchor().constraintEqualTo(form->topAnchor(), 88),
-             currentPasswordInputView->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 24),
-             form->trailingAnchor().constraintEqualTo(currentPasswordInputView->trailingAnchor(), 24),
+             // The side margin of the sign-up and recovery forms the user comes from.
+             currentPasswordInputView->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
+             form->trailingAnchor().constraintEqualTo(currentPasswordInputView->trailingAnchor(), 32),
              currentPasswordInputView->heightAnchor().constraintEqualToConstant(initialInputHeight),
              newPasswordInputView->leadingAnchor().constraintEqualTo(currentPasswordInputView->leadingAnchor()),
              newPasswordInputView->trailingAnchor().constraintEqualTo(currentPasswordInputView->trailingAnchor()),

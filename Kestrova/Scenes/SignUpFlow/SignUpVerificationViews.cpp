@@ -45,17 +45,6 @@ void styleNextItem(ui::BarButtonItem& item, double disabledAlpha) {
     item.setTitleTextAttributes(disabled, ui::ControlState::disabled);
 }
 
-std::shared_ptr<ui::BarButtonItem> makeTextItem(const std::string& title, const std::string& accessibilityIdentifier,
-                                                std::function<void()> action) {
-    auto item = ui::BarButtonItem::create(title, std::move(action));
-    item->accessibilityIdentifier = accessibilityIdentifier;
-    ui::TextAttributes attributes;
-    attributes.font = appFont(DefaultFont::regular, 17);
-    attributes.foregroundColor = ui::Color::whiteColor();
-    item->setTitleTextAttributes(attributes, ui::ControlState::normal);
-    return item;
-}
-
 void recolour(ui::Label& label, const ui::Color& color) {
     label.setTextColor(color);
     auto text = label.attributedText();

@@ -38,8 +38,5 @@ void recolour(ui::Label& label, const ui::Color& color);
 
 // The Next item's three title states.
 void styleNextItem(ui::BarButtonItem& item, double disabledAlpha = disabledNextAlpha);
-// A plain white text item (Cancel, Back).
-std::shared_ptr<ui::BarButtonItem> makeTextItem(const std::string& title, const std::string& accessibilityIdentifier,
-                                                std::function<void()> action);
 
 }  // namespace signupviews

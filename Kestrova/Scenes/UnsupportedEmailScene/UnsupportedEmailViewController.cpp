@@ -12,6 +12,7 @@
 #include "Platform/UI/Views/Button.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/Storyboard.h"
+#include "Platform/UI/Navigation/BackIndicator.h"
 
 std::shared_ptr<UnsupportedEmailViewController> UnsupportedEmailViewController::getInstance() {
     return ui::Storyboard::named(UNSUPPORTED_EMAIL_STORYBOARD_NAME)
@@ -36,6 +37,7 @@ void UnsupportedEmailViewController::loadView() {
     cancel->setTranslatesAutoresizingMaskIntoConstraints(false);
     cancel->addAction(ui::ControlEvent::touchUpInside,
                       platform::bindWeak(this, &UnsupportedEmailViewController::cancelButtonTapped));
+    ui::setBackButtonInView(*this, cancel);  // the bar is hidden: the keyboard's way back presses this
     titleTextLabel = syncemails::wrappingLabel("UnsupportedEmailTitle");
     stayTunedDetailLabel = syncemails::wrappingLabel("UnsupportedEmailStayTuned");
     informationTitleLabel = syncemails::wrappingLabel("UnsupportedEmailInformationTitle");

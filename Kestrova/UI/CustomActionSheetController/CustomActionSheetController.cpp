@@ -174,6 +174,10 @@ void CustomActionSheetController::viewWillDisappear(bool animated) {
 void CustomActionSheetController::animateSuperview() {
     auto self = std::static_pointer_cast<CustomActionSheetController>(platform::strongSelf(this));
     auto root = view();
+    // Again as the dim begins: a screen that presents the sheet from its own will-appear (the learning center's
+    // first visit) colours its bar, and the strip with it, only after the sheet has, which would leave the strip
+    // undimmed over the dimmed screen.
+    recolourStatusBar(setBlueStatusBarOverlayGradient);
     ui::View::animateWithSpring(
         springDuration, 0, springDamping, 0, easeIn(),
         [root] { root->setBackgroundColor(ui::Color::rgba(0, 0, 0, dimmedAlpha)); },

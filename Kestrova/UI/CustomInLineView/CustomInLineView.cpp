@@ -67,7 +67,6 @@ void CustomInLineView::loadNib() {
         badge->topAnchor().constraintEqualTo(image->topAnchor(), -4),
         badge->widthAnchor().constraintEqualToConstant(badgeSize),
         badge->heightAnchor().constraintEqualToConstant(badgeSize),
-        title->topAnchor().constraintEqualTo(sizable->topAnchor(), topInset),
         title->trailingAnchor().constraintEqualTo(sizable->trailingAnchor(), -trailingReserve),
         subtitle->topAnchor().constraintEqualTo(title->bottomAnchor(), titleToSubtitle),
         subtitle->leadingAnchor().constraintEqualTo(title->leadingAnchor()),
@@ -92,6 +91,11 @@ void CustomInLineView::loadNib() {
     sizableViewBottomConstraintToSubTitleLabel_ =
         sizable->bottomAnchor().constraintEqualTo(subtitle->bottomAnchor(), bottomInset);
     sizableBottonConstraint_ = sizable->bottomAnchor().constraintEqualTo(image->bottomAnchor(), topInset - 8);
+
+    titleTopConstraint_ = title->topAnchor().constraintEqualTo(sizable->topAnchor(), topInset);
+    titleTopConstraint_->setActive(true);
+    titleCentredOnImageConstraint_ = title->centerYAnchor().constraintEqualTo(image->centerYAnchor());
+    titleAboveImageCentreConstraint_ = title->bottomAnchor().constraintEqualTo(image->centerYAnchor(), -titleToSubtitle / 2);
 
     sizableView_ = sizable;
     titleLabel_ = title;
@@ -171,7 +175,21 @@ void CustomInLineView::observeValue(const std::string& keyPath, const ui::View& 
             sizableBottonConstraint_->setActive(false);
         }
     }
+    updateTitlePlacement();
     if (auto sizable = sizableView_.lock()) setFrame(sizable->frame());
+}
+
+void CustomInLineView::updateTitlePlacement() {
+    if (!titleTopConstraint_) return;
+    auto image = imageView();
+    auto subtitle = subtitleLabel();
+    const bool besideImage = image && !image->isHidden();
+    const bool withSubtitle = subtitle && !subtitle->isHidden() && !subtitle->text().empty();
+    // Off first, so two rules for the title's height are never active at once.
+    for (const auto& rule : {titleTopConstraint_, titleCentredOnImageConstraint_, titleAboveImageCentreConstraint_})
+        rule->setActive(false);
+    (!besideImage ? titleTopConstraint_ : withSubtitle ? titleAboveImageCentreConstraint_ : titleCentredOnImageConstraint_)
+        ->setActive(true);
 }
 
 void CustomInLineView::onTapEllipsisButton(ui::View& sender) {

@@ -55,6 +55,11 @@ public:
         return sizableViewBottomConstraintToTitleLabel_;
     }
 
+    // Beside a shown image the title stands level with the image's middle, or just above it with a subtitle
+    // under it, so the texts are centred on the icon; without an image it keeps its top inset. Runs after every
+    // watched change; a caller that shows or hides the subtitle by hand calls it again.
+    void updateTitlePlacement();
+
     void onTapEllipsisButton(ui::View& sender);
     // A watched value of `object` changed.
     void observeValue(const std::string& keyPath, const ui::View& object);
@@ -72,6 +77,9 @@ private:
     std::shared_ptr<ui::LayoutConstraint> titleViewLeadingConstraint_;
     std::shared_ptr<ui::LayoutConstraint> sizableViewBottomConstraintToTitleLabel_;
     std::shared_ptr<ui::LayoutConstraint> sizableBottonConstraint_;
+    std::shared_ptr<ui::LayoutConstraint> titleTopConstraint_;
+    std::shared_ptr<ui::LayoutConstraint> titleCentredOnImageConstraint_;
+    std::shared_ptr<ui::LayoutConstraint> titleAboveImageCentreConstraint_;
     std::weak_ptr<ui::LayoutConstraint> titleLeadingImageTrailingConstraint_;
     std::weak_ptr<ui::Label> titleLabel_;
     std::weak_ptr<ui::Label> subtitleLabel_;

@@ -77,7 +77,10 @@ std::shared_ptr<ui::View> statusBarView(ui::Application& application) { return a
 
 void recolourStatusBar(std::shared_ptr<ui::Image> (*gradient)()) {
     auto statusBar = statusBarView(ui::Application::shared());
+    // A clear strip shows the screen (and an alert's dimming) through it: giving it the gradient would paint a
+    // blue band over a screen that has none, and leave it there once the alert is gone.
     if (!statusBar || !statusBar->backgroundColor()) return;
+    if (const auto& colour = *statusBar->backgroundColor(); !colour.isPattern() && colour.alpha <= 0) return;
     statusBar->setBackgroundColor(ui::Color::pattern(gradient()));
 }
 

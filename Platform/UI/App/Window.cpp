@@ -18,6 +18,7 @@
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Navigation/AlertController.h"
+#include "Platform/UI/Navigation/BackIndicator.h"
 #include "Platform/UI/Navigation/NavigationBar.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Private/Accessibility.h"
@@ -291,21 +292,30 @@ bool Window::sendBack() {
             if (actions[i]->style() == AlertAction::Style::cancel && actions[i]->isEnabled) return alert->tapAction(i);
         return false;
     }
+    // A back or close control the screen draws in its own view, where no bar shows one.
+    auto pressInView = [&] {
+        auto button = backButtonInView(*top);
+        if (!button || button->window().get() != this || !button->isEnabled()) return false;
+        for (auto v = std::static_pointer_cast<View>(button); v; v = v->superview())
+            if (v->isHidden() || v->alpha() <= 0) return false;
+        button->sendTap();
+        return true;
+    };
     auto nav = top->navigationController();
-    if (!nav || nav->topViewController() != top || nav->isNavigationBarHidden()) return false;
+    if (!nav || nav->topViewController() != top || nav->isNavigationBarHidden()) return pressInView();
     if (auto back = nav->navigationBar()->backButton(); back && !back->isHidden() && back->isEnabled()) {
         back->sendTap();
         return true;
     }
     // A left item in the back button's place (a custom "Back", or "Cancel" on a presented stack).
     auto item = top->navigationItem().leftBarButtonItem();
-    if (!item || !item->isEnabled()) return false;
+    if (!item || !item->isEnabled()) return pressInView();
     if (auto button = std::dynamic_pointer_cast<Button>(item->customView())) {
         if (button->isHidden() || !button->isEnabled()) return false;
         button->sendTap();
         return true;
     }
-    if (!item->action) return false;
+    if (!item->action) return pressInView();
     item->perform();
     return true;
 }
@@ -506,39 +516,15 @@ void Window::setNeedsDisplay() {
 }
 
 namespace {
-// Where, among the window's subviews, the first presentation that leaves the screens below it in view (an alert,
-// an action sheet, an overlay) lies; the count of subviews when there is none.
-std::size_t firstSeeThroughPresentation(const Window& window) {
-    const auto& subviews = window.subviews();
-    std::size_t first = subviews.size();
-    auto controller = window.rootViewController();
-    for (auto presented = controller ? controller->presentedViewController() : nullptr; presented;
-         presented = presented->presentedViewController()) {
-        if (presented->modalPresentationStyle == ModalPresentationStyle::fullScreen) continue;
-        auto view = presented->viewIfLoaded();
-        auto found = std::find(subviews.begin(), subviews.end(), view);
-        if (found != subviews.end()) first = std::min(first, static_cast<std::size_t>(found - subviews.begin()));
-    }
-    return first;
-}
-
 void paintTree(Window& window, GraphicsContext& context) {
     context.fill(window.bounds(), Color::blackColor());
     window.render(context);
     if (!window.isKeyWindow()) return;
-    // The status bar strip lies over the key window's screens, but under what is presented over them without
-    // covering them: an alert's dimming reaches the top of the window. The strip is painted, then what lies over
-    // it is painted again within it.
+    // The status bar strip lies over everything the app shows, alerts and their dimming included, as the phone's
+    // status bar does: a screen that wants it dimmed under an alert gives it the dimmed colour itself. Painting
+    // the dimming over it as well would darken it twice.
     auto bar = Application::shared().statusBarView();
-    if (!bar->backgroundColor()) return;
-    bar->render(context);
-    const auto subviews = window.subviews();
-    const auto first = firstSeeThroughPresentation(window);
-    if (first == subviews.size()) return;
-    context.save();
-    context.clip(bar->frame());
-    for (auto index = first; index < subviews.size(); ++index) subviews[index]->render(context);
-    context.restore();
+    if (bar->backgroundColor()) bar->render(context);
 }
 }  // namespace
 

@@ -284,6 +284,16 @@ void TableView::layoutSubviews() {
     layoutVisibleCells();
 }
 
+void TableView::remeasureVisibleRows() {
+    for (auto& [path, cell] : visible_) {
+        if (!validRow(path)) continue;
+        bool automatic = false;
+        askHeight(path, automatic);
+        if (automatic) sections_[static_cast<std::size_t>(path.section)].measured[static_cast<std::size_t>(path.row)] = false;
+    }
+    setNeedsLayout();
+}
+
 std::vector<IndexPath> TableView::rowsInView() const {
     std::vector<IndexPath> rows;
     double top = contentOffset().y, bottom = top + bounds().height();

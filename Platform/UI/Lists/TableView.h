@@ -130,6 +130,9 @@ public:
     void reloadData();
     // Asks the data source again for these rows (and their heights) at the next layout pass.
     void reloadRows(const std::vector<IndexPath>& indexPaths);
+    // Measures the self-sizing rows on screen again at the next layout pass, keeping their cells and what is typed
+    // in them: for a cell whose content changed its height.
+    void remeasureVisibleRows();
     // After the data source changed: rows added or removed; selection follows its rows.
     void insertRows(const std::vector<IndexPath>& indexPaths);
     void deleteRows(const std::vector<IndexPath>& indexPaths);

@@ -4,6 +4,7 @@
 
 #include "Platform/UI/Navigation/BackIndicator.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Navigation/ViewController.h"
 
 namespace ui {
 
@@ -31,6 +32,32 @@ std::shared_ptr<Button> makeBackButton(const std::string& title) {
     Size fitted = button->intrinsicContentSize();
     button->setFrame({0, 0, fitted.width + 6, fitted.height});
     return button;
+}
+
+namespace {
+struct InViewBack {
+    const ViewController* screen;
+    std::weak_ptr<const ViewController> alive;
+    std::weak_ptr<Button> button;
+};
+std::vector<InViewBack>& inViewBacks() {
+    static std::vector<InViewBack> entries;
+    return entries;
+}
+}  // namespace
+
+void setBackButtonInView(const ViewController& screen, const std::shared_ptr<Button>& button) {
+    auto& entries = inViewBacks();
+    std::erase_if(entries, [&](const InViewBack& e) { return e.screen == &screen || e.alive.expired(); });
+    if (!button) return;
+    auto alive = std::static_pointer_cast<const ViewController>(screen.shared_from_this());
+    entries.push_back({&screen, alive, button});
+}
+
+std::shared_ptr<Button> backButtonInView(const ViewController& screen) {
+    for (const auto& e : inViewBacks())
+        if (e.screen == &screen && !e.alive.expired()) return e.button.lock();
+    return nullptr;
 }
 
 std::shared_ptr<NavigationBar> NavigationBar::create() {
@@ -179,10 +206,11 @@ void NavigationBar::rebuild() {
     }
     // The back button shows when there is a screen below, unless the top item hides it or brings its own left item.
     if (below_ && !top_->hidesBackButton() && leftViews_.empty()) {
+        // The screen below's back item, else its title; a screen below without a title leaves the chevron alone,
+        // the one back form the app's screens show (never a stand-in word).
         std::string backTitle = below_->backBarButtonItem() && below_->backBarButtonItem()->title()
                                     ? *below_->backBarButtonItem()->title()
-                                    : below_->title().value_or("Back");
-        if (backTitle.empty() && !(below_->backBarButtonItem() && below_->backBarButtonItem()->title())) backTitle = "Back";
+                                    : below_->title().value_or("");
         backButton_ = makeBackButton(backTitle);
         auto action = backAction_;
         backButton_->addAction(ControlEvent::touchUpInside, [action](Control&) {

@@ -7,6 +7,8 @@
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/App/Window.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Lists/ScrollView.h"
 
 namespace ui {
 
@@ -84,12 +86,94 @@ void NavigationController::followContentScrollView(const std::shared_ptr<ScrollV
     followToken_ = scrollView->addOffsetObserver(platform::bindWeak(this, &NavigationController::updateScrolledUnderBackground));
 }
 
+namespace {
+// Whether nothing of the image would show. Large images are sampled on a grid: a bar's background is a clear
+// pixel stretched or a picture, never a picture of a few visible dots.
+bool isFullyTransparent(const Image& image) {
+    const int width = image.pixelWidth(), height = image.pixelHeight();
+    const int stepX = std::max(1, width / 16), stepY = std::max(1, height / 16);
+    for (int y = 0; y < height; y += stepY)
+        for (int x = 0; x < width; x += stepX)
+            if (image.pixelColor(x, y).alpha > 0) return false;
+    return width <= 0 || height <= 0 || image.pixelColor(width - 1, height - 1).alpha <= 0;
+}
+
+// A clear bar: a transparent background image and no background colour of its own, so the screen shows through.
+bool isClear(const NavigationBar& bar) {
+    auto image = bar.backgroundImage();
+    if (!image || (bar.backgroundColor() && bar.backgroundColor()->alpha > 0)) return false;
+    // Asked at every scroll step: the answer for the last image is kept.
+    static std::weak_ptr<Image> lastImage;
+    static bool lastClear = false;
+    if (lastImage.lock() != image) {
+        lastImage = image;
+        lastClear = isFullyTransparent(*image);
+    }
+    return lastClear;
+}
+
+// What a clear bar stands on once content scrolls under it: its bar tint; else the screen's own ground (its
+// background, or its scroll view's), so the bar looks as it did at rest and only hides what passes under it. A
+// screen that draws its ground some other way (a picture behind its form) gives none: any ground made up here
+// would show as a band across it, so its bar stays clear.
+std::optional<Color> standardBackground(const NavigationBar& bar, const View& screen, const ScrollView& scroll) {
+    if (auto tint = bar.barTintColor(); tint && (tint->isPattern() || tint->alpha > 0)) return tint;
+    for (const View* view : {&screen, static_cast<const View*>(&scroll)})
+        if (auto ground = view->backgroundColor(); ground && (ground->isPattern() || ground->alpha >= 0.99)) return ground;
+    return std::nullopt;
+}
+
+bool passesUnderBar(const ScrollView& scroll, const Rect& bar) {
+    if (scroll.isHidden() || scroll.alpha() <= 0 || !scroll.window()) return false;
+    const Rect inWindow = scroll.convertRectTo(scroll.bounds(), nullptr);
+    const bool vertical = scroll.alwaysBounceVertical || scroll.contentSize().height > scroll.bounds().height() + 0.5;
+    return vertical && inWindow.minY() < bar.maxY() - 0.5 && inWindow.maxY() > bar.maxY() &&
+           inWindow.width() >= bar.width() / 2;
+}
+
+bool isInside(const View& view, const View& ancestor) {
+    for (auto v = view.superview(); v; v = v->superview())
+        if (v.get() == &ancestor) return true;
+    return false;
+}
+
+// The screen's first scroll view, breadth first (its main one lies nearer its root than the lists inside cells),
+// whose content can pass under the bar.
+std::shared_ptr<ScrollView> scrollViewUnderBar(const std::shared_ptr<View>& root, const Rect& bar) {
+    std::vector<std::shared_ptr<View>> level{root};
+    while (!level.empty()) {
+        std::vector<std::shared_ptr<View>> next;
+        for (auto& view : level) {
+            if (view->isHidden() || view->alpha() <= 0) continue;
+            if (auto scroll = std::dynamic_pointer_cast<ScrollView>(view); scroll && passesUnderBar(*scroll, bar))
+                return scroll;
+            for (auto& sub : view->subviews()) next.push_back(sub);
+        }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+}  // namespace
+
 void NavigationController::updateScrolledUnderBackground() {
     if (!scrolledUnderBackground_) return;
     auto top = topViewController();
     auto scrollView = top ? top->contentScrollView() : nullptr;
+    auto appearance = top ? top->navigationItem().standardAppearance() : std::nullopt;
+    auto root = top ? top->viewIfLoaded() : nullptr;
+    if (root && !appearance && !scrollView && bar_ && !barHidden_) {
+        // A clear bar takes its standard ground once the screen's content scrolls under it, as the phone's bars do,
+        // so what passes under it never runs into its title and buttons. The scroll view is followed whatever the
+        // bar looks like now: a screen may clear its bar after the stack has laid it out.
+        const Rect bar = bar_->convertRectTo(bar_->bounds(), nullptr);
+        auto followed = followed_.lock();
+        scrollView = followed && isInside(*followed, *root) && passesUnderBar(*followed, bar)
+                         ? followed
+                         : scrollViewUnderBar(root, bar);
+        if (scrollView && isClear(*bar_))
+            if (auto ground = standardBackground(*bar_, *root, *scrollView)) appearance = NavigationBarAppearance{ground, nullptr};
+    }
     followContentScrollView(scrollView);
-    const auto& appearance = top ? top->navigationItem().standardAppearance() : std::nullopt;
     // Scrolled under: the content has left the edge it rests at, below the bar.
     const bool under = appearance && scrollView && !barHidden_ &&
                        scrollView->contentOffset().y > scrollView->minimumContentOffset().y + 0.5;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Navigation/BarItems.h"
@@ -9,6 +10,7 @@
 #include "Platform/UI/Navigation/TabBar.h"
 #include "Platform/UI/Navigation/TabBarController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/Text/TextAttributes.h"
 
 using namespace ui;
 
@@ -94,4 +96,57 @@ TEST(ScrollEdge, TheBarTakesTheStandardAppearanceOnlyWhileTheContentIsScrolledUn
     page.screen->setContentScrollView(nullptr);
     page.driver->settle();
     EXPECT_NEAR(shownAt(bar.midY()).blue, 1.0, 0.02);
+}
+
+TEST(ScrollEdge, AClearBarTakesItsStandardGroundOnceItsScreensScrollViewPassesUnderIt) {
+    // No appearance and no scroll view named: the stack finds the screen's scroll view under its clear bar.
+    TabScreen page(ScrollView::ContentInsetAdjustmentBehavior::automatic);
+    auto bar = page.stack->navigationBar();
+    bar->setBackgroundImage(Image::filled({1, 1}, Color::clearColor()));
+    bar->setShadowImage(Image::filled({1, 0}, Color::clearColor()));
+    // Red content at the top of the page, under the bar at rest and still under it once scrolled by 120.
+    auto header = View::create({0, 0, page.scroll->bounds().width(), 300});
+    header->setBackgroundColor(Color::rgba(1, 0, 0));
+    page.scroll->addSubview(header);
+    const auto barRect = bar->convertRectTo(bar->bounds(), nullptr);
+    auto barShows = [&] {
+        page.driver->settle();
+        auto shot = page.driver->window()->snapshot();
+        const double scale = shot->pixelWidth() / shot->size().width;
+        return shot->pixelColor(static_cast<int>(200 * scale), static_cast<int>(barRect.midY() * scale));
+    };
+    struct Case {
+        const char* bar;
+        std::optional<Color> tint;
+        std::optional<Color> screenGround;
+        Color title;
+        Color scrolled;
+    };
+    const Case cases[] = {
+        {"tinted", Color::rgba(0.1, 0.05, 0.3), Color::white(0.5), Color::whiteColor(), Color::rgba(0.1, 0.05, 0.3)},
+        {"the screen's own ground", std::nullopt, Color::white(0.5), Color::whiteColor(), Color::white(0.5)},
+        // With neither, no ground is made up: the bar stays clear over the content.
+        {"no ground", std::nullopt, std::nullopt, Color::whiteColor(), Color::rgba(1, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        bar->setBarTintColor(c.tint);
+        page.screen->view()->setBackgroundColor(c.screenGround);
+        TextAttributes title;
+        title.foregroundColor = c.title;
+        bar->setTitleTextAttributes(title);
+        page.driver->scroll(page.scroll, {0, 0});
+        EXPECT_NEAR(barShows().red, 1.0, 0.02) << c.bar << ": at rest the clear bar shows the page";
+        page.driver->scroll(page.scroll, {0, 120});
+        const auto shown = barShows();
+        EXPECT_NEAR(shown.red, c.scrolled.red, 0.04) << c.bar;
+        EXPECT_NEAR(shown.green, c.scrolled.green, 0.04) << c.bar;
+        EXPECT_NEAR(shown.blue, c.scrolled.blue, 0.04) << c.bar;
+    }
+
+    // A bar with a ground of its own is left as it is.
+    bar->setBackgroundImage(nullptr);
+    bar->setBarTintColor(Color::rgba(0, 0.6, 0));
+    bar->setTranslucent(false);
+    page.driver->scroll(page.scroll, {0, 120});
+    EXPECT_NEAR(barShows().green, 0.6, 0.02);
 }

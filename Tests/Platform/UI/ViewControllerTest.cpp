@@ -5,6 +5,7 @@
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Navigation/BackIndicator.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/TabBarController.h"
 #include "Platform/UI/Testing/UITestDriver.h"
@@ -289,27 +290,38 @@ TEST(AlertController, PresenterStaysAndHandlerRunsAfterTheAlertCloses) {
     EXPECT_EQ(s.driver.alert(), nullptr);
 }
 
-TEST(AlertController, ItsDimmingCoversTheWholeWindowStatusStripIncluded) {
+TEST(AlertController, ItsDimmingCoversTheScreensAndTheStatusStripKeepsItsOwnColourOverIt) {
+    // As the phone's status bar, the strip lies over everything: a screen that wants it dimmed under an alert gives
+    // it the dimmed colour, which a second dimming would darken into a dark band.
     Stack s;
     auto strip = Application::shared().statusBarView();
     strip->setBackgroundColor(Color::rgba(1, 0, 0, 1));
+    s.root->view()->setBackgroundColor(Color::whiteColor());
     const Point inStrip{5, strip->frame().midY()};
+    const Point below{5, strip->frame().maxY() + 30};
+    auto at = [](const std::shared_ptr<Image>& shot, Point p) {
+        return shot->pixelColor(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
     auto before = s.driver.window()->snapshot();
-    EXPECT_NEAR(before->pixelColor(static_cast<int>(inStrip.x), static_cast<int>(inStrip.y)).red, 1, 0.02);
+    EXPECT_NEAR(at(before, inStrip).red, 1, 0.02);
 
     auto alert = AlertController::create("Title", "Message", AlertController::Style::alert);
     alert->addAction(AlertAction::create("OK", AlertAction::Style::defaultStyle));
     s.root->present(alert, false);
     s.driver.settle();
     auto dimmed = s.driver.window()->snapshot();
-    const auto shown = dimmed->pixelColor(static_cast<int>(inStrip.x), static_cast<int>(inStrip.y));
-    EXPECT_NEAR(shown.red, 0.6, 0.02) << "the strip under the alert's dimming";
-    EXPECT_NEAR(shown.green, 0, 0.02);
-    // The alert's box still lies over everything, in its own colours.
+    EXPECT_NEAR(at(dimmed, inStrip).red, 1, 0.02) << "the strip as the app coloured it, dimmed once by the app alone";
+    EXPECT_NEAR(at(dimmed, inStrip).green, 0, 0.02);
+    EXPECT_NEAR(at(dimmed, below).red, at(before, below).red * 0.6, 0.02) << "the screen under the alert's dimming";
+    // The alert's box still lies over the screens, in its own colours.
     auto box = alert->buttonForAction(0)->convertRectTo(alert->buttonForAction(0)->bounds(), nullptr);
     const auto button = dimmed->pixelColor(static_cast<int>(box.x() + 3), static_cast<int>(box.y() + 3));
     EXPECT_GT(button.red, 0.9);
+
+    // A strip without colour lets the dimming through to the top of the window.
     strip->setBackgroundColor(std::nullopt);
+    auto clear = s.driver.window()->snapshot();
+    EXPECT_NEAR(at(clear, inStrip).red, at(clear, below).red, 0.02);
 }
 
 TEST(AlertController, ActionSheetPutsCancelApartAtTheBottom) {
@@ -465,6 +477,36 @@ TEST(DesktopBack, EscapeAndAltLeftGoBackWhereTheScreenShowsAWayBack) {
         s.driver.settle();
         s.driver.nativeKeys("Esc");
         EXPECT_EQ(cancelled, 1);
+    }
+    {  // a back control drawn in the screen's own view, under a hidden bar: pressed while it shows and is enabled
+        Stack s;
+        auto second = Screen::create("second", s.log);
+        s.nav->pushViewController(second, false);
+        s.nav->setNavigationBarHidden(true, false);
+        auto back = Button::create(Button::Type::custom);
+        back->setFrame({8, 24, 44, 44});
+        int taps = 0;
+        back->addAction(ControlEvent::touchUpInside, [&](Control&) { ++taps; });
+        second->view()->addSubview(back);
+        setBackButtonInView(*second, back);
+        s.driver.settle();
+        for (const char* keys : {"Esc", "Alt+Left"}) s.driver.nativeKeys(keys);
+        EXPECT_EQ(taps, 2);
+        back->setEnabled(false);
+        s.driver.nativeKeys("Esc");
+        back->setEnabled(true);
+        back->setHidden(true);
+        s.driver.nativeKeys("Esc");
+        EXPECT_EQ(taps, 2) << "a disabled or hidden control is not pressed";
+        back->setHidden(false);
+        s.driver.nativeKeys("Esc");
+        // Only while its screen is on top: a screen pushed over it, with no way back of its own, stays.
+        s.nav->setNavigationBarHidden(false, false);
+        s.nav->pushViewController(Screen::create("third", s.log), false);
+        s.nav->setNavigationBarHidden(true, false);
+        s.driver.settle();
+        s.driver.nativeKeys("Esc");
+        EXPECT_EQ(taps, 3);
     }
 }
 

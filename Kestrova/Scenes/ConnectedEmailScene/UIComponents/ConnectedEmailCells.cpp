@@ -19,6 +19,8 @@ constexpr double bottomLabelInset = 24;
 
 ui::Color titleColor() { return ui::Color::rgba(0.2901961, 0.2901961, 0.2901961, 1); }
 ui::Color separatorColor() { return ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 0.15); }
+// The app's error red, 4.8:1 on the white row.
+ui::Color attentionColor() { return ui::Color::rgba(218 / 255.0, 38 / 255.0, 81 / 255.0, 1); }
 }  // namespace
 
 ConnectedEmailInlineRow::ConnectedEmailInlineRow(std::string reuseIdentifier)
@@ -68,6 +70,20 @@ void ConnectedEmailCell::loadContents() {
         inlineView_->ellipsisButton()->setAccessibilityIdentifier("ConnectedEmailEllipsis-" + *connectedEmail);
         setAccessibilityIdentifier("ConnectedEmailRow-" + *connectedEmail);
     }
+    // A mailbox to reconnect says so under its address, not by the icon's colour alone. The row keeps the height
+    // its icon gives it either way, and a reused row drops the note of the mailbox it showed before.
+    auto note = inlineView_->subtitleLabel();
+    if (reconnects == 1) {
+        setStyleAndText(*note, ::Appearance::Style::corvaneFootnote,
+                        localizedString("QK_ConnectedEmail_Needs_Reconnect", "Needs to be reconnected"), 0,
+                        attentionColor());
+        note->setAccessibilityIdentifier("ConnectedEmailNeedsReconnect");
+    }
+    note->setHidden(reconnects != 1);
+    inlineView_->sizableViewBottomConstraintToSubTitleLabel()->setActive(false);
+    inlineView_->sizableViewBottomConstraintToTitleLabel()->setActive(false);
+    inlineView_->sizableBottonConstraint()->setActive(true);
+    inlineView_->updateTitlePlacement();
     inlineView_->rightFatArrow()->setHidden(true);
     inlineView_->ellipsisButton()->setHidden(false);
 }

@@ -81,7 +81,8 @@ void LearningCenterHomeViewController::loadView() {
     settingBarButton = ui::BarButtonItem::createWithImage(settingsImage(false),
                                                           platform::bindWeak(this, &LearningCenterHomeViewController::profileIconTapped));
     settingBarButton->accessibilityIdentifier = "LearningCenterHomeSettingsItem";
-    navigationItem().setRightBarButtonItem(settingBarButton);
+    // On the left, where the other tabs keep their settings button.
+    navigationItem().setLeftBarButtonItem(settingBarButton);
 }
 
 void LearningCenterHomeViewController::viewDidLoad() {

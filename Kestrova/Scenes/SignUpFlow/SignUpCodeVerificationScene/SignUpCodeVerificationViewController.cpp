@@ -114,9 +114,9 @@ void SignUpCodeVerificationViewController::loadView() {
                                            platform::bindWeak(this, &SignUpCodeVerificationViewController::nextButtonTapped));
     nextButton->accessibilityIdentifier = "SignUpCodeVerificationNextButton";
     navigationItem().setRightBarButtonItem(nextButton);
-    navigationItem().setLeftBarButtonItem(
-        makeTextItem(localizedString("QK_Cancel", "Cancel"), "SignUpCodeVerificationCancelButton",
-                     platform::bindWeak(this, &SignUpCodeVerificationViewController::cancelButtonTapped)));
+    // The back arrow of the steps and recovery pages around it, in place of a "Cancel" of its own.
+    setStandardBackArrow(*this, platform::bindWeak(this, &SignUpCodeVerificationViewController::cancelButtonTapped));
+    if (auto back = navigationItem().leftBarButtonItem()) back->accessibilityIdentifier = "SignUpCodeVerificationBackButton";
     navigationItem().setHidesBackButton(true);
 }
 

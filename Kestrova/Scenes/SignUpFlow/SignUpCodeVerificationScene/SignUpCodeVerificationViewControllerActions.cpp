@@ -82,7 +82,12 @@ void SignUpCodeVerificationViewController::resendCodeButtonTapped() {
 }
 
 void SignUpCodeVerificationViewController::cancelButtonTapped() {
-    if (auto stack = navigationController()) stack->dismiss(true);
+    auto stack = navigationController();
+    if (!stack) return;
+    // A presented flow closes as a whole; on a stack that nothing presented, dismissing does nothing, and the
+    // arrow takes the user back a step instead of leaving them stuck.
+    if (stack->presentingViewController()) stack->dismiss(true);
+    else navigateToPreviousViewController(*this);
 }
 
 void SignUpCodeVerificationViewController::displayNoInternetAlert(const std::string& message) {

@@ -98,8 +98,8 @@ void SignUpPhoneNumberSceneViewController::loadView() {
                                            platform::bindWeak(this, &SignUpPhoneNumberSceneViewController::nextButtonTapped));
     nextButton->accessibilityIdentifier = "SignUpPhoneNumberNextButton";
     navigationItem().setRightBarButtonItem(nextButton);
-    // The step's own back control looks like the back button of the earlier steps.
-    auto back = ui::makeBackButton(localizedString("QK_Back", "Back"));
+    // The step's own back control looks like the back button of the earlier steps: the chevron alone.
+    auto back = ui::makeBackButton("");
     back->setAccessibilityIdentifier("SignUpPhoneNumberBackButton");
     back->addAction(ui::ControlEvent::touchUpInside,
                     platform::bindWeak(this, &SignUpPhoneNumberSceneViewController::backButtonTapped));

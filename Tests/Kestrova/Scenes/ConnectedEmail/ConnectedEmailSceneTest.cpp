@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +24,10 @@
 #include "Kestrova/Core/UserDefaultsHelper.h"
 #include "Kestrova/Core/Workers/AccountDiscoveryCompletedWorker.h"
 #include "Kestrova/Core/Workers/EmailAccountsWorker.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Navigation/NavigationController.h"
+#include "Platform/UI/Views/ImageView.h"
+#include "Platform/UI/Views/Label.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Tests/Kestrova/Scenes/SceneTestSupport.h"
 #include "Tests/Support/FakeAuthorizationServer.h"
@@ -168,6 +173,59 @@ TEST_F(ConnectedEmailScreenTest, AMailboxAddedFromSettingsSyncsIsPolledAndBrings
     shoot("scan-complete");
     // The sign-in's credential never reaches the analytics.
     EXPECT_EQ(allAnalyticsText().find("ms-refresh"), std::string::npos);
+}
+
+// The strongest contrast ratio (1 to 21) of any pixel in `region` to white, the rows' ground.
+double contrastToWhite(const ui::Image& image, const ui::Rect& region) {
+    auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const double scale = image.pixelWidth() / image.size().width;
+    double darkest = 1;
+    for (int y = static_cast<int>(region.minY() * scale); y < static_cast<int>(region.maxY() * scale); ++y)
+        for (int x = static_cast<int>(region.minX() * scale); x < static_cast<int>(region.maxX() * scale); ++x) {
+            const auto c = image.pixelColor(x, y);
+            darkest = std::min(darkest, 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue));
+        }
+    return 1.05 / (darkest + 0.05);
+}
+
+TEST_F(ConnectedEmailScreenTest, AMailboxToReconnectSaysSoInItsRowAndEachRowsTextsStandLevelWithItsIcon) {
+    visitedBefore();
+    showConnectedEmails();
+    auto rowOf = [&](const std::string& box) { return driver_->find("ConnectedEmailRow-" + box); };
+    ASSERT_TRUE(rowOf(sampleBox) && rowOf(secondBox));
+    auto inWindow = [](const std::shared_ptr<ui::View>& v) { return v->convertRectTo(v->bounds(), nullptr); };
+    auto firstRow = inWindow(rowOf(sampleBox));
+    EXPECT_GE(firstRow.minY(), inWindow(stack_->navigationBar()).maxY() + 8) << "the first row clear of the bar";
+
+    auto texts = [&](const std::string& box) {
+        std::vector<std::shared_ptr<ui::Label>> shown;
+        std::shared_ptr<ui::ImageView> icon;
+        std::function<void(const std::shared_ptr<ui::View>&)> walk = [&](const std::shared_ptr<ui::View>& v) {
+            if (v->isHidden()) return;
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->text().empty()) shown.push_back(label);
+            if (auto image = std::dynamic_pointer_cast<ui::ImageView>(v); image && image->image() && !icon) icon = image;
+            for (auto& sub : v->subviews()) walk(sub);
+        };
+        walk(rowOf(box));
+        return std::pair{shown, icon};
+    };
+    // A mailbox in order: its address alone, level with the middle of its icon.
+    auto [fine, fineIcon] = texts(sampleBox);
+    ASSERT_EQ(fine.size(), 1u);
+    ASSERT_TRUE(fineIcon);
+    EXPECT_NEAR(inWindow(fine[0]).midY(), inWindow(fineIcon).midY(), 1);
+    // The one to reconnect: its address and, under it, the note, the two centred together on the icon.
+    auto [toReconnect, icon] = texts(secondBox);
+    ASSERT_EQ(toReconnect.size(), 2u);
+    auto note = std::dynamic_pointer_cast<ui::Label>(driver_->find("ConnectedEmailNeedsReconnect"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), localizedString("QK_ConnectedEmail_Needs_Reconnect"));
+    const auto address = inWindow(toReconnect[0]), noteRect = inWindow(note);
+    EXPECT_LT(address.maxY(), noteRect.minY() + 0.5);
+    EXPECT_NEAR((address.minY() + noteRect.maxY()) / 2, inWindow(icon).midY(), 4);
+    auto shot = driver_->window()->snapshot(2);
+    EXPECT_GE(contrastToWhite(*shot, noteRect), 4.5) << "the note reads on the white row";
+    shoot("list-needs-reconnect");
 }
 
 TEST_F(ConnectedEmailScreenTest, AFailedOrCancelledSignInKeepsTheProviderListOpen) {

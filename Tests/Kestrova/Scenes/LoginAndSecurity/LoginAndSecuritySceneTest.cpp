@@ -68,6 +68,16 @@ protected:
         driver_->pressBackspace(static_cast<int>(target->text().size()) + 1);
         driver_->advance(0.2);
     }
+    ui::Rect onScreen(const std::string& identifier) const {
+        auto view = driver_->find(identifier);
+        return view ? view->convertRectTo(view->bounds(), nullptr) : ui::Rect{};
+    }
+    // From the last name's field to the phone number's value, and from that value to the contact e-mail's.
+    std::pair<double, double> gapsBelowTheNames() const {
+        const auto lastName = onScreen("LoginAndSecurityLastNameField"), phone = onScreen("LoginAndSecurityPhoneNumber"),
+                   email = onScreen("LoginAndSecurityContactEmail");
+        return {phone.minY() - lastName.maxY(), email.minY() - phone.maxY()};
+    }
     std::shared_ptr<LoginAndSecurityInfoCell> namesRow() const {
         auto table = std::dynamic_pointer_cast<ui::TableView>(driver_->find("LoginAndSecurityTableView"));
         return std::dynamic_pointer_cast<LoginAndSecurityInfoCell>(table->cellForRowAt({0, 0}));
@@ -88,6 +98,8 @@ TEST_F(LoginAndSecurityScreenTest, TheScreenShowsTheSignedInUsersDetailsWithAMas
     EXPECT_EQ(driver_->text("LoginAndSecurityContactEmail"), "ada@example.com");
     EXPECT_NE(driver_->text("LoginAndSecurityPhoneNumber").find("555"), std::string::npos);
     EXPECT_FALSE(screen_->saveItem()->isEnabled()) << "nothing to save yet";
+    const auto [underNames, underPhone] = gapsBelowTheNames();
+    EXPECT_LE(underNames, underPhone + 8) << "no hole between the last name and the phone number";
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Profile & Login").size(), 1u);
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LoginAndSecurity", "profile")));
 }
@@ -101,6 +113,11 @@ TEST_F(LoginAndSecurityScreenTest, ABlankNameShowsTheInlineErrorAndBlocksSavingU
     EXPECT_FALSE(row->errorMessageLabel->isHidden());
     EXPECT_EQ(row->firstLine->backgroundColor(), LoginAndSecurityInfoCell::errorColor());
     EXPECT_EQ(row->errorConstraint, LoginAndSecurityInfoCell::showErrorConstraint);
+    // The row grows for the error and shrinks back, so nothing runs into the rows below it.
+    const auto error = row->errorMessageLabel->convertRectTo(row->errorMessageLabel->bounds(), nullptr);
+    EXPECT_LE(error.maxY(), row->secondTitleLabel->convertRectTo(row->secondTitleLabel->bounds(), nullptr).minY());
+    const auto [underNamesWithError, underPhone] = gapsBelowTheNames();
+    EXPECT_GE(underNamesWithError, underPhone - 8) << "the phone number row moved down with the names row";
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LoginAndSecurity", "blank-name")));
 
     driver_->type("Grace");

@@ -408,4 +408,31 @@ TEST_F(CodeScreenTest, TheLoginScreenOpensTheRealCodeScreenWhereNextLeavesNothin
     EXPECT_TRUE(resendEnabled());
 }
 
+TEST_F(CodeScreenTest, ItsBackArrowGoesBackAStepOnTheFlowsStackAndClosesAPresentedFlow) {
+    openCode(ViewControllerType::signUp, "999-999-9999");
+    auto back = stack_->topViewController()->navigationItem().leftBarButtonItem();
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->image()) << "the back arrow of the steps around it";
+    EXPECT_FALSE(back->title().has_value() && !back->title()->empty());
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "back-arrow")));
+    ASSERT_TRUE(driver_->tap("SignUpCodeVerificationBackButton"));
+    driver_->settle();
+    EXPECT_EQ(stack_->viewControllers().size(), 1u) << "on a stack nothing presented, a step back";
+
+    // The same screen at the root of a presented stack: the arrow closes the whole flow, and Escape does too.
+    for (const char* how : {"tap", "Esc"}) {
+        SCOPED_TRACE(how);
+        auto code = ui::Storyboard::named(SIGNUP_CODE_VERIFICATION_NAME)->instantiateViewController(SIGNUP_CODE_VERIFICATION_ID);
+        if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(code)) holder->previousVC = ViewControllerType::login;
+        auto presented = ui::NavigationController::create(code);
+        stack_->present(presented, false);
+        driver_->settle();
+        ASSERT_EQ(stack_->presentedViewController(), presented);
+        if (std::string(how) == "tap") ASSERT_TRUE(driver_->tap("SignUpCodeVerificationBackButton"));
+        else driver_->nativeKeys("Esc");
+        driver_->settle();
+        EXPECT_EQ(stack_->presentedViewController(), nullptr);
+    }
+}
+
 }  // namespace

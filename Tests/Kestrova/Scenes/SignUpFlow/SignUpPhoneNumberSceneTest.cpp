@@ -80,9 +80,9 @@ TEST_F(PhoneScreenTest, BackLooksLikeTheEarlierStepsBackButtonAndGoesBack) {
     auto back = std::dynamic_pointer_cast<ui::Button>(driver_->find("SignUpPhoneNumberBackButton"));
     ASSERT_TRUE(back);
     // The button the bar itself would show for the step below: the same chevron, title, font and size.
-    auto barBack = ui::makeBackButton("Back");
+    auto barBack = ui::makeBackButton("");
     EXPECT_EQ(back->currentImage(), ui::backIndicatorImage());
-    EXPECT_EQ(back->currentTitle(), "Back");
+    EXPECT_EQ(back->currentTitle(), "") << "the chevron alone, as on every step";
     EXPECT_EQ(back->titleLabel()->font(), barBack->titleLabel()->font());
     EXPECT_EQ(back->bounds().size, barBack->bounds().size);
     EXPECT_EQ(stack_->navigationBar()->backButton(), nullptr) << "one back control, not two";

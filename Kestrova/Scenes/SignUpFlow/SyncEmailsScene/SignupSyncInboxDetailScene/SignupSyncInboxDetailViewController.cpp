@@ -15,6 +15,7 @@
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/Storyboard.h"
+#include "Platform/UI/Navigation/BackIndicator.h"
 
 namespace {
 ui::Color inboxTextGrey() { return ui::Color::rgba(0.36212817, 0.36213738, 0.36213243, 1); }
@@ -38,6 +39,7 @@ void SignupSyncInboxDetailViewController::loadView() {
     auto root = syncemails::makeRootView(*this, syncemails::Background::white);
     auto close = syncemails::closeButton("SignupSyncInboxDetailCloseButton", inboxTextGrey(),
                                          platform::bindWeak(this, &SignupSyncInboxDetailViewController::closeButtonTapped));
+    ui::setBackButtonInView(*this, close);  // the bar is hidden: the keyboard's way back presses this
     headerLabel = syncemails::wrappingLabel("SignupSyncInboxDetailHeader");
     descriptionLabel = syncemails::wrappingLabel("SignupSyncInboxDetailDescription");
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{close, headerLabel, descriptionLabel})

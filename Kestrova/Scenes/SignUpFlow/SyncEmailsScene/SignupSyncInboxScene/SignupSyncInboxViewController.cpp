@@ -1,7 +1,10 @@
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SignupSyncInboxScene/SignupSyncInboxViewController.h"
 
 #include "Kestrova/Scenes/ScreenScaffold.h"
+#include "Kestrova/Scenes/SignUpFlow/SignUpVerificationViews.h"
 #include "Kestrova/Scenes/SignUpFlow/SyncEmailsScene/SyncEmailsViews.h"
+#include "Kestrova/UI/Appearance.h"
+#include "Kestrova/UI/Extensions/LabelExtensions.h"
 #include "Kestrova/Core/AccountsInScanning.h"
 #include "Kestrova/UI/ActivityIndicatorView/LoadingIndicator.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
@@ -26,7 +29,8 @@
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
 
-constexpr double sideInset = 32;
+constexpr double sideInset = signupviews::margin;
+constexpr double stepCounterTop = 88;
 ui::Color mainButtonColor() { return ui::Color::rgba(55 / 255.0, 106 / 255.0, 251 / 255.0, 1); }
 ui::Color linkBlue() { return ui::Color::rgba(8 / 255.0, 174 / 255.0, 1.0, 1); }
 
@@ -68,13 +72,11 @@ void SignupSyncInboxViewController::loadView() {
     content->setTranslatesAutoresizingMaskIntoConstraints(false);
     backgroundScrollView->addSubview(content);
 
+    // The last step's counter and heading stand where, and as, those of the steps before it do.
     screenNumber = syncemails::wrappingLabel("SignupSyncInboxScreenNumber");
-    screenNumber->setFont(appFont(DefaultFont::medium, 13));
-    screenNumber->setTextColor(ui::Color::white(1.0, 0.7));
-    screenNumber->setText(localizedString("QK_Signup_Sync_PageCount", "8/8"));
+    setStyleAndText(*screenNumber, ::Appearance::Style::onboardingPage,
+                    localizedString("QK_Signup_Sync_PageCount", "8/8"), 0, ui::Color::white(1.0, 0.7));
     headingText = syncemails::wrappingLabel("SignupSyncInboxHeading");
-    headingText->setFont(appFont(DefaultFont::medium, 28));
-    headingText->setTextColor(ui::Color::whiteColor());
     auto description = syncemails::wrappingLabel("SignupSyncInboxDescription");
     description->setFont(appFont(DefaultFont::regular, 15));
     description->setTextColor(ui::Color::white(1.0, 0.85));
@@ -119,9 +121,9 @@ void SignupSyncInboxViewController::loadView() {
         content->leadingAnchor().constraintEqualTo(backgroundScrollView->leadingAnchor()),
         content->widthAnchor().constraintEqualTo(root->widthAnchor()),
         content->heightAnchor().constraintEqualTo(root->heightAnchor()),
-        screenNumber->topAnchor().constraintEqualTo(content->topAnchor(), 100),
+        screenNumber->topAnchor().constraintEqualTo(content->topAnchor(), stepCounterTop),
         screenNumber->leadingAnchor().constraintEqualTo(content->leadingAnchor(), sideInset),
-        headingText->topAnchor().constraintEqualTo(screenNumber->bottomAnchor(), 10),
+        headingText->topAnchor().constraintEqualTo(screenNumber->topAnchor(), signupviews::titleTopBelowCounter),
         headingText->leadingAnchor().constraintEqualTo(content->leadingAnchor(), sideInset),
         content->trailingAnchor().constraintEqualTo(headingText->trailingAnchor(), sideInset),
         description->topAnchor().constraintEqualTo(headingText->bottomAnchor(), 14),
@@ -155,7 +157,8 @@ void SignupSyncInboxViewController::loadView() {
 void SignupSyncInboxViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     navigationItem().setTitle(std::string());
-    headingText->setText(localizedString("QK_Signup_Sync_Header", "heading"));
+    setStyleAndText(*headingText, ::Appearance::Style::onboardingHeader,
+                    localizedString("QK_Signup_Sync_Header", "heading"), 0, ui::Color::whiteColor());
     learnMore->setTitle(localizedString("QK_Signup_Sync_Learn_More", "learn more"));
 }
 
