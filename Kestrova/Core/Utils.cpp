@@ -5,6 +5,7 @@
 #include "Kestrova/Core/GlobalVariables.h"
 #include "Kestrova/Core/Models/AccountDiscoveryModels.h"
 #include "Platform/Core/Console.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Foundation/ApplicationContext.h"
 #include "Platform/Foundation/JSONParsing.h"
 #include "Platform/Network/URL.h"
@@ -100,11 +101,20 @@ std::string Utils::getAppVersion() {
 
 bool Utils::isPrivacyPolicyModelThere(const AccountModel& account) { return ::isPrivacyPolicyModelThere(account); }
 
-void Utils::callFraudSpecialist(const std::string& supportNumber, const std::optional<std::string>& taggingScreenName) {
+void Utils::callFraudSpecialist(const std::string& supportNumber, const std::optional<std::string>& taggingScreenName,
+                                std::function<void(bool taken)> outcome) {
     auto url = platform::URL::fromString(supportNumber);
-    if (!url || !platform::canOpenURL(url->absoluteString())) return;
+    if (!url || !platform::canOpenURL(url->absoluteString())) {
+        if (outcome) platform::DispatchQueue::main().async([outcome] { outcome(false); });
+        return;
+    }
     GlobalVariables::isUserPromptPresent() = true;
-    if (!platform::openURL(url->absoluteString()) || !taggingScreenName) return;
-    SiteCatalystTaggingHelper::callAdobeTracker(SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
-                                                "Call", {{"prop12", *taggingScreenName}, {"prop13", "Call"}});
+    platform::openURLWithCompletion(url->absoluteString(), [taggingScreenName, outcome](bool taken) {
+        if (taken && taggingScreenName) {
+            SiteCatalystTaggingHelper::callAdobeTracker(
+                SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData, "Call",
+                {{"prop12", *taggingScreenName}, {"prop13", "Call"}});
+        }
+        if (outcome) outcome(taken);
+    });
 }

@@ -4,6 +4,7 @@
 // otherwise; main thread for the package and console ones.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,9 +53,11 @@ public:
 
     // Places a call to a telephone link ("tel:..."): when it parses and the application can open it, marks
     // the system prompt (so no privacy cover hides the call prompt) and opens it; once the system reports the
-    // call placed, a given screen name is tagged with the action "Call". Anything else does nothing. Main thread.
+    // call placed, a given screen name is tagged with the action "Call". Anything else does nothing but tell
+    // `outcome`, which hears, on the main queue, whether a program took the call. Main thread.
     static void callFraudSpecialist(const std::string& supportNumber,
-                                    const std::optional<std::string>& taggingScreenName = std::nullopt);
+                                    const std::optional<std::string>& taggingScreenName = std::nullopt,
+                                    std::function<void(bool taken)> outcome = {});
 
     // True as soon as one domain entry of the account holds retrieved categories.
     static bool isPrivacyPolicyModelThere(const AccountModel& account);

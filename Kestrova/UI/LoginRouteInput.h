@@ -1,12 +1,15 @@
 #pragma once
 // What a route may tell the login screen before showing it: whether it keeps from starting the biometric prompt
 // when it appears (after the user chose to sign out, nothing should ask them to sign straight back in), and whether
-// it shows no way back (at the end of a recovery road). The login screen implements it; openers find that screen
-// through the storyboard registry.
+// it shows no way back (at the end of a recovery road), and the user name to start with (the one a recovery road
+// just found). The login screen implements it; openers find that screen through the storyboard registry.
+
+#include <string>
 
 class LoginRouteInput {
 public:
     virtual ~LoginRouteInput() = default;
     virtual void setShouldntPromptLocalAuth(bool shouldntPrompt) = 0;
     virtual void setHideBackButton(bool hide) = 0;
+    virtual void setUserName(const std::string& userName) = 0;
 };

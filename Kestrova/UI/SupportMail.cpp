@@ -1,5 +1,7 @@
 #include "Kestrova/UI/SupportMail.h"
 
+#include "Kestrova/UI/DesktopHandOff.h"
+
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Kestrova/Core/KestrovaManager.h"
@@ -38,9 +40,11 @@ std::shared_ptr<ui::MailComposeViewController> makeHelpMailComposer(
         delegate);
 }
 
-void closeHelpMail(ui::MailComposeViewController& controller, const std::optional<platform::Error>& error,
+void closeHelpMail(ui::MailComposeViewController& controller, bool sent, const std::optional<platform::Error>& error,
                    std::function<void(const platform::Error&)> onError) {
-    controller.dismiss(true, [error, onError = std::move(onError)] {
+    // The notice waits for the sheet to be gone: the screen it uncovers would otherwise be laid over it.
+    controller.dismiss(true, [sent, recipients = controller.toRecipients(), error, onError = std::move(onError)] {
+        if (sent) handoff::showMailHandedOff(recipients);
         if (error && onError) onError(*error);
     });
 }

@@ -23,6 +23,7 @@ std::shared_ptr<ui::MailComposeViewController> makeSupportMailComposer(
 std::shared_ptr<ui::MailComposeViewController> makeHelpMailComposer(
     const std::shared_ptr<ui::MailComposeViewControllerDelegate>& delegate);
 
-// Closes a finished help mail; once it is gone, an error the composer reported goes to `onError`.
-void closeHelpMail(ui::MailComposeViewController& controller, const std::optional<platform::Error>& error,
+// Closes a finished help mail; once it is gone, an error the composer reported goes to `onError`, and a mail that
+// was sent is named in the hand-off notice.
+void closeHelpMail(ui::MailComposeViewController& controller, bool sent, const std::optional<platform::Error>& error,
                    std::function<void(const platform::Error&)> onError);

@@ -27,4 +27,11 @@ bool openURL(const std::string& url) {
     return open && open(url);
 }
 
+bool openURLWithCompletion(const std::string& url, std::function<void(bool taken)> completion) {
+    const auto& open = installedContext().openURLWithCompletion;
+    if (open) return open(url, std::move(completion));
+    if (completion) completion(false);
+    return false;
+}
+
 }  // namespace platform

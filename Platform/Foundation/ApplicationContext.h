@@ -24,6 +24,7 @@ struct PLATFORM_CORE_API ApplicationContext {
     std::function<ApplicationState()> state;
     std::function<bool(const std::string& url)> canOpenURL;
     std::function<bool(const std::string& url)> openURL;
+    std::function<bool(const std::string& url, std::function<void(bool taken)> completion)> openURLWithCompletion;
 };
 
 // Replaces the answers; an empty function falls back to the default. Main thread only.
@@ -33,5 +34,8 @@ PLATFORM_CORE_API ApplicationState applicationState();
 PLATFORM_CORE_API bool canOpenURL(const std::string& url);
 // True when the link was handed on.
 PLATFORM_CORE_API bool openURL(const std::string& url);
+// The same; the completion then hears, on the main queue, whether a program took the link (false at once, when
+// no link opens in this process).
+PLATFORM_CORE_API bool openURLWithCompletion(const std::string& url, std::function<void(bool taken)> completion);
 
 }  // namespace platform

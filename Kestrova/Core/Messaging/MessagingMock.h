@@ -12,6 +12,7 @@
 // The identity operations live in MessagingMockAuth0.cpp. Main thread only; no locks.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -162,4 +163,7 @@ private:
 
     std::vector<std::shared_ptr<EmailAccount>> emailAccounts_;
     std::vector<std::shared_ptr<EmailAccountScan>> emailAccountScansInProgress_;
+    // The profiles of the members who signed up in this run, by user name: one who signs in again later, after
+    // another has signed up, gets their own name back rather than the sample user's.
+    std::map<std::string, nlohmann::json> runProfiles_;
 };

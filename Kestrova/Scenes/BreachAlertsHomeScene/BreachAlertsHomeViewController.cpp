@@ -1,5 +1,7 @@
 #include "Kestrova/Scenes/BreachAlertsHomeScene/BreachAlertsHomeViewController.h"
 
+#include "Kestrova/UI/DesktopHandOff.h"
+
 #include <limits>
 
 #include "Kestrova/Scenes/BreachAlertsHomeScene/UIComponents/BreachHeaderCell.h"
@@ -169,8 +171,8 @@ void BreachAlertsHomeViewController::callFraudSpecialist() {
     auto page = siteCatalystPageName();
     SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, page,
                                                 {{"prop12", page}, {"prop13", "CallSpecialist"}});
-    Utils::callFraudSpecialist(localizedString("QK_Premium_Support_PhoneNumber"),
-                               std::string(APP_HEADER) + "/BreachAlert/Activity/Overlay/Call");
+    handoff::call(localizedString("QK_Premium_Support_PhoneNumber"),
+                  std::string(APP_HEADER) + "/BreachAlert/Activity/Overlay/Call");
     SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData,
                                                 std::string(APP_HEADER) + "/BreachAlert/Overlay/CallSpecialist",
                                                 SiteCatalystTaggingHelper::ContextData{});

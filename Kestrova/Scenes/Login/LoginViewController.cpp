@@ -25,6 +25,8 @@
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/Storyboard.h"
 
+#include <utility>
+
 namespace {
 std::shared_ptr<ui::Label> headerLabel(const std::string& text, const std::string& identifier) {
     auto label = ui::Label::create(text);
@@ -370,6 +372,8 @@ void LoginViewController::viewWillAppear(bool animated) {
     rememberMeStackTopConstraint->setPriority(250);
     usernameTextField->becomeFirstResponder();
     usernameTextField->setSecureTextEntry(false);
+    if (auto name = std::exchange(prefilledUserName, std::nullopt); name && !name->empty())
+        usernameTextField->setText(*name);
     if (!shouldntPromptLocalAuth) attemptLocalAuth();
 }
 

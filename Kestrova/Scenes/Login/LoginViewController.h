@@ -81,6 +81,9 @@ public:
     bool shouldntPromptLocalAuth = false;
     void setShouldntPromptLocalAuth(bool shouldntPrompt) override { shouldntPromptLocalAuth = shouldntPrompt; }
     void setHideBackButton(bool hide) override { hideBackButton = hide; }
+    // Shown in the user-name field at the next appearance only.
+    std::optional<std::string> prefilledUserName;
+    void setUserName(const std::string& userName) override { prefilledUserName = userName; }
 
     // Life cycle.
     void loadView() override;

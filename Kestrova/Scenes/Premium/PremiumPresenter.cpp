@@ -7,7 +7,12 @@ void PremiumPresenter::presentLayout(bool premium, const std::string& firstName,
     if (!screen) return;
     Premium::ViewModel model;
     model.premium = premium;
-    if (premium) model.greeting = localizedString("QK_Premium_Header_Hi", "Hi message.", firstName);
+    if (premium) {
+        // Without a first name the greeting ends at its word: no space (or comma) is left hanging after it.
+        model.greeting = localizedString("QK_Premium_Header_Hi", "Hi message.", firstName);
+        while (!model.greeting.empty() && (model.greeting.back() == ' ' || model.greeting.back() == ','))
+            model.greeting.pop_back();
+    }
     model.supportAvailable = supportAvailable;
     screen->displayLayout(model);
 }

@@ -1,5 +1,6 @@
 #include "Kestrova/Scenes/Settings/SettingsInteractor.h"
 
+#include "Kestrova/UI/DesktopHandOff.h"
 #include "Kestrova/Scenes/Settings/SettingsPresenter.h"
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Kestrova/UI/SignOutHelper.h"
@@ -32,10 +33,12 @@ std::shared_ptr<ui::MailComposeViewController> SettingsInteractor::configureMail
                                    supportMailBody("", feedbackLineBreaks), platform::strongSelf(this));
 }
 
-void SettingsInteractor::mailComposeControllerDidFinish(ui::MailComposeViewController& controller, Result,
+void SettingsInteractor::mailComposeControllerDidFinish(ui::MailComposeViewController& controller, Result result,
                                                         const std::optional<platform::Error>& error) {
     auto weak = platform::weakSelf(this);
-    controller.dismiss(true, [weak, error] {
+    controller.dismiss(true, [weak, error, sent = result == Result::sent, recipients = controller.toRecipients()] {
+        // Once the sheet is gone, so that the screen it uncovers does not cover the notice.
+        if (sent) handoff::showMailHandedOff(recipients);
         auto self = weak.lock();
         if (self && error && self->presenter) self->presenter->presentMailViewController(*error);
     });

@@ -14,10 +14,10 @@ std::shared_ptr<ui::MailComposeViewController> SupportInteractor::configureMailC
     return makeHelpMailComposer(platform::strongSelf(this));
 }
 
-void SupportInteractor::mailComposeControllerDidFinish(ui::MailComposeViewController& controller, Result,
+void SupportInteractor::mailComposeControllerDidFinish(ui::MailComposeViewController& controller, Result result,
                                                        const std::optional<platform::Error>& error) {
     auto weak = platform::weakSelf(this);
-    closeHelpMail(controller, error, [weak](const platform::Error& failure) {
+    closeHelpMail(controller, result == Result::sent, error, [weak](const platform::Error& failure) {
         auto self = weak.lock();
         if (self && self->presenter) self->presenter->presentMailViewController(failure);
     });

@@ -15,10 +15,10 @@ std::shared_ptr<ui::MailComposeViewController> SupportDetailsInteractor::configu
     return makeHelpMailComposer(platform::strongSelf(this));
 }
 
-void SupportDetailsInteractor::mailComposeControllerDidFinish(ui::MailComposeViewController& controller, Result,
+void SupportDetailsInteractor::mailComposeControllerDidFinish(ui::MailComposeViewController& controller, Result result,
                                                               const std::optional<platform::Error>& error) {
     auto weak = platform::weakSelf(this);
-    closeHelpMail(controller, error, [weak](const platform::Error& failure) {
+    closeHelpMail(controller, result == Result::sent, error, [weak](const platform::Error& failure) {
         auto self = weak.lock();
         if (self && self->presenter) self->presenter->presentMailViewController(failure);
     });

@@ -1,5 +1,7 @@
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
 
+#include "Kestrova/UI/DesktopHandOff.h"
+
 #include <cstdlib>
 
 #include "Kestrova/UI/AppHelper.h"
@@ -84,7 +86,7 @@ std::shared_ptr<ui::Image> settingsImage(bool withAttentionRequired) {
 
 void makeAPhoneCall(ui::ViewController&) {
     // The number lives only in the string table, as a "tel://" address.
-    Utils::callFraudSpecialist(localizedString("QK_Premium_Support_PhoneNumber"));
+    handoff::call(localizedString("QK_Premium_Support_PhoneNumber"));
 }
 
 void navigateToPremiumScene(ui::ViewController& controller) {

@@ -1,6 +1,7 @@
 #include "Platform/UI/App/Application.h"
 
 #include <QDesktopServices>
+#include <QProcess>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
@@ -65,6 +66,9 @@ namespace {
         [] { return Application::shared().applicationState(); },
         [](const std::string& url) { return Application::shared().canOpenURL(url); },
         [](const std::string& url) { return Application::shared().openURL(url); },
+        [](const std::string& url, std::function<void(bool)> completion) {
+            return Application::shared().openURLWithCompletion(url, std::move(completion));
+        },
     });
     return true;
 }();
@@ -187,6 +191,33 @@ bool Application::openURL(const std::string& url) {
     auto loop = platform::RunLoop::current();
     if (loop && loop->isVirtual()) return true;
     return QDesktopServices::openUrl(desktopURL(*parsed));
+}
+
+bool Application::openURLWithCompletion(const std::string& url, std::function<void(bool taken)> completionHandler) {
+    auto answer = [completionHandler](bool taken) {
+        if (completionHandler) platform::DispatchQueue::main().async([completionHandler, taken] { completionHandler(taken); });
+    };
+    auto parsed = openableURL(url);
+    auto loop = platform::RunLoop::current();
+    if (!parsed || opener_ || (loop && loop->isVirtual())) {
+        bool opened = openURL(url);
+        answer(opened);
+        return opened;
+    }
+    openedURLs_.push_back(url);
+    // xdg-open answers by its exit status whether a program took the link; the process object goes once it ends.
+    auto* process = new QProcess();
+    QObject::connect(process, &QProcess::finished, process, [process, answer](int code, QProcess::ExitStatus status) {
+        answer(status == QProcess::NormalExit && code == 0);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, answer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        answer(false);
+        process->deleteLater();
+    });
+    process->start(QStringLiteral("xdg-open"), QStringList{desktopURL(*parsed).toString(QUrl::FullyEncoded)});
+    return true;
 }
 
 std::shared_ptr<View> Application::statusBarView() {

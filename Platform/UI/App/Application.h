@@ -93,6 +93,10 @@ public:
     // the virtual run loop, or by an opener a test installs.
     bool canOpenURL(const std::string& url) const;
     bool openURL(const std::string& url);
+    // The same, and later, on the main queue, whether a program of the desktop took the link: a desktop without a
+    // handler for the scheme starts the hand-off and then refuses it, which the answer above cannot tell. On the
+    // virtual run loop, and with an opener, the answer is the immediate one.
+    bool openURLWithCompletion(const std::string& url, std::function<void(bool taken)> completionHandler);
     void setURLOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
 

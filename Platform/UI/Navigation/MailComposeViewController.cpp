@@ -166,12 +166,23 @@ void MailComposeViewController::viewDidLayoutSubviews() {
 
 void MailComposeViewController::sendTapped() {
     if (finished_) return;
-    if (Application::shared().openURL(mailtoURL())) {
-        finish(MailComposeViewControllerDelegate::Result::sent, std::nullopt);
-    } else {
-        finish(MailComposeViewControllerDelegate::Result::failed,
-               platform::Error{"MFMailComposeErrorDomain", 1, "The message could not be handed to your mail app."});
-    }
+    // The sheet waits for the desktop's answer: a desktop without a mail program takes the link and then drops it,
+    // and the person must hear that the message did not go, and to whom to write instead.
+    finished_ = true;
+    std::string to;
+    for (const auto& recipient : recipients_) to += (to.empty() ? "" : ", ") + recipient;
+    Application::shared().openURLWithCompletion(mailtoURL(), [weak = platform::weakSelf(this), to](bool taken) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (taken) {
+            self->finish(MailComposeViewControllerDelegate::Result::sent, std::nullopt);
+            return;
+        }
+        std::string message = "The message could not be handed to your mail app.";
+        if (!to.empty()) message += " Write to " + to + " from your own mail.";
+        self->finish(MailComposeViewControllerDelegate::Result::failed,
+                     platform::Error{"MFMailComposeErrorDomain", 1, message});
+    });
 }
 
 void MailComposeViewController::cancelTapped() {

@@ -119,6 +119,10 @@ void VisualEffectView::setIntensity(double intensity) {
     intensity_ = clamped;
 }
 
+double VisualEffectView::blurRadius(double strength) {
+    return fullBlurRadius * std::cbrt(std::clamp(strength, 0.0, 1.0));
+}
+
 double VisualEffectView::presentationIntensity() const {
     return std::get<double>(AnimationAccess::presentation(*this, detail::AnimatedProperty::effectStrength));
 }
@@ -135,8 +139,11 @@ Color VisualEffectView::tint(BlurEffect::Style style) {
 void VisualEffectView::draw(GraphicsContext& context, const Rect& rect) {
     double strength = presentationIntensity();
     if (strength <= 0) return;
-    // Part-way blurs are the full effect scaled down: a smaller radius and a thinner wash.
-    blurUnder(*context.impl().painter, rect, fullBlurRadius * strength);
+    // Part-way blurs are the full effect scaled down: a smaller radius and a thinner wash. The phone's blur gains
+    // most of its radius early in its way from none to full (a tenth of the way already smears text and small
+    // shapes beyond reading) while its wash deepens evenly; a radius in step with the strength would leave a
+    // panel held at a few percent as clear as glass.
+    blurUnder(*context.impl().painter, rect, blurRadius(strength));
     Color wash = tint(lastStyle_);
     context.fill(rect, wash.withAlphaComponent(wash.alpha * strength));
 }

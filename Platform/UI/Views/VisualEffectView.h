@@ -44,6 +44,8 @@ public:
 
     // Blur radius in points at full intensity, the same for every style.
     static constexpr double fullBlurRadius = 20;
+    // The radius shown at a strength from 0 to 1: the full radius at 1, most of it already a little way in.
+    static double blurRadius(double strength);
     // The wash laid over the blur at full intensity, which gives each style its light or dark look.
     static Color tint(BlurEffect::Style style);
 

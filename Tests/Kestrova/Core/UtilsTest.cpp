@@ -106,8 +106,11 @@ TEST(Utils, CallingTheSpecialistOpensTheTelephoneLinkAndTagsAPlacedCall) {
         return found;
     };
     GlobalVariables::isUserPromptPresent() = false;
+    int refusals = 0;
     for (const std::string link : {"not a link", "ftp://example.com/x", ""})
-        Utils::callFraudSpecialist(link, "/Kestrova/App/Premium");
+        Utils::callFraudSpecialist(link, "/Kestrova/App/Premium", [&refusals](bool taken) { refusals += taken ? 0 : 1; });
+    testsupport::runLoop().runUntilIdle();
+    EXPECT_EQ(refusals, 3) << "a link nothing can open is reported as not taken, so the person can be told";
     EXPECT_TRUE(application.openedURLs().empty());
     EXPECT_FALSE(GlobalVariables::isUserPromptPresent());
     EXPECT_TRUE(calls().empty());
@@ -129,9 +132,13 @@ TEST(Utils, CallingTheSpecialistOpensTheTelephoneLinkAndTagsAPlacedCall) {
         ui::testing::resetApplication();
         application.setURLOpener([&](const std::string&) { return each.placed; });
         GlobalVariables::isUserPromptPresent() = false;
-        Utils::callFraudSpecialist("tel:5551234567", each.screen);
+        std::optional<bool> heard;
+        Utils::callFraudSpecialist("tel:5551234567", each.screen, [&heard](bool taken) { heard = taken; });
         EXPECT_EQ(application.openedURLs(), std::vector<std::string>{"tel:5551234567"});
         EXPECT_TRUE(GlobalVariables::isUserPromptPresent());
+        EXPECT_FALSE(heard) << "the system answers later, on the main queue";
+        testsupport::runLoop().runUntilIdle();
+        EXPECT_EQ(heard, std::optional<bool>(each.placed)) << "the caller hears whether the call was taken";
         auto tagged = calls();
         ASSERT_EQ(tagged.size(), each.tagged ? 1u : 0u);
         if (!each.tagged) continue;

@@ -158,9 +158,7 @@ TEST_F(RecoveryRoadTest, APersonFindsAForgottenUserNameThroughTheCodeCopiesItAnd
     EXPECT_EQ(ui::Pasteboard::string(), MessagingMock::sampleUserName) << "Copy put the user name on the pasteboard";
     EXPECT_FALSE(road.driver().find("LoginBackButton")) << "the login screen after the road has no way back into it";
 
-    // The copied name, pasted, logs in.
-    ASSERT_TRUE(road.tap("LoginUsernameField"));
-    ASSERT_TRUE(road.driver().paste(ui::Pasteboard::string().value_or("")));
+    // Done filled in the found name; the password logs in.
     EXPECT_EQ(road.driver().text("LoginUsernameField"), MessagingMock::sampleUserName);
     ASSERT_TRUE(road.typeInto("LoginPasswordField", password));
     road.driver().settle();

@@ -69,6 +69,46 @@ inline bool launch(const std::vector<std::string>& arguments) {
     return kestrovaMain(arguments, testsupport::runLoop()) == 0;
 }
 
+// A picture kept of one screen, under the screen's name.
+struct Shot {
+    std::string screen;
+    std::filesystem::path path;
+};
+
+// One picture of every shot in order, in rows, each under its name: a contact sheet to judge many screens at once.
+inline bool writeContactSheet(const std::vector<Shot>& shots, const std::filesystem::path& path, int columns = 6) {
+    if (shots.empty()) return false;
+    constexpr double thumbWidth = 187.5, margin = 16, caption = 28;
+    std::vector<std::shared_ptr<ui::Image>> images;
+    double thumbHeight = 0;
+    for (const auto& shot : shots) {
+        auto image = ui::Image::fromFile(shot.path);
+        if (!image) return false;
+        thumbHeight = std::max(thumbHeight, thumbWidth * image->size().height / image->size().width);
+        images.push_back(std::move(image));
+    }
+    const int rows = static_cast<int>((images.size() + columns - 1) / columns);
+    const ui::Size sheet{margin + columns * (thumbWidth + margin),
+                         margin + rows * (thumbHeight + caption + margin)};
+    ui::ImageRenderer renderer(sheet, 2.0, true);
+    auto image = renderer.image([&](ui::GraphicsContext& context) {
+        context.fill(ui::Rect{{0, 0}, sheet}, ui::Color::white(0.93));
+        const auto font = ui::Font::systemFont(12, ui::Font::Weight::semibold);
+        for (std::size_t index = 0; index < images.size(); ++index) {
+            const double x = margin + static_cast<double>(index % columns) * (thumbWidth + margin);
+            const double y = margin + static_cast<double>(index / columns) * (thumbHeight + caption + margin);
+            const double height = thumbWidth * images[index]->size().height / images[index]->size().width;
+            const ui::Rect frame{{x, y}, {thumbWidth, height}};
+            context.fill(frame.insetBy(-1, -1), ui::Color::white(0.75));
+            context.drawImage(*images[index], frame);
+            context.drawText(std::to_string(index + 1) + ". " + shots[index].screen, ui::Rect{{x, y + thumbHeight + 6}, {thumbWidth, caption}},
+                             font, ui::Color::white(0.2), ui::TextAlignment::center, 1,
+                             ui::LineBreakMode::byTruncatingTail);
+        }
+    });
+    return image && image->writePNG(path);
+}
+
 class Road {
 public:
     // Screens are kept under `folder` (emptied first), one PNG each, numbered in road order.
@@ -156,44 +196,12 @@ public:
         if (onScreen) onScreen(screen);
         return true;
     }
-    struct Shot {
-        std::string screen;
-        std::filesystem::path path;
-    };
+    using Shot = road::Shot;
     const std::vector<Shot>& shots() const { return shots_; }
 
     // One picture of every screen in road order, in rows, each under its name.
     bool writeContactSheet(const std::filesystem::path& path, int columns = 6) const {
-        if (shots_.empty()) return false;
-        constexpr double thumbWidth = 187.5, margin = 16, caption = 28;
-        std::vector<std::shared_ptr<ui::Image>> images;
-        double thumbHeight = 0;
-        for (const auto& shot : shots_) {
-            auto image = ui::Image::fromFile(shot.path);
-            if (!image) return false;
-            thumbHeight = std::max(thumbHeight, thumbWidth * image->size().height / image->size().width);
-            images.push_back(std::move(image));
-        }
-        const int rows = static_cast<int>((images.size() + columns - 1) / columns);
-        const ui::Size sheet{margin + columns * (thumbWidth + margin),
-                             margin + rows * (thumbHeight + caption + margin)};
-        ui::ImageRenderer renderer(sheet, 2.0, true);
-        auto image = renderer.image([&](ui::GraphicsContext& context) {
-            context.fill(ui::Rect{{0, 0}, sheet}, ui::Color::white(0.93));
-            const auto font = ui::Font::systemFont(12, ui::Font::Weight::semibold);
-            for (std::size_t index = 0; index < images.size(); ++index) {
-                const double x = margin + static_cast<double>(index % columns) * (thumbWidth + margin);
-                const double y = margin + static_cast<double>(index / columns) * (thumbHeight + caption + margin);
-                const double height = thumbWidth * images[index]->size().height / images[index]->size().width;
-                const ui::Rect frame{{x, y}, {thumbWidth, height}};
-                context.fill(frame.insetBy(-1, -1), ui::Color::white(0.75));
-                context.drawImage(*images[index], frame);
-                context.drawText(std::to_string(index + 1) + ". " + shots_[index].screen, ui::Rect{{x, y + thumbHeight + 6}, {thumbWidth, caption}},
-                                 font, ui::Color::white(0.2), ui::TextAlignment::center, 1,
-                                 ui::LineBreakMode::byTruncatingTail);
-            }
-        });
-        return image && image->writePNG(path);
+        return road::writeContactSheet(shots_, path, columns);
     }
 
 private:

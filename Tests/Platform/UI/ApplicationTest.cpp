@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Text/TextField.h"
@@ -53,6 +54,33 @@ TEST(Application, OpensOnlyWellFormedUrlsAndRecordsThemInTests) {
     EXPECT_FALSE(app.openURL("not a url"));
     EXPECT_FALSE(app.openURL("javascript:alert(1)"));
     EXPECT_EQ(app.openedURLs(), std::vector<std::string>{"https://example.com/privacy"});
+}
+
+// The caller of a hand-off hears later, on the main queue, whether a program took the link: the refusal of a
+// desktop without a handler, not only a link that never started.
+TEST(Application, AHandOffTellsItsCallerWhetherAProgramTookTheLink) {
+    auto& app = Application::shared();
+    struct Case {
+        const char* url;
+        bool openerTakes;  // the desktop's answer, as the test's opener gives it
+        bool taken;
+    };
+    const Case cases[] = {
+        {"tel://18005550100", true, true},
+        {"mailto:help@example.com", false, false},
+        {"not a url", true, false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.url);
+        ui::testing::resetApplication();
+        app.setURLOpener([&](const std::string&) { return each.openerTakes; });
+        std::optional<bool> heard;
+        EXPECT_EQ(app.openURLWithCompletion(each.url, [&heard](bool taken) { heard = taken; }), each.taken);
+        EXPECT_FALSE(heard) << "the answer never comes inside the call";
+        platform::testing::VirtualRunLoop::shared().runUntilIdle();
+        EXPECT_EQ(heard, std::optional<bool>(each.taken));
+    }
+    app.setURLOpener(nullptr);
 }
 
 // Links are read as the phone's parser reads them, a scheme and then the rest: a number with its leading "+"

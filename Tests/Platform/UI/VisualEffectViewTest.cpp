@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Platform/UI/Views/VisualEffectView.h"
@@ -36,6 +38,37 @@ struct BlurScreen {
 
 double brightness(const Image& image, int x, int y = 100) { return image.pixelColor(x, y).green; }
 }  // namespace
+
+// A panel held at a few percent of the blur (the footprint's account list stands at 8 %) still reads as frosted:
+// thin bright strokes behind it, like a sphere's labels and markers, are smeared to a faint even glow.
+TEST(VisualEffectView, AFewPercentOfTheBlurStillSmearsThinStrokesBehindIt) {
+    auto controller = ViewController::create();
+    auto driver = ui::testing::UITestDriver::show(controller);
+    testsupport::TemporaryFolder folder;
+    auto root = controller->view();
+    root->setBackgroundColor(Color::blackColor());
+    for (int stroke = 0; stroke < 20; ++stroke) {
+        auto line = View::create({20.0 + 8.0 * stroke, 0, 2, 200});
+        line->setBackgroundColor(Color::whiteColor());
+        root->addSubview(line);
+    }
+    auto blur = VisualEffectView::create(BlurEffect{BlurEffect::Style::light}, {0, 0, 200, 200});
+    blur->setIntensity(0.08);
+    root->addSubview(blur);
+    driver.settle();
+    auto path = folder.path() / "strokes.png";
+    ASSERT_TRUE(driver.grab(path, 1));
+    auto image = Image::fromFile(path);
+    ASSERT_TRUE(image);
+    double darkest = 1, brightest = 0;
+    for (int x = 60; x < 140; ++x) {
+        darkest = std::min(darkest, brightness(*image, x));
+        brightest = std::max(brightest, brightness(*image, x));
+    }
+    EXPECT_LT(brightest - darkest, 0.1) << "the strokes behind still show through the blur";
+    EXPECT_GT(VisualEffectView::blurRadius(0.08), VisualEffectView::fullBlurRadius / 3);
+    EXPECT_DOUBLE_EQ(VisualEffectView::blurRadius(1), VisualEffectView::fullBlurRadius);
+}
 
 TEST(VisualEffectView, BlursWhatLiesBehindItWithinItsFrameOnlyAndMoreAtHigherIntensity) {
     BlurScreen s;

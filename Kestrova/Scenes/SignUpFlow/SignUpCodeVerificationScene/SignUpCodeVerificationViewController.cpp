@@ -17,6 +17,9 @@
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 using namespace signupviews;
 constexpr double fieldWidth = 40;
@@ -233,20 +236,32 @@ bool SignUpCodeVerificationViewController::textFieldShouldChangeCharactersIn(ui:
                                                                               const std::string& replacement) {
     if (replacement == " ") return false;
     if (!Validator::isNumericCharacters(replacement)) return false;
-    if (replacement.empty()) return true;
-    field.setText(replacement);
+    if (replacement.empty()) {
+        // A backspace in a field that only looks empty is meant for the digit before it, which goes with the focus.
+        backspaceInEmptyField = field.text().empty() || field.text() == placeholderText;
+        return true;
+    }
     int index = indexOf(field);
-    if (index >= 0 && index + 1 < static_cast<int>(codeFields.size()))
-        codeFields[static_cast<std::size_t>(index) + 1]->becomeFirstResponder();
+    if (index < 0) return false;
+    // A pasted code is spread one digit a field from this one on, as a person reads it; a run longer than a code
+    // is no code and changes nothing. One typed digit is the same rule for one field.
+    if (replacement.size() > codeFields.size()) return false;
+    auto last = std::min(codeFields.size(), static_cast<std::size_t>(index) + replacement.size());
+    for (auto at = static_cast<std::size_t>(index); at < last; ++at)
+        codeFields[at]->setText(replacement.substr(at - static_cast<std::size_t>(index), 1));
+    codeFields[std::min(last, codeFields.size() - 1)]->becomeFirstResponder();
     enableBottomButton();
     return false;
 }
 
 bool SignUpCodeVerificationViewController::codeFieldDidChange(ui::TextField& codeField) {
+    bool clearPrevious = std::exchange(backspaceInEmptyField, false);
     if (!codeField.text().empty()) return false;
     int index = indexOf(codeField);
     if (index <= 0) return false;
-    codeFields[static_cast<std::size_t>(index - 1)]->becomeFirstResponder();
+    auto& previous = codeFields[static_cast<std::size_t>(index - 1)];
+    if (clearPrevious) previous->setText("");
+    previous->becomeFirstResponder();
     return true;
 }
 

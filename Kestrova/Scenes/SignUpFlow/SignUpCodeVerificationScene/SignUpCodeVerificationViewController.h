@@ -3,8 +3,8 @@
 // screen serves the sign-up, forgot-password, forgot-user-name and login flows, told apart by `previousVC`, which
 // the opener sets before the push. Six one-digit fields keep the platform's code-entry order: a field that starts
 // editing empty holds a zero-width space so that a backspace in a field that looks empty still moves the focus
-// back; a digit (or a pasted run of digits) replaces the field's text and moves the focus on; Next is enabled only
-// by the entry that leaves all six fields filled. Next, the resend control and the outcomes of each flow are in
+// back and clears the digit there; a digit replaces the field's text and moves the focus on, and a pasted code is
+// spread over the fields from the focused one; Next is enabled only by the entry that leaves all six fields filled. Next, the resend control and the outcomes of each flow are in
 // SignUpCodeVerificationViewControllerActions.cpp. Main thread only.
 
 #include <array>
@@ -58,6 +58,8 @@ public:
 
     std::optional<ForgotPasswordRequest> forgotPasswordRequestModel;
     bool initialCellTap = false;
+    // The deletion under way started in a field that looked empty.
+    bool backspaceInEmptyField = false;
 
     void loadView() override;
     void viewDidLoad() override;

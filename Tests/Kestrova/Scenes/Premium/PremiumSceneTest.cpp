@@ -13,12 +13,14 @@
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/Core/GlobalVariables.h"
 #include "Kestrova/UI/CustomActionSheetController/CustomActionSheetController.h"
+#include "Kestrova/UI/DesktopHandOff.h"
 #include "Kestrova/Core/KestrovaManager.h"
 #include "Kestrova/Core/Messaging/Messaging.h"
 #include "Kestrova/Core/Messaging/MessagingMock.h"
 #include "Kestrova/Core/Models/LegalPolicesResponseModel.h"
 #include "Platform/Time/Testing/ScopedDeviceTimeZone.h"
 #include "Platform/UI/App/Application.h"
+#include "Platform/UI/App/Pasteboard.h"
 #include "Platform/UI/Views/Button.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Views/ImageView.h"
@@ -193,6 +195,27 @@ TEST_F(PremiumScreenTest, TheDetailsOpenAndCloseWithTheirTitleAndReportEachTap) 
     EXPECT_EQ(tag(taps[1], "prop13"), "Show Details");
 }
 
+// The details control stands where the page's night blue fades into its near-white: its title must still read there,
+// open or closed.
+TEST_F(PremiumScreenTest, TheDetailsTitleReadsAgainstTheFadeBehindIt) {
+    show();
+    driver_->advance(0.25);
+    for (const char* title : {"Show Details", "Hide Details"}) {
+        SCOPED_TRACE(title);
+        scrollToTop();
+        auto control = driver_->find("PremiumShowDetailsButton");
+        ASSERT_TRUE(control);
+        EXPECT_EQ(text("PremiumShowDetailsButton"), title);
+        // From a little left of the title, where only the page shows, to its end.
+        const auto frame = control->convertRectTo(control->bounds(), nullptr);
+        const ui::Rect region{{frame.minX() - 10, frame.minY()}, {frame.width() + 10, frame.height()}};
+        EXPECT_GE(testsupport::textContrast(*driver_->window()->snapshot(), region), 4.5);
+        grab(std::string("details-control-") + (title[0] == 'S' ? "closed" : "open"));
+        ASSERT_TRUE(driver_->tap("PremiumShowDetailsButton"));
+        driver_->settle();
+    }
+}
+
 TEST_F(PremiumScreenTest, NotNowClosesTheSheetWithoutARequest) {
     auto recording = std::make_shared<RecordingMessaging>();
     testing::setMessagingInstance(recording);
@@ -257,7 +280,7 @@ TEST_F(PremiumScreenTest, TheUpgradeOpensTheWelcomePagesAtOnceAndMakesTheUserPre
     EXPECT_TRUE(tabBarShown()) << "the tab bar is back once the pages close";
     EXPECT_EQ(text("PremiumStartTrialButton"), "Call Member Support");
     EXPECT_EQ(text("PremiumBodyTitle"), "Common Topics");
-    EXPECT_EQ(text("PremiumHeaderTitle"), "Hi, Anna");
+    EXPECT_EQ(text("PremiumHeaderTitle"), "Hi Anna");
     EXPECT_FALSE(visible("PremiumShowDetailsButton"));
     EXPECT_FALSE(visible("PremiumDetailsArrow"));
     EXPECT_EQ(found<ui::View>("PremiumDetails")->frame().height(), 0) << "accepting closed the open details";
@@ -312,12 +335,32 @@ TEST_F(PremiumScreenTest, AMemberCallsSupportAndSeesTheTopicsWithTintedIcons) {
     EXPECT_EQ(ui::Application::shared().openedURLs().back(), "tel://18005550199");
     EXPECT_TRUE(GlobalVariables::isUserPromptPresent());
     EXPECT_FALSE(driver_->presentedViewController()) << "a member is not offered the trial";
+    EXPECT_EQ(text("HandOffNoticeText"), "Your phone app is calling 18005550199") << "the call handed on is named";
+    grab("member-call-handed-off");
+    driver_->advance(handoff::noticeDuration);
+    EXPECT_FALSE(driver_->find("HandOffNotice")) << "the notice goes by itself";
+
+    // A desktop with nothing to take the call: the number is shown, to copy and call from elsewhere.
+    ui::Application::shared().setURLOpener([](const std::string&) { return false; });
+    ASSERT_TRUE(driver_->tap("PremiumStartTrialButton"));
+    driver_->settle();
+    ui::Application::shared().setURLOpener(nullptr);
+    auto alert = driver_->alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->alertTitle(), "No app took the call");
+    EXPECT_EQ(alert->message(), "Call 18005550199 from your phone.");
+    EXPECT_FALSE(driver_->find("HandOffNotice"));
+    grab("member-call-refused");
+    ASSERT_TRUE(driver_->tapAlertAction("Copy Number"));
+    driver_->settle();
+    EXPECT_EQ(ui::Pasteboard::string(), "18005550199");
+    EXPECT_EQ(hitsNamed("action", "LoadCall").size(), 2u);
 }
 
 TEST_F(PremiumScreenTest, AMemberWhoIsNoLongerOneGetsTheOfferBackOnAFreshView) {
     AccountManager::sharedInstance().setIsPremiumUser(true);
     show();
-    ASSERT_EQ(text("PremiumHeaderTitle"), "Hi, Anna");
+    ASSERT_EQ(text("PremiumHeaderTitle"), "Hi Anna");
     AccountManager::sharedInstance().setIsPremiumUser(false);
     revisit();
     EXPECT_EQ(text("PremiumStartTrialButton"), "Start Free Trial");
@@ -410,11 +453,14 @@ TEST_F(PremiumScreenTest, TheSupportPictureFollowsNewYorkHoursWithStrictBounds) 
     grab("premium-after-hours");
 }
 
-TEST_F(PremiumScreenTest, WithoutAFirstNameTheGreetingIsLeftEmptyAndSettingsOpenFromTheRoot) {
+TEST_F(PremiumScreenTest, WithoutAFirstNameTheGreetingEndsAtItsWordAndSettingsOpenFromTheRoot) {
     signIn("anna@gmail.com", std::nullopt);
     AccountManager::sharedInstance().setIsPremiumUser(true);
     show();
-    EXPECT_EQ(text("PremiumHeaderTitle"), "Hi, ");
+    EXPECT_EQ(text("PremiumHeaderTitle"), "Hi") << "nothing is left hanging after the greeting";
+    // The hours stay whole on one line ("10" never apart from "PM").
+    EXPECT_EQ(text("PremiumHeaderHelp"), "We're here for you daily, 7\u00a0AM\u00a0\u2060\u2013\u2060\u00a010\u00a0PM\u00a0ET");
+    grab("member-without-name");
     ASSERT_TRUE(driver_->tap("PremiumSettingsButton"));
     driver_->settle();
     EXPECT_EQ(stack()->topViewController()->className(), "SettingsViewController");

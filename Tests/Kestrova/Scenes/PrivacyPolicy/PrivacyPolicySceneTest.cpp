@@ -105,30 +105,7 @@ TEST_F(PrivacyPolicyScreenTest, ThePageGreetsTheUserAndShowsTheSummaryAndTheDown
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("PrivacyPolicy", "full-policy")));
 }
 
-// How much the text of the region stands out from the page behind it: for each row of pixels that shows text, the
-// contrast ratio (1 to 21) of its most contrasting pixel to the page at the row's left edge, inside the document's
-// margin; the median of the rows, so that a link or two in a light colour do not speak for the whole text.
-double textContrast(const ui::Image& image, const ui::Rect& region) {
-    auto luminance = [](const ui::Color& c) {
-        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
-    };
-    const double scale = image.pixelWidth() / image.size().width;
-    std::vector<double> rows;
-    for (int y = static_cast<int>(region.minY() * scale); y < static_cast<int>(region.maxY() * scale); ++y) {
-        const double page = luminance(image.pixelColor(static_cast<int>((region.minX() + 4) * scale), y));
-        double best = 1;
-        for (int x = static_cast<int>(region.minX() * scale); x < static_cast<int>(region.maxX() * scale); ++x) {
-            const double shown = luminance(image.pixelColor(x, y));
-            best = std::max(best, (std::max(shown, page) + 0.05) / (std::min(shown, page) + 0.05));
-        }
-        // A row of the gradient alone differs from its own edge by next to nothing.
-        if (best > 1.15) rows.push_back(best);
-    }
-    if (rows.empty()) return 1;
-    std::nth_element(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(rows.size() / 2), rows.end());
-    return rows[rows.size() / 2];
-}
+using testsupport::textContrast;
 
 // The documents are written for a white page, in dark colours of their own; on this page's blue the full policy
 // must still read.

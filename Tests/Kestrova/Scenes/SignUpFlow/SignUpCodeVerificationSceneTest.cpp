@@ -91,17 +91,45 @@ TEST_F(CodeScreenTest, DigitsBackspaceAndPasteMoveThroughTheSixFieldsInOrder) {
     EXPECT_EQ(focusedCodeField(), 4);
     EXPECT_EQ(codeTexts(), "1|2|3|4|.|.");
 
-    // A pasted code lands whole in the focused field and moves the focus on; Next waits for the other fields.
-    ASSERT_TRUE(driver_->tap(codeField(1)));
-    codeField(1)->setSelectedRange({0, 1});
-    ui::Pasteboard::setString("480917");
-    codeField(1)->paste();
+    // A backspace in a box that looks empty takes the digit before it away with the focus, as the eye expects.
+    typeDigits("4");
+    EXPECT_EQ(codeTexts(), "1|2|3|4|_|.");
+    driver_->pressBackspace();
     driver_->runUntilIdle();
-    EXPECT_EQ(codeField(1)->text(), "480917");
-    EXPECT_EQ(focusedCodeField(), 2);
-    ui::Pasteboard::setString("48 09");
-    codeField(2)->paste();
-    EXPECT_EQ(codeField(2)->text(), "2") << "a paste holding a non-digit is refused whole";
+    EXPECT_EQ(focusedCodeField(), 4);
+    EXPECT_EQ(codeTexts(), "1|2|3|_|.|.") << "the fourth digit is cleared, not left showing";
+    driver_->pressBackspace();
+    driver_->runUntilIdle();
+    EXPECT_EQ(codeTexts(), "1|2|_|.|.|.");
+    EXPECT_FALSE(nextEnabled());
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "backspace-clears")));
+}
+
+TEST_F(CodeScreenTest, APastedCodeIsSpreadOverTheBoxesFromTheFocusedOne) {
+    openCode(ViewControllerType::signUp);
+    // Ctrl+V: the whole code from the first box fills all six and Next can be tapped at once.
+    driver_->paste("480917");
+    EXPECT_EQ(codeTexts(), "4|8|0|9|1|7");
+    EXPECT_EQ(focusedCodeField(), 6);
+    EXPECT_TRUE(nextEnabled());
+    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "pasted")));
+
+    // The platform's paste from a later box: the digits go from there on, and what does not fit is dropped.
+    ASSERT_TRUE(driver_->tap(codeField(3)));
+    codeField(3)->setSelectedRange({0, 1});
+    ui::Pasteboard::setString("55");
+    codeField(3)->paste();
+    driver_->runUntilIdle();
+    EXPECT_EQ(codeTexts(), "4|8|5|5|1|7");
+    EXPECT_EQ(focusedCodeField(), 5);
+    driver_->paste("2468");
+    EXPECT_EQ(codeTexts(), "4|8|5|5|2|4") << "two boxes were left for four digits";
+    EXPECT_EQ(focusedCodeField(), 6);
+
+    for (const auto* refused : {"48 09", "1234567", "12a"}) {
+        driver_->paste(refused);
+        EXPECT_EQ(codeTexts(), "4|8|5|5|2|4") << refused << " is no code and changes nothing";
+    }
 }
 
 TEST_F(CodeScreenTest, TheAcceptedSignUpCodeLogsTheNewUserInAndOpensInboxSync) {

@@ -192,6 +192,8 @@ TEST_F(SupportScreenTest, AWrittenHelpMailIsHandedOnWholeAndARefusalIsShown) {
     ASSERT_TRUE(driver_->tap("MailComposeSendButton"));
     driver_->settle();
     EXPECT_FALSE(driver_->presentedViewController()) << "a mail handed on closes the sheet with no alert";
+    EXPECT_EQ(driver_->text("HandOffNoticeText"), std::string("Your mail app has your message to ") + SUPPORT_EMAIL_ADDRESS)
+        << "the person sees where the mail went";
     auto mail = handler.last();
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->recipients, std::vector<std::string>{SUPPORT_EMAIL_ADDRESS});
@@ -214,7 +216,10 @@ TEST_F(SupportScreenTest, AWrittenHelpMailIsHandedOnWholeAndARefusalIsShown) {
     driver_->settle();
     ui::Application::shared().setURLOpener(nullptr);
     ASSERT_TRUE(driver_->alert()) << "the person learns that the mail did not go";
-    EXPECT_EQ(driver_->alert()->message(), std::optional<std::string>("The message could not be handed to your mail app."));
+    EXPECT_EQ(driver_->alert()->message(),
+              std::optional<std::string>(std::string("The message could not be handed to your mail app. Write to ") +
+                                         SUPPORT_EMAIL_ADDRESS + " from your own mail."))
+        << "the alert names the address to write to instead";
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Support", "support-mail-refused")));
     ASSERT_TRUE(driver_->tapAlertAction("Ok"));
     EXPECT_EQ(stack_->viewControllers().back()->className(), "SupportDetailsViewController");

@@ -1,5 +1,7 @@
 #include "Kestrova/Scenes/LearningCenterFlow/LearningCenterTrackDetailsScene/UIComponents/PremiumTaviComponentTableViewCell.h"
 
+#include "Kestrova/UI/DesktopHandOff.h"
+
 #include <algorithm>
 
 #include "Kestrova/UI/Appearance.h"
@@ -43,7 +45,7 @@ void PremiumTaviComponentTableViewCell::callButtonTapped() {
 }
 
 void PremiumTaviComponentTableViewCell::makeAPhoneCall(const std::string& phone) {
-    Utils::callFraudSpecialist("tel://" + phone);
+    handoff::call("tel://" + phone);
 }
 
 ui::Size PremiumTaviComponentTableViewCell::sizeThatFits(ui::Size size) const {
