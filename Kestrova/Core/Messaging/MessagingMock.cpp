@@ -354,12 +354,7 @@ void MessagingMock::answer(MessagingCall<messaging::userInfoGet> call) {
                                {"firstname", record->firstName.value_or("")},
                                {"lastname", record->lastName.value_or("")}};
         if (record->mobileNumber) info["phonenumber"] = record->getFormattedMobileNumber(*record->mobileNumber);
-        runProfiles_.insert_or_assign(*record->userName, info);
         return answerWithJSON(call, std::move(info), true);
-    }
-    if (KestrovaManager::user()) {
-        if (auto known = runProfiles_.find(KestrovaManager::user()->username); known != runProfiles_.end())
-            return answerWithJSON(call, known->second, true);
     }
     nlohmann::json info = {{"username", sampleUserName},
                            {"email", "mock.sampleuser@gmail.com"},

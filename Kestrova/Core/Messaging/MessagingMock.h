@@ -12,7 +12,6 @@
 // The identity operations live in MessagingMockAuth0.cpp. Main thread only; no locks.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -163,7 +162,4 @@ private:
 
     std::vector<std::shared_ptr<EmailAccount>> emailAccounts_;
     std::vector<std::shared_ptr<EmailAccountScan>> emailAccountScansInProgress_;
-    // The profiles of the members who signed up in this run, by user name: one who signs in again later, after
-    // another has signed up, gets their own name back rather than the sample user's.
-    std::map<std::string, nlohmann::json> runProfiles_;
 };

@@ -793,23 +793,6 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
     EXPECT_EQ(member.phoneNumber, "+15556664444");
     KestrovaManager::user() = User("", "", "", "Ann", "Road", "ann@gmail.com", "", "ann.road");
     EXPECT_EQ(profile().username, MessagingMock::sampleUserName);
-
-    // Within the run the mock keeps its members: after a second sign-up replaced the record, the first member
-    // signing in again (as the login leaves them: a user of the typed name only) is still Jane, not the sample.
-    auto second = RegistrationWSModel::create();
-    second->userName = "ann.road";
-    second->email = "ann@gmail.com";
-    second->firstName = "Ann";
-    KestrovaManager::registrationWSModel() = second;
-    EXPECT_EQ(profile().firstname, "Ann");
-    KestrovaManager::user() = User("jane_roadway7");
-    auto again = profile();
-    EXPECT_EQ(again.firstname, "Jane");
-    EXPECT_EQ(again.email(), "jane.roadway@gmail.com");
-    auto fresh = run(*MessagingMock::create(), [](auto& m, auto s, auto e) { m.userInfoGet(s, e); });
-    ASSERT_TRUE(fresh.as<User>());
-    EXPECT_EQ(fresh.as<User>()->username, MessagingMock::sampleUserName)
-        << "a new mock, as at the next launch, knows only the sample";
 }
 
 // The footprint the app shows when it runs as a program: every account and breach reads as the app's records,
