@@ -14,7 +14,6 @@
 #include "Platform/UI/Navigation/BarItems.h"
 #include "Platform/UI/App/Pasteboard.h"
 #include "Platform/UI/Navigation/Storyboard.h"
-#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Core/BindWeak.h"
 
 namespace {
@@ -46,9 +45,7 @@ void ForgotUserNameViewController::loadView() {
     auto copy = recovery::choiceButton(localizedString("QK_Copy_Username", "Copy username"), "ForgotUserNameCopyButton");
     copy->addAction(ui::ControlEvent::touchUpInside,
                     platform::bindWeak(this, &ForgotUserNameViewController::copyToClipboardButtonPressed));
-    copiedLabel = recovery::bodyText(localizedString("QK_Username_Copied", "Username copied"), "ForgotUserNameCopiedLabel");
-    copiedLabel->setHidden(true);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{title, userNameLabel, copy, copiedLabel})
+    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{title, userNameLabel, copy})
         root->addSubview(view);
     for (const auto& constraint : {
              title->topAnchor().constraintEqualTo(root->topAnchor(), 96),
@@ -61,9 +58,6 @@ void ForgotUserNameViewController::loadView() {
              copy->leadingAnchor().constraintEqualTo(title->leadingAnchor()),
              copy->trailingAnchor().constraintEqualTo(title->trailingAnchor()),
              copy->heightAnchor().constraintEqualToConstant(52),
-             copiedLabel->topAnchor().constraintEqualTo(copy->bottomAnchor(), 16),
-             copiedLabel->leadingAnchor().constraintEqualTo(title->leadingAnchor()),
-             copiedLabel->trailingAnchor().constraintEqualTo(title->trailingAnchor()),
          }) {
         constraint->setActive(true);
     }
@@ -96,19 +90,9 @@ void ForgotUserNameViewController::copyToClipboardButtonPressed() {
                                                  {"prop13", "CopyUsernameToClipboard"}});
     if (userName.empty()) {
         ui::Pasteboard::clear();
-        return;
+    } else {
+        ui::Pasteboard::setString(userName);
     }
-    ui::Pasteboard::setString(userName);
-    // A copy leaves nothing to see on the screen itself; without a word the person cannot tell it worked.
-    copiedLabel->setHidden(false);
-    platform::DispatchQueue::main().asyncAfter(copiedNoticeDuration,
-                                               [weak = platform::weakSelf(this), copy = ++copies_] {
-                                                   if (auto self = weak.lock()) self->hideCopiedNotice(copy);
-                                               });
-}
-
-void ForgotUserNameViewController::hideCopiedNotice(int copy) {
-    if (copy == copies_) copiedLabel->setHidden(true);
 }
 
 void ForgotUserNameViewController::doneButtonPressed() {

@@ -1,7 +1,8 @@
 #pragma once
 // The end of the forgot-user-name road: the user name that the identity service returned for the verified phone
-// number, in a sentence, with a button that copies it to the pasteboard (a line under it confirms the copy for a
-// moment) and a Done item that opens the login screen with the name filled in. The opener sets `userName` (through FoundUserNameHolder) before the screen is shown. Main thread only.
+// number, in a sentence, with a button that copies it to the pasteboard (quietly: nothing confirms the copy) and a
+// Done item that opens the login screen with the name filled in. The opener sets `userName` (through
+// FoundUserNameHolder) before the screen is shown. Main thread only.
 
 #include <memory>
 #include <string>
@@ -23,9 +24,6 @@ public:
 
     // Outlet: the sentence with the user name.
     std::shared_ptr<ui::Label> userNameLabel;
-    // The confirmation under the copy button, shown for `copiedNoticeDuration` after each copy.
-    std::shared_ptr<ui::Label> copiedLabel;
-    static constexpr double copiedNoticeDuration = 2.5;
 
     std::shared_ptr<ForgotUserNameBusinessLogic> interactor;
     std::shared_ptr<ForgotUserNameRouter> router;
@@ -46,7 +44,4 @@ protected:
 
 private:
     void setup();
-    void hideCopiedNotice(int copy);
-    // Counts the copies, so that only the last one's timer hides the notice.
-    int copies_ = 0;
 };

@@ -91,10 +91,8 @@ std::shared_ptr<PremiumHeaderView> PremiumHeaderView::loadFromNib() {
 
 void PremiumHeaderView::setPremiumHeader(const std::string& greeting, bool supportAvailable) {
     setStyleAndText(*mainHeaderLabel, Appearance::Style::corvaneTitle2, greeting, 0.4, palette::t3());
-    // The hours are what a member looks for here: the caption style's ten bold points were too small to read on
-    // the night blue, so the line takes the footnote's size at the caption's colour.
-    setStyleAndText(*mainHeaderHelpLabel, Appearance::Style::corvaneFootnote,
-                    localizedString("QK_Premium_Support_We're_Available"), 0.2,
+    setStyleAndText(*mainHeaderHelpLabel, Appearance::Style::corvaneCaption1,
+                    localizedString("QK_Premium_Support_We're_Available"), 0.5,
                     ui::Color::rgba(190 / 255.0, 193 / 255.0, 218 / 255.0));
     headerImageView->setImage(ui::Image::named(supportAvailable ? "premiumGroup" : "premiumGroupGray"));
     if (auto icon = phoneIconView->image()) phoneIconView->setImage(icon->withRenderingMode(ui::Image::RenderingMode::alwaysTemplate));

@@ -115,17 +115,12 @@ TEST_F(ForgotUserNameScreenTest, ShowsTheUserNameCopiesItAndOpensTheLoginScreen)
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ForgotUserName", "found")));
 
     ui::Pasteboard::setString("something else");
-    EXPECT_FALSE(driver_->find("ForgotUserNameCopiedLabel")) << "nothing is confirmed before a copy";
     for (int tap = 0; tap < 2; ++tap) {
         ASSERT_TRUE(driver_->tap("ForgotUserNameCopyButton"));
         driver_->settle();
     }
     EXPECT_EQ(ui::Pasteboard::string(), "test1122");
-    EXPECT_EQ(driver_->text("ForgotUserNameCopiedLabel"), "Username copied")
-        << "the second copy keeps the notice up past the first one's time";
-    ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ForgotUserName", "copied")));
-    driver_->advance(ForgotUserNameViewController::copiedNoticeDuration);
-    EXPECT_FALSE(driver_->find("ForgotUserNameCopiedLabel")) << "the notice goes by itself";
+    EXPECT_FALSE(driver_->find("ForgotUserNameCopiedLabel")) << "no message confirms the copy";
     auto copies = hitsNamed("action", "Copy username to clipboard");
     ASSERT_EQ(copies.size(), 2u);
     EXPECT_EQ(tag(copies[0], "prop12"), "/Kestrova/App/Login/NeedHelp/ForgotUsername");
