@@ -134,8 +134,28 @@ void Node::setScale(const Vector3& scale) {
     detail::transformsChanged();
 }
 
+Node::Rare& Node::rare() {
+    if (!rare_) rare_ = std::make_unique<Rare>();
+    return *rare_;
+}
+
+const std::string& Node::name() const {
+    static const std::string none;
+    return rare_ ? rare_->name : none;
+}
+
+void Node::setName(std::string name) {
+    if (!rare_ && name.empty()) return;
+    rare().name = std::move(name);
+}
+
+const std::shared_ptr<Camera>& Node::camera() const {
+    static const std::shared_ptr<Camera> none;
+    return rare_ ? rare_->camera : none;
+}
+
 void Node::setPivot(const Matrix4& pivot) {
-    pivot_ = pivot;
+    if (rare_ || !pivot.isIdentity()) rare().pivot = pivot;
     localValid_ = false;
     shapeChanged(false);
     detail::transformsChanged();
@@ -157,7 +177,7 @@ Matrix4 Node::localTransform() const {
     m.m41 = position_.x;
     m.m42 = position_.y;
     m.m43 = position_.z;
-    if (!pivot_.isIdentity()) m = pivot_.inverted() * m;
+    if (rare_ && !rare_->pivot.isIdentity()) m = rare_->pivot.inverted() * m;
     local_ = m;
     localValid_ = true;
     return m;
@@ -169,7 +189,7 @@ Matrix4 Node::transform() const {
 }
 
 void Node::setTransform(const Matrix4& transform) {
-    Matrix4 m = pivot_.isIdentity() ? transform : pivot_ * transform;
+    Matrix4 m = !rare_ || rare_->pivot.isIdentity() ? transform : rare_->pivot * transform;
     position_ = m.translationPart();
     scale_ = m.scalePart();
     orientation_ = m.rotationPart();
@@ -259,7 +279,7 @@ void Node::detachChild(Node* child) {
 
 std::shared_ptr<Node> Node::childNodeWithName(const std::string& name, bool recursively) const {
     for (const auto& child : children_) {
-        if (child->name_ == name) return child;
+        if (child->name() == name) return child;
     }
     if (!recursively) return nullptr;
     for (const auto& child : children_) {
@@ -271,7 +291,7 @@ std::shared_ptr<Node> Node::childNodeWithName(const std::string& name, bool recu
 std::shared_ptr<Scene> Node::scene() const {
     const Node* node = this;
     while (node->parent_) node = node->parent_;
-    return node->rootOf_.lock();
+    return node->rare_ ? node->rare_->rootOf.lock() : nullptr;
 }
 
 void Node::setHidden(bool hidden) {
@@ -305,7 +325,7 @@ void Node::setGeometry(std::shared_ptr<Geometry> geometry) {
 }
 
 void Node::setCamera(std::shared_ptr<Camera> camera) {
-    camera_ = std::move(camera);
+    if (rare_ || camera) rare().camera = std::move(camera);
     detail::transformsChanged();
 }
 

@@ -40,8 +40,8 @@ public:
     Node();
     ~Node() override;
 
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const;
+    void setName(std::string name);
 
     // The local transform is pivot⁻¹ × scale × orientation × translation.
     Vector3 position() const;
@@ -53,7 +53,7 @@ public:
     void setEulerAngles(const Vector3& angles);
     Vector3 scale() const;
     void setScale(const Vector3& scale);
-    Matrix4 pivot() const { return pivot_; }
+    Matrix4 pivot() const { return rare_ ? rare_->pivot : Matrix4::identity(); }
     void setPivot(const Matrix4& pivot);
     Matrix4 transform() const;
     // Takes the matrix apart into position, orientation and scale (no shear).
@@ -88,7 +88,7 @@ public:
 
     const std::shared_ptr<Geometry>& geometry() const { return geometry_; }
     void setGeometry(std::shared_ptr<Geometry> geometry);
-    const std::shared_ptr<Camera>& camera() const { return camera_; }
+    const std::shared_ptr<Camera>& camera() const;
     void setCamera(std::shared_ptr<Camera> camera);
 
     // No list at all differs from an empty one: code that inserts into a
@@ -153,10 +153,16 @@ private:
     Vector3 scale_{1, 1, 1};
     Vector3 position_;
     Quaternion orientation_;
-    Matrix4 pivot_;
-    std::string name_;
-    std::shared_ptr<Camera> camera_;
-    std::weak_ptr<Scene> rootOf_;
+    // What few nodes set, kept apart so the thousands of nodes of a scene
+    // that set none of it (a globe's markers) carry only a pointer for it.
+    struct Rare {
+        Matrix4 pivot;
+        std::string name;
+        std::shared_ptr<Camera> camera;
+        std::weak_ptr<Scene> rootOf;
+    };
+    Rare& rare();
+    std::unique_ptr<Rare> rare_;
 
     // The geometry's bounding sphere in world space, for hit tests.
     mutable Vector3 boundsCentre_;

@@ -19,7 +19,7 @@ std::shared_ptr<Scene> Scene::create() {
     auto scene = std::make_shared<Scene>();
     scene->root_ = Node::create();
     scene->root_->setName("root");
-    scene->root_->rootOf_ = scene;
+    scene->root_->rare().rootOf = scene;
     return scene;
 }
 
