@@ -132,6 +132,7 @@ private:
     std::vector<const Value*> values_;  // the map's own keys
 };
 
+// clang-format off
 enum class Command {
     ansi, mac, pc, pca, ansicpg, deff, uc, u,
     fonttbl, colortbl, field, fldinst, fldrslt, upr, ud, skippedDestination,
@@ -142,9 +143,11 @@ enum class Command {
     emdash, endash, bullet, lquote, rquote, ldblquote, rdblquote, emspace, enspace, qmspace, zwj, zwnj,
     ltrmark, rtlmark,
 };
+// clang-format on
 
 const std::unordered_map<std::string_view, Command>& commands() {
     static const std::unordered_map<std::string_view, Command> table = [] {
+        // clang-format off
         std::unordered_map<std::string_view, Command> t = {
             {"ansi", Command::ansi}, {"mac", Command::mac}, {"pc", Command::pc}, {"pca", Command::pca},
             {"ansicpg", Command::ansicpg}, {"deff", Command::deff}, {"uc", Command::uc}, {"u", Command::u},
@@ -166,6 +169,7 @@ const std::unordered_map<std::string_view, Command>& commands() {
             {"enspace", Command::enspace}, {"qmspace", Command::qmspace}, {"zwj", Command::zwj},
             {"zwnj", Command::zwnj}, {"ltrmark", Command::ltrmark}, {"rtlmark", Command::rtlmark},
         };
+        // clang-format on
         // Underline kinds the text cannot draw differently are single underlines.
         for (std::string_view kind : {"uld", "uldash", "uldashd", "uldashdd", "ulhwave", "ulldash", "ulth", "ulthd",
                                       "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",

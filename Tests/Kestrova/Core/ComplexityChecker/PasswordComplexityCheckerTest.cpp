@@ -152,11 +152,13 @@ TEST(PasswordComplexityChecker, LongPastedTextsAreJudgedWithoutHanging) {
 // verdict must be the pattern's own for every text, at the edges of the classes and beyond ASCII.
 TEST(PasswordComplexityChecker, SkippedSearchesGiveThePatternsOwnVerdict) {
     auto checker = makePasswordChecker(std::nullopt);
+    // clang-format off
     const std::vector<std::string> texts{
         "abc", "xyz", "yz{", "wxy1", "XYZ", "YZ[", "Z[\\", "@AB", "`ab", "012", "789", "89:", "/01", "aBc",
         "ab", "a", "", "aaa", "aab", "111", "Kq7#mP2$", "\n\n\n", "\r\r\r", "a\na\na", "  a   ",
         "\u00e9\u00e9\u00e9", "\u00e9ab\u00e9", "\u00e9abc", "a\u0301a\u0301a\u0301", "\xff\xff\xff",
         "\xc3\xa9\xc3", "\xff\xfe\xfd", "\xe2\x80\xa8\xe2\x80\xa8\xe2\x80\xa8", "qrs\u00e9", "\u00e9678"};
+    // clang-format on
     for (const auto& text : texts) {
         checker->valid(text);
         for (auto id : {RuleIds::noSequences, RuleIds::noDups}) {

@@ -11,6 +11,7 @@ namespace {
 // The checked text must never accept what the JSON library refuses, and must read the same value.
 TEST(JSONText, AcceptsExactlyWhatTheLibraryParses) {
     const std::string deep = std::string(300, '[') + std::string(300, ']');
+    // clang-format off
     const std::string texts[] = {
         R"({"a": [1, -0, 2.50, true, false, null, "x"], "b": {}})",
         " \n\t{\"a\":1} \r\n",
@@ -25,6 +26,7 @@ TEST(JSONText, AcceptsExactlyWhatTheLibraryParses) {
         // JSON the check leaves to the library.
         "1e5", "[1.5E+3]", "\xEF\xBB\xBF{}", deep,
     };
+    // clang-format on
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
         auto parsed = JSONText::parse(text);
