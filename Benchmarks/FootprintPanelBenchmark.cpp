@@ -35,16 +35,15 @@ std::vector<viz::VizUserAccount> accounts(SortType sort) {
         const auto state = i % 7 == 0 ? CorvaneStatusCategory::newBreach : CorvaneStatusCategory::safe;
         viz::VizUserAccount account("id" + std::to_string(i), "account " + std::to_string(i),
                                     CorvaneStatusDataCategory::make(state), {"example.com"}, makeDataCategory(category),
-                                    {}, "me@example.com", CorvaneEmailCategory::email(0, "me@example.com").makeDataCategory(),
-                                    i % 5 == 0);
+                                    {}, "me@example.com",
+                                    CorvaneEmailCategory::email(0, "me@example.com").makeDataCategory(), i % 5 == 0);
         // About forty accounts a day over fifty days.
         account.setCreatedDate(platform::Date::fromTimeIntervalSince1970(1.5e9 + 86400.0 * (i % 50)));
         list.push_back(std::move(account));
     }
     const auto order = sortFunction(sort);
-    std::stable_sort(list.begin(), list.end(), [&order](const auto& lhs, const auto& rhs) {
-        return order(lhs, rhs) && !order(rhs, lhs);
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [&order](const auto& lhs, const auto& rhs) { return order(lhs, rhs) && !order(rhs, lhs); });
     return list;
 }
 

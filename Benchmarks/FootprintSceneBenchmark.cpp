@@ -201,9 +201,8 @@ static void BM_FootprintReloadToDisplayed2000(benchmark::State& state) {
         processor->radius = beta5StyleRadius;
         auto model = processor->generateDisplayData(converted, VizStateModel::create());
         auto current = sphere->stateModel->currentState();
-        auto application = computeStateApplication(
-            VizState::selectGroup(current.filterSelection(), model->paths()), true, current,
-            sphere->stateModel->previousState(), model);
+        auto application = computeStateApplication(VizState::selectGroup(current.filterSelection(), model->paths()),
+                                                   true, current, sphere->stateModel->previousState(), model);
         benchmark::DoNotOptimize(application);
         offMain += millisecondsSince(start);
         ++offMainRounds;

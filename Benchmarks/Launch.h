@@ -89,9 +89,9 @@ struct Launched {
 // Launches `program` with `arguments` in a window on `display`, its settings, data and caches in `home` (made
 // when missing), and reads its report until it closes descriptor 3 (or `timeoutSeconds` pass); the probe is gone
 // afterwards. Nothing when it could not be started.
-inline std::optional<Launched> launchProbe(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                                           const std::filesystem::path& home, const std::string& display,
-                                           double timeoutSeconds) {
+inline std::optional<Launched> launchProbe(const std::filesystem::path& program,
+                                           const std::vector<std::string>& arguments, const std::filesystem::path& home,
+                                           const std::string& display, double timeoutSeconds) {
     std::filesystem::create_directories(home);
     const std::vector<std::pair<std::string, std::string>> own{{"QT_QPA_PLATFORM", "xcb"},
                                                                {"DISPLAY", display},

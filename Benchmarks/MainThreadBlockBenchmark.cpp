@@ -138,7 +138,9 @@ public:
         for (char letter : std::string("pw")) Probe::measure("type", [&] { driver_->type(std::string(1, letter)); });
         driver_->advance(0.1);
         Probe::measure("tap Log In", [&] { login_->loginItem()->perform(); });
-        auto arrived = [&] { return std::dynamic_pointer_cast<MainTabBarViewController>(stack_->topViewController()) != nullptr; };
+        auto arrived = [&] {
+            return std::dynamic_pointer_cast<MainTabBarViewController>(stack_->topViewController()) != nullptr;
+        };
         for (int step = 0; step < 300 && !arrived(); ++step) {
             loop.runUntil(arrived, 0.05);
             driver_->advance(0.1);
@@ -154,7 +156,8 @@ private:
     std::shared_ptr<platform::UserDefaults> defaults_;
     std::shared_ptr<platform::Keychain> keychain_;
     // No fingerprint reader: the biometric offer is not what this measures.
-    std::shared_ptr<platform::testing::ScriptedLocalAuth> device_ = std::make_shared<platform::testing::ScriptedLocalAuth>();
+    std::shared_ptr<platform::testing::ScriptedLocalAuth> device_ =
+        std::make_shared<platform::testing::ScriptedLocalAuth>();
     std::shared_ptr<LoginViewController> login_;
     std::shared_ptr<ui::NavigationController> stack_;
     std::unique_ptr<ui::testing::UITestDriver> driver_;
@@ -185,20 +188,25 @@ void MainThreadLoginRoadOnTheLocalServer(benchmark::State& state) {
     platform::testing::VirtualRunLoop loop;
     for (auto _ : state) {
         testsupport::ServiceTestServer server;
-        server.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "access-1"}, {"refresh_token", "refresh-1"}})});
-        server.script("/auth/userinfo",
-                      {ScriptedReply::json(200, {{"description", nlohmann::json::array({{{"userinfo",
-                                                                                          {{"username", "ann"},
-                                                                                           {"email", "ann@gmail.com"},
-                                                                                           {"user_id", "auth0|42"}}}}})}})});
-        server.script("/data/EmailAccounts",
-                      {ScriptedReply::json(200, {{"emailAccounts", nlohmann::json::array({{{"emailAccountId", 1},
-                                                                                         {"emailAddress", "ann@gmail.com"},
-                                                                                         {"status", "Active"},
-                                                                                         {"lastScanTime", "2019-01-02T03:04:05.000Z"}}})},
-                                                 {"maxAccountsAllowed", 3},
-                                                 {"isPremium", false},
-                                                 {"hashCode", "h"}})});
+        server.script("/auth/login",
+                      {ScriptedReply::json(200, {{"access_token", "access-1"}, {"refresh_token", "refresh-1"}})});
+        server.script(
+            "/auth/userinfo",
+            {ScriptedReply::json(
+                200, {{"description",
+                       nlohmann::json::array(
+                           {{{"userinfo",
+                              {{"username", "ann"}, {"email", "ann@gmail.com"}, {"user_id", "auth0|42"}}}}})}})});
+        server.script(
+            "/data/EmailAccounts",
+            {ScriptedReply::json(
+                200, {{"emailAccounts", nlohmann::json::array({{{"emailAccountId", 1},
+                                                                {"emailAddress", "ann@gmail.com"},
+                                                                {"status", "Active"},
+                                                                {"lastScanTime", "2019-01-02T03:04:05.000Z"}}})},
+                      {"maxAccountsAllowed", 3},
+                      {"isPremium", false},
+                      {"hashCode", "h"}})});
         server.script("/data/TermsAndConditions", {ScriptedReply::json(200, nlohmann::json::object())});
         server.script("/data/UserAccounts", {ScriptedReply::json(200, {{"brandDetails", nlohmann::json::array()}})});
         Stage stage;

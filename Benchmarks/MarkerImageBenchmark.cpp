@@ -22,8 +22,7 @@ namespace fs = std::filesystem;
 // executable by themselves, so the folder is named here.
 class BenchCacheFolder {
 public:
-    BenchCacheFolder()
-        : path_(fs::temp_directory_path() / ("kestrova-marker-bench-" + std::to_string(getpid()))) {
+    BenchCacheFolder() : path_(fs::temp_directory_path() / ("kestrova-marker-bench-" + std::to_string(getpid()))) {
         ui::Image::setResourceFolder(fs::read_symlink("/proc/self/exe").parent_path() / "Resources");
         fs::remove_all(path_);
         platform::ImageCache::shared().setDiskFolder(path_);

@@ -26,10 +26,11 @@ nlohmann::json syntheticAccount(int index) {
         for (int domain = 0; domain < 1 + (index + map) % 3; ++domain) {
             json collected = json::array();
             for (int item = 0; item < 2 + (index + domain) % 4; ++item) {
-                collected.push_back({{"taxonomyType", types[(index + item) % 5]},
-                                     {"taxonomyData", fields[(index * 3 + item) % 7]}});
+                collected.push_back(
+                    {{"taxonomyType", types[(index + item) % 5]}, {"taxonomyData", fields[(index * 3 + item) % 7]}});
             }
-            entry["brand" + std::to_string(index) + "-" + std::to_string(map) + std::to_string(domain) + ".example.com"] = {
+            entry["brand" + std::to_string(index) + "-" + std::to_string(map) + std::to_string(domain) +
+                  ".example.com"] = {
                 {"domainUrl", "https://brand" + std::to_string(index) + ".example.com/legal/privacy-policy"},
                 {"collectedInformation", collected},
                 {"sharedInformation", json::array({{{"taxonomyType", "Contact"}, {"taxonomyData", "email address"}}})}};
@@ -39,8 +40,8 @@ nlohmann::json syntheticAccount(int index) {
     json account = {
         {"brandName", "Example Brand " + std::to_string(index)},
         {"brandLogoUrl", "https://logos.example.com/brands/" + std::to_string(index) + "/logo-large.png"},
-        {"brandCreatedTime", "2021-0" + std::to_string(1 + index % 9) + "-1" + std::to_string(index % 10) +
-                                 "T0" + std::to_string(index % 10) + ":15:30.123+0000"},
+        {"brandCreatedTime", "2021-0" + std::to_string(1 + index % 9) + "-1" + std::to_string(index % 10) + "T0" +
+                                 std::to_string(index % 10) + ":15:30.123+0000"},
         {"emailAccount", "user" + std::to_string(index % 3) + "@gmail.com"},
         {"brandId", 100000 + index},
         {"isFavorite", index % 4 == 0 ? "true" : "false"},
@@ -50,8 +51,10 @@ nlohmann::json syntheticAccount(int index) {
         {"domains", domains},
     };
     if (index % 6 == 0) {
-        account["breaches"] = json::array({{{"brandId", 100000 + index}, {"domain", "brand.example.com"},
-                                            {"breachName", "Example breach"}, {"breachDate", "2020-01-02"}}});
+        account["breaches"] = json::array({{{"brandId", 100000 + index},
+                                            {"domain", "brand.example.com"},
+                                            {"breachName", "Example breach"},
+                                            {"breachDate", "2020-01-02"}}});
     }
     return account;
 }
@@ -65,9 +68,8 @@ const std::string& recordsReplyText() {
             size += account.dump().size() + 1;
             accounts.push_back(std::move(account));
         }
-        return nlohmann::json{{"brandDetails", accounts},
-                              {"lastLoginTime", "2024-06-01T12:00:00.000+0000"},
-                              {"hashCode", "abc123"}}
+        return nlohmann::json{
+            {"brandDetails", accounts}, {"lastLoginTime", "2024-06-01T12:00:00.000+0000"}, {"hashCode", "abc123"}}
             .dump();
     }();
     return text;

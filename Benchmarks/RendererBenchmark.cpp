@@ -68,7 +68,8 @@ public:
     void renderLabel(const std::shared_ptr<viz::TouchableSceneLabelNode>&, const viz::AccountModelRef&) override {}
     scene::Material::Contents image(const viz::MarkerNodeRef&, const viz::AccountModelRef& account,
                                     viz::MarkerNodeSide side, const viz::MarkerContentLevelRef&) override {
-        const auto index = static_cast<std::size_t>(account->path().section + (side == viz::MarkerNodeSide::top ? 0 : 3));
+        const auto index =
+            static_cast<std::size_t>(account->path().section + (side == viz::MarkerNodeSide::top ? 0 : 3));
         return images[index % images.size()];
     }
 };
@@ -81,7 +82,8 @@ struct RendererStage {
 
 std::shared_ptr<viz::RenderingDataModel> layout(int count) {
     std::vector<viz::DataCategoryRef> categories;
-    for (int g = 0; g < 8; ++g) categories.push_back(std::make_shared<const BenchCategory>("category" + std::to_string(g)));
+    for (int g = 0; g < 8; ++g)
+        categories.push_back(std::make_shared<const BenchCategory>("category" + std::to_string(g)));
     const auto state = std::make_shared<const BenchState>();
     std::vector<viz::VizUserAccount> accounts;
     for (int i = 0; i < count; ++i)
@@ -285,13 +287,14 @@ void Goal_SphereDrag600Frames(benchmark::State& state) {
     std::sort(frames.begin(), frames.end());
     if (!frames.empty()) {
         const auto at = [&frames](double share) {
-            return frames[std::min(frames.size() - 1, static_cast<std::size_t>(share * static_cast<double>(frames.size())))];
+            return frames[std::min(frames.size() - 1,
+                                   static_cast<std::size_t>(share * static_cast<double>(frames.size())))];
         };
         state.counters["p50_ms"] = at(0.5) * 1e3;
         state.counters["p90_ms"] = at(0.9) * 1e3;
         state.counters["p99_ms"] = at(0.99) * 1e3;
-        state.counters["over_budget"] = static_cast<double>(
-            frames.end() - std::upper_bound(frames.begin(), frames.end(), 1.0 / 60));
+        state.counters["over_budget"] =
+            static_cast<double>(frames.end() - std::upper_bound(frames.begin(), frames.end(), 1.0 / 60));
     }
     state.counters["x_budget"] = longest / (1.0 / 60);
     scene::testing::setFrameWorkers(0);
@@ -400,8 +403,8 @@ std::optional<double> peakInOwnProcess(int accounts) {
     const std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
     const std::string filter =
         "--benchmark_filter=^SphereMemoryInOwnProcess/accounts:" + std::to_string(accounts) + "/";
-    const std::string command = "KESTROVA_BENCH_OWN_PROCESS=1 '" + program + "' '" + filter +
-                                "' --benchmark_format=json 2>/dev/null";
+    const std::string command =
+        "KESTROVA_BENCH_OWN_PROCESS=1 '" + program + "' '" + filter + "' --benchmark_format=json 2>/dev/null";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return std::nullopt;
     std::string output;

@@ -41,8 +41,8 @@
 namespace {
 
 using Probe = platform::testing::MainThreadBlockProbe;
-using testsupport::ScriptedReply;
 using nlohmann::json;
+using testsupport::ScriptedReply;
 
 void startRoadQt() {
     static int argc = 1;
@@ -75,7 +75,8 @@ private:
     std::filesystem::path folder_;
     road::PrivateHome home_;
     std::shared_ptr<platform::UserDefaults> defaults_;
-    std::shared_ptr<platform::testing::ScriptedLocalAuth> device_ = std::make_shared<platform::testing::ScriptedLocalAuth>();
+    std::shared_ptr<platform::testing::ScriptedLocalAuth> device_ =
+        std::make_shared<platform::testing::ScriptedLocalAuth>();
 };
 
 // The first failure a walk met, or nothing.

@@ -155,8 +155,8 @@ void SessionLinkAccountsToBreaches(benchmark::State& state) {
 BENCHMARK(SessionLinkAccountsToBreaches)->Unit(benchmark::kMillisecond);
 
 // Links every account and reads whether it is breached, as the completed-scan worker and the scenes do.
-void contestLinkAgainstJoin(benchmark::State& state, const BreachAlertSource& source,
-                            const std::function<void()>& beforeRound = [] {}) {
+void contestLinkAgainstJoin(
+    benchmark::State& state, const BreachAlertSource& source, const std::function<void()>& beforeRound = [] {}) {
     auto& store = AccountManager::sharedInstance();
     const auto reply = breachReply(500);
     store.setBreachedAccounts(reply);

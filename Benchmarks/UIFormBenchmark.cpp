@@ -41,7 +41,8 @@ std::shared_ptr<ui::ViewController> makeForm(std::shared_ptr<ui::LayoutConstrain
         hint->setNumberOfLines(0);
         auto button = Button::create();
         button->setTitle("Check");
-        for (auto& v : std::initializer_list<std::shared_ptr<View>>{title, field, hint, button}) column->addArrangedSubview(v);
+        for (auto& v : std::initializer_list<std::shared_ptr<View>>{title, field, hint, button})
+            column->addArrangedSubview(v);
     }
     topConstant = column->topAnchor().constraintEqualTo(root->topAnchor(), 20);
     LayoutConstraint::activate({topConstant, column->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 16),

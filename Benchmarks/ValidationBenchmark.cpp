@@ -76,7 +76,8 @@ static void Goal_ValidationKeystrokeAgainstCostliestRule(benchmark::State& state
                               [&text, regex = *rule->regex] { benchmark::DoNotOptimize(regex.search(text)); }});
     }
     const auto times = bench::reportContest(state, contenders);
-    state.counters["x_costliest"] = times.medians[0] / *std::max_element(times.medians.begin() + 1, times.medians.end());
+    state.counters["x_costliest"] =
+        times.medians[0] / *std::max_element(times.medians.begin() + 1, times.medians.end());
     state.counters["best_x_costliest"] =
         times.fastest[0] / *std::max_element(times.fastest.begin() + 1, times.fastest.end());
 }

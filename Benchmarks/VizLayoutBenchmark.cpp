@@ -38,7 +38,8 @@ private:
 // Group g gets a share proportional to g + 1, so the eight groups differ in size.
 std::vector<viz::VizUserAccount> makeAccounts(int count) {
     std::vector<viz::DataCategoryRef> categories;
-    for (int g = 0; g < 8; ++g) categories.push_back(std::make_shared<const BenchCategory>("category" + std::to_string(g)));
+    for (int g = 0; g < 8; ++g)
+        categories.push_back(std::make_shared<const BenchCategory>("category" + std::to_string(g)));
     const auto safe = std::make_shared<const BenchState>(false);
     const auto breached = std::make_shared<const BenchState>(true);
     std::vector<viz::VizUserAccount> accounts;
@@ -47,10 +48,10 @@ std::vector<viz::VizUserAccount> makeAccounts(int count) {
         const int slot = i % 36;
         int g = 0;
         while ((g + 1) * (g + 2) / 2 <= slot) ++g;
-        accounts.emplace_back("account-" + std::to_string(i), "Account " + std::to_string(i),
-                              i % 7 == 0 ? breached : safe, std::vector<std::string>{"site" + std::to_string(i) + ".com"},
-                              categories[static_cast<std::size_t>(g)], std::vector<viz::PersonalData>{}, std::nullopt,
-                              nullptr);
+        accounts.emplace_back(
+            "account-" + std::to_string(i), "Account " + std::to_string(i), i % 7 == 0 ? breached : safe,
+            std::vector<std::string>{"site" + std::to_string(i) + ".com"}, categories[static_cast<std::size_t>(g)],
+            std::vector<viz::PersonalData>{}, std::nullopt, nullptr);
     }
     return accounts;
 }
@@ -83,11 +84,17 @@ void BM_VizGenerateDisplayDataLibraryDefaults(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_VizGenerateDisplayDataAppOptions)
-    ->Arg(100)->Arg(1000)->Arg(2000)->Arg(5000)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_VizGenerateDisplayDataLibraryDefaults)
-    ->Arg(100)->Arg(1000)->Arg(2000)->Arg(5000)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 
@@ -101,9 +108,9 @@ void Goal_VizLayoutAgainstQhull(benchmark::State& state) {
     const auto model = processor->generateDisplayData(accounts);
     std::vector<viz::Vector3> points;
     for (const auto& path : model->paths()) points.push_back(model->accountViewModelAt(path)->position);
-    bench::reportContest(state,
-                         {{"ours", [&] { benchmark::DoNotOptimize(processor->generateDisplayData(accounts)); }},
-                          {"qhull", [&] { benchmark::DoNotOptimize(viz::QuickHullBridge::quickHullOfPointList(points)); }}});
+    bench::reportContest(
+        state, {{"ours", [&] { benchmark::DoNotOptimize(processor->generateDisplayData(accounts)); }},
+                {"qhull", [&] { benchmark::DoNotOptimize(viz::QuickHullBridge::quickHullOfPointList(points)); }}});
     state.counters["points"] = static_cast<double>(points.size());
 }
 BENCHMARK(Goal_VizLayoutAgainstQhull)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

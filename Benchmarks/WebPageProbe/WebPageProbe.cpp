@@ -36,14 +36,16 @@ constexpr double closedWaitSeconds = 5.0;
 
 // A page of some substance: styled text, a table and a script, as a service's privacy page has.
 std::string pageText() {
-    std::string body = "<!DOCTYPE html><html><head><title>Privacy</title><style>body{font:16px sans-serif;margin:20px}"
-                       "td{border:1px solid #ccc;padding:4px}</style></head><body><h1>Privacy policy</h1>";
+    std::string body =
+        "<!DOCTYPE html><html><head><title>Privacy</title><style>body{font:16px sans-serif;margin:20px}"
+        "td{border:1px solid #ccc;padding:4px}</style></head><body><h1>Privacy policy</h1>";
     for (int section = 0; section < 40; ++section) {
         body += "<h2>Section " + std::to_string(section) + "</h2><p>";
         for (int word = 0; word < 120; ++word) body += "data ";
         body += "</p><table><tr><td>kept</td><td>shared</td><td>sold</td></tr></table>";
     }
-    body += "<script>document.title = 'Privacy (' + document.querySelectorAll('p').length + ')';</script></body></html>";
+    body +=
+        "<script>document.title = 'Privacy (' + document.querySelectorAll('p').length + ')';</script></body></html>";
     return body;
 }
 

@@ -1,6 +1,5 @@
 #include "Kestrova/App/AppDelegate.h"
 
-
 #include <cctype>
 
 #include "Kestrova/Scenes/SceneRegistration.h"
@@ -145,7 +144,8 @@ void AppDelegate::finishNormalLaunch() {
     checkForAppUpdate();
 
     auto& center = platform::NotificationCenter::defaultCenter();
-    observers_.push_back(center.addObserver(AppTimer::timeoutNotification, platform::bindWeak(this, &AppDelegate::appTimedOut)));
+    observers_.push_back(
+        center.addObserver(AppTimer::timeoutNotification, platform::bindWeak(this, &AppDelegate::appTimedOut)));
     observers_.push_back(center.addObserver(CONNECTION_ERROR_ADDING_EMAIL,
                                             [alert = connectedEmailsAlert](const platform::Notification& notification) {
                                                 alert->connectionError(notification);
@@ -176,9 +176,9 @@ void AppDelegate::reportVisitorIdentifier() {
 }
 
 void AppDelegate::showWiFiNotice() {
-    auto notice = ui::AlertController::create(localizedString("QK_WiFi_Notice_Title"),
-                                              localizedString("QK_WiFi_Notice_Message"),
-                                              ui::AlertController::Style::alert);
+    auto notice =
+        ui::AlertController::create(localizedString("QK_WiFi_Notice_Title"), localizedString("QK_WiFi_Notice_Message"),
+                                    ui::AlertController::Style::alert);
     notice->addAction(ui::AlertAction::create(localizedString("QK_WiFi_Notice_Accept"),
                                               ui::AlertAction::Style::defaultStyle, [](ui::AlertAction&) {
                                                   // Asked when tapped: the update check may have answered since.
@@ -208,11 +208,11 @@ void AppDelegate::appTimedOut() {
     SignOutHelper::signOut();
     AppTimer::invalidate();
 
-    if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(window ? window->rootViewController()
-                                                                                : nullptr)) {
+    if (auto stack =
+            std::dynamic_pointer_cast<ui::NavigationController>(window ? window->rootViewController() : nullptr)) {
         std::vector<std::shared_ptr<ui::ViewController>> screens;
         for (const auto& screen : {screenIfRegistered(WELCOME_STORYBOARD_NAME, WELCOME_STORYBOARD_ID),
-                            screenIfRegistered(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)})
+                                   screenIfRegistered(LOGIN_STORYBOARD_ID, LOGIN_VC_ID)})
             if (screen) screens.push_back(screen);
         if (!screens.empty()) {
             stack->setNavigationBarHidden(false, false);

@@ -174,9 +174,9 @@ void AccountManager::setConnectedEmailAddressArray(std::vector<std::shared_ptr<E
 
 int AccountManager::getConnectedEmailsWithReauthenticateStatus() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(std::count_if(
-        connectedEmailAddressArray_.begin(), connectedEmailAddressArray_.end(),
-        [](const auto& mailbox) { return mailbox->status == EmailAccountStatus::reAuthenticate; }));
+    return static_cast<int>(
+        std::count_if(connectedEmailAddressArray_.begin(), connectedEmailAddressArray_.end(),
+                      [](const auto& mailbox) { return mailbox->status == EmailAccountStatus::reAuthenticate; }));
 }
 
 bool AccountManager::hasFaultyConnectedAccounts() const { return getConnectedEmailsWithReauthenticateStatus() > 0; }
@@ -230,7 +230,8 @@ std::optional<std::vector<std::shared_ptr<AccountModel>>> AccountManager::getSca
         return found->second;
     }
     std::vector<std::shared_ptr<AccountModel>> all;
-    for (const auto& [address, accounts] : scannedAccountsDict_) all.insert(all.end(), accounts.begin(), accounts.end());
+    for (const auto& [address, accounts] : scannedAccountsDict_)
+        all.insert(all.end(), accounts.begin(), accounts.end());
     if (all.empty()) return std::nullopt;
     sortAccounts(all);
     return all;
@@ -382,7 +383,8 @@ std::optional<std::vector<std::shared_ptr<BreachModel>>> AccountManager::getBrea
         return found->second;
     }
     std::vector<std::shared_ptr<BreachModel>> all;
-    for (const auto& [address, breaches] : breachedAccountsDict_) all.insert(all.end(), breaches.begin(), breaches.end());
+    for (const auto& [address, breaches] : breachedAccountsDict_)
+        all.insert(all.end(), breaches.begin(), breaches.end());
     if (all.empty()) return std::nullopt;
     sortBreaches(all);
     return all;
@@ -531,4 +533,3 @@ void AccountManager::cleanAllValues() {
     }
     notify(NotificationType::scannedAccountChanged);
 }
-

@@ -174,4 +174,5 @@ private:
 
 KESTROVA_APP_CORE_API std::string toString(AccountManager::NotificationType type);
 template <>
-KESTROVA_APP_CORE_API std::optional<AccountManager::NotificationType> fromString<AccountManager::NotificationType>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<AccountManager::NotificationType> fromString<AccountManager::NotificationType>(
+    std::string_view text);

@@ -89,7 +89,8 @@ inline constexpr const char* CUSTOM_ACTION_SHEET_CONTROLLER_ID = "CustomActionSh
 inline constexpr const char* EMAILLOGIN_STORYBOARD_ID = "EmailLogin";
 inline constexpr const char* EMAIL_LOGIN_IMAP_WEB_VC_ID = "EmailLoginWebViewViewControllerID";
 inline constexpr const char* FORGOT_PASSWORD_VALIDATE_USER_STORYBOARD = "ForgotPasswordValidateUser";
-inline constexpr const char* FORGOT_PASSWORD_VALIDATE_USER_VIEWCONTROLLER_ID = "ForgotPasswordValidateUserViewController";
+inline constexpr const char* FORGOT_PASSWORD_VALIDATE_USER_VIEWCONTROLLER_ID =
+    "ForgotPasswordValidateUserViewController";
 inline constexpr const char* FORGOT_USERNAME_STORYBOARD = "ForgotUserName";
 inline constexpr const char* FORGOT_USERNAME_STORYBOARD_ID = "ForgotUserNameViewControllerID";
 inline constexpr const char* IMAP_INSTRUCTION_VC_ID = "IMAPInstructionVCId";

@@ -12,9 +12,10 @@ void KestrovaManager::cleanAllValues() {
 void clearPasswordRecoveryValues() {
     // Left present and empty, as the recovery screens expect after a sign-out. The user name of a forgot-password
     // request goes too: a later session must not ask for a code for that account.
-    for (auto* value : {&KestrovaManager::userNameInForgotPasswordFlow(), &KestrovaManager::newPasswordInForgotPasswordFlow(),
-                        &KestrovaManager::otpCode(), &KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow(),
-                        &KestrovaManager::forgotPasswordUserName()}) {
+    for (auto* value :
+         {&KestrovaManager::userNameInForgotPasswordFlow(), &KestrovaManager::newPasswordInForgotPasswordFlow(),
+          &KestrovaManager::otpCode(), &KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow(),
+          &KestrovaManager::forgotPasswordUserName()}) {
         if (*value) {
             value->value().assign(value->value().size(), '\0');
             value->value().clear();

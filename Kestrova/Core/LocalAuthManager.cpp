@@ -31,9 +31,9 @@ LocalAuthManager::BiometricType LocalAuthManager::biometricType() const {
     // Asking is what makes the context find out its biometry; the answer itself does not matter here.
     fresh->canEvaluatePolicy();
     switch (fresh->biometryType()) {
-        case platform::LABiometryType::touchID: return BiometricType::touch;
-        case platform::LABiometryType::faceID: return BiometricType::face;
-        case platform::LABiometryType::none: break;
+    case platform::LABiometryType::touchID: return BiometricType::touch;
+    case platform::LABiometryType::faceID: return BiometricType::face;
+    case platform::LABiometryType::none: break;
     }
     return BiometricType::none;
 }
@@ -46,19 +46,19 @@ void LocalAuthManager::promptLocalAuth(std::function<void(LocalAuthResponse)> cl
     }
     std::string reason = "Unlock device";
     switch (fresh->biometryType()) {
-        case platform::LABiometryType::faceID:
-            reason = "Unlock using Face ID";
-            platform::consoleLine("FaceId support");
-            closure(LocalAuthResponse::faceIDSupport);
-            break;
-        case platform::LABiometryType::touchID:
-            reason = "Unlock using Touch ID";
-            closure(LocalAuthResponse::touchIDSupport);
-            break;
-        case platform::LABiometryType::none:
-            platform::consoleLine("No Biometric support");
-            closure(LocalAuthResponse::unsupported);
-            break;
+    case platform::LABiometryType::faceID:
+        reason = "Unlock using Face ID";
+        platform::consoleLine("FaceId support");
+        closure(LocalAuthResponse::faceIDSupport);
+        break;
+    case platform::LABiometryType::touchID:
+        reason = "Unlock using Touch ID";
+        closure(LocalAuthResponse::touchIDSupport);
+        break;
+    case platform::LABiometryType::none:
+        platform::consoleLine("No Biometric support");
+        closure(LocalAuthResponse::unsupported);
+        break;
     }
     // The system prompt about to appear must not bring up the privacy cover.
     GlobalVariables::isUserPromptPresent() = true;
@@ -79,10 +79,9 @@ void LocalAuthManager::promptLocalAuth(std::function<void(LocalAuthResponse)> cl
 
 std::optional<std::string> message(LocalAuthManager::LocalAuthResponse response) {
     switch (response) {
-        case LocalAuthManager::LocalAuthResponse::unsupported:
-            return localizedString("QK_Local_Auth_Device_Unsupported");
-        case LocalAuthManager::LocalAuthResponse::authError: return localizedString("QK_Local_Auth_Error");
-        default: return std::nullopt;
+    case LocalAuthManager::LocalAuthResponse::unsupported: return localizedString("QK_Local_Auth_Device_Unsupported");
+    case LocalAuthManager::LocalAuthResponse::authError: return localizedString("QK_Local_Auth_Error");
+    default: return std::nullopt;
     }
 }
 

@@ -39,8 +39,8 @@ std::shared_ptr<NotificationManager> NotificationManager::shared() {
     return manager;
 }
 
-void NotificationManager::generateLocalNotification(const std::string& body, const std::string& title,
-                                                    int badgeCount, platform::NotificationSound sound,
+void NotificationManager::generateLocalNotification(const std::string& body, const std::string& title, int badgeCount,
+                                                    platform::NotificationSound sound,
                                                     const std::optional<std::string>& identifier,
                                                     const std::optional<nlohmann::json>& userInfo,
                                                     std::optional<DeeplinkUrl> deeplinkUrl) {

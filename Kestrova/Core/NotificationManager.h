@@ -17,7 +17,8 @@
 #include "Platform/Core/Object.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
 
-class KESTROVA_APP_CORE_API NotificationManager final : public platform::Object, public platform::UserNotificationCenterDelegate {
+class KESTROVA_APP_CORE_API NotificationManager final : public platform::Object,
+                                                        public platform::UserNotificationCenterDelegate {
 public:
     static std::shared_ptr<NotificationManager> shared();
 

@@ -19,8 +19,8 @@ KESTROVA_APP_CORE_API bool isRunningTestCases();
 
 // The parsed content of the package resource "<resourceName>.json" (an object, an array or a single value);
 // absent, silently, when it is missing, unreadable or not JSON.
-KESTROVA_APP_CORE_API std::optional<nlohmann::json> readFromJSON(const std::string& resourceName,
-                                           const platform::Bundle& bundle = platform::Bundle::main());
+KESTROVA_APP_CORE_API std::optional<nlohmann::json> readFromJSON(
+    const std::string& resourceName, const platform::Bundle& bundle = platform::Bundle::main());
 
 // True exactly when the word is one of the known mail-provider words (compared as it stands, case-sensitive).
 // Callers pass the provider word of an address, such as emailAddressDomain() gives it.

@@ -3,8 +3,8 @@
 #include "Kestrova/Core/ProtocolLocator.h"
 #include "Platform/Core/ClassRegistry.h"
 
-std::shared_ptr<PageInvoker> PageInvoker::create(std::string url, std::optional<nlohmann::json> data,
-                                                 std::string prtcl, std::optional<std::string> username) {
+std::shared_ptr<PageInvoker> PageInvoker::create(std::string url, std::optional<nlohmann::json> data, std::string prtcl,
+                                                 std::optional<std::string> username) {
     return std::make_shared<PageInvoker>(std::move(url), std::move(data), std::move(prtcl), std::move(username));
 }
 

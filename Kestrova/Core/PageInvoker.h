@@ -18,8 +18,8 @@
 
 class KESTROVA_APP_CORE_API PageInvoker final : public platform::Object {
 public:
-    static std::shared_ptr<PageInvoker> create(std::string url, std::optional<nlohmann::json> data,
-                                               std::string prtcl, std::optional<std::string> username);
+    static std::shared_ptr<PageInvoker> create(std::string url, std::optional<nlohmann::json> data, std::string prtcl,
+                                               std::optional<std::string> username);
 
     std::string url;
     // A dictionary, or none.

@@ -4,6 +4,7 @@
 #include "Kestrova/Core/KestrovaManager.h"
 
 EmailProviderModel* sessionMailboxProviderModel() {
-    if (GlobalVariables::isSignUpFlow()) return KestrovaManager::user() ? &KestrovaManager::user()->emailProviderModel : nullptr;
+    if (GlobalVariables::isSignUpFlow())
+        return KestrovaManager::user() ? &KestrovaManager::user()->emailProviderModel : nullptr;
     return KestrovaManager::connectedEmail() ? &KestrovaManager::connectedEmail()->emailProviderModel : nullptr;
 }

@@ -30,27 +30,27 @@ using Keys = UserDefaultsHelper::UserDefaultsKeys;
 
 std::string UserDefaultsHelper::name(UserDefaultsKeys key) {
     switch (key) {
-        case Keys::hasLaunchedOnce: return "HasLaunchedOnce";
-        case Keys::accountLockedTimestamp: return "accountLockedTimestamp";
-        case Keys::lastScanTime: return "lastscantime";
-        case Keys::emailAccountsHash: return "emailAccountsHash";
-        case Keys::didNavigateToActivityTab: return "didNavigateToActivityTab";
-        case Keys::didNavigateToLearnTab: return "didNavigateToLearnTab";
-        case Keys::didNavigateToEmailAccounts: return "didNavigateToEmailAccounts";
-        case Keys::breaches: return "breaches";
-        case Keys::activityBreaches: return "activityBreaches";
-        case Keys::userAccountsHash: return "userAccountsHash";
+    case Keys::hasLaunchedOnce: return "HasLaunchedOnce";
+    case Keys::accountLockedTimestamp: return "accountLockedTimestamp";
+    case Keys::lastScanTime: return "lastscantime";
+    case Keys::emailAccountsHash: return "emailAccountsHash";
+    case Keys::didNavigateToActivityTab: return "didNavigateToActivityTab";
+    case Keys::didNavigateToLearnTab: return "didNavigateToLearnTab";
+    case Keys::didNavigateToEmailAccounts: return "didNavigateToEmailAccounts";
+    case Keys::breaches: return "breaches";
+    case Keys::activityBreaches: return "activityBreaches";
+    case Keys::userAccountsHash: return "userAccountsHash";
     }
     return {};
 }
 
 bool UserDefaultsHelper::isPerUser(UserDefaultsKeys key) {
     switch (key) {
-        case Keys::hasLaunchedOnce:
-        case Keys::accountLockedTimestamp:
-        case Keys::lastScanTime:
-        case Keys::emailAccountsHash: return false;
-        default: return true;
+    case Keys::hasLaunchedOnce:
+    case Keys::accountLockedTimestamp:
+    case Keys::lastScanTime:
+    case Keys::emailAccountsHash: return false;
+    default: return true;
     }
 }
 

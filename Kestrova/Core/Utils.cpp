@@ -34,7 +34,8 @@ std::optional<nlohmann::json> Utils::loadFile(const std::string& fileName, const
     }
     auto bytes = bundle.data(fileName, fileType);
     if (bytes) {
-        auto parsed = platform::parseJSON(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+        auto parsed =
+            platform::parseJSON(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
         if (!parsed.is_discarded()) return parsed;
     }
     platform::consoleLine("error in reading file");
@@ -56,9 +57,7 @@ std::string Utils::getErrorMessage(std::int64_t code) {
     return localizedString("QK_SystemErrorMessage", "Error");
 }
 
-std::string Utils::getFormattedMobileNumber(const std::string& phoneNumber) {
-    return "+1" + asciiDigits(phoneNumber);
-}
+std::string Utils::getFormattedMobileNumber(const std::string& phoneNumber) { return "+1" + asciiDigits(phoneNumber); }
 
 std::string Utils::formattedNumber(const std::string& number) {
     static constexpr std::string_view mask = "XXX-XXX-XXXX";

@@ -33,9 +33,9 @@ public:
     Validator() = delete;
 
     // Whole-text checks; each pattern must match the entire text.
-    static bool isNumericCharacters(const std::string& text);  // empty, or ASCII digits only
+    static bool isNumericCharacters(const std::string& text);           // empty, or ASCII digits only
     static bool validateWhiteSpaceCharacters(const std::string& text);  // something besides white space
-    static bool isCharacterValidForName(const std::string& text);  // ASCII letters, white space, "'", "-"
+    static bool isCharacterValidForName(const std::string& text);       // ASCII letters, white space, "'", "-"
     static bool isFirstCharacterValidForName(const std::string& text);  // exactly one ASCII letter
     static bool isStringContainsNumber(const std::string& text);
     static bool checkUserNameIsAlphaNumeric(const std::string& text);  // 6 to 64 of A-Z a-z 0-9 _ -

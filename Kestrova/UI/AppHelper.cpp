@@ -42,14 +42,19 @@ std::shared_ptr<ui::TabBarController> AppHelper::mainTabBarController() {
     auto top = window->rootViewController();
     if (!top) return nullptr;
     while (auto presented = top->presentedViewController()) top = presented;
-    if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(top); tabs && tabs->className() == "MainTabBarViewController") return tabs;
+    if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(top);
+        tabs && tabs->className() == "MainTabBarViewController")
+        return tabs;
     for (const auto& child : top->children()) {
-        if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(child); tabs && tabs->className() == "MainTabBarViewController") return tabs;
+        if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(child);
+            tabs && tabs->className() == "MainTabBarViewController")
+            return tabs;
     }
     return nullptr;
 }
 
-std::shared_ptr<TrackTopicModel> AppHelper::getCommonQuestionsInfo(const std::string& key, const platform::Bundle& bundle) {
+std::shared_ptr<TrackTopicModel> AppHelper::getCommonQuestionsInfo(const std::string& key,
+                                                                   const platform::Bundle& bundle) {
     auto questions = readFromJSON("LearningCenterCommonQuestions", bundle);
     if (!questions || !questions->is_object()) return nullptr;
     for (const auto& [name, entry] : questions->items()) {

@@ -57,9 +57,8 @@ std::optional<Appearance::Style> fromString<Appearance::Style>(std::string_view 
 }
 
 Appearance::StyleDefinition::StyleDefinition(DefaultFont font, double size, ui::Color color, double spacing,
-                                             std::optional<ui::TextAlignment> textAlignment,
-                                             std::optional<Style> style, double lineSpacing,
-                                             std::optional<ui::TextAttributes> customAttributes)
+                                             std::optional<ui::TextAlignment> textAlignment, std::optional<Style> style,
+                                             double lineSpacing, std::optional<ui::TextAttributes> customAttributes)
     : font(font),
       textSize(size),
       textColor(std::move(color)),
@@ -82,8 +81,8 @@ Appearance::Appearance() {
     const ui::Color black = ui::Color::blackColor();
     const ui::Color grey = palette::grayBorderColor();
     auto add = [this](Style key, DefaultFont font, double size, ui::Color color, double spacing, double lineSpacing) {
-        styles.insert_or_assign(key, StyleDefinition(font, size, std::move(color), spacing, std::nullopt,
-                                                     std::nullopt, lineSpacing));
+        styles.insert_or_assign(
+            key, StyleDefinition(font, size, std::move(color), spacing, std::nullopt, std::nullopt, lineSpacing));
     };
     add(Style::corvaneLargeTitle, DefaultFont::medium, 30, black, 0, 43);
     add(Style::corvaneTitle1, DefaultFont::medium, 28, grey, 0, 41);
@@ -127,31 +126,30 @@ Appearance::StyleDefinition Appearance::styleDefinitionFromStyle(Style style, do
         return StyleDefinition(font, size, color, spacing, std::nullopt, scaling);
     };
     switch (style) {
-        case Style::corvaneLargeTitle: return fresh(DefaultFont::medium, 30, Style::corvaneLargeTitle);
-        case Style::corvaneTitle1: return fresh(DefaultFont::medium, 28, Style::corvaneTitle1);
-        case Style::corvaneTitle2: return fresh(DefaultFont::medium, 24, Style::corvaneTitle2);
-        case Style::corvaneTitle3: return fresh(DefaultFont::medium, 20, Style::corvaneTitle3);
-        case Style::corvaneHeadline: return fresh(DefaultFont::medium, 18, Style::corvaneTitle3);
-        case Style::navigationBarTitle:
-            return StyleDefinition(DefaultFont::medium, 17, ui::Color::rgba(1, 1, 1, 1), spacing, std::nullopt,
-                                   Style::navigationBarTitle);
-        case Style::corvaneSubhead: return fresh(DefaultFont::bold, 15, Style::corvaneSubhead);
-        case Style::corvaneBodyEmphasis: return fresh(DefaultFont::medium, 15, Style::corvaneBody);
-        case Style::corvaneBody: return fresh(DefaultFont::regular, 15, Style::corvaneBody);
-        case Style::corvaneFootnote: return fresh(DefaultFont::regular, 13, Style::corvaneFootnote);
-        case Style::corvaneCaption1: return fresh(DefaultFont::bold, 10, Style::corvaneCaption1);
-        case Style::corvaneCaption2: return fresh(DefaultFont::bold, 8, Style::corvaneCaption1);
-        case Style::onboardingPage:
-            return StyleDefinition(DefaultFont::bold, 10, ui::Color::whiteColor(), 0.5, std::nullopt,
-                                   Style::onboardingPage);
-        case Style::onboardingHeader:
-            return StyleDefinition(DefaultFont::regular, 20, ui::Color::whiteColor(), 0.5, std::nullopt,
-                                   Style::onboardingHeader);
-        case Style::defaultStyle:
-        case Style::noPrivacyHeader:
-        case Style::noPrivacyText:
-        case Style::normal:
-            break;
+    case Style::corvaneLargeTitle: return fresh(DefaultFont::medium, 30, Style::corvaneLargeTitle);
+    case Style::corvaneTitle1: return fresh(DefaultFont::medium, 28, Style::corvaneTitle1);
+    case Style::corvaneTitle2: return fresh(DefaultFont::medium, 24, Style::corvaneTitle2);
+    case Style::corvaneTitle3: return fresh(DefaultFont::medium, 20, Style::corvaneTitle3);
+    case Style::corvaneHeadline: return fresh(DefaultFont::medium, 18, Style::corvaneTitle3);
+    case Style::navigationBarTitle:
+        return StyleDefinition(DefaultFont::medium, 17, ui::Color::rgba(1, 1, 1, 1), spacing, std::nullopt,
+                               Style::navigationBarTitle);
+    case Style::corvaneSubhead: return fresh(DefaultFont::bold, 15, Style::corvaneSubhead);
+    case Style::corvaneBodyEmphasis: return fresh(DefaultFont::medium, 15, Style::corvaneBody);
+    case Style::corvaneBody: return fresh(DefaultFont::regular, 15, Style::corvaneBody);
+    case Style::corvaneFootnote: return fresh(DefaultFont::regular, 13, Style::corvaneFootnote);
+    case Style::corvaneCaption1: return fresh(DefaultFont::bold, 10, Style::corvaneCaption1);
+    case Style::corvaneCaption2: return fresh(DefaultFont::bold, 8, Style::corvaneCaption1);
+    case Style::onboardingPage:
+        return StyleDefinition(DefaultFont::bold, 10, ui::Color::whiteColor(), 0.5, std::nullopt,
+                               Style::onboardingPage);
+    case Style::onboardingHeader:
+        return StyleDefinition(DefaultFont::regular, 20, ui::Color::whiteColor(), 0.5, std::nullopt,
+                               Style::onboardingHeader);
+    case Style::defaultStyle:
+    case Style::noPrivacyHeader:
+    case Style::noPrivacyText:
+    case Style::normal: break;
     }
     if (auto entry = styles.find(style); entry != styles.end()) return entry->second;
     return StyleDefinition(DefaultFont::regular, 12, color, 0, std::nullopt, Style::normal);
@@ -165,29 +163,28 @@ Appearance::StyleDefinition Appearance::createStyleDefinition(DefaultFont font, 
 ui::Font::TextStyle Appearance::getTextStyle(Style style) const {
     using TextStyle = ui::Font::TextStyle;
     switch (style) {
-        case Style::corvaneLargeTitle: {
-            // The large-title text style came with platform version 11.
-            const std::string& version = ui::Application::shared().deviceProfile().systemVersion;
-            return std::atoi(version.c_str()) >= 11 ? TextStyle::largeTitle : TextStyle::title1;
-        }
-        case Style::corvaneTitle1: return TextStyle::title1;
-        case Style::corvaneTitle2: return TextStyle::title2;
-        case Style::corvaneTitle3: return TextStyle::title3;
-        case Style::corvaneHeadline: return TextStyle::headline;
-        case Style::corvaneSubhead: return TextStyle::subheadline;
-        case Style::corvaneFootnote: return TextStyle::footnote;
-        case Style::corvaneCaption1: return TextStyle::caption1;
-        case Style::corvaneCaption2: return TextStyle::caption2;
-        case Style::navigationBarTitle:
-        case Style::corvaneBodyEmphasis:
-        case Style::corvaneBody:
-        case Style::noPrivacyHeader:
-        case Style::noPrivacyText:
-        case Style::onboardingPage:
-        case Style::onboardingHeader:
-        case Style::defaultStyle:
-        case Style::normal:
-            break;
+    case Style::corvaneLargeTitle: {
+        // The large-title text style came with platform version 11.
+        const std::string& version = ui::Application::shared().deviceProfile().systemVersion;
+        return std::atoi(version.c_str()) >= 11 ? TextStyle::largeTitle : TextStyle::title1;
+    }
+    case Style::corvaneTitle1: return TextStyle::title1;
+    case Style::corvaneTitle2: return TextStyle::title2;
+    case Style::corvaneTitle3: return TextStyle::title3;
+    case Style::corvaneHeadline: return TextStyle::headline;
+    case Style::corvaneSubhead: return TextStyle::subheadline;
+    case Style::corvaneFootnote: return TextStyle::footnote;
+    case Style::corvaneCaption1: return TextStyle::caption1;
+    case Style::corvaneCaption2: return TextStyle::caption2;
+    case Style::navigationBarTitle:
+    case Style::corvaneBodyEmphasis:
+    case Style::corvaneBody:
+    case Style::noPrivacyHeader:
+    case Style::noPrivacyText:
+    case Style::onboardingPage:
+    case Style::onboardingHeader:
+    case Style::defaultStyle:
+    case Style::normal: break;
     }
     return TextStyle::body;
 }

@@ -8,7 +8,18 @@
 
 #include "Kestrova/Core/Models/JSONDecoding.h"
 
-enum class DefaultFont { bold, boldItalic, italic, light, lightItalic, medium, mediumItalic, regular, xBold, xBoldItalic };
+enum class DefaultFont {
+    bold,
+    boldItalic,
+    italic,
+    light,
+    lightItalic,
+    medium,
+    mediumItalic,
+    regular,
+    xBold,
+    xBoldItalic
+};
 
 // The family every face belongs to.
 inline constexpr const char* DEFAULT_FONT_FAMILY = "CorvaneObjektivApp";

@@ -78,9 +78,10 @@ void showCallOutcome(const std::string& number, bool taken) {
     }
     auto top = AppHelper::topViewController();
     if (!top) return;
-    auto alert = ui::AlertController::create(localizedString("QK_HandOff_Call_Refused_Title", "No app took the call"),
-                                             localizedString("QK_HandOff_Call_Refused", "Call %@ from your phone.", number),
-                                             ui::AlertController::Style::alert);
+    auto alert =
+        ui::AlertController::create(localizedString("QK_HandOff_Call_Refused_Title", "No app took the call"),
+                                    localizedString("QK_HandOff_Call_Refused", "Call %@ from your phone.", number),
+                                    ui::AlertController::Style::alert);
     alert->addAction(ui::AlertAction::create(localizedString("QK_HandOff_Copy_Number", "Copy Number"),
                                              ui::AlertAction::Style::defaultStyle,
                                              [number](ui::AlertAction&) { ui::Pasteboard::setString(number); }));

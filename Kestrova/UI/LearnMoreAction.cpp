@@ -9,9 +9,9 @@ std::optional<LearnMoreAction> learnMoreActionFromRawValue(int rawValue) {
 
 std::string getLocalizedStringValue(LearnMoreAction action) {
     switch (action) {
-        case LearnMoreAction::optOut: return localizedString("QK_Account_Learn_Common_Question_1");
-        case LearnMoreAction::purgeData: return localizedString("QK_Account_Learn_Common_Question_2");
-        case LearnMoreAction::accountDeletion: break;
+    case LearnMoreAction::optOut: return localizedString("QK_Account_Learn_Common_Question_1");
+    case LearnMoreAction::purgeData: return localizedString("QK_Account_Learn_Common_Question_2");
+    case LearnMoreAction::accountDeletion: break;
     }
     return localizedString("QK_Account_Learn_Common_Question_0");
 }

@@ -27,11 +27,10 @@ void prepareResources() {
             // The first face asked for registers the library's whole family from its files.
             viz::objektivMk2Font(viz::ObjektivMk2Type::regular, 12);
             std::vector<std::shared_ptr<ui::Image>> images;
-            for (const char* name :
-                 {"dark-gradient-background", "settings", "profileImage", "0602-filter", "fullCircle", "homeTabActive",
-                  "homeTabInactive", "activityTabActive", "activityTabInactive", "activityTabActiveBadge",
-                  "activityTabInactiveBadge", "learnTabActive", "learnTabInactive", "premiumTabActive",
-                  "premiumTabInactive"}) {
+            for (const char* name : {"dark-gradient-background", "settings", "profileImage", "0602-filter",
+                                     "fullCircle", "homeTabActive", "homeTabInactive", "activityTabActive",
+                                     "activityTabInactive", "activityTabActiveBadge", "activityTabInactiveBadge",
+                                     "learnTabActive", "learnTabInactive", "premiumTabActive", "premiumTabInactive"}) {
                 if (auto image = ui::Image::named(name)) images.push_back(std::move(image));
             }
             images.push_back(setBlueNavBarGradient());

@@ -9,8 +9,8 @@
 
 namespace viz {
 
-std::shared_ptr<RenderingDataModel> DataProcessor::generateDisplayData(const std::vector<VizUserAccount>&,
-                                                                       std::shared_ptr<RenderingStateModel> stateModel) {
+std::shared_ptr<RenderingDataModel> DataProcessor::generateDisplayData(
+    const std::vector<VizUserAccount>&, std::shared_ptr<RenderingStateModel> stateModel) {
     if (!stateModel) stateModel = DefaultRenderingStateModel::create();
     return RenderingDataModel::create(std::move(stateModel));
 }
@@ -134,8 +134,7 @@ std::shared_ptr<RenderingDataModel> SphereDataProcessor::generateDisplayData(
             facet->accountC = placedAt(positions, points[static_cast<std::size_t>(triangle.p2())]);
             if (same)
                 result->displayGroups[static_cast<std::size_t>(triangle.group())]->facets.push_back(std::move(facet));
-            else
-                result->grouplessFacets.push_back(std::move(facet));
+            else result->grouplessFacets.push_back(std::move(facet));
         }
     }
 
@@ -154,8 +153,7 @@ std::shared_ptr<RenderingDataModel> SphereDataProcessor::generateDisplayData(
                 if (line.status() == IndexTriangle::Status::sameGroup)
                     result->displayGroups[static_cast<std::size_t>(line.groups()[0])]->accountConnections.push_back(
                         std::move(connection));
-                else
-                    result->grouplessConnections.push_back(std::move(connection));
+                else result->grouplessConnections.push_back(std::move(connection));
             }
         }
     }

@@ -84,8 +84,7 @@ std::vector<std::vector<double>> SpherePointGenerator::distanceMatrix(const std:
 }
 
 std::vector<Vector3> SpherePointGenerator::generateFibonacciCoordinates(double radius, std::int64_t count,
-                                                                        bool randomize,
-                                                                        RandomSource* random) const {
+                                                                        bool randomize, RandomSource* random) const {
     std::vector<Vector3> points;
     if (count <= 0) return points;
     points.reserve(static_cast<std::size_t>(count));
@@ -121,7 +120,7 @@ std::vector<Vector3> SpherePointGenerator::generateRingCoordinates(float radius,
 }
 
 std::vector<PointConnection> SpherePointGenerator::connections(const std::vector<Vector3>& points,
-                                                              double within) const {
+                                                               double within) const {
     const auto matrix = distanceMatrix(points);
     std::vector<PointConnection> result;
     const std::size_t n = matrix.size();
@@ -133,7 +132,8 @@ std::vector<PointConnection> SpherePointGenerator::connections(const std::vector
         for (std::size_t j = i + 1; j < n && j < matrix[i].size(); ++j)
             if (matrix[i][j] < within) row.emplace_back(matrix[i][j], j);
         std::stable_sort(row.begin(), row.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [distance, j] : row) result.emplace_back(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j));
+        for (const auto& [distance, j] : row)
+            result.emplace_back(static_cast<std::int64_t>(i), static_cast<std::int64_t>(j));
     }
     return result;
 }

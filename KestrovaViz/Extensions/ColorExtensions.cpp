@@ -36,7 +36,9 @@ ui::Color colorFromComponents(std::int64_t red, std::int64_t green, std::int64_t
                            static_cast<double>(blue) / 255.0, alpha);
 }
 
-ui::Color colorFromRGB(std::int64_t rgb) { return colorFromComponents(channel(rgb, 16), channel(rgb, 8), channel(rgb, 0)); }
+ui::Color colorFromRGB(std::int64_t rgb) {
+    return colorFromComponents(channel(rgb, 16), channel(rgb, 8), channel(rgb, 0));
+}
 
 ui::Color colorFromRGB(std::int64_t rgb, double alpha) {
     return colorFromComponents(channel(rgb, 16), channel(rgb, 8), channel(rgb, 0), alpha);

@@ -106,8 +106,8 @@ std::string fontName(ObjektivMk2Type type) { return "ObjektivMk2-" + rawValue(ty
 
 std::vector<ObjektivMk2Type> allObjektivMk2Values() {
     using T = ObjektivMk2Type;
-    return {T::bold,   T::extraBold,   T::boldItalic, T::extraBoldItalic, T::light,
-            T::lightItalic, T::medium, T::mediumItalic, T::regular,       T::italic};
+    return {T::bold,        T::extraBold, T::boldItalic,   T::extraBoldItalic, T::light,
+            T::lightItalic, T::medium,    T::mediumItalic, T::regular,         T::italic};
 }
 
 std::vector<std::string> allObjektivMk2FileNames() {

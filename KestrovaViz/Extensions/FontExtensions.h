@@ -25,7 +25,16 @@ KESTROVA_VIZ_API std::vector<std::string> allWorkSansFileNames();
 
 // The extra-bold faces are "XBold" and "XBoldItalic".
 enum class ObjektivMk2Type {
-    bold, boldItalic, extraBold, extraBoldItalic, italic, light, lightItalic, medium, mediumItalic, regular
+    bold,
+    boldItalic,
+    extraBold,
+    extraBoldItalic,
+    italic,
+    light,
+    lightItalic,
+    medium,
+    mediumItalic,
+    regular
 };
 
 KESTROVA_VIZ_API std::string rawValue(ObjektivMk2Type type);

@@ -4,19 +4,17 @@ namespace viz {
 
 std::optional<RenderingOrder> renderingOrderFromRawValue(std::int64_t rawValue) {
     switch (rawValue) {
-        case 0: return RenderingOrder::standard;
-        case 25: return RenderingOrder::triangle;
-        case 50: return RenderingOrder::line;
-        case 90: return RenderingOrder::markerBackground;
-        case 100: return RenderingOrder::marker;
-        case 200: return RenderingOrder::label;
-        default: return std::nullopt;
+    case 0: return RenderingOrder::standard;
+    case 25: return RenderingOrder::triangle;
+    case 50: return RenderingOrder::line;
+    case 90: return RenderingOrder::markerBackground;
+    case 100: return RenderingOrder::marker;
+    case 200: return RenderingOrder::label;
+    default: return std::nullopt;
     }
 }
 
-IndexTriangle::IndexTriangle(std::vector<std::uint16_t> points) : points_(std::move(points)) {
-    points_.resize(3, 0);
-}
+IndexTriangle::IndexTriangle(std::vector<std::uint16_t> points) : points_(std::move(points)) { points_.resize(3, 0); }
 
 IndexTriangle::Status IndexTriangle::status() const {
     if (!hasGroups()) return Status::unknown;

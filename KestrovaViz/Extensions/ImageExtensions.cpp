@@ -69,8 +69,7 @@ std::shared_ptr<ui::Image> resizeImage(const ui::Image& image, double dimension,
 }
 
 std::shared_ptr<ui::Image> logoImage(const ui::Image& image, ui::Size targetSize,
-                                     const std::shared_ptr<ui::Image>& backgroundImage, double insets,
-                                     bool grayScale) {
+                                     const std::shared_ptr<ui::Image>& backgroundImage, double insets, bool grayScale) {
     if (image.size().width <= 0) return nullptr;
     std::shared_ptr<ui::Image> gray;
     if (grayScale) gray = grayscale(image);
@@ -127,15 +126,14 @@ std::shared_ptr<ui::Image> imageWithLetter(const std::string& letter, ui::Size s
     // Measured by laying the text out in a throwaway context of the rectangle's width.
     double textHeight = 0;
     ui::ImageRenderer({1, 1}).image([&](ui::GraphicsContext& context) {
-        textHeight = context.drawText(letter, {0, 0, textRect.width(), 1e6}, font, textColor,
-                                      ui::TextAlignment::center).height;
+        textHeight =
+            context.drawText(letter, {0, 0, textRect.width(), 1e6}, font, textColor, ui::TextAlignment::center).height;
     });
     return ui::ImageRenderer(size, rendererScale, opaque).image([&](ui::GraphicsContext& context) {
         context.fillEllipse({0, 0, size.width, size.height}, bgColor);
-        context.drawText(letter,
-                         {textRect.x(), textRect.y() + (textRect.height() - textHeight) / 2, textRect.width(),
-                          textHeight},
-                         font, textColor, ui::TextAlignment::center);
+        context.drawText(
+            letter, {textRect.x(), textRect.y() + (textRect.height() - textHeight) / 2, textRect.width(), textHeight},
+            font, textColor, ui::TextAlignment::center);
     });
 }
 

@@ -30,13 +30,13 @@ KESTROVA_VIZ_API std::shared_ptr<ui::Image> mergeWith(const ui::Image& image, co
 // `insets` and, when `rounded`, clipped to a circle. Only aspect fit is
 // implemented; any other mode is a programming error.
 KESTROVA_VIZ_API std::shared_ptr<ui::Image> resizeImage(const ui::Image& image, double dimension, bool opaque,
-                                       ui::ContentMode contentMode = ui::ContentMode::scaleAspectFit,
-                                       double insets = 0, bool rounded = false);
+                                                        ui::ContentMode contentMode = ui::ContentMode::scaleAspectFit,
+                                                        double insets = 0, bool rounded = false);
 // A logo over an optional background, mirrored and fitted into a round square
 // of the target width. None for an image of no width.
 KESTROVA_VIZ_API std::shared_ptr<ui::Image> logoImage(const ui::Image& image, ui::Size targetSize,
-                                     const std::shared_ptr<ui::Image>& backgroundImage = nullptr,
-                                     double insets = 20.0, bool grayScale = false);
+                                                      const std::shared_ptr<ui::Image>& backgroundImage = nullptr,
+                                                      double insets = 20.0, bool grayScale = false);
 // A toned black-and-white version at scale 1; none for an image without pixels.
 KESTROVA_VIZ_API std::shared_ptr<ui::Image> grayscale(const ui::Image& image);
 
@@ -51,17 +51,18 @@ public:
 KESTROVA_VIZ_API std::shared_ptr<ImageContentsLayer> caLayer(const std::shared_ptr<ui::Image>& image);
 
 // The text centred in the inset rectangle over a filled oval of the size.
-KESTROVA_VIZ_API std::shared_ptr<ui::Image> imageWithLetter(const std::string& letter, ui::Size size, const ui::Color& bgColor,
-                                           const ui::Color& textColor, const ui::EdgeInsets& insets,
-                                           const ui::Font& font, bool opaque = true);
+KESTROVA_VIZ_API std::shared_ptr<ui::Image> imageWithLetter(const std::string& letter, ui::Size size,
+                                                            const ui::Color& bgColor, const ui::Color& textColor,
+                                                            const ui::EdgeInsets& insets, const ui::Font& font,
+                                                            bool opaque = true);
 // A letter on a disc, mirrored and fitted into a round square of the width.
-KESTROVA_VIZ_API std::shared_ptr<ui::Image> createLetterLogoImage(const std::string& letter, ui::Size size, const ui::Font& font,
-                                                 double insets = 20.0,
-                                                 const ui::Color& backgroundColor = ui::Color::whiteColor(),
-                                                 const ui::Color& textColor = ui::Color::blackColor(),
-                                                 bool rounded = true);
+KESTROVA_VIZ_API std::shared_ptr<ui::Image> createLetterLogoImage(
+    const std::string& letter, ui::Size size, const ui::Font& font, double insets = 20.0,
+    const ui::Color& backgroundColor = ui::Color::whiteColor(), const ui::Color& textColor = ui::Color::blackColor(),
+    bool rounded = true);
 // Downloads and decodes an image; the completion runs once, on the main queue,
 // with none on any failure ("Error download …" on the console for transport errors).
-KESTROVA_VIZ_API void imageFromServerURL(const std::string& urlString, std::function<void(std::shared_ptr<ui::Image>)> completionHandler);
+KESTROVA_VIZ_API void imageFromServerURL(const std::string& urlString,
+                                         std::function<void(std::shared_ptr<ui::Image>)> completionHandler);
 
 }  // namespace viz

@@ -39,8 +39,8 @@ std::vector<std::uint16_t> indices(const scene::Node& node) {
 
 std::shared_ptr<scene::Geometry> lineFrom(const Vector3& vector, const Vector3& toVector) {
     auto source = scene::GeometrySource::createVertices({vector, toVector});
-    auto element = scene::GeometryElement::create(std::vector<std::uint32_t>{0, 1},
-                                                  scene::GeometryElement::PrimitiveType::line);
+    auto element =
+        scene::GeometryElement::create(std::vector<std::uint32_t>{0, 1}, scene::GeometryElement::PrimitiveType::line);
     return scene::Geometry::create({source}, {element});
 }
 

@@ -4,8 +4,7 @@ namespace viz {
 
 RandomSource::RandomSource() : engine_(std::random_device{}()) {}
 
-RandomSource::RandomSource(std::uint64_t seed)
-    : engine_(static_cast<std::uint32_t>(seed ^ (seed >> 32))) {}
+RandomSource::RandomSource(std::uint64_t seed) : engine_(static_cast<std::uint32_t>(seed ^ (seed >> 32))) {}
 
 std::uint32_t RandomSource::next() { return static_cast<std::uint32_t>(engine_()); }
 

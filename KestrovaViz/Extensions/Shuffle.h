@@ -37,7 +37,7 @@ auto shuffled(const Sequence& sequence, RandomSource& random) {
     using std::begin;
     using std::end;
     std::vector<typename std::iterator_traits<decltype(begin(sequence))>::value_type> copy(begin(sequence),
-                                                                                          end(sequence));
+                                                                                           end(sequence));
     shuffle(copy, random);
     return copy;
 }

@@ -77,12 +77,9 @@ SphereCoordinate unitSphereCoordinate(const Vector3& vector) {
     const double a = std::atan(std::fabs(dy) / std::fabs(dx));
     const double pi = std::numbers::pi;
     double azimuth = a;
-    if (dx < 0 && dy >= 0)
-        azimuth = pi - a;
-    else if (dx < 0 && dy < 0)
-        azimuth = a + pi;
-    else if (dx >= 0 && dy < 0)
-        azimuth = 2 * pi - a;
+    if (dx < 0 && dy >= 0) azimuth = pi - a;
+    else if (dx < 0 && dy < 0) azimuth = a + pi;
+    else if (dx >= 0 && dy < 0) azimuth = 2 * pi - a;
     return {polar, azimuth, r};
 }
 

@@ -17,6 +17,8 @@ std::optional<DefaultDataCategory> defaultDataCategoryFromString(const std::stri
     return std::nullopt;
 }
 
-DataCategoryRef makeDataCategory(DefaultDataCategory value) { return EnumDataCategory<DefaultDataCategory>::make(value); }
+DataCategoryRef makeDataCategory(DefaultDataCategory value) {
+    return EnumDataCategory<DefaultDataCategory>::make(value);
+}
 
 }  // namespace viz

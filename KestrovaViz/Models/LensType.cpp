@@ -10,10 +10,10 @@ namespace {
 
 const char* prefix(LensType::Kind kind) {
     switch (kind) {
-        case LensType::Kind::domain: return "domain-";
-        case LensType::Kind::personalData: return "personal-";
-        case LensType::Kind::state: return "state-";
-        case LensType::Kind::email: return "email-";
+    case LensType::Kind::domain: return "domain-";
+    case LensType::Kind::personalData: return "personal-";
+    case LensType::Kind::state: return "state-";
+    case LensType::Kind::email: return "email-";
     }
     return "";
 }

@@ -6,10 +6,10 @@ namespace viz {
 
 std::optional<AccountConnectionType> accountConnectionTypeFromRawValue(std::int64_t rawValue) {
     switch (rawValue) {
-        case 0: return AccountConnectionType::none;
-        case 1: return AccountConnectionType::showGroupConnections;
-        case 2: return AccountConnectionType::showAllConnection;
-        default: return std::nullopt;
+    case 0: return AccountConnectionType::none;
+    case 1: return AccountConnectionType::showGroupConnections;
+    case 2: return AccountConnectionType::showAllConnection;
+    default: return std::nullopt;
     }
 }
 
@@ -26,7 +26,8 @@ std::shared_ptr<RenderingDataModel> RenderingDataModel::create(std::shared_ptr<R
 
 std::vector<std::shared_ptr<scene::Node>> RenderingDataModel::allNodes() const {
     std::vector<std::shared_ptr<scene::Node>> nodes;
-    for (const auto& group : displayGroups) nodes.insert(nodes.end(), group->groupNodes.begin(), group->groupNodes.end());
+    for (const auto& group : displayGroups)
+        nodes.insert(nodes.end(), group->groupNodes.begin(), group->groupNodes.end());
     return nodes;
 }
 

@@ -38,7 +38,9 @@ public:
 // The state object used when a caller gives none.
 class KESTROVA_VIZ_API DefaultRenderingStateModel final : public RenderingStateModel {
 public:
-    static std::shared_ptr<DefaultRenderingStateModel> create() { return std::make_shared<DefaultRenderingStateModel>(); }
+    static std::shared_ptr<DefaultRenderingStateModel> create() {
+        return std::make_shared<DefaultRenderingStateModel>();
+    }
 };
 
 // One display group: its placed accounts in display order, the lines and facets
@@ -71,8 +73,7 @@ struct KESTROVA_VIZ_API PolicyKey {
 class KESTROVA_VIZ_API RenderingDataModel {
 public:
     static std::shared_ptr<RenderingDataModel> create(std::shared_ptr<RenderingStateModel> stateModel);
-    explicit RenderingDataModel(std::shared_ptr<RenderingStateModel> stateModel)
-        : stateModel_(std::move(stateModel)) {}
+    explicit RenderingDataModel(std::shared_ptr<RenderingStateModel> stateModel) : stateModel_(std::move(stateModel)) {}
     RenderingDataModel(const RenderingDataModel&) = delete;
     RenderingDataModel& operator=(const RenderingDataModel&) = delete;
     virtual ~RenderingDataModel() = default;

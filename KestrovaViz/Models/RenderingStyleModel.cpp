@@ -136,8 +136,7 @@ void DefaultSphereRenderingStyleModel::renderNodeImages(const MarkerNodeRef& nod
     cylinder->contentMaterialBottom()->setDiffuseContents(std::move(bottom));
 }
 
-void DefaultSphereRenderingStyleModel::renderNodeTransparency(const MarkerNodeRef& node,
-                                                              const AccountModelRef& account,
+void DefaultSphereRenderingStyleModel::renderNodeTransparency(const MarkerNodeRef& node, const AccountModelRef& account,
                                                               const MarkerContentLevelRef& contentLevel) {
     auto cylinder = cylinderAt(node, contentLevel);
     if (!cylinder) return;
@@ -207,27 +206,27 @@ std::shared_ptr<scene::TransformConstraint> DefaultSphereRenderingStyleModel::tr
     auto style = platform::strongSelf<AbstractSphereRenderingStyleModel>(this);
     std::weak_ptr<AbstractSphereRenderingStyleModel> weakStyle = style;
     const AbstractSphereRenderingStyleModel* styleAddress = style.get();
-    auto constraint = scene::TransformConstraint::create([weakMarker, markerAddress, weakStyle, styleAddress](
-                                                             scene::Node& constrained, const scene::Matrix4& proposed) {
-        const scene::Node* parent = constrained.parentNode();
-        const float s = parent ? parent->scale().x : 1.0f;
-        scene::Matrix4 result = scene::Matrix4::identity();
-        result.m11 = s;
-        result.m22 = s;
-        result.m33 = s;
-        result.m41 = proposed.m41;
-        result.m42 = proposed.m42;
-        result.m43 = proposed.m43;
-        if (!weakStyle.expired() && styleAddress->alwaysLookAtCamera) {
-            const auto side = proposed.m43 < 0 ? MarkerNodeSide::bottom : MarkerNodeSide::top;
-            if (&constrained == markerAddress && !weakMarker.expired()) {
-                markerAddress->updateSide(side);
-            } else if (auto marker = weakMarker.lock()) {
-                marker->updateSide(side);
+    auto constraint = scene::TransformConstraint::create(
+        [weakMarker, markerAddress, weakStyle, styleAddress](scene::Node& constrained, const scene::Matrix4& proposed) {
+            const scene::Node* parent = constrained.parentNode();
+            const float s = parent ? parent->scale().x : 1.0f;
+            scene::Matrix4 result = scene::Matrix4::identity();
+            result.m11 = s;
+            result.m22 = s;
+            result.m33 = s;
+            result.m41 = proposed.m41;
+            result.m42 = proposed.m42;
+            result.m43 = proposed.m43;
+            if (!weakStyle.expired() && styleAddress->alwaysLookAtCamera) {
+                const auto side = proposed.m43 < 0 ? MarkerNodeSide::bottom : MarkerNodeSide::top;
+                if (&constrained == markerAddress && !weakMarker.expired()) {
+                    markerAddress->updateSide(side);
+                } else if (auto marker = weakMarker.lock()) {
+                    marker->updateSide(side);
+                }
             }
-        }
-        return result;
-    });
+            return result;
+        });
     // A frame may pass over a marker the globe hides without running the
     // block: the side it would turn to shows only once the marker can be
     // seen, and a frame that sees it runs the block first.
@@ -242,35 +241,35 @@ std::shared_ptr<scene::TransformConstraint> DefaultSphereRenderingStyleModel::tr
     const AccountModelRef&, const scene::Vector3& flatOffset) {
     std::weak_ptr<TouchableSceneLabelNode> weakLabelNode = labelNode;
     const scene::Node* labelAddress = labelNode.get();
-    auto constraint = scene::TransformConstraint::create(
-        [weakLabelNode, labelAddress, sceneLabel, flatOffset](scene::Node& constrained, const scene::Matrix4& proposed) {
-            // Run on its own label, the block reads the label it is handed, alive
-            // while it runs, instead of locking it: every label of every frame
-            // runs it, and each lock is an atomic operation.
-            std::shared_ptr<TouchableSceneLabelNode> held;
-            const scene::Node* labelNode = &constrained == labelAddress && !weakLabelNode.expired()
-                                               ? &constrained
-                                               : (held = weakLabelNode.lock()).get();
-            const scene::Node* parent = constrained.parentNode();
-            if (!parent || !labelNode || !sceneLabel) return proposed;
-            const scene::Matrix4 placeOfParent = parent->worldTransform();
-            const scene::Node* labelParent = labelNode->parentNode();
-            const float s = labelParent ? labelParent->scale().x : 1.0f;
-            const auto box = labelNode->boundingBox();
-            const float k = sceneLabel->scale;
-            const scene::Vector3 size = (box.max - box.min) * k;
-            scene::Matrix4 result = scene::Matrix4::identity();
-            result.m41 = placeOfParent.m41 + (flatOffset.x - box.min.x * k) + size.x * sceneLabel->horizontalOffsetRate +
-                         sceneLabel->horizontalOffset * s;
-            result.m42 = placeOfParent.m42 + (flatOffset.y - box.min.y * k) + size.y * sceneLabel->verticalOffsetRate +
-                         sceneLabel->verticalOffset * s;
-            result.m43 = placeOfParent.m43;
-            const bool hidden = sceneLabel->hideLabelInBackground && placeOfParent.m43 < 0;
-            result.m11 = hidden ? 0.0f : k;
-            result.m22 = hidden ? 1.0f : k;
-            result.m33 = hidden ? 1.0f : k;
-            return result;
-        });
+    auto constraint = scene::TransformConstraint::create([weakLabelNode, labelAddress, sceneLabel, flatOffset](
+                                                             scene::Node& constrained, const scene::Matrix4& proposed) {
+        // Run on its own label, the block reads the label it is handed, alive
+        // while it runs, instead of locking it: every label of every frame
+        // runs it, and each lock is an atomic operation.
+        std::shared_ptr<TouchableSceneLabelNode> held;
+        const scene::Node* labelNode = &constrained == labelAddress && !weakLabelNode.expired()
+                                           ? &constrained
+                                           : (held = weakLabelNode.lock()).get();
+        const scene::Node* parent = constrained.parentNode();
+        if (!parent || !labelNode || !sceneLabel) return proposed;
+        const scene::Matrix4 placeOfParent = parent->worldTransform();
+        const scene::Node* labelParent = labelNode->parentNode();
+        const float s = labelParent ? labelParent->scale().x : 1.0f;
+        const auto box = labelNode->boundingBox();
+        const float k = sceneLabel->scale;
+        const scene::Vector3 size = (box.max - box.min) * k;
+        scene::Matrix4 result = scene::Matrix4::identity();
+        result.m41 = placeOfParent.m41 + (flatOffset.x - box.min.x * k) + size.x * sceneLabel->horizontalOffsetRate +
+                     sceneLabel->horizontalOffset * s;
+        result.m42 = placeOfParent.m42 + (flatOffset.y - box.min.y * k) + size.y * sceneLabel->verticalOffsetRate +
+                     sceneLabel->verticalOffset * s;
+        result.m43 = placeOfParent.m43;
+        const bool hidden = sceneLabel->hideLabelInBackground && placeOfParent.m43 < 0;
+        result.m11 = hidden ? 0.0f : k;
+        result.m22 = hidden ? 1.0f : k;
+        result.m33 = hidden ? 1.0f : k;
+        return result;
+    });
     // Folded, the label draws nothing: a frame that finds its marker behind
     // the globe need not place it.
     if (sceneLabel) {

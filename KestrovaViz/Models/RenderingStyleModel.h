@@ -58,7 +58,7 @@ public:
     virtual std::int64_t countOfContentLevels() = 0;
     virtual std::vector<MarkerContentLevelRef> contentLevels() = 0;
     virtual std::shared_ptr<scene::TransformConstraint> transformConstraintNode(const MarkerNodeRef& node,
-                                                                               const AccountModelRef& account) = 0;
+                                                                                const AccountModelRef& account) = 0;
     virtual bool shouldDisplayLabel(const AccountModelRef& account) = 0;
     virtual std::optional<std::vector<std::shared_ptr<SceneLabel>>> sceneLabels(const AccountModelRef& account) = 0;
     virtual void renderLabel(const std::shared_ptr<TouchableSceneLabelNode>& node, const AccountModelRef& account) = 0;
@@ -97,8 +97,8 @@ public:
     std::map<std::string, std::any> customParams;
 
     void renderNode(const MarkerNodeRef& node, const AccountModelRef& account, bool animate = false) override;
-    void renderNodeAtLevel(const MarkerNodeRef& node, const AccountModelRef& account, const MarkerContentLevelRef& level,
-                           bool animate = false) override;
+    void renderNodeAtLevel(const MarkerNodeRef& node, const AccountModelRef& account,
+                           const MarkerContentLevelRef& level, bool animate = false) override;
     void renderNodeImages(const MarkerNodeRef& node, const AccountModelRef& account,
                           const MarkerContentLevelRef& level) override;
     void renderNodeTransparency(const MarkerNodeRef& node, const AccountModelRef& account,
@@ -119,7 +119,7 @@ public:
     std::int64_t countOfContentLevels() override;
     std::vector<MarkerContentLevelRef> contentLevels() override;
     std::shared_ptr<scene::TransformConstraint> transformConstraintNode(const MarkerNodeRef& node,
-                                                                       const AccountModelRef& account) override;
+                                                                        const AccountModelRef& account) override;
     bool shouldDisplayLabel(const AccountModelRef& account) override;
     std::optional<std::vector<std::shared_ptr<SceneLabel>>> sceneLabels(const AccountModelRef& account) override;
     void renderLabel(const std::shared_ptr<TouchableSceneLabelNode>& node, const AccountModelRef& account) override;
@@ -147,8 +147,8 @@ public:
     virtual void setMarkerRadius(std::int64_t numberOfAccounts);
 
     void renderNode(const MarkerNodeRef& node, const AccountModelRef& account, bool animate = false) override;
-    void renderNodeAtLevel(const MarkerNodeRef& node, const AccountModelRef& account, const MarkerContentLevelRef& level,
-                           bool animate = false) override;
+    void renderNodeAtLevel(const MarkerNodeRef& node, const AccountModelRef& account,
+                           const MarkerContentLevelRef& level, bool animate = false) override;
     void renderNodeImages(const MarkerNodeRef& node, const AccountModelRef& account,
                           const MarkerContentLevelRef& level) override;
     void renderNodeTransparency(const MarkerNodeRef& node, const AccountModelRef& account,
@@ -169,7 +169,7 @@ public:
     std::int64_t countOfContentLevels() override;
     std::vector<MarkerContentLevelRef> contentLevels() override;
     std::shared_ptr<scene::TransformConstraint> transformConstraintNode(const MarkerNodeRef& node,
-                                                                       const AccountModelRef& account) override;
+                                                                        const AccountModelRef& account) override;
     bool shouldDisplayLabel(const AccountModelRef& account) override;
     std::shared_ptr<scene::TransformConstraint> transformConstraintLabelNode(
         const std::shared_ptr<TouchableSceneLabelNode>& labelNode, const std::shared_ptr<SceneLabel>& sceneLabel,

@@ -7,9 +7,9 @@ namespace viz {
 
 float rawValue(SceneLabelHorizontalTextAlignment alignment) {
     switch (alignment) {
-        case SceneLabelHorizontalTextAlignment::left: return -1.0f;
-        case SceneLabelHorizontalTextAlignment::center: return -0.5f;
-        case SceneLabelHorizontalTextAlignment::right: return 0.0f;
+    case SceneLabelHorizontalTextAlignment::left: return -1.0f;
+    case SceneLabelHorizontalTextAlignment::center: return -0.5f;
+    case SceneLabelHorizontalTextAlignment::right: return 0.0f;
     }
     return 0.0f;
 }
@@ -18,9 +18,9 @@ float offsetRate(SceneLabelHorizontalTextAlignment alignment) { return rawValue(
 
 ui::TextAlignment textAlignment(SceneLabelHorizontalTextAlignment alignment) {
     switch (alignment) {
-        case SceneLabelHorizontalTextAlignment::left: return ui::TextAlignment::left;
-        case SceneLabelHorizontalTextAlignment::center: return ui::TextAlignment::center;
-        case SceneLabelHorizontalTextAlignment::right: return ui::TextAlignment::right;
+    case SceneLabelHorizontalTextAlignment::left: return ui::TextAlignment::left;
+    case SceneLabelHorizontalTextAlignment::center: return ui::TextAlignment::center;
+    case SceneLabelHorizontalTextAlignment::right: return ui::TextAlignment::right;
     }
     return ui::TextAlignment::right;
 }
@@ -34,9 +34,9 @@ std::optional<SceneLabelHorizontalTextAlignment> horizontalTextAlignmentFromRawV
 
 float rawValue(SceneLabelVerticalTextAlignment alignment) {
     switch (alignment) {
-        case SceneLabelVerticalTextAlignment::up: return 0.0f;
-        case SceneLabelVerticalTextAlignment::center: return -0.5f;
-        case SceneLabelVerticalTextAlignment::down: return -1.0f;
+    case SceneLabelVerticalTextAlignment::up: return 0.0f;
+    case SceneLabelVerticalTextAlignment::center: return -0.5f;
+    case SceneLabelVerticalTextAlignment::down: return -1.0f;
     }
     return 0.0f;
 }
@@ -52,10 +52,10 @@ std::optional<SceneLabelVerticalTextAlignment> verticalTextAlignmentFromRawValue
 
 std::optional<SceneLabelType> sceneLabelTypeFromRawValue(std::int64_t value) {
     switch (value) {
-        case 0: return SceneLabelType::normal;
-        case 1: return SceneLabelType::title;
-        case 2: return SceneLabelType::subtitle;
-        default: return std::nullopt;
+    case 0: return SceneLabelType::normal;
+    case 1: return SceneLabelType::title;
+    case 2: return SceneLabelType::subtitle;
+    default: return std::nullopt;
     }
 }
 
@@ -90,8 +90,8 @@ std::optional<ui::AttributedString> SceneLabel::wrappedText() {
     if (!text) return std::nullopt;
     if (maxCharCountPerRow == noWrapping || maxCharCountPerRow == 0) return attributedText(*text);
     // A limit beyond the signed range is as good as no limit on any real text.
-    const auto limit = static_cast<std::int64_t>(
-        std::min<std::uint64_t>(maxCharCountPerRow, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())));
+    const auto limit = static_cast<std::int64_t>(std::min<std::uint64_t>(
+        maxCharCountPerRow, static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())));
 
     std::vector<std::string> words;
     std::string::size_type start = 0;

@@ -13,13 +13,13 @@ VizUserAccount::VizUserAccount(std::string objectId, std::optional<std::string> 
     : objectId_(std::move(objectId)),
       name_(std::move(name)),
       email_(std::move(email)),
-      emailCategory_(LensType::email(emailCategory ? std::move(emailCategory)
-                                                   : makeDataCategory(DefaultDataCategory::none))),
+      emailCategory_(
+          LensType::email(emailCategory ? std::move(emailCategory) : makeDataCategory(DefaultDataCategory::none))),
       favorite_(favorite),
       state_(std::move(state)),
       domains_(std::move(domains)),
-      domainCategory_(LensType::domain(domainCategory ? std::move(domainCategory)
-                                                      : makeDataCategory(DefaultDataCategory::none))),
+      domainCategory_(
+          LensType::domain(domainCategory ? std::move(domainCategory) : makeDataCategory(DefaultDataCategory::none))),
       personalDataItems_(std::move(personalDataItems)) {}
 
 // A record built without a state (a null reference from the app) reads as

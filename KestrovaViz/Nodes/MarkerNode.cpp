@@ -11,10 +11,10 @@ namespace viz {
 
 std::optional<MarkerNodeSide> markerNodeSideFromRawValue(std::int64_t rawValue) {
     switch (rawValue) {
-        case 0: return MarkerNodeSide::wrap;
-        case 1: return MarkerNodeSide::top;
-        case 2: return MarkerNodeSide::bottom;
-        default: return std::nullopt;
+    case 0: return MarkerNodeSide::wrap;
+    case 1: return MarkerNodeSide::top;
+    case 2: return MarkerNodeSide::bottom;
+    default: return std::nullopt;
     }
 }
 
@@ -60,12 +60,12 @@ MarkerCylinderNode::MarkerCylinderNode()
 }
 
 std::shared_ptr<MarkerNode> MarkerNode::create(const scene::Vector3& position,
-                                               const std::shared_ptr<scene::Node>& facing,
-                                               float touchableSurfaceRadius,
+                                               const std::shared_ptr<scene::Node>& facing, float touchableSurfaceRadius,
                                                const std::shared_ptr<TouchableNodeObject>& object,
                                                std::int64_t numberOfContentNodes, bool isSelectable) {
     auto marker = std::make_shared<MarkerNode>();
-    for (std::int64_t i = 0; i < numberOfContentNodes; ++i) marker->contentNodes.push_back(MarkerCylinderNode::create());
+    for (std::int64_t i = 0; i < numberOfContentNodes; ++i)
+        marker->contentNodes.push_back(MarkerCylinderNode::create());
 
     auto disc = scene::Cylinder::create(touchableSurfaceRadius, 0.005f);
     if (auto material = disc->firstMaterial()) material->setDiffuseContents(ui::Color::clearColor());

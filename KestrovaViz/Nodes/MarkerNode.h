@@ -59,8 +59,8 @@ public:
     // A marker at `position`, facing `facing`, with `numberOfContentNodes`
     // content cylinders and a touch disc of the given radius owning `object`;
     // the object's `node` becomes the marker.
-    static std::shared_ptr<MarkerNode> create(const scene::Vector3& position, const std::shared_ptr<scene::Node>& facing,
-                                              float touchableSurfaceRadius,
+    static std::shared_ptr<MarkerNode> create(const scene::Vector3& position,
+                                              const std::shared_ptr<scene::Node>& facing, float touchableSurfaceRadius,
                                               const std::shared_ptr<TouchableNodeObject>& object,
                                               std::int64_t numberOfContentNodes, bool isSelectable = true);
 

@@ -6,8 +6,7 @@ namespace viz {
 
 std::shared_ptr<SphereNode> SphereNode::create(const scene::Vector3& position, float radius,
                                                const std::shared_ptr<TouchableNodeObject>& object,
-                                               const ui::Color& color, bool isFrontSelectable,
-                                               bool isBackSelectable) {
+                                               const ui::Color& color, bool isFrontSelectable, bool isBackSelectable) {
     auto node = std::make_shared<SphereNode>();
     node->sphereNode_ = scene::Sphere::create(radius);
     if (auto material = node->sphereNode_->firstMaterial()) material->setDiffuseContents(color);

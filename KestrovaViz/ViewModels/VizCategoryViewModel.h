@@ -13,8 +13,7 @@ namespace viz {
 class KESTROVA_VIZ_API VizCategoryViewModel : public TouchableNodeObject {
 public:
     static std::shared_ptr<VizCategoryViewModel> create(std::string name, std::int64_t groupIndex);
-    VizCategoryViewModel(std::string name, std::int64_t groupIndex)
-        : name_(std::move(name)), groupIndex_(groupIndex) {}
+    VizCategoryViewModel(std::string name, std::int64_t groupIndex) : name_(std::move(name)), groupIndex_(groupIndex) {}
     VizCategoryViewModel(const VizCategoryViewModel&) = delete;
     VizCategoryViewModel& operator=(const VizCategoryViewModel&) = delete;
 

@@ -27,6 +27,7 @@ private:
 };
 
 // Both ends present and equal in either direction.
-KESTROVA_VIZ_API bool operator==(const VizUserAccountConnectionViewModel& lhs, const VizUserAccountConnectionViewModel& rhs);
+KESTROVA_VIZ_API bool operator==(const VizUserAccountConnectionViewModel& lhs,
+                                 const VizUserAccountConnectionViewModel& rhs);
 
 }  // namespace viz

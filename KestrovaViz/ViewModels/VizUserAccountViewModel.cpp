@@ -9,8 +9,8 @@ std::shared_ptr<VizUserAccountViewModel> VizUserAccountViewModel::create(const V
 }
 
 std::shared_ptr<VizUserAccountViewModel> VizUserAccountViewModel::create(std::string name,
-                                                                         DataCategoryRef domainCategory,
-                                                                         bool hasBreach, IndexPath path) {
+                                                                         DataCategoryRef domainCategory, bool hasBreach,
+                                                                         IndexPath path) {
     return std::make_shared<VizUserAccountViewModel>(std::move(name), LensType::domain(std::move(domainCategory)),
                                                      hasBreach, std::nullopt, path);
 }

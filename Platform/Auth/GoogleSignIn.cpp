@@ -24,8 +24,9 @@ std::optional<nlohmann::json> tokenClaims(const std::string& token) {
     if (first == std::string::npos) return std::nullopt;
     auto second = token.find('.', first + 1);
     if (second == std::string::npos || token.find('.', second + 1) != std::string::npos) return std::nullopt;
-    auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(token.substr(first + 1, second - first - 1)),
-                                                  QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded =
+        QByteArray::fromBase64Encoding(QByteArray::fromStdString(token.substr(first + 1, second - first - 1)),
+                                       QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded) return std::nullopt;
     auto claims = parseJSON(decoded.decoded.toStdString());
     if (!claims.is_object()) return std::nullopt;
@@ -119,7 +120,10 @@ void GoogleSignIn::disconnect() {
     request.httpMethod = "POST";
     request.setValue("application/x-www-form-urlencoded", "Content-Type");
     request.httpBody = "token=" + detail::percentEncode(*token, detail::URLCharacters::unreserved);
-    URLSession::shared().dataTask(std::move(request), [](const std::string&, const std::optional<HTTPURLResponse>&, const std::optional<Error>&) {})->resume();
+    URLSession::shared()
+        .dataTask(std::move(request),
+                  [](const std::string&, const std::optional<HTTPURLResponse>&, const std::optional<Error>&) {})
+        ->resume();
 }
 
 namespace testing {

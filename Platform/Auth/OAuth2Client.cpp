@@ -195,8 +195,9 @@ private:
                     int accepted = ::accept4(descriptor_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
                     if (accepted < 0) break;
                     if (connections.size() >= maximumConnections) {
-                        auto oldest = std::min_element(connections.begin(), connections.end(),
-                                                       [](const auto& a, const auto& b) { return a.deadline < b.deadline; });
+                        auto oldest =
+                            std::min_element(connections.begin(), connections.end(),
+                                             [](const auto& a, const auto& b) { return a.deadline < b.deadline; });
                         ::close(oldest->descriptor);
                         connections.erase(oldest);
                     }
@@ -268,7 +269,8 @@ std::optional<OAuth2Settings> OAuth2Settings::fromDictionary(const nlohmann::jso
     auto clientId = text("client_id");
     if (clientId.empty()) return fail("The sign-in settings have no client identifier.");
     auto authorizeURI = URL::fromString(text("authorize_uri"));
-    if (!authorizeURI || !isUsableEndpoint(*authorizeURI)) return fail("The sign-in settings have no usable authorization address.");
+    if (!authorizeURI || !isUsableEndpoint(*authorizeURI))
+        return fail("The sign-in settings have no usable authorization address.");
     auto tokenURI = URL::fromString(text("token_uri"));
     if (!tokenURI || !isUsableEndpoint(*tokenURI)) return fail("The sign-in settings have no usable token address.");
 
@@ -317,7 +319,8 @@ bool OAuth2Client::openInSystemBrowser(const URL& url) {
     auto* loop = RunLoop::current();
     if (loop && loop->isVirtual()) return false;
     if (!isUsableEndpoint(url)) return false;
-    return QProcess::startDetached(QStringLiteral("xdg-open"), QStringList{QString::fromStdString(url.absoluteString())});
+    return QProcess::startDetached(QStringLiteral("xdg-open"),
+                                   QStringList{QString::fromStdString(url.absoluteString())});
 }
 
 void OAuth2Client::setBrowserOpener(BrowserOpener opener) { opener_ = std::move(opener); }
@@ -352,8 +355,8 @@ void OAuth2Client::authorize(const std::map<std::string, std::string>& extraPara
 
     flow_->state = randomToken(16);
     flow_->verifier = randomToken(32);
-    flow_->redirectURI = std::string("http://") + loopbackHost + ":" + std::to_string(flow_->listener->port()) +
-                         settings_->redirectPath;
+    flow_->redirectURI =
+        std::string("http://") + loopbackHost + ":" + std::to_string(flow_->listener->port()) + settings_->redirectPath;
 
     URLComponents components(settings_->authorizeURI);
     auto items = components.queryItems().value_or(std::vector<URLQueryItem>{});
@@ -414,7 +417,8 @@ void OAuth2Client::receiveRedirect(std::uint64_t flowId, const std::string& targ
         auto description = parameter("error_description");
         finish(flowId, std::nullopt,
                makeOAuth2Error(OAuth2ErrorCode::authorizationDenied,
-                               "The sign-in was not completed: " + (description && !description->empty() ? *description : *denied)));
+                               "The sign-in was not completed: " +
+                                   (description && !description->empty() ? *description : *denied)));
         return;
     }
     auto code = parameter("code");
@@ -440,13 +444,14 @@ void OAuth2Client::exchangeCode(std::uint64_t flowId, const std::string& code) {
     });
     std::weak_ptr<OAuth2Client> weak = weakSelf(this);
     flow_->tokenTask = session_->dataTask(
-        std::move(request),
-        [weak, flowId](const std::string& body, std::optional<HTTPURLResponse> response, const std::optional<Error>& error) {
+        std::move(request), [weak, flowId](const std::string& body, std::optional<HTTPURLResponse> response,
+                                           const std::optional<Error>& error) {
             auto self = weak.lock();
             if (!self) return;
             if (error || !response) {
-                self->finish(flowId, std::nullopt, error.value_or(makeOAuth2Error(OAuth2ErrorCode::tokenRequestFailed,
-                                                                                  "The token request failed.")));
+                self->finish(
+                    flowId, std::nullopt,
+                    error.value_or(makeOAuth2Error(OAuth2ErrorCode::tokenRequestFailed, "The token request failed.")));
                 return;
             }
             self->acceptTokenReply(flowId, body, response->statusCode());
@@ -458,8 +463,8 @@ void OAuth2Client::acceptTokenReply(std::uint64_t flowId, const std::string& bod
     if (!flow_ || flow_->id != flowId) return;
     auto reply = parseJSON(body);
     if (statusCode < 200 || statusCode > 299) {
-        std::string description = "The sign-in service refused the token request (status " +
-                                  std::to_string(statusCode) + ").";
+        std::string description =
+            "The sign-in service refused the token request (status " + std::to_string(statusCode) + ").";
         if (reply.is_object()) {
             const auto* text = stringMember(reply, "error_description");
             if (!text) text = stringMember(reply, "error");
@@ -470,7 +475,8 @@ void OAuth2Client::acceptTokenReply(std::uint64_t flowId, const std::string& bod
     }
     auto malformed = [&] {
         finish(flowId, std::nullopt,
-               makeOAuth2Error(OAuth2ErrorCode::invalidTokenResponse, "The sign-in service's token reply could not be read."));
+               makeOAuth2Error(OAuth2ErrorCode::invalidTokenResponse,
+                               "The sign-in service's token reply could not be read."));
     };
     if (!reply.is_object()) return malformed();
     const auto* access = stringMember(reply, "access_token");
@@ -548,11 +554,12 @@ void OAuth2Client::perform(URLRequest request, JSONCompletion completion) {
     }
     request.setValue("Bearer " + *token, "Authorization");
     auto task = session_->dataTask(
-        std::move(request), [completion = std::move(completion)](const std::string& body, std::optional<HTTPURLResponse> response,
-                                                                 const std::optional<Error>& error) {
+        std::move(request),
+        [completion = std::move(completion)](const std::string& body, std::optional<HTTPURLResponse> response,
+                                             const std::optional<Error>& error) {
             if (error || !response) {
-                completion(std::nullopt, error.value_or(makeOAuth2Error(OAuth2ErrorCode::invalidResponse,
-                                                                        "The request failed.")));
+                completion(std::nullopt,
+                           error.value_or(makeOAuth2Error(OAuth2ErrorCode::invalidResponse, "The request failed.")));
                 return;
             }
             if (response->statusCode() < 200 || response->statusCode() > 299) {

@@ -68,7 +68,8 @@ public:
     // Opens the authorization address; false when no browser took it.
     using BrowserOpener = std::function<bool(const URL& url)>;
     // The token reply's parameters (a JSON object), or the error.
-    using AuthorizeCompletion = std::function<void(std::optional<nlohmann::json> parameters, std::optional<Error> error)>;
+    using AuthorizeCompletion =
+        std::function<void(std::optional<nlohmann::json> parameters, std::optional<Error> error)>;
     // A reply body that is a JSON object, or the error.
     using JSONCompletion = std::function<void(std::optional<nlohmann::json> object, std::optional<Error> error)>;
 

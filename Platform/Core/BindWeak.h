@@ -25,8 +25,7 @@ void invokeBound(Method method, Target* target, const std::tuple<Bound...>& boun
         [&](const Bound&... boundArgs) {
             if constexpr (std::is_invocable_v<Method, Target*, const Bound&..., Args&&...>)
                 std::invoke(method, target, boundArgs..., std::forward<Args>(args)...);
-            else
-                std::invoke(method, target, boundArgs...);
+            else std::invoke(method, target, boundArgs...);
         },
         bound);
 }

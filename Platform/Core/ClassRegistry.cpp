@@ -28,13 +28,15 @@ std::vector<std::string> ClassRegistry::allClasses() const {
 
 bool ClassRegistry::declares(const std::string& className, const std::string& interface) const {
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](auto& e) { return e.name == className; });
-    return it != entries_.end() && std::find(it->interfaces.begin(), it->interfaces.end(), interface) != it->interfaces.end();
+    return it != entries_.end() &&
+           std::find(it->interfaces.begin(), it->interfaces.end(), interface) != it->interfaces.end();
 }
 
 std::vector<std::string> ClassRegistry::classesDeclaring(const std::string& interface) const {
     std::vector<std::string> names;
     for (auto& e : entries_)
-        if (std::find(e.interfaces.begin(), e.interfaces.end(), interface) != e.interfaces.end()) names.push_back(e.name);
+        if (std::find(e.interfaces.begin(), e.interfaces.end(), interface) != e.interfaces.end())
+            names.push_back(e.name);
     return names;
 }
 

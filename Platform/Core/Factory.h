@@ -16,7 +16,7 @@ public:
     template <typename T, typename... Args>
     static std::shared_ptr<T> make(Args&&... args) {
         std::shared_ptr<T> object(new T(std::forward<Args>(args)...));
-        if constexpr (requires(T& built) { built.setup(); }) object->setup();
+        if constexpr (requires(T & built) { built.setup(); }) object->setup();
         return object;
     }
 };

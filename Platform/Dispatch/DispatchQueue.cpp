@@ -47,8 +47,7 @@ DispatchQueue& DispatchQueue::main() {
 
 DispatchQueue& DispatchQueue::global(QoS) {
     // One pool serves every quality of service: the app never relies on priorities.
-    static DispatchQueue* queue =
-        new DispatchQueue("global", std::make_shared<detail::QueueExecutor>(false));
+    static DispatchQueue* queue = new DispatchQueue("global", std::make_shared<detail::QueueExecutor>(false));
     return *queue;
 }
 
@@ -122,8 +121,7 @@ bool DispatchQueue::stopBackgroundQueues(double seconds) {
 bool DispatchQueue::backgroundQueuesStopping() { return detail::QueueExecutor::stopping(); }
 
 bool DispatchQueue::isMainThread() {
-    return std::this_thread::get_id() == Scheduler::shared().mainThread() &&
-           !detail::QueueExecutor::anyCurrent();
+    return std::this_thread::get_id() == Scheduler::shared().mainThread() && !detail::QueueExecutor::anyCurrent();
 }
 
 }  // namespace platform

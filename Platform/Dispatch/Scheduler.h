@@ -70,9 +70,7 @@ private:
     struct Key {
         double due;
         TaskId seq;
-        bool operator<(const Key& other) const {
-            return due < other.due || (due == other.due && seq < other.seq);
-        }
+        bool operator<(const Key& other) const { return due < other.due || (due == other.due && seq < other.seq); }
     };
     struct Task {
         std::function<void()> block;

@@ -125,18 +125,17 @@ private:
             char escaped = current();
             advance();
             switch (escaped) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '\'': out += '\''; break;
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                case 'U':
-                case 'u':
-                    if (!parseUnicodeEscape(out)) return false;
-                    break;
-                default:
-                    return fail(std::string("unknown escape \"\\") + escaped + "\"");
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case '\'': out += '\''; break;
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case 'U':
+            case 'u':
+                if (!parseUnicodeEscape(out)) return false;
+                break;
+            default: return fail(std::string("unknown escape \"\\") + escaped + "\"");
             }
         }
         return fail(std::string("the quoted ") + what + " is never closed");

@@ -35,9 +35,7 @@ NotificationCenter& NotificationCenter::defaultCenter() {
     return *center;
 }
 
-std::shared_ptr<NotificationCenter> NotificationCenter::create() {
-    return std::make_shared<NotificationCenter>();
-}
+std::shared_ptr<NotificationCenter> NotificationCenter::create() { return std::make_shared<NotificationCenter>(); }
 
 NotificationToken NotificationCenter::addObserver(const std::string& name, Block block) {
     std::lock_guard lock(mutex_);
@@ -60,8 +58,8 @@ void NotificationCenter::post(const std::string& name, nlohmann::json userInfo) 
         bool stillObserving;
         {
             std::lock_guard lock(mutex_);
-            stillObserving = std::any_of(observers_.begin(), observers_.end(),
-                                         [id = id](const Observer& o) { return o.id == id; });
+            stillObserving =
+                std::any_of(observers_.begin(), observers_.end(), [id = id](const Observer& o) { return o.id == id; });
         }
         if (stillObserving) (*block)(notification);
     }

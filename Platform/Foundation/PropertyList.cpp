@@ -154,22 +154,21 @@ std::optional<std::string> binaryStructureProblem(std::span<const std::uint8_t> 
         ++frame.next;
         if (child >= objectCount) return "binary property list reference out of range";
         switch (states[child]) {
-            case State::open:
-                return "binary property list refers to itself";
-            case State::done:
-                if (path.size() + heights[child] > static_cast<std::size_t>(PropertyListMaximumDepth)) {
-                    return "property list nests too deeply";
-                }
-                if (heights[child] > frame.tallestChild) frame.tallestChild = heights[child];
-                frame.values += values[child];
-                if (frame.values > maximumValues) return "property list holds too many values";
-                break;
-            case State::unseen:
-                if (path.size() >= static_cast<std::size_t>(PropertyListMaximumDepth)) {
-                    return "property list nests too deeply";
-                }
-                if (auto problem = open(child)) return problem;
-                break;
+        case State::open: return "binary property list refers to itself";
+        case State::done:
+            if (path.size() + heights[child] > static_cast<std::size_t>(PropertyListMaximumDepth)) {
+                return "property list nests too deeply";
+            }
+            if (heights[child] > frame.tallestChild) frame.tallestChild = heights[child];
+            frame.values += values[child];
+            if (frame.values > maximumValues) return "property list holds too many values";
+            break;
+        case State::unseen:
+            if (path.size() >= static_cast<std::size_t>(PropertyListMaximumDepth)) {
+                return "property list nests too deeply";
+            }
+            if (auto problem = open(child)) return problem;
+            break;
         }
     }
     return std::nullopt;
@@ -247,7 +246,8 @@ std::string base64(const char* data, std::uint64_t length) {
 
 // Property-list dates count seconds from 2001-01-01 in UTC. Nothing for a moment outside the years 1 to
 // 9999, which the text form cannot hold.
-constexpr std::chrono::sys_days referenceDay = std::chrono::sys_days(std::chrono::year(2001) / std::chrono::January / 1);
+constexpr std::chrono::sys_days referenceDay =
+    std::chrono::sys_days(std::chrono::year(2001) / std::chrono::January / 1);
 constexpr double earliestDate = -63113904000.0;  // 0001-01-01, from 2001
 constexpr double latestDate = 252423993599.0;    // 9999-12-31T23:59:59, from 2001
 
@@ -286,102 +286,98 @@ std::optional<nlohmann::json> toJSON(plist_t node, int depth, std::string& probl
         return std::nullopt;
     }
     switch (plist_get_node_type(node)) {
-        case PLIST_BOOLEAN: {
-            std::uint8_t value = 0;
-            plist_get_bool_val(node, &value);
-            return nlohmann::json(value != 0);
-        }
-        case PLIST_UINT: {
-            // This libplist keeps every integer as 64 unsigned bits; negative numbers come back in two's
-            // complement, so the signed reading is the one that round-trips what the file says.
-            std::uint64_t value = 0;
-            plist_get_uint_val(node, &value);
-            return nlohmann::json(static_cast<std::int64_t>(value));
-        }
-        case PLIST_REAL: {
-            double value = 0;
-            plist_get_real_val(node, &value);
-            if (!std::isfinite(value)) {
-                problem = "property list holds a number JSON cannot hold";
-                return std::nullopt;
-            }
-            return nlohmann::json(value);
-        }
-        case PLIST_STRING: {
-            char* value = nullptr;
-            plist_get_string_val(node, &value);
-            std::string text = takeText(value);
-            if (!isUTF8(text)) {
-                problem = "property list text is not UTF-8";
-                return std::nullopt;
-            }
-            return nlohmann::json(std::move(text));
-        }
-        case PLIST_DATE: {
-            auto seconds = dateSeconds(node);
-            auto text = seconds ? isoDate(*seconds) : std::nullopt;
-            if (!text) {
-                problem = "property list holds a date out of range";
-                return std::nullopt;
-            }
-            sawDateOrData = true;
-            return nlohmann::json(std::move(*text));
-        }
-        case PLIST_DATA: {
-            char* value = nullptr;
-            std::uint64_t length = 0;
-            plist_get_data_val(node, &value, &length);
-            std::string text = base64(value, value ? length : 0);
-            std::free(value);
-            sawDateOrData = true;
-            return nlohmann::json(std::move(text));
-        }
-        case PLIST_ARRAY: {
-            // Items are read in turn: reading them by index walks the list from its start every time.
-            nlohmann::json array = nlohmann::json::array();
-            plist_array_iter iterator = nullptr;
-            plist_array_new_iter(node, &iterator);
-            std::unique_ptr<void, decltype(&std::free)> iteratorOwner(iterator, &std::free);
-            while (true) {
-                plist_t value = nullptr;
-                plist_array_next_item(node, iterator, &value);
-                if (!value) break;
-                auto item = toJSON(value, depth + 1, problem, sawDateOrData);
-                if (!item) return std::nullopt;
-                array.push_back(std::move(*item));
-            }
-            return array;
-        }
-        case PLIST_DICT: {
-            nlohmann::json object = nlohmann::json::object();
-            plist_dict_iter iterator = nullptr;
-            plist_dict_new_iter(node, &iterator);
-            std::unique_ptr<void, decltype(&std::free)> iteratorOwner(iterator, &std::free);
-            while (true) {
-                char* key = nullptr;
-                plist_t value = nullptr;
-                plist_dict_next_item(node, iterator, &key, &value);
-                if (!value) {
-                    std::free(key);
-                    break;
-                }
-                std::string name = takeText(key);
-                if (!isUTF8(name)) {
-                    problem = "property list key is not UTF-8";
-                    return std::nullopt;
-                }
-                auto item = toJSON(value, depth + 1, problem, sawDateOrData);
-                if (!item) return std::nullopt;
-                object[name] = std::move(*item);
-            }
-            return object;
-        }
-        case PLIST_UID:
-            problem = "property list holds a keyed-archive reference";
+    case PLIST_BOOLEAN: {
+        std::uint8_t value = 0;
+        plist_get_bool_val(node, &value);
+        return nlohmann::json(value != 0);
+    }
+    case PLIST_UINT: {
+        // This libplist keeps every integer as 64 unsigned bits; negative numbers come back in two's
+        // complement, so the signed reading is the one that round-trips what the file says.
+        std::uint64_t value = 0;
+        plist_get_uint_val(node, &value);
+        return nlohmann::json(static_cast<std::int64_t>(value));
+    }
+    case PLIST_REAL: {
+        double value = 0;
+        plist_get_real_val(node, &value);
+        if (!std::isfinite(value)) {
+            problem = "property list holds a number JSON cannot hold";
             return std::nullopt;
-        default:
-            problem = "property list holds a value of an unknown kind";
+        }
+        return nlohmann::json(value);
+    }
+    case PLIST_STRING: {
+        char* value = nullptr;
+        plist_get_string_val(node, &value);
+        std::string text = takeText(value);
+        if (!isUTF8(text)) {
+            problem = "property list text is not UTF-8";
             return std::nullopt;
+        }
+        return nlohmann::json(std::move(text));
+    }
+    case PLIST_DATE: {
+        auto seconds = dateSeconds(node);
+        auto text = seconds ? isoDate(*seconds) : std::nullopt;
+        if (!text) {
+            problem = "property list holds a date out of range";
+            return std::nullopt;
+        }
+        sawDateOrData = true;
+        return nlohmann::json(std::move(*text));
+    }
+    case PLIST_DATA: {
+        char* value = nullptr;
+        std::uint64_t length = 0;
+        plist_get_data_val(node, &value, &length);
+        std::string text = base64(value, value ? length : 0);
+        std::free(value);
+        sawDateOrData = true;
+        return nlohmann::json(std::move(text));
+    }
+    case PLIST_ARRAY: {
+        // Items are read in turn: reading them by index walks the list from its start every time.
+        nlohmann::json array = nlohmann::json::array();
+        plist_array_iter iterator = nullptr;
+        plist_array_new_iter(node, &iterator);
+        std::unique_ptr<void, decltype(&std::free)> iteratorOwner(iterator, &std::free);
+        while (true) {
+            plist_t value = nullptr;
+            plist_array_next_item(node, iterator, &value);
+            if (!value) break;
+            auto item = toJSON(value, depth + 1, problem, sawDateOrData);
+            if (!item) return std::nullopt;
+            array.push_back(std::move(*item));
+        }
+        return array;
+    }
+    case PLIST_DICT: {
+        nlohmann::json object = nlohmann::json::object();
+        plist_dict_iter iterator = nullptr;
+        plist_dict_new_iter(node, &iterator);
+        std::unique_ptr<void, decltype(&std::free)> iteratorOwner(iterator, &std::free);
+        while (true) {
+            char* key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, iterator, &key, &value);
+            if (!value) {
+                std::free(key);
+                break;
+            }
+            std::string name = takeText(key);
+            if (!isUTF8(name)) {
+                problem = "property list key is not UTF-8";
+                return std::nullopt;
+            }
+            auto item = toJSON(value, depth + 1, problem, sawDateOrData);
+            if (!item) return std::nullopt;
+            object[name] = std::move(*item);
+        }
+        return object;
+    }
+    case PLIST_UID: problem = "property list holds a keyed-archive reference"; return std::nullopt;
+    default: problem = "property list holds a value of an unknown kind"; return std::nullopt;
     }
 }
 
@@ -426,8 +422,8 @@ private:
     }
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     static bool isNameCharacter(char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-               c == '-' || c == '.' || c == ':';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.' || c == ':';
     }
     bool startsWith(std::string_view text) const { return xml_.substr(at_).starts_with(text); }
     void skipSpace() {
@@ -731,18 +727,16 @@ private:
     bool place(std::vector<Container>& open, nlohmann::json value) {
         Container& parent = open.back();
         switch (parent.kind) {
-            case Kind::array:
-                parent.value.push_back(std::move(value));
-                return true;
-            case Kind::dict:
-                if (!parent.key) return failed("property list dictionary value without a key");
-                parent.value[*parent.key] = std::move(value);
-                parent.key.reset();
-                return true;
-            case Kind::plist:
-                if (!parent.value.is_discarded()) return failed("property list has more than one root");
-                parent.value = std::move(value);
-                return true;
+        case Kind::array: parent.value.push_back(std::move(value)); return true;
+        case Kind::dict:
+            if (!parent.key) return failed("property list dictionary value without a key");
+            parent.value[*parent.key] = std::move(value);
+            parent.key.reset();
+            return true;
+        case Kind::plist:
+            if (!parent.value.is_discarded()) return failed("property list has more than one root");
+            parent.value = std::move(value);
+            return true;
         }
         return false;
     }
@@ -834,9 +828,9 @@ private:
 };
 
 PropertyListReading failure(const std::string& description) {
-    return PropertyListReading{std::nullopt,
-                               Error{CocoaErrorDomain, PropertyListReadCorruptError, description, nlohmann::json::object()},
-                               false};
+    return PropertyListReading{
+        std::nullopt, Error{CocoaErrorDomain, PropertyListReadCorruptError, description, nlohmann::json::object()},
+        false};
 }
 
 }  // namespace

@@ -122,8 +122,7 @@ void apply(nlohmann::json& root, const std::string& keyPath, const std::string& 
         if (node->is_object()) {
             auto found = node->find(part);
             if (last) {
-                std::optional<nlohmann::json> value =
-                    typedValue(found == node->end() ? nullptr : &*found, text, why);
+                std::optional<nlohmann::json> value = typedValue(found == node->end() ? nullptr : &*found, text, why);
                 if (value) {
                     (*node)[part] = std::move(*value);
                 } else if (found != node->end() && !found->is_object() && !found->is_array()) {
@@ -261,7 +260,8 @@ Settings Settings::read(const std::filesystem::path& file, const std::vector<std
             continue;
         }
         if (!isKeyPath(key)) {
-            settings.fileProblems_.push_back(where + ": \"" + key + "\" is not a key such as emailProviders.gmail.clientID");
+            settings.fileProblems_.push_back(where + ": \"" + key +
+                                             "\" is not a key such as emailProviders.gmail.clientID");
             continue;
         }
         settings.fileEntries_[section].push_back(Entry{key, value, where});
@@ -316,7 +316,8 @@ std::vector<std::string> Settings::check(const Bundle& bundle) const {
     std::sort(lists.begin(), lists.end());
     for (const auto& [list, entries] : fileEntries_) {
         if (std::find(lists.begin(), lists.end(), list) == lists.end())
-            problems.push_back(entries.front().origin + ": [" + list + "] names no settings list of the app; its settings are not used");
+            problems.push_back(entries.front().origin + ": [" + list +
+                               "] names no settings list of the app; its settings are not used");
     }
     for (const auto& list : lists) {
         // The package's own list, not the main bundle's overlaid reading of it.

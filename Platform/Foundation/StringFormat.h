@@ -47,8 +47,8 @@ struct PLATFORM_CORE_API FormatArgument {
 PLATFORM_CORE_API std::string format(const std::string& format, const std::vector<FormatArgument>& arguments);
 
 template <typename... Arguments>
-    requires(std::constructible_from<FormatArgument, Arguments> && ...)
-std::string format(const std::string& text, Arguments&&... arguments) {
+requires(std::constructible_from<FormatArgument, Arguments>&&...) std::string
+    format(const std::string& text, Arguments&&... arguments) {
     return format(text, std::vector<FormatArgument>{FormatArgument(std::forward<Arguments>(arguments))...});
 }
 

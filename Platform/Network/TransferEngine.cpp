@@ -57,14 +57,12 @@ bool isFieldValue(const std::string& text) {
 int urlErrorCode(CURLcode result, long osErrno, long httpStatus) {
     switch (result) {
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return URLErrorCode::CannotFindHost;
+    case CURLE_COULDNT_RESOLVE_PROXY: return URLErrorCode::CannotFindHost;
     case CURLE_COULDNT_CONNECT:
         if (osErrno == ENETUNREACH || osErrno == ENETDOWN) return URLErrorCode::NotConnectedToInternet;
         if (osErrno == ETIMEDOUT) return URLErrorCode::TimedOut;
         return URLErrorCode::CannotConnectToHost;
-    case CURLE_OPERATION_TIMEDOUT:
-        return URLErrorCode::TimedOut;
+    case CURLE_OPERATION_TIMEDOUT: return URLErrorCode::TimedOut;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -78,28 +76,22 @@ int urlErrorCode(CURLcode result, long osErrno, long httpStatus) {
     case CURLE_SSL_ENGINE_NOTFOUND:
     case CURLE_SSL_ENGINE_SETFAILED:
     case CURLE_SSL_ENGINE_INITFAILED:
-    case CURLE_USE_SSL_FAILED:
-        return URLErrorCode::SecureConnectionFailed;
-    case CURLE_TOO_MANY_REDIRECTS:
-        return URLErrorCode::HTTPTooManyRedirects;
+    case CURLE_USE_SSL_FAILED: return URLErrorCode::SecureConnectionFailed;
+    case CURLE_TOO_MANY_REDIRECTS: return URLErrorCode::HTTPTooManyRedirects;
     case CURLE_UNSUPPORTED_PROTOCOL:
         // The request's own scheme was checked before sending: this is either a
         // redirection to another scheme or a reply that is not HTTP at all.
         return httpStatus >= 300 && httpStatus < 400 ? URLErrorCode::UnsupportedURL : URLErrorCode::BadServerResponse;
-    case CURLE_URL_MALFORMAT:
-        return URLErrorCode::BadURL;
+    case CURLE_URL_MALFORMAT: return URLErrorCode::BadURL;
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-    case CURLE_PARTIAL_FILE:
-        return URLErrorCode::NetworkConnectionLost;
+    case CURLE_PARTIAL_FILE: return URLErrorCode::NetworkConnectionLost;
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-        return URLErrorCode::BadServerResponse;
-    default:
-        return URLErrorCode::Unknown;
+    case CURLE_HTTP2_STREAM: return URLErrorCode::BadServerResponse;
+    default: return URLErrorCode::Unknown;
     }
 }
 
@@ -172,8 +164,8 @@ struct TransferEngine::Impl {
     CURLM* multi = nullptr;
     std::thread thread;
     std::mutex mutex;
-    std::vector<Command> commands;  // guarded by mutex
-    bool stopping = false;          // guarded by mutex
+    std::vector<Command> commands;                                 // guarded by mutex
+    bool stopping = false;                                         // guarded by mutex
     std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;  // the thread's own
 
     void run();
@@ -374,7 +366,8 @@ void TransferEngine::Impl::complete(Transfer& transfer, CURLcode result) {
     char* effective = nullptr;
     curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
     auto answered = effective ? URL::fromString(effective) : std::nullopt;
-    finish(identifier, HTTPURLResponse(answered.value_or(requested), static_cast<int>(status), std::move(transfer.reply.headers())),
+    finish(identifier,
+           HTTPURLResponse(answered.value_or(requested), static_cast<int>(status), std::move(transfer.reply.headers())),
            std::nullopt);
 }
 

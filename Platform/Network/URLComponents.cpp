@@ -47,7 +47,8 @@ std::optional<std::vector<URLQueryItem>> URLComponents::queryItems() const {
     std::size_t start = 0;
     for (;;) {
         auto end = query.find('&', start);
-        std::string_view piece = std::string_view(query).substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string_view piece =
+            std::string_view(query).substr(start, end == std::string::npos ? std::string::npos : end - start);
         auto equals = piece.find('=');
         if (equals == std::string_view::npos) {
             items.push_back({percentDecode(piece), std::nullopt});

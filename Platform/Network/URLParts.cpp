@@ -12,10 +12,18 @@ bool isHex(unsigned char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c 
 bool isUnreserved(unsigned char c) { return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
 bool isSubDelim(unsigned char c) {
     switch (c) {
-    case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',': case ';': case '=':
-        return true;
-    default:
-        return false;
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=': return true;
+    default: return false;
     }
 }
 bool isPchar(unsigned char c) { return isUnreserved(c) || isSubDelim(c) || c == ':' || c == '@'; }
@@ -136,19 +144,15 @@ bool isValidUTF8(std::string_view text) {
 
 bool isAllowed(unsigned char c, URLCharacters allowed) {
     switch (allowed) {
-    case URLCharacters::host:
-        return isUnreserved(c) || isSubDelim(c);
-    case URLCharacters::path:
-        return isPchar(c) || c == '/';
+    case URLCharacters::host: return isUnreserved(c) || isSubDelim(c);
+    case URLCharacters::path: return isPchar(c) || c == '/';
     case URLCharacters::queryItem:
         // "&" and "=" would split the item, ";" splits it for some servers, and
         // "+" reads as a space to form decoders: all travel encoded.
-        return isUnreserved(c) || c == '!' || c == '$' || c == '\'' || c == '(' || c == ')' || c == '*' ||
-               c == ',' || c == ':' || c == '@' || c == '/' || c == '?';
-    case URLCharacters::fragment:
-        return isPchar(c) || c == '/' || c == '?';
-    case URLCharacters::unreserved:
-        return isUnreserved(c);
+        return isUnreserved(c) || c == '!' || c == '$' || c == '\'' || c == '(' || c == ')' || c == '*' || c == ',' ||
+               c == ':' || c == '@' || c == '/' || c == '?';
+    case URLCharacters::fragment: return isPchar(c) || c == '/' || c == '?';
+    case URLCharacters::unreserved: return isUnreserved(c);
     }
     return false;
 }
@@ -171,7 +175,8 @@ std::optional<URLParts> parseURLReference(std::string_view text) {
         parts.query = std::string(query);
         rest = rest.substr(0, question);
     }
-    if (auto colon = rest.find(':'); colon != std::string_view::npos && rest.substr(0, colon).find('/') == std::string_view::npos) {
+    if (auto colon = rest.find(':');
+        colon != std::string_view::npos && rest.substr(0, colon).find('/') == std::string_view::npos) {
         // A colon before the first slash either ends a scheme or makes the text no reference at all.
         auto scheme = rest.substr(0, colon);
         if (!isValidScheme(scheme)) return std::nullopt;
@@ -247,8 +252,8 @@ std::string percentDecode(std::string_view text) {
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        if (c == '%' && i + 2 < text.size() &&
-            isHex(static_cast<unsigned char>(text[i + 1])) && isHex(static_cast<unsigned char>(text[i + 2]))) {
+        if (c == '%' && i + 2 < text.size() && isHex(static_cast<unsigned char>(text[i + 1])) &&
+            isHex(static_cast<unsigned char>(text[i + 2]))) {
             decoded += static_cast<char>(hexValue(static_cast<unsigned char>(text[i + 1])) * 16 +
                                          hexValue(static_cast<unsigned char>(text[i + 2])));
             i += 2;

@@ -15,7 +15,7 @@ struct URLParts {
     std::optional<std::string> password;  // percent-encoded
     std::string host;                     // percent-encoded; an IP literal keeps its brackets
     std::optional<int> port;
-    std::string path;                    // percent-encoded
+    std::string path;                     // percent-encoded
     std::optional<std::string> query;     // percent-encoded
     std::optional<std::string> fragment;  // percent-encoded
 

@@ -65,12 +65,12 @@ void URLSessionDataTask::drop() {
 
 void URLSessionDataTask::deliver(std::shared_ptr<URLSessionDataTask> task, std::string body,
                                  std::optional<HTTPURLResponse> response, std::optional<Error> error) {
-    DispatchQueue::main().async(
-        [task = std::move(task), body = std::move(body), response = std::move(response), error = std::move(error)]() mutable {
-            auto completion = std::move(task->completion_);
-            task->completion_ = nullptr;
-            if (completion) completion(std::move(body), std::move(response), std::move(error));
-        });
+    DispatchQueue::main().async([task = std::move(task), body = std::move(body), response = std::move(response),
+                                 error = std::move(error)]() mutable {
+        auto completion = std::move(task->completion_);
+        task->completion_ = nullptr;
+        if (completion) completion(std::move(body), std::move(response), std::move(error));
+    });
 }
 
 }  // namespace platform

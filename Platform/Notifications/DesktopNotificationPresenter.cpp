@@ -136,9 +136,8 @@ private:
             g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(TRUE));
 
         GVariant* reply = call("Notify",
-                               g_variant_new("(susssasa{sv}i)", "Kestrova", replaces, "",
-                                             request.content.title.c_str(), request.content.body.c_str(), &actions,
-                                             &hints, -1),
+                               g_variant_new("(susssasa{sv}i)", "Kestrova", replaces, "", request.content.title.c_str(),
+                                             request.content.body.c_str(), &actions, &hints, -1),
                                G_VARIANT_TYPE("(u)"));
         if (!reply) return;
         // Clicks are believed only from the service that showed the
@@ -151,10 +150,10 @@ private:
     }
 
     std::string nameOwner() {
-        GVariant* reply = g_dbus_connection_call_sync(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                      "org.freedesktop.DBus", "GetNameOwner",
-                                                      g_variant_new("(s)", serviceName), G_VARIANT_TYPE("(s)"),
-                                                      G_DBUS_CALL_FLAGS_NONE, callTimeoutMs, nullptr, nullptr);
+        GVariant* reply =
+            g_dbus_connection_call_sync(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                        "GetNameOwner", g_variant_new("(s)", serviceName), G_VARIANT_TYPE("(s)"),
+                                        G_DBUS_CALL_FLAGS_NONE, callTimeoutMs, nullptr, nullptr);
         if (!reply) return {};
         const gchar* owner = nullptr;
         g_variant_get(reply, "(&s)", &owner);

@@ -95,8 +95,8 @@ std::shared_ptr<UserNotificationCenterDelegate> UserNotificationCenter::delegate
     return delegate_.lock();
 }
 
-void UserNotificationCenter::requestAuthorization(
-    unsigned options, std::function<void(bool, std::optional<Error>)> completionHandler) {
+void UserNotificationCenter::requestAuthorization(unsigned options,
+                                                  std::function<void(bool, std::optional<Error>)> completionHandler) {
     presenter_->requestAuthorization(options, [handler = std::move(completionHandler)](bool granted) {
         if (handler) DispatchQueue::main().async([handler, granted] { handler(granted, std::nullopt); });
     });
@@ -118,7 +118,8 @@ void UserNotificationCenter::add(const NotificationRequest& request,
             generation = nextGeneration_++;
             pending_[request.identifier] = std::make_shared<Pending>(Pending{request, generation});
         }
-        DispatchQueue::main().asyncAfter(interval, platform::bindWeak(this, &UserNotificationCenter::deliver, request.identifier, generation));
+        DispatchQueue::main().asyncAfter(
+            interval, platform::bindWeak(this, &UserNotificationCenter::deliver, request.identifier, generation));
     }
     if (completionHandler) DispatchQueue::main().async([completionHandler, error] { completionHandler(error); });
 }
@@ -134,27 +135,25 @@ void UserNotificationCenter::deliver(const std::string& identifier, std::uint64_
         std::erase_if(delivered_, [&](const UserNotification& old) { return old.request.identifier == identifier; });
         delivered_.push_back(notification);
     }
-    auto present = [weak = weakSelf(this), notification, answered = std::make_shared<std::atomic<bool>>(false)](
-                       unsigned options) {
+    auto present = [weak = weakSelf(this), notification,
+                    answered = std::make_shared<std::atomic<bool>>(false)](unsigned options) {
         auto self = weak.lock();
         if (!self || answered->exchange(true)) return;
         const auto& badge = notification.request.content.badge;
         if ((options & UNNotificationPresentationOptions::badge) && badge) self->setApplicationIconBadgeNumber(*badge);
         if (options & UNNotificationPresentationOptions::alert) self->presenter_->show(notification);
     };
-    if (auto delegate = this->delegate())
-        delegate->userNotificationCenterWillPresent(*this, notification, present);
-    else
-        present(showEverything);
+    if (auto delegate = this->delegate()) delegate->userNotificationCenterWillPresent(*this, notification, present);
+    else present(showEverything);
 }
 
 void UserNotificationCenter::interact(const std::string& identifier, NotificationPresenter::Interaction interaction) {
     std::optional<UserNotification> notification;
     {
         std::lock_guard lock(mutex_);
-        const auto found = std::find_if(delivered_.begin(), delivered_.end(), [&](const UserNotification& notification) {
-            return notification.request.identifier == identifier;
-        });
+        const auto found = std::find_if(
+            delivered_.begin(), delivered_.end(),
+            [&](const UserNotification& notification) { return notification.request.identifier == identifier; });
         if (found == delivered_.end()) return;  // removed meanwhile
         // An opened or dismissed notification leaves the list, as on the phone.
         notification = *found;

@@ -73,7 +73,9 @@ ObjectStore::~ObjectStore() {
 Error ObjectStore::error(const std::string& what) const {
     const int code = db_ ? sqlite3_errcode(db_) : SQLITE_ERROR;
     const std::string reason = db_ ? sqlite3_errmsg(db_) : "no database";
-    return Error{ObjectStoreErrorDomain, code, "The object store \"" + name_ + "\" " + what + ": " + reason,
+    return Error{ObjectStoreErrorDomain,
+                 code,
+                 "The object store \"" + name_ + "\" " + what + ": " + reason,
                  {{"file", databaseFile().string()}}};
 }
 
@@ -120,10 +122,12 @@ ObjectStore::Fetched ObjectStore::fetchLocked(const std::string& entity) {
     while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
         const int size = sqlite3_column_bytes(select.get(), 0);
-        json object = json::parse(text ? std::string_view(text, std::size_t(size)) : std::string_view(), nullptr, false);
+        json object =
+            json::parse(text ? std::string_view(text, std::size_t(size)) : std::string_view(), nullptr, false);
         if (object.is_discarded())
             return {{},
-                    Error{ObjectStoreErrorDomain, SQLITE_CORRUPT,
+                    Error{ObjectStoreErrorDomain,
+                          SQLITE_CORRUPT,
                           "The object store \"" + name_ + "\" holds an unreadable object of \"" + entity + "\"",
                           {{"file", databaseFile().string()}}}};
         fetched.objects.push_back(std::move(object));

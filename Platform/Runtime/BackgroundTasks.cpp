@@ -75,11 +75,12 @@ void BackgroundTasks::observeLifeCycle() {
         tasks.inBackground_ = true;
         tasks.startFetching();
     }));
-    observers_->tokens.push_back(center.addObserver(ApplicationWillEnterForegroundNotification, [](const Notification&) {
-        auto& tasks = BackgroundTasks::shared();
-        tasks.inBackground_ = false;
-        tasks.stopFetching();
-    }));
+    observers_->tokens.push_back(
+        center.addObserver(ApplicationWillEnterForegroundNotification, [](const Notification&) {
+            auto& tasks = BackgroundTasks::shared();
+            tasks.inBackground_ = false;
+            tasks.stopFetching();
+        }));
 }
 
 void BackgroundTasks::startFetching() {

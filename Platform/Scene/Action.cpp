@@ -22,10 +22,10 @@ constexpr double epsilon = 1e-6;
 double ease(Action::TimingMode mode, double p) {
     p = std::clamp(p, 0.0, 1.0);
     switch (mode) {
-        case Action::TimingMode::linear: return p;
-        case Action::TimingMode::easeIn: return p * p;
-        case Action::TimingMode::easeOut: return 1 - (1 - p) * (1 - p);
-        case Action::TimingMode::easeInEaseOut: return p * p * (3 - 2 * p);
+    case Action::TimingMode::linear: return p;
+    case Action::TimingMode::easeIn: return p * p;
+    case Action::TimingMode::easeOut: return 1 - (1 - p) * (1 - p);
+    case Action::TimingMode::easeInEaseOut: return p * p * (3 - 2 * p);
     }
     return p;
 }
@@ -64,21 +64,21 @@ struct ActionRunFactory {
 
 double ActionRunFactory::naturalDuration(const Action& a) {
     switch (a.kind_) {
-        case Action::Kind::sequence: {
-            double sum = 0;
-            for (const auto& c : a.children_) sum += c->duration();
-            return sum;
-        }
-        case Action::Kind::group: {
-            double longest = 0;
-            for (const auto& c : a.children_) longest = std::max(longest, c->duration());
-            return longest;
-        }
-        case Action::Kind::repeat: return a.children_.empty() ? 0 : a.children_[0]->duration() * a.count_;
-        case Action::Kind::repeatForever: return infinity;
-        case Action::Kind::block:
-        case Action::Kind::queueBlock: return 0;
-        default: return a.duration_;
+    case Action::Kind::sequence: {
+        double sum = 0;
+        for (const auto& c : a.children_) sum += c->duration();
+        return sum;
+    }
+    case Action::Kind::group: {
+        double longest = 0;
+        for (const auto& c : a.children_) longest = std::max(longest, c->duration());
+        return longest;
+    }
+    case Action::Kind::repeat: return a.children_.empty() ? 0 : a.children_[0]->duration() * a.count_;
+    case Action::Kind::repeatForever: return infinity;
+    case Action::Kind::block:
+    case Action::Kind::queueBlock: return 0;
+    default: return a.duration_;
     }
 }
 
@@ -194,25 +194,25 @@ std::shared_ptr<Action> Action::reversed() const {
     a->customBlock_ = customBlock_;
     a->queue_ = queue_;
     switch (timingMode_) {
-        case TimingMode::easeIn: a->timingMode_ = TimingMode::easeOut; break;
-        case TimingMode::easeOut: a->timingMode_ = TimingMode::easeIn; break;
-        default: a->timingMode_ = timingMode_; break;
+    case TimingMode::easeIn: a->timingMode_ = TimingMode::easeOut; break;
+    case TimingMode::easeOut: a->timingMode_ = TimingMode::easeIn; break;
+    default: a->timingMode_ = timingMode_; break;
     }
     switch (kind_) {
-        case Kind::moveBy: a->vector_ = -vector_; break;
-        case Kind::rotateBy: a->scalar_ = -scalar_; break;
-        case Kind::scaleBy: a->scalar_ = scalar_ != 0 ? 1.0f / scalar_ : 0.0f; break;
-        case Kind::sequence:
-            a->children_.clear();
-            for (auto it = children_.rbegin(); it != children_.rend(); ++it) a->children_.push_back((*it)->reversed());
-            break;
-        case Kind::group:
-        case Kind::repeat:
-        case Kind::repeatForever:
-            a->children_.clear();
-            for (const auto& c : children_) a->children_.push_back(c->reversed());
-            break;
-        default: break;
+    case Kind::moveBy: a->vector_ = -vector_; break;
+    case Kind::rotateBy: a->scalar_ = -scalar_; break;
+    case Kind::scaleBy: a->scalar_ = scalar_ != 0 ? 1.0f / scalar_ : 0.0f; break;
+    case Kind::sequence:
+        a->children_.clear();
+        for (auto it = children_.rbegin(); it != children_.rend(); ++it) a->children_.push_back((*it)->reversed());
+        break;
+    case Kind::group:
+    case Kind::repeat:
+    case Kind::repeatForever:
+        a->children_.clear();
+        for (const auto& c : children_) a->children_.push_back(c->reversed());
+        break;
+    default: break;
     }
     return a;
 }
@@ -292,58 +292,58 @@ protected:
         const auto fp = static_cast<float>(p);
         const auto dp = static_cast<float>(p - last_);
         switch (a.kind()) {
-            case Action::Kind::moveBy:
-                if (dp != 0) node.setPosition(node.position() + ActionRunFactory::vector(a) * dp);
-                break;
-            case Action::Kind::moveTo:
-                node.setPosition(startVector_ + (ActionRunFactory::vector(a) - startVector_) * fp);
-                break;
-            case Action::Kind::rotateBy:
-                if (dp != 0) {
-                    auto turn = Quaternion::fromAxisAngle(ActionRunFactory::vector(a), ActionRunFactory::scalar(a) * dp);
-                    node.setOrientation((node.orientation() * turn).normalized());
-                }
-                break;
-            case Action::Kind::scaleBy: {
-                // Factors relative to where this run has got so far, so other
-                // actions' changes in between are kept.
-                const float f = ActionRunFactory::scalar(a);
-                const float before = 1 + (f - 1) * static_cast<float>(last_);
-                const float after = 1 + (f - 1) * fp;
-                if (before != 0 && dp != 0) node.setScale(node.scale() * (after / before));
-                break;
+        case Action::Kind::moveBy:
+            if (dp != 0) node.setPosition(node.position() + ActionRunFactory::vector(a) * dp);
+            break;
+        case Action::Kind::moveTo:
+            node.setPosition(startVector_ + (ActionRunFactory::vector(a) - startVector_) * fp);
+            break;
+        case Action::Kind::rotateBy:
+            if (dp != 0) {
+                auto turn = Quaternion::fromAxisAngle(ActionRunFactory::vector(a), ActionRunFactory::scalar(a) * dp);
+                node.setOrientation((node.orientation() * turn).normalized());
             }
-            case Action::Kind::scaleTo: {
-                const float s = ActionRunFactory::scalar(a);
-                node.setScale(startVector_ + (Vector3{s, s, s} - startVector_) * fp);
-                break;
+            break;
+        case Action::Kind::scaleBy: {
+            // Factors relative to where this run has got so far, so other
+            // actions' changes in between are kept.
+            const float f = ActionRunFactory::scalar(a);
+            const float before = 1 + (f - 1) * static_cast<float>(last_);
+            const float after = 1 + (f - 1) * fp;
+            if (before != 0 && dp != 0) node.setScale(node.scale() * (after / before));
+            break;
+        }
+        case Action::Kind::scaleTo: {
+            const float s = ActionRunFactory::scalar(a);
+            node.setScale(startVector_ + (Vector3{s, s, s} - startVector_) * fp);
+            break;
+        }
+        case Action::Kind::fadeTo:
+            node.setOpacity(startOpacity_ + (ActionRunFactory::scalar(a) - startOpacity_) * p);
+            break;
+        case Action::Kind::custom:
+            if (const auto& block = ActionRunFactory::customBlock(a)) block(node, done ? n : std::min(tau, n));
+            break;
+        case Action::Kind::block:
+            if (!fired_) {
+                fired_ = true;
+                if (const auto& block = ActionRunFactory::block(a)) block(node);
             }
-            case Action::Kind::fadeTo:
-                node.setOpacity(startOpacity_ + (ActionRunFactory::scalar(a) - startOpacity_) * p);
-                break;
-            case Action::Kind::custom:
-                if (const auto& block = ActionRunFactory::customBlock(a)) block(node, done ? n : std::min(tau, n));
-                break;
-            case Action::Kind::block:
-                if (!fired_) {
-                    fired_ = true;
-                    if (const auto& block = ActionRunFactory::block(a)) block(node);
+            break;
+        case Action::Kind::queueBlock:
+            if (!fired_) {
+                fired_ = true;
+                auto block = ActionRunFactory::block(a);
+                auto* queue = ActionRunFactory::queue(a);
+                auto weak = std::weak_ptr<Node>(std::static_pointer_cast<Node>(node.weak_from_this().lock()));
+                if (block && queue) {
+                    queue->async([block, weak] {
+                        if (auto strong = weak.lock()) block(*strong);
+                    });
                 }
-                break;
-            case Action::Kind::queueBlock:
-                if (!fired_) {
-                    fired_ = true;
-                    auto block = ActionRunFactory::block(a);
-                    auto* queue = ActionRunFactory::queue(a);
-                    auto weak = std::weak_ptr<Node>(std::static_pointer_cast<Node>(node.weak_from_this().lock()));
-                    if (block && queue) {
-                        queue->async([block, weak] {
-                            if (auto strong = weak.lock()) block(*strong);
-                        });
-                    }
-                }
-                break;
-            default: break;
+            }
+            break;
+        default: break;
         }
         last_ = p;
         return done;
@@ -465,11 +465,11 @@ private:
 
 std::unique_ptr<detail::ActionRun> ActionRunFactory::make(const std::shared_ptr<Action>& action) {
     switch (action->kind()) {
-        case Action::Kind::sequence: return std::make_unique<SequenceRun>(action);
-        case Action::Kind::group: return std::make_unique<GroupRun>(action);
-        case Action::Kind::repeat: return std::make_unique<RepeatRun>(action, false);
-        case Action::Kind::repeatForever: return std::make_unique<RepeatRun>(action, true);
-        default: return std::make_unique<LeafRun>(action);
+    case Action::Kind::sequence: return std::make_unique<SequenceRun>(action);
+    case Action::Kind::group: return std::make_unique<GroupRun>(action);
+    case Action::Kind::repeat: return std::make_unique<RepeatRun>(action, false);
+    case Action::Kind::repeatForever: return std::make_unique<RepeatRun>(action, true);
+    default: return std::make_unique<LeafRun>(action);
     }
 }
 

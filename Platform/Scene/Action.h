@@ -62,8 +62,22 @@ public:
     TimingMode timingMode() const { return timingMode_; }
     void setTimingMode(TimingMode mode) { timingMode_ = mode; }
 
-    enum class Kind { moveBy, moveTo, rotateBy, scaleBy, scaleTo, fadeTo, wait, block, queueBlock, custom,
-                      sequence, group, repeat, repeatForever };
+    enum class Kind {
+        moveBy,
+        moveTo,
+        rotateBy,
+        scaleBy,
+        scaleTo,
+        fadeTo,
+        wait,
+        block,
+        queueBlock,
+        custom,
+        sequence,
+        group,
+        repeat,
+        repeatForever
+    };
     Kind kind() const { return kind_; }
 
     explicit Action(Kind kind) : kind_(kind) {}

@@ -29,10 +29,10 @@ std::vector<std::uint8_t> packIndices(const std::vector<Index>& indices) {
 
 std::int64_t indicesPerPrimitive(GeometryElement::PrimitiveType type, std::int64_t count) {
     switch (type) {
-        case GeometryElement::PrimitiveType::triangles: return count * 3;
-        case GeometryElement::PrimitiveType::triangleStrip: return count > 0 ? count + 2 : 0;
-        case GeometryElement::PrimitiveType::line: return count * 2;
-        case GeometryElement::PrimitiveType::point: return count;
+    case GeometryElement::PrimitiveType::triangles: return count * 3;
+    case GeometryElement::PrimitiveType::triangleStrip: return count > 0 ? count + 2 : 0;
+    case GeometryElement::PrimitiveType::line: return count * 2;
+    case GeometryElement::PrimitiveType::point: return count;
     }
     return 0;
 }
@@ -40,10 +40,10 @@ std::int64_t indicesPerPrimitive(GeometryElement::PrimitiveType type, std::int64
 std::int64_t primitivesFor(GeometryElement::PrimitiveType type, std::size_t indexCount) {
     auto n = static_cast<std::int64_t>(indexCount);
     switch (type) {
-        case GeometryElement::PrimitiveType::triangles: return n / 3;
-        case GeometryElement::PrimitiveType::triangleStrip: return n >= 3 ? n - 2 : 0;
-        case GeometryElement::PrimitiveType::line: return n / 2;
-        case GeometryElement::PrimitiveType::point: return n;
+    case GeometryElement::PrimitiveType::triangles: return n / 3;
+    case GeometryElement::PrimitiveType::triangleStrip: return n >= 3 ? n - 2 : 0;
+    case GeometryElement::PrimitiveType::line: return n / 2;
+    case GeometryElement::PrimitiveType::point: return n;
     }
     return 0;
 }
@@ -61,16 +61,15 @@ std::shared_ptr<GeometrySource> GeometrySource::createNormals(const std::vector<
 
 std::shared_ptr<GeometrySource> GeometrySource::create(std::vector<std::uint8_t> data, Semantic semantic,
                                                        std::int64_t vectorCount, bool floatComponents,
-                                                       std::int64_t componentsPerVector,
-                                                       std::int64_t bytesPerComponent, std::int64_t dataOffset,
-                                                       std::int64_t dataStride) {
+                                                       std::int64_t componentsPerVector, std::int64_t bytesPerComponent,
+                                                       std::int64_t dataOffset, std::int64_t dataStride) {
     return std::make_shared<GeometrySource>(std::move(data), semantic, vectorCount, floatComponents,
                                             componentsPerVector, bytesPerComponent, dataOffset, dataStride);
 }
 
 GeometrySource::GeometrySource(std::vector<std::uint8_t> data, Semantic semantic, std::int64_t vectorCount,
-                               bool floatComponents, std::int64_t componentsPerVector,
-                               std::int64_t bytesPerComponent, std::int64_t dataOffset, std::int64_t dataStride)
+                               bool floatComponents, std::int64_t componentsPerVector, std::int64_t bytesPerComponent,
+                               std::int64_t dataOffset, std::int64_t dataStride)
     : data_(std::move(data)),
       semantic_(semantic),
       vectorCount_(vectorCount),

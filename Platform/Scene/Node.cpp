@@ -358,7 +358,8 @@ BoundingBox Node::boundingBox() const {
         if (c.min == Vector3{} && c.max == Vector3{}) continue;
         Matrix4 m = child->localTransform();
         for (int i = 0; i < 8; ++i) {
-            include(m.transformPoint({i & 1 ? c.max.x : c.min.x, i & 2 ? c.max.y : c.min.y, i & 4 ? c.max.z : c.min.z}));
+            include(
+                m.transformPoint({i & 1 ? c.max.x : c.min.x, i & 2 ? c.max.y : c.min.y, i & 4 ? c.max.z : c.min.z}));
         }
     }
     return any ? box : BoundingBox{};
@@ -368,8 +369,7 @@ void Node::runAction(const std::shared_ptr<Action>& action, std::function<void()
     runAction(action, std::string(), std::move(completion));
 }
 
-void Node::runAction(const std::shared_ptr<Action>& action, const std::string& key,
-                     std::function<void()> completion) {
+void Node::runAction(const std::shared_ptr<Action>& action, const std::string& key, std::function<void()> completion) {
     if (!action) return;
     if (!key.empty()) removeActionForKey(key);
     auto running = std::make_shared<detail::RunningAction>();

@@ -109,8 +109,8 @@ void SceneView::setAutoenablesDefaultLighting(bool enabled) {
 }
 
 bool SceneView::needsFrame() const {
-    return scene_ && (drawnGeneration_ != detail::contentGeneration() ||
-                      detail::ActionEngine::shared().hasRunningActions());
+    return scene_ &&
+           (drawnGeneration_ != detail::contentGeneration() || detail::ActionEngine::shared().hasRunningActions());
 }
 
 void SceneView::prepare(const std::vector<std::shared_ptr<Scene>>& scenes, std::function<void(bool)> completion) {
@@ -172,8 +172,8 @@ std::shared_ptr<ui::Image> SceneView::snapshot() {
     const double scale = screenScale();
     const double width = std::max(1.0, bounds().width());
     const double height = std::max(1.0, bounds().height());
-    QImage canvas = ui::detail::makeCanvas(static_cast<int>(std::ceil(width * scale)),
-                                           static_cast<int>(std::ceil(height * scale)));
+    QImage canvas =
+        ui::detail::makeCanvas(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)));
     {
         QPainter painter(&canvas);
         painter.scale(scale, scale);

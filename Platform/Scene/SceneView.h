@@ -28,7 +28,7 @@ class Scene;
 namespace detail {
 class SceneRenderer;
 struct SceneViewAccess;
-}
+}  // namespace detail
 
 // One thing a scene shows that assistive technology reads as an item of a list (a marker of a globe): its words,
 // and where it shows in the view's coordinates.

@@ -21,8 +21,6 @@ std::vector<detail::DrawnItem> lastFrame(SceneView& view) {
 
 std::size_t labelsRasterised(SceneView& view) { return detail::SceneViewAccess::renderer(view).labelsRasterised(); }
 
-std::size_t subtreesPassedOver(SceneView& view) {
-    return detail::SceneViewAccess::renderer(view).subtreesPassedOver();
-}
+std::size_t subtreesPassedOver(SceneView& view) { return detail::SceneViewAccess::renderer(view).subtreesPassedOver(); }
 
 }  // namespace scene::testing

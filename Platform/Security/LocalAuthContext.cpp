@@ -45,10 +45,9 @@ GVariant* callFprint(GDBusConnection* bus, const std::string& path, const char* 
 // only from it, since any client on the bus can send a signal that claims to
 // come from a well-known name's path and interface.
 std::string nameOwner(GDBusConnection* bus, const char* name) {
-    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                  "org.freedesktop.DBus", "GetNameOwner", g_variant_new("(s)", name),
-                                                  G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, callTimeoutMs,
-                                                  nullptr, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+        g_variant_new("(s)", name), G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, callTimeoutMs, nullptr, nullptr);
     if (!reply) return {};
     const gchar* owner = nullptr;
     g_variant_get(reply, "(&s)", &owner);
@@ -149,9 +148,9 @@ private:
         GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
         const auto device = bus ? defaultDevice(bus) : std::nullopt;
         std::string errorName;
-        GVariant* claimed = device ? callFprint(bus, *device, fprintDevice, "Claim", g_variant_new("(s)", ""), nullptr,
-                                                &errorName)
-                                   : nullptr;
+        GVariant* claimed =
+            device ? callFprint(bus, *device, fprintDevice, "Claim", g_variant_new("(s)", ""), nullptr, &errorName)
+                   : nullptr;
         if (!claimed) {
             verification.error = localAuthError(errorName == "net.reactivated.Fprint.Error.AlreadyInUse"
                                                     ? LAErrorCode::systemCancel
@@ -162,8 +161,8 @@ private:
             const guint subscription = g_dbus_connection_signal_subscribe(
                 bus, fprintService, fprintDevice, "VerifyStatus", device->c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
                 &FprintdBackend::onVerifyStatus, &verification, nullptr);
-            GVariant* started = callFprint(bus, *device, fprintDevice, "VerifyStart", g_variant_new("(s)", "any"),
-                                           nullptr, &errorName);
+            GVariant* started =
+                callFprint(bus, *device, fprintDevice, "VerifyStart", g_variant_new("(s)", "any"), nullptr, &errorName);
             if (!started) {
                 verification.error = localAuthError(errorName == "net.reactivated.Fprint.Error.NoEnrolledPrints"
                                                         ? LAErrorCode::biometryNotEnrolled
@@ -211,14 +210,14 @@ std::shared_ptr<LocalAuthBackend> currentBackend() {
 Error localAuthError(int code) {
     std::string description;
     switch (code) {
-        case LAErrorCode::authenticationFailed: description = "The fingerprint was not recognised."; break;
-        case LAErrorCode::userCancel: description = "Canceled by user."; break;
-        case LAErrorCode::userFallback: description = "Fallback authentication mechanism selected."; break;
-        case LAErrorCode::systemCancel: description = "Authentication was canceled by the system."; break;
-        case LAErrorCode::passcodeNotSet: description = "Passcode not set."; break;
-        case LAErrorCode::biometryNotAvailable: description = "Biometry is not available on this device."; break;
-        case LAErrorCode::biometryNotEnrolled: description = "No identities are enrolled."; break;
-        default: description = "Authentication failed."; break;
+    case LAErrorCode::authenticationFailed: description = "The fingerprint was not recognised."; break;
+    case LAErrorCode::userCancel: description = "Canceled by user."; break;
+    case LAErrorCode::userFallback: description = "Fallback authentication mechanism selected."; break;
+    case LAErrorCode::systemCancel: description = "Authentication was canceled by the system."; break;
+    case LAErrorCode::passcodeNotSet: description = "Passcode not set."; break;
+    case LAErrorCode::biometryNotAvailable: description = "Biometry is not available on this device."; break;
+    case LAErrorCode::biometryNotEnrolled: description = "No identities are enrolled."; break;
+    default: description = "Authentication failed."; break;
     }
     return Error{LAErrorDomain, code, description};
 }

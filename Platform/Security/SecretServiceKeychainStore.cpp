@@ -19,7 +19,14 @@ const SecretSchema* keychainSchema() {
             {"key", SECRET_SCHEMA_ATTRIBUTE_STRING},
             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
         },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     return &schema;
 }
@@ -136,8 +143,8 @@ std::unique_ptr<KeychainStore> makeSecretServiceKeychainStore(const std::string&
     }
     // A service without a default collection (a keyring daemon started by bus
     // activation with no login keyring) answers but refuses every item.
-    SecretCollection* collection = secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT,
-                                                                    SECRET_COLLECTION_NONE, nullptr, &error);
+    SecretCollection* collection =
+        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
     if (!collection) {
         failure = error && error->message ? error->message : "the Secret Service has no default collection";
         if (error) g_error_free(error);

@@ -100,14 +100,16 @@ std::variant<Regex, Error> Regex::create(std::string_view pattern, Options optio
 
     UParseError where{};
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(toRegexUnicode(pattern), flags, where, status));
+    std::unique_ptr<icu::RegexPattern> compiled(
+        icu::RegexPattern::compile(toRegexUnicode(pattern), flags, where, status));
     if (U_FAILURE(status) || !compiled) {
         Error error;
         error.domain = RegexErrorDomain;
         error.code = RegexErrorCode;
         error.localizedDescription = "The regular expression \"" + std::string(pattern) + "\" is invalid (" +
                                      u_errorName(status) + " at offset " + std::to_string(where.offset) + ").";
-        error.userInfo = {{"pattern", std::string(pattern)}, {"icuError", u_errorName(status)}, {"offset", where.offset}};
+        error.userInfo = {
+            {"pattern", std::string(pattern)}, {"icuError", u_errorName(status)}, {"offset", where.offset}};
         return error;
     }
     auto made = std::make_shared<Compiled>();

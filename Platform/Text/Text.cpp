@@ -270,9 +270,7 @@ std::string lowercased(std::string_view text) {
     return fromUnicode(toUnicode(text).toLower(icu::Locale::getRoot()));
 }
 
-std::string uppercased(std::string_view text) {
-    return fromUnicode(toUnicode(text).toUpper(icu::Locale::getRoot()));
-}
+std::string uppercased(std::string_view text) { return fromUnicode(toUnicode(text).toUpper(icu::Locale::getRoot())); }
 
 std::string capitalized(std::string_view text) {
     // A word starts at a cased letter that follows no cased letter; case-ignorable

@@ -66,7 +66,7 @@ PLATFORM_CORE_API std::optional<std::string> substring(std::string_view text, Ra
 // when the range does not lie within the text. A range that splits a surrogate
 // pair leaves the orphaned half as U+FFFD.
 PLATFORM_CORE_API std::optional<std::string> replacingCharacters(std::string_view text, Range range,
-                                               std::string_view replacement);
+                                                                 std::string_view replacement);
 
 // Unicode default case mappings (no locale: "I" lowers to "i" also for Turkish
 // users, "ß" uppers to "SS").

@@ -36,26 +36,26 @@ Date fromICU(UDate millis) { return Date::fromTimeIntervalSince1970(millis / 1e3
 
 UCalendarDateFields fieldOf(Calendar::Component component) {
     switch (component) {
-        case Calendar::Component::year: return UCAL_YEAR;
-        case Calendar::Component::month: return UCAL_MONTH;
-        case Calendar::Component::weekOfYear: return UCAL_WEEK_OF_YEAR;
-        case Calendar::Component::day: return UCAL_DATE;
-        case Calendar::Component::hour: return UCAL_HOUR_OF_DAY;
-        case Calendar::Component::minute: return UCAL_MINUTE;
-        case Calendar::Component::second: return UCAL_SECOND;
+    case Calendar::Component::year: return UCAL_YEAR;
+    case Calendar::Component::month: return UCAL_MONTH;
+    case Calendar::Component::weekOfYear: return UCAL_WEEK_OF_YEAR;
+    case Calendar::Component::day: return UCAL_DATE;
+    case Calendar::Component::hour: return UCAL_HOUR_OF_DAY;
+    case Calendar::Component::minute: return UCAL_MINUTE;
+    case Calendar::Component::second: return UCAL_SECOND;
     }
     return UCAL_YEAR;
 }
 
 std::optional<int>& slotOf(DateComponents& components, Calendar::Component component) {
     switch (component) {
-        case Calendar::Component::year: return components.year;
-        case Calendar::Component::month: return components.month;
-        case Calendar::Component::weekOfYear: return components.weekOfYear;
-        case Calendar::Component::day: return components.day;
-        case Calendar::Component::hour: return components.hour;
-        case Calendar::Component::minute: return components.minute;
-        case Calendar::Component::second: return components.second;
+    case Calendar::Component::year: return components.year;
+    case Calendar::Component::month: return components.month;
+    case Calendar::Component::weekOfYear: return components.weekOfYear;
+    case Calendar::Component::day: return components.day;
+    case Calendar::Component::hour: return components.hour;
+    case Calendar::Component::minute: return components.minute;
+    case Calendar::Component::second: return components.second;
     }
     return components.year;
 }
@@ -107,8 +107,8 @@ DateComponents Calendar::dateComponents(const std::vector<Component>& components
     const UDate target = toICU(to);
     // ICU advances the calendar by each difference it reports, so asking from
     // the largest unit down leaves each smaller unit the remainder.
-    for (auto component : {Component::year, Component::month, Component::weekOfYear, Component::day,
-                           Component::hour, Component::minute, Component::second}) {
+    for (auto component : {Component::year, Component::month, Component::weekOfYear, Component::day, Component::hour,
+                           Component::minute, Component::second}) {
         if (std::find(components.begin(), components.end(), component) == components.end()) continue;
         const int32_t difference = ucal_getFieldDifference(calendar.get(), target, fieldOf(component), &status);
         if (U_FAILURE(status)) return DateComponents{};

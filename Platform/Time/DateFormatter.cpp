@@ -48,11 +48,11 @@ icu::UnicodeString toICUString(std::string_view text) {
 
 UDateFormatStyle icuStyle(DateFormatter::Style style) {
     switch (style) {
-        case DateFormatter::Style::none: return UDAT_NONE;
-        case DateFormatter::Style::shortStyle: return UDAT_SHORT;
-        case DateFormatter::Style::mediumStyle: return UDAT_MEDIUM;
-        case DateFormatter::Style::longStyle: return UDAT_LONG;
-        case DateFormatter::Style::fullStyle: return UDAT_FULL;
+    case DateFormatter::Style::none: return UDAT_NONE;
+    case DateFormatter::Style::shortStyle: return UDAT_SHORT;
+    case DateFormatter::Style::mediumStyle: return UDAT_MEDIUM;
+    case DateFormatter::Style::longStyle: return UDAT_LONG;
+    case DateFormatter::Style::fullStyle: return UDAT_FULL;
     }
     return UDAT_NONE;
 }
@@ -105,9 +105,10 @@ UDateFormat* DateFormatter::State::current() const {
     const auto zone = toICUString(zoneIdentifier);
     const auto patternText = toICUString(pattern);
     UErrorCode status = U_ZERO_ERROR;
-    UDateFormat* made = udat_open(styled ? icuStyle(timeStyle) : UDAT_PATTERN, styled ? icuStyle(dateStyle) : UDAT_PATTERN,
-                                  localeIdentifier.c_str(), zone.getBuffer(), zone.length(),
-                                  styled ? nullptr : patternText.getBuffer(), styled ? 0 : patternText.length(), &status);
+    UDateFormat* made =
+        udat_open(styled ? icuStyle(timeStyle) : UDAT_PATTERN, styled ? icuStyle(dateStyle) : UDAT_PATTERN,
+                  localeIdentifier.c_str(), zone.getBuffer(), zone.length(), styled ? nullptr : patternText.getBuffer(),
+                  styled ? 0 : patternText.length(), &status);
     if (U_FAILURE(status)) {
         if (made) udat_close(made);
         return nullptr;

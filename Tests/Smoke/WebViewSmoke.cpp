@@ -48,9 +48,8 @@ public:
         server_.Get("/page", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(pageHTML, "text/html");
         });
-        server_.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
-            response.set_redirect("/page");
-        });
+        server_.Get("/moved",
+                    [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/page"); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("cannot start the page server");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -136,8 +135,8 @@ protected:
         delegate->error.reset();
         ASSERT_TRUE(web->load(address(url))) << url;
         ASSERT_TRUE(ui::testing::runMainLoopUntil([&] { return delegate->ended(); }, loadTimeout))
-            << "no end of the load of " << url << " within " << loadTimeout << " s; heard: "
-            << ::testing::PrintToString(delegate->events);
+            << "no end of the load of " << url << " within " << loadTimeout
+            << " s; heard: " << ::testing::PrintToString(delegate->events);
     }
 
     // The colour the desktop shows at a window point, once the engine has drawn (or the timeout passed).
@@ -164,13 +163,14 @@ TEST_F(WebViewSmoke, ShowsALocalPageOverTheViewsFrameAndReportsItsEnd) {
     EXPECT_EQ(web->url()->absoluteString(), server.url("/page"));
 
     // The page's colour inside the frame, near each corner too, and the screen's own just outside it.
-    const ui::Point inside[] = {webFrame.center(), {webFrame.minX() + 3, webFrame.minY() + 3},
-                                {webFrame.maxX() - 3, webFrame.maxY() - 3}};
+    const ui::Point inside[] = {
+        webFrame.center(), {webFrame.minX() + 3, webFrame.minY() + 3}, {webFrame.maxX() - 3, webFrame.maxY() - 3}};
     for (auto point : inside) {
         SCOPED_TRACE(::testing::Message() << point.x << "," << point.y);
         EXPECT_EQ(describe(shownColourAt(point, pageColour)), describe(pageColour));
     }
-    const ui::Point outside[] = {{webFrame.minX() - 3, webFrame.center().y}, {webFrame.center().x, webFrame.maxY() + 3}};
+    const ui::Point outside[] = {{webFrame.minX() - 3, webFrame.center().y},
+                                 {webFrame.center().x, webFrame.maxY() + 3}};
     for (auto point : outside) {
         SCOPED_TRACE(::testing::Message() << point.x << "," << point.y);
         EXPECT_EQ(describe(shownColourAt(point, screenColour)), describe(screenColour));

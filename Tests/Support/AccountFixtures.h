@@ -21,7 +21,8 @@ using Item = std::pair<std::string, std::string>;
 
 inline nlohmann::json domainEntry(std::optional<std::string> url, const std::vector<Item>& items) {
     nlohmann::json collected = nlohmann::json::array();
-    for (const auto& [category, field] : items) collected.push_back({{"taxonomyType", category}, {"taxonomyData", field}});
+    for (const auto& [category, field] : items)
+        collected.push_back({{"taxonomyType", category}, {"taxonomyData", field}});
     nlohmann::json entry{{"collectedInformation", collected}};
     if (url) entry["domainUrl"] = *url;
     return entry;
@@ -61,22 +62,24 @@ inline std::shared_ptr<AccountModel> account(const Spec& spec) {
 
 // An account whose policy lists `items` at an https address.
 inline std::shared_ptr<AccountModel> accountWithPolicy(const std::vector<Item>& items, Spec spec = {}) {
-    spec.domains = nlohmann::json::array({{{"northwind.example", domainEntry("https://northwind.example/privacy", items)}}});
+    spec.domains =
+        nlohmann::json::array({{{"northwind.example", domainEntry("https://northwind.example/privacy", items)}}});
     return account(spec);
 }
 
 // Files an unresolved breach of the account's first domain at its mailbox, so the account counts as breached.
 inline void fileBreach(const AccountModel& account) {
-    nlohmann::json breach{{"brandId", 5001},
-                          {"domain", account.domains() && !account.domains()->empty() ? account.domains()->front() : ""},
-                          {"breachAlertId", 9001},
-                          {"breachName", account.friendlyName.value_or("")},
-                          {"breachOverview", "Customer records were exposed."},
-                          {"breachDetails", "Names and e-mail addresses were taken."},
-                          {"breachDate", "2018-01-20"},
-                          {"breachDisposition", "Unresolved"},
-                          {"dataClasses", {{"Contact", {"Email addresses"}}}},
-                          {"actions", nlohmann::json::array()}};
+    nlohmann::json breach{
+        {"brandId", 5001},
+        {"domain", account.domains() && !account.domains()->empty() ? account.domains()->front() : ""},
+        {"breachAlertId", 9001},
+        {"breachName", account.friendlyName.value_or("")},
+        {"breachOverview", "Customer records were exposed."},
+        {"breachDetails", "Names and e-mail addresses were taken."},
+        {"breachDate", "2018-01-20"},
+        {"breachDisposition", "Unresolved"},
+        {"dataClasses", {{"Contact", {"Email addresses"}}}},
+        {"actions", nlohmann::json::array()}};
     AccountManager::sharedInstance().setBreachedAccounts(
         nlohmann::json::array({{{"emailAccount", account.emailAccount.value_or("")}, {"breaches", {breach}}}}));
 }

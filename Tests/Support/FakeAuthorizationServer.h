@@ -63,8 +63,8 @@ public:
                 rule = redirectRule_;
             }
             auto query = rule ? rule(recorded.fields)
-                              : "code=" + httplib::detail::encode_query_param(code) + "&state=" +
-                                    httplib::detail::encode_query_param(recorded.field("state"));
+                              : "code=" + httplib::detail::encode_query_param(code) +
+                                    "&state=" + httplib::detail::encode_query_param(recorded.field("state"));
             response.status = 302;
             response.set_header("Location", recorded.field("redirect_uri") + "?" + query);
         });

@@ -35,8 +35,8 @@ inline std::optional<std::string> includedPath(const std::string& line) {
 }
 
 inline bool isPlatformLibraryHeader(const std::string& path) {
-    static const char* prefixes[] = {"Qt", "unicode/", "curl/", "libsecret/", "sqlite3.h", "libqhull",
-                                     "plist/", "glib", "gio/"};
+    static const char* prefixes[] = {"Qt",       "unicode/", "curl/", "libsecret/", "sqlite3.h",
+                                     "libqhull", "plist/",   "glib",  "gio/"};
     for (const char* prefix : prefixes) {
         if (path.rfind(prefix, 0) == 0) return true;
     }

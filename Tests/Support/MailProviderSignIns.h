@@ -51,14 +51,14 @@ class MailProviderSignIns {
 public:
     // `clientPrefix` is put before the app's client ids ("app-client", "data-client", "ms-client"), so a run's
     // identity tokens name the clients it set up.
-    explicit MailProviderSignIns(const std::string& clientPrefix = "")
-        : appClient_(clientPrefix + "app-client") {
+    explicit MailProviderSignIns(const std::string& clientPrefix = "") : appClient_(clientPrefix + "app-client") {
         pointGoogleSignInAt(server_, browser_);
         std::ofstream(settings_.path() / "ConfigLocal.plist")
             << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>emailProviders</key><dict>)"
                "<key>gmail</key><dict><key>clientID</key><string>"
             << appClient_ << "</string><key>serverClientID</key><string>" << clientPrefix
-            << "data-client</string><key>scopeAPI</key><string>https://mail.google.com/</string></dict></dict></dict></plist>";
+            << "data-client</string><key>scopeAPI</key><string>https://mail.google.com/</string></dict></dict></dict></"
+               "plist>";
         GmailHelper::sharedInstance()->settingsBundle = platform::Bundle::atPath(settings_.path());
         outlook_ = installOutlookSignIn(server_, browser_, clientPrefix + "ms-client");
     }

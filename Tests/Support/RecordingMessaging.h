@@ -44,7 +44,8 @@ public:
         void reply(Record record) const {
             if (const auto* exact = std::any_cast<std::function<void(Record)>>(&typedSuccess)) {
                 if (*exact) (*exact)(std::move(record));
-            } else if (const auto* optional = std::any_cast<std::function<void(std::optional<Record>)>>(&typedSuccess)) {
+            } else if (const auto* optional =
+                           std::any_cast<std::function<void(std::optional<Record>)>>(&typedSuccess)) {
                 if (*optional) (*optional)(std::move(record));
             } else {
                 ADD_FAILURE() << operation << " does not answer with that record";

@@ -32,8 +32,8 @@ inline std::filesystem::path screenshotPath(const std::string& scene, const std:
 inline double barLightness(ui::testing::UITestDriver& driver, ui::NavigationController& stack) {
     auto bar = stack.navigationBar();
     const auto frame = bar->convertRectTo(bar->bounds(), nullptr);
-    const auto shown = driver.window()->snapshot()->pixelColor(static_cast<int>(frame.x() + 30),
-                                                               static_cast<int>(frame.midY()));
+    const auto shown =
+        driver.window()->snapshot()->pixelColor(static_cast<int>(frame.x() + 30), static_cast<int>(frame.midY()));
     return shown.red + shown.green + shown.blue;
 }
 

@@ -23,9 +23,9 @@ constexpr const char* appIdentifier = "app:corvanekestrova";
 
 std::string applicationStateText() {
     switch (platform::applicationState()) {
-        case platform::ApplicationState::active: return "Foreground";
-        case platform::ApplicationState::inactive: return "Inactive";
-        case platform::ApplicationState::background: return "Background";
+    case platform::ApplicationState::active: return "Foreground";
+    case platform::ApplicationState::inactive: return "Inactive";
+    case platform::ApplicationState::background: return "Background";
     }
     return "Unknown";
 }

@@ -51,31 +51,23 @@ void SiteCatalystTaggingHelper::callAdobeTracker(AdobeTrackingHelperMethods meth
                                                  ContextData cData) {
     using Method = AdobeTrackingHelperMethods;
     switch (method) {
-        case Method::trackSCPageViewContextData:
-            AppTrackingHelper::trackSCPageViewContextData(name, std::move(cData));
-            break;
-        case Method::trackSCActionContextData:
-            AppTrackingHelper::trackSCActionContextData(name, std::move(cData));
-            break;
-        case Method::trackSCBackgroundActionContextData:
-            AppTrackingHelper::trackSCBackgroundActionContextData(name, std::move(cData));
-            break;
-        case Method::trackSCTimedActionStart:
-            AppTrackingHelper::trackSCTimedActionStart(name, std::move(cData));
-            break;
-        case Method::trackSCTimedActionUpdate:
-            AppTrackingHelper::trackSCTimedActionUpdate(name, std::move(cData));
-            break;
-        case Method::trackSCTimedActionEndContextData:
-            AppTrackingHelper::trackSCTimedActionEndContextData(name, std::move(cData));
-            break;
-        case Method::trackSCTimedActionEnd:
-            AppTrackingHelper::trackSCTimedActionEnd(name);
-            break;
-        case Method::trackingSCTimedActionExists:
-            // Nobody asks through this entry, so the answer goes nowhere.
-            AppTrackingHelper::trackingSCTimedActionExists(name);
-            break;
+    case Method::trackSCPageViewContextData:
+        AppTrackingHelper::trackSCPageViewContextData(name, std::move(cData));
+        break;
+    case Method::trackSCActionContextData: AppTrackingHelper::trackSCActionContextData(name, std::move(cData)); break;
+    case Method::trackSCBackgroundActionContextData:
+        AppTrackingHelper::trackSCBackgroundActionContextData(name, std::move(cData));
+        break;
+    case Method::trackSCTimedActionStart: AppTrackingHelper::trackSCTimedActionStart(name, std::move(cData)); break;
+    case Method::trackSCTimedActionUpdate: AppTrackingHelper::trackSCTimedActionUpdate(name, std::move(cData)); break;
+    case Method::trackSCTimedActionEndContextData:
+        AppTrackingHelper::trackSCTimedActionEndContextData(name, std::move(cData));
+        break;
+    case Method::trackSCTimedActionEnd: AppTrackingHelper::trackSCTimedActionEnd(name); break;
+    case Method::trackingSCTimedActionExists:
+        // Nobody asks through this entry, so the answer goes nowhere.
+        AppTrackingHelper::trackingSCTimedActionExists(name);
+        break;
     }
 }
 

@@ -75,5 +75,5 @@ public:
 KESTROVA_APP_CORE_API std::string toString(SiteCatalystTaggingHelper::PageReference reference);
 // Exact, case-sensitive match of the label; nothing for any other text.
 template <>
-KESTROVA_APP_CORE_API std::optional<SiteCatalystTaggingHelper::PageReference> fromString<SiteCatalystTaggingHelper::PageReference>(
-    std::string_view text);
+KESTROVA_APP_CORE_API std::optional<SiteCatalystTaggingHelper::PageReference>
+fromString<SiteCatalystTaggingHelper::PageReference>(std::string_view text);

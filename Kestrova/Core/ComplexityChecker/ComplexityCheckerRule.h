@@ -19,8 +19,8 @@ public:
     static std::shared_ptr<ComplexityCheckerRule> create(int ruleId, std::string ruleDescription,
                                                          std::string regexAsString, bool negate = false);
     static std::shared_ptr<ComplexityCheckerRule> create(int ruleId, std::string ruleDescription,
-                                                         std::string regexAsString, bool negate,
-                                                         bool caseInsensitive, std::string tag);
+                                                         std::string regexAsString, bool negate, bool caseInsensitive,
+                                                         std::string tag);
 
 private:
     struct Key {

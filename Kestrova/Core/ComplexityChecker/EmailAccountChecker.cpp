@@ -43,9 +43,9 @@ std::variant<std::shared_ptr<EmailAccountChecker>, platform::Error> EmailAccount
                                       "(?<=[A-Z0-9a-z._%+-])@[A-Za-z0-9.-]+\\.[A-Za-z]{2,64}"),
         ComplexityCheckerRule::create(static_cast<int>(EmailRuleIds::invalidFormat), "Invalid char",
                                       "\\.\\.|\\.@|@\\.|^\\.|^@|^.@|^.{65,}@", true),
-        ComplexityCheckerRule::create(static_cast<int>(EmailRuleIds::validDomainsPartial), "Valid email provider Partial",
-                                      domainAlternatives(true) + "|" + domainAlternatives(false), false, true,
-                                      "EmailProviderPartial"),
+        ComplexityCheckerRule::create(
+            static_cast<int>(EmailRuleIds::validDomainsPartial), "Valid email provider Partial",
+            domainAlternatives(true) + "|" + domainAlternatives(false), false, true, "EmailProviderPartial"),
         ComplexityCheckerRule::create(static_cast<int>(EmailRuleIds::validDomains), "Valid email provider",
                                       domainAlternatives(false), false, true, "EmailProvider"),
     };

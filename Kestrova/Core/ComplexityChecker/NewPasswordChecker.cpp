@@ -47,8 +47,9 @@ NewPasswordChecker::CheckResult NewPasswordChecker::check(const std::string& pas
                           n < noWarningForMinLength ? MessageType::requirement : verdict(PasswordRuleIds::lengthCheck));
     messages.emplace_back(text("QK_Password_Complexity_Checker_MustBeginWithLetter"),
                           n == 0 ? MessageType::requirement : verdict(PasswordRuleIds::mustBeginWithLetter));
-    messages.emplace_back(text("QK_Password_Complexity_Checker_MustContain3of4"),
-                          n < noWarningForMinLength ? MessageType::requirement : verdict(PasswordRuleIds::mustContain3of4));
+    messages.emplace_back(
+        text("QK_Password_Complexity_Checker_MustContain3of4"),
+        n < noWarningForMinLength ? MessageType::requirement : verdict(PasswordRuleIds::mustContain3of4));
 
     auto prohibition = [&](PasswordRuleIds id, bool& latch, const char* key) {
         if (failed(id)) {

@@ -29,8 +29,8 @@ std::string threeOfFourPattern() {
     const std::string lower = "(?=.*[a-z])";
     // ".+" for ".{1,}": the same texts, but the engine runs ".+" as one tight loop where it runs the counted
     // form saving its place at every character, four times slower on a long text.
-    return "^(" + lower + digit + symbol + "|" + upper + digit + symbol + "|" + upper + lower + symbol + "|" +
-           upper + lower + digit + "|" + upper + lower + digit + symbol + ").+$";
+    return "^(" + lower + digit + symbol + "|" + upper + digit + symbol + "|" + upper + lower + symbol + "|" + upper +
+           lower + digit + "|" + upper + lower + digit + symbol + ").+$";
 }
 
 // Every ascending run of three: "abc" to "xyz", "ABC" to "XYZ", "012" to "789"; runs never wrap. The engine tries
@@ -105,12 +105,12 @@ std::optional<PasswordComplexityChecker::RuleIds> PasswordComplexityChecker::rul
 
 std::string displayName(PasswordComplexityChecker::RuleIds ruleId) {
     switch (ruleId) {
-        case RuleIds::mustBeginWithLetter: return ".mustBeginWithLetter";
-        case RuleIds::mustContain3of4: return ".mustContain3of4";
-        case RuleIds::noSequences: return ".noSequences";
-        case RuleIds::noDups: return ".noDups";
-        case RuleIds::lengthCheck: return ".lengthCheck";
-        case RuleIds::noUserData: return ".noUserData";
+    case RuleIds::mustBeginWithLetter: return ".mustBeginWithLetter";
+    case RuleIds::mustContain3of4: return ".mustContain3of4";
+    case RuleIds::noSequences: return ".noSequences";
+    case RuleIds::noDups: return ".noDups";
+    case RuleIds::lengthCheck: return ".lengthCheck";
+    case RuleIds::noUserData: return ".noUserData";
     }
     return {};
 }
@@ -136,8 +136,8 @@ std::variant<std::shared_ptr<PasswordComplexityChecker>, platform::Error> Passwo
     Rules rules{
         rule(RuleIds::lengthCheck, "QK_Password_Complexity_Checker_LengthCheck", "Use between 8\u201332 characters",
              "^.{8,32}$"),
-        rule(RuleIds::mustBeginWithLetter, "QK_Password_Complexity_Checker_MustBeginWithLetter",
-             "Start with a letter", "^[A-Za-z]"),
+        rule(RuleIds::mustBeginWithLetter, "QK_Password_Complexity_Checker_MustBeginWithLetter", "Start with a letter",
+             "^[A-Za-z]"),
         rule(RuleIds::mustContain3of4, "QK_Password_Complexity_Checker_MustContain3of4", "Use a number or symbol",
              threeOfFourPattern()),
         sequences,

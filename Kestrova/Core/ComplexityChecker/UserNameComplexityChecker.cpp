@@ -11,11 +11,10 @@ std::optional<UserNameComplexityChecker::RuleIds> UserNameComplexityChecker::rul
 
 std::variant<std::shared_ptr<UserNameComplexityChecker>, platform::Error> UserNameComplexityChecker::create() {
     Rules rules{
-        ComplexityCheckerRule::create(
-            static_cast<int>(RuleIds::lengthCheck),
-            localizedString("QK_UserName_Complexity_Checker_LengthCheck",
-                            "User name length must be between 6 and 15 characters"),
-            "^.{6,15}$"),
+        ComplexityCheckerRule::create(static_cast<int>(RuleIds::lengthCheck),
+                                      localizedString("QK_UserName_Complexity_Checker_LengthCheck",
+                                                      "User name length must be between 6 and 15 characters"),
+                                      "^.{6,15}$"),
         ComplexityCheckerRule::create(
             static_cast<int>(RuleIds::mustBeginWithLetter),
             localizedString("QK_UserName_Complexity_Checker_MustBeginWithLetter", "User name must begin with a letter"),

@@ -61,8 +61,8 @@ std::optional<std::vector<Entity>> CoreDataHelper::fetchEntityFromCoreData() {
 
 template <typename Entity>
 void CoreDataHelper::attemptFetch(const std::string& sortDescriptorKey) {
-    auto fetched =
-        persistentContainer()->fetchSorted(Entity::entityName, sortDescriptorKey, platform::ObjectStore::Order::descending);
+    auto fetched = persistentContainer()->fetchSorted(Entity::entityName, sortDescriptorKey,
+                                                      platform::ObjectStore::Order::descending);
     if (fetched.error) platform::consoleLine(fetched.error->localizedDescription);
 }
 

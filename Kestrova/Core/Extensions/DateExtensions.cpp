@@ -79,8 +79,8 @@ std::string getDateDifference(const std::optional<std::string>& fromDate, bool n
 
     using Component = platform::Calendar::Component;
     auto span = platform::Calendar::current().dateComponents(
-        {Component::year, Component::month, Component::weekOfYear, Component::day, Component::hour,
-         Component::minute, Component::second},
+        {Component::year, Component::month, Component::weekOfYear, Component::day, Component::hour, Component::minute,
+         Component::second},
         *earlier, *later);
     struct Unit {
         int count;
@@ -108,10 +108,9 @@ std::string getDateDifference(const std::optional<std::string>& fromDate, bool n
 }
 
 std::optional<std::string> toAbbreviatedTimeZoneString(const std::string& timeZoneId,
-                                                        const std::string& dateToConvert) {
-    platform::DateFormatter formatter(
-        "dd-MM-yyyy hh:mm a", platform::Locale::current(),
-        platform::TimeZone::named(timeZoneId).value_or(platform::TimeZone::current()));
+                                                       const std::string& dateToConvert) {
+    platform::DateFormatter formatter("dd-MM-yyyy hh:mm a", platform::Locale::current(),
+                                      platform::TimeZone::named(timeZoneId).value_or(platform::TimeZone::current()));
     auto date = formatter.date(dateToConvert);
     if (!date) return std::nullopt;
     return formatter.string(*date);

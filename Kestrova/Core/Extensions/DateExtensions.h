@@ -27,7 +27,8 @@ KESTROVA_APP_CORE_API std::optional<platform::Date> formatStringDate(const std::
 KESTROVA_APP_CORE_API std::string getTodayDateFormat();
 
 // Today (the calendar day of the zone, the device's when none is given) at hours:minutes:00.
-KESTROVA_APP_CORE_API std::optional<platform::Date> dateAt(int hours, int minutes, const std::optional<platform::TimeZone>& timeZone);
+KESTROVA_APP_CORE_API std::optional<platform::Date> dateAt(int hours, int minutes,
+                                                           const std::optional<platform::TimeZone>& timeZone);
 // Support answers strictly between 07:00 and 22:00 New York time, whatever the device's zone.
 KESTROVA_APP_CORE_API bool isSupportAvailable();
 
@@ -35,12 +36,12 @@ KESTROVA_APP_CORE_API bool isSupportAvailable();
 // holds. ISO comparison measures from the ISO moment to now; otherwise from the start of the "yyyy-MM-dd" day
 // to the start of today. Empty for no text, "1 Minute" for text that does not parse.
 KESTROVA_APP_CORE_API std::string getDateDifference(const std::optional<std::string>& fromDate, bool numericDates,
-                              bool isISODateComparision);
+                                                    bool isISODateComparision);
 
 // "dd-MM-yyyy hh:mm a" in the named zone (the device's when it names none) written again in normal form;
 // absent when the text does not parse.
 KESTROVA_APP_CORE_API std::optional<std::string> toAbbreviatedTimeZoneString(const std::string& timeZoneId,
-                                                        const std::string& dateToConvert);
+                                                                             const std::string& dateToConvert);
 // An Eastern Standard Time "H:mm:ss" as "h:mm a" in the device's zone; absent when the text does not parse.
 KESTROVA_APP_CORE_API std::optional<std::string> toConvertEstTOLocalTime(const std::string& date);
 

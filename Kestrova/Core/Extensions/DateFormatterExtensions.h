@@ -16,4 +16,5 @@ KESTROVA_APP_CORE_API const platform::DateFormatter& getLogDateFormatter();
 // The ISO form with a zero offset and the ISO 8601 calendar; reads any offset.
 KESTROVA_APP_CORE_API const platform::DateFormatter& iso8601Full();
 // A new formatter in the POSIX locale and the device's zone; no pattern when none is given.
-KESTROVA_APP_CORE_API platform::DateFormatter getSimpleDateFormatter(const std::optional<std::string>& format = std::string("yyyy-MM-dd"));
+KESTROVA_APP_CORE_API platform::DateFormatter getSimpleDateFormatter(
+    const std::optional<std::string>& format = std::string("yyyy-MM-dd"));

@@ -17,8 +17,8 @@ KESTROVA_APP_CORE_API std::string localizedString(const std::string& key, const 
 // The looked-up text used as a format and filled from the arguments, with the safe formatter: the table's
 // texts are never handed to printf.
 template <typename... Arguments>
-    requires(sizeof...(Arguments) > 0 && (std::constructible_from<platform::FormatArgument, Arguments> && ...))
-std::string localizedString(const std::string& key, const std::string& comment, Arguments&&... arguments) {
+requires(sizeof...(Arguments) > 0 && (std::constructible_from<platform::FormatArgument, Arguments> && ...)) std::string
+    localizedString(const std::string& key, const std::string& comment, Arguments&&... arguments) {
     return platform::format(localizedString(key, comment), std::forward<Arguments>(arguments)...);
 }
 

@@ -70,16 +70,16 @@ void MessagingApigee::functionEnterDebugPrint(const std::string& functionName) {
     DLogMessageOnly(LOG_BANNER);
 }
 
-void MessagingApigee::makeCallFunctionName(JSONCompletion successCompletion,
-                                           MessagingErrorCompletion errorCompletion, const std::string& endPointName,
-                                           const std::string& functionName, int retryCount) {
+void MessagingApigee::makeCallFunctionName(JSONCompletion successCompletion, MessagingErrorCompletion errorCompletion,
+                                           const std::string& endPointName, const std::string& functionName,
+                                           int retryCount) {
     makeCallEndPointName(endPointName, std::nullopt, std::nullopt, nullptr, MessagingRestHttpMethod::get,
                          std::move(successCompletion), std::move(errorCompletion), functionName, retryCount);
 }
 
-void MessagingApigee::makeCallRequestJson(JSONCompletion successCompletion,
-                                          MessagingErrorCompletion errorCompletion, const std::string& endPointName,
-                                          RequestBody requestJson, const std::string& functionName, int retryCount) {
+void MessagingApigee::makeCallRequestJson(JSONCompletion successCompletion, MessagingErrorCompletion errorCompletion,
+                                          const std::string& endPointName, RequestBody requestJson,
+                                          const std::string& functionName, int retryCount) {
     makeCallEndPointName(endPointName, std::nullopt, std::nullopt, std::move(requestJson),
                          MessagingRestHttpMethod::post, std::move(successCompletion), std::move(errorCompletion),
                          functionName, retryCount);
@@ -88,8 +88,7 @@ void MessagingApigee::makeCallRequestJson(JSONCompletion successCompletion,
 void MessagingApigee::makeCallEndPointName(const std::string& endPointName,
                                            const std::optional<MessagingRest::Headers>& headers,
                                            const std::optional<MessagingRest::Params>& params, RequestBody requestJson,
-                                           MessagingRestHttpMethod httpMethod,
-                                           JSONCompletion successCompletion,
+                                           MessagingRestHttpMethod httpMethod, JSONCompletion successCompletion,
                                            MessagingErrorCompletion errorCompletion, const std::string& functionName,
                                            int retryCount) {
     functionEnterDebugPrint(functionName);
@@ -97,8 +96,9 @@ void MessagingApigee::makeCallEndPointName(const std::string& endPointName,
     auto address = dataServiceAddress(endPointName);
     if (!messagingRest) return;
     if (apigeeBaseURL.empty()) {
-        callErrorCompletionOnMainThread(createNotSetUpError(BuildConfiguration::missingServiceSettings("apigeeBaseUrl")),
-                                        std::move(errorCompletion));
+        callErrorCompletionOnMainThread(
+            createNotSetUpError(BuildConfiguration::missingServiceSettings("apigeeBaseUrl")),
+            std::move(errorCompletion));
         return;
     }
 
@@ -234,7 +234,8 @@ void MessagingApigee::sendThroughPipeline(MessagingCall<Operation> call) {
                              std::move(onReply), std::move(errorCompletion), signature, Operation::retryCount);
     } else if constexpr (std::is_same_v<typename Operation::Request, NoRequest>) {
         static_assert(Operation::method == MessagingRestHttpMethod::get, "a pipeline call without a body is a GET");
-        makeCallFunctionName(std::move(onReply), std::move(errorCompletion), endpoint, signature, Operation::retryCount);
+        makeCallFunctionName(std::move(onReply), std::move(errorCompletion), endpoint, signature,
+                             Operation::retryCount);
     } else {
         static_assert(Operation::method == MessagingRestHttpMethod::post, "a pipeline call with a body is a POST");
         makeCallRequestJson(std::move(onReply), std::move(errorCompletion), endpoint, pipelineBody(call.request),

@@ -81,15 +81,16 @@ void MessagingApigee::sendDirectCall(DirectCall call, MessagingErrorCompletion e
     auto onStatus200 = std::move(call.onStatus200);
     auto onOtherStatus = std::move(call.onOtherStatus);
     auto beforeReply = std::move(call.beforeReply);
-    auto onReply = [transactions, transactionIdentifier, beforeReply, onStatus200, onOtherStatus,
-                    errorCompletion](int status, std::optional<JSONText> replyText) {
+    auto onReply = [transactions, transactionIdentifier, beforeReply, onStatus200, onOtherStatus, errorCompletion](
+                       int status, std::optional<JSONText> replyText) {
         // Identity replies are small and every one is read member by member.
         std::optional<nlohmann::json> reply;
         if (replyText) reply = replyText->json();
         if (beforeReply) beforeReply();
         if (transactionIdentifier && transactions) transactions->endTransaction(*transactionIdentifier, status);
         if (status == 200) {
-            if (!onStatus200 || !onStatus200(reply)) callErrorCompletionOnMainThread(createFatalError(), errorCompletion);
+            if (!onStatus200 || !onStatus200(reply))
+                callErrorCompletionOnMainThread(createFatalError(), errorCompletion);
             return;
         }
         if (onOtherStatus && onOtherStatus(status, reply)) return;
@@ -146,10 +147,11 @@ PreparedRequest wireRequest(messaging::checkEmailAvailabilty, const CheckEmailAv
 }
 
 PreparedRequest wireRequest(messaging::signUp, const SignUpRequest& request) {
-    return sending(nlohmann::json{{"email", request.email},
-                                  {"username", request.userName},
-                                  {"password", request.password},
-                                  {"user_metadata", {{"firstname", request.firstName}, {"lastname", request.lastName}}}});
+    return sending(
+        nlohmann::json{{"email", request.email},
+                       {"username", request.userName},
+                       {"password", request.password},
+                       {"user_metadata", {{"firstname", request.firstName}, {"lastname", request.lastName}}}});
 }
 
 PreparedRequest wireRequest(messaging::enrollPhone, const EnrollPhoneRequest& request) {
@@ -157,11 +159,10 @@ PreparedRequest wireRequest(messaging::enrollPhone, const EnrollPhoneRequest& re
 }
 
 PreparedRequest wireRequest(messaging::verifyOtp, const VerifyOtpRequest& request) {
-    return sending(nlohmann::json{{"username", request.userName},
-                                  {"code", request.code},
-                                  {"zip", request.zipCode},
-                                  {"state", request.state}},
-                   authorization(request.transactionToken));
+    return sending(
+        nlohmann::json{
+            {"username", request.userName}, {"code", request.code}, {"zip", request.zipCode}, {"state", request.state}},
+        authorization(request.transactionToken));
 }
 
 PreparedRequest wireRequest(messaging::login, const LoginRequest& request) {
@@ -261,7 +262,8 @@ bool answerStatus200(messaging::login, const LoginRequest& request, const std::o
     UserKeychainStorageWorker::storeAccessToken(*accessToken);
     // A refresh-token grant leaves the stored refresh token as it was: only a password login brings one to keep.
     auto refreshToken = textMember(*reply, "refresh_token");
-    if (refreshToken && request.username) UserKeychainStorageWorker::storeRefreshToken(*refreshToken, *request.username);
+    if (refreshToken && request.username)
+        UserKeychainStorageWorker::storeRefreshToken(*refreshToken, *request.username);
     MessagingImplBase::callSuccessCompletionOnMainThread(success);
     return true;
 }
@@ -305,7 +307,8 @@ bool answerStatus200(messaging::userInfoGet, const NoRequest&, const std::option
 
 // Any other status: the error table, except where an operation takes a refusal as its answer.
 template <typename Operation>
-bool answerOtherStatus(Operation, int, const std::optional<nlohmann::json>&, const MessagingSuccessCompletion<Operation>&) {
+bool answerOtherStatus(Operation, int, const std::optional<nlohmann::json>&,
+                       const MessagingSuccessCompletion<Operation>&) {
     return false;
 }
 
@@ -363,7 +366,8 @@ void MessagingApigee::sendDirect(MessagingCall<Operation> call) {
     direct.headers = std::move(wire.headers);
     direct.params = std::move(wire.params);
     direct.functionName = std::string(Operation::signature);
-    direct.onStatus200 = [request = call.request, success = call.successCompletion](const std::optional<nlohmann::json>& reply) {
+    direct.onStatus200 = [request = call.request,
+                          success = call.successCompletion](const std::optional<nlohmann::json>& reply) {
         return answerStatus200(Operation{}, request, reply, success);
     };
     direct.onOtherStatus = [success = call.successCompletion](int status, const std::optional<nlohmann::json>& reply) {

@@ -35,14 +35,15 @@ public:
     // Answers one call of any operation.
     virtual void perform(AnyMessagingCall call) = 0;
 
-#define KESTROVA_MESSAGING_ENTRY_request(NAME)                                                                     \
+#define KESTROVA_MESSAGING_ENTRY_request(NAME)                                                                        \
     void NAME(const messaging::NAME::Request& request, MessagingSuccessCompletion<messaging::NAME> successCompletion, \
-              MessagingErrorCompletion errorCompletion) {                                                          \
-        perform(MessagingCall<messaging::NAME>{request, std::move(successCompletion), std::move(errorCompletion)}); \
+              MessagingErrorCompletion errorCompletion) {                                                             \
+        perform(MessagingCall<messaging::NAME>{request, std::move(successCompletion), std::move(errorCompletion)});   \
     }
-#define KESTROVA_MESSAGING_ENTRY_none(NAME)                                                                        \
-    void NAME(MessagingSuccessCompletion<messaging::NAME> successCompletion, MessagingErrorCompletion errorCompletion) { \
-        perform(MessagingCall<messaging::NAME>{{}, std::move(successCompletion), std::move(errorCompletion)});     \
+#define KESTROVA_MESSAGING_ENTRY_none(NAME)                                                                    \
+    void NAME(MessagingSuccessCompletion<messaging::NAME> successCompletion,                                   \
+              MessagingErrorCompletion errorCompletion) {                                                      \
+        perform(MessagingCall<messaging::NAME>{{}, std::move(successCompletion), std::move(errorCompletion)}); \
     }
 #define KESTROVA_MESSAGING_ENTRY(NAME, TAKES, ...) KESTROVA_MESSAGING_ENTRY_##TAKES(NAME)
     KESTROVA_MESSAGING_OPERATIONS(KESTROVA_MESSAGING_ENTRY)

@@ -45,11 +45,11 @@ std::optional<std::int64_t> wholeNumber(const std::optional<std::string>& text) 
 // The legal documents the mock lists, each at its address, read from the package's mock data.
 // Never destroyed: a session's thread may still ask for a document while the process exits.
 const std::vector<std::pair<std::string, std::string>>& legalDocuments() {
-    static const auto* documents = new std::vector<std::pair<std::string, std::string>>{
-        {TERMS_CONDITIONS_DIRECT_URL, "LegalTerms"},
-        {PRIVACY_POLICY_DIRECT_URL, "LegalPrivacyPolicy"},
-        {OPEN_SOURCE_DIRECT_URL, "LegalOpenSource"},
-        {MessagingMock::premiumTermsAddress, "LegalPremiumTerms"}};
+    static const auto* documents =
+        new std::vector<std::pair<std::string, std::string>>{{TERMS_CONDITIONS_DIRECT_URL, "LegalTerms"},
+                                                             {PRIVACY_POLICY_DIRECT_URL, "LegalPrivacyPolicy"},
+                                                             {OPEN_SOURCE_DIRECT_URL, "LegalOpenSource"},
+                                                             {MessagingMock::premiumTermsAddress, "LegalPremiumTerms"}};
     return *documents;
 }
 
@@ -266,9 +266,9 @@ void MessagingMock::answer(MessagingCall<messaging::ingestEmailScanPost> call) {
     if (!reply || !reply->is_object()) return fail(call, createError());
     const auto& emailBody = call.request;
     auto now = platform::Date::now();
-    auto account = std::make_shared<EmailAccount>(
-        ingestedEmailAccountIdBase + static_cast<std::int64_t>(emailAccounts_.size()), ingestedLastScanTime,
-        emailBody.emailAddress, "Active");
+    auto account =
+        std::make_shared<EmailAccount>(ingestedEmailAccountIdBase + static_cast<std::int64_t>(emailAccounts_.size()),
+                                       ingestedLastScanTime, emailBody.emailAddress, "Active");
     emailAccounts_.push_back(account);
     int limit = ordinaryScanStatusCount;
     if (emailBody.emailAddress &&

@@ -32,8 +32,10 @@ public:
     public:
         EmailAccount(std::optional<std::int64_t> emailAccountId, std::optional<std::string> lastScanTime,
                      std::optional<std::string> emailAddress, std::optional<std::string> status)
-            : emailAccountId(emailAccountId), lastScanTime(std::move(lastScanTime)),
-              emailAddress(std::move(emailAddress)), status(std::move(status)) {}
+            : emailAccountId(emailAccountId),
+              lastScanTime(std::move(lastScanTime)),
+              emailAddress(std::move(emailAddress)),
+              status(std::move(status)) {}
         EmailAccount(const EmailAccount&) = delete;
         EmailAccount& operator=(const EmailAccount&) = delete;
 
@@ -48,7 +50,9 @@ public:
     public:
         EmailAccountScan(std::optional<std::int64_t> scanId, std::optional<platform::Date> startTime,
                          std::shared_ptr<EmailAccount> emailAccount, int maxScanStatusCount)
-            : scanId(scanId), maxScanStatusCount(maxScanStatusCount), startTime(startTime),
+            : scanId(scanId),
+              maxScanStatusCount(maxScanStatusCount),
+              startTime(startTime),
               emailAccount(std::move(emailAccount)) {}
         EmailAccountScan(const EmailAccountScan&) = delete;
         EmailAccountScan& operator=(const EmailAccountScan&) = delete;

@@ -21,8 +21,8 @@ platform::Error createAvailabilityError(const std::string& key, const std::strin
 
 // An error without a message of its own: the platform's generic text, made from domain and code.
 platform::Error plainError(const std::string& domain, int code) {
-    return platform::Error{domain, code,
-                           "The operation couldn\u2019t be completed. (" + domain + " error " + std::to_string(code) + ".)"};
+    return platform::Error{
+        domain, code, "The operation couldn\u2019t be completed. (" + domain + " error " + std::to_string(code) + ".)"};
 }
 
 platform::Error resetError(int code) { return plainError(MESSAGING_ERROR_DOMAIN, code); }
@@ -90,7 +90,7 @@ void MessagingMock::answer(MessagingCall<messaging::enrollPhone> call) {
         callErrorCompletionOnMainThread(createUnknownError(), std::move(errorCompletion));
     } else {
         callSuccessCompletionOnMainThread<EnrollPhoneResponse>(EnrollPhoneResponse{transactionToken},
-                                          std::move(successCompletion));
+                                                               std::move(successCompletion));
     }
 }
 
@@ -101,9 +101,9 @@ void MessagingMock::answer(MessagingCall<messaging::verifyOtp> call) {
     if (!currentUser() || emailIs(verifyOtpFail)) {
         callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
     } else if (emailIs(verifyOtpWithError)) {
-        callErrorCompletionOnMainThread(
-            createNSError("QK_VerifyOtp_InvalidOtpCode", "Invalid OTP Code", MessagingError::invalidOtpCode, std::nullopt),
-            std::move(errorCompletion));
+        callErrorCompletionOnMainThread(createNSError("QK_VerifyOtp_InvalidOtpCode", "Invalid OTP Code",
+                                                      MessagingError::invalidOtpCode, std::nullopt),
+                                        std::move(errorCompletion));
     } else if (emailIs(alternateUserEmail)) {
         callErrorCompletionOnMainThread(
             createNSError("QK_VerifyOtp_InvalidToken", "Invalid Token", MessagingError::invalidToken, std::nullopt),
@@ -168,7 +168,8 @@ void MessagingMock::answer(MessagingCall<messaging::forgotUserName> call) {
     auto& errorCompletion = call.errorCompletion;
     if (!currentUser()) {
         if (request.phoneNumber == forgotUserNameSuccessNumber) {
-            callSuccessCompletionOnMainThread<std::optional<ForgotUsernameResponse>>(std::nullopt, std::move(successCompletion));
+            callSuccessCompletionOnMainThread<std::optional<ForgotUsernameResponse>>(std::nullopt,
+                                                                                     std::move(successCompletion));
         } else {
             callErrorCompletionOnMainThread(createFatalError(), std::move(errorCompletion));
         }
@@ -181,7 +182,8 @@ void MessagingMock::answer(MessagingCall<messaging::forgotUserName> call) {
             ForgotUsernameResponse{"AGU4002", "no account associated with this phone number"},
             std::move(successCompletion));
     } else {
-        callSuccessCompletionOnMainThread<std::optional<ForgotUsernameResponse>>(std::nullopt, std::move(successCompletion));
+        callSuccessCompletionOnMainThread<std::optional<ForgotUsernameResponse>>(std::nullopt,
+                                                                                 std::move(successCompletion));
     }
 }
 
@@ -281,7 +283,7 @@ void MessagingMock::answer(MessagingCall<messaging::changePhoneNumber> call) {
         callErrorCompletionOnMainThread(createError(), std::move(errorCompletion));
     } else {
         callSuccessCompletionOnMainThread<ChangePhoneNumberResponse>(ChangePhoneNumberResponse{transactionToken},
-                                          std::move(successCompletion));
+                                                                     std::move(successCompletion));
     }
 }
 

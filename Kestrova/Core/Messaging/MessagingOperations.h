@@ -35,86 +35,87 @@ enum class MessagingService {
 //   operation, request (takes a request record) or none, service, method, endpoint or path, request record,
 //   reply record (void: the success callback takes nothing), repeats, transaction name, signature text.
 // favoriteAccountsPost is sent as the account-status update it is on the wire.
-#define KESTROVA_MESSAGING_OPERATIONS(X)                                                                            \
-    X(updateUserPost, request, dataDirect, post, "UpdateUser", UpdateUserRequestModel, UpdateUserResponseModel, 0,  \
-      nullptr, "updateUserPost(request:successCompletion:errorCompletion:)")                                       \
-    X(detachEmailAccountPost, request, data, post, "DetachEmailAccount", DetachEmailAccountRequestModel,            \
-      ServiceJSON, 0, nullptr, "detachEmailAccountPost(body:successCompletion:errorCompletion:)")                  \
-    X(scanStatusScanidPost, request, data, post, "ScanStatus", AccountDiscoveryRequestModel,                        \
-      std::optional<AccountDiscoveryProgressResponseModel>, 0, nullptr,                                             \
-      "scanStatusScanidPost(body:successCompletion:errorCompletion:)")                                             \
-    X(userAccountsGet, none, data, get, "UserAccounts", NoRequest, std::optional<UserAccountsResponseModel>, 0,    \
-      nullptr, "userAccountsGet(successCompletion:errorCompletion:)")                                              \
-    X(lastLoginPost, request, data, post, "LastLogin", LastLoginDateRequestModel, ServiceJSON, 0, nullptr,          \
-      "lastLoginPost(body:successCompletion:errorCompletion:)")                                                    \
-    X(ingestEmailScanPost, request, data, post, "IngestEmailScan", ScanIdRetrievalRequestAWSModel,                  \
-      ScanIdRetrievalResponseModel, 2, nullptr, "ingestEmailScanPost(emailBody:successCompletion:errorCompletion:)") \
-    X(emailAccountsGet, none, data, get, "EmailAccounts", NoRequest, std::optional<EmailAccountsListResponseModel>, \
-      0, nullptr, "emailAccountsGet(successCompletion:errorCompletion:)")                                          \
-    X(termsAndConditionsGet, none, data, get, "TermsAndConditions", NoRequest,                                      \
-      std::shared_ptr<LegalPolicesResponseModel>, 0, nullptr, "termsAndConditionsGet(successCompletion:errorCompletion:)") \
-    X(topicsAndBestPracticesGet, none, data, get, "TopicsAndBestPractices", NoRequest, ServiceJSON, 2, nullptr,     \
-      "topicsAndBestPracticesGet(successCompletion:errorCompletion:)")                                             \
-    X(tracksGet, none, data, get, "LearningCenter", NoRequest, ServiceJSON, 1, nullptr,                             \
-      "tracksGet(successCompletion:errorCompletion:)")                                                             \
-    X(favoriteAccountsPost, request, data, post, "UpdateUserAccounts", FavoriteAccountChangeRequestModel,           \
-      ServiceJSON, 0, nullptr, "favoriteAccountsPost(body:successCompletion:errorCompletion:)")                    \
-    X(checkUsernameAvailability, request, identity, post, "/usernamecheck", CheckUsernameAvailabilityRequest, void, \
-      0, nullptr, "checkUsernameAvailability(request:successCompletion:errorCompletion:)")                         \
-    X(checkEmailAvailabilty, request, identity, post, "/emailcheck", CheckEmailAvailabilityRequest, void, 0,       \
-      nullptr, "checkEmailAvailabilty(request:successCompletion:errorCompletion:)")                                \
-    X(signUp, request, identity, post, "/signup", SignUpRequest, void, 0, "Sign Up",                                \
-      "signUp(request:successCompletion:errorCompletion:)")                                                        \
-    X(enrollPhone, request, identity, post, "/enrollphone", EnrollPhoneRequest, EnrollPhoneResponse, 0, nullptr,   \
-      "enrollPhone(request:successCompletion:errorCompletion:)")                                                   \
-    X(verifyOtp, request, identity, post, "/verifyotp", VerifyOtpRequest, void, 0, nullptr,                        \
-      "verifyOtp(request:successCompletion:errorCompletion:)")                                                     \
-    X(login, request, identity, post, "/login", LoginRequest, void, 0, "Log In",                                    \
-      "login(request:successCompletion:errorCompletion:)")                                                         \
-    X(confirmOldPassword, request, identity, post, "/confirmoldpassword", ConfirmOldPasswordRequest,                \
-      ConfirmOldPasswordResponse, 0, nullptr, "confirmOldPassword(request:successCompletion:errorCompletion:)")    \
-    X(updatePassword, request, identity, patch, "/changepassword", UpdatePasswordRequest, UpdatePasswordResponse, 0, \
-      nullptr, "updatePassword(request:successCompletion:errorCompletion:)")                                       \
-    X(forgotUserName, request, identity, post, "/forgotusername", ForgotUsernameRequest,                            \
+#define KESTROVA_MESSAGING_OPERATIONS(X)                                                                               \
+    X(updateUserPost, request, dataDirect, post, "UpdateUser", UpdateUserRequestModel, UpdateUserResponseModel, 0,     \
+      nullptr, "updateUserPost(request:successCompletion:errorCompletion:)")                                           \
+    X(detachEmailAccountPost, request, data, post, "DetachEmailAccount", DetachEmailAccountRequestModel, ServiceJSON,  \
+      0, nullptr, "detachEmailAccountPost(body:successCompletion:errorCompletion:)")                                   \
+    X(scanStatusScanidPost, request, data, post, "ScanStatus", AccountDiscoveryRequestModel,                           \
+      std::optional<AccountDiscoveryProgressResponseModel>, 0, nullptr,                                                \
+      "scanStatusScanidPost(body:successCompletion:errorCompletion:)")                                                 \
+    X(userAccountsGet, none, data, get, "UserAccounts", NoRequest, std::optional<UserAccountsResponseModel>, 0,        \
+      nullptr, "userAccountsGet(successCompletion:errorCompletion:)")                                                  \
+    X(lastLoginPost, request, data, post, "LastLogin", LastLoginDateRequestModel, ServiceJSON, 0, nullptr,             \
+      "lastLoginPost(body:successCompletion:errorCompletion:)")                                                        \
+    X(ingestEmailScanPost, request, data, post, "IngestEmailScan", ScanIdRetrievalRequestAWSModel,                     \
+      ScanIdRetrievalResponseModel, 2, nullptr, "ingestEmailScanPost(emailBody:successCompletion:errorCompletion:)")   \
+    X(emailAccountsGet, none, data, get, "EmailAccounts", NoRequest, std::optional<EmailAccountsListResponseModel>, 0, \
+      nullptr, "emailAccountsGet(successCompletion:errorCompletion:)")                                                 \
+    X(termsAndConditionsGet, none, data, get, "TermsAndConditions", NoRequest,                                         \
+      std::shared_ptr<LegalPolicesResponseModel>, 0, nullptr,                                                          \
+      "termsAndConditionsGet(successCompletion:errorCompletion:)")                                                     \
+    X(topicsAndBestPracticesGet, none, data, get, "TopicsAndBestPractices", NoRequest, ServiceJSON, 2, nullptr,        \
+      "topicsAndBestPracticesGet(successCompletion:errorCompletion:)")                                                 \
+    X(tracksGet, none, data, get, "LearningCenter", NoRequest, ServiceJSON, 1, nullptr,                                \
+      "tracksGet(successCompletion:errorCompletion:)")                                                                 \
+    X(favoriteAccountsPost, request, data, post, "UpdateUserAccounts", FavoriteAccountChangeRequestModel, ServiceJSON, \
+      0, nullptr, "favoriteAccountsPost(body:successCompletion:errorCompletion:)")                                     \
+    X(checkUsernameAvailability, request, identity, post, "/usernamecheck", CheckUsernameAvailabilityRequest, void, 0, \
+      nullptr, "checkUsernameAvailability(request:successCompletion:errorCompletion:)")                                \
+    X(checkEmailAvailabilty, request, identity, post, "/emailcheck", CheckEmailAvailabilityRequest, void, 0, nullptr,  \
+      "checkEmailAvailabilty(request:successCompletion:errorCompletion:)")                                             \
+    X(signUp, request, identity, post, "/signup", SignUpRequest, void, 0, "Sign Up",                                   \
+      "signUp(request:successCompletion:errorCompletion:)")                                                            \
+    X(enrollPhone, request, identity, post, "/enrollphone", EnrollPhoneRequest, EnrollPhoneResponse, 0, nullptr,       \
+      "enrollPhone(request:successCompletion:errorCompletion:)")                                                       \
+    X(verifyOtp, request, identity, post, "/verifyotp", VerifyOtpRequest, void, 0, nullptr,                            \
+      "verifyOtp(request:successCompletion:errorCompletion:)")                                                         \
+    X(login, request, identity, post, "/login", LoginRequest, void, 0, "Log In",                                       \
+      "login(request:successCompletion:errorCompletion:)")                                                             \
+    X(confirmOldPassword, request, identity, post, "/confirmoldpassword", ConfirmOldPasswordRequest,                   \
+      ConfirmOldPasswordResponse, 0, nullptr, "confirmOldPassword(request:successCompletion:errorCompletion:)")        \
+    X(updatePassword, request, identity, patch, "/changepassword", UpdatePasswordRequest, UpdatePasswordResponse, 0,   \
+      nullptr, "updatePassword(request:successCompletion:errorCompletion:)")                                           \
+    X(forgotUserName, request, identity, post, "/forgotusername", ForgotUsernameRequest,                               \
       std::optional<ForgotUsernameResponse>, 0, nullptr, "forgotUserName(request:successCompletion:errorCompletion:)") \
-    X(retrieveUserName, request, identity, post, "/retrieveusername", RetrieveUserNameRequest,                      \
-      RetrieveUserNameResponse, 0, nullptr, "retrieveUserName(request:successCompletion:errorCompletion:)")        \
-    X(forgotPassword, request, identity, post, "/forgotpassword", ForgotPasswordRequest, ServiceJSON, 0,            \
-      "Forgot Password", "forgotPassword(request:successCompletion:errorCompletion:)")                             \
-    X(resetPassword, request, identity, patch, "/resetpassword", ResetPasswordRequest, void, 0, "Reset Password",   \
-      "resetPassword(request:successCompletion:errorCompletion:)")                                                 \
-    X(renewAccessToken, none, identity, post, "/renew", NoRequest, void, 0, nullptr,                                \
-      "renewAccessToken(successCompletion:errorCompletion:)")                                                      \
-    X(updateUserMetadata, request, identity, patch, "/updatefnln", UpdateUserMetadataRequest,                       \
-      UpdateUserMetadataResponse, 0, nullptr, "updateUserMetadata(request:successCompletion:errorCompletion:)")    \
-    X(changePhoneNumber, request, identity, patch, "/updatephone", ChangePhoneNumberRequest,                        \
-      ChangePhoneNumberResponse, 0, nullptr, "changePhoneNumber(request:successCompletion:errorCompletion:)")      \
-    X(deleteUser, request, identity, get, "/deleteuser", DeleteUserRequest, void, 0, nullptr,                      \
-      "deleteUser(request:successCompletion:errorCompletion:)")                                                    \
-    X(deleteUserByPhoneNumber, request, identity, post, "/deleteuser-by-phone", DeleteUserByPhoneNumberRequest,     \
-      void, 0, nullptr, "deleteUserByPhoneNumber(request:successCompletion:errorCompletion:)")                     \
-    X(updateAccountsStatusPost, request, data, post, "UpdateUserAccounts",                                          \
-      std::vector<AccountModelUpdateRequestModel>, ServiceJSON, 0, nullptr,                                         \
-      "updateAccountsStatusPost(body:successCompletion:errorCompletion:)")                                         \
-    X(appVersionGet, none, data, post, "MobileConfig", NoRequest, std::optional<CheckForUpdateResponseModel>, 0,   \
-      nullptr, "appVersionGet(successCompletion:errorCompletion:)")                                                \
-    X(userInfoGet, none, identity, get, "/userinfo", NoRequest, std::optional<User>, 0, nullptr,                   \
+    X(retrieveUserName, request, identity, post, "/retrieveusername", RetrieveUserNameRequest,                         \
+      RetrieveUserNameResponse, 0, nullptr, "retrieveUserName(request:successCompletion:errorCompletion:)")            \
+    X(forgotPassword, request, identity, post, "/forgotpassword", ForgotPasswordRequest, ServiceJSON, 0,               \
+      "Forgot Password", "forgotPassword(request:successCompletion:errorCompletion:)")                                 \
+    X(resetPassword, request, identity, patch, "/resetpassword", ResetPasswordRequest, void, 0, "Reset Password",      \
+      "resetPassword(request:successCompletion:errorCompletion:)")                                                     \
+    X(renewAccessToken, none, identity, post, "/renew", NoRequest, void, 0, nullptr,                                   \
+      "renewAccessToken(successCompletion:errorCompletion:)")                                                          \
+    X(updateUserMetadata, request, identity, patch, "/updatefnln", UpdateUserMetadataRequest,                          \
+      UpdateUserMetadataResponse, 0, nullptr, "updateUserMetadata(request:successCompletion:errorCompletion:)")        \
+    X(changePhoneNumber, request, identity, patch, "/updatephone", ChangePhoneNumberRequest,                           \
+      ChangePhoneNumberResponse, 0, nullptr, "changePhoneNumber(request:successCompletion:errorCompletion:)")          \
+    X(deleteUser, request, identity, get, "/deleteuser", DeleteUserRequest, void, 0, nullptr,                          \
+      "deleteUser(request:successCompletion:errorCompletion:)")                                                        \
+    X(deleteUserByPhoneNumber, request, identity, post, "/deleteuser-by-phone", DeleteUserByPhoneNumberRequest, void,  \
+      0, nullptr, "deleteUserByPhoneNumber(request:successCompletion:errorCompletion:)")                               \
+    X(updateAccountsStatusPost, request, data, post, "UpdateUserAccounts",                                             \
+      std::vector<AccountModelUpdateRequestModel>, ServiceJSON, 0, nullptr,                                            \
+      "updateAccountsStatusPost(body:successCompletion:errorCompletion:)")                                             \
+    X(appVersionGet, none, data, post, "MobileConfig", NoRequest, std::optional<CheckForUpdateResponseModel>, 0,       \
+      nullptr, "appVersionGet(successCompletion:errorCompletion:)")                                                    \
+    X(userInfoGet, none, identity, get, "/userinfo", NoRequest, std::optional<User>, 0, nullptr,                       \
       "userInfoGet(successCompletion:errorCompletion:)")
 
 // One descriptor type per operation, named as the operation: `messaging::userAccountsGet::Reply`.
 namespace messaging {
-#define KESTROVA_MESSAGING_DESCRIBE(NAME, TAKES, SERVICE, METHOD, ENDPOINT, REQUEST, REPLY, RETRIES, TRANSACTION,   \
-                                    SIGNATURE)                                                                     \
-    struct KESTROVA_APP_CORE_API NAME {                                                                            \
-        using Request = REQUEST;                                                                                   \
-        using Reply = REPLY;                                                                                       \
-        static constexpr std::string_view name = #NAME;                                                            \
-        static constexpr MessagingService service = MessagingService::SERVICE;                                     \
-        static constexpr MessagingRestHttpMethod method = MessagingRestHttpMethod::METHOD;                         \
-        static constexpr std::string_view endpoint = ENDPOINT;                                                     \
-        static constexpr int retryCount = RETRIES;                                                                 \
-        static constexpr const char* transactionName = TRANSACTION;                                                \
-        static constexpr std::string_view signature = SIGNATURE;                                                   \
+#define KESTROVA_MESSAGING_DESCRIBE(NAME, TAKES, SERVICE, METHOD, ENDPOINT, REQUEST, REPLY, RETRIES, TRANSACTION, \
+                                    SIGNATURE)                                                                    \
+    struct KESTROVA_APP_CORE_API NAME {                                                                           \
+        using Request = REQUEST;                                                                                  \
+        using Reply = REPLY;                                                                                      \
+        static constexpr std::string_view name = #NAME;                                                           \
+        static constexpr MessagingService service = MessagingService::SERVICE;                                    \
+        static constexpr MessagingRestHttpMethod method = MessagingRestHttpMethod::METHOD;                        \
+        static constexpr std::string_view endpoint = ENDPOINT;                                                    \
+        static constexpr int retryCount = RETRIES;                                                                \
+        static constexpr const char* transactionName = TRANSACTION;                                               \
+        static constexpr std::string_view signature = SIGNATURE;                                                  \
     };
 KESTROVA_MESSAGING_OPERATIONS(KESTROVA_MESSAGING_DESCRIBE)
 #undef KESTROVA_MESSAGING_DESCRIBE
@@ -148,6 +149,7 @@ struct CallVariant<std::variant<Collected...>, Next, Rest...> {
 }  // namespace messaging::detail
 
 // A call of any operation, as a back-end receives it.
-using AnyMessagingCall = messaging::detail::CallVariant<
-    std::variant<>, KESTROVA_MESSAGING_OPERATIONS(KESTROVA_MESSAGING_LISTED) messaging::detail::ListEnd>::type;
+using AnyMessagingCall =
+    messaging::detail::CallVariant<std::variant<>, KESTROVA_MESSAGING_OPERATIONS(KESTROVA_MESSAGING_LISTED)
+                                                       messaging::detail::ListEnd>::type;
 #undef KESTROVA_MESSAGING_LISTED

@@ -36,7 +36,8 @@ const nlohmann::json* withMembers(const std::optional<JSONText>& reply, std::ini
 }
 
 int clampedInt(const nlohmann::json& number) {
-    if (number.is_number_unsigned()) return static_cast<int>(std::min<std::uint64_t>(number.get<std::uint64_t>(), INT_MAX));
+    if (number.is_number_unsigned())
+        return static_cast<int>(std::min<std::uint64_t>(number.get<std::uint64_t>(), INT_MAX));
     return static_cast<int>(std::clamp<std::int64_t>(number.get<std::int64_t>(), INT_MIN, INT_MAX));
 }
 
@@ -47,7 +48,8 @@ platform::Error unusable() { return MessagingImplBase::createFatalError(); }
 }  // namespace
 
 platform::Error decodingFailureError(const DecodingError& error) {
-    platform::Error result{"NSCocoaErrorDomain", 4864, "The data couldn't be read because it isn't in the correct format."};
+    platform::Error result{"NSCocoaErrorDomain", 4864,
+                           "The data couldn't be read because it isn't in the correct format."};
     result.userInfo["NSDebugDescription"] = error.description();
     return result;
 }

@@ -65,15 +65,16 @@ using ReplyOutcome = std::variant<Reply, platform::Error>;
 
 // The readers, one for each reply record, chosen by the record's type. The reply is the JSON as received
 // (after the gateway's wrapper is taken off), or nothing for an empty body.
-KESTROVA_APP_CORE_API ReplyOutcome<ServiceJSON> readReply(std::type_identity<ServiceJSON>, const std::optional<JSONText>& reply);
+KESTROVA_APP_CORE_API ReplyOutcome<ServiceJSON> readReply(std::type_identity<ServiceJSON>,
+                                                          const std::optional<JSONText>& reply);
 KESTROVA_APP_CORE_API ReplyOutcome<UpdateUserResponseModel> readReply(std::type_identity<UpdateUserResponseModel>,
-                                                const std::optional<JSONText>& reply);
+                                                                      const std::optional<JSONText>& reply);
 KESTROVA_APP_CORE_API ReplyOutcome<std::optional<AccountDiscoveryProgressResponseModel>> readReply(
     std::type_identity<std::optional<AccountDiscoveryProgressResponseModel>>, const std::optional<JSONText>& reply);
 KESTROVA_APP_CORE_API ReplyOutcome<std::optional<UserAccountsResponseModel>> readReply(
     std::type_identity<std::optional<UserAccountsResponseModel>>, const std::optional<JSONText>& reply);
-KESTROVA_APP_CORE_API ReplyOutcome<ScanIdRetrievalResponseModel> readReply(std::type_identity<ScanIdRetrievalResponseModel>,
-                                                     const std::optional<JSONText>& reply);
+KESTROVA_APP_CORE_API ReplyOutcome<ScanIdRetrievalResponseModel> readReply(
+    std::type_identity<ScanIdRetrievalResponseModel>, const std::optional<JSONText>& reply);
 KESTROVA_APP_CORE_API ReplyOutcome<std::optional<EmailAccountsListResponseModel>> readReply(
     std::type_identity<std::optional<EmailAccountsListResponseModel>>, const std::optional<JSONText>& reply);
 KESTROVA_APP_CORE_API ReplyOutcome<std::shared_ptr<LegalPolicesResponseModel>> readReply(
@@ -82,23 +83,23 @@ KESTROVA_APP_CORE_API ReplyOutcome<std::optional<CheckForUpdateResponseModel>> r
     std::type_identity<std::optional<CheckForUpdateResponseModel>>, const std::optional<JSONText>& reply);
 // The profile object of the user-info reply.
 KESTROVA_APP_CORE_API ReplyOutcome<std::optional<User>> readReply(std::type_identity<std::optional<User>>,
-                                            const std::optional<JSONText>& reply);
+                                                                  const std::optional<JSONText>& reply);
 // The identity replies, read from the keys the identity service uses.
 KESTROVA_APP_CORE_API ReplyOutcome<EnrollPhoneResponse> readReply(std::type_identity<EnrollPhoneResponse>,
-                                            const std::optional<JSONText>& reply);
+                                                                  const std::optional<JSONText>& reply);
 KESTROVA_APP_CORE_API ReplyOutcome<ChangePhoneNumberResponse> readReply(std::type_identity<ChangePhoneNumberResponse>,
-                                                  const std::optional<JSONText>& reply);
+                                                                        const std::optional<JSONText>& reply);
 KESTROVA_APP_CORE_API ReplyOutcome<ConfirmOldPasswordResponse> readReply(std::type_identity<ConfirmOldPasswordResponse>,
-                                                   const std::optional<JSONText>& reply);
+                                                                         const std::optional<JSONText>& reply);
 KESTROVA_APP_CORE_API ReplyOutcome<UpdatePasswordResponse> readReply(std::type_identity<UpdatePasswordResponse>,
-                                               const std::optional<JSONText>& reply);
+                                                                     const std::optional<JSONText>& reply);
 KESTROVA_APP_CORE_API ReplyOutcome<RetrieveUserNameResponse> readReply(std::type_identity<RetrieveUserNameResponse>,
-                                                 const std::optional<JSONText>& reply);
+                                                                       const std::optional<JSONText>& reply);
 KESTROVA_APP_CORE_API ReplyOutcome<UpdateUserMetadataResponse> readReply(std::type_identity<UpdateUserMetadataResponse>,
-                                                   const std::optional<JSONText>& reply);
+                                                                         const std::optional<JSONText>& reply);
 // A code-sent reply of the forgot-user-name operation carries nothing the callers use.
-KESTROVA_APP_CORE_API ReplyOutcome<std::optional<ForgotUsernameResponse>> readReply(std::type_identity<std::optional<ForgotUsernameResponse>>,
-                                                              const std::optional<JSONText>& reply);
+KESTROVA_APP_CORE_API ReplyOutcome<std::optional<ForgotUsernameResponse>> readReply(
+    std::type_identity<std::optional<ForgotUsernameResponse>>, const std::optional<JSONText>& reply);
 
 // The callbacks. An operation whose reply record is `void` calls its success callback with nothing.
 template <typename Reply>

@@ -145,9 +145,9 @@ void MessagingRest::send(const std::string& url, const std::optional<Headers>& h
     logRequest(functionName, request, requestJson);
 
     auto task = platform::URLSession::shared().dataTask(
-        request, [successCompletion = std::move(successCompletion), errorCompletion = std::move(errorCompletion),
-                  functionName](std::string body, std::optional<platform::HTTPURLResponse> response,
-                                std::optional<platform::Error> error) {
+        request,
+        [successCompletion = std::move(successCompletion), errorCompletion = std::move(errorCompletion), functionName](
+            std::string body, std::optional<platform::HTTPURLResponse> response, std::optional<platform::Error> error) {
             if (error) {
                 logFailure(functionName, *error);
                 errorCompletion(*error);

@@ -2,9 +2,9 @@
 
 std::string toString(MessagingRestHttpMethod method) {
     switch (method) {
-        case MessagingRestHttpMethod::post: return "POST";
-        case MessagingRestHttpMethod::get: return "GET";
-        case MessagingRestHttpMethod::patch: return "PATCH";
+    case MessagingRestHttpMethod::post: return "POST";
+    case MessagingRestHttpMethod::get: return "GET";
+    case MessagingRestHttpMethod::patch: return "PATCH";
     }
     return "POST";
 }

@@ -16,8 +16,8 @@ Decoded<PayloadRequest> PayloadRequest::decode(const nlohmann::json& json) {
             auto update = AccountModelUpdateRequestModel::decode((*list)[index]);
             if (!update) {
                 auto error = update.error();
-                error.codingPath = "payload[" + std::to_string(index) + "]" +
-                                   (error.codingPath.empty() ? "" : "." + error.codingPath);
+                error.codingPath =
+                    "payload[" + std::to_string(index) + "]" + (error.codingPath.empty() ? "" : "." + error.codingPath);
                 throw decoding::DecodingFailure(error);
             }
             request.payload->push_back(*update);

@@ -13,8 +13,8 @@ using InformationList = std::vector<std::map<std::string, std::string>>;
 
 InformationList readInformationList(const nlohmann::json& value, const std::string& key) {
     if (!value.is_array()) {
-        decoding::fail(DecodingError::Kind::typeMismatch, key, std::string("expected an array, found ") +
-                                                                   value.type_name());
+        decoding::fail(DecodingError::Kind::typeMismatch, key,
+                       std::string("expected an array, found ") + value.type_name());
     }
     InformationList list;
     list.reserve(value.size());
@@ -60,13 +60,14 @@ Domains readDomains(const nlohmann::json& json) {
 
 std::vector<Domains> readDomainsList(const nlohmann::json& value) {
     if (!value.is_array()) {
-        decoding::fail(DecodingError::Kind::typeMismatch, "domains", std::string("expected an array, found ") +
-                                                                         value.type_name());
+        decoding::fail(DecodingError::Kind::typeMismatch, "domains",
+                       std::string("expected an array, found ") + value.type_name());
     }
     std::vector<Domains> list;
     list.reserve(value.size());
     for (std::size_t index = 0; index < value.size(); ++index) {
-        list.push_back(decoding::nested("domains[" + std::to_string(index) + "]", [&] { return readDomains(value[index]); }));
+        list.push_back(
+            decoding::nested("domains[" + std::to_string(index) + "]", [&] { return readDomains(value[index]); }));
     }
     return list;
 }
@@ -166,9 +167,7 @@ void AccountModel::setDomainItems(std::optional<std::vector<Domains>> domainItem
     domains_ = std::move(names);
 }
 
-std::int64_t AccountModel::rawRiskStatus() const {
-    return riskStatus ? static_cast<std::int64_t>(*riskStatus) : -1;
-}
+std::int64_t AccountModel::rawRiskStatus() const { return riskStatus ? static_cast<std::int64_t>(*riskStatus) : -1; }
 
 void AccountModel::setIsNew(std::optional<bool> isNew) {
     isNew_ = isNew;

@@ -176,7 +176,8 @@ enum class AccountDiscoveryProgressStatus { running, completed, mlError, error }
 
 KESTROVA_APP_CORE_API std::string toString(AccountDiscoveryProgressStatus status);
 template <>
-KESTROVA_APP_CORE_API std::optional<AccountDiscoveryProgressStatus> fromString<AccountDiscoveryProgressStatus>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<AccountDiscoveryProgressStatus> fromString<AccountDiscoveryProgressStatus>(
+    std::string_view text);
 
 // The scan-status reply.
 struct KESTROVA_APP_CORE_API AccountDiscoveryProgressResponseModel {

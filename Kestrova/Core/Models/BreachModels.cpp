@@ -33,8 +33,7 @@ struct BreachDispositionText {
 
 constexpr std::array<BreachDispositionText, 4> breachDispositions = {{
     {BreachModel::BreachDisposition::unresolved, "Unresolved", "QK_Breach_Disposition_Unresolved", "Unresolved"},
-    {BreachModel::BreachDisposition::resolved, "Resolved - Action Taken", "QK_Breach_Disposition_Resolved",
-     "Resolved"},
+    {BreachModel::BreachDisposition::resolved, "Resolved - Action Taken", "QK_Breach_Disposition_Resolved", "Resolved"},
     {BreachModel::BreachDisposition::addressed, "Dismissed - Already Addressed", "QK_Breach_Disposition_Addressed",
      "Dismissed - Already Addressed"},
     {BreachModel::BreachDisposition::notconcerned, "Dismissed - Not Concerned", "QK_Breach_Disposition_NotConcerned",
@@ -186,8 +185,8 @@ std::shared_ptr<BreachModel> readBreach(const nlohmann::json& json) {
     if (actions == json.end()) fail(DecodingError::Kind::keyNotFound, "actions", "no value for the key");
     if (!actions->is_null()) {
         if (!actions->is_array()) {
-            fail(DecodingError::Kind::typeMismatch, "actions", std::string("expected an array, found ") +
-                                                                   actions->type_name());
+            fail(DecodingError::Kind::typeMismatch, "actions",
+                 std::string("expected an array, found ") + actions->type_name());
         }
         std::vector<std::shared_ptr<BreachAction>> list;
         list.reserve(actions->size());
@@ -253,8 +252,8 @@ std::map<std::string, BreachModel::ActivityBreachModel> BreachModel::checkForNew
     return newBreaches;
 }
 
-std::map<std::string, std::string> BreachModel::checkForNewBreachesSinceLastSession(
-    const nlohmann::json& accounts, BreachActivityStorage& storage) {
+std::map<std::string, std::string> BreachModel::checkForNewBreachesSinceLastSession(const nlohmann::json& accounts,
+                                                                                    BreachActivityStorage& storage) {
     std::map<std::string, std::string> newBreaches;
     auto stored = storedDictionary(storage.retrieveSavedBreaches());
     bool walked = forEachReplyBreach(accounts, [&](const nlohmann::json& breach) {
@@ -325,8 +324,7 @@ std::shared_ptr<BreachAccountsResponseModel> BreachAccountsResponseModel::create
     return std::shared_ptr<BreachAccountsResponseModel>(new BreachAccountsResponseModel());
 }
 
-Decoded<std::shared_ptr<BreachAccountsResponseModel>> BreachAccountsResponseModel::decode(
-    const nlohmann::json& json) {
+Decoded<std::shared_ptr<BreachAccountsResponseModel>> BreachAccountsResponseModel::decode(const nlohmann::json& json) {
     return decoding::run([&] {
         decoding::requireObject(json);
         auto model = create();
@@ -354,8 +352,8 @@ std::optional<BreachAlertSource::FiledBreach> BreachAlertSource::firstBreachForD
     for (const auto& alert : *alerts) {
         if (!alert || !alert->domain) continue;
         if (std::find(domains.begin(), domains.end(), *alert->domain) != domains.end())
-            return FiledBreach{alert, alert->emailAddress ? std::make_shared<const std::string>(*alert->emailAddress)
-                                                          : nullptr};
+            return FiledBreach{
+                alert, alert->emailAddress ? std::make_shared<const std::string>(*alert->emailAddress) : nullptr};
     }
     return std::nullopt;
 }

@@ -53,7 +53,8 @@ private:
 
 KESTROVA_APP_CORE_API std::string toString(BreachAction::ActionDisposition disposition);
 template <>
-KESTROVA_APP_CORE_API std::optional<BreachAction::ActionDisposition> fromString<BreachAction::ActionDisposition>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<BreachAction::ActionDisposition> fromString<BreachAction::ActionDisposition>(
+    std::string_view text);
 // The string-table key of the disposition's display text, and the English text
 // that goes with it as the lookup's comment.
 KESTROVA_APP_CORE_API std::string displayKey(BreachAction::ActionDisposition disposition);
@@ -132,8 +133,8 @@ public:
     // Records every breach of the reply's brand records whose brand id this user
     // has not met before, and returns them by brand-id text, always with one
     // placeholder under the empty text (so more than one entry means news).
-    static std::map<std::string, ActivityBreachModel> checkForNewBreachesSinceLastLogin(
-        const nlohmann::json& accounts, BreachActivityStorage& storage);
+    static std::map<std::string, ActivityBreachModel> checkForNewBreachesSinceLastLogin(const nlohmann::json& accounts,
+                                                                                        BreachActivityStorage& storage);
     // The same over the "breaches" record, cleared at sign-out: brand-id text to name.
     static std::map<std::string, std::string> checkForNewBreachesSinceLastSession(const nlohmann::json& accounts,
                                                                                   BreachActivityStorage& storage);
@@ -177,7 +178,8 @@ private:
 
 KESTROVA_APP_CORE_API std::string toString(BreachModel::BreachDisposition disposition);
 template <>
-KESTROVA_APP_CORE_API std::optional<BreachModel::BreachDisposition> fromString<BreachModel::BreachDisposition>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<BreachModel::BreachDisposition> fromString<BreachModel::BreachDisposition>(
+    std::string_view text);
 KESTROVA_APP_CORE_API std::string displayKey(BreachModel::BreachDisposition disposition);
 KESTROVA_APP_CORE_API std::string displayComment(BreachModel::BreachDisposition disposition);
 

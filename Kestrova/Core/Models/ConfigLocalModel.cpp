@@ -21,8 +21,8 @@ Decoded<ConfigLocalModel> ConfigLocalModel::decode(const nlohmann::json& json) {
             // Items, not structured bindings: clang before 16 cannot capture a binding in a lambda.
             for (const auto& item : table->items()) {
                 const auto& entry = item.value();
-                configs.emplace(item.key(),
-                                decoding::nested("emailProviders." + item.key(), [&] { return readProviderConfig(entry); }));
+                configs.emplace(item.key(), decoding::nested("emailProviders." + item.key(),
+                                                             [&] { return readProviderConfig(entry); }));
             }
             model.emailProviderConfigs = std::move(configs);
         }

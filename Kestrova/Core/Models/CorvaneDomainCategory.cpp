@@ -68,10 +68,14 @@ std::string shortTitle(CorvaneDomainCategory category) { return row(category).sh
 std::string markerImageName(CorvaneDomainCategory category) { return row(category).markerImageName; }
 
 const std::vector<CorvaneDomainCategory>& allDomainCategories() {
-    static const std::vector<CorvaneDomainCategory> all{
-        CorvaneDomainCategory::finances, CorvaneDomainCategory::shopping,    CorvaneDomainCategory::lifestyle,
-        CorvaneDomainCategory::health,   CorvaneDomainCategory::social,      CorvaneDomainCategory::readingNews,
-        CorvaneDomainCategory::professionalUtilities, CorvaneDomainCategory::other};
+    static const std::vector<CorvaneDomainCategory> all{CorvaneDomainCategory::finances,
+                                                        CorvaneDomainCategory::shopping,
+                                                        CorvaneDomainCategory::lifestyle,
+                                                        CorvaneDomainCategory::health,
+                                                        CorvaneDomainCategory::social,
+                                                        CorvaneDomainCategory::readingNews,
+                                                        CorvaneDomainCategory::professionalUtilities,
+                                                        CorvaneDomainCategory::other};
     return all;
 }
 

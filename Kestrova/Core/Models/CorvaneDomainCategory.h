@@ -14,7 +14,6 @@
 
 #include "Kestrova/Core/Export.h"
 
-
 enum class CorvaneDomainCategory {
     lifestyle,
     professionalUtilities,

@@ -63,8 +63,9 @@ EmailProvider getEmailProvider(std::string_view address) {
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
     // A plain value rather than an optional one: gcc 12 takes the optional's later reads for uninitialised.
-    const EmailProvider provider = name == "invalidemail" ? EmailProvider::invalidEmail
-                                                          : fromString<EmailProvider>(name).value_or(EmailProvider::invalidEmail);
+    const EmailProvider provider = name == "invalidemail"
+                                       ? EmailProvider::invalidEmail
+                                       : fromString<EmailProvider>(name).value_or(EmailProvider::invalidEmail);
     auto domainSuffix = suffixOf(suffix);
     if (provider == EmailProvider::invalidEmail || !domainSuffix) return EmailProvider::invalidEmail;
     auto valid = validDomainSuffixes(provider);

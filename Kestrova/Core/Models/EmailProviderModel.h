@@ -22,7 +22,8 @@ enum class EmailProviderDomainSuffix { com };
 
 KESTROVA_APP_CORE_API std::string toString(EmailProviderDomainSuffix suffix);
 template <>
-KESTROVA_APP_CORE_API std::optional<EmailProviderDomainSuffix> fromString<EmailProviderDomainSuffix>(std::string_view text);
+KESTROVA_APP_CORE_API std::optional<EmailProviderDomainSuffix> fromString<EmailProviderDomainSuffix>(
+    std::string_view text);
 
 // The suffixes a provider's addresses may end in: only "com", for every provider.
 KESTROVA_APP_CORE_API std::vector<EmailProviderDomainSuffix> validDomainSuffixes(EmailProvider provider);

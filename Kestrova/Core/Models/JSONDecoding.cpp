@@ -25,8 +25,7 @@ void fail(DecodingError::Kind kind, std::string_view key, std::string descriptio
 
 namespace {
 [[noreturn]] void mismatch(std::string_view key, const char* expected, const nlohmann::json& found) {
-    fail(DecodingError::Kind::typeMismatch, key,
-         std::string("expected ") + expected + ", found " + found.type_name());
+    fail(DecodingError::Kind::typeMismatch, key, std::string("expected ") + expected + ", found " + found.type_name());
 }
 }  // namespace
 

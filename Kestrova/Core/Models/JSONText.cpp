@@ -65,13 +65,13 @@ private:
     bool value(int depth) {
         if (at_ >= text_.size()) return false;
         switch (text_[at_]) {
-            case '{': return object(depth + 1);
-            case '[': return array(depth + 1);
-            case '"': return string();
-            case 't': return literal("true");
-            case 'f': return literal("false");
-            case 'n': return literal("null");
-            default: return number();
+        case '{': return object(depth + 1);
+        case '[': return array(depth + 1);
+        case '"': return string();
+        case 't': return literal("true");
+        case 'f': return literal("false");
+        case 'n': return literal("null");
+        default: return number();
         }
     }
 
@@ -300,23 +300,23 @@ std::string_view readString(std::string_view text, std::size_t& at, std::string&
         }
         char kind = raw[++index];
         switch (kind) {
-            case 'b': scratch += '\b'; break;
-            case 'f': scratch += '\f'; break;
-            case 'n': scratch += '\n'; break;
-            case 'r': scratch += '\r'; break;
-            case 't': scratch += '\t'; break;
-            case 'u': {
-                auto codePoint = static_cast<std::uint32_t>(hexQuad(raw, index + 1));
-                index += 4;
-                if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
-                    auto low = static_cast<std::uint32_t>(hexQuad(raw, index + 3));
-                    codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
-                    index += 6;
-                }
-                platform::text::appendUTF8(scratch, codePoint);
-                break;
+        case 'b': scratch += '\b'; break;
+        case 'f': scratch += '\f'; break;
+        case 'n': scratch += '\n'; break;
+        case 'r': scratch += '\r'; break;
+        case 't': scratch += '\t'; break;
+        case 'u': {
+            auto codePoint = static_cast<std::uint32_t>(hexQuad(raw, index + 1));
+            index += 4;
+            if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+                auto low = static_cast<std::uint32_t>(hexQuad(raw, index + 3));
+                codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (low - 0xDC00);
+                index += 6;
             }
-            default: scratch += kind; break;  // '"', '\\' and '/'
+            platform::text::appendUTF8(scratch, codePoint);
+            break;
+        }
+        default: scratch += kind; break;  // '"', '\\' and '/'
         }
     }
     return scratch;

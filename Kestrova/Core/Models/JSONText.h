@@ -71,8 +71,8 @@ KESTROVA_APP_CORE_API std::string_view readString(std::string_view text, std::si
 // A value as compact JSON text for a log line, written without recursion (a reply may nest thousands of
 // levels): the value of every member whose key names a secret is "<hidden>", text that is not UTF-8 is
 // replaced, and writing stops soon after `maximumLength` bytes; the line is then cut as cutForLog cuts it.
-KESTROVA_APP_CORE_API std::string redactedLogText(const nlohmann::json& value, bool (*isSecretKey)(std::string_view key),
-                            std::size_t maximumLength);
+KESTROVA_APP_CORE_API std::string redactedLogText(const nlohmann::json& value,
+                                                  bool (*isSecretKey)(std::string_view key), std::size_t maximumLength);
 // The text when it is at most `maximumLength` bytes; otherwise its first `maximumLength` bytes (never half a
 // UTF-8 character) and a note that it was cut.
 KESTROVA_APP_CORE_API std::string cutForLog(std::string text, std::size_t maximumLength);

@@ -51,10 +51,12 @@ private:
     std::optional<std::string> version_;
 };
 
-class KESTROVA_APP_CORE_API LegalTermsAndConditionsModel final : public LegalDocumentEntry<LegalTermsAndConditionsModel> {};
+class KESTROVA_APP_CORE_API LegalTermsAndConditionsModel final
+    : public LegalDocumentEntry<LegalTermsAndConditionsModel> {};
 class KESTROVA_APP_CORE_API LegalPrivacyPolicyModel final : public LegalDocumentEntry<LegalPrivacyPolicyModel> {};
 class KESTROVA_APP_CORE_API LegalOpenSourceModel final : public LegalDocumentEntry<LegalOpenSourceModel> {};
-class KESTROVA_APP_CORE_API LegalPremiumTermsAndConditionsModel final : public LegalDocumentEntry<LegalPremiumTermsAndConditionsModel> {};
+class KESTROVA_APP_CORE_API LegalPremiumTermsAndConditionsModel final
+    : public LegalDocumentEntry<LegalPremiumTermsAndConditionsModel> {};
 
 // Writes "url" and "version", each only when present.
 KESTROVA_APP_CORE_API void to_json(nlohmann::json& json, const LegalModelInterface& entry);

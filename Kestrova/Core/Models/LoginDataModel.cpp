@@ -36,7 +36,8 @@ User::User(std::string sub, std::string phoneNumberVerified, std::string phoneNu
 
 User::User(std::string username) : User("", "", "", "", "", "", "", std::move(username)) {}
 
-User::User(std::string email, EmailProviderModel model) : emailProviderModel(std::move(model)), email_(std::move(email)) {}
+User::User(std::string email, EmailProviderModel model)
+    : emailProviderModel(std::move(model)), email_(std::move(email)) {}
 
 User User::fromDictionary(const nlohmann::json& dictionary) {
     static const nlohmann::json empty = nlohmann::json::object();

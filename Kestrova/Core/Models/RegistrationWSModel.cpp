@@ -17,7 +17,9 @@ Decoded<std::shared_ptr<RegistrationWSModel>> RegistrationWSModel::decode(const 
 
 void RegistrationWSModel::setGuid(std::optional<std::string> guid) {
     guid_ = std::move(guid);
-    platform::consoleLine("\xF0\x9F\xA4\xB9\xF0\x9F\x8F\xBB\xE2\x99\x82\xEF\xB8\x8F" "did set guid");
+    platform::consoleLine(
+        "\xF0\x9F\xA4\xB9\xF0\x9F\x8F\xBB\xE2\x99\x82\xEF\xB8\x8F"
+        "did set guid");
 }
 
 std::string RegistrationWSModel::getFormattedMobileNumber(const std::string& phoneNumber) const {

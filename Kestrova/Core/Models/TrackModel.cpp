@@ -77,11 +77,10 @@ TrackModel::TrackType trackTypeForName(const std::optional<std::string>& trackNa
 
 std::string cardImageName(TrackModel::TrackType type) {
     switch (type) {
-        case TrackModel::TrackType::securityBasics: return LEARNING_CENTER_TRACK_CARD1_IMAGE_NAME;
-        case TrackModel::TrackType::identityTheft: return LEARNING_CENTER_TRACK_CARD2_IMAGE_NAME;
-        case TrackModel::TrackType::digitalFootprint:
-        case TrackModel::TrackType::unknown: break;
+    case TrackModel::TrackType::securityBasics: return LEARNING_CENTER_TRACK_CARD1_IMAGE_NAME;
+    case TrackModel::TrackType::identityTheft: return LEARNING_CENTER_TRACK_CARD2_IMAGE_NAME;
+    case TrackModel::TrackType::digitalFootprint:
+    case TrackModel::TrackType::unknown: break;
     }
     return LEARNING_CENTER_TRACK_CARD0_IMAGE_NAME;
 }
-

@@ -21,8 +21,8 @@ void AccountDiscoveryCompletedWorker::getAccountDiscoveryResults(
                 outcome.isSuccess = true;
                 answer.accountModelsArray = std::vector<std::shared_ptr<AccountModel>>{};
                 auto& store = AccountManager::sharedInstance();
-                auto newBreaches = BreachModel::checkForNewBreachesSinceLastLogin(
-                    brands, UserDefaultsBreachActivityStorage::shared());
+                auto newBreaches =
+                    BreachModel::checkForNewBreachesSinceLastLogin(brands, UserDefaultsBreachActivityStorage::shared());
                 store.setBreachedAccounts(brands);
                 store.setNewBreachesforActivity(newBreaches);
                 for (const auto& element : brands) {

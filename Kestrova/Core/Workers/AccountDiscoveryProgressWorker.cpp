@@ -30,7 +30,8 @@ void AccountDiscoveryProgressWorker::getAccountDiscoveryProgress(
     AccountDiscoveryRequestModel request;
     request.setupScanId(std::move(scanId));
     Messaging::instance()->scanStatusScanidPost(
-        request, [closure](const std::optional<AccountDiscoveryProgressResponseModel>& reply) { closure(decodeReply(reply)); },
+        request,
+        [closure](const std::optional<AccountDiscoveryProgressResponseModel>& reply) { closure(decodeReply(reply)); },
         [closure](std::optional<platform::Error> error) {
             AccountDiscoveryProgressResponseModel response;
             WSResponseModel outcome{std::nullopt, std::nullopt, false};
@@ -67,8 +68,7 @@ void AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackgroun
                 case AccountDiscoveryProgressStatus::error:
                     generateLocalNotificationForAccountDiscoveryScan(false);
                     break;
-                case AccountDiscoveryProgressStatus::running:
-                    break;
+                case AccountDiscoveryProgressStatus::running: break;
                 }
             }
             if (closure) closure(isSuccess);
@@ -76,14 +76,14 @@ void AccountDiscoveryProgressWorker::getAccountDiscoveryProgressWhileInBackgroun
         [closure, task](const std::optional<platform::Error>& error) {
             BackgroundChecks::endTask(task, accountDiscoveryBackgroundTask);
             if (closure) closure(false);
-            if (!BackgroundChecks::isTransientNetworkFailure(error)) generateLocalNotificationForAccountDiscoveryScan(false);
+            if (!BackgroundChecks::isTransientNetworkFailure(error))
+                generateLocalNotificationForAccountDiscoveryScan(false);
         });
 }
 
 void AccountDiscoveryProgressWorker::generateLocalNotificationForAccountDiscoveryScan(bool successStatus) {
-    auto text = localizedString(successStatus ? "QK_Acount_Discovery_Notification"
-                                              : "QK_Acount_Discovery_Failure_Notification",
-                                "Message");
+    auto text = localizedString(
+        successStatus ? "QK_Acount_Discovery_Notification" : "QK_Acount_Discovery_Failure_Notification", "Message");
     KestrovaManager::isLoggedIn() = true;
     UserKeychainStorageWorker::clearAccountDiscoveryScanID();
     BackgroundChecks::raiseNotice(text, successStatus ? DeeplinkUrl::login : DeeplinkUrl::gmailOrOutlookEmail);

@@ -29,7 +29,8 @@ void BackgroundChecks::performFetch() {
 platform::BackgroundTaskIdentifier BackgroundChecks::beginTask(platform::BackgroundTaskIdentifier& slot) {
     auto* slotAddress = &slot;
     auto task = std::make_shared<platform::BackgroundTaskIdentifier>(platform::BackgroundTaskInvalid);
-    *task = platform::BackgroundTasks::shared().beginBackgroundTask([task, slotAddress] { endTask(*task, *slotAddress); });
+    *task =
+        platform::BackgroundTasks::shared().beginBackgroundTask([task, slotAddress] { endTask(*task, *slotAddress); });
     slot = *task;
     return *task;
 }
@@ -57,9 +58,7 @@ bool BackgroundChecks::isTransientNetworkFailure(const std::optional<platform::E
     case platform::URLErrorCode::CannotFindHost:
     case platform::URLErrorCode::CannotConnectToHost:
     case platform::URLErrorCode::NetworkConnectionLost:
-    case platform::URLErrorCode::NotConnectedToInternet:
-        return true;
-    default:
-        return false;
+    case platform::URLErrorCode::NotConnectedToInternet: return true;
+    default: return false;
     }
 }

@@ -99,8 +99,8 @@ void FavoriteAccountWorker::postFavoriteAccountEntry(const Entry& accountFavorit
     // The same timer now bounds the wait for the outcome; the timer holds the entry only weakly, or an
     // unanswered request would live as long as it.
     std::weak_ptr<AccountUpdateInfo> weakEntry = accountFavoriteUpdate;
-    accountFavoriteUpdate->timer = platform::Timer::scheduledTimer(
-        outcomeWaitSeconds, false, [weakWorker, weakEntry](platform::Timer&) {
+    accountFavoriteUpdate->timer =
+        platform::Timer::scheduledTimer(outcomeWaitSeconds, false, [weakWorker, weakEntry](platform::Timer&) {
             auto worker = weakWorker.lock();
             auto entry = weakEntry.lock();
             if (worker && entry) worker->handleAccountUpdateMessageComplete(entry);

@@ -52,7 +52,8 @@ void TracksWorker::getLearnTracksFromApi(Completion closure) {
             closure(std::move(tracks), std::nullopt);
         },
         [closure](std::optional<platform::Error> error) {
-            platform::consoleLine("🛑learning center error: " + (error ? error->localizedDescription : "nil") + "🛑");
+            platform::consoleLine("🛑learning center error: " + (error ? error->localizedDescription : "nil") +
+                                  "🛑");
             closure(std::nullopt, std::move(error));
         });
 }

@@ -171,7 +171,7 @@ void UserKeychainStorageWorker::storeEmailProvider(const std::string& key, const
 }
 
 std::optional<EmailProviderModel> UserKeychainStorageWorker::modelFromRecord(const nlohmann::json& record,
-                                                                            bool requireComplete) const {
+                                                                             bool requireComplete) const {
     if (!record.is_object()) return std::nullopt;
     auto text = [&](const std::string& name) -> std::optional<std::string> {
         auto found = record.find(name);

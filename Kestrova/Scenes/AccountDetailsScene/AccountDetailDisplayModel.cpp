@@ -183,6 +183,7 @@ std::map<int, std::shared_ptr<AccountDetailDisplayModelContent>> AccountDetailDi
         add(nullptr, {createNoPrivacyInfoAvailable(model)});
     }
     add(nullptr, {createHeaderDisplayModel(localizedString("QK_AccountDetails_What_You_Can_Do_Header_Title"))});
-    add(nullptr, {createWhatYouCanDoDisplayModel(0), createWhatYouCanDoDisplayModel(1), createWhatYouCanDoDisplayModel(2)});
+    add(nullptr,
+        {createWhatYouCanDoDisplayModel(0), createWhatYouCanDoDisplayModel(1), createWhatYouCanDoDisplayModel(2)});
     return sections;
 }

@@ -22,8 +22,26 @@ class AccountDetailDisplayModelContent;
 
 class AccountDetailDisplayModel final : public platform::Object {
 public:
-    enum class DisplayType { privacyInfoHeader, privacyCategoryHeader, privacyCategoryInfo, noPrivacyInfo, whatYouCanDo, header };
-    enum class CategoryItems { financial, account, medical, device, online, social, personal, contact, lifestyle, other };
+    enum class DisplayType {
+        privacyInfoHeader,
+        privacyCategoryHeader,
+        privacyCategoryInfo,
+        noPrivacyInfo,
+        whatYouCanDo,
+        header
+    };
+    enum class CategoryItems {
+        financial,
+        account,
+        medical,
+        device,
+        online,
+        social,
+        personal,
+        contact,
+        lifestyle,
+        other
+    };
 
     static std::shared_ptr<AccountDetailDisplayModel> create();
 

@@ -8,7 +8,8 @@
 #include "Kestrova/UI/LearningCenterTrackDetailsRouteInput.h"
 
 void AccountDetailsRouter::navigateToPrivacyPolicyWebViewScene(const std::shared_ptr<AccountModel>& account) {
-    auto next = instantiateRegisteredScreen(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME, ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID);
+    auto next =
+        instantiateRegisteredScreen(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME, ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID);
     if (auto input = std::dynamic_pointer_cast<AccountsPrivacyPolicyRouteInput>(next))
         input->setSelectedAccountDetails(account);
     screen::push(viewController, next);
@@ -17,7 +18,8 @@ void AccountDetailsRouter::navigateToPrivacyPolicyWebViewScene(const std::shared
 void AccountDetailsRouter::navigateToLearningCenterTrackDetailsScene(
     const std::shared_ptr<TrackTopicModel>& selectedTopic, const std::vector<std::shared_ptr<TrackTopicModel>>& topics,
     int topicIndex) {
-    auto next = instantiateRegisteredScreen(LEARNING_CENTER_TRACK_DETAILS_STORYBOARD_NAME, LEARNING_CENTER_TRACK_DETAILS_VC_ID);
+    auto next =
+        instantiateRegisteredScreen(LEARNING_CENTER_TRACK_DETAILS_STORYBOARD_NAME, LEARNING_CENTER_TRACK_DETAILS_VC_ID);
     if (auto input = std::dynamic_pointer_cast<LearningCenterTrackDetailsRouteInput>(next)) {
         input->setWhatCanYouDoTopicList(topics);
         input->setIsWhatCanYouDo(true);

@@ -118,8 +118,9 @@ void AccountDetailsViewController::loadView() {
     setStyleAndText(*viewBreachDetailButton, ::Appearance::Style::corvaneSubhead,
                     localizedString("QK_AccountDetails_View_Breach", "View Breach"), 0, ui::Color::whiteColor());
     viewBreachDetailButton->setAccessibilityIdentifier("AccountDetailsViewBreachButton");
-    viewBreachDetailButton->addAction(ui::ControlEvent::touchUpInside,
-                                      platform::bindWeak(this, &AccountDetailsViewController::viewBreachDetailButtonPressed));
+    viewBreachDetailButton->addAction(
+        ui::ControlEvent::touchUpInside,
+        platform::bindWeak(this, &AccountDetailsViewController::viewBreachDetailButtonPressed));
     viewBreachContainerView_->addSubview(viewBreachDetailButton);
     root->addSubview(viewBreachContainerView_);
 
@@ -148,7 +149,8 @@ void AccountDetailsViewController::loadView() {
     prepareHeaderPager(AccountDetailHeaderPageViewController::create());
 }
 
-void AccountDetailsViewController::prepareHeaderPager(const std::shared_ptr<AccountDetailHeaderPageViewController>& pager) {
+void AccountDetailsViewController::prepareHeaderPager(
+    const std::shared_ptr<AccountDetailHeaderPageViewController>& pager) {
     if (!pager) return;
     accountDetailHeaderPageViewController = pager;
     pager->accountPageDelegate = std::static_pointer_cast<AccountDetailsViewController>(shared_from_this());
@@ -167,9 +169,10 @@ void AccountDetailsViewController::viewDidLayoutSubviews() {
     pageControl->setFrame({0, top + pagerHeight, bounds.width(), pageControlHeight});
     double tableTop = top + pagerHeight + pageControlHeight + 8;
     if (!viewBreachContainerView_->isHidden()) {
-        viewBreachContainerView_->setFrame({0, top + pagerHeight + pageControlHeight, bounds.width(), breachContainerHeight});
-        viewBreachDetailButton->setFrame({(bounds.width() - 200) / 2, (breachContainerHeight - breachButtonHeight) / 2, 200,
-                                          breachButtonHeight});
+        viewBreachContainerView_->setFrame(
+            {0, top + pagerHeight + pageControlHeight, bounds.width(), breachContainerHeight});
+        viewBreachDetailButton->setFrame(
+            {(bounds.width() - 200) / 2, (breachContainerHeight - breachButtonHeight) / 2, 200, breachButtonHeight});
         tableTop = top + pagerHeight + pageControlHeight + breachContainerHeight;
     }
     accountDetailsTableView->setFrame({0, tableTop, bounds.width(), std::max(0.0, bounds.height() - tableTop)});
@@ -184,8 +187,8 @@ void AccountDetailsViewController::viewDidLoad() {
     accountDetailsTableView->dataSource = self;
     accountDetailsTableView->setDelegate(self);
 
-    auto star = ui::BarButtonItem::createWithImage(starImage(false),
-                                                   platform::bindWeak(this, &AccountDetailsViewController::favoriteButtonTapped));
+    auto star = ui::BarButtonItem::createWithImage(
+        starImage(false), platform::bindWeak(this, &AccountDetailsViewController::favoriteButtonTapped));
     star->accessibilityIdentifier = "AccountDetailsFavoriteButton";
     navigationItem().setRightBarButtonItem(star);
     setStandardBackArrow(*this, platform::bindWeak(this, &AccountDetailsViewController::backButtonTapped));
@@ -217,8 +220,9 @@ void AccountDetailsViewController::registerNibs() {
     table.registerCell(PRIVACY_CATEGORY_CONTENT_TABLE_VIEW_CELL, [] {
         return std::make_shared<PrivacyCategoryContentTableViewCell>(PRIVACY_CATEGORY_CONTENT_TABLE_VIEW_CELL);
     });
-    table.registerCell(POLICY_INFO_HEADER_TABLE_VIEW_CELL,
-                       [] { return std::make_shared<PolicyInfoHeaderTableViewCell>(POLICY_INFO_HEADER_TABLE_VIEW_CELL); });
+    table.registerCell(POLICY_INFO_HEADER_TABLE_VIEW_CELL, [] {
+        return std::make_shared<PolicyInfoHeaderTableViewCell>(POLICY_INFO_HEADER_TABLE_VIEW_CELL);
+    });
     table.registerCell(POLICY_HEADER_CATEGORY_TABLE_VIEW_CELL, [] {
         return std::make_shared<PolicyHeaderCategoryTableViewCell>(POLICY_HEADER_CATEGORY_TABLE_VIEW_CELL);
     });
@@ -371,7 +375,9 @@ std::shared_ptr<AccountDetailDisplayModel> AccountDetailsViewController::model(c
     return section->second->rows[static_cast<std::size_t>(indexPath.row)];
 }
 
-int AccountDetailsViewController::numberOfSections(ui::TableView&) { return static_cast<int>(accountDisplayModels.size()); }
+int AccountDetailsViewController::numberOfSections(ui::TableView&) {
+    return static_cast<int>(accountDisplayModels.size());
+}
 
 int AccountDetailsViewController::tableViewNumberOfRowsInSection(ui::TableView&, int section) {
     auto entry = accountDisplayModels.find(section);
@@ -430,7 +436,8 @@ double AccountDetailsViewController::tableViewHeightForRowAt(ui::TableView&, con
     return ui::TableView::automaticDimension;
 }
 
-std::shared_ptr<ui::View> AccountDetailsViewController::tableViewViewForHeaderInSection(ui::TableView& table, int section) {
+std::shared_ptr<ui::View> AccountDetailsViewController::tableViewViewForHeaderInSection(ui::TableView& table,
+                                                                                        int section) {
     auto entry = accountDisplayModels.find(section);
     if (entry == accountDisplayModels.end() || !entry->second->header ||
         entry->second->header->displayType != DisplayType::privacyCategoryHeader)
@@ -466,7 +473,6 @@ void AccountDetailsViewController::tableViewDidSelectRowAt(ui::TableView&, const
 
 void AccountDetailsViewController::scrollViewDidScroll(ui::ScrollView&) {
     const double y = accountDetailsTableView->contentOffset().y;
-    accountDetailsGradientBottomConstraint->setConstant(y >= headerHeightConstant
-                                                            ? view()->bounds().height() - navBarHeightConstant
-                                                            : 0);
+    accountDetailsGradientBottomConstraint->setConstant(
+        y >= headerHeightConstant ? view()->bounds().height() - navBarHeightConstant : 0);
 }

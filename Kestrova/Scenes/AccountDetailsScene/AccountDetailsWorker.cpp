@@ -50,20 +50,21 @@ void AccountDetailsWorker::changeAccountFavoriteStatus(const std::shared_ptr<Acc
 void AccountDetailsWorker::resultsOfFavoriteAccount(const FavoriteAccountChangeResponseModel& results,
                                                     const std::shared_ptr<AccountModel>& accountDetails,
                                                     bool isFavorite, std::optional<bool> isFavoritePreviousStatus) {
-    platform::DispatchQueue::main().async([weak = platform::weakSelf(this), results, accountDetails, isFavorite,
-                                           isFavoritePreviousStatus] {
-        auto self = weak.lock();
-        if (results.isSuccess.value_or(false)) {
-            if (!self) return;
-            self->isFavoriteLastKnownStatus_ = isFavorite;
-            if (auto delegate = self->workerDelegate.lock()) delegate->favoriteAccountSuccess(accountDetails);
-            return;
-        }
-        accountDetails->isFavorite = isFavoritePreviousStatus;
-        if (self)
-            if (auto delegate = self->workerDelegate.lock()) delegate->favoriteAccountFails(results.error, accountDetails);
-        AccountManager::sharedInstance().notify(AccountManager::NotificationType::scannedAccountChanged);
-    });
+    platform::DispatchQueue::main().async(
+        [weak = platform::weakSelf(this), results, accountDetails, isFavorite, isFavoritePreviousStatus] {
+            auto self = weak.lock();
+            if (results.isSuccess.value_or(false)) {
+                if (!self) return;
+                self->isFavoriteLastKnownStatus_ = isFavorite;
+                if (auto delegate = self->workerDelegate.lock()) delegate->favoriteAccountSuccess(accountDetails);
+                return;
+            }
+            accountDetails->isFavorite = isFavoritePreviousStatus;
+            if (self)
+                if (auto delegate = self->workerDelegate.lock())
+                    delegate->favoriteAccountFails(results.error, accountDetails);
+            AccountManager::sharedInstance().notify(AccountManager::NotificationType::scannedAccountChanged);
+        });
 }
 
 std::optional<FavoriteAccountChangeRequestModel> AccountDetailsWorker::getFavoriteAccountChangeRequestModel(

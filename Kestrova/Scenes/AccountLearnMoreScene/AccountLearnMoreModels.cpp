@@ -5,12 +5,9 @@
 std::string AccountLearnMoreModels::getLearnMoreContent(std::optional<LearnMoreAction> action) const {
     if (!action) return {};
     switch (*action) {
-    case LearnMoreAction::optOut:
-        return localizedString("QK_Optout/Unsubscribe", "Account Category Details");
-    case LearnMoreAction::purgeData:
-        return localizedString("QK_Requesttopurgedata", "Account Category Details");
-    case LearnMoreAction::accountDeletion:
-        break;
+    case LearnMoreAction::optOut: return localizedString("QK_Optout/Unsubscribe", "Account Category Details");
+    case LearnMoreAction::purgeData: return localizedString("QK_Requesttopurgedata", "Account Category Details");
+    case LearnMoreAction::accountDeletion: break;
     }
     return localizedString("QK_Accountdeletion", "Account Category Details");
 }

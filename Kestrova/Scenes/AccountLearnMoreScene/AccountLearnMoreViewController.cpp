@@ -62,9 +62,9 @@ void AccountLearnMoreViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     titleLabel->setText(titleText());
     auto& appearance = ::Appearance::shared();
-    contentText->setAttributedText(appearance.styleText(
-        accountLearnModel.getLearnMoreContent(contentMode),
-        appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneBody)));
+    contentText->setAttributedText(
+        appearance.styleText(accountLearnModel.getLearnMoreContent(contentMode),
+                             appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneBody)));
     setStandardBackArrow(*this, platform::bindWeak(this, &AccountLearnMoreViewController::backButtonTapped));
     navigationItem().leftBarButtonItem()->accessibilityIdentifier = "AccountLearnMoreBackButton";
 }

@@ -33,8 +33,7 @@ constexpr double headerBottomGap = 16;
 // Letters, digits and inner hyphens, at most 63 of them.
 bool isHostLabel(std::string_view label) {
     if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
-    return std::all_of(label.begin(), label.end(),
-                       [](unsigned char c) { return std::isalnum(c) || c == '-'; });
+    return std::all_of(label.begin(), label.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
 }
 
 // A dotted host name of at least two labels whose last is not all digits (so no IPv4 address passes).
@@ -162,14 +161,15 @@ void AccountsPrivacyPolicyViewController::setupNavigationController() {
     auto stack = navigationController();
     if (stack) stack->setNavigationBarHidden(false, false);
     navigationItem().setTitle(policyTitle(selectedAccountDetails));
-    auto done = ui::BarButtonItem::create(localizedString("QK_Done"),
-                                          platform::bindWeak(this, &AccountsPrivacyPolicyViewController::backButtonTapped));
+    auto done = ui::BarButtonItem::create(
+        localizedString("QK_Done"), platform::bindWeak(this, &AccountsPrivacyPolicyViewController::backButtonTapped));
     done->style = ui::BarButtonItem::Style::plain;
     done->setTintColor(ui::Color::whiteColor());
     done->accessibilityIdentifier = "AccountsPrivacyPolicyDoneButton";
     navigationItem().setLeftBarButtonItem(done);
     auto reload = ui::BarButtonItem::createWithImage(
-        ui::Image::named("reloadIcon"), platform::bindWeak(this, &AccountsPrivacyPolicyViewController::reloadButtonTapped));
+        ui::Image::named("reloadIcon"),
+        platform::bindWeak(this, &AccountsPrivacyPolicyViewController::reloadButtonTapped));
     reload->style = ui::BarButtonItem::Style::plain;
     reload->setTintColor(ui::Color::whiteColor());
     reload->accessibilityIdentifier = "AccountsPrivacyPolicyReloadButton";

@@ -28,7 +28,9 @@ public:
     std::weak_ptr<ActivityHomeDataStore> dataStore;
 };
 
-class ActivityHomeRouter final : public platform::Object, public ActivityHomeRoutingLogic, public ActivityHomeDataPassing {
+class ActivityHomeRouter final : public platform::Object,
+                                 public ActivityHomeRoutingLogic,
+                                 public ActivityHomeDataPassing {
 public:
     std::weak_ptr<ActivityHomeViewController> viewController;
 

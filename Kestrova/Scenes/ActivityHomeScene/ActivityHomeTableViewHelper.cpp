@@ -40,7 +40,8 @@ std::shared_ptr<ActivityHomeTableViewHelper> ActivityHomeTableViewHelper::create
     return helper;
 }
 
-ActivityHomeTableViewHelper::ActivityHomeTableViewHelper() : siteCatalystPageName(std::string(APP_HEADER) + "/Activity") {}
+ActivityHomeTableViewHelper::ActivityHomeTableViewHelper()
+    : siteCatalystPageName(std::string(APP_HEADER) + "/Activity") {}
 
 void ActivityHomeTableViewHelper::reloadWith(std::optional<std::vector<std::shared_ptr<BreachModel>>> breachAccounts,
                                              std::vector<std::shared_ptr<AccountModel>> accounts,
@@ -57,7 +58,8 @@ void ActivityHomeTableViewHelper::registerCustomCells() {
     auto& table = *activityHomeTableView;
     table.registerCell(BREACH_CELL_ID, [] { return BreachTableViewCell::fromNib(BREACH_CELL_ID); });
     table.registerCell(ACTIVITY_HOME_TIP_CELL_ID, [] { return TipTableViewCell::fromNib(ACTIVITY_HOME_TIP_CELL_ID); });
-    table.registerCell(ACTIVITY_HOME_SYNC_CELL_ID, [] { return SyncTableViewCell::fromNib(ACTIVITY_HOME_SYNC_CELL_ID); });
+    table.registerCell(ACTIVITY_HOME_SYNC_CELL_ID,
+                       [] { return SyncTableViewCell::fromNib(ACTIVITY_HOME_SYNC_CELL_ID); });
     table.registerCell(ACTIVITY_HOME_NOBREACH_CELL_ID,
                        [] { return NoBreachesTableViewCell::fromNib(ACTIVITY_HOME_NOBREACH_CELL_ID); });
 }
@@ -77,7 +79,8 @@ std::optional<ActivityHomeTableViewHelper::ActivityAccountSection> ActivityHomeT
     switch (section) {
     case 0: return hasBeaches() ? ActivityAccountSection::showBreaches : ActivityAccountSection::noBreaches;
     case 1:
-        if (GlobalVariables::isFirstTimeUser()) return atLimit ? ActivityAccountSection::showSync : ActivityAccountSection::showTip;
+        if (GlobalVariables::isFirstTimeUser())
+            return atLimit ? ActivityAccountSection::showSync : ActivityAccountSection::showTip;
         return atLimit || growth ? ActivityAccountSection::showSync : ActivityAccountSection::showTip;
     case 2:
         if (GlobalVariables::isFirstTimeUser() && !atLimit) return ActivityAccountSection::showTip;
@@ -127,14 +130,15 @@ std::shared_ptr<ui::TableViewCell> ActivityHomeTableViewHelper::tableViewCellFor
 
 std::shared_ptr<ui::TableViewCell> ActivityHomeTableViewHelper::showTipTableViewCell(ui::TableView& table,
                                                                                      const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<TipTableViewCell>(table.dequeueReusableCell(ACTIVITY_HOME_TIP_CELL_ID, indexPath));
+    auto cell =
+        std::dynamic_pointer_cast<TipTableViewCell>(table.dequeueReusableCell(ACTIVITY_HOME_TIP_CELL_ID, indexPath));
     if (!cell) return showEmptyCell();
     cell->loadContents();
     return cell;
 }
 
-std::shared_ptr<ui::TableViewCell> ActivityHomeTableViewHelper::showBreachTableViewCell(ui::TableView& table,
-                                                                                        const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> ActivityHomeTableViewHelper::showBreachTableViewCell(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<BreachTableViewCell>(table.dequeueReusableCell(BREACH_CELL_ID, indexPath));
     auto breach = breachAt(indexPath.row);
     if (!cell || !breach) return showEmptyCell();
@@ -144,7 +148,8 @@ std::shared_ptr<ui::TableViewCell> ActivityHomeTableViewHelper::showBreachTableV
 
 std::shared_ptr<ui::TableViewCell> ActivityHomeTableViewHelper::showSyncTableViewCell(ui::TableView& table,
                                                                                       const ui::IndexPath& indexPath) {
-    auto cell = std::dynamic_pointer_cast<SyncTableViewCell>(table.dequeueReusableCell(ACTIVITY_HOME_SYNC_CELL_ID, indexPath));
+    auto cell =
+        std::dynamic_pointer_cast<SyncTableViewCell>(table.dequeueReusableCell(ACTIVITY_HOME_SYNC_CELL_ID, indexPath));
     if (!cell) return showEmptyCell();
     cell->loadContents(accounts, numberOfAccountsAdded, numberOfWeeksSinceAccountGrew);
     return cell;
@@ -171,7 +176,7 @@ std::shared_ptr<ui::TableViewCell> ActivityHomeTableViewHelper::showEmptyCell() 
 }
 
 std::shared_ptr<ui::View> ActivityHomeTableViewHelper::tableViewViewForHeaderInSection(ui::TableView& table,
-                                                                                      int section) {
+                                                                                       int section) {
     auto kind = sectionKind(section);
     if (!kind) return nullptr;
     std::string key;
@@ -234,7 +239,7 @@ void ActivityHomeTableViewHelper::tableViewDidSelectRowAt(ui::TableView&, const 
 }
 
 void ActivityHomeTableViewHelper::learnBreachesButtonTap(ui::Button&) {
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "LearnHowWeFindOutAboutBreaches",
-                                                {{"prop12", siteCatalystPageName},
-                                                 {"prop13", "LearnHowWeFindOutAboutBreaches"}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, "LearnHowWeFindOutAboutBreaches",
+        {{"prop12", siteCatalystPageName}, {"prop13", "LearnHowWeFindOutAboutBreaches"}});
 }

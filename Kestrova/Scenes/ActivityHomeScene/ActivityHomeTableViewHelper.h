@@ -59,7 +59,8 @@ public:
     // Table.
     int numberOfSections(ui::TableView&) override;
     int tableViewNumberOfRowsInSection(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
     std::shared_ptr<ui::View> tableViewViewForHeaderInSection(ui::TableView& table, int section) override;
     double tableViewHeightForHeaderInSection(ui::TableView&, int section) override;
     double tableViewHeightForFooterInSection(ui::TableView&, int section) override;

@@ -76,9 +76,9 @@ void ActivityHomeViewController::viewDidLoad() {
     addRefreshControl(*activityHomeTableView, platform::bindWeak(this, &ActivityHomeViewController::refreshTableView));
     readAccountStore();
     getNumberOfAccounts();
-    tableViewHelper = ActivityHomeTableViewHelper::create(activityHomeTableView, breachAccounts, accounts,
-                                                          numberOfAccountsAdded, numberOfWeeksSinceAccountGrew,
-                                                          platform::weakSelf(this));
+    tableViewHelper =
+        ActivityHomeTableViewHelper::create(activityHomeTableView, breachAccounts, accounts, numberOfAccountsAdded,
+                                            numberOfWeeksSinceAccountGrew, platform::weakSelf(this));
 }
 
 void ActivityHomeViewController::viewWillAppear(bool animated) {
@@ -136,15 +136,16 @@ void ActivityHomeViewController::showCustomActionSheetIfNeeded() {
     }
     auto& appearance = ::Appearance::shared();
     auto title = appearance.styleText(
-        localizedString(titleKey),
-        appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneHeadline, 0, sheetTextColor.withAlphaComponent(0.90480524)));
-    auto description = appearance.styleText(
-        localizedString(descriptionKey),
-        appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneBody, 0, sheetTextColor.withAlphaComponent(0.80062073)));
+        localizedString(titleKey), appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneHeadline, 0,
+                                                                       sheetTextColor.withAlphaComponent(0.90480524)));
+    auto description =
+        appearance.styleText(localizedString(descriptionKey),
+                             appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneBody, 0,
+                                                                 sheetTextColor.withAlphaComponent(0.80062073)));
     auto gotIt = CustomActionSheetAction::create(
-        appearance.styleText(localizedString("QK_Got_It", "Got it"),
-                             appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneSubhead, 0,
-                                                                 ui::Color::whiteColor())),
+        appearance.styleText(
+            localizedString("QK_Got_It", "Got it"),
+            appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneSubhead, 0, ui::Color::whiteColor())),
         CustomActionSheetActionStyle::proceed, std::nullopt, [](CustomActionSheetAction&) {});
     showCustomActionSheet(*this, title, description, Theme::ui4, {gotIt});
     SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, overlayPage,
@@ -156,9 +157,9 @@ void ActivityHomeViewController::setUpNavBar() {
     navigationItem().setTitle(localizedString("QK_Activity_Home_Title", "Activity"));
     auto stack = navigationController();
     if (stack) enableLargeTitle(*stack, setBlueNavBarGradient());
-    settingsButton = ui::BarButtonItem::createWithImage(
-        settingsImage(AccountManager::sharedInstance().hasFaultyConnectedAccounts()),
-        platform::bindWeak(this, &ActivityHomeViewController::settingsButtonTapped));
+    settingsButton =
+        ui::BarButtonItem::createWithImage(settingsImage(AccountManager::sharedInstance().hasFaultyConnectedAccounts()),
+                                           platform::bindWeak(this, &ActivityHomeViewController::settingsButtonTapped));
     settingsButton->accessibilityIdentifier = "ActivityHomeSettingsButton";
     ui::Application::shared().statusBarStyle = ui::StatusBarStyle::lightContent;
     settingsButton->setTintColor(ui::Color::whiteColor());

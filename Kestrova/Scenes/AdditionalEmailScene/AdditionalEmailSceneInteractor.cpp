@@ -21,12 +21,11 @@ void AdditionalEmailSceneInteractor::validateEmail(const std::string& email) {
         presenter->presentSignupSyncInboxScene();
         return;
     }
-    case Validator::EmailValidateStatus::invalidDomain:
-        presenter->presentUnsupportedEmail();
-        return;
+    case Validator::EmailValidateStatus::invalidDomain: presenter->presentUnsupportedEmail(); return;
     case Validator::EmailValidateStatus::invalidFormat:
     case Validator::EmailValidateStatus::notValid:
-        presenter->presentInlineEmailError(localizedString("QK_EmailField_ErrorMessage", "Email is not in the correct format."));
+        presenter->presentInlineEmailError(
+            localizedString("QK_EmailField_ErrorMessage", "Email is not in the correct format."));
         return;
     }
 }

@@ -22,7 +22,8 @@ public:
     virtual ~AdditionalEmailSceneDataStore() = default;
 };
 
-class AdditionalEmailSceneInteractor final : public AdditionalEmailSceneBusinessLogic, public AdditionalEmailSceneDataStore {
+class AdditionalEmailSceneInteractor final : public AdditionalEmailSceneBusinessLogic,
+                                             public AdditionalEmailSceneDataStore {
 public:
     std::shared_ptr<AdditionalEmailScenePresentationLogic> presenter;
     // The provider of the last valid address.

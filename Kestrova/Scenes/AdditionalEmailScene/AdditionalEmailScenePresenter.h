@@ -30,7 +30,8 @@ public:
     std::weak_ptr<AdditionalEmailSceneDisplayLogic> viewController;
 
     void presentInlineEmailError(const std::string& message) override {
-        if (auto screen = viewController.lock()) screen->displayInlineEmailError(localizedString(message, "Email Inline Error"));
+        if (auto screen = viewController.lock())
+            screen->displayInlineEmailError(localizedString(message, "Email Inline Error"));
     }
     void presentNoInternetError(const std::string& message) override {
         if (auto screen = viewController.lock())

@@ -11,7 +11,8 @@
 void AdditionalEmailSceneRouter::navigateToUnsupportedEmailScene() {
     auto screen = viewController.lock();
     if (!screen) return;
-    if (auto unsupported = instantiateRegisteredScreen(UNSUPPORTED_EMAIL_STORYBOARD_NAME, UNSUPPORTED_EMAIL_STORYBOARD_ID))
+    if (auto unsupported =
+            instantiateRegisteredScreen(UNSUPPORTED_EMAIL_STORYBOARD_NAME, UNSUPPORTED_EMAIL_STORYBOARD_ID))
         screen->present(unsupported, true);
 }
 

@@ -46,8 +46,9 @@ void AdditionalEmailSceneViewController::setup() {
 
 void AdditionalEmailSceneViewController::loadView() {
     auto root = syncemails::makeRootView(*this, syncemails::Background::blue);
-    auto close = syncemails::closeButton("AdditionalEmailCloseButton", ui::Color::whiteColor(),
-                                         platform::bindWeak(this, &AdditionalEmailSceneViewController::closeViewButtonTapped));
+    auto close =
+        syncemails::closeButton("AdditionalEmailCloseButton", ui::Color::whiteColor(),
+                                platform::bindWeak(this, &AdditionalEmailSceneViewController::closeViewButtonTapped));
     ui::setBackButtonInView(*this, close);  // the bar is hidden: the keyboard's way back presses this
     screenTitleLabel = syncemails::wrappingLabel("AdditionalEmailTitle");
     headerLabel = syncemails::wrappingLabel("AdditionalEmailHeader");
@@ -73,8 +74,9 @@ void AdditionalEmailSceneViewController::loadView() {
     errorMessageLabel->setFont(appFont(DefaultFont::regular, 13));
     errorMessageLabel->setTextColor(errorRed());
     errorMessageLabel->setHidden(true);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             close, screenTitleLabel, headerLabel, emailTextField, separatorImageView, errorMessageIcon, errorMessageLabel})
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{close, screenTitleLabel, headerLabel, emailTextField,
+                                                          separatorImageView, errorMessageIcon, errorMessageLabel})
         root->addSubview(view);
     syncemails::activate({
         close->topAnchor().constraintEqualTo(root->topAnchor(), 28),
@@ -116,15 +118,16 @@ void AdditionalEmailSceneViewController::viewDidLoad() {
 }
 
 void AdditionalEmailSceneViewController::setupContainerView() {
-    setStyleAndTextForPlaceHolder(*emailTextField, ::Appearance::Style::corvaneBody, localizedString("QK_Email", "email"),
-                                  neutralGrey());
+    setStyleAndTextForPlaceHolder(*emailTextField, ::Appearance::Style::corvaneBody,
+                                  localizedString("QK_Email", "email"), neutralGrey());
     emailTextField->delegate = std::static_pointer_cast<AdditionalEmailSceneViewController>(shared_from_this());
 }
 
 void AdditionalEmailSceneViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     ui::Application::shared().statusBarStyle = ui::StatusBarStyle::lightContent;
-    if (auto statusBar = ui::Application::shared().statusBarView()) statusBar->setBackgroundColor(ui::Color::clearColor());
+    if (auto statusBar = ui::Application::shared().statusBarView())
+        statusBar->setBackgroundColor(ui::Color::clearColor());
     if (auto stack = navigationController()) stack->setNavigationBarHidden(true, false);
 }
 
@@ -137,8 +140,10 @@ void AdditionalEmailSceneViewController::enableMainButton(bool enabled) {
     if (auto bar = customInputAccessoryView(*this)) bar->setEnableBottomButton(enabled);
 }
 
-CustomInputAccessoryView::InputAccessoryAttributes AdditionalEmailSceneViewController::createInputAccessoryAttributes() {
-    CustomInputAccessoryView::InputAccessoryAttributes bar(std::nullopt, toAttributedString(localizedString("QK_Next")));
+CustomInputAccessoryView::InputAccessoryAttributes
+AdditionalEmailSceneViewController::createInputAccessoryAttributes() {
+    CustomInputAccessoryView::InputAccessoryAttributes bar(std::nullopt,
+                                                           toAttributedString(localizedString("QK_Next")));
     bar.theme = CustomInputAccessoryView::Theme::dark;
     return bar;
 }
@@ -214,7 +219,8 @@ void AdditionalEmailSceneViewController::textFieldDidChange() {
     auto lowered = platform::text::lowercased(typed);
     for (const auto& mailbox : *emailAccountArray) {
         if (mailbox && mailbox->emailAddress && platform::text::lowercased(*mailbox->emailAddress) == lowered) {
-            displayInlineEmailError(localizedString("QK_Email_Already_Exists_ErrorMessage", "Email already on account"));
+            displayInlineEmailError(
+                localizedString("QK_Email_Already_Exists_ErrorMessage", "Email already on account"));
             return;
         }
     }

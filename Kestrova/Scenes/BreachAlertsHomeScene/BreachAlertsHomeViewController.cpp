@@ -112,8 +112,10 @@ void BreachAlertsHomeViewController::viewDidLoad() {
     table.registerCell(BREACH_DETAILS_CELL_ID, [] { return BreachDetailsCell::fromNib(BREACH_DETAILS_CELL_ID); });
     table.registerCell(ALERTS_HOME_CHANGE_PASSWORD_CELL_ID,
                        [] { return AlertsHomeChangePasswordCell::fromNib(ALERTS_HOME_CHANGE_PASSWORD_CELL_ID); });
-    table.registerCell(ALERTS_PREMIUM_CALL_CELL_ID, [] { return AlertsPremiumCallCell::fromNib(ALERTS_PREMIUM_CALL_CELL_ID); });
-    table.registerCell(SUBSCRIBE_PREMIUM_CELL_ID, [] { return SubscribePremiumCell::fromNib(SUBSCRIBE_PREMIUM_CELL_ID); });
+    table.registerCell(ALERTS_PREMIUM_CALL_CELL_ID,
+                       [] { return AlertsPremiumCallCell::fromNib(ALERTS_PREMIUM_CALL_CELL_ID); });
+    table.registerCell(SUBSCRIBE_PREMIUM_CELL_ID,
+                       [] { return SubscribePremiumCell::fromNib(SUBSCRIBE_PREMIUM_CELL_ID); });
     table.setContentInsetAdjustmentBehavior(ui::ScrollView::ContentInsetAdjustmentBehavior::never);
     table.setContentInset({0, 0, 0, 0});
     backgroundGradient->setBackgroundColor(pageBackground);
@@ -143,9 +145,9 @@ void BreachAlertsHomeViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     if (leaveWithoutBreach()) return;
     auto name = selectedBreachName().value_or("");
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName(),
-                                                {{"eVar41", "Kestrova|ViewBreachAlert" + pageSuffix() + "|" + name},
-                                                 {"event272", name}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCPageViewContextData, siteCatalystPageName(),
+        {{"eVar41", "Kestrova|ViewBreachAlert" + pageSuffix() + "|" + name}, {"event272", name}});
 }
 
 void BreachAlertsHomeViewController::viewWillDisappear(bool animated) {
@@ -197,8 +199,8 @@ int BreachAlertsHomeViewController::tableViewNumberOfRowsInSection(ui::TableView
     return breachAccount() ? numberOfRowsInTable : 0;
 }
 
-std::shared_ptr<ui::TableViewCell> BreachAlertsHomeViewController::tableViewCellForRowAt(ui::TableView& table,
-                                                                                         const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> BreachAlertsHomeViewController::tableViewCellForRowAt(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
     auto breach = breachAccount();
     if (!breach) return ui::TableViewCell::create();
     switch (static_cast<Row>(indexPath.row)) {
@@ -213,9 +215,9 @@ std::shared_ptr<ui::TableViewCell> BreachAlertsHomeViewController::tableViewCell
         auto cell = std::dynamic_pointer_cast<BreachDetailsCell>(table.dequeueReusableCell(BREACH_DETAILS_CELL_ID));
         if (!cell) return ui::TableViewCell::create();
         cell->delegate = platform::weakSelf(this);
-        cell->loadContents(breach->breachDetails.value_or(""),
-                           breach->getCombinedDataClasses(AccountManager::sharedInstance())
-                               .value_or(std::vector<std::string>{""}));
+        cell->loadContents(
+            breach->breachDetails.value_or(""),
+            breach->getCombinedDataClasses(AccountManager::sharedInstance()).value_or(std::vector<std::string>{""}));
         return cell;
     }
     case Row::changePasswordCell: {
@@ -228,12 +230,14 @@ std::shared_ptr<ui::TableViewCell> BreachAlertsHomeViewController::tableViewCell
     }
     case Row::tryPremiumCell: {
         if (AccountManager::sharedInstance().isPremiumUser()) {
-            auto cell = std::dynamic_pointer_cast<AlertsPremiumCallCell>(table.dequeueReusableCell(ALERTS_PREMIUM_CALL_CELL_ID));
+            auto cell = std::dynamic_pointer_cast<AlertsPremiumCallCell>(
+                table.dequeueReusableCell(ALERTS_PREMIUM_CALL_CELL_ID));
             if (!cell) return ui::TableViewCell::create();
             cell->delegate = platform::weakSelf(this);
             return cell;
         }
-        auto cell = std::dynamic_pointer_cast<SubscribePremiumCell>(table.dequeueReusableCell(SUBSCRIBE_PREMIUM_CELL_ID));
+        auto cell =
+            std::dynamic_pointer_cast<SubscribePremiumCell>(table.dequeueReusableCell(SUBSCRIBE_PREMIUM_CELL_ID));
         if (!cell) return ui::TableViewCell::create();
         cell->cellDelegate = platform::weakSelf(this);
         cell->subscribePremiumDetailLabel()->setText(localizedString("QK_Questions_about_breach"));
@@ -278,7 +282,8 @@ void BreachAlertsHomeViewController::setNavBarGradient() {
 
 void BreachAlertsHomeViewController::clearNavBarGradient() {
     backgroundGradientBottomConstraint->setConstant(0);
-    if (auto statusBar = statusBarView(ui::Application::shared())) statusBar->setBackgroundColor(ui::Color::clearColor());
+    if (auto statusBar = statusBarView(ui::Application::shared()))
+        statusBar->setBackgroundColor(ui::Color::clearColor());
     if (auto stack = navigationController()) {
         stack->navigationBar()->setBarTintColor(ui::Color::clearColor());
         stack->navigationBar()->setBackgroundColor(ui::Color::clearColor());

@@ -35,7 +35,12 @@ class BreachAlertsHomeViewController : public ui::ViewController,
                                        public AlertsPremiumCallCellDelegate,
                                        public SubscribePremiumCellDelegate {
 public:
-    enum class breachAlertsHomeTableViewCell { breachHeaderCell = 0, breachDetailsCell, changePasswordCell, tryPremiumCell };
+    enum class breachAlertsHomeTableViewCell {
+        breachHeaderCell = 0,
+        breachDetailsCell,
+        changePasswordCell,
+        tryPremiumCell
+    };
 
     // A new breach-alert page from the storyboard registry (registered in SceneRegistration.cpp).
     static std::shared_ptr<BreachAlertsHomeViewController> getInstance();
@@ -71,7 +76,8 @@ public:
 
     // Table.
     int tableViewNumberOfRowsInSection(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
     double tableViewHeightForRowAt(ui::TableView&, const ui::IndexPath&) override;
     double tableViewHeightForFooterInSection(ui::TableView&, int section) override;
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;

@@ -35,8 +35,6 @@ void ConnectedEmailAddNewEmailInteractor::signedIn(EmailProviderModel model) {
         KestrovaManager::connectedEmail()->emailProviderModel = std::move(model);
     }
     if (!presenter) return;
-    if (succeeded)
-        presenter->presentOAuthLoginSuccess();
-    else
-        presenter->presentOAuthFailed(message);
+    if (succeeded) presenter->presentOAuthLoginSuccess();
+    else presenter->presentOAuthFailed(message);
 }

@@ -58,7 +58,8 @@ std::shared_ptr<ConnectedEmailAddNewEmailViewController> ConnectedEmailAddNewEma
 }
 
 void ConnectedEmailAddNewEmailViewController::setup() {
-    screen::wire<ConnectedEmailAddNewEmailInteractor, ConnectedEmailAddNewEmailPresenter, ConnectedEmailAddNewEmailRouter>(*this);
+    screen::wire<ConnectedEmailAddNewEmailInteractor, ConnectedEmailAddNewEmailPresenter,
+                 ConnectedEmailAddNewEmailRouter>(*this);
 }
 
 void ConnectedEmailAddNewEmailViewController::loadView() {
@@ -107,9 +108,11 @@ std::shared_ptr<ui::TableViewCell> ConnectedEmailAddNewEmailViewController::tabl
         addNewEmailTableView->dequeueReusableCell(CONNECTED_EMAIL_ADD_NEW_EMAIL_CELL_ID, indexPath));
     if (!cell) return ui::TableViewCell::create();
     bool google = indexPath.row == 0;
-    cell->emailProviderName()->setText(google ? localizedString("QK_Add_New_Email_Google", "Google")
-                                              : localizedString("QK_Add_New_Email_Microsoft", "Outlook, Hotmail, and Live"));
-    cell->setAccessibilityIdentifier(google ? "ConnectedEmailAddNewEmailGoogleRow" : "ConnectedEmailAddNewEmailMicrosoftRow");
+    cell->emailProviderName()->setText(
+        google ? localizedString("QK_Add_New_Email_Google", "Google")
+               : localizedString("QK_Add_New_Email_Microsoft", "Outlook, Hotmail, and Live"));
+    cell->setAccessibilityIdentifier(google ? "ConnectedEmailAddNewEmailGoogleRow"
+                                            : "ConnectedEmailAddNewEmailMicrosoftRow");
     return cell;
 }
 
@@ -122,7 +125,8 @@ void ConnectedEmailAddNewEmailViewController::tableViewDidSelectRowAt(ui::TableV
     GlobalVariables::isSignUpFlow() = false;
     KestrovaManager::connectedEmail() = ConnectedEmail("");
     bool google = indexPath.row == 0;
-    KestrovaManager::connectedEmail()->emailProviderModel.emailProvider = google ? EmailProvider::gmail : EmailProvider::outlook;
+    KestrovaManager::connectedEmail()->emailProviderModel.emailProvider =
+        google ? EmailProvider::gmail : EmailProvider::outlook;
     if (!interactor) return;
     interactor->setupEmailProvider();
     if (google) {

@@ -56,7 +56,8 @@ public:
     void displayOAuthLoginFailed(const std::string& message) override;
 
     int tableViewNumberOfRowsInSection(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
     double tableViewHeightForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
     void tableViewDidSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
 

@@ -98,10 +98,11 @@ void ConnectedEmailInteractor::accountDiscoveryInProgressSuccess(const AccountDi
     case AccountDiscoveryProgressStatus::mlError: {
         platform::consoleLine("Scan COMPLETED for " + road->account);
         auto self = platform::strongSelf(this);
-        accountDiscoveryCompletedWorker_.getAccountDiscoveryResults([self, road](const AccountDiscoveryResponseModel& results) {
-            AccountsInScanning::sharedInstance().removeFromInScanning(road->account);
-            self->accountDiscoveryComplete(results);
-        });
+        accountDiscoveryCompletedWorker_.getAccountDiscoveryResults(
+            [self, road](const AccountDiscoveryResponseModel& results) {
+                AccountsInScanning::sharedInstance().removeFromInScanning(road->account);
+                self->accountDiscoveryComplete(results);
+            });
         return;
     }
     case AccountDiscoveryProgressStatus::running:
@@ -120,7 +121,8 @@ void ConnectedEmailInteractor::retryRequestStatus(const std::shared_ptr<ScanRoad
     platform::DispatchQueue::main().asyncAfter(STATUS_TIME_INTERVAL, [self, road] { self->requestStatus(road); });
 }
 
-void ConnectedEmailInteractor::endRoad(const std::shared_ptr<ScanRoad>& road, const std::optional<std::string>& message) {
+void ConnectedEmailInteractor::endRoad(const std::shared_ptr<ScanRoad>& road,
+                                       const std::optional<std::string>& message) {
     AccountsInScanning::sharedInstance().removeFromInScanning(road->account);
     if (presenter) presenter->presentError(message);
 }
@@ -165,12 +167,14 @@ void ConnectedEmailInteractor::getConnectedEmails() {
 }
 
 void ConnectedEmailInteractor::setupEmailProvider(const std::string& provider) {
-    if (auto known = fromString<EmailProvider>(provider)) emailProviderHelper = EmailProviderFactory::getEmailProvider(*known);
+    if (auto known = fromString<EmailProvider>(provider))
+        emailProviderHelper = EmailProviderFactory::getEmailProvider(*known);
 }
 
 void ConnectedEmailInteractor::handleReconnect(std::shared_ptr<ui::ViewController> screen, const std::string& email) {
     if (!emailProviderHelper) return;
-    emailProviderHelper->performSignInForMailbox(email, std::move(screen), platform::bindWeak(this, &ConnectedEmailInteractor::reconnectSignedIn, email));
+    emailProviderHelper->performSignInForMailbox(
+        email, std::move(screen), platform::bindWeak(this, &ConnectedEmailInteractor::reconnectSignedIn, email));
 }
 
 // Only the mailbox the user chose may come back: another account's credential would scan the wrong inbox

@@ -33,7 +33,8 @@ void ConnectedEmailPresenter::presentConnectedEmailsError() {
     if (auto screen = viewController.lock()) screen->displayConnectedEmailsError();
 }
 
-void ConnectedEmailPresenter::presentConnectedEmailFails(const platform::Error& error, const std::string& selectedEmail) {
+void ConnectedEmailPresenter::presentConnectedEmailFails(const platform::Error& error,
+                                                         const std::string& selectedEmail) {
     if (auto screen = viewController.lock()) screen->displayError(error.localizedDescription, selectedEmail);
 }
 

@@ -5,7 +5,8 @@
 #include "Kestrova/Core/Constants.h"
 
 void ConnectedEmailRouter::navigateToAddNewEmailsScene() {
-    screen::pushRegistered(viewController, CONNECTED_EMAIL_ADD_NEW_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_ADD_NEW_EMAIL_VC_ID);
+    screen::pushRegistered(viewController, CONNECTED_EMAIL_ADD_NEW_EMAIL_STORYBOARD_ID,
+                           CONNECTED_EMAIL_ADD_NEW_EMAIL_VC_ID);
 }
 
 void ConnectedEmailRouter::moveToPreviousViewController() {

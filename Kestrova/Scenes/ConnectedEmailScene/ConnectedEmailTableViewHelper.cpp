@@ -20,7 +20,8 @@ std::size_t limit() { return static_cast<std::size_t>(std::max(0, GlobalVariable
 }  // namespace
 
 std::shared_ptr<ConnectedEmailTableViewHelper> ConnectedEmailTableViewHelper::create(
-    std::shared_ptr<ui::TableView> connectedEmailTableView, std::weak_ptr<ConnectedEmailTableViewHelperDelegate> helperDelegate) {
+    std::shared_ptr<ui::TableView> connectedEmailTableView,
+    std::weak_ptr<ConnectedEmailTableViewHelperDelegate> helperDelegate) {
     auto helper = platform::Factory::make<ConnectedEmailTableViewHelper>();
     helper->connectedEmailTableView = connectedEmailTableView;
     helper->helperDelegate = std::move(helperDelegate);
@@ -39,12 +40,14 @@ void ConnectedEmailTableViewHelper::configureTableView() {
     table->registerCell(CONNECTED_EMAIL_CELL_ID, [] { return ConnectedEmailCell::fromNib(CONNECTED_EMAIL_CELL_ID); });
     table->registerCell(CONNECTED_EMAIL_SPINNER_CELL_ID,
                         [] { return ConnectedEmailSpinnerCell::fromNib(CONNECTED_EMAIL_SPINNER_CELL_ID); });
-    table->registerCell(CONNECTED_EMAIL_ADD_NEW_CELL_ID, [] { return AddNewEmailCell::fromNib(CONNECTED_EMAIL_ADD_NEW_CELL_ID); });
+    table->registerCell(CONNECTED_EMAIL_ADD_NEW_CELL_ID,
+                        [] { return AddNewEmailCell::fromNib(CONNECTED_EMAIL_ADD_NEW_CELL_ID); });
     table->registerCell(CONNECTED_EMAIL_BOTTOMCELL_ID,
                         [] { return ConnectedEmailsBottomLabelCell::fromNib(CONNECTED_EMAIL_BOTTOMCELL_ID); });
 }
 
-std::vector<std::shared_ptr<EmailAccountsResponseModel>> ConnectedEmailTableViewHelper::getConnectedEmailsFilteringInScanning() {
+std::vector<std::shared_ptr<EmailAccountsResponseModel>>
+ConnectedEmailTableViewHelper::getConnectedEmailsFilteringInScanning() {
     auto mailboxes = AccountManager::sharedInstance().getConnectedEmailAddressArray();
     const auto& scanning = AccountsInScanning::sharedInstance();
     std::erase_if(mailboxes, [&scanning](const auto& mailbox) {
@@ -68,8 +71,8 @@ int ConnectedEmailTableViewHelper::tableViewNumberOfRowsInSection(ui::TableView&
     return 0;
 }
 
-std::shared_ptr<ui::TableViewCell> ConnectedEmailTableViewHelper::tableViewCellForRowAt(ui::TableView& table,
-                                                                                       const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> ConnectedEmailTableViewHelper::tableViewCellForRowAt(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
     switch (static_cast<Section>(indexPath.section)) {
     case Section::connectedEmails: return connectedEmailCell(table, indexPath);
     case Section::syncingEmails: return connectedEmailSpinnerCell(table, indexPath);
@@ -81,7 +84,7 @@ std::shared_ptr<ui::TableViewCell> ConnectedEmailTableViewHelper::tableViewCellF
 }
 
 std::shared_ptr<ui::TableViewCell> ConnectedEmailTableViewHelper::connectedEmailCell(ui::TableView& table,
-                                                                                    const ui::IndexPath& indexPath) {
+                                                                                     const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<ConnectedEmailCell>(table.dequeueReusableCell(CONNECTED_EMAIL_CELL_ID));
     if (!cell) return std::make_shared<ConnectedEmailCell>();
     cell->connectedEmailCellDelegate = std::shared_ptr<ConnectedEmailCellDelegate>(platform::strongSelf(this));
@@ -103,8 +106,8 @@ std::shared_ptr<ui::TableViewCell> ConnectedEmailTableViewHelper::connectedEmail
     return cell;
 }
 
-std::shared_ptr<ui::TableViewCell> ConnectedEmailTableViewHelper::connectedEmailSpinnerCell(ui::TableView& table,
-                                                                                           const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> ConnectedEmailTableViewHelper::connectedEmailSpinnerCell(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<ConnectedEmailSpinnerCell>(
         table.dequeueReusableCell(CONNECTED_EMAIL_SPINNER_CELL_ID, indexPath));
     if (!cell) return std::make_shared<ConnectedEmailSpinnerCell>();
@@ -132,7 +135,8 @@ std::shared_ptr<ui::TableViewCell> ConnectedEmailTableViewHelper::addNewEmailCel
 }
 
 std::shared_ptr<ui::TableViewCell> ConnectedEmailTableViewHelper::bottomConnectedEmailCell(ui::TableView& table) {
-    auto cell = std::dynamic_pointer_cast<ConnectedEmailsBottomLabelCell>(table.dequeueReusableCell(CONNECTED_EMAIL_BOTTOMCELL_ID));
+    auto cell = std::dynamic_pointer_cast<ConnectedEmailsBottomLabelCell>(
+        table.dequeueReusableCell(CONNECTED_EMAIL_BOTTOMCELL_ID));
     if (!cell) return std::make_shared<ConnectedEmailsBottomLabelCell>();
     auto listed = getConnectedEmailsFilteringInScanning().size();
     auto syncing = AccountsInScanning::sharedInstance().emailsInScanning().size();
@@ -171,8 +175,9 @@ void ConnectedEmailTableViewHelper::onTapEllipsisButton(ui::View& sender, const 
 void ConnectedEmailTableViewHelper::addSiteCatalystTagging(ui::TableView& table, const ui::IndexPath& indexPath) {
     auto cell = table.cellForRowAt(indexPath);
     if (std::dynamic_pointer_cast<ConnectedEmailCell>(cell)) {
-        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "View Connected Email",
-                                                    {{"prop12", siteCatalystPageName}, {"prop13", "View Connected Email"}});
+        SiteCatalystTaggingHelper::callAdobeTracker(
+            Methods::trackSCActionContextData, "View Connected Email",
+            {{"prop12", siteCatalystPageName}, {"prop13", "View Connected Email"}});
     } else if (std::dynamic_pointer_cast<AddNewEmailCell>(cell)) {
         SiteCatalystTaggingHelper::callAdobeTracker(
             Methods::trackSCActionContextData, "Add Email",

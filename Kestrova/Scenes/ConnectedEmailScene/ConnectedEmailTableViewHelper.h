@@ -29,11 +29,18 @@ class ConnectedEmailTableViewHelper : public platform::Object,
                                       public ui::TableViewDelegate,
                                       public ConnectedEmailCellDelegate {
 public:
-    enum class ConnectedEmailTableViewSection { connectedEmails = 0, syncingEmails = 1, addNewEmail = 2, infoSection = 3, count = 4 };
+    enum class ConnectedEmailTableViewSection {
+        connectedEmails = 0,
+        syncingEmails = 1,
+        addNewEmail = 2,
+        infoSection = 3,
+        count = 4
+    };
 
     // Serves the table from now on (made by the screen once its view has loaded).
-    static std::shared_ptr<ConnectedEmailTableViewHelper> create(std::shared_ptr<ui::TableView> connectedEmailTableView,
-                                                                 std::weak_ptr<ConnectedEmailTableViewHelperDelegate> helperDelegate);
+    static std::shared_ptr<ConnectedEmailTableViewHelper> create(
+        std::shared_ptr<ui::TableView> connectedEmailTableView,
+        std::weak_ptr<ConnectedEmailTableViewHelperDelegate> helperDelegate);
 
     std::weak_ptr<ConnectedEmailTableViewHelperDelegate> helperDelegate;
     std::weak_ptr<ui::TableView> connectedEmailTableView;
@@ -45,7 +52,8 @@ public:
 
     int numberOfSections(ui::TableView&) override;
     int tableViewNumberOfRowsInSection(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
     void tableViewDidSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
     double tableViewHeightForFooterInSection(ui::TableView& table, int section) override;
     double tableViewHeightForHeaderInSection(ui::TableView& table, int section) override;

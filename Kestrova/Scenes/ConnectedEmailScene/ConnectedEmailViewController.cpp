@@ -49,7 +49,8 @@ void pageView(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<ConnectedEmailViewController> ConnectedEmailViewController::getInstance() {
-    return ui::Storyboard::named(CONNECTED_EMAIL_STORYBOARD_ID)->instantiate<ConnectedEmailViewController>(CONNECTED_EMAIL_VC_ID);
+    return ui::Storyboard::named(CONNECTED_EMAIL_STORYBOARD_ID)
+        ->instantiate<ConnectedEmailViewController>(CONNECTED_EMAIL_VC_ID);
 }
 
 std::shared_ptr<ConnectedEmailViewController> ConnectedEmailViewController::create() {
@@ -130,19 +131,23 @@ void ConnectedEmailViewController::showCustomActionSheetIfNeeded() {
     pageView(std::string(APP_HEADER) + "Activity/Overlay/SeeMoreOfYourFootprint");
     auto& appearance = ::Appearance::shared();
     auto gotIt = CustomActionSheetAction::create(
-        appearance.styleText(localizedString("QK_Got_It", "Got it"),
-                             appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneSubhead, 0, ui::Color::whiteColor())),
+        appearance.styleText(
+            localizedString("QK_Got_It", "Got it"),
+            appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneSubhead, 0, ui::Color::whiteColor())),
         CustomActionSheetActionStyle::proceed, palette::ui4());
     ui::TextAttributes body;
-    body.font = getDynamicTextFont(appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneBody, 0, palette::t1()), 15);
+    body.font =
+        getDynamicTextFont(appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneBody, 0, palette::t1()), 15);
     body.foregroundColor = palette::t1();
     ui::AttributedString description(localizedString("QK_ConnectedEmail_ActionSheet_Body"), body);
     ui::TextAttributes emphasis;
-    emphasis.font = getDynamicTextFont(appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneBodyEmphasis, 0, palette::t1()), 15);
+    emphasis.font = getDynamicTextFont(
+        appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneBodyEmphasis, 0, palette::t1()), 15);
     // A shorter translation simply goes without the emphasis.
     description.addAttributes(emphasis, {overlayEmphasisStart, overlayEmphasisLength});
-    auto heading = appearance.styleText(localizedString("QK_ConnectedEmail_ActionSheet_Heading"),
-                                        appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneHeadline, 0, palette::t1()));
+    auto heading = appearance.styleText(
+        localizedString("QK_ConnectedEmail_ActionSheet_Heading"),
+        appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneHeadline, 0, palette::t1()));
     showCustomActionSheet(*this, heading, description, Theme::basicBlue, {gotIt});
 }
 
@@ -161,12 +166,14 @@ void ConnectedEmailViewController::onTapEllipsisButton(ui::View&, const std::opt
     if (!email) return;
     std::vector<std::shared_ptr<ui::AlertAction>> actions = {
         ui::AlertAction::create(localizedString("QK_Cancel", "Cancel"), ui::AlertAction::Style::cancel),
-        ui::AlertAction::create(localizedString("QK_Remove_Email", "Remove this email"), ui::AlertAction::Style::destructive,
-                                platform::bindWeak(this, &ConnectedEmailViewController::onTapRemoveEmailButton, *email)),
+        ui::AlertAction::create(
+            localizedString("QK_Remove_Email", "Remove this email"), ui::AlertAction::Style::destructive,
+            platform::bindWeak(this, &ConnectedEmailViewController::onTapRemoveEmailButton, *email)),
     };
     if (isSelectedEmailScanFailed(*email)) {
-        actions.push_back(ui::AlertAction::create(localizedString("QK_Reconnect", "Reconnect"), ui::AlertAction::Style::defaultStyle,
-                                                  platform::bindWeak(this, &ConnectedEmailViewController::onTapReconnectButton, *email)));
+        actions.push_back(ui::AlertAction::create(
+            localizedString("QK_Reconnect", "Reconnect"), ui::AlertAction::Style::defaultStyle,
+            platform::bindWeak(this, &ConnectedEmailViewController::onTapReconnectButton, *email)));
     }
     present(createGenericActionSheetAlert(std::string(), *email, actions), true);
 }
@@ -174,26 +181,29 @@ void ConnectedEmailViewController::onTapEllipsisButton(ui::View&, const std::opt
 bool ConnectedEmailViewController::isSelectedEmailScanFailed(const std::string& selectedEmail) {
     auto mailboxes = AccountManager::sharedInstance().getConnectedEmailAddressArray();
     return std::count_if(mailboxes.begin(), mailboxes.end(), [&](const auto& mailbox) {
-               return mailbox && mailbox->status == EmailAccountStatus::reAuthenticate && mailbox->emailAddress == selectedEmail;
+               return mailbox && mailbox->status == EmailAccountStatus::reAuthenticate &&
+                      mailbox->emailAddress == selectedEmail;
            }) == 1;
 }
 
 void ConnectedEmailViewController::onTapRemoveEmailButton(const std::string& email) {
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Remove Email",
-                                                tags(siteCatalystOverlayPageName + "/ViewEmailDetails", "Remove Email"));
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, "Remove Email",
+        tags(siteCatalystOverlayPageName + "/ViewEmailDetails", "Remove Email"));
     auto removePage = siteCatalystOverlayPageName + "/RemoveEmail";
     std::vector<std::shared_ptr<ui::AlertAction>> actions = {
         ui::AlertAction::create(localizedString("QK_Cancel", "Cancel"), ui::AlertAction::Style::defaultStyle),
         ui::AlertAction::create(localizedString("QK_Remove_Button_Text", "Remove"), ui::AlertAction::Style::destructive,
                                 [weak = platform::weakSelf(this), email, removePage](ui::AlertAction&) {
-                                    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Remove",
-                                                                                tags(removePage, "Remove"));
+                                    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData,
+                                                                                "Remove", tags(removePage, "Remove"));
                                     if (auto self = weak.lock()) self->removeEmail(email);
                                 }),
     };
     pageView(removePage);
-    removeAlert = createGenericAlertWithActions(localizedString("QK_Remove_Alert_Title", "Remove email"),
-                                                localizedString("QK_Remove_Email_Alert_Body", "Remove email message"), actions);
+    removeAlert =
+        createGenericAlertWithActions(localizedString("QK_Remove_Alert_Title", "Remove email"),
+                                      localizedString("QK_Remove_Email_Alert_Body", "Remove email message"), actions);
     present(removeAlert, true);
 }
 
@@ -254,8 +264,9 @@ void ConnectedEmailViewController::displayConnectedEmails() {
         bool mustSignInAgain = std::any_of(listed.begin(), listed.end(), [](const auto& mailbox) {
             return mailbox->status == EmailAccountStatus::reAuthenticate;
         });
-        InAppNotification::show(mustSignInAgain ? InAppNotification::NotificationType::connectedEmailFailedWithInvalidCredentials
-                                                : InAppNotification::NotificationType::connectedEmailIsFailure);
+        InAppNotification::show(mustSignInAgain
+                                    ? InAppNotification::NotificationType::connectedEmailFailedWithInvalidCredentials
+                                    : InAppNotification::NotificationType::connectedEmailIsFailure);
         scanFailed_ = false;
     }
     connectedEmailTableView->reloadData();

@@ -67,7 +67,8 @@ DetachEmailAccountRequestModel ConnectedEmailWorker::getDeletedAccountModel(cons
 void ConnectedEmailWorker::remove(const std::string& connectedEmail) {
     auto self = platform::strongSelf(this);
     deleteEmailWorker().postDetachConnectedEmailWithCognito(
-        getDeletedAccountModel(connectedEmail), [self, connectedEmail](const DetachEmailAccountResponseModel& response) {
+        getDeletedAccountModel(connectedEmail),
+        [self, connectedEmail](const DetachEmailAccountResponseModel& response) {
             self->resultOfDetachConnectedEmail(response, connectedEmail);
         });
 }
@@ -89,7 +90,8 @@ void ConnectedEmailWorker::startAccountDiscovery(const std::string& removeConnec
             const auto& outcome = response.wsResponseModel;
             if (outcome && outcome->isSuccess.value_or(false)) {
                 // Every reply arrives on the main thread, so the store is updated there before anything else runs.
-                if (KestrovaManager::accountScanTimesDict()) KestrovaManager::accountScanTimesDict()->erase(removeConnectedEmail);
+                if (KestrovaManager::accountScanTimesDict())
+                    KestrovaManager::accountScanTimesDict()->erase(removeConnectedEmail);
                 if (response.accountModelsArray)
                     AccountManager::sharedInstance().setScannedAccountsDict(*response.accountModelsArray);
                 platform::DispatchQueue::main().async(
@@ -106,7 +108,8 @@ void ConnectedEmailWorker::startAccountDiscovery(const std::string& removeConnec
 
 void ConnectedEmailWorker::completedUpdatingUserAccounts(const std::string& removeConnectedEmail) {
     auto mailboxes = AccountManager::sharedInstance().getConnectedEmailAddressArray();
-    std::erase_if(mailboxes, [&](const auto& mailbox) { return mailbox && mailbox->emailAddress == removeConnectedEmail; });
+    std::erase_if(mailboxes,
+                  [&](const auto& mailbox) { return mailbox && mailbox->emailAddress == removeConnectedEmail; });
     AccountManager::sharedInstance().setConnectedEmailAddressArray(std::move(mailboxes));
     if (auto delegate = this->delegate.lock()) delegate->detachConnectedEmailSuccess();
 }

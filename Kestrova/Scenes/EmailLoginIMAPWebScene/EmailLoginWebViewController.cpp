@@ -21,7 +21,8 @@
 #include "Platform/UI/Navigation/Storyboard.h"
 
 std::shared_ptr<EmailLoginWebViewController> EmailLoginWebViewController::getInstance() {
-    return ui::Storyboard::named(EMAILLOGIN_STORYBOARD_ID)->instantiate<EmailLoginWebViewController>(EMAIL_LOGIN_IMAP_WEB_VC_ID);
+    return ui::Storyboard::named(EMAILLOGIN_STORYBOARD_ID)
+        ->instantiate<EmailLoginWebViewController>(EMAIL_LOGIN_IMAP_WEB_VC_ID);
 }
 
 std::shared_ptr<EmailLoginWebViewController> EmailLoginWebViewController::create() {
@@ -86,7 +87,8 @@ void EmailLoginWebViewController::loadWebView(EmailProvider emailProvider) {
         mockLoginOwed_ = emailProvider;
         return;
     }
-    auto address = platform::URL::fromString(emailProvider == EmailProvider::aol ? AOL_EMAIL_LOGIN_URL : YAHOO_EMAIL_LOGIN_URL);
+    auto address =
+        platform::URL::fromString(emailProvider == EmailProvider::aol ? AOL_EMAIL_LOGIN_URL : YAHOO_EMAIL_LOGIN_URL);
     if (address && webV) webV->loadRequest(platform::URLRequest(*address));
 }
 

@@ -11,6 +11,7 @@ void FootprintDetailRouter::navigateToAccountDetails(const std::shared_ptr<Accou
     if (!panel) return;
     auto details = instantiateRegisteredScreen(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID);
     if (!details) return;
-    if (auto* input = dynamic_cast<AccountDetailsRouteInput*>(details.get())) input->setSelectedAccountDetails(accountModel);
+    if (auto* input = dynamic_cast<AccountDetailsRouteInput*>(details.get()))
+        input->setSelectedAccountDetails(accountModel);
     panel->present(ui::NavigationController::create(details), true);
 }

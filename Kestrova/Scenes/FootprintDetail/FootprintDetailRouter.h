@@ -23,7 +23,9 @@ public:
     std::weak_ptr<FootprintDetailDataStore> dataStore;
 };
 
-class FootprintDetailRouter : public platform::Object, public FootprintDetailRoutingLogic, public FootprintDetailDataPassing {
+class FootprintDetailRouter : public platform::Object,
+                              public FootprintDetailRoutingLogic,
+                              public FootprintDetailDataPassing {
 public:
     std::weak_ptr<FootprintDetailViewController> viewController;
 

@@ -19,9 +19,9 @@
 
 namespace {
 
-
 // What a row shows of its account; a new list that differs in none of it needs no full reload.
-bool sameRows(const std::optional<std::vector<viz::VizUserAccount>>& old, const std::vector<viz::VizUserAccount>& next) {
+bool sameRows(const std::optional<std::vector<viz::VizUserAccount>>& old,
+              const std::vector<viz::VizUserAccount>& next) {
     if (!old || old->size() != next.size()) return false;
     for (std::size_t i = 0; i < next.size(); ++i) {
         const auto& a = (*old)[i];
@@ -29,7 +29,8 @@ bool sameRows(const std::optional<std::vector<viz::VizUserAccount>>& old, const 
         if (a.objectId() != b.objectId() || a.name() != b.name() || a.email() != b.email() ||
             a.favorite() != b.favorite() || a.hasBreach() != b.hasBreach() ||
             a.hasPersonalData() != b.hasPersonalData() || a.createdDate() != b.createdDate() ||
-            corvaneDomainCategory(a) != corvaneDomainCategory(b) || corvaneStatusCategory(a) != corvaneStatusCategory(b))
+            corvaneDomainCategory(a) != corvaneDomainCategory(b) ||
+            corvaneStatusCategory(a) != corvaneStatusCategory(b))
             return false;
     }
     return true;
@@ -170,7 +171,8 @@ void FootprintDetailViewController::setOffsetClosed(double offset) {
     platform::DispatchQueue::main().async([weak] {
         if (auto self = weak.lock()) {
             if (self->draggableTopConstraint_) self->draggableTopConstraint_->setConstant(self->offsetClosed_);
-            if (self->titleHeaderHeightConstraint_) self->titleHeaderHeightConstraint_->setConstant(self->offsetClosed_);
+            if (self->titleHeaderHeightConstraint_)
+                self->titleHeaderHeightConstraint_->setConstant(self->offsetClosed_);
         }
     });
 }
@@ -195,8 +197,7 @@ double FootprintDetailViewController::handleHeight() const {
 
 // Until the footprint screen has set the offsets the difference is negative; a list never gets a negative height.
 double FootprintDetailViewController::collectionHeightConstant(bool showingFilter) const {
-    const double height =
-        offsetFull_ - offsetClosed_ - (showingFilter ? filterHeaderListHeight : 0) - handleHeight();
+    const double height = offsetFull_ - offsetClosed_ - (showingFilter ? filterHeaderListHeight : 0) - handleHeight();
     return std::max(0.0, height);
 }
 
@@ -234,7 +235,8 @@ void FootprintDetailViewController::updateAppearanceFrame(FootprintDetailAppeara
     };
     const auto current = currentAppearance();
     double height = closed;
-    if (previous == FootprintDetailAppearance::header && current == FootprintDetailAppearance::header) filterHeader->showSort(false, false);
+    if (previous == FootprintDetailAppearance::header && current == FootprintDetailAppearance::header)
+        filterHeader->showSort(false, false);
     switch (current) {
     case FootprintDetailAppearance::header:
         titleHeader->lineView->setAlpha(1);
@@ -297,12 +299,16 @@ void FootprintDetailViewController::updateAppearanceFrame(FootprintDetailAppeara
             switch (self->currentAppearance()) {
             case FootprintDetailAppearance::header:
                 self->collectionView->setHidden(true);
-                if (self->filterHeaderHeightConstraint_) self->filterHeaderHeightConstraint_->setConstant(filterHeaderVizHeight);
-                if (self->filterHeaderTopConstraint_) self->filterHeaderTopConstraint_->setConstant(-filterHeaderVizHeight);
+                if (self->filterHeaderHeightConstraint_)
+                    self->filterHeaderHeightConstraint_->setConstant(filterHeaderVizHeight);
+                if (self->filterHeaderTopConstraint_)
+                    self->filterHeaderTopConstraint_->setConstant(-filterHeaderVizHeight);
                 break;
             case FootprintDetailAppearance::headerList:
-                if (self->filterHeaderHeightConstraint_) self->filterHeaderHeightConstraint_->setConstant(filterHeaderListHeight);
-                if (self->filterHeaderTopConstraint_) self->filterHeaderTopConstraint_->setConstant(-filterHeaderListHeight);
+                if (self->filterHeaderHeightConstraint_)
+                    self->filterHeaderHeightConstraint_->setConstant(filterHeaderListHeight);
+                if (self->filterHeaderTopConstraint_)
+                    self->filterHeaderTopConstraint_->setConstant(-filterHeaderListHeight);
                 break;
             case FootprintDetailAppearance::headerFilter: self->collectionView->setHidden(true); break;
             case FootprintDetailAppearance::headerFilterList: break;
@@ -326,7 +332,8 @@ void FootprintDetailViewController::dragInfoView(ui::PanGestureRecognizer& recog
             if (filterHeaderHeightConstraint_) filterHeaderHeightConstraint_->setConstant(filterHeaderListHeight);
             collectionViewHeightConstraint->setConstant(collectionHeightConstant(true));
             if (filterHeaderTopConstraint_)
-                filterHeaderTopConstraint_->setConstant(-collectionViewHeightConstraint->constant() - filterHeaderListHeight);
+                filterHeaderTopConstraint_->setConstant(-collectionViewHeightConstraint->constant() -
+                                                        filterHeaderListHeight);
         }
         break;
     }
@@ -353,7 +360,8 @@ void FootprintDetailViewController::dragInfoView(ui::PanGestureRecognizer& recog
     case ui::GestureRecognizer::State::ended: {
         ui::AnimationOptions easeOut;
         easeOut.curve = ui::AnimationOptions::Curve::easeOut;
-        setAppearance(velocity.y >= 0 ? FootprintDetailAppearance::headerFilterList : FootprintDetailAppearance::header, 0.1, easeOut, true, false);
+        setAppearance(velocity.y >= 0 ? FootprintDetailAppearance::headerFilterList : FootprintDetailAppearance::header,
+                      0.1, easeOut, true, false);
         break;
     }
     default: break;
@@ -396,7 +404,7 @@ int FootprintDetailViewController::dataIndex(const ListContent& content, const u
 }
 
 std::optional<ui::IndexPath> FootprintDetailViewController::listIndex(const ListContent& content,
-                                                                     const viz::IndexPath& dataIndex) {
+                                                                      const viz::IndexPath& dataIndex) {
     if (!content.flatData || content.flatData->empty()) return std::nullopt;
     const std::int64_t row = dataIndex.row;
     int passed = 0;
@@ -467,7 +475,9 @@ void FootprintDetailViewController::updateView(bool filterChanged, const std::ve
         if (auto path = listIndex(*next, *next->state.selectedAccount())) scrollTo(*path, false);
 }
 
-void FootprintDetailViewController::updateTitle(std::optional<std::string> title) { titleHeader->setTitle(std::move(title)); }
+void FootprintDetailViewController::updateTitle(std::optional<std::string> title) {
+    titleHeader->setTitle(std::move(title));
+}
 
 std::string FootprintDetailViewController::titleForState() const {
     const auto current = content();
@@ -500,7 +510,8 @@ int FootprintDetailViewController::collectionViewNumberOfItemsInSection(ui::Coll
 std::shared_ptr<ui::CollectionViewCell> FootprintDetailViewController::collectionViewCellForItemAt(
     ui::CollectionView&, const ui::IndexPath& indexPath) {
     const auto current = content();
-    if (current->state.isNone() || !current->flatData || current->flatData->empty()) return emptyCell(*current, indexPath);
+    if (current->state.isNone() || !current->flatData || current->flatData->empty())
+        return emptyCell(*current, indexPath);
     const auto& selectedPath = current->state.selectedAccount();
     const bool selected = selectedPath && listIndex(*current, *selectedPath) == indexPath;
     const int index = dataIndex(*current, indexPath);
@@ -537,8 +548,10 @@ std::shared_ptr<ui::CollectionViewCell> FootprintDetailViewController::emptyCell
     return textCell;
 }
 
-std::shared_ptr<ui::CollectionReusableView> FootprintDetailViewController::collectionViewViewForSupplementaryElementOfKind(
-    ui::CollectionView&, const std::string& kind, const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::CollectionReusableView>
+FootprintDetailViewController::collectionViewViewForSupplementaryElementOfKind(ui::CollectionView&,
+                                                                               const std::string& kind,
+                                                                               const ui::IndexPath& indexPath) {
     auto view = collectionView->dequeueReusableSupplementaryView(kind, GroupTextView::identifier, indexPath);
     auto header = std::dynamic_pointer_cast<GroupTextView>(view);
     if (!header) return view;
@@ -562,7 +575,9 @@ ui::Size FootprintDetailViewController::collectionViewSizeForItemAt(ui::Collecti
 
 ui::EdgeInsets FootprintDetailViewController::collectionViewInsetForSectionAt(ui::CollectionView&, int) { return {}; }
 
-double FootprintDetailViewController::collectionViewMinimumLineSpacingForSectionAt(ui::CollectionView&, int) { return 0; }
+double FootprintDetailViewController::collectionViewMinimumLineSpacingForSectionAt(ui::CollectionView&, int) {
+    return 0;
+}
 
 double FootprintDetailViewController::collectionViewMinimumInteritemSpacingForSectionAt(ui::CollectionView&, int) {
     return 0;

@@ -90,8 +90,9 @@ public:
 
     // The one way to change the open state; the delegate hears of a change once its animation has started.
     // forceClose lays an unchanged state out again; needsDataReload reloads the list once the movement ends.
-    void setAppearance(FootprintDetailAppearance appearance, double duration = 0.2, ui::AnimationOptions animationOption = {},
-                       bool forceClose = false, bool needsDataReload = false);
+    void setAppearance(FootprintDetailAppearance appearance, double duration = 0.2,
+                       ui::AnimationOptions animationOption = {}, bool forceClose = false,
+                       bool needsDataReload = false);
     FootprintDetailAppearance getCurrentAppearance() override { return currentAppearance(); }
 
     // Takes the sphere's state (paths are positions in `data`) and its accounts in list order. Any thread.
@@ -148,8 +149,8 @@ private:
     void updateView(bool filterChanged, const std::vector<ui::IndexPath>& candidates,
                     const std::shared_ptr<const ListContent>& content);
     void updateTitle(std::optional<std::string> title);
-    void updateAppearanceFrame(FootprintDetailAppearance previous, double duration, ui::AnimationOptions animationOption,
-                               bool needsDataReload);
+    void updateAppearanceFrame(FootprintDetailAppearance previous, double duration,
+                               ui::AnimationOptions animationOption, bool needsDataReload);
     void prepareUI();
     void prepareHeaders();
     void applyOffsets();

@@ -25,7 +25,8 @@ public:
     virtual std::vector<viz::VizUserAccount> performAccountConversion(
         const std::vector<FootprintAccountSnapshot>& accounts) = 0;
     virtual void setupEmailProvider(const std::string& provider) = 0;
-    virtual void handleReconnect(const std::shared_ptr<ui::ViewController>& viewController, const std::string& mailbox) = 0;
+    virtual void handleReconnect(const std::shared_ptr<ui::ViewController>& viewController,
+                                 const std::string& mailbox) = 0;
     virtual void changeFavoriteStatus(const std::shared_ptr<AccountModel>& accountDetails, bool isFavorite) = 0;
 };
 
@@ -48,7 +49,8 @@ public:
         const std::vector<FootprintAccountSnapshot>& accounts) override;
     // A text that names no provider keeps the handler chosen before; a provider without a handler clears it.
     void setupEmailProvider(const std::string& provider) override;
-    void handleReconnect(const std::shared_ptr<ui::ViewController>& viewController, const std::string& mailbox) override;
+    void handleReconnect(const std::shared_ptr<ui::ViewController>& viewController,
+                         const std::string& mailbox) override;
     void changeFavoriteStatus(const std::shared_ptr<AccountModel>& accountDetails, bool isFavorite) override;
 
 private:

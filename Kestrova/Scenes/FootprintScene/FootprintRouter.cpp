@@ -10,7 +10,8 @@ void FootprintRouter::navigateToAccountDetails(const std::shared_ptr<AccountMode
     auto scene = viewController.lock();
     if (!scene || !scene->navigationController()) return;
     auto details = instantiateRegisteredScreen(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID);
-    if (auto input = std::dynamic_pointer_cast<AccountDetailsRouteInput>(details)) input->setSelectedAccountDetails(accountModel);
+    if (auto input = std::dynamic_pointer_cast<AccountDetailsRouteInput>(details))
+        input->setSelectedAccountDetails(accountModel);
     screen::push(viewController, details);
 }
 

@@ -79,8 +79,8 @@ FootprintStateApplication computeStateApplication(const VizState& state, bool fo
         application.listState = foundRow ? VizState::selectGroupAndAccount(filter, rows, {0, *foundRow})
                                          : VizState::selectGroup(filter, rows);
     } else if (state.hasSelectedAccount()) {
-        application.listState = foundRow ? VizState::selectGroupAndAccount(filter, rows, {0, *foundRow})
-                                         : VizState::none();
+        application.listState =
+            foundRow ? VizState::selectGroupAndAccount(filter, rows, {0, *foundRow}) : VizState::none();
     } else if (!sorted.empty() && !previous.isNone()) {
         application.listState = VizState::selectGroupAndAccount(filter, rows, {0, 0});
         application.sphereState = VizState::selectGroupAndAccount(filter, state.paths(), sorted.front()->path());

@@ -35,7 +35,9 @@ double navigationBarHeight() { return iPhoneX() ? 88 : 64; }
 std::int64_t secondsSince1970() { return static_cast<std::int64_t>(platform::Date::now().timeIntervalSince1970()); }
 
 // Every word with its first letter in upper case and the rest in lower case.
-std::string capitalizedWords(const std::string& text) { return platform::text::capitalized(platform::text::lowercased(text)); }
+std::string capitalizedWords(const std::string& text) {
+    return platform::text::capitalized(platform::text::lowercased(text));
+}
 
 // The first label of an address's mail domain: the last "@" piece, up to its first ".".
 std::string mailDomainLabel(const std::string& email) {
@@ -114,10 +116,10 @@ void FootprintViewController::loadView() {
     vizContainer->setTranslatesAutoresizingMaskIntoConstraints(false);
     root->addSubview(vizContainer);
     vizContainerTopConstraint = vizContainer->topAnchor().constraintEqualTo(root->topAnchor(), 0);
-    for (const auto& constraint : {vizContainerTopConstraint,
-                                   vizContainer->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
-                                   vizContainer->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-                                   vizContainer->bottomAnchor().constraintEqualTo(root->bottomAnchor())}) {
+    for (const auto& constraint :
+         {vizContainerTopConstraint, vizContainer->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
+          vizContainer->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
+          vizContainer->bottomAnchor().constraintEqualTo(root->bottomAnchor())}) {
         constraint->setActive(true);
     }
 }
@@ -153,8 +155,9 @@ void FootprintViewController::startObservingDataChanges() {
         self->accounts = AccountManager::sharedInstance().scannedAccounts();
         self->reloadData();
     }));
-    observations_->tokens.push_back(center.addObserver(
-        ui::ApplicationWillResignActiveNotification, platform::bindWeak(this, &FootprintViewController::applicationWillResign)));
+    observations_->tokens.push_back(
+        center.addObserver(ui::ApplicationWillResignActiveNotification,
+                           platform::bindWeak(this, &FootprintViewController::applicationWillResign)));
     observations_->tokens.push_back(
         center.addObserver(ui::ApplicationWillEnterForegroundNotification,
                            platform::bindWeak(this, &FootprintViewController::applicationWillEnterForeground)));
@@ -284,8 +287,9 @@ void FootprintViewController::prepareDetailView() {
 }
 
 void FootprintViewController::prepareMenu() {
-    auto settings = ui::BarButtonItem::createWithImage(settingsImage(AccountManager::sharedInstance().hasFaultyConnectedAccounts()),
-                                                       platform::bindWeak(this, &FootprintViewController::settingsButtonTapped));
+    auto settings =
+        ui::BarButtonItem::createWithImage(settingsImage(AccountManager::sharedInstance().hasFaultyConnectedAccounts()),
+                                           platform::bindWeak(this, &FootprintViewController::settingsButtonTapped));
     settings->setTintColor(ui::Color::whiteColor());
     settings->accessibilityIdentifier = "FootprintSettingsButton";
     navigationItem().setLeftBarButtonItem(settings);

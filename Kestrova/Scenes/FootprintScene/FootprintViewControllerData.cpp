@@ -160,7 +160,8 @@ void FootprintViewController::updateVizStyle(VizStyleOptions vizStyle) {
     const auto& globe = *sphereViewController->globeVC;
     renderingStyle_->setLowZoomMinZoomLevel(globe.minZoomLevel, globe.maxZoomLevel());
     renderingStyle_->setDataModel(dataModel);
-    updateStateForVizAndList(VizState::stateFor(stateModel->currentState().filterSelection(), dataModel->paths()), false);
+    updateStateForVizAndList(VizState::stateFor(stateModel->currentState().filterSelection(), dataModel->paths()),
+                             false);
     reloadData();
 }
 

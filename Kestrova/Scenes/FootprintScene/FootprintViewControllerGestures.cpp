@@ -21,8 +21,8 @@ void FootprintViewController::didTapVizContainer() {
     if (emptySpaceTimer) return;
     const auto& state = stateModel->currentState();
     if (!state.hasSelectedAccount() && !state.isGroup()) return;
-    emptySpaceTimer = platform::Timer::scheduledTimer(emptySpaceDelay, false,
-                                                      platform::bindWeak(this, &FootprintViewController::didTapEmptySpace));
+    emptySpaceTimer = platform::Timer::scheduledTimer(
+        emptySpaceDelay, false, platform::bindWeak(this, &FootprintViewController::didTapEmptySpace));
 }
 
 void FootprintViewController::didTapEmptySpace() {
@@ -84,7 +84,8 @@ void FootprintViewController::didDoubleFingerDoubleTap(const std::optional<viz::
     cancelEmptySpaceTimer();
     const auto& globe = *sphereViewController->globeVC;
     const float zoom = globe.zoomLevel;
-    if (zoom > globe.minZoomLevel) sphereViewController->zoom(std::max(zoom - 0.5f, globe.minZoomLevel), animationDurationShort);
+    if (zoom > globe.minZoomLevel)
+        sphereViewController->zoom(std::max(zoom - 0.5f, globe.minZoomLevel), animationDurationShort);
 }
 
 void FootprintViewController::globeDidChangeZoomLevel(viz::SKGlobeViewController&, float) {
@@ -127,15 +128,13 @@ void FootprintViewController::toggleListView() {
     if (!detailViewController) return;
     switch (detailViewController->currentAppearance()) {
     case FootprintDetailAppearance::header:
-    case FootprintDetailAppearance::headerFilter:
-        return;
+    case FootprintDetailAppearance::headerFilter: return;
     case FootprintDetailAppearance::headerFilterList:
-        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "View Account List",
-                                                    {{"prop12", siteCatalystPageName}, {"prop13", "View Account List"}});
+        SiteCatalystTaggingHelper::callAdobeTracker(
+            Methods::trackSCActionContextData, "View Account List",
+            {{"prop12", siteCatalystPageName}, {"prop13", "View Account List"}});
         [[fallthrough]];
-    case FootprintDetailAppearance::headerList:
-        view()->bringSubviewToFront(*detailViewController->view());
-        return;
+    case FootprintDetailAppearance::headerList: view()->bringSubviewToFront(*detailViewController->view()); return;
     }
 }
 

@@ -106,10 +106,12 @@ void FootprintViewController::reconnectButtonTapped() {
         if (!provider) return;
         if (isValidEmailDomain(*provider) && interactor) {
             interactor->setupEmailProvider(*provider);
-            interactor->handleReconnect(std::static_pointer_cast<ui::ViewController>(shared_from_this()), *mailbox->emailAddress);
+            interactor->handleReconnect(std::static_pointer_cast<ui::ViewController>(shared_from_this()),
+                                        *mailbox->emailAddress);
         }
         if (*provider == "yahoo" && router) {
-            router->navigateToSignupSyncInboxScene(std::static_pointer_cast<ui::ViewController>(shared_from_this()), EmailProvider::yahoo, mailbox, true);
+            router->navigateToSignupSyncInboxScene(std::static_pointer_cast<ui::ViewController>(shared_from_this()),
+                                                   EmailProvider::yahoo, mailbox, true);
         }
     } else if (mailboxes.size() > 1 && router) {
         router->navigateToConnectedEmailScene();

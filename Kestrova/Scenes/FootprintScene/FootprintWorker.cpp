@@ -11,8 +11,7 @@
 #include "Platform/Dispatch/DispatchQueue.h"
 
 namespace {
-viz::PersonalData personalDataItem(CorvanePersonalDataCategory category, std::vector<std::string> fields,
-                                   bool shared) {
+viz::PersonalData personalDataItem(CorvanePersonalDataCategory category, std::vector<std::string> fields, bool shared) {
     return viz::PersonalData(viz::LensType::personalData(makeDataCategory(category)), std::move(fields), shared);
 }
 
@@ -44,7 +43,8 @@ std::vector<viz::PersonalData> domainItems(const DomainValue& value, bool& madeC
 }
 }  // namespace
 
-std::vector<viz::VizUserAccount> FootprintWorker::convertAccounts(const std::vector<FootprintAccountSnapshot>& accounts) {
+std::vector<viz::VizUserAccount> FootprintWorker::convertAccounts(
+    const std::vector<FootprintAccountSnapshot>& accounts) {
     std::vector<viz::VizUserAccount> converted;
     converted.reserve(accounts.size());
     std::unordered_set<std::string> seen;
@@ -68,7 +68,8 @@ std::optional<viz::VizUserAccount> FootprintWorker::convertAccount(const Footpri
         CorvaneEmailCategory::email(0, email).makeDataCategory(), account.isFavorite.value_or(false));
     record.setLogoUrl(account.favoriteIconURLString);
     if (account.accountCreatedTime) {
-        record.setCreatedDate(platform::Date::fromTimeIntervalSince1970(static_cast<double>(*account.accountCreatedTime)));
+        record.setCreatedDate(
+            platform::Date::fromTimeIntervalSince1970(static_cast<double>(*account.accountCreatedTime)));
     }
     const auto& domains = account.domainItems();
     if (!domains) return record;

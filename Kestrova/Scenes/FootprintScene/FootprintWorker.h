@@ -32,8 +32,8 @@ public:
 private:
     // Outlives the scene: a change's outcome applies after the scene is gone too.
     static void resultsOfFavoriteAccount(const FavoriteAccountChangeResponseModel& response,
-                                  const std::shared_ptr<AccountModel>& accountDetails, bool isFavorite,
-                                  std::optional<bool> isFavoritePreviousStatus);
+                                         const std::shared_ptr<AccountModel>& accountDetails, bool isFavorite,
+                                         std::optional<bool> isFavoritePreviousStatus);
 
     std::shared_ptr<FavoriteAccountWorker> favoriteAccountWorker_;
 };

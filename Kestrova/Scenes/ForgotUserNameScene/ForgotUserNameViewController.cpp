@@ -38,11 +38,12 @@ void ForgotUserNameViewController::setup() {
 
 void ForgotUserNameViewController::loadView() {
     auto root = recovery::makeRootView(*this);
-    auto title = recovery::heading(localizedString("QK_Found_Username_Title", "We found your username"),
-                                   "ForgotUserNameTitle");
+    auto title =
+        recovery::heading(localizedString("QK_Found_Username_Title", "We found your username"), "ForgotUserNameTitle");
     userNameLabel = recovery::bodyText(localizedString("QK_Found_Username_Placeholder", "Your username is ready."),
                                        "ForgotUserNameLabel");
-    auto copy = recovery::choiceButton(localizedString("QK_Copy_Username", "Copy username"), "ForgotUserNameCopyButton");
+    auto copy =
+        recovery::choiceButton(localizedString("QK_Copy_Username", "Copy username"), "ForgotUserNameCopyButton");
     copy->addAction(ui::ControlEvent::touchUpInside,
                     platform::bindWeak(this, &ForgotUserNameViewController::copyToClipboardButtonPressed));
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{title, userNameLabel, copy})
@@ -74,20 +75,22 @@ void ForgotUserNameViewController::viewDidLoad() {
     if (auto stack = navigationController()) makeNavigationBarClear(*stack);
     navigationItem().setHidesBackButton(true);
     if (userName.empty()) return;
-    setStyleAndText(*userNameLabel, ::Appearance::Style::corvaneBody,
-                    localizedString("QK_UserName_Text", "", userName), 0, ui::Color::whiteColor());
+    setStyleAndText(*userNameLabel, ::Appearance::Style::corvaneBody, localizedString("QK_UserName_Text", "", userName),
+                    0, ui::Color::whiteColor());
 }
 
 void ForgotUserNameViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName + "/FoundUsername",
-                                                SiteCatalystTaggingHelper::ContextData{{"eVar41", "Kestrova|ForgotUsername"}, {"event62", "event62"}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCPageViewContextData, siteCatalystPageName + "/FoundUsername",
+        SiteCatalystTaggingHelper::ContextData{{"eVar41", "Kestrova|ForgotUsername"}, {"event62", "event62"}});
 }
 
 void ForgotUserNameViewController::copyToClipboardButtonPressed() {
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Copy username to clipboard",
-                                                SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName + "/ForgotUsername"},
-                                                 {"prop13", "CopyUsernameToClipboard"}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, "Copy username to clipboard",
+        SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName + "/ForgotUsername"},
+                                               {"prop13", "CopyUsernameToClipboard"}});
     if (userName.empty()) {
         ui::Pasteboard::clear();
     } else {

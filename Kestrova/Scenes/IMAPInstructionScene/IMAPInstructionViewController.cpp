@@ -22,7 +22,8 @@ namespace {
 using mailboxheader::sideInset;
 
 std::string replacingAll(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -35,7 +36,8 @@ std::shared_ptr<ui::Label> whiteInstructionLabel(double size, ui::Font::Weight w
 }  // namespace
 
 std::shared_ptr<IMAPInstructionViewController> IMAPInstructionViewController::getInstance() {
-    return ui::Storyboard::named(IMAP_LOGIN_STORYBOARD_ID)->instantiate<IMAPInstructionViewController>(IMAP_INSTRUCTION_VC_ID);
+    return ui::Storyboard::named(IMAP_LOGIN_STORYBOARD_ID)
+        ->instantiate<IMAPInstructionViewController>(IMAP_INSTRUCTION_VC_ID);
 }
 
 std::shared_ptr<IMAPInstructionViewController> IMAPInstructionViewController::create() {
@@ -57,13 +59,13 @@ void IMAPInstructionViewController::loadView() {
     instructionLabel->setText(localizedString("QK_IMAP_Instruction_Text"));
     stepOne = whiteInstructionLabel(17, ui::Font::Weight::semibold, "IMAPInstructionStepOne");
     stepOne->setText(localizedString("QK_IMAP_Instruction_Step_One"));
-    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{instructionLabel, stepOne})
-        root->addSubview(view);
+    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{instructionLabel, stepOne}) root->addSubview(view);
 }
 
 void IMAPInstructionViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    backButton->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &IMAPInstructionViewController::backButtonTapped));
+    backButton->addAction(ui::ControlEvent::touchUpInside,
+                          platform::bindWeak(this, &IMAPInstructionViewController::backButtonTapped));
     ui::setBackButtonInView(*this, backButton);  // the bar is hidden: the keyboard's way back presses this
     updateUIWithImapProvider();
 }
@@ -113,7 +115,8 @@ void IMAPInstructionViewController::updateUIWithImapProvider() {
 }
 
 CustomInputAccessoryView::InputAccessoryAttributes IMAPInstructionViewController::createInputAccessoryAttributes() {
-    CustomInputAccessoryView::InputAccessoryAttributes attributes(std::nullopt, toAttributedString(localizedString("QK_Next")));
+    CustomInputAccessoryView::InputAccessoryAttributes attributes(std::nullopt,
+                                                                  toAttributedString(localizedString("QK_Next")));
     attributes.theme = CustomInputAccessoryView::Theme::light;
     return attributes;
 }

@@ -62,8 +62,8 @@ void IMAPLoginViewController::loadView() {
     showHidePasswordButton->setAccessibilityIdentifier("IMAPLoginShowHidePasswordButton");
     passwordSeparatorLine = ui::View::create();
     passwordSeparatorLine->setAccessibilityIdentifier("IMAPLoginPasswordSeparator");
-    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{imapEmailLabel, passwordHeaderLabel, passwordTextField,
-                                                                    showHidePasswordButton, passwordSeparatorLine})
+    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{
+             imapEmailLabel, passwordHeaderLabel, passwordTextField, showHidePasswordButton, passwordSeparatorLine})
         root->addSubview(view);
 }
 
@@ -73,15 +73,21 @@ void IMAPLoginViewController::viewDidLoad() {
     updateUIWithImapProvider();
     initialPasswordField();
     hideKeyboard(*this);
-    backButton->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &IMAPLoginViewController::backButtonTapped));
+    backButton->addAction(ui::ControlEvent::touchUpInside,
+                          platform::bindWeak(this, &IMAPLoginViewController::backButtonTapped));
     ui::setBackButtonInView(*this, backButton);  // the bar is hidden: the keyboard's way back presses this
     passwordTextField->addAction(ui::ControlEvent::editingChanged, [weak = platform::weakSelf(this)](ui::Control&) {
-        if (auto self = weak.lock()) self->focusedPasswordField(static_cast<int>(platform::text::characterCount(self->passwordTextField->text())));
+        if (auto self = weak.lock())
+            self->focusedPasswordField(
+                static_cast<int>(platform::text::characterCount(self->passwordTextField->text())));
     });
-    showHidePasswordButton->addAction(ui::ControlEvent::touchDown,
-                                      platform::bindWeak(this, &IMAPLoginViewController::holdDownShowHidePasswordButton));
-    for (auto event : {ui::ControlEvent::touchUpInside, ui::ControlEvent::touchUpOutside, ui::ControlEvent::touchCancel})
-        showHidePasswordButton->addAction(event, platform::bindWeak(this, &IMAPLoginViewController::releaseShowHidePasswordButton));
+    showHidePasswordButton->addAction(
+        ui::ControlEvent::touchDown,
+        platform::bindWeak(this, &IMAPLoginViewController::holdDownShowHidePasswordButton));
+    for (auto event :
+         {ui::ControlEvent::touchUpInside, ui::ControlEvent::touchUpOutside, ui::ControlEvent::touchCancel})
+        showHidePasswordButton->addAction(
+            event, platform::bindWeak(this, &IMAPLoginViewController::releaseShowHidePasswordButton));
 }
 
 void IMAPLoginViewController::viewWillAppear(bool animated) {
@@ -113,7 +119,7 @@ void IMAPLoginViewController::updateUIWithImapProvider() {
     case EmailProvider::aol: {
         bool yahoo = *model->emailProvider == EmailProvider::yahoo;
         imapNameLabel->setText(yahoo || !GlobalVariables::isSignUpFlow() ? platform::text::uppercased(raw)
-                                                                      : capitalizingFirstLetter(raw));
+                                                                         : capitalizingFirstLetter(raw));
         imapIconImageView->setImage(mailboxIcon(yahoo ? "imap_yahoo" : "imap_aol"));
         imapEmailLabel->setText(model->emailId.value_or(""));
         return;
@@ -231,7 +237,8 @@ void IMAPLoginViewController::shiftDown() {
 }
 
 CustomInputAccessoryView::InputAccessoryAttributes IMAPLoginViewController::createInputAccessoryAttributes() {
-    CustomInputAccessoryView::InputAccessoryAttributes attributes(std::nullopt, toAttributedString(localizedString("QK_Next")));
+    CustomInputAccessoryView::InputAccessoryAttributes attributes(std::nullopt,
+                                                                  toAttributedString(localizedString("QK_Next")));
     attributes.theme = CustomInputAccessoryView::Theme::dark;
     attributes.enableBottomButton = false;
     return attributes;

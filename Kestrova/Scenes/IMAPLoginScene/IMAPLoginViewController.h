@@ -54,7 +54,8 @@ public:
 
     bool textFieldShouldBeginEditing(ui::TextField& field) override;
     void textFieldDidBeginEditing(ui::TextField& field) override;
-    bool textFieldShouldChangeCharactersIn(ui::TextField& field, ui::TextRange range, const std::string& replacement) override;
+    bool textFieldShouldChangeCharactersIn(ui::TextField& field, ui::TextRange range,
+                                           const std::string& replacement) override;
     void textFieldDidEndEditing(ui::TextField& field) override;
     bool textFieldShouldReturn(ui::TextField& field) override;
 

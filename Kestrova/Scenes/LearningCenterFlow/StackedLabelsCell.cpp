@@ -38,7 +38,8 @@ void StackedLabelsCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     const double width = labelsWidth(bounds().width());
     if (card)
-        card->setFrame({cardInsets.left, cardInsets.top, std::max(0.0, bounds().width() - cardInsets.left - cardInsets.right),
+        card->setFrame({cardInsets.left, cardInsets.top,
+                        std::max(0.0, bounds().width() - cardInsets.left - cardInsets.right),
                         std::max(0.0, bounds().height() - cardInsets.top - cardInsets.bottom)});
     double labelsHeight = 0;
     std::vector<double> heights;

@@ -76,8 +76,7 @@ void LegalViewController::viewWillAppear(bool animated) {
 void LegalViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     onDisplay_ = true;
-    if (auto message = std::exchange(pendingFailure_, std::nullopt))
-        present(createErrorAlert(*message), true);
+    if (auto message = std::exchange(pendingFailure_, std::nullopt)) present(createErrorAlert(*message), true);
 }
 
 void LegalViewController::viewDidLayoutSubviews() {

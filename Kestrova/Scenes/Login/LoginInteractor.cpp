@@ -51,7 +51,8 @@ std::shared_ptr<LoginWorker> LoginInteractor::worker() {
 }
 
 std::shared_ptr<AccountDiscoveryCompletedWorker> LoginInteractor::accountDiscoveryCompletedWorker() {
-    if (!accountDiscoveryCompletedWorker_) accountDiscoveryCompletedWorker_ = std::make_shared<AccountDiscoveryCompletedWorker>();
+    if (!accountDiscoveryCompletedWorker_)
+        accountDiscoveryCompletedWorker_ = std::make_shared<AccountDiscoveryCompletedWorker>();
     return accountDiscoveryCompletedWorker_;
 }
 
@@ -85,24 +86,24 @@ RememberMeStatus LoginInteractor::updateRememberMeButtonStatus() {
 
 void LoginInteractor::validateAuth0Login(const std::string& username, const std::string& password) {
     auto weak = platform::weakSelf(this);
-    worker()->validateAuth0Login(username, password, LoginRequest::Scope::email,
-                                 [weak](std::optional<platform::Error> error) {
-        auto self = weak.lock();
-        if (!self) return;
-        if (!error) {
-            self->getUserInfoAndLogin();
-            return;
-        }
-        if (error->code == rawValue(MessagingError::tooManyAttempts)) {
-            // The stamp marks the start of the lock-out window; a refusal inside the window does not extend it.
-            if (!LoginManager::isAccountLocked()) LoginManager::lockAccount();
-            if (self->presenter) self->presenter->presentLockedOutScreen();
-            return;
-        }
-        trackAction(localizedString("QK_Forgot_Password_Account_Not_Found_Title"),
-                    {{"prop29", "KESTROVA:T:Login-LoginAuthenticationCallFailed-" + error->localizedDescription}});
-        if (self->presenter) self->presenter->presentError(*error);
-    });
+    worker()->validateAuth0Login(
+        username, password, LoginRequest::Scope::email, [weak](std::optional<platform::Error> error) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (!error) {
+                self->getUserInfoAndLogin();
+                return;
+            }
+            if (error->code == rawValue(MessagingError::tooManyAttempts)) {
+                // The stamp marks the start of the lock-out window; a refusal inside the window does not extend it.
+                if (!LoginManager::isAccountLocked()) LoginManager::lockAccount();
+                if (self->presenter) self->presenter->presentLockedOutScreen();
+                return;
+            }
+            trackAction(localizedString("QK_Forgot_Password_Account_Not_Found_Title"),
+                        {{"prop29", "KESTROVA:T:Login-LoginAuthenticationCallFailed-" + error->localizedDescription}});
+            if (self->presenter) self->presenter->presentError(*error);
+        });
 }
 
 void LoginInteractor::validateAuth0LoginWithRefreshToken(const std::string& refreshToken) {
@@ -204,7 +205,8 @@ void LoginInteractor::accountDiscoveryComplete(const AccountDiscoveryResponseMod
     if (accountDiscoveryResponseModel.wsResponseModel) error = accountDiscoveryResponseModel.wsResponseModel->error;
     if (error) {
         platform::consoleLine("Account Discovery Email Accounts Call Failed");
-        if (presenter) presenter->presentSystemError(localizedString("QK_SystemErrorMessage", "Account Discovery Failed"));
+        if (presenter)
+            presenter->presentSystemError(localizedString("QK_SystemErrorMessage", "Account Discovery Failed"));
         trackAction(localizedString("QK_Login_UserAccounts_Failed"),
                     {{"prop29", "KESTROVA:T:Login-GetUserDetailsCallFailed-" + error->localizedDescription}});
         return;
@@ -295,8 +297,7 @@ void LoginInteractor::handleLocalAuthResponse(LocalAuthManager::LocalAuthRespons
         if (presenter) presenter->presentBiometricLoginStarted();
         renewRefreshToken();
         break;
-    case Response::authFailure:
-        break;
+    case Response::authFailure: break;
     case Response::authError:
         // Also a cancelled prompt and its password fallback: the person logs in by typing.
         if (presenter) presenter->presentTypedLogin();

@@ -16,24 +16,19 @@ void LoginPresenter::presentError(const platform::Error& error) {
     case MessagingError::invalidUserNameOrPassword:
         SiteCatalystTaggingHelper::callAdobeTracker(
             SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
-            "Error Code Displayed for incorrect password", {{"prop29", "KESTROVA:U:Login-IncorrectUsernameOrPassword"}});
+            "Error Code Displayed for incorrect password",
+            {{"prop29", "KESTROVA:U:Login-IncorrectUsernameOrPassword"}});
         login->displayAlertError(localizedString("QK_Invalid_Login"), description);
         login->displayIncorrectCredentialsError(description);
         break;
-    case MessagingError::tooManyAttempts:
-        login->displayUserLockError();
-        break;
-    case MessagingError::userNotEnrolledInSms:
-        login->displayUnverifiedUserAlert();
-        break;
+    case MessagingError::tooManyAttempts: login->displayUserLockError(); break;
+    case MessagingError::userNotEnrolledInSms: login->displayUnverifiedUserAlert(); break;
     case MessagingError::noInternetConnectivity:
         login->displayAlertError(
             localizedString("QK_Device_Is_Offline", "Your device is offline. Please make sure it's connected."),
             localizedString("QK_NoInternetConnection", "No Internet Connection"));
         break;
-    default:
-        login->displayIncorrectCredentialsError(description);
-        break;
+    default: login->displayIncorrectCredentialsError(description); break;
     }
 }
 

@@ -217,7 +217,8 @@ void LoginViewController::loadView() {
     // row under the error line instead.
     rememberMeStackTopConstraint = rememberMeButton->topAnchor().constraintEqualTo(errorLabel->bottomAnchor(), 18);
     rememberMeStackTopConstraint->setPriority(250);
-    auto underPassword = rememberMeButton->topAnchor().constraintEqualTo(passwordUnderlineImageView->bottomAnchor(), 26);
+    auto underPassword =
+        rememberMeButton->topAnchor().constraintEqualTo(passwordUnderlineImageView->bottomAnchor(), 26);
     underPassword->setPriority(500);
 
     activate({
@@ -310,7 +311,8 @@ void LoginViewController::setupUI() {
     updateRememberMeButton();
     setLoginItemEnabled(false);
     navigationItem().setHidesBackButton(true);
-    if (auto statusBar = ui::Application::shared().statusBarView()) statusBar->setBackgroundColor(ui::Color::clearColor());
+    if (auto statusBar = ui::Application::shared().statusBarView())
+        statusBar->setBackgroundColor(ui::Color::clearColor());
 }
 
 void LoginViewController::setupNavBarUI() {
@@ -329,7 +331,8 @@ void LoginViewController::setupNavBarUI() {
     // there is one and the screen was not opened without a way back.
     // (A screen being pushed is not in its stack yet when it loads: any screen at the bottom but this one is below.)
     auto stack = navigationController();
-    if (!hideBackButton && stack && !stack->viewControllers().empty() && stack->viewControllers().front().get() != this) {
+    if (!hideBackButton && stack && !stack->viewControllers().empty() &&
+        stack->viewControllers().front().get() != this) {
         auto weak = platform::weakSelf(this);
         setStandardBackArrow(*this, [weak] {
             if (auto self = weak.lock()) self->backTapped();
@@ -353,13 +356,14 @@ void LoginViewController::setupKeyboardInputView() {
 }
 
 void LoginViewController::setKeyboardNotifications() {
-    keyboardObservers_ = std::make_unique<KeyboardObservers>(KeyboardObservers{observeKeyboard(
-        *this, ui::KeyboardWillShowNotification, &LoginViewController::keyboardWillShow,
-        &LoginViewController::keyboardWillHide)});
+    keyboardObservers_ = std::make_unique<KeyboardObservers>(KeyboardObservers{
+        observeKeyboard(*this, ui::KeyboardWillShowNotification, &LoginViewController::keyboardWillShow,
+                        &LoginViewController::keyboardWillHide)});
 }
 
 void LoginViewController::hideKeyboard() {
-    auto tap = ui::TapGestureRecognizer::create(platform::bindWeak(this, &LoginViewController::dismissKeyboardForContainer));
+    auto tap =
+        ui::TapGestureRecognizer::create(platform::bindWeak(this, &LoginViewController::dismissKeyboardForContainer));
     tap->cancelsTouchesInView = false;
     view()->addGestureRecognizer(tap);
 }
@@ -412,13 +416,12 @@ void LoginViewController::setPasswordFieldActive() {
 void LoginViewController::showUsernamePlaceholder() {
     setStyleAndTextForPlaceHolder(*usernameTextField, ::Appearance::Style::corvaneBody,
                                   localizedString("QK_Current_Username_Placeholder", "Username"),
-                                    inactiveStatusColor());
+                                  inactiveStatusColor());
 }
 
 void LoginViewController::showPasswordPlaceholder() {
     setStyleAndTextForPlaceHolder(*passwordTextField, ::Appearance::Style::corvaneBody,
-                                  localizedString("QK_Change_Password_Placeholder", "Password"),
-                                    inactiveStatusColor());
+                                  localizedString("QK_Change_Password_Placeholder", "Password"), inactiveStatusColor());
 }
 
 void LoginViewController::hideIncorrectDisplayError() {

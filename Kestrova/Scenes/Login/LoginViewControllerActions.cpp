@@ -120,11 +120,13 @@ void LoginViewController::displayAlertError(const std::string& message, const st
     keyboardInputButton->setEnabled(true);
     setLoginItemEnabled(false);
     loginErrorMessage = message;
-    present(createAlert(title.value_or(""), message, platform::bindWeak(this, &LoginViewController::okButtonPressed)), true);
+    present(createAlert(title.value_or(""), message, platform::bindWeak(this, &LoginViewController::okButtonPressed)),
+            true);
 }
 
 void LoginViewController::okButtonPressed() {
-    if (loginErrorMessage == localizedString("QK_NoInternetConnectionMessage", "No Internet")) setLoginItemEnabled(true);
+    if (loginErrorMessage == localizedString("QK_NoInternetConnectionMessage", "No Internet"))
+        setLoginItemEnabled(true);
 }
 
 void LoginViewController::displayIncorrectCredentialsError(const std::string& message) {
@@ -154,10 +156,11 @@ void LoginViewController::displayLockedOutScreen() {
 
 void LoginViewController::displayUnverifiedUserAlert() {
     LoadingIndicator::hide();
-    present(createGenericAlert(localizedString("QK_Unverified_User_Title"), localizedString("QK_Unverified_User_Message"),
-                               localizedString("QK_Cancel"), localizedString("QK_Ok"),
-                               platform::bindWeak(this, &LoginViewController::completeOnboardingProcess)),
-            true);
+    present(
+        createGenericAlert(localizedString("QK_Unverified_User_Title"), localizedString("QK_Unverified_User_Message"),
+                           localizedString("QK_Cancel"), localizedString("QK_Ok"),
+                           platform::bindWeak(this, &LoginViewController::completeOnboardingProcess)),
+        true);
 }
 
 void LoginViewController::completeOnboardingProcess() {
@@ -170,7 +173,8 @@ void LoginViewController::displayIncompleteScan() {
     LoadingIndicator::hide();
     present(createGenericAlert(localizedString("QK_Registration_Incomplete_Title"),
                                localizedString("QK_Unverified_User_Message"), localizedString("QK_Cancel"),
-                               localizedString("QK_Ok"), platform::bindWeak(this, &LoginViewController::displayEmailScanScene)),
+                               localizedString("QK_Ok"),
+                               platform::bindWeak(this, &LoginViewController::displayEmailScanScene)),
             true);
 }
 

@@ -52,15 +52,14 @@ std::shared_ptr<EmailAccountsWorker> LoginWorker::emailAccountsWorker() {
 void LoginWorker::validateAuth0Login(const std::string& username, const std::string& password, LoginRequest::Scope,
                                      Completion closure) {
     auto scope = LocalAuthManager::shared().isEnabledInUserDefaults() ? LoginRequest::Scope::offline
-                                                                       : LoginRequest::Scope::email;
+                                                                      : LoginRequest::Scope::email;
     LoginRequest request(username, password, scope);
     Messaging::instance()->login(
         request,
         [username, password, closure] {
             KestrovaManager::currentPassword() = password;
-            platform::DispatchQueue::main().asyncAfter(loggedInUsernameStoreDelay, [username] {
-                UserKeychainStorageWorker::storeLoggedInUsername(username);
-            });
+            platform::DispatchQueue::main().asyncAfter(
+                loggedInUsernameStoreDelay, [username] { UserKeychainStorageWorker::storeLoggedInUsername(username); });
             if (closure) closure(std::nullopt);
         },
         passError(closure));
@@ -69,12 +68,19 @@ void LoginWorker::validateAuth0Login(const std::string& username, const std::str
 void LoginWorker::validateAuth0LoginWithRefreshToken(const std::string& refreshToken, Completion closure) {
     LoginRequest request(refreshToken, LoginRequest::GrantType::refreshToken);
     Messaging::instance()->login(
-        request, [closure] { if (closure) closure(std::nullopt); }, passError(closure));
+        request,
+        [closure] {
+            if (closure) closure(std::nullopt);
+        },
+        passError(closure));
 }
 
 void LoginWorker::renewRefreshToken(Completion closure) {
     Messaging::instance()->renewAccessToken(
-        [closure] { if (closure) closure(std::nullopt); }, passError(closure));
+        [closure] {
+            if (closure) closure(std::nullopt);
+        },
+        passError(closure));
 }
 
 void LoginWorker::signOutAuth0() { SignOutHelper::signOut(); }

@@ -31,8 +31,8 @@ public:
 
     // The scope is decided by the user's biometric-login switch, whatever the caller passes: a refresh token is
     // only asked for when biometric login can use it.
-    virtual void validateAuth0Login(const std::string& username, const std::string& password,
-                                    LoginRequest::Scope scope, Completion closure);
+    virtual void validateAuth0Login(const std::string& username, const std::string& password, LoginRequest::Scope scope,
+                                    Completion closure);
     virtual void validateAuth0LoginWithRefreshToken(const std::string& refreshToken, Completion closure);
     virtual void renewRefreshToken(Completion closure);
     // Ends the local session; the refresh token, the biometric and logged-in user names and remember-me stay.

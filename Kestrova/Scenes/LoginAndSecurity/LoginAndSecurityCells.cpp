@@ -165,7 +165,8 @@ void LoginAndSecurityInfoCell::textFieldDidBeginEditing(ui::TextField& field) {
 bool LoginAndSecurityInfoCell::textFieldShouldChangeCharactersIn(ui::TextField& field, ui::TextRange range,
                                                                  const std::string& replacement) {
     // The check waits for the keystroke to land in the field; the pending check keeps the row alive.
-    platform::DispatchQueue::main().asyncAfter(recheckDelay, [self = platform::strongSelf(this)] { self->recheckNames(); });
+    platform::DispatchQueue::main().asyncAfter(recheckDelay,
+                                               [self = platform::strongSelf(this)] { self->recheckNames(); });
     platform::text::Range textRange{static_cast<std::size_t>(std::max(range.location, 0)),
                                     static_cast<std::size_t>(std::max(range.length, 0))};
     return Validator::validateName(field.text(), textRange, replacement);
@@ -218,7 +219,8 @@ void ContactEmailTableViewCell::loadContents(const std::shared_ptr<ui::Image>& i
                                              const std::optional<std::string>& titleLabel) {
     contactImageIcon->setImage(image);
     setStyleAndText(*contactTitleLabel, Appearance::Style::corvaneFootnote, headerLabel, 0, captionColor());
-    if (titleLabel) setStyleAndText(*contactEmailLabel, Appearance::Style::corvaneBody, *titleLabel, 0, contactValueColor());
+    if (titleLabel)
+        setStyleAndText(*contactEmailLabel, Appearance::Style::corvaneBody, *titleLabel, 0, contactValueColor());
 }
 
 void ContactEmailTableViewCell::layoutSubviews() {

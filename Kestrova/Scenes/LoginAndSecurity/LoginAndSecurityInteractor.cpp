@@ -26,8 +26,8 @@ std::shared_ptr<LoginAndSecurityWorker> LoginAndSecurityInteractor::worker() {
 }
 
 void LoginAndSecurityInteractor::updateUserMetadata(const std::string& firstName, const std::string& lastName) {
-    worker()->updateUserMetadata(firstName, lastName,
-                                 platform::bindWeak(this, &LoginAndSecurityInteractor::handleReply, firstName, lastName));
+    worker()->updateUserMetadata(
+        firstName, lastName, platform::bindWeak(this, &LoginAndSecurityInteractor::handleReply, firstName, lastName));
 }
 
 void LoginAndSecurityInteractor::handleReply(const std::string& firstName, const std::string& lastName,

@@ -63,7 +63,8 @@ void LoginAndSecurityViewController::loadView() {
     loginAndSecurityTableView->rowHeight = ui::TableView::automaticDimension;
     loginAndSecurityTableView->allowsSelection = false;
     root->addSubview(loginAndSecurityTableView);
-    saveItem_ = ui::BarButtonItem::create("", platform::bindWeak(this, &LoginAndSecurityViewController::saveButtonTapped));
+    saveItem_ =
+        ui::BarButtonItem::create("", platform::bindWeak(this, &LoginAndSecurityViewController::saveButtonTapped));
     saveItem_->setTintColor(ui::Color::whiteColor());
     saveItem_->accessibilityIdentifier = "LoginAndSecuritySaveButton";
     navigationItem().setRightBarButtonItem(saveItem_);
@@ -131,7 +132,8 @@ std::shared_ptr<ui::TableViewCell> LoginAndSecurityViewController::tableViewCell
     auto self = platform::strongSelf(this);
     switch (static_cast<Section>(indexPath.section)) {
     case Section::loginAndSecurityFullName: {
-        auto cell = std::dynamic_pointer_cast<LoginAndSecurityInfoCell>(table.dequeueReusableCell(LOGIN_AND_SECURITY_INFO_CELL_ID));
+        auto cell = std::dynamic_pointer_cast<LoginAndSecurityInfoCell>(
+            table.dequeueReusableCell(LOGIN_AND_SECURITY_INFO_CELL_ID));
         if (!cell) break;
         cell->firstIconImage->setImage(profileFieldIcon("userIcon", iconColor()));
         caption(*cell->firstTitleLabel, "QK_Login_And_Security_First_Name", "First Name");
@@ -174,7 +176,8 @@ std::shared_ptr<ui::TableViewCell> LoginAndSecurityViewController::tableViewCell
         return cell;
     }
     case Section::loginAndSecurityInfo: {
-        auto cell = std::dynamic_pointer_cast<LoginAndSecurityInfoCell>(table.dequeueReusableCell(LOGIN_AND_SECURITY_INFO_CELL_ID));
+        auto cell = std::dynamic_pointer_cast<LoginAndSecurityInfoCell>(
+            table.dequeueReusableCell(LOGIN_AND_SECURITY_INFO_CELL_ID));
         if (!cell) break;
         cell->firstIconImage->setImage(profileFieldIcon("usernameIcon", iconColor()));
         caption(*cell->firstTitleLabel, "QK_Login_And_Security_Username", "Username");
@@ -195,7 +198,8 @@ std::shared_ptr<ui::TableViewCell> LoginAndSecurityViewController::tableViewCell
         if (user) {
             setStyleAndText(*cell->secondInfoTextField, ::Appearance::Style::corvaneBody,
                             localizedString("QK_Login_And_Security_Hidden_Password", "************"), 0, titleColor());
-            setStyleAndText(*cell->firstInfoTextField, ::Appearance::Style::corvaneBody, user->username, 0, titleColor());
+            setStyleAndText(*cell->firstInfoTextField, ::Appearance::Style::corvaneBody, user->username, 0,
+                            titleColor());
         }
         cell->delegate = self;
         return cell;
@@ -207,7 +211,8 @@ std::shared_ptr<ui::TableViewCell> LoginAndSecurityViewController::tableViewCell
 void LoginAndSecurityViewController::saveButtonTapped() {
     dismissKeyboard(*this);
     if (userInfoCell) {
-        interactor->updateUserMetadata(userInfoCell->firstInfoTextField->text(), userInfoCell->secondInfoTextField->text());
+        interactor->updateUserMetadata(userInfoCell->firstInfoTextField->text(),
+                                       userInfoCell->secondInfoTextField->text());
         SiteCatalystTaggingHelper::callAdobeTracker(
             Methods::trackSCActionContextData, "Save",
             {{"prop12", siteCatalystPageName}, {"prop13", "Save"}, {"eVar41", "Kestrova|Save"}});

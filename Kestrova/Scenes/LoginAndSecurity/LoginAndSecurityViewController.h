@@ -64,7 +64,8 @@ public:
 
     int numberOfSections(ui::TableView&) override { return numOfSections; }
     int tableViewNumberOfRowsInSection(ui::TableView&, int) override { return 1; }
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
     double tableViewHeightForFooterInSection(ui::TableView&, int) override;
     double tableViewHeightForHeaderInSection(ui::TableView&, int) override { return 0; }
 

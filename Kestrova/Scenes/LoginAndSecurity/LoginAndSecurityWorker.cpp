@@ -13,7 +13,6 @@ void LoginAndSecurityWorker::updateUserMetadata(const std::string& firstName, co
     if (!token) return;
     UpdateUserMetadataRequest request{firstName, lastName, *token};
     Messaging::instance()->updateUserMetadata(
-        request,
-        [closure](const UpdateUserMetadataResponse& response) { closure(response.code, std::nullopt); },
+        request, [closure](const UpdateUserMetadataResponse& response) { closure(response.code, std::nullopt); },
         [closure](std::optional<platform::Error> error) { closure(std::nullopt, std::move(error)); });
 }

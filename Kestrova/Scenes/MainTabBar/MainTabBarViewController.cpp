@@ -209,7 +209,6 @@ void MainTabBarViewController::showHomeViewWith(const FilterSelection& filter, F
     auto sphere = std::dynamic_pointer_cast<FootprintFilterReceiver>(home->viewControllers().front());
     if (!sphere) return;
     setSelectedIndex(static_cast<std::size_t>(tabNames::home));
-    platform::DispatchQueue::main().asyncAfter(homeFilterDelay, [sphere, filter, appearance] {
-        sphere->updateFilterAndAppearance(filter, appearance);
-    });
+    platform::DispatchQueue::main().asyncAfter(
+        homeFilterDelay, [sphere, filter, appearance] { sphere->updateFilterAndAppearance(filter, appearance); });
 }

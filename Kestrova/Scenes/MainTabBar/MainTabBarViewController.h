@@ -29,9 +29,9 @@ public:
     virtual void triggerPageInvoker();
     // Shows the home tab and, a tenth of a second later, the given group on its sphere screen, under whatever
     // is pushed over it. Changes nothing, not even the tab, when the home tab's root is not the sphere screen.
-    void showHomeViewWith(
-        const FilterSelection& filter = FilterSelection::any(FilterType::new_(), SortType::brandCreation),
-        FootprintDetailAppearance appearance = FootprintDetailAppearance::header) override;
+    void showHomeViewWith(const FilterSelection& filter = FilterSelection::any(FilterType::new_(),
+                                                                               SortType::brandCreation),
+                          FootprintDetailAppearance appearance = FootprintDetailAppearance::header) override;
 
     // Seconds between selecting the home tab and handing the filter to its sphere screen.
     static constexpr double homeFilterDelay = 0.1;

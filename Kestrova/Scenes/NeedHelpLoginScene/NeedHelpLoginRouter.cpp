@@ -8,13 +8,14 @@
 
 void NeedHelpLoginRouter::navigateToForgotPasswordValidateUser() {
     screen::pushRegistered(viewController, FORGOT_PASSWORD_VALIDATE_USER_STORYBOARD,
-                          FORGOT_PASSWORD_VALIDATE_USER_VIEWCONTROLLER_ID);
+                           FORGOT_PASSWORD_VALIDATE_USER_VIEWCONTROLLER_ID);
 }
 
 void NeedHelpLoginRouter::navigateToSignUpPhoneNumberScene() {
     auto screen = viewController.lock();
     if (!screen || !screen->navigationController()) return;
     auto phone = instantiateRegisteredScreen(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID);
-    if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(phone)) holder->previousVC = ViewControllerType::forgotUsername;
+    if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(phone))
+        holder->previousVC = ViewControllerType::forgotUsername;
     screen::push(viewController, phone);
 }

@@ -30,7 +30,8 @@ void NeedHelpLoginViewController::setup() {
 
 void NeedHelpLoginViewController::loadView() {
     auto root = recovery::makeRootView(*this);
-    auto title = recovery::heading(localizedString("QK_Need_Help_Title", "Need help logging in?"), "NeedHelpLoginTitle");
+    auto title =
+        recovery::heading(localizedString("QK_Need_Help_Title", "Need help logging in?"), "NeedHelpLoginTitle");
     auto subtitle = recovery::bodyText(localizedString("QK_Need_Help_Subtitle", "Tell us what you need help with"),
                                        "NeedHelpLoginSubtitle");
     auto forgotPassword = recovery::choiceButton(localizedString("QK_Need_Help_Forgot_Password", "Forgot password"),
@@ -41,7 +42,8 @@ void NeedHelpLoginViewController::loadView() {
                                                  "NeedHelpLoginForgotUserNameButton");
     forgotUserName->addAction(ui::ControlEvent::touchUpInside,
                               platform::bindWeak(this, &NeedHelpLoginViewController::forgotUserNameTapped));
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{title, subtitle, forgotPassword, forgotUserName})
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{title, subtitle, forgotPassword, forgotUserName})
         root->addSubview(view);
     for (const auto& constraint : {
              title->topAnchor().constraintEqualTo(root->topAnchor(), 96),
@@ -72,25 +74,28 @@ void NeedHelpLoginViewController::viewDidLoad() {
 
 void NeedHelpLoginViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
+                                                SiteCatalystTaggingHelper::ContextData{});
 }
 
 void NeedHelpLoginViewController::backButtonTapped() { navigateToPreviousViewController(*this); }
 
 void NeedHelpLoginViewController::forgotPasswordTapped() {
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Forgot Password",
-                                                SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName + "/Forgot Password"},
-                                                 {"prop13", "Forgot Password"},
-                                                 {"eVar41", "Kestrova|ForgotPassword"},
-                                                 {"event61", "event61"}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, "Forgot Password",
+        SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName + "/Forgot Password"},
+                                               {"prop13", "Forgot Password"},
+                                               {"eVar41", "Kestrova|ForgotPassword"},
+                                               {"event61", "event61"}});
     if (router) router->navigateToForgotPasswordValidateUser();
 }
 
 void NeedHelpLoginViewController::forgotUserNameTapped() {
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Forgot Username",
-                                                SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName + "/Forgot Username"},
-                                                 {"prop13", "Forgot Username"},
-                                                 {"eVar41", "Kestrova|ForgotUsername"},
-                                                 {"event61", "event61"}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, "Forgot Username",
+        SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName + "/Forgot Username"},
+                                               {"prop13", "Forgot Username"},
+                                               {"eVar41", "Kestrova|ForgotUsername"},
+                                               {"event61", "event61"}});
     if (router) router->navigateToSignUpPhoneNumberScene();
 }

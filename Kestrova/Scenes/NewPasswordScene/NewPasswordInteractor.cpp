@@ -66,23 +66,24 @@ void NewPasswordInteractor::confirmOldPassword(const std::string& oldPassword, c
         return;
     }
     auto weak = platform::weakSelf(this);
-    worker()->confirmOldPassword(*userName, oldPassword, [weak, saveNewPassword, confirmNewPassword](
-                                                             std::optional<std::string> token,
-                                                             std::optional<platform::Error> error) {
-        auto self = weak.lock();
-        if (!self || !self->presenter) return;
-        if (!token) {
-            // An offline device has not been told the password is wrong; say what happened instead.
-            if (error && error->code == rawValue(MessagingError::noInternetConnectivity)) {
-                self->presenter->presentConnectionError(*error);
-            } else {
-                self->presenter->presentOldPasswordNotConfirmed();
-            }
-            return;
-        }
-        UserKeychainStorageWorker::storeAccessToken(*token);
-        self->validateAndSaveNewPassword(saveNewPassword, confirmNewPassword, PasswordScreenMode::changePassword);
-    });
+    worker()->confirmOldPassword(*userName, oldPassword,
+                                 [weak, saveNewPassword, confirmNewPassword](std::optional<std::string> token,
+                                                                             std::optional<platform::Error> error) {
+                                     auto self = weak.lock();
+                                     if (!self || !self->presenter) return;
+                                     if (!token) {
+                                         // An offline device has not been told the password is wrong; say what happened instead.
+                                         if (error && error->code == rawValue(MessagingError::noInternetConnectivity)) {
+                                             self->presenter->presentConnectionError(*error);
+                                         } else {
+                                             self->presenter->presentOldPasswordNotConfirmed();
+                                         }
+                                         return;
+                                     }
+                                     UserKeychainStorageWorker::storeAccessToken(*token);
+                                     self->validateAndSaveNewPassword(saveNewPassword, confirmNewPassword,
+                                                                      PasswordScreenMode::changePassword);
+                                 });
 }
 
 void NewPasswordInteractor::validateAndSaveNewPassword(const std::string& newPassword, const std::string&,
@@ -96,21 +97,22 @@ void NewPasswordInteractor::validateAndSaveNewPassword(const std::string& newPas
 
 void NewPasswordInteractor::changePassword(const std::string& newPassword) {
     auto weak = platform::weakSelf(this);
-    worker()->updatePassword(newPassword, [weak, newPassword](const std::optional<std::string>& code,
-                                                              std::optional<platform::Error> error) {
-        auto self = weak.lock();
-        if (!self || !self->presenter) return;
-        if (code) {
-            if (KestrovaManager::registrationWSModel()) KestrovaManager::registrationWSModel()->password = newPassword;
-            if (KestrovaManager::user()) KestrovaManager::user()->password = newPassword;
-            KestrovaManager::currentPassword() = newPassword;
-            self->updateTokensWithSilentLogin();
-        } else if (error && error->code == rawValue(MessagingError::policyViolation)) {
-            self->presenter->presentSaveNewPasswordError();
-        } else {
-            self->presenter->presentFatalError();
-        }
-    });
+    worker()->updatePassword(
+        newPassword, [weak, newPassword](const std::optional<std::string>& code, std::optional<platform::Error> error) {
+            auto self = weak.lock();
+            if (!self || !self->presenter) return;
+            if (code) {
+                if (KestrovaManager::registrationWSModel())
+                    KestrovaManager::registrationWSModel()->password = newPassword;
+                if (KestrovaManager::user()) KestrovaManager::user()->password = newPassword;
+                KestrovaManager::currentPassword() = newPassword;
+                self->updateTokensWithSilentLogin();
+            } else if (error && error->code == rawValue(MessagingError::policyViolation)) {
+                self->presenter->presentSaveNewPasswordError();
+            } else {
+                self->presenter->presentFatalError();
+            }
+        });
 }
 
 void NewPasswordInteractor::resetPassword(const std::string& newPassword) {
@@ -124,21 +126,23 @@ void NewPasswordInteractor::resetPassword(const std::string& newPassword) {
     auto weak = platform::weakSelf(this);
     worker()->resetPassword(ResetPasswordRequest{*userName, *code, newPassword},
                             [weak, newPassword](std::optional<platform::Error> error) {
-        auto self = weak.lock();
-        if (!self || !self->presenter) return;
-        if (!error) {
-            KestrovaManager::newPasswordInForgotPasswordFlow() = newPassword;
-            self->presenter->presentSaveNewPasswordSuccess();
-        } else if (error->code == rawValue(MessagingError::policyViolation)) {
-            reportResetRefusal("QK_ForgotPassword_CannotReuseOldPassword", "KESTROVA:U:ForgotPassword-CannotReuseOldPassword");
-            self->presenter->presentSaveNewPasswordError();
-        } else if (error->code == rawValue(MessagingError::invalidOtpCode)) {
-            reportResetRefusal("QK_ForgotPassword_InvalidOTPCode", "KESTROVA:U:ForgotPassword-IncorrectVerificationCode");
-            self->presenter->presentInvalidOTPError();
-        } else {
-            self->presenter->presentFatalError();
-        }
-    });
+                                auto self = weak.lock();
+                                if (!self || !self->presenter) return;
+                                if (!error) {
+                                    KestrovaManager::newPasswordInForgotPasswordFlow() = newPassword;
+                                    self->presenter->presentSaveNewPasswordSuccess();
+                                } else if (error->code == rawValue(MessagingError::policyViolation)) {
+                                    reportResetRefusal("QK_ForgotPassword_CannotReuseOldPassword",
+                                                       "KESTROVA:U:ForgotPassword-CannotReuseOldPassword");
+                                    self->presenter->presentSaveNewPasswordError();
+                                } else if (error->code == rawValue(MessagingError::invalidOtpCode)) {
+                                    reportResetRefusal("QK_ForgotPassword_InvalidOTPCode",
+                                                       "KESTROVA:U:ForgotPassword-IncorrectVerificationCode");
+                                    self->presenter->presentInvalidOTPError();
+                                } else {
+                                    self->presenter->presentFatalError();
+                                }
+                            });
 }
 
 void NewPasswordInteractor::updateTokensWithSilentLogin() {
@@ -152,28 +156,28 @@ void NewPasswordInteractor::updateTokensWithSilentLogin() {
     auto weak = platform::weakSelf(this);
     loginWorker()->validateAuth0Login(KestrovaManager::user()->username, KestrovaManager::user()->password, scope,
                                       [weak](std::optional<platform::Error> error) {
-        auto self = weak.lock();
-        if (!self || !self->presenter) return;
-        if (error) {
-            self->presenter->presentSilentLoginError(error->localizedDescription);
-        } else {
-            self->presenter->presentSaveNewPasswordSuccess();
-        }
-    });
+                                          auto self = weak.lock();
+                                          if (!self || !self->presenter) return;
+                                          if (error) {
+                                              self->presenter->presentSilentLoginError(error->localizedDescription);
+                                          } else {
+                                              self->presenter->presentSaveNewPasswordSuccess();
+                                          }
+                                      });
 }
 
 void NewPasswordInteractor::validateUserName(const ForgotPasswordRequest& model) {
     auto weak = platform::weakSelf(this);
-    forgotPasswordWorker()->checkUsernameAvailability(model, [weak](const ServiceJSON&,
-                                                                    std::optional<platform::Error> error) {
-        auto self = weak.lock();
-        if (!self || !self->presenter) return;
-        if (error) {
-            self->presenter->presentError(*error);
-        } else {
-            self->presenter->presentLastScreen();
-        }
-    });
+    forgotPasswordWorker()->checkUsernameAvailability(model,
+                                                      [weak](const ServiceJSON&, std::optional<platform::Error> error) {
+                                                          auto self = weak.lock();
+                                                          if (!self || !self->presenter) return;
+                                                          if (error) {
+                                                              self->presenter->presentError(*error);
+                                                          } else {
+                                                              self->presenter->presentLastScreen();
+                                                          }
+                                                      });
 }
 
 void NewPasswordInteractor::endPasswordRecovery() { clearPasswordRecoveryValues(); }

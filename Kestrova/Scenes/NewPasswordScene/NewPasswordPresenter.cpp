@@ -13,7 +13,8 @@ void NewPasswordPresenter::presentSaveNewPasswordError() {
 void NewPasswordPresenter::presentOldPasswordNotConfirmed() {
     if (auto screen = viewController.lock())
         screen->displayAlert(localizedString("QK_New_Password_Incorrect_Password"),
-                             localizedString("QK_New_Password_Incorrect_Password_Message"), localizedString("QK_Retry"));
+                             localizedString("QK_New_Password_Incorrect_Password_Message"),
+                             localizedString("QK_Retry"));
 }
 
 void NewPasswordPresenter::presentConnectionError(const platform::Error& error) {
@@ -24,7 +25,8 @@ void NewPasswordPresenter::presentConnectionError(const platform::Error& error) 
 
 void NewPasswordPresenter::presentMessages(const std::vector<CustomMessage>& newPasswordMessage,
                                            const std::vector<CustomMessage>& confirmationMessages, bool passwordValid) {
-    if (auto screen = viewController.lock()) screen->displayMessages(newPasswordMessage, confirmationMessages, passwordValid);
+    if (auto screen = viewController.lock())
+        screen->displayMessages(newPasswordMessage, confirmationMessages, passwordValid);
 }
 
 void NewPasswordPresenter::presentSilentLoginError(const std::string& message) {
@@ -64,9 +66,11 @@ void NewPasswordLoginPresenter::presentSystemError(const std::string& message) {
 
 void NewPasswordLoginPresenter::presentLockedOutScreen() {
     if (auto screen = view_.lock())
-        screen->displayAlertError(localizedString("QK_New_Password_Login_Locked",
-                                                  "Your password is saved, but the app is locked after too many attempts. Please try again later."),
-                                  std::nullopt);
+        screen->displayAlertError(
+            localizedString(
+                "QK_New_Password_Login_Locked",
+                "Your password is saved, but the app is locked after too many attempts. Please try again later."),
+            std::nullopt);
 }
 
 void NewPasswordLoginPresenter::presentEmailScanScene() {

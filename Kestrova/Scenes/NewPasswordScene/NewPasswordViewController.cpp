@@ -33,7 +33,8 @@ struct NewPasswordViewController::KeyboardObservers {
 };
 
 std::shared_ptr<NewPasswordViewController> NewPasswordViewController::getInstance() {
-    return ui::Storyboard::named(NEW_PASSWORD_STORYBOARD_NAME)->instantiate<NewPasswordViewController>(NEW_PASSWORD_STORYBOARD_ID);
+    return ui::Storyboard::named(NEW_PASSWORD_STORYBOARD_NAME)
+        ->instantiate<NewPasswordViewController>(NEW_PASSWORD_STORYBOARD_ID);
 }
 
 std::shared_ptr<NewPasswordViewController> NewPasswordViewController::create() {
@@ -59,7 +60,8 @@ std::shared_ptr<ui::BarButtonItem> NewPasswordViewController::rightBarButton() {
     if (rightBarButton_) return rightBarButton_;
     auto title = screenMode == PasswordScreenMode::changePassword ? localizedString("QK_New_Password_Save_Button")
                                                                   : localizedString("QK_Done", "Done");
-    rightBarButton_ = ui::BarButtonItem::create(title, platform::bindWeak(this, &NewPasswordViewController::savePasswordTapped));
+    rightBarButton_ =
+        ui::BarButtonItem::create(title, platform::bindWeak(this, &NewPasswordViewController::savePasswordTapped));
     rightBarButton_->accessibilityIdentifier = "NewPasswordSaveItem";
     recovery::styleBarItemTitle(*rightBarButton_);
     rightBarButton_->setEnabled(false);
@@ -87,8 +89,9 @@ void NewPasswordViewController::loadView() {
     currentPasswordInputView->textField()->setAccessibilityIdentifier("NewPasswordCurrentField");
     newPasswordInputView->textField()->setAccessibilityIdentifier("NewPasswordNewField");
     newPasswordConfirmationInputView->textField()->setAccessibilityIdentifier("NewPasswordConfirmField");
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             createNewPasswordLabel, currentPasswordInputView, newPasswordInputView, newPasswordConfirmationInputView}) {
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{createNewPasswordLabel, currentPasswordInputView,
+                                                          newPasswordInputView, newPasswordConfirmationInputView}) {
         view->setTranslatesAutoresizingMaskIntoConstraints(false);
         form->addSubview(view);
     }
@@ -109,14 +112,17 @@ void NewPasswordViewController::loadView() {
              newPasswordInputView->trailingAnchor().constraintEqualTo(currentPasswordInputView->trailingAnchor()),
              newPasswordHeightConstrant,
              newPasswordConfirmationInputView->topAnchor().constraintEqualTo(newPasswordInputView->bottomAnchor(), 16),
-             newPasswordConfirmationInputView->leadingAnchor().constraintEqualTo(currentPasswordInputView->leadingAnchor()),
-             newPasswordConfirmationInputView->trailingAnchor().constraintEqualTo(currentPasswordInputView->trailingAnchor()),
+             newPasswordConfirmationInputView->leadingAnchor().constraintEqualTo(
+                 currentPasswordInputView->leadingAnchor()),
+             newPasswordConfirmationInputView->trailingAnchor().constraintEqualTo(
+                 currentPasswordInputView->trailingAnchor()),
              confirmPasswordRequiredHeightConstraint,
          }) {
         constraint->setActive(true);
     }
     // The new password follows the current one on the change road and the heading on the reset road.
-    auto underCurrent = newPasswordInputView->topAnchor().constraintEqualTo(currentPasswordInputView->bottomAnchor(), 16);
+    auto underCurrent =
+        newPasswordInputView->topAnchor().constraintEqualTo(currentPasswordInputView->bottomAnchor(), 16);
     auto underHeading = newPasswordInputView->topAnchor().constraintEqualTo(createNewPasswordLabel->bottomAnchor(), 24);
     (screenMode == PasswordScreenMode::changePassword ? underCurrent : underHeading)->setActive(true);
 }
@@ -132,10 +138,10 @@ void NewPasswordViewController::viewDidLoad() {
     setupFields();
     auto& center = platform::NotificationCenter::defaultCenter();
     keyboardObservers_ = std::make_unique<KeyboardObservers>();
-    keyboardObservers_->tokens.push_back(
-        center.addObserver(ui::KeyboardWillShowNotification, platform::bindWeak(this, &NewPasswordViewController::keyboardWillShow)));
-    keyboardObservers_->tokens.push_back(
-        center.addObserver(ui::KeyboardWillHideNotification, platform::bindWeak(this, &NewPasswordViewController::keyboardWillHide)));
+    keyboardObservers_->tokens.push_back(center.addObserver(
+        ui::KeyboardWillShowNotification, platform::bindWeak(this, &NewPasswordViewController::keyboardWillShow)));
+    keyboardObservers_->tokens.push_back(center.addObserver(
+        ui::KeyboardWillHideNotification, platform::bindWeak(this, &NewPasswordViewController::keyboardWillHide)));
 }
 
 void NewPasswordViewController::setupFields() {
@@ -144,14 +150,18 @@ void NewPasswordViewController::setupFields() {
     for (const auto& input : {currentPasswordInputView, newPasswordInputView, newPasswordConfirmationInputView})
         input->screenMode = screenMode;
     if (screenMode == PasswordScreenMode::changePassword) {
-        currentPasswordInputView->configureWithInputType(Type::secure, localizedString("QK_New_Password_Current_Placeholder"), self);
-        newPasswordInputView->configureWithInputType(Type::secure, localizedString("QK_New_Password_Placeholder"), self);
-        newPasswordConfirmationInputView->configureWithInputType(Type::secure, localizedString("QK_Confirm_Password_Placeholder"), self);
+        currentPasswordInputView->configureWithInputType(Type::secure,
+                                                         localizedString("QK_New_Password_Current_Placeholder"), self);
+        newPasswordInputView->configureWithInputType(Type::secure, localizedString("QK_New_Password_Placeholder"),
+                                                     self);
+        newPasswordConfirmationInputView->configureWithInputType(
+            Type::secure, localizedString("QK_Confirm_Password_Placeholder"), self);
         return;
     }
     currentPasswordInputView->setHidden(true);
     newPasswordInputView->configureWithInputType(Type::secure, localizedString("QK_New_Password_Placeholder"), self);
-    newPasswordConfirmationInputView->configureWithInputType(Type::secure, localizedString("QK_Confirm_Password_FP_Placeholder"), self);
+    newPasswordConfirmationInputView->configureWithInputType(
+        Type::secure, localizedString("QK_Confirm_Password_FP_Placeholder"), self);
     createNewPasswordLabel->setHidden(false);
     // The same words in every language.
     setStyleAndText(*createNewPasswordLabel, ::Appearance::Style::corvaneTitle3, "Create a new password", 0.5,
@@ -168,7 +178,8 @@ void NewPasswordViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     SiteCatalystTaggingHelper::callAdobeTracker(
         Methods::trackSCPageViewContextData,
-        screenMode == PasswordScreenMode::changePassword ? siteCatalystPageName : siteCatalystForgotPasswordPgName, SiteCatalystTaggingHelper::ContextData{});
+        screenMode == PasswordScreenMode::changePassword ? siteCatalystPageName : siteCatalystForgotPasswordPgName,
+        SiteCatalystTaggingHelper::ContextData{});
 }
 
 void NewPasswordViewController::viewDidDisappear(bool animated) {
@@ -182,7 +193,8 @@ std::string NewPasswordViewController::textOf(const std::shared_ptr<CustomTextIn
 
 void NewPasswordViewController::runPasswordCheck() {
     if (interactor)
-        interactor->checkNewPasswordValidity(textOf(newPasswordInputView), textOf(newPasswordConfirmationInputView), screenMode);
+        interactor->checkNewPasswordValidity(textOf(newPasswordInputView), textOf(newPasswordConfirmationInputView),
+                                             screenMode);
 }
 
 void NewPasswordViewController::checkIfCanEnableSaveButton() {
@@ -227,11 +239,12 @@ void NewPasswordViewController::savePasswordTapped() {
     if (!newPassword || !confirmation) return;
     showActivityIndicator();
     if (screenMode == PasswordScreenMode::changePassword) {
-        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "save password",
-                                                    SiteCatalystTaggingHelper::ContextData{{"prop12", std::string(APP_HEADER) + "/Settings/ChangePassword"},
-                                                     {"prop13", "Save"},
-                                                     {"eVar41", "Kestrova|Save"},
-                                                     {"event62", "event62"}});
+        SiteCatalystTaggingHelper::callAdobeTracker(
+            Methods::trackSCActionContextData, "save password",
+            SiteCatalystTaggingHelper::ContextData{{"prop12", std::string(APP_HEADER) + "/Settings/ChangePassword"},
+                                                   {"prop13", "Save"},
+                                                   {"eVar41", "Kestrova|Save"},
+                                                   {"event62", "event62"}});
         auto current = currentPasswordInputView->text();
         if (!current) {
             hideActivityIndicator();
@@ -259,7 +272,8 @@ void NewPasswordViewController::displayPasswordUpdateSuccess() {
         DLogMessageOnly("Password Changed");
         if (router) router->navigateToLoginAndSecurityScene();
         SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData,
-                                                    std::string(APP_HEADER) + "/Settings/Profile&Login/PasswordChanged", SiteCatalystTaggingHelper::ContextData{});
+                                                    std::string(APP_HEADER) + "/Settings/Profile&Login/PasswordChanged",
+                                                    SiteCatalystTaggingHelper::ContextData{});
     }
     InAppNotification::show(InAppNotification::NotificationType::isPasswordChangedSuccess);
     DLogMessageOnly("Password Changed");
@@ -287,15 +301,17 @@ void NewPasswordViewController::displayAlert(const std::string& title, const std
 void NewPasswordViewController::displayInvalidOTPAlert() {
     hideActivityIndicator();
     auto alert = createAlert(localizedString("QK_IncorrectVC_Title"), localizedString("QK_IncorrectVC_Message"),
-                             localizedString("QK_Retry"), platform::bindWeak(this, &NewPasswordViewController::displayLastScreen));
+                             localizedString("QK_Retry"),
+                             platform::bindWeak(this, &NewPasswordViewController::displayLastScreen));
     present(alert, true);
 }
 
 void NewPasswordViewController::displayCannotReuseOldPasswordAlert() {
     hideActivityIndicator();
-    auto alert = createAlert(localizedString("QK_New_Password_CannotReuseOldPassword_Title"),
-                             localizedString("QK_New_Password_CannotReuseOldPassword_Message"), localizedString("QK_Ok", "Ok"),
-                             platform::bindWeak(this, &NewPasswordViewController::requestNewCode));
+    auto alert =
+        createAlert(localizedString("QK_New_Password_CannotReuseOldPassword_Title"),
+                    localizedString("QK_New_Password_CannotReuseOldPassword_Message"), localizedString("QK_Ok", "Ok"),
+                    platform::bindWeak(this, &NewPasswordViewController::requestNewCode));
     present(alert, true);
 }
 

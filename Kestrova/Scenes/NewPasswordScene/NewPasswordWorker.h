@@ -18,12 +18,14 @@ public:
     using UpdateCompletion = std::function<void(std::optional<std::string> code, std::optional<platform::Error> error)>;
     using ResetCompletion = std::function<void(std::optional<platform::Error> error)>;
     // The access token of a confirmed password (possibly none) or the error.
-    using ConfirmCompletion = std::function<void(std::optional<std::string> accessToken, std::optional<platform::Error> error)>;
+    using ConfirmCompletion =
+        std::function<void(std::optional<std::string> accessToken, std::optional<platform::Error> error)>;
 
     virtual ~NewPasswordWorker() = default;
 
     // Sends only the new password, with the stored access token as the change's bearer token.
     virtual void updatePassword(const std::string& password, UpdateCompletion closure);
     virtual void resetPassword(const ResetPasswordRequest& requestModel, ResetCompletion closure);
-    virtual void confirmOldPassword(const std::string& username, const std::string& password, ConfirmCompletion closure);
+    virtual void confirmOldPassword(const std::string& username, const std::string& password,
+                                    ConfirmCompletion closure);
 };

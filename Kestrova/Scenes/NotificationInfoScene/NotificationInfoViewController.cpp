@@ -69,8 +69,8 @@ void NotificationInfoViewController::loadView() {
     description_->setAccessibilityIdentifier("NotificationInfoDescription");
     settingsNote_ = ui::Label::create();
     settingsNote_->setNumberOfLines(0);
-    setStyleAndText(*settingsNote_, ::Appearance::Style::corvaneFootnote, localizedString("QK_NotificationInfo_Settings"),
-                    0, noteColor, ui::TextAlignment::center);
+    setStyleAndText(*settingsNote_, ::Appearance::Style::corvaneFootnote,
+                    localizedString("QK_NotificationInfo_Settings"), 0, noteColor, ui::TextAlignment::center);
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>{badgeView, heading_, description_, settingsNote_})
         root->addSubview(view);
     setStandardBackArrow(*this, platform::bindWeak(this, &NotificationInfoViewController::backButtonTapped));
@@ -105,9 +105,9 @@ void NotificationInfoViewController::viewWillAppear(bool animated) {
 
 void NotificationInfoViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData,
-                                                std::string(APP_HEADER) + "/Settings/Notifications",
-                                                SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData,
+        std::string(APP_HEADER) + "/Settings/Notifications", SiteCatalystTaggingHelper::ContextData{});
 }
 
 void NotificationInfoViewController::backButtonTapped() { navigateToPreviousViewController(*this); }

@@ -32,8 +32,10 @@ void PremiumInteractor::prepareLayout() {
 
 void PremiumInteractor::screenAppeared() {
     if (AccountManager::sharedInstance().isPremiumUser())
-        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, scPremiumPageName, SiteCatalystTaggingHelper::ContextData{});
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, SiteCatalystTaggingHelper::ContextData{});
+        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, scPremiumPageName,
+                                                    SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
+                                                SiteCatalystTaggingHelper::ContextData{});
 }
 
 void PremiumInteractor::trackAction(const std::string& page, const std::string& label) {

@@ -10,7 +10,7 @@ void PremiumRouter::navigateToPremiumUserWelcomeScene() {
 
 void PremiumRouter::navigateToPremiumTermsAndConditionScene() {
     screen::pushRegistered(viewController, PREMIUM_TERMS_AND_CONDITION_STORYBOARD_NAME,
-                          PREMIUM_TERMS_AND_CONDITION_STORYBOARD_ID);
+                           PREMIUM_TERMS_AND_CONDITION_STORYBOARD_ID);
 }
 
 // Settings belong to another flow; a build without them leaves the user on the premium tab.

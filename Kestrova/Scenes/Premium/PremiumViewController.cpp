@@ -138,9 +138,8 @@ void PremiumViewController::loadView() {
     content->addSubview(startTrialButton);
 
     termsButton = ui::Button::create(ui::Button::Type::custom);
-    termsButton->setAttributedTitle(ui::AttributedString(
-        localizedString("QK_Premium_Terms_Apply", "Terms apply"),
-        linkAttributes()));
+    termsButton->setAttributedTitle(
+        ui::AttributedString(localizedString("QK_Premium_Terms_Apply", "Terms apply"), linkAttributes()));
     termsButton->setAccessibilityIdentifier("PremiumTermsButton");
     termsButton->setTranslatesAutoresizingMaskIntoConstraints(false);
     termsButton->addAction(ui::ControlEvent::touchUpInside,
@@ -291,14 +290,14 @@ void PremiumViewController::updateContentSize() {
 
 void PremiumViewController::setupTableView() {
     bodyTableView->dataSource = std::static_pointer_cast<PremiumViewController>(shared_from_this());
-    bodyTableView->registerCell(PREMIUM_SUPPORT_TOPIC_LIST_CELL_ID,
-                                [] { return std::make_shared<TopicListTableViewCell>(PREMIUM_SUPPORT_TOPIC_LIST_CELL_ID); });
+    bodyTableView->registerCell(PREMIUM_SUPPORT_TOPIC_LIST_CELL_ID, [] {
+        return std::make_shared<TopicListTableViewCell>(PREMIUM_SUPPORT_TOPIC_LIST_CELL_ID);
+    });
 }
 
 void PremiumViewController::setShowDetailsButton() {
-    showDetails->setAttributedTitle(ui::AttributedString(
-        localizedString("QK_Show_Detail", "Show Details"),
-        detailsAttributes()));
+    showDetails->setAttributedTitle(
+        ui::AttributedString(localizedString("QK_Show_Detail", "Show Details"), detailsAttributes()));
     downArrowView->setImage(tinted("downArrow"));
     downArrowView->setTintColor(rowBlue());
 }
@@ -408,7 +407,8 @@ void PremiumViewController::displaySupportCall() { makeAPhoneCall(*this); }
 
 void PremiumViewController::displayGetStartedSheet() {
     auto& appearance = ::Appearance::shared();
-    auto text = [&appearance](const std::string& key, ::Appearance::Style style, double spacing, const ui::Color& color) {
+    auto text = [&appearance](const std::string& key, ::Appearance::Style style, double spacing,
+                              const ui::Color& color) {
         return appearance.styleText(localizedString(key), appearance.styleDefinitionFromStyle(style, spacing, color));
     };
     auto title = text("QK_Want_To_Get_Started", ::Appearance::Style::corvaneTitle2, 0, ui::Color::blackColor());
@@ -419,9 +419,10 @@ void PremiumViewController::displayGetStartedSheet() {
         [weak = std::weak_ptr<PremiumBusinessLogic>(interactor)](CustomActionSheetAction&) {
             if (auto logic = weak.lock()) logic->startTrialAccepted();
         });
-    auto notNow = CustomActionSheetAction::create(
-        text("QK_Not_Now", ::Appearance::Style::corvaneSubhead, 0.5, ui::Color::rgba(119 / 255.0, 161 / 255.0, 253 / 255.0)),
-        CustomActionSheetActionStyle::dismiss, std::nullopt, [](CustomActionSheetAction&) {});
+    auto notNow = CustomActionSheetAction::create(text("QK_Not_Now", ::Appearance::Style::corvaneSubhead, 0.5,
+                                                       ui::Color::rgba(119 / 255.0, 161 / 255.0, 253 / 255.0)),
+                                                  CustomActionSheetActionStyle::dismiss, std::nullopt,
+                                                  [](CustomActionSheetAction&) {});
     showCustomActionSheet(*this, title, description, Theme::ui3, {start, notNow});
 }
 
@@ -437,7 +438,8 @@ void PremiumViewController::displayUpgradeError(const std::string& message) {
     if (!top) top = std::static_pointer_cast<ui::ViewController>(shared_from_this());
     if (std::dynamic_pointer_cast<CustomActionSheetController>(top)) {
         auto self = std::static_pointer_cast<PremiumViewController>(shared_from_this());
-        platform::DispatchQueue::main().asyncAfter(alertRetryDelay, [self, message] { self->displayUpgradeError(message); });
+        platform::DispatchQueue::main().asyncAfter(alertRetryDelay,
+                                                   [self, message] { self->displayUpgradeError(message); });
         return;
     }
     top->present(createErrorAlert(message), true);
@@ -451,10 +453,12 @@ void PremiumViewController::showDetailsTap() {
 void PremiumViewController::toggleDetailsView() {
     const auto attributes = detailsAttributes();
     if (detailsViewExpanded_) {
-        showDetails->setAttributedTitle(ui::AttributedString(localizedString("QK_Show_Detail", "Show Details"), attributes));
+        showDetails->setAttributedTitle(
+            ui::AttributedString(localizedString("QK_Show_Detail", "Show Details"), attributes));
         detailsViewHeight->setConstant(0);
     } else {
-        showDetails->setAttributedTitle(ui::AttributedString(localizedString("QK_Hide_Detail", "Hide Details"), attributes));
+        showDetails->setAttributedTitle(
+            ui::AttributedString(localizedString("QK_Hide_Detail", "Hide Details"), attributes));
         detailsViewHeight->setConstant(expandedDetailsHeight);
         auto frame = showDetails->frame();
         mainScrollView->setContentOffset({0, frame.maxY() + frame.width() / 2.8}, true);

@@ -94,7 +94,8 @@ public:
 
     // Table.
     int tableViewNumberOfRowsInSection(ui::TableView& table, int section) override;
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
 
     std::string className() const override { return "PremiumViewController"; }
 

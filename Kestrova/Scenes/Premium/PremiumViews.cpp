@@ -95,7 +95,8 @@ void PremiumHeaderView::setPremiumHeader(const std::string& greeting, bool suppo
                     localizedString("QK_Premium_Support_We're_Available"), 0.5,
                     ui::Color::rgba(190 / 255.0, 193 / 255.0, 218 / 255.0));
     headerImageView->setImage(ui::Image::named(supportAvailable ? "premiumGroup" : "premiumGroupGray"));
-    if (auto icon = phoneIconView->image()) phoneIconView->setImage(icon->withRenderingMode(ui::Image::RenderingMode::alwaysTemplate));
+    if (auto icon = phoneIconView->image())
+        phoneIconView->setImage(icon->withRenderingMode(ui::Image::RenderingMode::alwaysTemplate));
     phoneIconView->setTintColor(palette::t3());
     phoneIconView->setHidden(false);
 }
@@ -207,8 +208,8 @@ TopicListTableViewCell::TopicListTableViewCell(std::string reuseIdentifier)
     topicsListHeaderLabel->setAccessibilityIdentifier("PremiumTopicHeader");
     topicListDetailLabel->setAccessibilityIdentifier("PremiumTopicDetail");
     for (const auto& label : {topicsListHeaderLabel, topicListDetailLabel}) label->setNumberOfLines(0);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{topicsImageView, topicsListHeaderLabel,
-                                                                              topicListDetailLabel})
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{topicsImageView, topicsListHeaderLabel, topicListDetailLabel})
         content->addSubview(view);
 }
 
@@ -226,12 +227,14 @@ void TopicListTableViewCell::loadContents(int row, bool premium) {
     // New texts may take other heights at the same width.
     setNeedsLayout();
     const auto n = std::to_string(row);
-    setStyleAndText(*topicsListHeaderLabel, Appearance::Style::corvaneBodyEmphasis,
-                    localizedString((premium ? "QK_Premium_Support_Topics_Header_" : "QK_Premium_Val_TopicHeader_") + n),
-                    0, rowTextColor());
-    setStyleAndText(*topicListDetailLabel, Appearance::Style::corvaneBody,
-                    localizedString((premium ? "QK_Premium_Support_Topics_Detail_" : "QK_Premium_Val_TopicDetail_") + n),
-                    0, rowTextColor());
+    setStyleAndText(
+        *topicsListHeaderLabel, Appearance::Style::corvaneBodyEmphasis,
+        localizedString((premium ? "QK_Premium_Support_Topics_Header_" : "QK_Premium_Val_TopicHeader_") + n), 0,
+        rowTextColor());
+    setStyleAndText(
+        *topicListDetailLabel, Appearance::Style::corvaneBody,
+        localizedString((premium ? "QK_Premium_Support_Topics_Detail_" : "QK_Premium_Val_TopicDetail_") + n), 0,
+        rowTextColor());
     if (premium) return;
     topicsImageView->setImage(templateImage("greenCheckMark"));
     topicsImageView->setTintColor(ui::Color::rgba(100 / 255.0, 155 / 255.0, 1.0));

@@ -20,13 +20,13 @@ void PremiumTermsAndConditionInteractor::getPrivacyPolicy() {
 }
 
 void PremiumTermsAndConditionInteractor::screenAppeared() {
-    SiteCatalystTaggingHelper::callAdobeTracker(SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData,
-                                                std::string(APP_HEADER) + "/Premium/TermsAndConditions",
-                                                SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData,
+        std::string(APP_HEADER) + "/Premium/TermsAndConditions", SiteCatalystTaggingHelper::ContextData{});
 }
 
-void PremiumTermsAndConditionInteractor::legalPoliciesRetrieved(int statusCode,
-                                                                const std::optional<ui::AttributedString>& description) {
+void PremiumTermsAndConditionInteractor::legalPoliciesRetrieved(
+    int statusCode, const std::optional<ui::AttributedString>& description) {
     if (!presenter) return;
     if (statusCode != 200) {
         presenter->presentError("");

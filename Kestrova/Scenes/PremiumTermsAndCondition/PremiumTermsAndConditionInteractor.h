@@ -24,10 +24,11 @@ public:
     virtual ~PremiumTermsAndConditionDataStore() = default;
 };
 
-class PremiumTermsAndConditionInteractor final : public PremiumTermsAndConditionBusinessLogic,
-                                                 public PremiumTermsAndConditionDataStore,
-                                                 public LegalWorkerDelegate,
-                                                 public std::enable_shared_from_this<PremiumTermsAndConditionInteractor> {
+class PremiumTermsAndConditionInteractor final
+    : public PremiumTermsAndConditionBusinessLogic,
+      public PremiumTermsAndConditionDataStore,
+      public LegalWorkerDelegate,
+      public std::enable_shared_from_this<PremiumTermsAndConditionInteractor> {
 public:
     std::shared_ptr<PremiumTermsAndConditionPresentationLogic> presenter;
     // Made with the interactor; a test may put its own in first.

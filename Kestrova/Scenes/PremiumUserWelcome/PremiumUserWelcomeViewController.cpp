@@ -31,7 +31,9 @@ std::string buttonText(const std::string& key, const std::string& comment) {
 }
 }  // namespace
 
-ui::Color PremiumUserWelcomeViewController::skipColor() { return ui::Color::rgba(113 / 255.0, 168 / 255.0, 249 / 255.0); }
+ui::Color PremiumUserWelcomeViewController::skipColor() {
+    return ui::Color::rgba(113 / 255.0, 168 / 255.0, 249 / 255.0);
+}
 ui::Color PremiumUserWelcomeViewController::getStartedBackground() {
     return ui::Color::rgba(15 / 255.0, 27 / 255.0, 95 / 255.0);
 }
@@ -113,13 +115,14 @@ void PremiumUserWelcomeViewController::viewDidLoad() {
     pageControl->setTransform(ui::AffineTransform::scale(1.5, 1.5));
     premiumUserWelcomeTitles = std::vector<std::string>{page1Title, page2Title, page3Title};
     premiumUserWelcomeMessages = std::vector<std::string>{page1Message, page2Message, page3Message};
-    premiumUserWelcomeImages = std::vector<std::shared_ptr<ui::Image>>{
-        ui::Image::named("PremiumUserScreen1"), ui::Image::named("PremiumUserScreen2"),
-        ui::Image::named("PremiumUserScreen3")};
+    premiumUserWelcomeImages = std::vector<std::shared_ptr<ui::Image>>{ui::Image::named("PremiumUserScreen1"),
+                                                                       ui::Image::named("PremiumUserScreen2"),
+                                                                       ui::Image::named("PremiumUserScreen3")};
     view()->layoutIfNeeded();
     createLearningMessageFrames();
     if (auto stack = navigationController()) stack->setNavigationBarHidden(true, false);
-    setStyleAndText(*premiumSkipButton, ::Appearance::Style::corvaneSubhead, buttonText("QK_SKIP", "SKIP"), 0, skipColor());
+    setStyleAndText(*premiumSkipButton, ::Appearance::Style::corvaneSubhead, buttonText("QK_SKIP", "SKIP"), 0,
+                    skipColor());
 }
 
 void PremiumUserWelcomeViewController::createLearningMessageFrames() {
@@ -128,7 +131,8 @@ void PremiumUserWelcomeViewController::createLearningMessageFrames() {
     const auto count = premiumUserWelcomeTitles->size();
     for (std::size_t index = 0; index < count; ++index) {
         auto page = PremiumCarouselView::loadFromNib();
-        page->setFrame(ui::Rect(counter * scrollViewWidth, 0, scrollView->bounds().width(), scrollView->frame().height()));
+        page->setFrame(
+            ui::Rect(counter * scrollViewWidth, 0, scrollView->bounds().width(), scrollView->frame().height()));
         page->messageLabel->setTextAlignment(ui::TextAlignment::center);
         page->messageLabel->setBackgroundColor(ui::Color::clearColor());
         page->titleLabel->setText((*premiumUserWelcomeTitles)[index]);

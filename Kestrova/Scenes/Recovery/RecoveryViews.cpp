@@ -102,7 +102,8 @@ void styleBarItemTitle(ui::BarButtonItem& item) {
     item.setTitleTextAttributes(disabled, ui::ControlState::disabled);
 }
 
-void clearBarWithBackArrow(ui::ViewController& controller, const std::string& identifier, std::function<void()> action) {
+void clearBarWithBackArrow(ui::ViewController& controller, const std::string& identifier,
+                           std::function<void()> action) {
     if (auto stack = controller.navigationController()) makeNavigationBarClear(*stack);
     controller.navigationItem().setTitle(std::string());
     controller.navigationItem().setHidesBackButton(true);

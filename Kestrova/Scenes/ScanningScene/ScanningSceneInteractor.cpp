@@ -30,7 +30,8 @@ std::shared_ptr<OAuthWorker> ScanningSceneInteractor::oAuthWorker() {
 }
 
 std::shared_ptr<AccountDiscoveryProgressWorker> ScanningSceneInteractor::accountDiscoveryProgressWorker() {
-    if (!accountDiscoveryProgressWorker_) accountDiscoveryProgressWorker_ = std::make_shared<AccountDiscoveryProgressWorker>();
+    if (!accountDiscoveryProgressWorker_)
+        accountDiscoveryProgressWorker_ = std::make_shared<AccountDiscoveryProgressWorker>();
     return accountDiscoveryProgressWorker_;
 }
 
@@ -116,9 +117,10 @@ void ScanningSceneInteractor::scanIdRetrievalRequestSuccess(const ScanIdRetrieva
 
 void ScanningSceneInteractor::requestStatus() {
     auto self = std::static_pointer_cast<ScanningSceneInteractor>(shared_from_this());
-    accountDiscoveryProgressWorker()->getAccountDiscoveryProgress([self](const AccountDiscoveryProgressResponseModel& response) {
-        self->accountDiscoveryInProgressSuccess(response);
-    });
+    accountDiscoveryProgressWorker()->getAccountDiscoveryProgress(
+        [self](const AccountDiscoveryProgressResponseModel& response) {
+            self->accountDiscoveryInProgressSuccess(response);
+        });
 }
 
 void ScanningSceneInteractor::accountDiscoveryInProgressSuccess(const AccountDiscoveryProgressResponseModel& response) {

@@ -25,7 +25,8 @@ constexpr double headerTop = 96;
 }  // namespace
 
 std::shared_ptr<ScanningSceneViewController> ScanningSceneViewController::getInstance() {
-    return ui::Storyboard::named(SCANNING_STORYBOARD_NAME)->instantiate<ScanningSceneViewController>(SCANNING_STORYBOARD_ID);
+    return ui::Storyboard::named(SCANNING_STORYBOARD_NAME)
+        ->instantiate<ScanningSceneViewController>(SCANNING_STORYBOARD_ID);
 }
 
 std::shared_ptr<ScanningSceneViewController> ScanningSceneViewController::create() {

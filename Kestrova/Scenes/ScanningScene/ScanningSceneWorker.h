@@ -12,7 +12,9 @@ public:
 
     // Made on first use; replaceable before use.
     std::shared_ptr<EmailAccountsWorker> emailAccountsWorker();
-    void setEmailAccountsWorker(std::shared_ptr<EmailAccountsWorker> worker) { emailAccountsWorker_ = std::move(worker); }
+    void setEmailAccountsWorker(std::shared_ptr<EmailAccountsWorker> worker) {
+        emailAccountsWorker_ = std::move(worker);
+    }
 
     virtual void getConnectedEmails();
 

@@ -91,5 +91,6 @@ void SettingsTitleTableViewCell::loadContents(const SettingItem& item) {
 void SettingsTitleTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     auto bounds = contentView()->bounds();
-    settingTitleLabel_->setFrame({separatorInset, 0, std::max(0.0, bounds.width() - 2 * separatorInset), bounds.height()});
+    settingTitleLabel_->setFrame(
+        {separatorInset, 0, std::max(0.0, bounds.width() - 2 * separatorInset), bounds.height()});
 }

@@ -11,7 +11,8 @@ public:
     virtual ~SettingsDisplayLogic() = default;
     virtual void displayLoginScreen() = 0;
     virtual void displaySignOutAlert() = 0;
-    virtual void displayMailViewController(const std::shared_ptr<ui::MailComposeViewController>& mailViewController) = 0;
+    virtual void displayMailViewController(
+        const std::shared_ptr<ui::MailComposeViewController>& mailViewController) = 0;
     virtual void displayMailViewController(const platform::Error& error) = 0;
 };
 

@@ -59,7 +59,8 @@ void SettingsViewController::loadView() {
 void SettingsViewController::viewDidLoad() {
     tableView->dataSource = platform::strongSelf(this);
     tableView->setDelegate(platform::strongSelf(this));
-    tableView->registerCell(SETTING_ITEM_CELL_ID, [] { return SettingsItemTableViewCell::fromNib(SETTING_ITEM_CELL_ID); });
+    tableView->registerCell(SETTING_ITEM_CELL_ID,
+                            [] { return SettingsItemTableViewCell::fromNib(SETTING_ITEM_CELL_ID); });
     tableView->registerCell(SETTING_TITLE_CELL_ID,
                             [] { return SettingsTitleTableViewCell::fromNib(SETTING_TITLE_CELL_ID); });
     tableView->registerCell(BUTTON_CELL_ID, [] { return ButtonTableViewCell::fromNib(BUTTON_CELL_ID); });
@@ -125,7 +126,8 @@ std::shared_ptr<ui::TableViewCell> SettingsViewController::tableViewCellForRowAt
     switch (section->sectionType) {
     case SettingSectionType::accountSection:
     case SettingSectionType::supportSection: {
-        auto cell = std::dynamic_pointer_cast<SettingsItemTableViewCell>(table.dequeueReusableCell(SETTING_ITEM_CELL_ID));
+        auto cell =
+            std::dynamic_pointer_cast<SettingsItemTableViewCell>(table.dequeueReusableCell(SETTING_ITEM_CELL_ID));
         if (!cell) return ui::TableViewCell::create();
         if (item) {
             cell->isScanPassed = !(section->sectionType == SettingSectionType::accountSection && indexPath.row == 1 &&
@@ -135,7 +137,8 @@ std::shared_ptr<ui::TableViewCell> SettingsViewController::tableViewCellForRowAt
         return cell;
     }
     case SettingSectionType::otherSection: {
-        auto cell = std::dynamic_pointer_cast<SettingsTitleTableViewCell>(table.dequeueReusableCell(SETTING_TITLE_CELL_ID));
+        auto cell =
+            std::dynamic_pointer_cast<SettingsTitleTableViewCell>(table.dequeueReusableCell(SETTING_TITLE_CELL_ID));
         if (!cell) return ui::TableViewCell::create();
         if (item) cell->loadContents(*item);
         return cell;
@@ -159,7 +162,8 @@ std::shared_ptr<ui::View> SettingsViewController::tableViewViewForHeaderInSectio
     header->setBackgroundColor(ui::Color::clearColor());
     auto label = ui::Label::create();
     label->setFrame({26, height - headerBottomMargin, 200, 25});
-    setStyleAndText(*label, ::Appearance::Style::corvaneCaption1, found->headerName.value_or(""), 0.5, headerTextColor());
+    setStyleAndText(*label, ::Appearance::Style::corvaneCaption1, found->headerName.value_or(""), 0.5,
+                    headerTextColor());
     header->addSubview(label);
     return header;
 }
@@ -223,7 +227,8 @@ void SettingsViewController::tableViewDidSelectRowAt(ui::TableView& table, const
     case SettingSectionType::otherSection:
         if (section->settingItems && indexPath.row >= 0 &&
             indexPath.row < static_cast<int>(section->settingItems->size()))
-            router->moveToLegalViewController((*section->settingItems)[static_cast<std::size_t>(indexPath.row)].itemName);
+            router->moveToLegalViewController(
+                (*section->settingItems)[static_cast<std::size_t>(indexPath.row)].itemName);
         break;
     case SettingSectionType::signOutSection: break;
     }
@@ -270,7 +275,8 @@ void SettingsViewController::displayLoginScreen() {
 
 void SettingsViewController::displaySignOutAlert() {
     present(createGenericAlert(localizedString("QK_SETTING_SING_OUT_OF_APP", "Sign out of app"), std::string(),
-                               localizedString("QK_Cancel", "Cancel"), localizedString("QK_Sign_Out_Alert_Title", "Log out"),
+                               localizedString("QK_Cancel", "Cancel"),
+                               localizedString("QK_Sign_Out_Alert_Title", "Log out"),
                                platform::bindWeak(this, &SettingsViewController::signOutButtonAction)),
             true);
 }

@@ -21,7 +21,8 @@ SupportCell::SupportCell(std::string reuseIdentifier)
     : ui::TableViewCell(std::move(reuseIdentifier)), supportCellView_(CustomInLineView::create()) {
     selectionStyle = SelectionStyle::none;
     contentView()->addSubview(supportCellView_);
-    if (auto arrow = supportCellView_->rightFatArrow()) arrow->setImage(chevronIcon(ui::Color::rgba(0.62, 0.64, 0.67, 1)));
+    if (auto arrow = supportCellView_->rightFatArrow())
+        arrow->setImage(chevronIcon(ui::Color::rgba(0.62, 0.64, 0.67, 1)));
     separator_ = ui::View::create();
     separator_->setBackgroundColor(ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 0.15));
     contentView()->addSubview(separator_);

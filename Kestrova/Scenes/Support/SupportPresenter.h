@@ -9,7 +9,8 @@
 class SupportDisplayLogic {
 public:
     virtual ~SupportDisplayLogic() = default;
-    virtual void displayMailViewController(const std::shared_ptr<ui::MailComposeViewController>& mailViewController) = 0;
+    virtual void displayMailViewController(
+        const std::shared_ptr<ui::MailComposeViewController>& mailViewController) = 0;
     virtual void displayMailViewController(const platform::Error& error) = 0;
 };
 

@@ -40,7 +40,8 @@ public:
 
     int numberOfSections(ui::TableView&) override { return 1; }
     int tableViewNumberOfRowsInSection(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
     void tableViewDidSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
     double tableViewHeightForHeaderInSection(ui::TableView&, int) override { return 20; }
     std::shared_ptr<ui::View> tableViewViewForHeaderInSection(ui::TableView&, int) override;

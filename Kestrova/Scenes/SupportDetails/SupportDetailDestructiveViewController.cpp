@@ -71,7 +71,8 @@ void SupportDetailDestructiveViewController::configureStackView() {
     }
 }
 
-CustomInputAccessoryView::InputAccessoryAttributes SupportDetailDestructiveViewController::createInputAccessoryAttributes() {
+CustomInputAccessoryView::InputAccessoryAttributes
+SupportDetailDestructiveViewController::createInputAccessoryAttributes() {
     auto title = localizedString(isCancelPremiumScreen() ? "QK_Support_Yes_Cancel_Premium_Button_Title"
                                                          : "QK_Support_Yes_Delete_My_Account_Button_Title");
     CustomInputAccessoryView::InputAccessoryAttributes attributes(std::nullopt, toAttributedString(title));
@@ -102,10 +103,11 @@ void SupportDetailDestructiveViewController::bottomButtonTapped() {
 
 void SupportDetailDestructiveViewController::showDeleteAccountAlert() {
     auto cancel = ui::AlertAction::create(localizedString("QK_Cancel", "Cancel"), ui::AlertAction::Style::defaultStyle);
-    auto remove = ui::AlertAction::create(localizedString("QK_Delete", "Delete"), ui::AlertAction::Style::destructive,
-                                          platform::bindWeak(this, &SupportDetailDestructiveViewController::deleteConfirmed));
-    alert = createGenericAlertWithActions(localizedString("QK_Delete_Account"), localizedString("QK_Delete_Account_Info"),
-                                          {cancel, remove});
+    auto remove =
+        ui::AlertAction::create(localizedString("QK_Delete", "Delete"), ui::AlertAction::Style::destructive,
+                                platform::bindWeak(this, &SupportDetailDestructiveViewController::deleteConfirmed));
+    alert = createGenericAlertWithActions(localizedString("QK_Delete_Account"),
+                                          localizedString("QK_Delete_Account_Info"), {cancel, remove});
     present(alert, true, [] {
         SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData,
                                                     page("/Settings/FAQs/DeleteMyAccount/Overlay/Confirmation"),
@@ -115,20 +117,22 @@ void SupportDetailDestructiveViewController::showDeleteAccountAlert() {
 
 void SupportDetailDestructiveViewController::deleteConfirmed() {
     if (auto stack = navigationController()) stack->navigationBar()->setPrefersLargeTitles(false);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Delete",
-                                                {{"prop12", page("/Settings/FAQs/DeleteMyAccount/Overlay/Confirmation")},
-                                                 {"prop13", "Delete"},
-                                                 {"eVar41", "Kestrova|DeleteMyAccount"},
-                                                 {"event62", "event62"}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, "Delete",
+        {{"prop12", page("/Settings/FAQs/DeleteMyAccount/Overlay/Confirmation")},
+         {"prop13", "Delete"},
+         {"eVar41", "Kestrova|DeleteMyAccount"},
+         {"event62", "event62"}});
     if (router) router->navigateToLoginScene();
 }
 
 void SupportDetailDestructiveViewController::showCancelPremiumAlert() {
     auto noThanks = ui::AlertAction::create(localizedString("QK_No_Thanks"), ui::AlertAction::Style::defaultStyle);
-    auto yes = ui::AlertAction::create(localizedString("QK_Yes_Cancel"), ui::AlertAction::Style::destructive,
-                                       platform::bindWeak(this, &SupportDetailDestructiveViewController::cancelPremiumConfirmed));
-    alert = createGenericAlertWithActions(localizedString("QK_Cancel_Premium"), localizedString("QK_Cancel_Premium_Info"),
-                                          {noThanks, yes});
+    auto yes = ui::AlertAction::create(
+        localizedString("QK_Yes_Cancel"), ui::AlertAction::Style::destructive,
+        platform::bindWeak(this, &SupportDetailDestructiveViewController::cancelPremiumConfirmed));
+    alert = createGenericAlertWithActions(localizedString("QK_Cancel_Premium"),
+                                          localizedString("QK_Cancel_Premium_Info"), {noThanks, yes});
     present(alert, true, [] {
         SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData,
                                                     page("/Settings/FAQs/HowDoICancelPremium?/Overlay/Confirmation"),

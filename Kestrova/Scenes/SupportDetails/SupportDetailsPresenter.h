@@ -9,7 +9,8 @@
 class SupportDetailsDisplayLogic {
 public:
     virtual ~SupportDetailsDisplayLogic() = default;
-    virtual void displayMailViewController(const std::shared_ptr<ui::MailComposeViewController>& mailViewController) = 0;
+    virtual void displayMailViewController(
+        const std::shared_ptr<ui::MailComposeViewController>& mailViewController) = 0;
     virtual void displayMailViewController(const platform::Error& error) = 0;
 };
 

@@ -110,7 +110,8 @@ ui::AttributedString SupportDetailsViewController::boldSettingsAnswer(const std:
     ui::AttributedString text;
     const ui::AttributedString period(".");
     for (std::size_t index = 0; index < parts.size(); ++index) {
-        text.append(index == 0 ? ui::AttributedString(parts[index]) : attributedBoldText(parts[index], boldWords, font));
+        text.append(index == 0 ? ui::AttributedString(parts[index])
+                               : attributedBoldText(parts[index], boldWords, font));
         text.append(period);
     }
     return text;

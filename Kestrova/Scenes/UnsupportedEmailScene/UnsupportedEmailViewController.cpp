@@ -94,8 +94,8 @@ void UnsupportedEmailViewController::cancelButtonTapped() {
 }
 
 CustomInputAccessoryView::InputAccessoryAttributes UnsupportedEmailViewController::createInputAccessoryAttributes() {
-    CustomInputAccessoryView::InputAccessoryAttributes bar(std::nullopt,
-                                                           toAttributedString(localizedString("QK_Signup_For_Updates")));
+    CustomInputAccessoryView::InputAccessoryAttributes bar(
+        std::nullopt, toAttributedString(localizedString("QK_Signup_For_Updates")));
     bar.theme = CustomInputAccessoryView::Theme::dark;
     return bar;
 }

@@ -38,14 +38,16 @@ std::shared_ptr<ui::Image> padlockImage() {
 }  // namespace
 
 std::shared_ptr<UserLockViewController> UserLockViewController::getInstance() {
-    return ui::Storyboard::named(USER_LOCK_STORYBOARD_NAME)->instantiate<UserLockViewController>(USER_LOCK_STORYBOARD_ID);
+    return ui::Storyboard::named(USER_LOCK_STORYBOARD_NAME)
+        ->instantiate<UserLockViewController>(USER_LOCK_STORYBOARD_ID);
 }
 
 std::shared_ptr<UserLockViewController> UserLockViewController::create() {
     return platform::Factory::make<UserLockViewController>();
 }
 
-UserLockViewController::UserLockViewController() : siteCatalystPageName(std::string(APP_HEADER) + "/Login/AppIsLocked") {}
+UserLockViewController::UserLockViewController()
+    : siteCatalystPageName(std::string(APP_HEADER) + "/Login/AppIsLocked") {}
 
 void UserLockViewController::setup() { screen::wire<UserLockInteractor, UserLockPresenter, UserLockRouter>(*this); }
 
@@ -59,10 +61,10 @@ void UserLockViewController::loadView() {
     auto title = recovery::heading(localizedString("QK_User_Lock_Screen_Title", "Kestrova is locked"), "UserLockTitle");
     title->setTextAlignment(ui::TextAlignment::center);
     root->addSubview(title);
-    userLockContentLabel = recovery::bodyText(
-        localizedString("QK_User_Lock_Screen_Description",
-                        "For your security, we locked the app after too many attempts"),
-        "UserLockContentLabel");
+    userLockContentLabel =
+        recovery::bodyText(localizedString("QK_User_Lock_Screen_Description",
+                                           "For your security, we locked the app after too many attempts"),
+                           "UserLockContentLabel");
     root->addSubview(userLockContentLabel);
 
     // Under the picture and the heading; the forgot-user-name variant moves the message up in their place.
@@ -90,8 +92,9 @@ void UserLockViewController::viewDidLoad() {
                                     platform::bindWeak(this, &UserLockViewController::backButtonTapped));
     userLockContentLabel->setTextAlignment(ui::TextAlignment::center);
     if (isForgotUserNameFlow) {
-        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Kestrova App Is Locked",
-                                                    SiteCatalystTaggingHelper::ContextData{{"prop29", "KESTROVA:U:Login-AppIsLocked"}});
+        SiteCatalystTaggingHelper::callAdobeTracker(
+            Methods::trackSCActionContextData, "Kestrova App Is Locked",
+            SiteCatalystTaggingHelper::ContextData{{"prop29", "KESTROVA:U:Login-AppIsLocked"}});
         // The top distance counts from below the bar, where the picture and heading were.
         userLockContentLabelTopConstraint->setConstant(navigationBarBottom + forgotUserNameMessageTop);
         setStyleAndText(*userLockContentLabel, ::Appearance::Style::corvaneBody,
@@ -107,7 +110,8 @@ void UserLockViewController::viewDidLoad() {
 
 void UserLockViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
+                                                SiteCatalystTaggingHelper::ContextData{});
 }
 
 void UserLockViewController::backButtonTapped() { navigateToPreviousViewController(*this); }

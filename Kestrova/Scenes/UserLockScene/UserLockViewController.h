@@ -18,9 +18,7 @@
 #include "Platform/UI/Layout/LayoutConstraint.h"
 #include "Platform/UI/Navigation/ViewController.h"
 
-class UserLockViewController : public ui::ViewController,
-                               public UserLockDisplayLogic,
-                               public ForgotUserNameLockHolder {
+class UserLockViewController : public ui::ViewController, public UserLockDisplayLogic, public ForgotUserNameLockHolder {
 public:
     static std::shared_ptr<UserLockViewController> getInstance();
     static std::shared_ptr<UserLockViewController> create();

@@ -11,6 +11,7 @@ void ViewDataCategoryDetailsRouter::navigateToAccountDetailsWithSelectedAccount(
     auto page = viewController.lock();
     if (!page || !page->navigationController()) return;
     auto next = instantiateRegisteredScreen(ACCOUNT_DETAIL_STORYBOARD_NAME, ACCOUNT_DETAIL_STORYBOARD_ID);
-    if (auto input = std::dynamic_pointer_cast<AccountDetailsRouteInput>(next)) input->setSelectedAccountDetails(account);
+    if (auto input = std::dynamic_pointer_cast<AccountDetailsRouteInput>(next))
+        input->setSelectedAccountDetails(account);
     screen::push(viewController, next);
 }

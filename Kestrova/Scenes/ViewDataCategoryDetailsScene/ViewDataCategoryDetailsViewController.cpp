@@ -42,9 +42,7 @@ std::string titleCased(const std::string& text) {
 
 // The text and the picture of a category are filed under its first word ("Account Access" under "Account",
 // "Personal ID" under "Personal"), so that every category, whatever its letter case, finds both.
-std::string resourceStem(const std::string& category) {
-    return titleCased(category.substr(0, category.find(' ')));
-}
+std::string resourceStem(const std::string& category) { return titleCased(category.substr(0, category.find(' '))); }
 }  // namespace
 
 std::shared_ptr<ViewDataCategoryDetailsViewController> ViewDataCategoryDetailsViewController::getInstance() {
@@ -95,8 +93,8 @@ void ViewDataCategoryDetailsViewController::loadView() {
     dataDescriptionLabel->setAccessibilityIdentifier("ViewDataCategoryHeaderDescription");
     viewDataCategoryHeaderView->addSubview(dataDescriptionLabel);
 
-    dataTablesScrollView = ui::ScrollView::create(ui::Rect(0, headerMinimumHeight, screen.width,
-                                                           std::max(0.0, screen.height - headerMinimumHeight)));
+    dataTablesScrollView = ui::ScrollView::create(
+        ui::Rect(0, headerMinimumHeight, screen.width, std::max(0.0, screen.height - headerMinimumHeight)));
     dataTablesScrollView->isScrollEnabled = false;
     outerScrollContainerView->addSubview(dataTablesScrollView);
 }
@@ -192,9 +190,9 @@ void ViewDataCategoryDetailsViewController::layoutPage() {
     const double bottomInset = view()->safeAreaInsets().bottom;
     outerScrollView->setTranslatesAutoresizingMaskIntoConstraints(true);
     outerScrollView->setFrame({0, -statusBarHeight, bounds.width(), bounds.height() + statusBarHeight - bottomInset});
-    outerScrollView->setContentSize({outerScrollView->bounds().width(),
-                                     viewDataCategoryHeaderView->frame().height() +
-                                         viewDataCategoryTableView->contentSize().height});
+    outerScrollView->setContentSize(
+        {outerScrollView->bounds().width(),
+         viewDataCategoryHeaderView->frame().height() + viewDataCategoryTableView->contentSize().height});
     outerScrollContainerView->setTranslatesAutoresizingMaskIntoConstraints(true);
     outerScrollContainerView->setFrame({outerScrollContainerView->frame().origin, outerScrollView->contentSize()});
     dataTablesScrollView->setTranslatesAutoresizingMaskIntoConstraints(true);
@@ -215,7 +213,8 @@ void ViewDataCategoryDetailsViewController::layoutHeader() {
     const double pictureTop = barsBottom + 4;
     const double titleTop = pictureTop + pictureSide + 12;
     const double titleHeight = dataCategoryHeaderTitleLabel->sizeThatFits({width, 0}).height;
-    const double titleWidth = std::min(width - 2 * descriptionInset, dataCategoryHeaderTitleLabel->sizeThatFits({0, 0}).width);
+    const double titleWidth =
+        std::min(width - 2 * descriptionInset, dataCategoryHeaderTitleLabel->sizeThatFits({0, 0}).width);
     const double descriptionTop = titleTop + titleHeight + 6;
     const double descriptionWidth = width - 2 * descriptionInset;
     const double descriptionHeight = dataDescriptionLabel->sizeThatFits({descriptionWidth, 0}).height;
@@ -248,7 +247,8 @@ int ViewDataCategoryDetailsViewController::tableViewNumberOfRowsInSection(ui::Ta
 std::shared_ptr<ui::TableViewCell> ViewDataCategoryDetailsViewController::tableViewCellForRowAt(
     ui::TableView& table, const ui::IndexPath& indexPath) {
     if (indexPath.section == 0) {
-        auto cell = std::dynamic_pointer_cast<AccountHeaderCell>(table.dequeueReusableCell(ACCOUNT_HEADER_CELL_ID, indexPath));
+        auto cell =
+            std::dynamic_pointer_cast<AccountHeaderCell>(table.dequeueReusableCell(ACCOUNT_HEADER_CELL_ID, indexPath));
         if (!cell) return ui::TableViewCell::create();
         setStyleAndText(*cell->accountDescriptionLabel, ::Appearance::Style::corvaneBody,
                         localizedString("QK_Your_" + resourceStem(categoryName()), "Selected Category"));

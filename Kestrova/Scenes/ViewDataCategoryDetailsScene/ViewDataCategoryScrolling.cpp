@@ -40,10 +40,8 @@ bool ViewDataCategoryScrollHelper::outerViewBegins(ViewDataCategoryScrollState s
     switch (state) {
     case ViewDataCategoryScrollState::scrollUpOuterStickyInternalSticky:
     case ViewDataCategoryScrollState::scrollUpOuterStickyInternalNonSticky:
-    case ViewDataCategoryScrollState::scrollDownOuterStickyInternalNonSticky:
-        return false;
-    default:
-        return true;
+    case ViewDataCategoryScrollState::scrollDownOuterStickyInternalNonSticky: return false;
+    default: return true;
     }
 }
 

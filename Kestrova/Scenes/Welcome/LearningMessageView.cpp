@@ -26,7 +26,8 @@ std::shared_ptr<LearningMessageView> LearningMessageView::loadFromNib() {
     const auto& image = page->welcomeImageView;
     const auto& message = page->welcomeMessageLabel;
     page->topImageConstraint = image->topAnchor().constraintEqualTo(page->centerYAnchor(), -70);
-    page->bottomImageConstraint = page->bottomAnchor().constraintEqualTo(image->bottomAnchor(), defaultBottomImageConstant);
+    page->bottomImageConstraint =
+        page->bottomAnchor().constraintEqualTo(image->bottomAnchor(), defaultBottomImageConstant);
     // The image fills down to its bottom margin unless the message needs the room: the message's own height (it
     // resists compression at 750) wins over the image's margin, and the image, which resists little, gives way.
     page->bottomImageConstraint->setPriority(740);

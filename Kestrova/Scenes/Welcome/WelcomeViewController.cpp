@@ -155,8 +155,8 @@ void WelcomeViewController::viewDidLoad() {
     kestrovaLogo->setAlpha(0);
     welcomeTitles = std::vector<std::string>{"", page1Title, page2Title, page3Title, page4Title};
     welcomeImages = std::vector<std::shared_ptr<ui::Image>>{
-        ui::Image::named("welcomeCarousel"), ui::Image::named("footprintCarousel"), ui::Image::named("internetCarousel"),
-        ui::Image::named("breachCarousel"), ui::Image::named("identityCarousel")};
+        ui::Image::named("welcomeCarousel"), ui::Image::named("footprintCarousel"),
+        ui::Image::named("internetCarousel"), ui::Image::named("breachCarousel"), ui::Image::named("identityCarousel")};
     view()->layoutIfNeeded();
     createLearningMessageFrames();
     initializeImages();
@@ -261,7 +261,9 @@ void WelcomeViewController::leaveWelcomeScreen(const std::string& action, void (
     if (!updateRequired && router) ((*router).*route)();
 }
 
-void WelcomeViewController::logInButtonPressed() { leaveWelcomeScreen("Login", &WelcomeRoutingLogic::navigateToLoginScreen); }
+void WelcomeViewController::logInButtonPressed() {
+    leaveWelcomeScreen("Login", &WelcomeRoutingLogic::navigateToLoginScreen);
+}
 
 void WelcomeViewController::signUpButtonPressed() {
     leaveWelcomeScreen("Get Started", &WelcomeRoutingLogic::navigateToSignupScreen);
@@ -274,8 +276,7 @@ void WelcomeViewController::viewWillAppear(bool animated) {
         stack->navigationBar()->setTintColor(ui::Color::whiteColor());
     }
     setStyleAndText(*getStartedButton, ::Appearance::Style::corvaneSubhead,
-                    localizedString("QK_Get_Started", "Get Started"), 0.5,
-                               ui::Color::whiteColor());
+                    localizedString("QK_Get_Started", "Get Started"), 0.5, ui::Color::whiteColor());
     ui::Application::shared().statusBarStyle = ui::StatusBarStyle::lightContent;
 }
 
@@ -292,7 +293,8 @@ void WelcomeViewController::initializeImages() {
         auto creator = style->imageCreator();
         if (!creator) return;
         creator->createStartupBasicImages(style, [style](bool) {
-            style->imageCreator()->createAllBasicImages(style, [](bool) { platform::consoleLine("done creating images"); });
+            style->imageCreator()->createAllBasicImages(style,
+                                                        [](bool) { platform::consoleLine("done creating images"); });
         });
     });
 }

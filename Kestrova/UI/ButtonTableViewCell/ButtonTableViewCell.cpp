@@ -38,8 +38,8 @@ void ButtonTableViewCell::awakeFromNib() {
 void ButtonTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     if (auto button = cellButton())
-        button->setFrame({sideInset, (bounds().height() - buttonHeight) / 2, std::max(0.0, bounds().width() - 2 * sideInset),
-                          buttonHeight});
+        button->setFrame({sideInset, (bounds().height() - buttonHeight) / 2,
+                          std::max(0.0, bounds().width() - 2 * sideInset), buttonHeight});
 }
 
 ui::Size ButtonTableViewCell::sizeThatFits(ui::Size size) const { return {size.width, rowHeight}; }

@@ -19,5 +19,6 @@ std::shared_ptr<CustomActionSheetAction> CustomActionSheetAction::create(ui::Att
                                                                          CustomActionSheetActionStyle style,
                                                                          std::optional<ui::Color> shadowColor,
                                                                          Handler handler) {
-    return std::make_shared<CustomActionSheetAction>(std::move(title), style, std::move(shadowColor), std::move(handler));
+    return std::make_shared<CustomActionSheetAction>(std::move(title), style, std::move(shadowColor),
+                                                     std::move(handler));
 }

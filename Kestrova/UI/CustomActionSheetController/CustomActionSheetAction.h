@@ -26,7 +26,8 @@ public:
     static constexpr double proceedButtonHeight = 63;
     static constexpr double dismissButtonHeight = 15;
 
-    static std::shared_ptr<CustomActionSheetAction> create(ui::AttributedString title, CustomActionSheetActionStyle style,
+    static std::shared_ptr<CustomActionSheetAction> create(ui::AttributedString title,
+                                                           CustomActionSheetActionStyle style,
                                                            std::optional<ui::Color> shadowColor = std::nullopt,
                                                            Handler handler = {});
     CustomActionSheetAction(ui::AttributedString title, CustomActionSheetActionStyle style,

@@ -207,4 +207,3 @@ void CustomActionSheetController::actionButtonTapped(ui::Button& sender) {
     if (action->handler) action->handler(*action);
     animateActionSheet(false);
 }
-

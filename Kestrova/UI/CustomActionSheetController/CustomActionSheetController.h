@@ -34,7 +34,9 @@ public:
     std::shared_ptr<ui::Label> descriptionLabel() const { return descriptionLabel_.lock(); }
     std::shared_ptr<ui::StackView> actionsStackView() const { return actionsStackView_.lock(); }
     // Ties the card's bottom to the screen's: 52 shows the card, minus its height hides it below the edge.
-    std::shared_ptr<ui::LayoutConstraint> stackViewBottomConstraint() const { return stackViewBottomConstraint_.lock(); }
+    std::shared_ptr<ui::LayoutConstraint> stackViewBottomConstraint() const {
+        return stackViewBottomConstraint_.lock();
+    }
 
     std::optional<ui::AttributedString> actionSheetTitle;
     std::optional<ui::AttributedString> actionSheetDescription;

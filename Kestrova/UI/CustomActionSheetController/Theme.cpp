@@ -15,8 +15,8 @@ std::string toString(Theme theme) {
 
 template <>
 std::optional<Theme> fromString<Theme>(std::string_view text) {
-    for (auto theme : {Theme::azure, Theme::yellowOrange, Theme::gold, Theme::ui1, Theme::ui4, Theme::ui3,
-                       Theme::basicBlue})
+    for (auto theme :
+         {Theme::azure, Theme::yellowOrange, Theme::gold, Theme::ui1, Theme::ui4, Theme::ui3, Theme::basicBlue})
         if (toString(theme) == text) return theme;
     return std::nullopt;
 }

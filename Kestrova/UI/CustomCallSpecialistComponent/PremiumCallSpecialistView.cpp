@@ -30,22 +30,24 @@ void PremiumCallSpecialistView::loadNib() {
     contentView_ = ui::View::create();
     contentView_->setBackgroundColor(ui::Color::whiteColor());
     auto header = ui::Label::create();
-    auto description = ui::Label::create(
-        "Talk to a fraud specialist about a breach, a stolen identity or anything that looks wrong.");
+    auto description =
+        ui::Label::create("Talk to a fraud specialist about a breach, a stolen identity or anything that looks wrong.");
     description->setNumberOfLines(0);
     description->setFont(ui::Font::systemFont(15));
     description->setTextColor(ui::Color::rgba(66 / 255.0, 70 / 255.0, 74 / 255.0));
     auto button = ui::Button::create(ui::Button::Type::custom);
     button->setBackgroundColor(ui::Color::rgba(0, 0.2, 0.627451, 1));
     button->layer().cornerRadius = 8;
-    for (auto& view : std::vector<std::shared_ptr<ui::View>>{header, description, button}) contentView_->addSubview(view);
+    for (auto& view : std::vector<std::shared_ptr<ui::View>>{header, description, button})
+        contentView_->addSubview(view);
     header->setAccessibilityIdentifier("PremiumCallSpecialistHeader");
     description->setAccessibilityIdentifier("PremiumCallSpecialistDescription");
     button->setAccessibilityIdentifier("PremiumCallSpecialistCallButton");
     premiumHeaderLabel_ = header;
     descriptionLabel_ = description;
     callButton_ = button;
-    button->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &PremiumCallSpecialistView::callButtonTapped));
+    button->addAction(ui::ControlEvent::touchUpInside,
+                      platform::bindWeak(this, &PremiumCallSpecialistView::callButtonTapped));
 }
 
 void PremiumCallSpecialistView::viewSetup() {
@@ -54,8 +56,8 @@ void PremiumCallSpecialistView::viewSetup() {
     setStyleAndText(*premiumHeaderLabel(), Appearance::Style::corvaneCaption1,
                     platform::text::uppercased(localizedString("QK_PremiumValueProp_Scene_Title", "Premium")), 0.5,
                     headerGrey, ui::TextAlignment::left);
-    setStyleAndText(*callButton(), Appearance::Style::corvaneSubhead, localizedString("QK_Fraud_Specialist_PhoneNumber"),
-                    0.5, ui::Color::whiteColor());
+    setStyleAndText(*callButton(), Appearance::Style::corvaneSubhead,
+                    localizedString("QK_Fraud_Specialist_PhoneNumber"), 0.5, ui::Color::whiteColor());
     addSubview(contentView_);
 }
 

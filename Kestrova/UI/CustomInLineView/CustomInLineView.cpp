@@ -86,7 +86,8 @@ void CustomInLineView::loadNib() {
     afterImage->setPriority(ui::LayoutPriority::defaultLow);
     afterImage->setActive(true);
     titleLeadingImageTrailingConstraint_ = afterImage;
-    sizableViewBottomConstraintToTitleLabel_ = sizable->bottomAnchor().constraintEqualTo(title->bottomAnchor(), bottomInset);
+    sizableViewBottomConstraintToTitleLabel_ =
+        sizable->bottomAnchor().constraintEqualTo(title->bottomAnchor(), bottomInset);
     sizableViewBottomConstraintToTitleLabel_->setActive(true);
     sizableViewBottomConstraintToSubTitleLabel_ =
         sizable->bottomAnchor().constraintEqualTo(subtitle->bottomAnchor(), bottomInset);
@@ -95,7 +96,8 @@ void CustomInLineView::loadNib() {
     titleTopConstraint_ = title->topAnchor().constraintEqualTo(sizable->topAnchor(), topInset);
     titleTopConstraint_->setActive(true);
     titleCentredOnImageConstraint_ = title->centerYAnchor().constraintEqualTo(image->centerYAnchor());
-    titleAboveImageCentreConstraint_ = title->bottomAnchor().constraintEqualTo(image->centerYAnchor(), -titleToSubtitle / 2);
+    titleAboveImageCentreConstraint_ =
+        title->bottomAnchor().constraintEqualTo(image->centerYAnchor(), -titleToSubtitle / 2);
 
     sizableView_ = sizable;
     titleLabel_ = title;
@@ -105,7 +107,8 @@ void CustomInLineView::loadNib() {
     rightFatArrow_ = arrow;
     ellipsisButton_ = ellipsis;
 
-    ellipsis->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &CustomInLineView::onTapEllipsisButton));
+    ellipsis->addAction(ui::ControlEvent::touchUpInside,
+                        platform::bindWeak(this, &CustomInLineView::onTapEllipsisButton));
 }
 
 void CustomInLineView::commonInit() {
@@ -188,7 +191,9 @@ void CustomInLineView::updateTitlePlacement() {
     // Off first, so two rules for the title's height are never active at once.
     for (const auto& rule : {titleTopConstraint_, titleCentredOnImageConstraint_, titleAboveImageCentreConstraint_})
         rule->setActive(false);
-    (!besideImage ? titleTopConstraint_ : withSubtitle ? titleAboveImageCentreConstraint_ : titleCentredOnImageConstraint_)
+    (!besideImage   ? titleTopConstraint_
+     : withSubtitle ? titleAboveImageCentreConstraint_
+                    : titleCentredOnImageConstraint_)
         ->setActive(true);
 }
 

@@ -32,8 +32,7 @@ void CustomTextInputComponentViewDelegate::customTextInputInfoButtonTouchDown(Cu
         page = std::string(APP_HEADER) + "/Settings/ChangePassword";
     else if (input.screenMode == PasswordScreenMode::forgotPassword)
         page = std::string(APP_HEADER) + "/Login/NeedHelp/ForgotPassword/VerifyIdentity/CreateNewPassword";
-    else
-        return;  // the sign-up password step reports nothing
+    else return;  // the sign-up password step reports nothing
     const std::string name = toString(Helper::PageReference::showPasswords);
     Helper::callAdobeTracker(Helper::AdobeTrackingHelperMethods::trackSCActionContextData, name,
                              Helper::ContextData{{"prop12", page}, {"prop13", name}});
@@ -125,7 +124,8 @@ void CustomTextInputComponentView::layoutSubviews() {
     double y = 0;
     if (auto header = headerLabel()) header->setFrame({0, y, width, inputHeaderHeight});
     y += inputHeaderHeight + headerToField;
-    if (auto field = textField()) field->setFrame({0, y, std::max(0.0, width - buttonSize - fieldButtonGap), fieldHeight});
+    if (auto field = textField())
+        field->setFrame({0, y, std::max(0.0, width - buttonSize - fieldButtonGap), fieldHeight});
     if (auto button = infoButton())
         button->setFrame({width - buttonSize, y + (fieldHeight - buttonSize) / 2, buttonSize, buttonSize});
     y += fieldHeight + fieldToSeparator;

@@ -119,7 +119,8 @@ public:
 
     // The message table.
     int tableViewNumberOfRowsInSection(ui::TableView& table, int section) override;
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
     double tableViewHeightForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
     // The field.

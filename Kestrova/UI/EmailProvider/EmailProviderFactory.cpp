@@ -19,8 +19,7 @@ std::shared_ptr<EmailProviderGenericInterface> EmailProviderFactory::getEmailPro
     case EmailProvider::yahoo:
     case EmailProvider::live:
     case EmailProvider::aol:
-    case EmailProvider::invalidEmail:
-        return nullptr;
+    case EmailProvider::invalidEmail: return nullptr;
     }
     return nullptr;
 }

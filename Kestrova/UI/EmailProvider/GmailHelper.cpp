@@ -28,7 +28,8 @@ void GmailHelper::performSignIn(std::shared_ptr<ui::ViewController> viewControll
     };
     if (!settings || !settings->emailProviderConfigs) return notSetUp("the Google sign-in settings (emailProviders)");
     auto entry = settings->emailProviderConfigs->find("gmail");
-    if (entry == settings->emailProviderConfigs->end()) return notSetUp("the Google sign-in settings (emailProviders › gmail)");
+    if (entry == settings->emailProviderConfigs->end())
+        return notSetUp("the Google sign-in settings (emailProviders › gmail)");
     const auto& config = entry->second;
     auto absent = [](const std::optional<std::string>& value) { return !value || value->empty(); };
     std::vector<std::string> missing;

@@ -17,12 +17,12 @@ std::optional<bool>& playedOverride() {
 
 std::string providerName(MockProviderSignIn::Kind kind) {
     return kind == MockProviderSignIn::Kind::google ? localizedString("QK_Mock_SignIn_Google", "Google")
-                                                     : localizedString("QK_Mock_SignIn_Microsoft", "Microsoft");
+                                                    : localizedString("QK_Mock_SignIn_Microsoft", "Microsoft");
 }
 
 ui::Color providerColor(MockProviderSignIn::Kind kind) {
     return kind == MockProviderSignIn::Kind::google ? ui::Color::rgba(66 / 255.0, 133 / 255.0, 244 / 255.0, 1)
-                                                     : ui::Color::rgba(0, 83 / 255.0, 183 / 255.0, 1);
+                                                    : ui::Color::rgba(0, 83 / 255.0, 183 / 255.0, 1);
 }
 
 // Whether the provider would sign this address in: its domain must be one of the provider's.
@@ -37,7 +37,8 @@ bool servesAddress(MockProviderSignIn::Kind kind, const std::string& address) {
 // The address of the mailbox the session is connecting, when it names one.
 std::optional<std::string> sessionMailbox() {
     if (GlobalVariables::isSignUpFlow()) {
-        if (KestrovaManager::user() && !KestrovaManager::user()->email().empty()) return KestrovaManager::user()->email();
+        if (KestrovaManager::user() && !KestrovaManager::user()->email().empty())
+            return KestrovaManager::user()->email();
         return std::nullopt;
     }
     if (KestrovaManager::connectedEmail() && !KestrovaManager::connectedEmail()->email.empty())
@@ -45,12 +46,14 @@ std::optional<std::string> sessionMailbox() {
     return std::nullopt;
 }
 
-void present(const std::shared_ptr<ui::ViewController>& over, const std::shared_ptr<MockProviderSignInViewController>& card) {
+void present(const std::shared_ptr<ui::ViewController>& over,
+             const std::shared_ptr<MockProviderSignInViewController>& card) {
     if (over) over->present(card, true);
 }
 
 std::shared_ptr<MockProviderSignIn>& slot(MockProviderSignIn::Kind kind) {
-    static std::shared_ptr<MockProviderSignIn> google = std::make_shared<MockProviderSignIn>(MockProviderSignIn::Kind::google);
+    static std::shared_ptr<MockProviderSignIn> google =
+        std::make_shared<MockProviderSignIn>(MockProviderSignIn::Kind::google);
     static std::shared_ptr<MockProviderSignIn> microsoft =
         std::make_shared<MockProviderSignIn>(MockProviderSignIn::Kind::microsoft);
     return kind == MockProviderSignIn::Kind::google ? google : microsoft;
@@ -74,7 +77,8 @@ void MockProviderSignIn::performSignIn(std::shared_ptr<ui::ViewController> viewC
 }
 
 void MockProviderSignIn::performSignInForMailbox(const std::string& mailbox,
-                                                 std::shared_ptr<ui::ViewController> viewController, CallBack callBack) {
+                                                 std::shared_ptr<ui::ViewController> viewController,
+                                                 CallBack callBack) {
     if (mailbox.empty()) {
         performSignIn(std::move(viewController), std::move(callBack));
         return;
@@ -128,9 +132,11 @@ EmailProviderModel MockProviderSignIn::answer(const std::optional<std::string>& 
             ui::Application::shared().statusBarStyle = ui::StatusBarStyle::lightContent;
             return EmailProviderModel(false, std::nullopt, failure, EmailProvider::gmail, std::nullopt);
         }
-        return EmailProviderModel(true, mailbox, std::nullopt, EmailProvider::gmail, std::string(grantedServerAuthCode));
+        return EmailProviderModel(true, mailbox, std::nullopt, EmailProvider::gmail,
+                                  std::string(grantedServerAuthCode));
     }
-    if (failure) return EmailProviderModel::withRefreshToken(false, std::nullopt, failure, EmailProvider::outlook, std::nullopt);
+    if (failure)
+        return EmailProviderModel::withRefreshToken(false, std::nullopt, failure, EmailProvider::outlook, std::nullopt);
     return EmailProviderModel::withRefreshToken(true, mailbox, std::nullopt, EmailProvider::outlook,
                                                 std::string(grantedRefreshToken));
 }
@@ -160,9 +166,10 @@ void MockProviderSignIn::showWebLogin(EmailProvider provider, const std::string&
     content.providerColor = provider == EmailProvider::aol ? ui::Color::rgba(0.2, 0.2, 0.2, 1)
                                                            : ui::Color::rgba(96 / 255.0, 1 / 255.0, 210 / 255.0, 1);
     content.mailbox = mailbox;
-    auto card = MockProviderSignInViewController::create(std::move(content), [answered](const std::optional<std::string>& signedIn) {
-        if (answered) answered(signedIn.has_value());
-    });
+    auto card = MockProviderSignInViewController::create(std::move(content),
+                                                         [answered](const std::optional<std::string>& signedIn) {
+                                                             if (answered) answered(signedIn.has_value());
+                                                         });
     present(viewController, card);
 }
 

@@ -28,7 +28,8 @@ std::shared_ptr<ui::Label> wrapping(const std::string& identifier, const ui::Fon
 double heightOf(const ui::Label& label, double width) { return label.sizeThatFits({width, 10000}).height; }
 }  // namespace
 
-std::shared_ptr<MockProviderSignInViewController> MockProviderSignInViewController::create(Content content, Answer answer) {
+std::shared_ptr<MockProviderSignInViewController> MockProviderSignInViewController::create(Content content,
+                                                                                           Answer answer) {
     return platform::Factory::make<MockProviderSignInViewController>(std::move(content), std::move(answer));
 }
 
@@ -60,13 +61,14 @@ void MockProviderSignInViewController::loadView() {
     note_ = wrapping("MockSignInNote", appFont(DefaultFont::regular, 13), quiet());
     note_->setText(localizedString("QK_Mock_SignIn_Note", "", content_.providerName));
     mailboxCaption_ = wrapping("MockSignInMailboxCaption", appFont(DefaultFont::medium, 13), quiet());
-    mailboxCaption_->setText(localizedString(content_.mailboxEditable ? "QK_Mock_SignIn_Mailbox_Editable"
-                                                                      : "QK_Mock_SignIn_Mailbox"));
+    mailboxCaption_->setText(
+        localizedString(content_.mailboxEditable ? "QK_Mock_SignIn_Mailbox_Editable" : "QK_Mock_SignIn_Mailbox"));
     explanation_ = wrapping("MockSignInExplanation", appFont(DefaultFont::regular, 15), ink());
     explanation_->setText(localizedString("QK_Mock_SignIn_Explanation"));
     error_ = wrapping("MockSignInError", appFont(DefaultFont::regular, 13), ui::Color::rgba(0.8, 0.12, 0.14, 1));
     error_->setHidden(true);
-    for (const auto& label : {provider_, title_, note_, mailboxCaption_, explanation_, error_}) card_->addSubview(label);
+    for (const auto& label : {provider_, title_, note_, mailboxCaption_, explanation_, error_})
+        card_->addSubview(label);
 
     if (content_.mailboxEditable) {
         // The box draws the frame; the field sits inside it, so its text keeps clear of the border.
@@ -97,7 +99,8 @@ void MockProviderSignInViewController::loadView() {
     cancel_->setBackgroundColor(ui::Color::rgba(0.93, 0.95, 1, 1));
     cancel_->layer().cornerRadius = 8;
     cancel_->setAccessibilityIdentifier("MockSignInCancelButton");
-    cancel_->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &MockProviderSignInViewController::cancelTapped));
+    cancel_->addAction(ui::ControlEvent::touchUpInside,
+                       platform::bindWeak(this, &MockProviderSignInViewController::cancelTapped));
     allow_ = ui::Button::create(ui::Button::Type::custom);
     allow_->setTitle(localizedString("QK_Mock_SignIn_Allow", "Allow"));
     allow_->setTitleColor(ui::Color::whiteColor());
@@ -105,7 +108,8 @@ void MockProviderSignInViewController::loadView() {
     allow_->setBackgroundColor(allowBlue());
     allow_->layer().cornerRadius = 8;
     allow_->setAccessibilityIdentifier("MockSignInAllowButton");
-    allow_->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &MockProviderSignInViewController::allowTapped));
+    allow_->addAction(ui::ControlEvent::touchUpInside,
+                      platform::bindWeak(this, &MockProviderSignInViewController::allowTapped));
     card_->addSubview(cancel_);
     card_->addSubview(allow_);
     mailboxChanged();

@@ -31,8 +31,8 @@ std::shared_ptr<OutlookHelper> OutlookHelper::create(const nlohmann::json& setti
     auto helper = std::make_shared<OutlookHelper>(platform::OAuth2Client::create(settings), std::move(graphApi));
     if (!helper->oauth2_->settings()) {
         const auto id = settings.is_object() ? settings.find("client_id") : settings.end();
-        const bool hasClientId = settings.is_object() && id != settings.end() && id->is_string() &&
-                                 !id->get<std::string>().empty();
+        const bool hasClientId =
+            settings.is_object() && id != settings.end() && id->is_string() && !id->get<std::string>().empty();
         helper->missingSetting_ = hasClientId
                                       ? "usable Microsoft sign-in addresses (authorize_uri, token_uri, redirect_uris)"
                                       : "the app's Microsoft client ID (client_id)";
@@ -53,7 +53,8 @@ void OutlookHelper::performSignIn(std::shared_ptr<ui::ViewController> viewContro
     callBackCompletionHandler = std::move(callBack);
     if (missingSetting_) {
         // Nothing to sign in with: the person is told what is missing rather than sent on as after a failure.
-        showSignInNotSetUp(viewController, "Microsoft", *missingSetting_, std::string(outlookSettingsFileName) + ".plist");
+        showSignInNotSetUp(viewController, "Microsoft", *missingSetting_,
+                           std::string(outlookSettingsFileName) + ".plist");
         return;
     }
     auto generation = ++signInGeneration_;
@@ -113,7 +114,9 @@ void OutlookHelper::performSignOut() {
     userEmail.reset();
 }
 
-bool OutlookHelper::isLoggedIn() const { return oauth2_->accessToken().has_value() || oauth2_->refreshToken().has_value(); }
+bool OutlookHelper::isLoggedIn() const {
+    return oauth2_->accessToken().has_value() || oauth2_->refreshToken().has_value();
+}
 
 void OutlookHelper::getUserEmail(std::function<void(std::optional<std::string> email)> callback) {
     if (userEmail && !userEmail->empty()) {

@@ -53,9 +53,9 @@ public:
     void getUserEmail(std::function<void(std::optional<std::string> email)> callback);
     // A signed GET of the Graph API path with the query items; the callback gets the reply's JSON object or
     // the error.
-    void makeApiCall(const std::string& api, const std::optional<std::map<std::string, std::string>>& params,
-                     std::function<void(std::optional<nlohmann::json> object, std::optional<platform::Error> error)>
-                         callback);
+    void makeApiCall(
+        const std::string& api, const std::optional<std::map<std::string, std::string>>& params,
+        std::function<void(std::optional<nlohmann::json> object, std::optional<platform::Error> error)> callback);
 
     OutlookHelper(std::shared_ptr<platform::OAuth2Client> oauth2, std::string graphApi);
 

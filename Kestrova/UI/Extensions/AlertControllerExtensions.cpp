@@ -37,8 +37,7 @@ std::shared_ptr<ui::AlertController> createAlert(const std::optional<std::string
 
 std::shared_ptr<ui::AlertController> createAlert(const std::optional<std::string>& title,
                                                  const std::optional<std::string>& message,
-                                                 const std::optional<std::string>& buttonTitle,
-                                                 AlertHandler okAction) {
+                                                 const std::optional<std::string>& buttonTitle, AlertHandler okAction) {
     auto alert = ui::AlertController::create(title, message, ui::AlertController::Style::alert);
     alert->addAction(ui::AlertAction::create(buttonTitle, Style::defaultStyle, run(std::move(okAction))));
     return alert;
@@ -108,7 +107,8 @@ void tapButton(ui::AlertController& alert, std::size_t index) {
 void showAlert(ui::ViewController& controller, const std::optional<std::string>& title, const std::string& message,
                const std::optional<std::string>& buttonTitle) {
     auto alert = ui::AlertController::create(title, message, ui::AlertController::Style::alert);
-    alert->addAction(ui::AlertAction::create(buttonTitle ? *buttonTitle : localizedString("QK_Ok"), Style::defaultStyle));
+    alert->addAction(
+        ui::AlertAction::create(buttonTitle ? *buttonTitle : localizedString("QK_Ok"), Style::defaultStyle));
     showAlertController(controller, alert, true);
 }
 
@@ -119,11 +119,13 @@ void showAlertController(ui::ViewController& controller, const std::shared_ptr<u
 }
 
 void showSomethingWentWrongError(ui::ViewController& controller) {
-    showAlert(controller, std::nullopt, localizedString("QK_SystemErrorMessage", "Something went wrong with our system."));
+    showAlert(controller, std::nullopt,
+              localizedString("QK_SystemErrorMessage", "Something went wrong with our system."));
 }
 
 void showAlert(ui::ViewController& controller, const platform::Error& error) {
-    auto alert = ui::AlertController::create(error.localizedDescription, std::nullopt, ui::AlertController::Style::alert);
+    auto alert =
+        ui::AlertController::create(error.localizedDescription, std::nullopt, ui::AlertController::Style::alert);
     alert->addAction(ui::AlertAction::create("OK", Style::cancel));
     showAlertController(controller, alert, true);
 }

@@ -54,8 +54,8 @@ std::shared_ptr<ui::AlertController> createForceUpgradeActionAlert();
 void tapButton(ui::AlertController& alert, std::size_t index);
 
 // Alert operations of view controllers; each presents on the controller it is given.
-void showAlert(ui::ViewController& controller, const std::optional<std::string>& title,
-               const std::string& message = "", const std::optional<std::string>& buttonTitle = std::nullopt);
+void showAlert(ui::ViewController& controller, const std::optional<std::string>& title, const std::string& message = "",
+               const std::optional<std::string>& buttonTitle = std::nullopt);
 // Hides the loading overlay (on the next turn of the main queue), then presents the alert modally.
 void showAlertController(ui::ViewController& controller, const std::shared_ptr<ui::AlertController>& alert,
                          bool animated, std::function<void()> completion = {});

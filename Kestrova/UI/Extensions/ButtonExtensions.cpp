@@ -28,7 +28,8 @@ Appearance::StyleDefinition resolve(const ui::Button& button, Appearance::Style 
 }  // namespace
 
 void setStyleAndText(ui::Button& button, Appearance::Style style, const std::optional<std::string>& text,
-                     double spacing, const ui::Color& color, const std::optional<ui::TextAttributes>& customAttributes) {
+                     double spacing, const ui::Color& color,
+                     const std::optional<ui::TextAttributes>& customAttributes) {
     auto definition = resolve(button, style, spacing, color);
     applyFont(button, definition);
     button.setAttributedTitle(Appearance::shared().styleText(text.value_or(""), definition, customAttributes));

@@ -18,8 +18,8 @@ void setStyleAndText(ui::Button& button, Appearance::Style style = Appearance::S
                      const std::optional<ui::TextAttributes>& customAttributes = std::nullopt);
 
 // A definition from the title label's face, size, colour and alignment.
-Appearance::StyleDefinition createDefaultStyleDefinition(const ui::Button& button,
-                                                         const std::optional<ui::TextAttributes>& customAttributes = std::nullopt);
+Appearance::StyleDefinition createDefaultStyleDefinition(
+    const ui::Button& button, const std::optional<ui::TextAttributes>& customAttributes = std::nullopt);
 
 // The style name a layout assigns: restyles the title label's text in its colour (white without one).
 void setStyle(ui::Button& button, const std::string& styleName);

@@ -9,7 +9,14 @@
 #include "Kestrova/Core/Models/JSONDecoding.h"
 #include "Platform/UI/App/Application.h"
 
-enum class ScreenType { iPhone4, iPhones_5_5s_5c_SE, iPhones_6_6s_7_8, iPhones_6Plus_6sPlus_7Plus_8Plus, iPhoneX, unknown };
+enum class ScreenType {
+    iPhone4,
+    iPhones_5_5s_5c_SE,
+    iPhones_6_6s_7_8,
+    iPhones_6Plus_6sPlus_7Plus_8Plus,
+    iPhoneX,
+    unknown
+};
 
 std::string toString(ScreenType type);
 template <>

@@ -44,15 +44,13 @@ ui::Font createCustomDynamicFont(const ui::Font& font) {
 
 bool isBoldFace(DefaultFont font) {
     switch (font) {
-        case DefaultFont::bold:
-        case DefaultFont::boldItalic:
-        case DefaultFont::medium:
-        case DefaultFont::mediumItalic:
-        case DefaultFont::xBold:
-        case DefaultFont::xBoldItalic:
-            return true;
-        default:
-            return false;
+    case DefaultFont::bold:
+    case DefaultFont::boldItalic:
+    case DefaultFont::medium:
+    case DefaultFont::mediumItalic:
+    case DefaultFont::xBold:
+    case DefaultFont::xBoldItalic: return true;
+    default: return false;
     }
 }
 

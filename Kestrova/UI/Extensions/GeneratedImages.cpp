@@ -48,7 +48,9 @@ std::shared_ptr<ui::Image> imageWithGradient(const ui::Color& startColor, const 
     return image;
 }
 
-std::shared_ptr<ui::Image> setBlueNavBarGradient() { return imageWithGradient(imageRgb255(41, 60, 149), palette::ui1(), true); }
+std::shared_ptr<ui::Image> setBlueNavBarGradient() {
+    return imageWithGradient(imageRgb255(41, 60, 149), palette::ui1(), true);
+}
 
 std::shared_ptr<ui::Image> setBlueBackgroundGradient() {
     return imageWithGradient(imageRgb255(0, 8, 55), imageRgb255(41, 60, 159), false);
@@ -58,7 +60,9 @@ std::shared_ptr<ui::Image> setBlueStatusBarOverlayGradient() {
     return imageWithGradient(imageRgb255(24, 35, 88), imageRgb255(0, 5, 35), true);
 }
 
-std::shared_ptr<ui::Image> setRedNavBarGradient() { return imageWithGradient(imageRgb255(20, 9, 65), imageRgb255(115, 5, 38), true); }
+std::shared_ptr<ui::Image> setRedNavBarGradient() {
+    return imageWithGradient(imageRgb255(20, 9, 65), imageRgb255(115, 5, 38), true);
+}
 
 std::shared_ptr<ui::Image> setRedNavBarGradientForBreachDetails() {
     return imageWithGradient(ui::Color::rgba(0.38892657f, 0.0240696f, 0.16470036f, 1),

@@ -14,8 +14,8 @@ std::string& lastLocalizedKey() {
 }
 }  // namespace
 
-void setStyleAndText(ui::Label& label, Appearance::Style style, const std::optional<std::string>& text,
-                     double spacing, const ui::Color& color, ui::TextAlignment alignment,
+void setStyleAndText(ui::Label& label, Appearance::Style style, const std::optional<std::string>& text, double spacing,
+                     const ui::Color& color, ui::TextAlignment alignment,
                      const std::optional<ui::TextAttributes>& customAttributes) {
     // Taken before the colour changes, so defaultStyle keeps the label's previous colour.
     auto definition = style == Appearance::Style::defaultStyle

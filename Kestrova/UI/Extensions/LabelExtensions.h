@@ -21,8 +21,8 @@ void setStyleAndText(ui::Label& label, Appearance::Style style = Appearance::Sty
 
 // A definition from the label's face (regular when its font is not of the app's family), size, colour and
 // alignment, with no spacing and style defaultStyle.
-Appearance::StyleDefinition createDefaultStyleDefinition(const ui::Label& label,
-                                                         const std::optional<ui::TextAttributes>& customAttributes = std::nullopt);
+Appearance::StyleDefinition createDefaultStyleDefinition(
+    const ui::Label& label, const std::optional<ui::TextAttributes>& customAttributes = std::nullopt);
 
 // The style name a layout assigns: restyles the label's current text in its current colour, keeping the
 // style's paragraph style. A name that is no style counts as defaultStyle.

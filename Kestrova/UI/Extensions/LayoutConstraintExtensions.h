@@ -37,5 +37,4 @@ std::shared_ptr<ui::LayoutConstraint> constraintForViewCenterVertical(const std:
                                                                       const std::shared_ptr<ui::View>& other,
                                                                       double offset);
 std::shared_ptr<ui::LayoutConstraint> constraintForViewWithWidth(const std::shared_ptr<ui::View>& view, double width);
-std::shared_ptr<ui::LayoutConstraint> constraintForViewWithHeight(const std::shared_ptr<ui::View>& view,
-                                                                  double height);
+std::shared_ptr<ui::LayoutConstraint> constraintForViewWithHeight(const std::shared_ptr<ui::View>& view, double height);

@@ -28,8 +28,9 @@ Views make(const std::string& prefix) {
     views.icon->setAccessibilityIdentifier(prefix + "ProviderLogo");
     views.name = whiteLabel(28, ui::Font::Weight::bold, prefix + "ProviderName");
     views.name->setTextAlignment(ui::TextAlignment::center);
-    for (const auto& view : {std::static_pointer_cast<ui::View>(views.backButton),
-                             std::static_pointer_cast<ui::View>(views.icon), std::static_pointer_cast<ui::View>(views.name)})
+    for (const auto& view :
+         {std::static_pointer_cast<ui::View>(views.backButton), std::static_pointer_cast<ui::View>(views.icon),
+          std::static_pointer_cast<ui::View>(views.name)})
         views.root->addSubview(view);
     return views;
 }

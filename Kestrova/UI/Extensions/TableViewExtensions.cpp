@@ -4,10 +4,9 @@
 
 void addRefreshControl(ui::TableView& tableView, std::function<void()> refreshControlAction) {
     auto control = ui::RefreshControl::create();
-    control->addAction(ui::ControlEvent::valueChanged,
-                       [action = std::move(refreshControlAction)](ui::Control&) {
-                           if (action) action();
-                       });
+    control->addAction(ui::ControlEvent::valueChanged, [action = std::move(refreshControlAction)](ui::Control&) {
+        if (action) action();
+    });
     tableView.setRefreshControl(control);
 }
 

@@ -27,7 +27,8 @@ void applyFont(ui::TextField& field, const Appearance::StyleDefinition& definiti
 }  // namespace
 
 void setStyleAndText(ui::TextField& field, Appearance::Style style, const std::optional<std::string>& text,
-                     double spacing, const ui::Color& color, const std::optional<ui::TextAttributes>& customAttributes) {
+                     double spacing, const ui::Color& color,
+                     const std::optional<ui::TextAttributes>& customAttributes) {
     auto definition = resolve(field, style, spacing, color, customAttributes);
     applyFont(field, definition);
     field.setTextColor(color);
@@ -83,13 +84,10 @@ void trimCursorWhiteSpace(ui::TextField& field) {
 
 bool canPerformAction(const ui::TextField& field, ui::EditAction action) {
     switch (action) {
-        case ui::EditAction::select:
-        case ui::EditAction::selectAll:
-        case ui::EditAction::paste:
-            return true;
-        case ui::EditAction::copy:
-            return !field.isSecureTextEntry();
-        default:
-            return false;
+    case ui::EditAction::select:
+    case ui::EditAction::selectAll:
+    case ui::EditAction::paste: return true;
+    case ui::EditAction::copy: return !field.isSecureTextEntry();
+    default: return false;
     }
 }

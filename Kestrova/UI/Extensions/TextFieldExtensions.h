@@ -22,8 +22,8 @@ void setStyleAndTextForPlaceHolder(ui::TextField& field, Appearance::Style style
                                    const ui::Color& color = ui::Color::blackColor(), double spacing = 0,
                                    const std::optional<ui::TextAttributes>& customAttributes = std::nullopt);
 
-Appearance::StyleDefinition createDefaultStyleDefinition(const ui::TextField& field,
-                                                         const std::optional<ui::TextAttributes>& customAttributes = std::nullopt);
+Appearance::StyleDefinition createDefaultStyleDefinition(
+    const ui::TextField& field, const std::optional<ui::TextAttributes>& customAttributes = std::nullopt);
 
 // The style name a layout assigns: restyles the field's text in black. A name that is no style counts as
 // defaultStyle.

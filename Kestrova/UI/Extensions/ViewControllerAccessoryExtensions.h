@@ -46,4 +46,4 @@ namespace testing {
 void resetInputAccessoryHosting();
 // From a clean state, hosting and all four hooks, as a launch outside the test runner installs them.
 void installAllAppearanceHooks();
-}
+}  // namespace testing

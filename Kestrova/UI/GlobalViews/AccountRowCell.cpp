@@ -96,14 +96,11 @@ void AccountRowCell::loadContents(const AccountModel& account) {
     userAccountLabel->setAccessibilityIdentifier("userAccountLabel" + account.friendlyName.value_or(""));
     if (const auto category = accountType(account); category && account.emailAccount)
         userAccountsClassificationLabel->setText(::title(*category) + " \u2022 " + *account.emailAccount);
-    else if (clears)
-        userAccountsClassificationLabel->setText("");
+    else if (clears) userAccountsClassificationLabel->setText("");
     const auto letter = account.friendlyName ? platform::text::prefix(capitalizingFirstLetter(*account.friendlyName), 1)
                                              : std::string();
-    if (!letter.empty())
-        placeHolderImage(letter, *favIconImageView);
-    else if (clears)
-        favIconImageView->setImage(nullptr);
+    if (!letter.empty()) placeHolderImage(letter, *favIconImageView);
+    else if (clears) favIconImageView->setImage(nullptr);
 }
 
 void AccountRowCell::loadContentsForViewAccounts(int addtionalAccounts) {

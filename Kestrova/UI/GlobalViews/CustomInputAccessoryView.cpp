@@ -56,11 +56,13 @@ void CustomInputAccessoryView::loadNib() {
     topButton_ = top;
 
     auto weak = platform::weakSelf(this);
-    bottom->addAction(ui::ControlEvent::touchDown, platform::bindWeak(this, &CustomInputAccessoryView::bottomButtonTouchDown));
+    bottom->addAction(ui::ControlEvent::touchDown,
+                      platform::bindWeak(this, &CustomInputAccessoryView::bottomButtonTouchDown));
     bottom->addAction(ui::ControlEvent::touchUpInside, [weak](ui::Control& sender) {
         if (auto self = weak.lock()) self->bottomButtonPressed(static_cast<ui::Button&>(sender));
     });
-    bottom->addAction(ui::ControlEvent::touchUpOutside, platform::bindWeak(this, &CustomInputAccessoryView::bottomButtonTouchupOutSide));
+    bottom->addAction(ui::ControlEvent::touchUpOutside,
+                      platform::bindWeak(this, &CustomInputAccessoryView::bottomButtonTouchupOutSide));
     top->addGestureRecognizer(ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer& sender) {
         if (auto self = weak.lock()) self->topButtonPressed(static_cast<ui::TapGestureRecognizer&>(sender));
     }));
@@ -70,7 +72,8 @@ void CustomInputAccessoryView::layoutSubviews() {
     ui::View::layoutSubviews();
     double width = bounds().width();
     if (auto background = backgroundImage()) background->setFrame(bounds());
-    customButtonView_->setFrame({accessorySideInset, bottomButtonY, std::max(0.0, width - 2 * accessorySideInset), bottomButtonHeight});
+    customButtonView_->setFrame(
+        {accessorySideInset, bottomButtonY, std::max(0.0, width - 2 * accessorySideInset), bottomButtonHeight});
     if (auto bottom = bottomButton()) {
         // The pressed look scales the button; its size stays the layout's.
         auto transform = bottom->transform();
@@ -78,7 +81,8 @@ void CustomInputAccessoryView::layoutSubviews() {
         bottom->setFrame(customButtonView_->bounds());
         bottom->setTransform(transform);
     }
-    if (auto top = topButton()) top->setFrame({accessorySideInset, topButtonY, std::max(0.0, width - 2 * accessorySideInset), topButtonHeight});
+    if (auto top = topButton())
+        top->setFrame({accessorySideInset, topButtonY, std::max(0.0, width - 2 * accessorySideInset), topButtonHeight});
 }
 
 std::shared_ptr<CustomInputAccessoryView> CustomInputAccessoryView::initialize(

@@ -41,7 +41,8 @@ public:
         bool enableBottomButton = true;
         bool enableTopButton = true;
 
-        InputAccessoryAttributes(std::optional<ui::AttributedString> topButtonTitle, ui::AttributedString bottomButtonTitle)
+        InputAccessoryAttributes(std::optional<ui::AttributedString> topButtonTitle,
+                                 ui::AttributedString bottomButtonTitle)
             : topButtonTitle(std::move(topButtonTitle)), bottomButtonTitle(std::move(bottomButtonTitle)) {}
     };
 
@@ -55,8 +56,9 @@ public:
         Theme theme, const std::optional<ui::AttributedString>& topBtnTitle, const ui::AttributedString& bottomBtnTitle,
         const ui::Color& bottomBtnColor, const std::optional<ui::Color>& bottomButtonShadowColor,
         bool showTopButton = false, std::optional<double> rightImageInsetValue = std::nullopt,
-        std::shared_ptr<ui::Image> buttomImage = nullptr, std::shared_ptr<ui::TapGestureRecognizer> tapGesture = nullptr,
-        bool enableBottomButton = true, bool enableTopButton = true);
+        std::shared_ptr<ui::Image> buttomImage = nullptr,
+        std::shared_ptr<ui::TapGestureRecognizer> tapGesture = nullptr, bool enableBottomButton = true,
+        bool enableTopButton = true);
 
     explicit CustomInputAccessoryView(const ui::Rect& frame = {});
 

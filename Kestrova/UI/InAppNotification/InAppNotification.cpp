@@ -40,9 +40,9 @@ Look lookOf(InAppNotification::NotificationType type) {
     case Type::connectedEmailIsFailure:
         return {"exclamationRed", red, red, "QK_ConnectedEmail_InApp_Message_Failure", "Failure"};
     case Type::connectedEmailFailedWithInvalidCredentials:
-        return {"exclamationRed", red, red, "QK_ConnectedEmail_InApp_Invalid_Credentials_Failure", "Invalid Credentials"};
-    case Type::isCodeVerificationSuccess:
-        return {"toastSuccessIcon", green, std::nullopt, "", ""};
+        return {"exclamationRed", red, red, "QK_ConnectedEmail_InApp_Invalid_Credentials_Failure",
+                "Invalid Credentials"};
+    case Type::isCodeVerificationSuccess: return {"toastSuccessIcon", green, std::nullopt, "", ""};
     case Type::isPhoneNumberChangedSuccess:
         return {"toastSuccessIcon", green, std::nullopt, "QK_Phone_Number_Changed", "Phone Number Changed!"};
     case Type::isNameChangedSuccess:
@@ -156,11 +156,11 @@ void InAppNotification::loadView() {
 void InAppNotification::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     setupCornerRadius();
-    auto weak = std::weak_ptr<InAppNotification>(std::static_pointer_cast<InAppNotification>(platform::strongSelf(this)));
+    auto weak =
+        std::weak_ptr<InAppNotification>(std::static_pointer_cast<InAppNotification>(platform::strongSelf(this)));
     customPresentationFrame = [weak](const ui::Rect& containerBounds) {
         auto self = weak.lock();
-        return self ? self->presentationController()->frameOfPresentedViewInContainerView(containerBounds)
-                    : ui::Rect{};
+        return self ? self->presentationController()->frameOfPresentedViewInContainerView(containerBounds) : ui::Rect{};
     };
     customTransition = [weak](ui::View& view, const ui::Rect& shownFrame, bool presenting,
                               std::function<void(bool)> done) {
@@ -200,7 +200,8 @@ std::shared_ptr<NotificationPresentationViewController> InAppNotification::prese
 }
 
 void InAppNotification::swipedView(ui::GestureRecognizer&) {
-    auto weak = std::weak_ptr<InAppNotification>(std::static_pointer_cast<InAppNotification>(platform::strongSelf(this)));
+    auto weak =
+        std::weak_ptr<InAppNotification>(std::static_pointer_cast<InAppNotification>(platform::strongSelf(this)));
     dismiss(true, [weak] {
         auto self = weak.lock();
         if (self && self->completionHandler) self->completionHandler();

@@ -52,7 +52,9 @@ public:
     std::shared_ptr<ui::View> notificationView() const { return notificationView_.lock(); }
     std::shared_ptr<ui::ImageView> notificationIcon() const { return notificationIcon_.lock(); }
     std::shared_ptr<ui::Label> notificationLabel() const { return notificationLabel_.lock(); }
-    std::shared_ptr<ui::SwipeGestureRecognizer> swipeGestureRecognizer() const { return swipeGestureRecognizer_.lock(); }
+    std::shared_ptr<ui::SwipeGestureRecognizer> swipeGestureRecognizer() const {
+        return swipeGestureRecognizer_.lock();
+    }
     std::shared_ptr<ui::ImageView> notificationCornerImage() const { return notificationCornerImage_.lock(); }
     std::shared_ptr<ui::View> notificationOuterView() const { return notificationOuterView_.lock(); }
 

@@ -16,5 +16,6 @@ public:
     double transitionDuration() const { return 0.4; }
     // Places the view at the start frame at once and moves it to the end frame; `completed` gets the
     // animation's finished flag.
-    void animateTransition(ui::View& view, const ui::Rect& shownFrame, std::function<void(bool finished)> completed) const;
+    void animateTransition(ui::View& view, const ui::Rect& shownFrame,
+                           std::function<void(bool finished)> completed) const;
 };

@@ -10,7 +10,8 @@ constexpr double bannerHeight = 52;
 NotificationPresentationViewController::NotificationPresentationViewController()
     : yDimension(InAppNotification::notificationYPosition()) {}
 
-ui::Rect NotificationPresentationViewController::frameOfPresentedViewInContainerView(const ui::Rect& containerBounds) const {
+ui::Rect NotificationPresentationViewController::frameOfPresentedViewInContainerView(
+    const ui::Rect& containerBounds) const {
     double width = containerBounds.width() - horizontalMargins;
     double x = containerBounds.x() + containerBounds.width() / 2 - width / 2;
     return {x, yDimension, width, bannerHeight};

@@ -24,7 +24,8 @@ bool LegalWorker::isAllowedAddress(const std::string& hyperLink) {
     auto host = url->host();
     if (!host || host->empty()) return false;
     if (scheme == "https") return true;
-    return scheme == "http" && (*host == "127.0.0.1" || lowered(*host) == "localhost" || *host == "[::1]" || *host == "::1");
+    return scheme == "http" &&
+           (*host == "127.0.0.1" || lowered(*host) == "localhost" || *host == "[::1]" || *host == "::1");
 }
 
 void LegalWorker::report(const std::optional<platform::Error>& error) {
@@ -43,9 +44,9 @@ void LegalWorker::getDataFromRTFHyperlinks(const std::string& hyperLink) {
         *url, [self](const std::string& body, std::optional<platform::HTTPURLResponse> response,
                      const std::optional<platform::Error>& error) {
             if (error) return self->report(error);
-            if (!response) return self->report(platform::Error{platform::URLErrorDomain,
-                                                                platform::URLErrorCode::BadServerResponse,
-                                                                "The server's reply was not a web reply."});
+            if (!response)
+                return self->report(platform::Error{platform::URLErrorDomain, platform::URLErrorCode::BadServerResponse,
+                                                    "The server's reply was not a web reply."});
             if (body.size() > maximumDocumentSize)
                 return self->report(workerError(documentTooLarge, "The document is larger than any legal document."));
             if (body.empty()) return self->report(workerError(emptyDocument, "The document arrived empty."));

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::array<const char*, 10> personalDataRawValues{
-    "Financial", "Account Access", "Medical", "Device", "Online Activity",
+    "Financial", "Account Access", "Medical",     "Device",  "Online Activity",
     "Social",    "Lifestyle",      "Personal ID", "Contact", "Other"};
 
 constexpr std::array<const char*, 5> fieldRawValues{"ssn", "location", "creditCard", "sharingYourData", "any"};
@@ -85,15 +85,13 @@ const std::vector<CorvanePersonalDataFieldCategory>& allPersonalDataFieldCategor
 
 std::vector<std::string> matchingFields(CorvanePersonalDataFieldCategory category) {
     switch (category) {
-    case CorvanePersonalDataFieldCategory::ssn:
-        return {"social security number"};
+    case CorvanePersonalDataFieldCategory::ssn: return {"social security number"};
     case CorvanePersonalDataFieldCategory::location:
         return {"location", "location data", "your geolocation", "physical location of your device"};
     case CorvanePersonalDataFieldCategory::creditCard:
         return {"credit card information", "credit card numbers", "credit card number"};
     case CorvanePersonalDataFieldCategory::sharingYourData:
-    case CorvanePersonalDataFieldCategory::any:
-        return {};
+    case CorvanePersonalDataFieldCategory::any: return {};
     }
     return {};
 }
@@ -102,12 +100,10 @@ AccountPredicate filteringMethod(CorvanePersonalDataFieldCategory category) {
     switch (category) {
     case CorvanePersonalDataFieldCategory::sharingYourData:
         return [](const viz::VizUserAccount& account) { return hasSharedPersonalData(account); };
-    case CorvanePersonalDataFieldCategory::any:
-        return [](const viz::VizUserAccount&) { return true; };
+    case CorvanePersonalDataFieldCategory::any: return [](const viz::VizUserAccount&) { return true; };
     case CorvanePersonalDataFieldCategory::ssn:
     case CorvanePersonalDataFieldCategory::location:
-    case CorvanePersonalDataFieldCategory::creditCard:
-        break;
+    case CorvanePersonalDataFieldCategory::creditCard: break;
     }
     return [phrases = matchingFields(category)](const viz::VizUserAccount& account) {
         for (const auto& item : account.personalDataItems()) {

@@ -42,14 +42,10 @@ AccountPredicate filteringMethod(CorvaneStatusCategory state) {
         const bool breach = category && category->hasBreach();
         const bool fresh = category && category->isNew();
         switch (state) {
-        case CorvaneStatusCategory::safe:
-            return !breach;
-        case CorvaneStatusCategory::new_:
-            return fresh;
-        case CorvaneStatusCategory::oldBreach:
-            return breach && !fresh;
-        case CorvaneStatusCategory::newBreach:
-            return breach && fresh;
+        case CorvaneStatusCategory::safe: return !breach;
+        case CorvaneStatusCategory::new_: return fresh;
+        case CorvaneStatusCategory::oldBreach: return breach && !fresh;
+        case CorvaneStatusCategory::newBreach: return breach && fresh;
         }
         return false;
     };

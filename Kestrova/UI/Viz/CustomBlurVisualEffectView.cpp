@@ -9,16 +9,14 @@
 namespace {
 
 // Before system 11 the view makes no blur of its own until an animation is added.
-bool holdsBlurAtCreation() {
-    return std::atoi(ui::Application::shared().deviceProfile().systemVersion.c_str()) >= 11;
-}
+bool holdsBlurAtCreation() { return std::atoi(ui::Application::shared().deviceProfile().systemVersion.c_str()) >= 11; }
 
 double seconds() { return platform::Date::now().timeIntervalSince1970(); }
 
 }  // namespace
 
-CustomBlurVisualEffectView::Animator::Animator(const std::shared_ptr<CustomBlurVisualEffectView>& view,
-                                               double duration, bool blursIn)
+CustomBlurVisualEffectView::Animator::Animator(const std::shared_ptr<CustomBlurVisualEffectView>& view, double duration,
+                                               bool blursIn)
     : view_(view), duration_(std::max(0.0, duration)), blursIn_(blursIn) {}
 
 double CustomBlurVisualEffectView::Animator::fractionComplete() const {
@@ -61,7 +59,7 @@ void CustomBlurVisualEffectView::Animator::startAnimation() {
 }
 
 std::shared_ptr<CustomBlurVisualEffectView> CustomBlurVisualEffectView::create(double intensity, double duration,
-                                                                                const ui::Color& backgroundColor) {
+                                                                               const ui::Color& backgroundColor) {
     auto view = std::make_shared<CustomBlurVisualEffectView>(intensity);
     view->setup();
     if (holdsBlurAtCreation()) {

@@ -4,36 +4,24 @@
 
 std::string FilterType::title() const {
     switch (kind_) {
-    case Kind::category:
-        return ::title(*category_);
-    case Kind::personalData:
-        return toString(*personalData_);
-    case Kind::all:
-        return "All";
-    case Kind::new_:
-        return "New";
-    case Kind::breached:
-        return "Breach";
-    case Kind::favorite:
-        return "Fave";
+    case Kind::category: return ::title(*category_);
+    case Kind::personalData: return toString(*personalData_);
+    case Kind::all: return "All";
+    case Kind::new_: return "New";
+    case Kind::breached: return "Breach";
+    case Kind::favorite: return "Fave";
     }
     return {};
 }
 
 std::string FilterType::selectionTitle() const {
     switch (kind_) {
-    case Kind::category:
-        return "cat";
-    case Kind::personalData:
-        return "pd";
-    case Kind::all:
-        return "all";
-    case Kind::new_:
-        return "new";
-    case Kind::breached:
-        return "breach";
-    case Kind::favorite:
-        return "fav";
+    case Kind::category: return "cat";
+    case Kind::personalData: return "pd";
+    case Kind::all: return "all";
+    case Kind::new_: return "new";
+    case Kind::breached: return "breach";
+    case Kind::favorite: return "fav";
     }
     return {};
 }
@@ -41,16 +29,11 @@ std::string FilterType::selectionTitle() const {
 ui::Color FilterType::color() const {
     switch (kind_) {
     case Kind::category:
-    case Kind::personalData:
-        return ui::Color::rgb(0xFFFFFF);
-    case Kind::all:
-        return ui::Color::rgb(0x5FB7FF);
-    case Kind::new_:
-        return ui::Color::rgb(0x94D60A);
-    case Kind::breached:
-        return ui::Color::rgb(0xFF064D);
-    case Kind::favorite:
-        return ui::Color::rgb(0xFF8706);
+    case Kind::personalData: return ui::Color::rgb(0xFFFFFF);
+    case Kind::all: return ui::Color::rgb(0x5FB7FF);
+    case Kind::new_: return ui::Color::rgb(0x94D60A);
+    case Kind::breached: return ui::Color::rgb(0xFF064D);
+    case Kind::favorite: return ui::Color::rgb(0xFF8706);
     }
     return ui::Color::rgb(0xFFFFFF);
 }
@@ -62,17 +45,11 @@ AccountPredicate FilterType::filterMethod() const {
             return account.domainCategory() == lens;
         };
     case Kind::personalData:
-        return [field = *personalData_](const viz::VizUserAccount& account) {
-            return filteringMethod(field)(account);
-        };
-    case Kind::all:
-        return [](const viz::VizUserAccount&) { return true; };
-    case Kind::new_:
-        return filteringMethod(CorvaneStatusCategory::new_);
-    case Kind::breached:
-        return [](const viz::VizUserAccount& account) { return account.hasBreach(); };
-    case Kind::favorite:
-        return [](const viz::VizUserAccount& account) { return account.favorite(); };
+        return [field = *personalData_](const viz::VizUserAccount& account) { return filteringMethod(field)(account); };
+    case Kind::all: return [](const viz::VizUserAccount&) { return true; };
+    case Kind::new_: return filteringMethod(CorvaneStatusCategory::new_);
+    case Kind::breached: return [](const viz::VizUserAccount& account) { return account.hasBreach(); };
+    case Kind::favorite: return [](const viz::VizUserAccount& account) { return account.favorite(); };
     }
     return [](const viz::VizUserAccount&) { return false; };
 }
@@ -89,6 +66,10 @@ std::vector<FilterType> FilterType::allFilters() {
 }
 
 std::vector<FilterType> FilterType::highlightFilters() {
-    return {all(),      new_(), personalData(CorvanePersonalDataFieldCategory::location),
-            breached(), category(CorvaneDomainCategory::finances), favorite()};
+    return {all(),
+            new_(),
+            personalData(CorvanePersonalDataFieldCategory::location),
+            breached(),
+            category(CorvaneDomainCategory::finances),
+            favorite()};
 }

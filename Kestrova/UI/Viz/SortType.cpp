@@ -53,10 +53,8 @@ std::string dayText(const platform::Date& date) { return dateComparisonFormattin
 
 std::string description(SortType sort) {
     switch (sort) {
-    case SortType::az:
-        return localizedString("QK_FootprintDetailScreen_Header_Sort_az", "A-Z");
-    case SortType::category:
-        return localizedString("QK_FootprintDetailScreen_Header_Sort_category", "Category");
+    case SortType::az: return localizedString("QK_FootprintDetailScreen_Header_Sort_az", "A-Z");
+    case SortType::category: return localizedString("QK_FootprintDetailScreen_Header_Sort_category", "Category");
     case SortType::brandCreation:
         return localizedString("QK_FootprintDetailScreen_Header_Sort_brandcreation", "Date Discovered");
     case SortType::privacyPolicy:
@@ -67,28 +65,20 @@ std::string description(SortType sort) {
 
 SortPredicate sortFunction(SortType sort) {
     switch (sort) {
-    case SortType::az:
-        return sortAz;
-    case SortType::category:
-        return sortCategory;
-    case SortType::brandCreation:
-        return sortBrandCreation;
-    case SortType::privacyPolicy:
-        return sortPrivacyPolicy;
+    case SortType::az: return sortAz;
+    case SortType::category: return sortCategory;
+    case SortType::brandCreation: return sortBrandCreation;
+    case SortType::privacyPolicy: return sortPrivacyPolicy;
     }
     return sortAz;
 }
 
 GroupFunction groupFunction(SortType sort) {
     switch (sort) {
-    case SortType::az:
-        return groupAz;
-    case SortType::category:
-        return groupCategory;
-    case SortType::brandCreation:
-        return groupBrandCreation;
-    case SortType::privacyPolicy:
-        return groupPrivacyPolicy;
+    case SortType::az: return groupAz;
+    case SortType::category: return groupCategory;
+    case SortType::brandCreation: return groupBrandCreation;
+    case SortType::privacyPolicy: return groupPrivacyPolicy;
     }
     return groupAz;
 }
@@ -142,6 +132,7 @@ IndexPathGroups groupBrandCreation(const std::vector<viz::VizUserAccount>& accou
 }
 
 IndexPathGroups groupPrivacyPolicy(const std::vector<viz::VizUserAccount>& accounts) {
-    return groupByKey(accounts, false,
-                      [](const viz::VizUserAccount& account) { return std::optional<bool>(account.hasPersonalData()); });
+    return groupByKey(accounts, false, [](const viz::VizUserAccount& account) {
+        return std::optional<bool>(account.hasPersonalData());
+    });
 }

@@ -5,53 +5,31 @@
 StyleImageOption StyleImageOption::lens(const viz::LensType& lens) {
     const char* prefix = "";
     switch (lens.kind()) {
-    case viz::LensType::Kind::domain:
-        prefix = "domain-";
-        break;
-    case viz::LensType::Kind::personalData:
-        prefix = "pd-";
-        break;
-    case viz::LensType::Kind::state:
-        prefix = "state-";
-        break;
-    case viz::LensType::Kind::email:
-        prefix = "email-";
-        break;
+    case viz::LensType::Kind::domain: prefix = "domain-"; break;
+    case viz::LensType::Kind::personalData: prefix = "pd-"; break;
+    case viz::LensType::Kind::state: prefix = "state-"; break;
+    case viz::LensType::Kind::email: prefix = "email-"; break;
     }
     return StyleImageOption(Kind::lens, prefix + lens.rawValue());
 }
 
 std::string StyleImageOption::key() const {
     switch (kind_) {
-    case Kind::name:
-        return "name[" + payload_ + "]";
-    case Kind::url:
-        return "url[" + payload_ + "]";
+    case Kind::name: return "name[" + payload_ + "]";
+    case Kind::url: return "url[" + payload_ + "]";
     case Kind::color:
-    case Kind::lens:
-        return payload_;
-    case Kind::id:
-        return "id[" + payload_ + "]";
-    case Kind::filter:
-        return "filter[" + payload_ + "]";
-    case Kind::logo:
-        return "logo";
-    case Kind::processed:
-        return "processed";
-    case Kind::grayscale:
-        return "gray";
-    case Kind::selected:
-        return "sel";
-    case Kind::deselected:
-        return "desel";
-    case Kind::groupSelected:
-        return "grpsel";
-    case Kind::idle:
-        return "idle";
-    case Kind::back:
-        return "back";
-    case Kind::letterDefault:
-        return "letDef";
+    case Kind::lens: return payload_;
+    case Kind::id: return "id[" + payload_ + "]";
+    case Kind::filter: return "filter[" + payload_ + "]";
+    case Kind::logo: return "logo";
+    case Kind::processed: return "processed";
+    case Kind::grayscale: return "gray";
+    case Kind::selected: return "sel";
+    case Kind::deselected: return "desel";
+    case Kind::groupSelected: return "grpsel";
+    case Kind::idle: return "idle";
+    case Kind::back: return "back";
+    case Kind::letterDefault: return "letDef";
     }
     return {};
 }

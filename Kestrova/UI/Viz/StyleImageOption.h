@@ -14,8 +14,21 @@
 class StyleImageOption {
 public:
     enum class Kind {
-        name, url, color, lens, id, filter, logo, processed, grayscale, selected, deselected, groupSelected, idle,
-        back, letterDefault,
+        name,
+        url,
+        color,
+        lens,
+        id,
+        filter,
+        logo,
+        processed,
+        grayscale,
+        selected,
+        deselected,
+        groupSelected,
+        idle,
+        back,
+        letterDefault,
     };
 
     static StyleImageOption name(std::string value) { return StyleImageOption(Kind::name, std::move(value)); }

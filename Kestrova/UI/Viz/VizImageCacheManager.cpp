@@ -7,7 +7,9 @@ VizImageCacheManager& VizImageCacheManager::shared() {
     return manager;
 }
 
-bool VizImageCacheManager::hasImage(const std::string& key) const { return platform::ImageCache::shared().isCached(key); }
+bool VizImageCacheManager::hasImage(const std::string& key) const {
+    return platform::ImageCache::shared().isCached(key);
+}
 
 void VizImageCacheManager::clearCache(const std::function<void()>& completion) {
     auto& cache = platform::ImageCache::shared();
@@ -17,9 +19,9 @@ void VizImageCacheManager::clearCache(const std::function<void()>& completion) {
     });
 }
 
-std::shared_ptr<ui::Image> VizImageCacheManager::imageFor(const std::string& key,
-                                                          const std::optional<std::string>& placeholder,
-                                                          const std::optional<platform::Bundle>& placeHolderBundle) const {
+std::shared_ptr<ui::Image> VizImageCacheManager::imageFor(
+    const std::string& key, const std::optional<std::string>& placeholder,
+    const std::optional<platform::Bundle>& placeHolderBundle) const {
     auto& cache = platform::ImageCache::shared();
     if (auto image = cache.imageFromMemoryCache(key)) return image;
     if (auto image = cache.imageFromDiskCache(key)) return image;

@@ -31,8 +31,7 @@ std::optional<VizState> VizStateModel::newStateForFilter(const FilterSelection& 
         }
         return VizState::selectGroup(filter, std::move(paths));
     }
-    case FilterType::Kind::all:
-        return VizState::stateFor(filter, model->paths());
+    case FilterType::Kind::all: return VizState::stateFor(filter, model->paths());
     case FilterType::Kind::new_:
     case FilterType::Kind::breached:
     case FilterType::Kind::favorite:

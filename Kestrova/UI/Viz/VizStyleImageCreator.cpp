@@ -33,30 +33,18 @@ std::vector<StyleImageOption> VizImageStyle::options() const {
     auto lens = [this] { return StyleImageOption::lens(domainLens(*category_)); };
     auto filter = [this] { return StyleImageOption::filter(filter_->selectionTitle()); };
     switch (kind_) {
-    case Kind::haloCircleCategory:
-        return {lens(), filter()};
-    case Kind::haloCircleCategoryWithIcon:
-        return {lens(), StyleImageOption::logo(), filter()};
-    case Kind::haloCircleCategorySelected:
-        return {lens(), StyleImageOption::selected(), filter()};
-    case Kind::listCategoryIcon:
-        return {lens(), StyleImageOption::name("list"), filter()};
-    case Kind::listCategoryIconSelected:
-        return {lens(), StyleImageOption::name("listselected"), filter()};
-    case Kind::highlightFilter:
-        return {StyleImageOption::name("highlight"), filter()};
-    case Kind::transparent:
-        return {StyleImageOption::color("clear")};
-    case Kind::whiteCircle:
-        return {StyleImageOption::color("white")};
-    case Kind::back:
-        return {StyleImageOption::back()};
-    case Kind::highlight:
-        return {StyleImageOption::name("highlight")};
-    case Kind::halo:
-        return {StyleImageOption::name("halo")};
-    case Kind::unselected:
-        return {StyleImageOption::name("unsel")};
+    case Kind::haloCircleCategory: return {lens(), filter()};
+    case Kind::haloCircleCategoryWithIcon: return {lens(), StyleImageOption::logo(), filter()};
+    case Kind::haloCircleCategorySelected: return {lens(), StyleImageOption::selected(), filter()};
+    case Kind::listCategoryIcon: return {lens(), StyleImageOption::name("list"), filter()};
+    case Kind::listCategoryIconSelected: return {lens(), StyleImageOption::name("listselected"), filter()};
+    case Kind::highlightFilter: return {StyleImageOption::name("highlight"), filter()};
+    case Kind::transparent: return {StyleImageOption::color("clear")};
+    case Kind::whiteCircle: return {StyleImageOption::color("white")};
+    case Kind::back: return {StyleImageOption::back()};
+    case Kind::highlight: return {StyleImageOption::name("highlight")};
+    case Kind::halo: return {StyleImageOption::name("halo")};
+    case Kind::unselected: return {StyleImageOption::name("unsel")};
     }
     return {};
 }
@@ -270,13 +258,15 @@ void VizStyleImageCreator::createBackgroundCategoryImages(ui::Size size, double 
 
             cache(under(coloredHalo, coloredDisc), VizImageStyle::haloCircleCategory(category, filter).options(), false,
                   true);
-            cache(under(coloredRing, sphereIcon), VizImageStyle::haloCircleCategorySelected(category, filter).options());
+            cache(under(coloredRing, sphereIcon),
+                  VizImageStyle::haloCircleCategorySelected(category, filter).options());
             cache(under(coloredHalo, sphereIcon), VizImageStyle::haloCircleCategoryWithIcon(category, filter).options(),
                   false, true);
             cache(under(coloredListRing, listIcon),
                   VizImageStyle::listCategoryIconSelected(category, filter).options());
             cache(listIcon, VizImageStyle::listCategoryIcon(category, filter).options());
-            cache(under(under(base.navyDisc, coloredRing), coloredDisc), VizImageStyle::highlightFilter(filter).options());
+            cache(under(under(base.navyDisc, coloredRing), coloredDisc),
+                  VizImageStyle::highlightFilter(filter).options());
         }
     }
 }

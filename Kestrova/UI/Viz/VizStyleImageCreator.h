@@ -35,8 +35,18 @@ using ImageCompletion = std::function<void(bool)>;
 class VizImageStyle {
 public:
     enum class Kind {
-        haloCircleCategory, haloCircleCategoryWithIcon, haloCircleCategorySelected, listCategoryIcon,
-        listCategoryIconSelected, highlightFilter, transparent, whiteCircle, back, highlight, halo, unselected,
+        haloCircleCategory,
+        haloCircleCategoryWithIcon,
+        haloCircleCategorySelected,
+        listCategoryIcon,
+        listCategoryIconSelected,
+        highlightFilter,
+        transparent,
+        whiteCircle,
+        back,
+        highlight,
+        halo,
+        unselected,
     };
 
     static VizImageStyle haloCircleCategory(CorvaneDomainCategory category, FilterType filter) {
@@ -86,7 +96,8 @@ public:
     virtual bool hasImage(const std::vector<StyleImageOption>& options) = 0;
     virtual void cache(const std::shared_ptr<ui::Image>& image, const std::vector<StyleImageOption>& options,
                        bool localCache = false, bool layerCache = false) = 0;
-    virtual void cacheLocally(const std::shared_ptr<ui::Image>& image, const std::vector<StyleImageOption>& options) = 0;
+    virtual void cacheLocally(const std::shared_ptr<ui::Image>& image,
+                              const std::vector<StyleImageOption>& options) = 0;
     virtual void createStartupBasicImages(const std::shared_ptr<VizStyleModel>& style,
                                           const ImageCompletion& completionBlock = {}) = 0;
     virtual void createAllBasicImages(const std::shared_ptr<VizStyleModel>& style,

@@ -210,12 +210,9 @@ float VizStyleModel::alpha(const viz::MarkerNodeRef&, const viz::AccountModelRef
     if (state.filterSelection().type().isAll()) return 1.0f;
     if (account && state.contains(account->path())) return 1.0f;
     switch (side) {
-    case viz::MarkerNodeSide::top:
-        return 0.1f;
-    case viz::MarkerNodeSide::bottom:
-        return 0.5f;
-    case viz::MarkerNodeSide::wrap:
-        return 0.0f;
+    case viz::MarkerNodeSide::top: return 0.1f;
+    case viz::MarkerNodeSide::bottom: return 0.5f;
+    case viz::MarkerNodeSide::wrap: return 0.0f;
     }
     return 0.0f;
 }

@@ -81,7 +81,7 @@ public:
     viz::MarkerContentLevelRef level(float zoom) override;
     std::vector<viz::MarkerContentLevelRef> contentLevels() override;
     std::shared_ptr<scene::TransformConstraint> transformConstraintNode(const viz::MarkerNodeRef& node,
-                                                                       const viz::AccountModelRef& account) override;
+                                                                        const viz::AccountModelRef& account) override;
     bool shouldDisplayLabel(const viz::AccountModelRef& account) override;
     std::optional<std::vector<std::shared_ptr<viz::SceneLabel>>> sceneLabels(
         const viz::AccountModelRef& account) override;

@@ -57,7 +57,8 @@ long runQhull(double* coordinates, int pointCount, std::uint16_t* indices, long 
                 corners[1] = corners[2];
                 corners[2] = swap;
             }
-            for (int k = 0; k < 3; ++k) indices[written + k] = static_cast<std::uint16_t>(qh_pointid(qh, corners[k]->point));
+            for (int k = 0; k < 3; ++k)
+                indices[written + k] = static_cast<std::uint16_t>(qh_pointid(qh, corners[k]->point));
             written += 3;
         }
     }
@@ -96,7 +97,8 @@ bool spansVolume(const std::vector<double>& xyz, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         const double* pi = point(i);
         const double ai[3] = {pi[0] - pa[0], pi[1] - pa[1], pi[2] - pa[2]};
-        const double n[3] = {ab[1] * ai[2] - ab[2] * ai[1], ab[2] * ai[0] - ab[0] * ai[2], ab[0] * ai[1] - ab[1] * ai[0]};
+        const double n[3] = {ab[1] * ai[2] - ab[2] * ai[1], ab[2] * ai[0] - ab[0] * ai[2],
+                             ab[0] * ai[1] - ab[1] * ai[0]};
         const double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         if (area > bestArea) bestArea = area, normal[0] = n[0], normal[1] = n[1], normal[2] = n[2];
     }
@@ -129,8 +131,8 @@ HullGeometry QuickHullBridge::quickHullOfPointList(const std::vector<Vector3>& p
     if (!spansVolume(coordinates, count)) return geometry;
     // A closed triangulated hull of v vertices has 2v - 4 triangles.
     std::vector<std::uint16_t> indices(3 * (2 * count));
-    const long written = runQhull(coordinates.data(), static_cast<int>(count), indices.data(),
-                                  static_cast<long>(indices.size()));
+    const long written =
+        runQhull(coordinates.data(), static_cast<int>(count), indices.data(), static_cast<long>(indices.size()));
     if (written <= 0) return geometry;
     indices.resize(static_cast<std::size_t>(written));
     geometry.indices = std::move(indices);

@@ -65,7 +65,8 @@ void RendererViewController::clearAll() {
     globeVC->clearNodes(dataModel->textNodes);
     for (const auto& group : dataModel->displayGroups) globeVC->clearNodes(group->groupNodes);
     std::vector<std::shared_ptr<scene::Node>> nodes;
-    for (const auto& connection : dataModel->grouplessConnections) nodes.push_back(connection ? connection->node() : nullptr);
+    for (const auto& connection : dataModel->grouplessConnections)
+        nodes.push_back(connection ? connection->node() : nullptr);
     for (const auto& facet : dataModel->grouplessFacets) nodes.push_back(facet ? facet->node() : nullptr);
     globeVC->clearNodes(nodes);
 }

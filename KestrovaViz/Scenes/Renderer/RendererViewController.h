@@ -46,7 +46,8 @@ public:
     // The base draws no connections and no facets: an empty node in no scene for each.
     std::vector<std::shared_ptr<scene::Node>> displayConnections(
         const std::vector<std::shared_ptr<VizUserAccountConnectionViewModel>>& connections);
-    std::shared_ptr<scene::Node> displayConnection(const std::shared_ptr<VizUserAccountConnectionViewModel>& connection);
+    std::shared_ptr<scene::Node> displayConnection(
+        const std::shared_ptr<VizUserAccountConnectionViewModel>& connection);
     std::vector<std::shared_ptr<scene::Node>> displayFacets(const std::vector<std::shared_ptr<FacetViewModel>>& facets);
     std::shared_ptr<scene::Node> displayFacet(const std::shared_ptr<FacetViewModel>& facet);
     // The accounts whose markers face the viewer inside the globe's view, in the model's order, each named by its

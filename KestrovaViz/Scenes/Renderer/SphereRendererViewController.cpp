@@ -15,8 +15,7 @@ std::shared_ptr<VizUserAccountViewModel> accountOf(const std::shared_ptr<Touchab
 
 }  // namespace
 
-std::shared_ptr<SphereRendererViewController> SphereRendererViewController::create(float radius,
-                                                                                   ui::Point centerOffset,
+std::shared_ptr<SphereRendererViewController> SphereRendererViewController::create(float radius, ui::Point centerOffset,
                                                                                    float cameraDistance) {
     auto controller = std::make_shared<SphereRendererViewController>(radius, centerOffset, cameraDistance);
     controller->globeVC->globeViewDelegate = std::shared_ptr<GlobeViewDelegate>(controller);
@@ -44,15 +43,14 @@ void SphereRendererViewController::displayData(const std::shared_ptr<RenderingDa
     displayFacets(data->grouplessFacets);
     if (auto receiver = currentDelegate()) receiver->dataDidLoad();
     if (auto receiver = currentDelegate()) receiver->dataWillAppear();
-    if (pendingMarkers_)
-        schedulePendingSlice();
-    else
-        prepareDisplayedScene();
+    if (pendingMarkers_) schedulePendingSlice();
+    else prepareDisplayedScene();
 }
 
 void SphereRendererViewController::buildPendingMarkers(std::size_t atLeast, std::size_t limit, double budget) {
     using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(budget));
+    const auto deadline =
+        clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(budget));
     std::size_t built = 0;
     const auto& groups = dataModel->displayGroups;
     auto more = [&] { return built < atLeast || (built < limit && clock::now() < deadline); };
@@ -184,7 +182,8 @@ void SphereRendererViewController::touchableNodeDidDoubleTapped(const std::share
     if (auto receiver = currentDelegate()) receiver->didDoubleTap(account->account());
 }
 
-void SphereRendererViewController::touchableNodeDidDoubleFingerDoubleTapped(const std::shared_ptr<TouchableNode>& node) {
+void SphereRendererViewController::touchableNodeDidDoubleFingerDoubleTapped(
+    const std::shared_ptr<TouchableNode>& node) {
     // Without a picked marker the gesture still reaches the delegate, with no account.
     auto account = node ? accountOf(node->object) : nullptr;
     if (auto receiver = currentDelegate())

@@ -21,12 +21,11 @@ namespace viz {
 enum class SphereRenderingMode { normal };
 
 class KESTROVA_VIZ_API SphereRendererViewController final : public RendererViewController,
-                                           public VizDataRenderer,
-                                           public GlobeViewDelegate {
+                                                            public VizDataRenderer,
+                                                            public GlobeViewDelegate {
 public:
     // Registers the new controller as its globe's delegate.
-    static std::shared_ptr<SphereRendererViewController> create(float radius = 1.0f,
-                                                                ui::Point centerOffset = {0, 0},
+    static std::shared_ptr<SphereRendererViewController> create(float radius = 1.0f, ui::Point centerOffset = {0, 0},
                                                                 float cameraDistance = 20.0f);
     using RendererViewController::RendererViewController;
 

@@ -20,7 +20,7 @@ void SphereRendererViewController::transform(const std::shared_ptr<RenderingData
 }
 
 void SphereRendererViewController::removeUnnecessaryNodes(const std::shared_ptr<RenderingDataModel>& data,
-                                                           std::function<void()> completionBlock) {
+                                                          std::function<void()> completionBlock) {
     std::vector<std::shared_ptr<scene::Node>> nodes;
     auto keep = [&nodes](const std::shared_ptr<scene::Node>& node) {
         if (node) nodes.push_back(node);

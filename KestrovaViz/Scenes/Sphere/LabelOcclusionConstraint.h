@@ -20,8 +20,8 @@ public:
     // radius before scaling) are read on every frame; `hides` is the scene
     // label's hide-in-background flag: while it is off the label is left alone.
     static std::shared_ptr<LabelOcclusionConstraint> create(std::shared_ptr<scene::Node> camera,
-                                                           std::shared_ptr<scene::Node> globe, float globeRadius,
-                                                           std::shared_ptr<const bool> hides);
+                                                            std::shared_ptr<scene::Node> globe, float globeRadius,
+                                                            std::shared_ptr<const bool> hides);
 
     scene::Matrix4 apply(scene::Node& node, const scene::Matrix4& proposedWorldTransform) override;
 

@@ -60,7 +60,8 @@ const std::shared_ptr<PanningNode>& SKGlobeViewController::panningSphere() {
     if (!panningSphere_) {
         auto sphere = scene::Sphere::create(radius);
         // Invisible, yet hit by hit tests and hiding the markers behind it.
-        if (auto material = sphere->firstMaterial()) material->setDiffuseContents(ui::Color::grayColor().withAlphaComponent(0));
+        if (auto material = sphere->firstMaterial())
+            material->setDiffuseContents(ui::Color::grayColor().withAlphaComponent(0));
         panningSphere_ = PanningNode::create(std::move(sphere));
     }
     return panningSphere_;
@@ -125,8 +126,7 @@ void SKGlobeViewController::zoomSphereToFitScreen(float fraction) {
     const float half = geometryNode()->boundingBox().max.x - static_cast<float>(centerOffset.x);
     const double width = sceneView()->bounds().width();
     const double target = width * (fraction + (1.0 - fraction) / 2.0);
-    const auto projected =
-        sceneView()->projectPoint({half * zoomLevel, static_cast<float>(centerOffset.y), 0});
+    const auto projected = sceneView()->projectPoint({half * zoomLevel, static_cast<float>(centerOffset.y), 0});
     const auto unprojected = sceneView()->unprojectPoint({static_cast<float>(target), projected.y, projected.z});
     zoomToLevel(unprojected.x / half);
 }

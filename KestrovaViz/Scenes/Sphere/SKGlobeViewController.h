@@ -54,8 +54,7 @@ public:
     virtual void touchableNodeDidDoubleFingerDoubleTapped(const std::shared_ptr<TouchableNode>& node) = 0;
     virtual void touchableNodeDidDoubleTapped(const std::shared_ptr<TouchableNode>& node) = 0;
     virtual void doubleTappedOnGlobeVC() = 0;
-    virtual void sceneLabelSelected(const std::shared_ptr<TouchableSceneLabelNode>& labelNode,
-                                    SceneLabelType type) = 0;
+    virtual void sceneLabelSelected(const std::shared_ptr<TouchableSceneLabelNode>& labelNode, SceneLabelType type) = 0;
     virtual void globeDidChangeZoomLevel(SKGlobeViewController& globe, float zoomLevel) = 0;
     virtual void globeDidStartDragging(SKGlobeViewController& globe) = 0;
     virtual void globeDidEndDragging(SKGlobeViewController& globe) = 0;
@@ -223,17 +222,16 @@ public:
     // nothing (null) for ends that give it no direction.
     std::shared_ptr<scene::Node> addLine(const Vector3& from, const Vector3& to,
                                          const ui::Color& frontColor = ui::Color::whiteColor(),
-                                         const ui::Color& backColor = ui::Color::whiteColor(),
-                                         float thickness = 0.03f);
+                                         const ui::Color& backColor = ui::Color::whiteColor(), float thickness = 0.03f);
     std::shared_ptr<scene::Node> addLineWithOffset(const Vector3& from, const Vector3& to,
                                                    const ui::Color& frontColor = ui::Color::whiteColor(),
                                                    const ui::Color& backColor = ui::Color::whiteColor(),
                                                    float thickness = 0.25f, float woffset = 0.01f);
     // The title node, then the subtitle node, both under the marker.
     std::vector<std::shared_ptr<TouchableSceneLabelNode>> addScreen(
-        const std::shared_ptr<SceneLabel>& titleLabel, const std::shared_ptr<SceneLabel>& subtitleLabel,
-        float yOffset, const std::shared_ptr<scene::Node>& marker,
-        const std::shared_ptr<TouchableNodeObject>& object = nullptr, bool isSelectable = false);
+        const std::shared_ptr<SceneLabel>& titleLabel, const std::shared_ptr<SceneLabel>& subtitleLabel, float yOffset,
+        const std::shared_ptr<scene::Node>& marker, const std::shared_ptr<TouchableNodeObject>& object = nullptr,
+        bool isSelectable = false);
     // A flat text under the marker, at the marker's origin; the caller places it.
     std::shared_ptr<TouchableSceneLabelNode> addText(const std::shared_ptr<SceneLabel>& sceneLabel,
                                                      const std::shared_ptr<scene::Node>& marker,

@@ -28,8 +28,7 @@ void SKGlobeViewController::runSequence(std::vector<SphereAction> sphereActions,
     });
 }
 
-void SKGlobeViewController::runGroup(const std::vector<SphereAction>& sphereActions,
-                                     std::function<void()> completion) {
+void SKGlobeViewController::runGroup(const std::vector<SphereAction>& sphereActions, std::function<void()> completion) {
     if (sphereActions.empty()) {
         if (completion) completion();
         return;
@@ -50,8 +49,8 @@ std::optional<SphereAction> SKGlobeViewController::moveVerticallyAction(const Ve
     const auto projected = sceneView()->projectPoint(position);
     const auto centre = sceneView()->center();
     const double line = sceneView()->bounds().height() * verticalAlignment;
-    const auto world = sceneView()->unprojectPoint(
-        {static_cast<float>(centre.x), static_cast<float>(line), projected.z});
+    const auto world =
+        sceneView()->unprojectPoint({static_cast<float>(centre.x), static_cast<float>(line), projected.z});
     const float dy = position.y - world.y;
     if (dy == 0) return std::nullopt;
     return SphereAction{scene::Action::moveBy({0, dy, 0}, duration), cameraNode(), std::move(completion)};
@@ -92,8 +91,8 @@ SphereAction SKGlobeViewController::rotateSphereAroundVerticalAxesAction(const V
     return SphereAction{scene::Action::rotateBy(angle, {0, 1, 0}, duration), geometryNode(), std::move(completion)};
 }
 
-SphereAction SKGlobeViewController::rotateSphereActionToNode(const std::shared_ptr<scene::Node>& node,
-                                                             double duration, std::function<void()> completion) {
+SphereAction SKGlobeViewController::rotateSphereActionToNode(const std::shared_ptr<scene::Node>& node, double duration,
+                                                             std::function<void()> completion) {
     const auto location = node ? positionInWorld(*node) : Vector3{};
     if (panType_ == PanType::fixedVertical)
         return rotateSphereAroundVerticalAxesAction(location, duration, std::move(completion));
@@ -141,12 +140,9 @@ SphereAction SKGlobeViewController::adjustCameraPositionAction(std::function<voi
     const float bottom = sceneView()->unprojectPoint({0, height - panningBottomBorder, depth}).y;
     const float scaled = radius * zoomLevel;
     std::shared_ptr<scene::Action> action;
-    if (top < -scaled)
-        action = scene::Action::moveBy({0, std::fabs(top + scaled), 0}, 0.3);
-    else if (bottom > scaled)
-        action = scene::Action::moveBy({0, -(bottom - scaled), 0}, 0.3);
-    else
-        action = scene::Action::moveBy({0, 0, 0}, 0);
+    if (top < -scaled) action = scene::Action::moveBy({0, std::fabs(top + scaled), 0}, 0.3);
+    else if (bottom > scaled) action = scene::Action::moveBy({0, -(bottom - scaled), 0}, 0.3);
+    else action = scene::Action::moveBy({0, 0, 0}, 0);
     return SphereAction{std::move(action), geometryNode(), std::move(completion)};
 }
 

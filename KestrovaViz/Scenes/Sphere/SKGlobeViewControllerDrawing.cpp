@@ -92,9 +92,11 @@ std::shared_ptr<SphereNode> SKGlobeViewController::addSphere(const Vector3& posi
     return node;
 }
 
-std::shared_ptr<MarkerNode> SKGlobeViewController::addCylinderMarker(
-    const Vector3& position, float touchableSurfaceRadius, const std::shared_ptr<TouchableNodeObject>& object,
-    std::int64_t numberOfContentNodes, bool isSelectable) {
+std::shared_ptr<MarkerNode> SKGlobeViewController::addCylinderMarker(const Vector3& position,
+                                                                     float touchableSurfaceRadius,
+                                                                     const std::shared_ptr<TouchableNodeObject>& object,
+                                                                     std::int64_t numberOfContentNodes,
+                                                                     bool isSelectable) {
     auto marker = MarkerNode::create(position, geometryNode(), touchableSurfaceRadius, object, numberOfContentNodes,
                                      isSelectable);
     geometryNode()->addChildNode(marker);
@@ -104,8 +106,8 @@ std::shared_ptr<MarkerNode> SKGlobeViewController::addCylinderMarker(
 std::shared_ptr<scene::Node> SKGlobeViewController::addTriangle(const Vector3& a, const Vector3& b, const Vector3& c,
                                                                 const ui::Color& color, const ui::Color& backColor) {
     auto vertices = scene::GeometrySource::createVertices({a, b, c, a, b, c});
-    auto normals = scene::GeometrySource::createNormals({{0, 0, 1}, {0, 0, 1}, {0, 0, 1},
-                                                         {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+    auto normals =
+        scene::GeometrySource::createNormals({{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
     using Element = scene::GeometryElement;
     auto frontElement = Element::create(std::vector<std::uint16_t>{0, 1, 2}, Element::PrimitiveType::triangles);
     auto backElement = Element::create(std::vector<std::uint16_t>{5, 4, 3}, Element::PrimitiveType::triangles);
@@ -147,8 +149,8 @@ std::shared_ptr<scene::Node> SKGlobeViewController::addLineWithOffset(const Vect
     auto backElement =
         Element::create(std::vector<std::uint16_t>{3, 0, 2, 2, 1, 0}, Element::PrimitiveType::triangleStrip);
     auto geometry = scene::Geometry::create({vertices, normals}, {frontElement, backElement});
-    geometry->setMaterials({coloured(frontColor, scene::Material::CullMode::back),
-                            coloured(backColor, scene::Material::CullMode::front)});
+    geometry->setMaterials(
+        {coloured(frontColor, scene::Material::CullMode::back), coloured(backColor, scene::Material::CullMode::front)});
     auto node = scene::Node::create(geometry);
     node->setRenderingOrder(static_cast<int>(rawValue(RenderingOrder::line)));
     geometryNode()->addChildNode(node);
@@ -157,17 +159,15 @@ std::shared_ptr<scene::Node> SKGlobeViewController::addLineWithOffset(const Vect
 
 std::vector<std::shared_ptr<TouchableSceneLabelNode>> SKGlobeViewController::addScreen(
     const std::shared_ptr<SceneLabel>& titleLabel, const std::shared_ptr<SceneLabel>& subtitleLabel, float,
-    const std::shared_ptr<scene::Node>& marker, const std::shared_ptr<TouchableNodeObject>& object,
-    bool isSelectable) {
+    const std::shared_ptr<scene::Node>& marker, const std::shared_ptr<TouchableNodeObject>& object, bool isSelectable) {
     auto subtitle = addText(subtitleLabel, marker, object, isSelectable);
     auto title = addText(titleLabel, marker, object, isSelectable);
     return {title, subtitle};
 }
 
-std::shared_ptr<TouchableSceneLabelNode> SKGlobeViewController::addText(const std::shared_ptr<SceneLabel>& sceneLabel,
-                                                                        const std::shared_ptr<scene::Node>& marker,
-                                                                        const std::shared_ptr<TouchableNodeObject>& object,
-                                                                        bool isSelectable) {
+std::shared_ptr<TouchableSceneLabelNode> SKGlobeViewController::addText(
+    const std::shared_ptr<SceneLabel>& sceneLabel, const std::shared_ptr<scene::Node>& marker,
+    const std::shared_ptr<TouchableNodeObject>& object, bool isSelectable) {
     std::shared_ptr<scene::Text> text;
     std::optional<ui::AttributedString> wrapped;
     if (sceneLabel) wrapped = sceneLabel->wrappedText();

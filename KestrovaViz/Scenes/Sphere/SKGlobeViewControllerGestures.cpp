@@ -64,7 +64,8 @@ void SKGlobeViewController::setupTouchHandling() {
     tap->requireToFail(doubleTap);
 
     auto pan = ui::PanGestureRecognizer::create([weak](ui::GestureRecognizer& recognizer) {
-        if (auto self = weak.lock()) self->panGesture(recognizer.locationIn(self->sceneView().get()), recognizer.state());
+        if (auto self = weak.lock())
+            self->panGesture(recognizer.locationIn(self->sceneView().get()), recognizer.state());
     });
     pan->maximumNumberOfTouches = 1;
     pan->delegate = self;
@@ -145,10 +146,8 @@ void SKGlobeViewController::pinchGesture(float scale, ui::GestureRecognizer::Sta
 
 void SKGlobeViewController::updateScale(float scale) {
     float level = scale * zoomLevel;
-    if (level > maxZoomLevel())
-        level = maxZoomLevel();
-    else if (level < minZoomLevel)
-        level = minZoomLevel;
+    if (level > maxZoomLevel()) level = maxZoomLevel();
+    else if (level < minZoomLevel) level = minZoomLevel;
     zoomToLevel(level);
 }
 
@@ -201,9 +200,9 @@ Vector3 SKGlobeViewController::closestPointOnSphere(float x, float y) {
     const float depth = sceneView()->projectPoint(front).z;
     const auto g = sceneView()->unprojectPoint({x, y, depth});
     switch (panType_) {
-        case PanType::ring: return {g.x, g.y, 0};
-        case PanType::fixedVertical: return {g.x, 0, g.z};
-        case PanType::normal: break;
+    case PanType::ring: return {g.x, g.y, 0};
+    case PanType::fixedVertical: return {g.x, 0, g.z};
+    case PanType::normal: break;
     }
     return g;
 }
@@ -235,8 +234,8 @@ void SKGlobeViewController::panAnimation() {
     coast->setTimingMode(scene::Action::TimingMode::easeOut);
     // The block holds the controller until the coasting ends, as the report needs it.
     auto self = platform::strongSelf(this);
-    auto report = scene::Action::run([self](scene::Node&) { self->globeDidEndDecelerating(); },
-                                     platform::DispatchQueue::main());
+    auto report =
+        scene::Action::run([self](scene::Node&) { self->globeDidEndDecelerating(); }, platform::DispatchQueue::main());
     geometryNode()->runAction(scene::Action::sequence({coast, report}));
     rotationalSpeedArray.clear();
 }

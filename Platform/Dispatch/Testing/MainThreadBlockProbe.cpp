@@ -12,9 +12,7 @@
 namespace platform::testing {
 namespace {
 
-double now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 class Probe final : public MainThreadBlockObserver {
 public:

@@ -57,8 +57,8 @@ void VirtualRunLoop::runUntilIdle() {
 
 bool VirtualRunLoop::runUntil(const std::function<bool()>& predicate, double realTimeoutSeconds) {
     using clock = std::chrono::steady_clock;
-    auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(
-                                       std::chrono::duration<double>(realTimeoutSeconds));
+    auto deadline =
+        clock::now() + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(realTimeoutSeconds));
     auto& scheduler = Scheduler::shared();
     for (;;) {
         scheduler.runDue(scheduler.clockNow());

@@ -83,11 +83,11 @@ bool HiddenSubtrees::passesOver(const Node& node) {
     for (const auto& constraint : *node.constraints_) {
         if (!constraint) continue;
         switch (constraint->placement()) {
-            case Constraint::Placement::keepsPositionAndSize: break;
-            case Constraint::Placement::keepsPositionScaledAsParent:
-                size = std::sqrt(3.0) * std::fabs(double{parent.scale_.x});
-                break;
-            default: return false;
+        case Constraint::Placement::keepsPositionAndSize: break;
+        case Constraint::Placement::keepsPositionScaledAsParent:
+            size = std::sqrt(3.0) * std::fabs(double{parent.scale_.x});
+            break;
+        default: return false;
         }
     }
     // Where the node is proposed: the translation of local × parent world,

@@ -264,9 +264,7 @@ struct alignas(64) Blend {
         colour = source.colour;
     }
     PixelSource pixels() const { return {static_cast<const std::uint32_t*>(bits), stride, width, height}; }
-    CoverageSource coverage() const {
-        return {static_cast<const std::uint8_t*>(bits), stride, width, height, colour};
-    }
+    CoverageSource coverage() const { return {static_cast<const std::uint8_t*>(bits), stride, width, height, colour}; }
 
     // Draws nothing: it touches no pixel and is none of the painter's.
     static Blend nothing() {
@@ -324,13 +322,13 @@ PixelSource pixelsOf(const QImage& image) {
 
 void blendOne(const PixelTarget& target, const Blend& blend) {
     switch (blend.kind) {
-        case Blend::Kind::transformed:
-            drawTransformed(target, blend.pixels(), blend.m11, blend.m12, blend.m21, blend.m22, blend.dx, blend.dy,
-                            blend.opacity, blend.radius);
-            break;
-        case Blend::Kind::pixels: drawImage(target, blend.pixels(), blend.x, blend.y, blend.opacity); break;
-        case Blend::Kind::coverage: drawCoverage(target, blend.coverage(), blend.x, blend.y, blend.opacity); break;
-        case Blend::Kind::painter: break;
+    case Blend::Kind::transformed:
+        drawTransformed(target, blend.pixels(), blend.m11, blend.m12, blend.m21, blend.m22, blend.dx, blend.dy,
+                        blend.opacity, blend.radius);
+        break;
+    case Blend::Kind::pixels: drawImage(target, blend.pixels(), blend.x, blend.y, blend.opacity); break;
+    case Blend::Kind::coverage: drawCoverage(target, blend.coverage(), blend.x, blend.y, blend.opacity); break;
+    case Blend::Kind::painter: break;
     }
 }
 
@@ -466,40 +464,40 @@ void addElements(const Frame& frame, std::vector<Item>& items, const Drawable& d
             items.push_back(item);
         };
         switch (element->primitiveType()) {
-            case GeometryElement::PrimitiveType::triangles:
-                for (std::size_t n = 0; n + 2 < idx.size(); n += 3) triangle(idx[n], idx[n + 1], idx[n + 2]);
-                break;
-            case GeometryElement::PrimitiveType::triangleStrip:
-                for (std::size_t n = 0; n + 2 < idx.size(); ++n) {
-                    if (n % 2 == 0) {
-                        triangle(idx[n], idx[n + 1], idx[n + 2]);
-                    } else {
-                        triangle(idx[n + 1], idx[n], idx[n + 2]);
-                    }
+        case GeometryElement::PrimitiveType::triangles:
+            for (std::size_t n = 0; n + 2 < idx.size(); n += 3) triangle(idx[n], idx[n + 1], idx[n + 2]);
+            break;
+        case GeometryElement::PrimitiveType::triangleStrip:
+            for (std::size_t n = 0; n + 2 < idx.size(); ++n) {
+                if (n % 2 == 0) {
+                    triangle(idx[n], idx[n + 1], idx[n + 2]);
+                } else {
+                    triangle(idx[n + 1], idx[n], idx[n + 2]);
                 }
-                break;
-            case GeometryElement::PrimitiveType::line:
-                for (std::size_t n = 0; n + 1 < idx.size(); n += 2) {
-                    if (!inRange(idx[n]) || !inRange(idx[n + 1])) continue;
-                    const Vector3 a = world.transformPoint(points[idx[n]]);
-                    const Vector3 b = world.transformPoint(points[idx[n + 1]]);
-                    const float depth = viewport.depthOf((a + b) * 0.5f);
-                    if (viewport.depthOf(a) <= zNearDepth || viewport.depthOf(b) <= zNearDepth) continue;
-                    Item item;
-                    item.kind = ItemKind::line;
-                    item.order = drawable.renderingOrder;
-                    item.depth = depth;
-                    item.alpha = alpha;
-                    item.corners[0] = frame.device(viewport.project(a));
-                    item.corners[1] = frame.device(viewport.project(b));
-                    item.colour = base;
-                    item.readsDepth = m->readsFromDepthBuffer();
-                    item.anchor = (a + b) * 0.5f;
-                    item.node = drawable.node;
-                    items.push_back(item);
-                }
-                break;
-            case GeometryElement::PrimitiveType::point: break;
+            }
+            break;
+        case GeometryElement::PrimitiveType::line:
+            for (std::size_t n = 0; n + 1 < idx.size(); n += 2) {
+                if (!inRange(idx[n]) || !inRange(idx[n + 1])) continue;
+                const Vector3 a = world.transformPoint(points[idx[n]]);
+                const Vector3 b = world.transformPoint(points[idx[n + 1]]);
+                const float depth = viewport.depthOf((a + b) * 0.5f);
+                if (viewport.depthOf(a) <= zNearDepth || viewport.depthOf(b) <= zNearDepth) continue;
+                Item item;
+                item.kind = ItemKind::line;
+                item.order = drawable.renderingOrder;
+                item.depth = depth;
+                item.alpha = alpha;
+                item.corners[0] = frame.device(viewport.project(a));
+                item.corners[1] = frame.device(viewport.project(b));
+                item.colour = base;
+                item.readsDepth = m->readsFromDepthBuffer();
+                item.anchor = (a + b) * 0.5f;
+                item.node = drawable.node;
+                items.push_back(item);
+            }
+            break;
+        case GeometryElement::PrimitiveType::point: break;
         }
     }
 }
@@ -932,7 +930,6 @@ struct SceneRenderer::Impl {
                       raster.coverageStride * 4, QImage::Format_ARGB32_Premultiplied);
     }
 
-
     // Lists what is drawn, passing over the subtrees that the last frame's
     // spheres provably hide from the point of view, if given; false when
     // something passed over might have been drawn after all, and the frame
@@ -1095,111 +1092,111 @@ struct SceneRenderer::Impl {
         blend.item = index;
         blend.opacity = static_cast<std::int16_t>(std::lround(opacity * 256));
         switch (item.kind) {
-            case ItemKind::disc:
-            case ItemKind::sphere: {
-                const auto* image = std::get_if<std::shared_ptr<ui::Image>>(&item.material->diffuseContents());
-                // Without a picture the painter draws a plain or shaded disc.
-                if (!image || !*image) return true;
-                const double w = std::hypot(item.axisU.x(), item.axisU.y());
-                const double h = std::hypot(item.axisV.x(), item.axisV.y());
-                const bool upright = std::fabs(item.axisU.y()) < 0.01 && std::fabs(item.axisV.x()) < 0.01 &&
-                                     item.axisU.x() > 0 && item.axisV.y() > 0;
-                if (upright) {
-                    // The usual case (markers facing the camera): a cached blit.
-                    const int pw = std::max(1, static_cast<int>(std::lround(2 * w)));
-                    const int ph = std::max(1, static_cast<int>(std::lround(2 * h)));
-                    const QImage* scaled = scaledImage(*image, pw, ph, true);
-                    if (!scaled) return false;
-                    blend.image = scaled;
-                    blend.upright = true;
-                    blend.dx = std::round(item.centre.x() - pw / 2.0);
-                    blend.dy = std::round(item.centre.y() - ph / 2.0);
-                    if (pixels && std::fabs(blend.dx) < 1e8 && std::fabs(blend.dy) < 1e8) {
-                        blend.kind = Blend::Kind::pixels;
-                        blend.setPixels(pixelsOf(*scaled));
-                        blend.x = static_cast<int>(blend.dx);
-                        blend.y = static_cast<int>(blend.dy);
-                        blend.setBox(blend.x, blend.y, blend.x + scaled->width(), blend.y + scaled->height());
-                    }
-                    return true;
-                }
-                // Any other orientation: the unit square mapped onto the cap's axes.
-                const int size = std::clamp(static_cast<int>(std::lround(2 * std::max(w, h))), 1, 2048);
-                // Seen nearly edge on, a disc is a sliver a pixel or two wide whose look
-                // depends on the antialiased coverage: the painter draws it as it stands.
-                // Drawn directly, its rim is sampled like any other disc's: the sliver's
-                // long sides are the disc's own rim, which the painter samples the same
-                // way, and only the two ends differ, by antialiasing.
-                const double across = std::fabs(item.axisU.x() * item.axisV.y() - item.axisU.y() * item.axisV.x()) /
-                                      std::max({w, h, 1e-9});
-                const int margin = pixels || across >= minimumUnframedWidth ? slantedMargin : 0;
-                const QImage* framed = scaledImage(*image, size, size, true, margin);
-                if (!framed) return false;
-                blend.image = framed;
-                blend.margin = margin;
-                // The margin in unit-square units, so the disc lands where it did unframed.
-                blend.frame = 2.0 * margin / size;
-                if (pixels) {
-                    // Picture pixels to device pixels: the unit square's axes scaled
-                    // by its size over the picture's, from its corner (−1 − m, −1 − m).
-                    const double k = (2 + 2 * blend.frame) / framed->width();
-                    const double o = -1 - blend.frame;
-                    blend.kind = Blend::Kind::transformed;
-                    blend.setPixels(pixelsOf(*framed));
-                    blend.m11 = item.axisU.x() * k;
-                    blend.m12 = item.axisU.y() * k;
-                    blend.m21 = item.axisV.x() * k;
-                    blend.m22 = item.axisV.y() * k;
-                    blend.dx = item.centre.x() + o * (item.axisU.x() + item.axisV.x());
-                    blend.dy = item.centre.y() + o * (item.axisU.y() + item.axisV.y());
-                    // The disc's antialiased rim plus the reach of the sampling.
-                    blend.radius = size / 2.0 + 1.5;
-                    const double fw = framed->width(), fh = framed->height();
-                    const double xs[4] = {blend.dx, blend.dx + blend.m11 * fw, blend.dx + blend.m21 * fh,
-                                          blend.dx + blend.m11 * fw + blend.m21 * fh};
-                    const double ys[4] = {blend.dy, blend.dy + blend.m12 * fw, blend.dy + blend.m22 * fh,
-                                          blend.dy + blend.m12 * fw + blend.m22 * fh};
-                    blend.setBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
-                                 *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
-                }
-                return true;
-            }
-            case ItemKind::text: {
-                const TextRaster* cached = textImage(*item.text, item.colour.rgba(), item.textScaleY);
-                if (!cached || cached->width <= 0 || cached->height <= 0) return false;
-                const auto box = item.text->boundingBox();
-                const double stretch = item.textScaleX / item.textScaleY;
-                // Raster pixels to device pixels; the raster has one pixel of margin.
-                const double k = item.textScaleY / cached->pixelsPerUnit;
-                const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
-                                      item.centre.y() - box.max.y * item.textScaleY - k);
-                blend.raster = cached;
-                if (!(blitsAt(k) && sameish(stretch, 1.0))) {
-                    blend.stretched = true;
-                    blend.rect = QRectF(topLeft.x() + cached->offsetX * k * stretch, topLeft.y() + cached->offsetY * k,
-                                        cached->width * k * stretch, cached->height * k);
-                    return true;
-                }
-                const QPointF corner(std::round(topLeft.x()) + cached->offsetX, std::round(topLeft.y()) + cached->offsetY);
-                blend.rect = QRectF(corner, QSizeF());
-                // Far off the target (or not a number) only the painter knows what to do with it.
-                if (!pixels || !(std::fabs(corner.x()) < 1e8 && std::fabs(corner.y()) < 1e8)) return true;
-                blend.x = static_cast<int>(corner.x());
-                blend.y = static_cast<int>(corner.y());
-                if (!cached->coverage.empty()) {
-                    blend.kind = Blend::Kind::coverage;
-                    blend.setCoverage(CoverageSource{cached->coverage.data(), cached->coverageStride,
-                                                     cached->coverageStride, cached->height, cached->colour});
-                    blend.setBox(blend.x, blend.y, blend.x + cached->coverageStride, blend.y + cached->height);
-                } else {
+        case ItemKind::disc:
+        case ItemKind::sphere: {
+            const auto* image = std::get_if<std::shared_ptr<ui::Image>>(&item.material->diffuseContents());
+            // Without a picture the painter draws a plain or shaded disc.
+            if (!image || !*image) return true;
+            const double w = std::hypot(item.axisU.x(), item.axisU.y());
+            const double h = std::hypot(item.axisV.x(), item.axisV.y());
+            const bool upright = std::fabs(item.axisU.y()) < 0.01 && std::fabs(item.axisV.x()) < 0.01 &&
+                                 item.axisU.x() > 0 && item.axisV.y() > 0;
+            if (upright) {
+                // The usual case (markers facing the camera): a cached blit.
+                const int pw = std::max(1, static_cast<int>(std::lround(2 * w)));
+                const int ph = std::max(1, static_cast<int>(std::lround(2 * h)));
+                const QImage* scaled = scaledImage(*image, pw, ph, true);
+                if (!scaled) return false;
+                blend.image = scaled;
+                blend.upright = true;
+                blend.dx = std::round(item.centre.x() - pw / 2.0);
+                blend.dy = std::round(item.centre.y() - ph / 2.0);
+                if (pixels && std::fabs(blend.dx) < 1e8 && std::fabs(blend.dy) < 1e8) {
                     blend.kind = Blend::Kind::pixels;
-                    blend.setPixels(PixelSource{cached->pixels.data(), cached->width, cached->width, cached->height});
-                    blend.setBox(blend.x, blend.y, blend.x + cached->width, blend.y + cached->height);
+                    blend.setPixels(pixelsOf(*scaled));
+                    blend.x = static_cast<int>(blend.dx);
+                    blend.y = static_cast<int>(blend.dy);
+                    blend.setBox(blend.x, blend.y, blend.x + scaled->width(), blend.y + scaled->height());
                 }
                 return true;
             }
-            case ItemKind::triangle:
-            case ItemKind::line: return true;
+            // Any other orientation: the unit square mapped onto the cap's axes.
+            const int size = std::clamp(static_cast<int>(std::lround(2 * std::max(w, h))), 1, 2048);
+            // Seen nearly edge on, a disc is a sliver a pixel or two wide whose look
+            // depends on the antialiased coverage: the painter draws it as it stands.
+            // Drawn directly, its rim is sampled like any other disc's: the sliver's
+            // long sides are the disc's own rim, which the painter samples the same
+            // way, and only the two ends differ, by antialiasing.
+            const double across =
+                std::fabs(item.axisU.x() * item.axisV.y() - item.axisU.y() * item.axisV.x()) / std::max({w, h, 1e-9});
+            const int margin = pixels || across >= minimumUnframedWidth ? slantedMargin : 0;
+            const QImage* framed = scaledImage(*image, size, size, true, margin);
+            if (!framed) return false;
+            blend.image = framed;
+            blend.margin = margin;
+            // The margin in unit-square units, so the disc lands where it did unframed.
+            blend.frame = 2.0 * margin / size;
+            if (pixels) {
+                // Picture pixels to device pixels: the unit square's axes scaled
+                // by its size over the picture's, from its corner (−1 − m, −1 − m).
+                const double k = (2 + 2 * blend.frame) / framed->width();
+                const double o = -1 - blend.frame;
+                blend.kind = Blend::Kind::transformed;
+                blend.setPixels(pixelsOf(*framed));
+                blend.m11 = item.axisU.x() * k;
+                blend.m12 = item.axisU.y() * k;
+                blend.m21 = item.axisV.x() * k;
+                blend.m22 = item.axisV.y() * k;
+                blend.dx = item.centre.x() + o * (item.axisU.x() + item.axisV.x());
+                blend.dy = item.centre.y() + o * (item.axisU.y() + item.axisV.y());
+                // The disc's antialiased rim plus the reach of the sampling.
+                blend.radius = size / 2.0 + 1.5;
+                const double fw = framed->width(), fh = framed->height();
+                const double xs[4] = {blend.dx, blend.dx + blend.m11 * fw, blend.dx + blend.m21 * fh,
+                                      blend.dx + blend.m11 * fw + blend.m21 * fh};
+                const double ys[4] = {blend.dy, blend.dy + blend.m12 * fw, blend.dy + blend.m22 * fh,
+                                      blend.dy + blend.m12 * fw + blend.m22 * fh};
+                blend.setBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+                             *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
+            }
+            return true;
+        }
+        case ItemKind::text: {
+            const TextRaster* cached = textImage(*item.text, item.colour.rgba(), item.textScaleY);
+            if (!cached || cached->width <= 0 || cached->height <= 0) return false;
+            const auto box = item.text->boundingBox();
+            const double stretch = item.textScaleX / item.textScaleY;
+            // Raster pixels to device pixels; the raster has one pixel of margin.
+            const double k = item.textScaleY / cached->pixelsPerUnit;
+            const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
+                                  item.centre.y() - box.max.y * item.textScaleY - k);
+            blend.raster = cached;
+            if (!(blitsAt(k) && sameish(stretch, 1.0))) {
+                blend.stretched = true;
+                blend.rect = QRectF(topLeft.x() + cached->offsetX * k * stretch, topLeft.y() + cached->offsetY * k,
+                                    cached->width * k * stretch, cached->height * k);
+                return true;
+            }
+            const QPointF corner(std::round(topLeft.x()) + cached->offsetX, std::round(topLeft.y()) + cached->offsetY);
+            blend.rect = QRectF(corner, QSizeF());
+            // Far off the target (or not a number) only the painter knows what to do with it.
+            if (!pixels || !(std::fabs(corner.x()) < 1e8 && std::fabs(corner.y()) < 1e8)) return true;
+            blend.x = static_cast<int>(corner.x());
+            blend.y = static_cast<int>(corner.y());
+            if (!cached->coverage.empty()) {
+                blend.kind = Blend::Kind::coverage;
+                blend.setCoverage(CoverageSource{cached->coverage.data(), cached->coverageStride,
+                                                 cached->coverageStride, cached->height, cached->colour});
+                blend.setBox(blend.x, blend.y, blend.x + cached->coverageStride, blend.y + cached->height);
+            } else {
+                blend.kind = Blend::Kind::pixels;
+                blend.setPixels(PixelSource{cached->pixels.data(), cached->width, cached->width, cached->height});
+                blend.setBox(blend.x, blend.y, blend.x + cached->width, blend.y + cached->height);
+            }
+            return true;
+        }
+        case ItemKind::triangle:
+        case ItemKind::line: return true;
         }
         return false;
     }
@@ -1289,59 +1286,59 @@ struct SceneRenderer::Impl {
             frame->opacity = alpha;
         }
         switch (item.kind) {
-            case ItemKind::disc:
-            case ItemKind::sphere: {
-                if (blend.image && blend.upright) {
-                    painter.drawImage(QPointF(blend.dx, blend.dy), *blend.image);
-                    return;
-                }
-                if (blend.image) {
-                    const double m = blend.frame;
-                    // Set and undone by hand: a saved painter state costs more than this draw.
-                    if (blend.margin > 0) painter.setRenderHint(QPainter::Antialiasing, false);
-                    painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(), item.axisV.y(),
-                                                    item.centre.x(), item.centre.y()));
-                    painter.drawImage(QRectF(-1 - m, -1 - m, 2 + 2 * m, 2 + 2 * m), *blend.image);
-                    painter.resetTransform();
-                    if (blend.margin > 0) painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
-                    return;
-                }
-                painter.save();
-                painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(), item.axisV.y(),
-                                                item.centre.x(), item.centre.y()));
-                painter.setPen(Qt::NoPen);
-                QColor base = item.colour;
-                base.setAlpha(255);
-                if (item.kind == ItemKind::sphere && request.defaultLighting) {
-                    // A light from the upper left, as the default lighting gives.
-                    QRadialGradient gradient(QPointF(0, 0), 1.0, QPointF(-0.4, -0.4));
-                    gradient.setColorAt(0, base.lighter(140));
-                    gradient.setColorAt(0.7, base);
-                    gradient.setColorAt(1, base.darker(160));
-                    painter.setBrush(gradient);
-                } else {
-                    painter.setBrush(base);
-                }
-                painter.drawEllipse(QRectF(-1, -1, 2, 2));
-                painter.restore();
+        case ItemKind::disc:
+        case ItemKind::sphere: {
+            if (blend.image && blend.upright) {
+                painter.drawImage(QPointF(blend.dx, blend.dy), *blend.image);
                 return;
             }
-            case ItemKind::text:
-                if (blend.stretched) {
-                    painter.drawImage(blend.rect, paintable(*blend.raster));
-                } else {
-                    painter.drawImage(blend.rect.topLeft(), paintable(*blend.raster));
-                }
+            if (blend.image) {
+                const double m = blend.frame;
+                // Set and undone by hand: a saved painter state costs more than this draw.
+                if (blend.margin > 0) painter.setRenderHint(QPainter::Antialiasing, false);
+                painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(), item.axisV.y(),
+                                                item.centre.x(), item.centre.y()));
+                painter.drawImage(QRectF(-1 - m, -1 - m, 2 + 2 * m, 2 + 2 * m), *blend.image);
+                painter.resetTransform();
+                if (blend.margin > 0) painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
                 return;
-            case ItemKind::triangle:
-                painter.setPen(Qt::NoPen);
-                painter.setBrush(item.colour);
-                painter.drawPolygon(item.corners, 3);
-                return;
-            case ItemKind::line:
-                painter.setPen(QPen(item.colour, std::max(1.0, frame->deviceScale)));
-                painter.drawLine(item.corners[0], item.corners[1]);
-                return;
+            }
+            painter.save();
+            painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(), item.axisV.y(),
+                                            item.centre.x(), item.centre.y()));
+            painter.setPen(Qt::NoPen);
+            QColor base = item.colour;
+            base.setAlpha(255);
+            if (item.kind == ItemKind::sphere && request.defaultLighting) {
+                // A light from the upper left, as the default lighting gives.
+                QRadialGradient gradient(QPointF(0, 0), 1.0, QPointF(-0.4, -0.4));
+                gradient.setColorAt(0, base.lighter(140));
+                gradient.setColorAt(0.7, base);
+                gradient.setColorAt(1, base.darker(160));
+                painter.setBrush(gradient);
+            } else {
+                painter.setBrush(base);
+            }
+            painter.drawEllipse(QRectF(-1, -1, 2, 2));
+            painter.restore();
+            return;
+        }
+        case ItemKind::text:
+            if (blend.stretched) {
+                painter.drawImage(blend.rect, paintable(*blend.raster));
+            } else {
+                painter.drawImage(blend.rect.topLeft(), paintable(*blend.raster));
+            }
+            return;
+        case ItemKind::triangle:
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(item.colour);
+            painter.drawPolygon(item.corners, 3);
+            return;
+        case ItemKind::line:
+            painter.setPen(QPen(item.colour, std::max(1.0, frame->deviceScale)));
+            painter.drawLine(item.corners[0], item.corners[1]);
+            return;
         }
     }
 };
@@ -1411,7 +1408,8 @@ std::vector<DrawnItem> SceneRenderer::lastFrame() const {
         out.x = item.centre.x();
         out.y = item.centre.y();
         out.alpha = std::clamp(item.alpha, 0.0, 1.0);
-        out.colour = ui::Color::rgba(item.colour.redF(), item.colour.greenF(), item.colour.blueF(), item.colour.alphaF());
+        out.colour =
+            ui::Color::rgba(item.colour.redF(), item.colour.greenF(), item.colour.blueF(), item.colour.alphaF());
         if (item.kind == ItemKind::disc || item.kind == ItemKind::sphere) {
             out.ux = item.axisU.x();
             out.uy = item.axisU.y();

@@ -244,8 +244,8 @@ Run* layoutRows(const Layout& layout, int y, int end, Run* runs) {
         if (xBegin > xEnd) continue;
         // Samples at pixel centres: the picture's pixel i covers [i, i + 1), so its centre is i + 0.5.
         const double centre = xBegin + 0.5;
-        addRun(layout, runs, y, xBegin, fixed(sx0 + layout.i11 * centre - 0.5),
-               fixed(sy0 + layout.i12 * centre - 0.5), xEnd);
+        addRun(layout, runs, y, xBegin, fixed(sx0 + layout.i11 * centre - 0.5), fixed(sy0 + layout.i12 * centre - 0.5),
+               xEnd);
     }
     return runs;
 }
@@ -294,19 +294,19 @@ void drawRuns(const Run* runs, const Run* end, const Sampling& sampling) {
 #if defined(__SSE2__)
             // The same arithmetic on 16-bit lanes, left and right pixel side by side.
             const __m128i zero = _mm_setzero_si128();
-            const __m128i upper =
-                _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(tl)),
-                                                     _mm_cvtsi32_si128(static_cast<int>(tr))), zero);
-            const __m128i lower =
-                _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(bl)),
-                                                     _mm_cvtsi32_si128(static_cast<int>(br))), zero);
-            const __m128i down = _mm_srli_epi16(
-                _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(static_cast<short>(256 - distY))),
-                              _mm_mullo_epi16(lower, _mm_set1_epi16(static_cast<short>(distY)))),
-                8);
-            const __m128i across = _mm_mullo_epi16(
-                down, _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - distX)),
-                                         _mm_set1_epi16(static_cast<short>(distX))));
+            const __m128i upper = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(tl)), _mm_cvtsi32_si128(static_cast<int>(tr))),
+                zero);
+            const __m128i lower = _mm_unpacklo_epi8(
+                _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(bl)), _mm_cvtsi32_si128(static_cast<int>(br))),
+                zero);
+            const __m128i down =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(static_cast<short>(256 - distY))),
+                                             _mm_mullo_epi16(lower, _mm_set1_epi16(static_cast<short>(distY)))),
+                               8);
+            const __m128i across =
+                _mm_mullo_epi16(down, _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - distX)),
+                                                         _mm_set1_epi16(static_cast<short>(distX))));
             __m128i s = _mm_srli_epi16(_mm_add_epi16(across, _mm_srli_si128(across, 8)), 8);
             if (alpha < 256) s = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(static_cast<short>(alpha))), 8);
             const int sa = _mm_extract_epi16(s, 3);
@@ -385,8 +385,8 @@ KESTROVA_AVX2 Run* layoutRowsAvx2(const Layout& layout, int y, int end, Run* run
             const __m256d q = _mm256_set1_pd(layout.i12);
             const __m256d qb =
                 _mm256_mul_pd(_mm256_set1_pd(2), _mm256_add_pd(_mm256_mul_pd(a, p), _mm256_mul_pd(b, q)));
-            const __m256d qc = _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b)),
-                                             _mm256_set1_pd(layout.radius2));
+            const __m256d qc =
+                _mm256_sub_pd(_mm256_add_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b)), _mm256_set1_pd(layout.radius2));
             const __m256d discriminant =
                 _mm256_sub_pd(_mm256_mul_pd(qb, qb), _mm256_mul_pd(_mm256_set1_pd(layout.qa4), qc));
             kept = _mm256_cmp_pd(discriminant, zero, _CMP_NLT_UQ);
@@ -429,9 +429,9 @@ KESTROVA_AVX2_INLINE __m256i channels(__m256i pixels, bool high) {
 // Byte `n` of each 32-bit lane, in both its 16-bit halves.
 KESTROVA_AVX2_INLINE __m256i spread(__m256i lanes, char n) {
     const char z = -128;
-    return _mm256_shuffle_epi8(lanes, _mm256_setr_epi8(n, z, n, z, n + 4, z, n + 4, z, n + 8, z, n + 8, z, n + 12, z,
-                                                       n + 12, z, n, z, n, z, n + 4, z, n + 4, z, n + 8, z, n + 8, z,
-                                                       n + 12, z, n + 12, z));
+    return _mm256_shuffle_epi8(
+        lanes, _mm256_setr_epi8(n, z, n, z, n + 4, z, n + 4, z, n + 8, z, n + 8, z, n + 12, z, n + 12, z, n, z, n, z,
+                                n + 4, z, n + 4, z, n + 8, z, n + 8, z, n + 12, z, n + 12, z));
 }
 
 // (a·wa + b·wb) / 256 on 16-bit lanes, with wa + wb = 256.
@@ -494,10 +494,10 @@ KESTROVA_AVX2 void drawRunsAvx2(const Run* runs, const Run* end, const Sampling&
             // Lanes not drawn read the picture's first pixels, which are always there.
             // Unsigned: the offsets are never negative, and widen for nothing.
             alignas(32) std::uint32_t at[8];
-            _mm256_store_si256(reinterpret_cast<__m256i*>(at),
-                               _mm256_permutevar8x32_epi32(
-                                   _mm256_and_si256(live, _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), x0)),
-                                   pairOrder));
+            _mm256_store_si256(
+                reinterpret_cast<__m256i*>(at),
+                _mm256_permutevar8x32_epi32(
+                    _mm256_and_si256(live, _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), x0)), pairOrder));
             const __m256 upperLow = _mm256_castsi256_ps(pairs(top, at));
             const __m256 upperHigh = _mm256_castsi256_ps(pairs(top, at + 4));
             const __m256 lowerLow = _mm256_castsi256_ps(pairs(bottom, at));
@@ -548,7 +548,8 @@ KESTROVA_AVX2 void drawRunsAvx2(const Run* runs, const Run* end, const Sampling&
 // exact division by 255 for a few products: they keep arithmetic of their own.
 KESTROVA_AVX2_INLINE __m256i byteMulLanesWide(__m256i x, __m256i a) {
     const __m256i t = _mm256_mullo_epi16(x, a);
-    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)), 8);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), _mm256_set1_epi16(0x80)),
+                             8);
 }
 
 // byteMul4 on eight pixels.
@@ -635,8 +636,8 @@ CoverageRow coverageRow() {
 // picture pixels, their count and the painter's opacity on the 0–255 scale its
 // blending uses (256 for none).
 template <class Pixel, class Blend>
-void blitRows(const PixelTarget& target, const Pixel* bits, std::ptrdiff_t stride, int width, int height, int x,
-              int y, int opacity, const Blend& blend) {
+void blitRows(const PixelTarget& target, const Pixel* bits, std::ptrdiff_t stride, int width, int height, int x, int y,
+              int opacity, const Blend& blend) {
     if (!target.bits || !bits || opacity <= 0) return;
     // In 64 bits: a picture far off the target must not wrap round onto it.
     const std::int64_t left = std::max<std::int64_t>(target.left, x);

@@ -27,8 +27,7 @@ public:
         const Vector4 clip = viewProjection_.transform({world.x, world.y, world.z, 1});
         if (clip.w == 0) return {0, 0, 0};
         const float nx = clip.x / clip.w, ny = clip.y / clip.w, nz = clip.z / clip.w;
-        return {static_cast<float>((nx + 1) / 2 * width_), static_cast<float>((1 - ny) / 2 * height_),
-                (nz + 1) / 2};
+        return {static_cast<float>((nx + 1) / 2 * width_), static_cast<float>((1 - ny) / 2 * height_), (nz + 1) / 2};
     }
     Vector3 unproject(const Vector3& viewPoint) const;
     // Camera-space distance in front of the camera (positive ahead).

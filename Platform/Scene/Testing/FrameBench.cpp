@@ -77,8 +77,8 @@ struct FrameBench::Impl {
 
 FrameBench::FrameBench(double width, double height, double scale) : impl_(std::make_unique<Impl>()) {
     impl_->scale = scale;
-    impl_->canvas = ui::detail::makeCanvas(static_cast<int>(std::ceil(width * scale)),
-                                           static_cast<int>(std::ceil(height * scale)));
+    impl_->canvas =
+        ui::detail::makeCanvas(static_cast<int>(std::ceil(width * scale)), static_cast<int>(std::ceil(height * scale)));
     impl_->source = ui::detail::makeCanvas(impl_->canvas.width(), impl_->canvas.height());
     impl_->source.fill(QColor(40, 80, 160, 200));
 }

@@ -55,9 +55,8 @@ void ScriptedLocalAuth::evaluate(const std::string& localizedReason, Reply reply
 
 void ScriptedLocalAuth::deliver(Reply reply, const Answer& answer) {
     // The device answers on a queue of its own, as the phone's does.
-    DispatchQueue::global().asyncAfter(answer.afterSeconds, [reply = std::move(reply), answer] {
-        reply(answer.success, answer.error);
-    });
+    DispatchQueue::global().asyncAfter(answer.afterSeconds,
+                                       [reply = std::move(reply), answer] { reply(answer.success, answer.error); });
 }
 
 }  // namespace platform::testing

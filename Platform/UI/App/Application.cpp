@@ -23,15 +23,9 @@ DeviceProfile DeviceProfile::forScreenClass(ScreenClass screenClass) {
     DeviceProfile p;
     p.screenClass = screenClass;
     switch (screenClass) {
-    case ScreenClass::fourInch:
-        p.screenSize = {320, 568}, p.scale = 2, p.nativeHeight = 1136;
-        break;
-    case ScreenClass::fourPointSevenInch:
-        p.screenSize = {375, 667}, p.scale = 2, p.nativeHeight = 1334;
-        break;
-    case ScreenClass::plus:
-        p.screenSize = {414, 736}, p.scale = 3, p.nativeHeight = 2208;
-        break;
+    case ScreenClass::fourInch: p.screenSize = {320, 568}, p.scale = 2, p.nativeHeight = 1136; break;
+    case ScreenClass::fourPointSevenInch: p.screenSize = {375, 667}, p.scale = 2, p.nativeHeight = 1334; break;
+    case ScreenClass::plus: p.screenSize = {414, 736}, p.scale = 3, p.nativeHeight = 2208; break;
     case ScreenClass::notched:
         p.screenSize = {375, 812}, p.scale = 3, p.nativeHeight = 2436;
         p.safeAreaInsets = {44, 0, 34, 0};
@@ -195,7 +189,8 @@ bool Application::openURL(const std::string& url) {
 
 bool Application::openURLWithCompletion(const std::string& url, std::function<void(bool taken)> completionHandler) {
     auto answer = [completionHandler](bool taken) {
-        if (completionHandler) platform::DispatchQueue::main().async([completionHandler, taken] { completionHandler(taken); });
+        if (completionHandler)
+            platform::DispatchQueue::main().async([completionHandler, taken] { completionHandler(taken); });
     };
     auto parsed = openableURL(url);
     auto loop = platform::RunLoop::current();

@@ -235,7 +235,8 @@ void PanGestureRecognizer::touchesMoved(const std::vector<Touch>& touches) {
     if (touches.empty() || isFinished()) return;
     double now = timeOf(touches);
     if (now > lastTime_) {
-        velocity_ = {(lastLocation_.x - previous.x) / (now - lastTime_), (lastLocation_.y - previous.y) / (now - lastTime_)};
+        velocity_ = {(lastLocation_.x - previous.x) / (now - lastTime_),
+                     (lastLocation_.y - previous.y) / (now - lastTime_)};
         lastTime_ = now;
     }
     current_ = lastLocation_;

@@ -61,7 +61,8 @@ MainRunLoop::MainRunLoop(int& argc, char** argv) : impl_(std::make_unique<Impl>(
     scheduler.setWaker([impl = impl_.get()] {
         // Any thread: coalesce into one queued call on the main thread.
         if (impl->wakePosted.exchange(true)) return;
-        QMetaObject::invokeMethod(qApp, [impl] { impl->drain(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [impl] { impl->drain(); }, Qt::QueuedConnection);
     });
 
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
@@ -85,14 +86,16 @@ MainRunLoop::~MainRunLoop() {
 }
 
 int MainRunLoop::run() {
-    QMetaObject::invokeMethod(qApp, [impl = impl_.get()] { impl->drain(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [impl = impl_.get()] { impl->drain(); }, Qt::QueuedConnection);
     const int status = QApplication::exec();
     // Background work ends here, while the toolkit and every static it draws or writes with are still there:
     // after main returns they go, in an order no thread that still runs could follow.
     constexpr double patienceSeconds = 10;
     if (!DispatchQueue::stopBackgroundQueues(patienceSeconds)) {
-        consoleLine("Quitting: background work still ran 10 s after the app was asked to quit; it ends with the "
-                    "process.");
+        consoleLine(
+            "Quitting: background work still ran 10 s after the app was asked to quit; it ends with the "
+            "process.");
         std::fflush(nullptr);
         std::_Exit(status);
     }

@@ -100,7 +100,8 @@ void Window::makeKeyAndVisible() {
         host_ = std::make_unique<Host>();
         host_->widget = std::make_unique<detail::WindowHost>(self);
         host_->widget->setWindowTitle("Kestrova");
-        host_->widget->resize(static_cast<int>(std::ceil(bounds().width())), static_cast<int>(std::ceil(bounds().height())));
+        host_->widget->resize(static_cast<int>(std::ceil(bounds().width())),
+                              static_cast<int>(std::ceil(bounds().height())));
     }
     if (rootViewController_) {
         rootViewController_->beginAppearanceTransition(true, false);
@@ -117,7 +118,8 @@ std::shared_ptr<ViewController> Window::topViewController() const {
             top = presented;
         } else if (auto nav = std::dynamic_pointer_cast<NavigationController>(top); nav && nav->topViewController()) {
             top = nav->topViewController();
-        } else if (auto tabs = std::dynamic_pointer_cast<TabBarController>(top); tabs && tabs->selectedViewController()) {
+        } else if (auto tabs = std::dynamic_pointer_cast<TabBarController>(top);
+                   tabs && tabs->selectedViewController()) {
             top = tabs->selectedViewController();
         } else {
             break;
@@ -153,7 +155,8 @@ void Window::updateInputViews() {
     for (auto responder = first; responder && !accessory; responder = responder->nextResponder())
         accessory = responder->inputAccessoryView();
     bool keyboard = first && first->wantsKeyboard();
-    if (accessory_ && accessory_ != accessory && accessory_->superview().get() == this) accessory_->removeFromSuperview();
+    if (accessory_ && accessory_ != accessory && accessory_->superview().get() == this)
+        accessory_->removeFromSuperview();
     accessory_ = accessory;
     double accessoryHeight = accessory ? accessory->bounds().height() : 0;
     auto& app = Application::shared();
@@ -197,7 +200,9 @@ void Window::sendTouches(Touch::Phase phase, const std::vector<Point>& locations
             for (auto& r : v->gestureRecognizers()) {
                 if (!r->isEnabled()) continue;
                 // A control handles its own taps: taps recognised above it do not take them.
-                if (control && control->isEnabled() && v != touchView_ && std::dynamic_pointer_cast<TapGestureRecognizer>(r)) continue;
+                if (control && control->isEnabled() && v != touchView_ &&
+                    std::dynamic_pointer_cast<TapGestureRecognizer>(r))
+                    continue;
                 if (auto d = r->delegate.lock(); d && !d->gestureRecognizerShouldReceive(*r, first)) continue;
                 touchRecognizers_.push_back(r);
             }
@@ -236,7 +241,8 @@ void Window::sendTouches(Touch::Phase phase, const std::vector<Point>& locations
         // A continuous gesture that has begun takes the touch from the view (a drag in a scroll view is no button tap).
         for (auto& r : recognizers) {
             auto s = r->state();
-            if (r->cancelsTouchesInView && (s == GestureRecognizer::State::began || s == GestureRecognizer::State::changed)) {
+            if (r->cancelsTouchesInView &&
+                (s == GestureRecognizer::State::began || s == GestureRecognizer::State::changed)) {
                 view->touchesCancelled(touches);
                 touchView_.reset();
                 view.reset();
@@ -250,7 +256,8 @@ void Window::sendTouches(Touch::Phase phase, const std::vector<Point>& locations
         for (auto& r : recognizers) {
             r->touchesEnded(touches);
             auto s = r->state();
-            if (r->cancelsTouchesInView && (s == GestureRecognizer::State::ended || s == GestureRecognizer::State::began))
+            if (r->cancelsTouchesInView &&
+                (s == GestureRecognizer::State::ended || s == GestureRecognizer::State::began))
                 cancelView = true;
         }
         if (view) cancelView ? view->touchesCancelled(touches) : view->touchesEnded(touches);
@@ -421,7 +428,9 @@ bool Window::focusNextField(bool backwards) {
 
 namespace {
 // Where the fingers of a two-finger press lie about the pointer.
-std::vector<Point> twoFingersAt(Point location) { return {{location.x - 10, location.y}, {location.x + 10, location.y}}; }
+std::vector<Point> twoFingersAt(Point location) {
+    return {{location.x - 10, location.y}, {location.x + 10, location.y}};
+}
 }  // namespace
 
 void Window::sendMousePress(MouseButton button, Point location, bool shift) {
@@ -455,7 +464,8 @@ void Window::sendMouseRelease(MouseButton button, Point location) {
     auto generation = pointer_->generation;
     auto lift = [weak = platform::weakSelf(this), generation, location] {
         auto self = weak.lock();
-        if (!self || self->pointer_->generation != generation || self->pointer_->holder != Pointer::Holder::right) return;
+        if (!self || self->pointer_->generation != generation || self->pointer_->holder != Pointer::Holder::right)
+            return;
         self->pointer_->holder = Pointer::Holder::none;
         self->sendTouch(Touch::Phase::ended, location);
     };

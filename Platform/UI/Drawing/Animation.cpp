@@ -106,7 +106,8 @@ double sprung(double p, double damping, double velocity) {
     double omega = 8.0;  // natural frequency per unit duration
     if (damping >= 1) return 1 - (1 + (omega - velocity) * p) * std::exp(-omega * p);
     double wd = omega * std::sqrt(1 - damping * damping);
-    return 1 - std::exp(-damping * omega * p) * (std::cos(wd * p) + (damping * omega - velocity) / wd * std::sin(wd * p));
+    return 1 -
+           std::exp(-damping * omega * p) * (std::cos(wd * p) + (damping * omega - velocity) / wd * std::sin(wd * p));
 }
 
 double progressOf(const View::AnimationState::Running& r, double now) {
@@ -135,7 +136,8 @@ AnimatedValue lerp(const AnimatedValue& a, const AnimatedValue& b, double t) {
     }
     if (auto* m = std::get_if<AffineTransform>(&a)) {
         auto& n = std::get<AffineTransform>(b);
-        return AffineTransform{mix(m->a, n.a), mix(m->b, n.b), mix(m->c, n.c), mix(m->d, n.d), mix(m->tx, n.tx), mix(m->ty, n.ty)};
+        return AffineTransform{mix(m->a, n.a), mix(m->b, n.b),   mix(m->c, n.c),
+                               mix(m->d, n.d), mix(m->tx, n.tx), mix(m->ty, n.ty)};
     }
     if (auto* d = std::get_if<double>(&a)) return mix(*d, std::get<double>(b));
     auto& c0 = std::get<std::optional<Color>>(a);
@@ -187,9 +189,9 @@ void tick() {
             return layerAnimationOver(entry.second, now) && entry.second.animation.removedOnCompletion;
         });
         view->setNeedsDisplay();
-        bool keepsRunning = !state->running.empty() ||
-                            std::any_of(state->layer.begin(), state->layer.end(),
-                                        [&](auto& e) { return !layerAnimationOver(e.second, now); });
+        bool keepsRunning =
+            !state->running.empty() || std::any_of(state->layer.begin(), state->layer.end(),
+                                                   [&](auto& e) { return !layerAnimationOver(e.second, now); });
         if (keepsRunning) activeViews().push_back(view);
     }
     if (!activeViews().empty()) scheduleTick();
@@ -252,7 +254,8 @@ detail::AnimatedValue AnimationAccess::presentation(const View& view, detail::An
     if (view.animations_) {
         auto it = view.animations_->running.find(p);
         if (it != view.animations_->running.end())
-            return detail::lerp(it->second.from, it->second.to, detail::progressOf(it->second, detail::animationClock()));
+            return detail::lerp(it->second.from, it->second.to,
+                                detail::progressOf(it->second, detail::animationClock()));
     }
     return model(view, p);
 }
@@ -315,7 +318,8 @@ void View::performWithoutAnimation(const std::function<void()>& changes) {
 Rect View::presentationFrame() const {
     auto center = std::get<Point>(AnimationAccess::presentation(*this, detail::AnimatedProperty::center));
     auto bounds = std::get<Rect>(AnimationAccess::presentation(*this, detail::AnimatedProperty::bounds));
-    auto transform = std::get<AffineTransform>(AnimationAccess::presentation(*this, detail::AnimatedProperty::transform));
+    auto transform =
+        std::get<AffineTransform>(AnimationAccess::presentation(*this, detail::AnimatedProperty::transform));
     Rect local{-bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height()};
     return transform.apply(local).offsetBy(center.x, center.y);
 }
@@ -349,7 +353,8 @@ AffineTransform View::presentationTransform() const {
 }
 
 std::optional<Color> View::presentationBackgroundColor() const {
-    return std::get<std::optional<Color>>(AnimationAccess::presentation(*this, detail::AnimatedProperty::backgroundColor));
+    return std::get<std::optional<Color>>(
+        AnimationAccess::presentation(*this, detail::AnimatedProperty::backgroundColor));
 }
 
 bool View::hasAnimations() const { return animations_ && !animations_->empty(); }

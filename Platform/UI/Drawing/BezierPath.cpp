@@ -112,9 +112,10 @@ Rect BezierPath::bounds() const {
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     };
     for (auto& e : elements_) {
-        int count = e.kind == Element::Kind::close ? 0
-                    : e.kind == Element::Kind::quad ? 2
-                    : e.kind == Element::Kind::cubic ? 3 : 1;
+        int count = e.kind == Element::Kind::close   ? 0
+                    : e.kind == Element::Kind::quad  ? 2
+                    : e.kind == Element::Kind::cubic ? 3
+                                                     : 1;
         for (int i = 0; i < count; ++i) add(e.points[i]);
     }
     return any ? Rect{x0, y0, x1 - x0, y1 - y0} : Rect{};

@@ -34,13 +34,22 @@ Color Color::pattern(std::shared_ptr<Image> image) {
 }
 
 std::optional<Color> Color::named(std::string_view name) {
-    static const std::pair<std::string_view, Color (*)()> table[] = {
-        {"clear", &Color::clearColor},         {"black", &Color::blackColor},          {"white", &Color::whiteColor},
-        {"gray", &Color::grayColor},           {"lightGray", &Color::lightGrayColor},  {"darkGray", &Color::darkGrayColor},
-        {"red", &Color::redColor},             {"green", &Color::greenColor},          {"blue", &Color::blueColor},
-        {"yellow", &Color::yellowColor},       {"orange", &Color::orangeColor},        {"systemBlue", &Color::systemBlue},
-        {"systemRed", &Color::systemRed}, {"systemGreen", &Color::systemGreen}, {"systemGray", &Color::systemGray},
-        {"placeholderText", &Color::placeholderText}};
+    static const std::pair<std::string_view, Color (*)()> table[] = {{"clear", &Color::clearColor},
+                                                                     {"black", &Color::blackColor},
+                                                                     {"white", &Color::whiteColor},
+                                                                     {"gray", &Color::grayColor},
+                                                                     {"lightGray", &Color::lightGrayColor},
+                                                                     {"darkGray", &Color::darkGrayColor},
+                                                                     {"red", &Color::redColor},
+                                                                     {"green", &Color::greenColor},
+                                                                     {"blue", &Color::blueColor},
+                                                                     {"yellow", &Color::yellowColor},
+                                                                     {"orange", &Color::orangeColor},
+                                                                     {"systemBlue", &Color::systemBlue},
+                                                                     {"systemRed", &Color::systemRed},
+                                                                     {"systemGreen", &Color::systemGreen},
+                                                                     {"systemGray", &Color::systemGray},
+                                                                     {"placeholderText", &Color::placeholderText}};
     for (auto& [key, make] : table)
         if (key == name) return make();
     return std::nullopt;
@@ -59,10 +68,8 @@ Color Color::interpolated(const Color& to, double t) const {
 std::string Color::hexString() const {
     auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
     char text[16];
-    if (byte(alpha) == 255)
-        std::snprintf(text, sizeof text, "#%02X%02X%02X", byte(red), byte(green), byte(blue));
-    else
-        std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(red), byte(green), byte(blue), byte(alpha));
+    if (byte(alpha) == 255) std::snprintf(text, sizeof text, "#%02X%02X%02X", byte(red), byte(green), byte(blue));
+    else std::snprintf(text, sizeof text, "#%02X%02X%02X%02X", byte(red), byte(green), byte(blue), byte(alpha));
     return text;
 }
 

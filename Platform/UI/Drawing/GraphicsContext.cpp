@@ -50,7 +50,9 @@ double GraphicsContext::alpha() const { return impl_->painter->opacity(); }
 void GraphicsContext::clip(const Rect& rect) { impl_->painter->setClipRect(qt(rect), Qt::IntersectClip); }
 void GraphicsContext::clip(const BezierPath& path) { impl_->painter->setClipPath(qt(path), Qt::IntersectClip); }
 
-void GraphicsContext::fill(const Rect& rect, const Color& color) { impl_->painter->fillRect(qt(rect), brushFor(color)); }
+void GraphicsContext::fill(const Rect& rect, const Color& color) {
+    impl_->painter->fillRect(qt(rect), brushFor(color));
+}
 
 void GraphicsContext::fill(const BezierPath& path, const Color& color) {
     impl_->painter->setRenderHint(QPainter::Antialiasing, true);
@@ -119,7 +121,8 @@ void GraphicsContext::drawLinearGradient(const std::vector<Color>& colors, const
     QPainter& p = *impl_->painter;
     // Fill the whole clip: the gradient extends its end colours, as the phone's does.
     QRectF area = p.clipBoundingRect();
-    if (area.isEmpty()) area = p.transform().inverted().mapRect(QRectF(0, 0, p.device()->width(), p.device()->height()));
+    if (area.isEmpty())
+        area = p.transform().inverted().mapRect(QRectF(0, 0, p.device()->width(), p.device()->height()));
     p.fillRect(area, gradient);
 }
 
@@ -129,7 +132,8 @@ void GraphicsContext::drawRadialGradient(const std::vector<Color>& colors, const
     setStops(gradient, colors, locations);
     QPainter& p = *impl_->painter;
     QRectF area = p.clipBoundingRect();
-    if (area.isEmpty()) area = p.transform().inverted().mapRect(QRectF(0, 0, p.device()->width(), p.device()->height()));
+    if (area.isEmpty())
+        area = p.transform().inverted().mapRect(QRectF(0, 0, p.device()->width(), p.device()->height()));
     p.fillRect(area, gradient);
 }
 
@@ -144,7 +148,8 @@ Size GraphicsContext::drawText(const std::string& text, const Rect& rect, const 
     return laidOut.size;
 }
 
-ImageRenderer::ImageRenderer(Size size, double scale, bool opaque) : size_(size), scale_(scale > 0 ? scale : 1), opaque_(opaque) {}
+ImageRenderer::ImageRenderer(Size size, double scale, bool opaque)
+    : size_(size), scale_(scale > 0 ? scale : 1), opaque_(opaque) {}
 
 std::shared_ptr<Image> ImageRenderer::image(const std::function<void(GraphicsContext&)>& actions) const {
     QImage canvas = detail::makeCanvas(static_cast<int>(std::ceil(size_.width * scale_)),

@@ -19,8 +19,14 @@ namespace ui {
 class Image;
 
 enum class TextAlignment { left, center, right, justified, natural };
-enum class LineBreakMode { byWordWrapping, byCharWrapping, byClipping, byTruncatingHead, byTruncatingTail,
-                           byTruncatingMiddle };
+enum class LineBreakMode {
+    byWordWrapping,
+    byCharWrapping,
+    byClipping,
+    byTruncatingHead,
+    byTruncatingTail,
+    byTruncatingMiddle
+};
 
 class PLATFORM_UI_API GraphicsContext final {
 public:

@@ -101,14 +101,16 @@ void ShapeLayer::drawContent(GraphicsContext& context, const Rect& bounds) const
                 auto& e = elements[i];
                 if (e.kind == BezierPath::Element::Kind::move) continue;
                 if (at < strokeStart || at >= strokeEnd) continue;
-                Point from = i > 0 ? (elements[i - 1].kind == BezierPath::Element::Kind::cubic ? elements[i - 1].points[2]
-                                      : elements[i - 1].kind == BezierPath::Element::Kind::quad ? elements[i - 1].points[1]
-                                                                                                : elements[i - 1].points[0])
-                                   : e.points[0];
+                Point from =
+                    i > 0 ? (elements[i - 1].kind == BezierPath::Element::Kind::cubic  ? elements[i - 1].points[2]
+                             : elements[i - 1].kind == BezierPath::Element::Kind::quad ? elements[i - 1].points[1]
+                                                                                       : elements[i - 1].points[0])
+                          : e.points[0];
                 if (part.isEmpty() || !(part.currentPoint() == from)) part.moveTo(from);
                 if (e.kind == BezierPath::Element::Kind::line) part.lineTo(e.points[0]);
                 else if (e.kind == BezierPath::Element::Kind::quad) part.quadCurveTo(e.points[1], e.points[0]);
-                else if (e.kind == BezierPath::Element::Kind::cubic) part.curveTo(e.points[2], e.points[0], e.points[1]);
+                else if (e.kind == BezierPath::Element::Kind::cubic)
+                    part.curveTo(e.points[2], e.points[0], e.points[1]);
             }
             context.stroke(part, *strokeColor, lineWidth);
         }

@@ -455,7 +455,8 @@ Solver::Result Solver::suggestValue(const Variable& variable, double value) {
         for (auto& basic : column->second) {
             auto& r = d.rows.at(basic);
             double c = r->coefficientFor(info.tag.marker);
-            if (c != 0 && r->add(delta * c) < 0 && basic.type != Symbol::Type::external) d.infeasibleRows.push_back(basic);
+            if (c != 0 && r->add(delta * c) < 0 && basic.type != Symbol::Type::external)
+                d.infeasibleRows.push_back(basic);
         }
     d.dualOptimize();
     return Result::ok;

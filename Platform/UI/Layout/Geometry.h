@@ -98,8 +98,8 @@ struct PLATFORM_UI_API AffineTransform {
     bool isIdentity() const { return *this == AffineTransform{}; }
     // `this` first, then `other`.
     AffineTransform concatenating(const AffineTransform& o) const {
-        return {a * o.a + b * o.c,           a * o.b + b * o.d,           c * o.a + d * o.c,
-                c * o.b + d * o.d,           tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
+        return {a * o.a + b * o.c, a * o.b + b * o.d,          c * o.a + d * o.c,
+                c * o.b + d * o.d, tx * o.a + ty * o.c + o.tx, tx * o.b + ty * o.d + o.ty};
     }
     AffineTransform translatedBy(double x, double y) const { return translation(x, y).concatenating(*this); }
     AffineTransform scaledBy(double sx, double sy) const { return scale(sx, sy).concatenating(*this); }

@@ -55,41 +55,57 @@ Rect LayoutGuide::layoutFrame() const {
 }
 
 std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintEqualTo(const LayoutAnchor& other, double constant) const {
-    return LayoutConstraint::create(item(), attribute_, LayoutRelation::equal, other.item(), other.attribute_, 1, constant);
+    return LayoutConstraint::create(item(), attribute_, LayoutRelation::equal, other.item(), other.attribute_, 1,
+                                    constant);
 }
-std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintGreaterThanOrEqualTo(const LayoutAnchor& other, double constant) const {
-    return LayoutConstraint::create(item(), attribute_, LayoutRelation::greaterThanOrEqual, other.item(), other.attribute_, 1, constant);
+std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintGreaterThanOrEqualTo(const LayoutAnchor& other,
+                                                                               double constant) const {
+    return LayoutConstraint::create(item(), attribute_, LayoutRelation::greaterThanOrEqual, other.item(),
+                                    other.attribute_, 1, constant);
 }
-std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintLessThanOrEqualTo(const LayoutAnchor& other, double constant) const {
-    return LayoutConstraint::create(item(), attribute_, LayoutRelation::lessThanOrEqual, other.item(), other.attribute_, 1, constant);
+std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintLessThanOrEqualTo(const LayoutAnchor& other,
+                                                                            double constant) const {
+    return LayoutConstraint::create(item(), attribute_, LayoutRelation::lessThanOrEqual, other.item(), other.attribute_,
+                                    1, constant);
 }
 std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintEqualToConstant(double constant) const {
-    return LayoutConstraint::create(item(), attribute_, LayoutRelation::equal, nullptr, LayoutAttribute::notAnAttribute, 1, constant);
+    return LayoutConstraint::create(item(), attribute_, LayoutRelation::equal, nullptr, LayoutAttribute::notAnAttribute,
+                                    1, constant);
 }
 std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintGreaterThanOrEqualToConstant(double constant) const {
-    return LayoutConstraint::create(item(), attribute_, LayoutRelation::greaterThanOrEqual, nullptr, LayoutAttribute::notAnAttribute, 1, constant);
+    return LayoutConstraint::create(item(), attribute_, LayoutRelation::greaterThanOrEqual, nullptr,
+                                    LayoutAttribute::notAnAttribute, 1, constant);
 }
 std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintLessThanOrEqualToConstant(double constant) const {
-    return LayoutConstraint::create(item(), attribute_, LayoutRelation::lessThanOrEqual, nullptr, LayoutAttribute::notAnAttribute, 1, constant);
+    return LayoutConstraint::create(item(), attribute_, LayoutRelation::lessThanOrEqual, nullptr,
+                                    LayoutAttribute::notAnAttribute, 1, constant);
 }
-std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintEqualToMultiplier(const LayoutAnchor& other, double multiplier,
-                                                                             double constant) const {
-    return LayoutConstraint::create(item(), attribute_, LayoutRelation::equal, other.item(), other.attribute_, multiplier, constant);
+std::shared_ptr<LayoutConstraint> LayoutAnchor::constraintEqualToMultiplier(const LayoutAnchor& other,
+                                                                            double multiplier, double constant) const {
+    return LayoutConstraint::create(item(), attribute_, LayoutRelation::equal, other.item(), other.attribute_,
+                                    multiplier, constant);
 }
 
 std::shared_ptr<LayoutConstraint> LayoutConstraint::create(const std::shared_ptr<platform::Object>& firstItem,
                                                            LayoutAttribute firstAttribute, LayoutRelation relation,
                                                            const std::shared_ptr<platform::Object>& secondItem,
-                                                           LayoutAttribute secondAttribute, double multiplier, double constant) {
+                                                           LayoutAttribute secondAttribute, double multiplier,
+                                                           double constant) {
     return std::make_shared<LayoutConstraint>(firstItem, firstAttribute, relation, secondItem,
-                                              secondItem ? secondAttribute : LayoutAttribute::notAnAttribute, multiplier, constant);
+                                              secondItem ? secondAttribute : LayoutAttribute::notAnAttribute,
+                                              multiplier, constant);
 }
 
-LayoutConstraint::LayoutConstraint(std::weak_ptr<platform::Object> first, LayoutAttribute firstAttribute, LayoutRelation relation,
-                                   std::weak_ptr<platform::Object> second, LayoutAttribute secondAttribute, double multiplier,
-                                   double constant)
-    : first_(std::move(first)), second_(std::move(second)), firstAttribute_(firstAttribute), secondAttribute_(secondAttribute),
-      relation_(relation), multiplier_(multiplier), constant_(constant) {}
+LayoutConstraint::LayoutConstraint(std::weak_ptr<platform::Object> first, LayoutAttribute firstAttribute,
+                                   LayoutRelation relation, std::weak_ptr<platform::Object> second,
+                                   LayoutAttribute secondAttribute, double multiplier, double constant)
+    : first_(std::move(first)),
+      second_(std::move(second)),
+      firstAttribute_(firstAttribute),
+      secondAttribute_(secondAttribute),
+      relation_(relation),
+      multiplier_(multiplier),
+      constant_(constant) {}
 
 void LayoutConstraint::setConstant(double constant) {
     if (constant == constant_) return;
@@ -157,7 +173,9 @@ void LayoutConstraint::deactivate(const std::vector<std::shared_ptr<LayoutConstr
 std::string LayoutConstraint::description() const {
     std::ostringstream out;
     out << "<" << describeItem(firstItem()) << "." << nameOf(firstAttribute_)
-        << (relation_ == LayoutRelation::equal ? " == " : relation_ == LayoutRelation::lessThanOrEqual ? " <= " : " >= ");
+        << (relation_ == LayoutRelation::equal             ? " == "
+            : relation_ == LayoutRelation::lessThanOrEqual ? " <= "
+                                                           : " >= ");
     if (secondAttribute_ != LayoutAttribute::notAnAttribute) {
         if (multiplier_ != 1) out << multiplier_ << "*";
         out << describeItem(secondItem()) << "." << nameOf(secondAttribute_);

@@ -17,8 +17,21 @@ namespace ui {
 
 class View;
 
-enum class LayoutAttribute { left, right, top, bottom, leading, trailing, width, height, centerX, centerY,
-                             firstBaseline, lastBaseline, notAnAttribute };
+enum class LayoutAttribute {
+    left,
+    right,
+    top,
+    bottom,
+    leading,
+    trailing,
+    width,
+    height,
+    centerX,
+    centerY,
+    firstBaseline,
+    lastBaseline,
+    notAnAttribute
+};
 enum class LayoutRelation { lessThanOrEqual, equal, greaterThanOrEqual };
 enum class LayoutAxis { horizontal, vertical };
 
@@ -55,9 +68,11 @@ class LayoutConstraint;
 // One attribute of a view or guide, for building constraints.
 class PLATFORM_UI_API LayoutAnchor {
 public:
-    LayoutAnchor(std::weak_ptr<platform::Object> item, LayoutAttribute attribute) : item_(std::move(item)), attribute_(attribute) {}
+    LayoutAnchor(std::weak_ptr<platform::Object> item, LayoutAttribute attribute)
+        : item_(std::move(item)), attribute_(attribute) {}
     std::shared_ptr<LayoutConstraint> constraintEqualTo(const LayoutAnchor& other, double constant = 0) const;
-    std::shared_ptr<LayoutConstraint> constraintGreaterThanOrEqualTo(const LayoutAnchor& other, double constant = 0) const;
+    std::shared_ptr<LayoutConstraint> constraintGreaterThanOrEqualTo(const LayoutAnchor& other,
+                                                                     double constant = 0) const;
     std::shared_ptr<LayoutConstraint> constraintLessThanOrEqualTo(const LayoutAnchor& other, double constant = 0) const;
     // Dimensions.
     std::shared_ptr<LayoutConstraint> constraintEqualToConstant(double constant) const;
@@ -79,7 +94,8 @@ public:
     static std::shared_ptr<LayoutConstraint> create(const std::shared_ptr<platform::Object>& firstItem,
                                                     LayoutAttribute firstAttribute, LayoutRelation relation,
                                                     const std::shared_ptr<platform::Object>& secondItem,
-                                                    LayoutAttribute secondAttribute, double multiplier, double constant);
+                                                    LayoutAttribute secondAttribute, double multiplier,
+                                                    double constant);
     LayoutConstraint(std::weak_ptr<platform::Object> first, LayoutAttribute firstAttribute, LayoutRelation relation,
                      std::weak_ptr<platform::Object> second, LayoutAttribute secondAttribute, double multiplier,
                      double constant);

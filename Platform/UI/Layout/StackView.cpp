@@ -50,7 +50,8 @@ void StackView::setLayoutMarginsRelativeArrangement(bool relative) {
 }
 
 void StackView::subviewVisibilityChanged(View& view) {
-    if (std::any_of(arranged_.begin(), arranged_.end(), [&](auto& v) { return v.get() == &view; })) setNeedsUpdateConstraints();
+    if (std::any_of(arranged_.begin(), arranged_.end(), [&](auto& v) { return v.get() == &view; }))
+        setNeedsUpdateConstraints();
 }
 
 void StackView::willRemoveSubview(View& view) {
@@ -69,9 +70,12 @@ void StackView::updateConstraints() {
     if (shown.empty()) return;
 
     bool horizontal = axis_ == LayoutAxis::horizontal;
-    std::shared_ptr<platform::Object> container = marginsRelative_ ? std::static_pointer_cast<platform::Object>(layoutMarginsGuide())
-                                                                   : platform::strongSelf(this);
-    auto anchor = [](const std::shared_ptr<platform::Object>& item, LayoutAttribute a) { return LayoutAnchor(item, a); };
+    std::shared_ptr<platform::Object> container = marginsRelative_
+                                                      ? std::static_pointer_cast<platform::Object>(layoutMarginsGuide())
+                                                      : platform::strongSelf(this);
+    auto anchor = [](const std::shared_ptr<platform::Object>& item, LayoutAttribute a) {
+        return LayoutAnchor(item, a);
+    };
     auto lead = horizontal ? LayoutAttribute::leading : LayoutAttribute::top;
     auto trail = horizontal ? LayoutAttribute::trailing : LayoutAttribute::bottom;
     auto length = horizontal ? LayoutAttribute::width : LayoutAttribute::height;
@@ -111,7 +115,8 @@ void StackView::updateConstraints() {
         else firstSpacer = spacer;
     }
     if (distribution_ == Distribution::fillEqually) {
-        for (std::size_t i = 1; i < shown.size(); ++i) add(anchor(shown[i], length).constraintEqualTo(anchor(shown[0], length)));
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            add(anchor(shown[i], length).constraintEqualTo(anchor(shown[0], length)));
     } else if (distribution_ == Distribution::fillProportionally) {
         auto natural = [&](const std::shared_ptr<View>& v) {
             Size s = v->intrinsicContentSize();
@@ -120,7 +125,9 @@ void StackView::updateConstraints() {
         double base = natural(shown[0]);
         for (std::size_t i = 1; i < shown.size() && base > 0; ++i)
             if (natural(shown[i]) > 0)
-                add(anchor(shown[i], length).constraintEqualToMultiplier(anchor(shown[0], length), natural(shown[i]) / base), 999);
+                add(anchor(shown[i], length)
+                        .constraintEqualToMultiplier(anchor(shown[0], length), natural(shown[i]) / base),
+                    999);
     }
 
     // Across the axis.
@@ -144,7 +151,8 @@ void StackView::updateConstraints() {
             break;
         case Alignment::firstBaseline:
         case Alignment::lastBaseline: {
-            auto baseline = alignment_ == Alignment::firstBaseline ? LayoutAttribute::firstBaseline : LayoutAttribute::lastBaseline;
+            auto baseline =
+                alignment_ == Alignment::firstBaseline ? LayoutAttribute::firstBaseline : LayoutAttribute::lastBaseline;
             if (v != shown.front()) add(anchor(v, baseline).constraintEqualTo(anchor(shown.front(), baseline)));
             add(anchor(v, crossLead).constraintGreaterThanOrEqualTo(anchor(container, crossLead)));
             add(anchor(v, crossTrail).constraintLessThanOrEqualTo(anchor(container, crossTrail)));
@@ -153,8 +161,10 @@ void StackView::updateConstraints() {
         }
         if (alignment_ != Alignment::fill) {
             // The stack wraps its largest view when nothing else sizes it.
-            add(anchor(v, crossLead).constraintEqualTo(anchor(container, crossLead)), LayoutPriority::fittingSizeLevel - 1);
-            add(anchor(v, crossTrail).constraintEqualTo(anchor(container, crossTrail)), LayoutPriority::fittingSizeLevel - 1);
+            add(anchor(v, crossLead).constraintEqualTo(anchor(container, crossLead)),
+                LayoutPriority::fittingSizeLevel - 1);
+            add(anchor(v, crossTrail).constraintEqualTo(anchor(container, crossTrail)),
+                LayoutPriority::fittingSizeLevel - 1);
         }
     }
     LayoutConstraint::activate(built_);

@@ -14,7 +14,16 @@ namespace ui {
 class PLATFORM_UI_API StackView : public View {
 public:
     enum class Distribution { fill, fillEqually, fillProportionally, equalSpacing, equalCentering };
-    enum class Alignment { fill, leading, top = leading, firstBaseline, center, trailing, bottom = trailing, lastBaseline };
+    enum class Alignment {
+        fill,
+        leading,
+        top = leading,
+        firstBaseline,
+        center,
+        trailing,
+        bottom = trailing,
+        lastBaseline
+    };
 
     static std::shared_ptr<StackView> create(const std::vector<std::shared_ptr<View>>& arrangedSubviews = {});
 

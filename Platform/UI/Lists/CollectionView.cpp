@@ -11,7 +11,8 @@ namespace {
 std::string poolKey(const std::string& kind, const std::string& identifier) { return kind + "/" + identifier; }
 }  // namespace
 
-CollectionViewCell::CollectionViewCell(const Rect& frame) : CollectionReusableView(frame), contentView_(View::create()) {}
+CollectionViewCell::CollectionViewCell(const Rect& frame)
+    : CollectionReusableView(frame), contentView_(View::create()) {}
 
 void CollectionViewCell::layoutSubviews() {
     CollectionReusableView::layoutSubviews();
@@ -22,7 +23,9 @@ void CollectionViewCell::layoutSubviews() {
 Size CollectionViewDelegate::collectionViewSizeForItemAt(CollectionView& view, const IndexPath&) {
     return view.layout.itemSize;
 }
-EdgeInsets CollectionViewDelegate::collectionViewInsetForSectionAt(CollectionView& view, int) { return view.layout.sectionInset; }
+EdgeInsets CollectionViewDelegate::collectionViewInsetForSectionAt(CollectionView& view, int) {
+    return view.layout.sectionInset;
+}
 double CollectionViewDelegate::collectionViewMinimumLineSpacingForSectionAt(CollectionView& view, int) {
     return view.layout.minimumLineSpacing;
 }
@@ -68,7 +71,8 @@ void CollectionView::registerSupplementaryView(const std::string& kind, const st
     supplementaryFactories_[poolKey(kind, identifier)] = std::move(factory);
 }
 
-std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier, const IndexPath&) {
+std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier,
+                                                                        const IndexPath&) {
     auto factory = cellFactories_.find(identifier);
     if (factory == cellFactories_.end())
         throw std::logic_error("unable to dequeue a cell with identifier " + identifier +
@@ -152,7 +156,8 @@ void CollectionView::rebuildModel() {
         y += headerSize.height;
         EdgeInsets inset = d ? d->collectionViewInsetForSectionAt(*this, s) : layout.sectionInset;
         double lineSpacing = d ? d->collectionViewMinimumLineSpacingForSectionAt(*this, s) : layout.minimumLineSpacing;
-        double itemSpacing = d ? d->collectionViewMinimumInteritemSpacingForSectionAt(*this, s) : layout.minimumInteritemSpacing;
+        double itemSpacing =
+            d ? d->collectionViewMinimumInteritemSpacingForSectionAt(*this, s) : layout.minimumInteritemSpacing;
         int items = std::max(0, source->collectionViewNumberOfItemsInSection(*this, s));
         y += inset.top;
         double x = inset.left, lineHeight = 0;
@@ -206,7 +211,8 @@ void CollectionView::layoutSubviews() {
     std::set<IndexPath> wanted;
     for (std::size_t s = 0; s < sections_.size(); ++s)
         for (std::size_t i = 0; i < sections_[s].items.size(); ++i)
-            if (sections_[s].items[i].intersects(visibleRect)) wanted.insert({static_cast<int>(s), static_cast<int>(i)});
+            if (sections_[s].items[i].intersects(visibleRect))
+                wanted.insert({static_cast<int>(s), static_cast<int>(i)});
     for (auto it = visible_.begin(); it != visible_.end();) {
         if (wanted.count(it->first)) {
             ++it;
@@ -245,8 +251,8 @@ void CollectionView::layoutSubviews() {
             continue;
         }
         if (it == headers_.end() && source) {
-            auto header = source->collectionViewViewForSupplementaryElementOfKind(*this, CollectionElementKindSectionHeader,
-                                                                                  {section, 0});
+            auto header = source->collectionViewViewForSupplementaryElementOfKind(
+                *this, CollectionElementKindSectionHeader, {section, 0});
             if (!header) continue;
             it = headers_.emplace(section, header).first;
         }
@@ -271,7 +277,8 @@ int CollectionView::numberOfItemsInSection(int section) {
 
 std::optional<CollectionViewLayoutAttributes> CollectionView::layoutAttributesForItemAt(const IndexPath& p) {
     if (p.row < 0 || p.row >= numberOfItemsInSection(p.section)) return std::nullopt;
-    return CollectionViewLayoutAttributes{p, sections_[static_cast<std::size_t>(p.section)].items[static_cast<std::size_t>(p.row)]};
+    return CollectionViewLayoutAttributes{
+        p, sections_[static_cast<std::size_t>(p.section)].items[static_cast<std::size_t>(p.row)]};
 }
 
 std::optional<CollectionViewLayoutAttributes> CollectionView::layoutAttributesForHeaderInSection(int section) {

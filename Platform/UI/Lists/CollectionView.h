@@ -77,7 +77,8 @@ public:
     virtual ~CollectionViewDataSource() = default;
     virtual int numberOfSections(CollectionView&) { return 1; }
     virtual int collectionViewNumberOfItemsInSection(CollectionView&, int section) = 0;
-    virtual std::shared_ptr<CollectionViewCell> collectionViewCellForItemAt(CollectionView&, const IndexPath& indexPath) = 0;
+    virtual std::shared_ptr<CollectionViewCell> collectionViewCellForItemAt(CollectionView&,
+                                                                            const IndexPath& indexPath) = 0;
     // Section headers; none by default.
     virtual std::shared_ptr<CollectionReusableView> collectionViewViewForSupplementaryElementOfKind(
         CollectionView&, const std::string& /*kind*/, const IndexPath& /*indexPath*/) {
@@ -113,7 +114,8 @@ public:
     using CellFactory = std::function<std::shared_ptr<CollectionViewCell>()>;
     using SupplementaryFactory = std::function<std::shared_ptr<CollectionReusableView>()>;
     void registerCell(const std::string& identifier, CellFactory factory);
-    void registerSupplementaryView(const std::string& kind, const std::string& identifier, SupplementaryFactory factory);
+    void registerSupplementaryView(const std::string& kind, const std::string& identifier,
+                                   SupplementaryFactory factory);
     template <typename Cell>
     void registerClass(const std::string& identifier) {
         registerCell(identifier, [] { return std::make_shared<Cell>(); });

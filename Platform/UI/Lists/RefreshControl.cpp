@@ -33,7 +33,8 @@ double RefreshControl::baseInsetTop(const ScrollView& scrollView) const {
 }
 
 void RefreshControl::attach(ScrollView& scrollView) {
-    if (auto previous = scrollView_.lock(); previous && previous.get() != &scrollView) previous->setRefreshControl(nullptr);
+    if (auto previous = scrollView_.lock(); previous && previous.get() != &scrollView)
+        previous->setRefreshControl(nullptr);
     scrollView_ = platform::weakSelf(&scrollView);
     // Behind the content, so rows pulled down slide over nothing but the spinner's space.
     scrollView.insertSubview(platform::strongSelf(this), 0);

@@ -36,7 +36,9 @@ double rubberBand(double overshoot, double dimension) {
 // anything: a finger put down on gliding content stops it.
 class TouchDownRecognizer final : public GestureRecognizer {
 public:
-    explicit TouchDownRecognizer(std::function<void()> onTouch) : onTouch_(std::move(onTouch)) { cancelsTouchesInView = false; }
+    explicit TouchDownRecognizer(std::function<void()> onTouch) : onTouch_(std::move(onTouch)) {
+        cancelsTouchesInView = false;
+    }
     void touchesBegan(const std::vector<Touch>& touches) override {
         GestureRecognizer::touchesBegan(touches);
         if (onTouch_) onTouch_();
@@ -127,7 +129,8 @@ EdgeInsets ScrollView::safeAreaShare() const {
     if (adjustment_ == ContentInsetAdjustmentBehavior::always) return safe;
     // Measured without the adjustment itself, which only ever adds room.
     const Size size = bounds().size;
-    const bool vertical = alwaysBounceVertical || contentSize_.height + contentInset_.top + contentInset_.bottom > size.height;
+    const bool vertical =
+        alwaysBounceVertical || contentSize_.height + contentInset_.top + contentInset_.bottom > size.height;
     const bool horizontal =
         alwaysBounceHorizontal || contentSize_.width + contentInset_.left + contentInset_.right > size.width;
     if (!vertical) safe.top = safe.bottom = 0;
@@ -359,7 +362,8 @@ bool ScrollView::scrollByUser(Point delta) {
     if (auto d = delegateOf(*this)) d->scrollViewWillBeginDecelerating(*this);
     decelerating_ = true;
     showIndicators();
-    startMotion(target, isPagingEnabled ? scrollAnimationDuration : wheelGlideDuration, Motion::deceleration, easeInOut);
+    startMotion(target, isPagingEnabled ? scrollAnimationDuration : wheelGlideDuration, Motion::deceleration,
+                easeInOut);
     return true;
 }
 
@@ -439,8 +443,7 @@ void ScrollView::handlePan() {
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

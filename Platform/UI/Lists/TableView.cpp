@@ -289,7 +289,8 @@ void TableView::remeasureVisibleRows() {
         if (!validRow(path)) continue;
         bool automatic = false;
         askHeight(path, automatic);
-        if (automatic) sections_[static_cast<std::size_t>(path.section)].measured[static_cast<std::size_t>(path.row)] = false;
+        if (automatic)
+            sections_[static_cast<std::size_t>(path.section)].measured[static_cast<std::size_t>(path.row)] = false;
     }
     setNeedsLayout();
 }
@@ -301,10 +302,12 @@ std::vector<IndexPath> TableView::rowsInView() const {
         auto& section = sections_[s];
         if (section.top >= bottom) break;
         auto first = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), top);
-        std::size_t r = first == section.rowTops.begin() ? 0 : static_cast<std::size_t>(first - section.rowTops.begin()) - 1;
+        std::size_t r =
+            first == section.rowTops.begin() ? 0 : static_cast<std::size_t>(first - section.rowTops.begin()) - 1;
         for (; r < section.heights.size() && section.rowTops[r] < bottom; ++r) {
             double h = section.heights[r];
-            if (h >= hidingHeight && section.rowTops[r] + h > top) rows.push_back({static_cast<int>(s), static_cast<int>(r)});
+            if (h >= hidingHeight && section.rowTops[r] + h > top)
+                rows.push_back({static_cast<int>(s), static_cast<int>(r)});
         }
     }
     return rows;
@@ -417,7 +420,8 @@ std::optional<IndexPath> TableView::indexPathForRowAt(Point point) {
         // Hidden rows share their top with the next one: step back to the one with height.
         while (r > 0 && section.heights[r] < hidingHeight) --r;
         double h = section.heights[r];
-        if (h >= hidingHeight && point.y < section.rowTops[r] + h) return IndexPath{static_cast<int>(s), static_cast<int>(r)};
+        if (h >= hidingHeight && point.y < section.rowTops[r] + h)
+            return IndexPath{static_cast<int>(s), static_cast<int>(r)};
     }
     return std::nullopt;
 }

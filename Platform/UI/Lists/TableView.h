@@ -154,7 +154,8 @@ public:
     void scrollToRow(const IndexPath& indexPath, ScrollPosition position, bool animated);
 
     // Selection by code calls no delegate.
-    void selectRow(const std::optional<IndexPath>& indexPath, bool animated, ScrollPosition position = ScrollPosition::none);
+    void selectRow(const std::optional<IndexPath>& indexPath, bool animated,
+                   ScrollPosition position = ScrollPosition::none);
     void deselectRow(const IndexPath& indexPath, bool animated);
     std::optional<IndexPath> indexPathForSelectedRow() const;
     std::vector<IndexPath> indexPathsForSelectedRows() const { return {selected_.begin(), selected_.end()}; }

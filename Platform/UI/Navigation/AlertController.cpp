@@ -113,7 +113,8 @@ void AlertController::rebuild() {
         auto button = Button::create(Button::Type::system);
         button->setTitle(action->title().value_or(""));
         bool bold = action->style() == AlertAction::Style::cancel || action == preferredAction;
-        button->titleLabel()->setFont(Font::systemFont(style_ == Style::alert ? 17 : 20, bold ? Font::Weight::semibold : Font::Weight::regular));
+        button->titleLabel()->setFont(
+            Font::systemFont(style_ == Style::alert ? 17 : 20, bold ? Font::Weight::semibold : Font::Weight::regular));
         if (action->style() == AlertAction::Style::destructive) button->setTitleColor(Color::systemRed());
         button->setEnabled(action->isEnabled);
         button->layer().borderColor = Color::rgba(0, 0, 0, 0.15);
@@ -145,8 +146,7 @@ void AlertController::viewWillLayoutSubviews() {
     if (alertTitle_ || message_) y += margin - 4;
     auto order = displayOrder();
     std::vector<std::size_t> inBox, inCancel;
-    for (auto i : order)
-        (sheet && actions_[i]->style() == AlertAction::Style::cancel ? inCancel : inBox).push_back(i);
+    for (auto i : order) (sheet && actions_[i]->style() == AlertAction::Style::cancel ? inCancel : inBox).push_back(i);
     bool sideBySide = !sheet && inBox.size() == 2;
     if (sideBySide) {
         for (std::size_t k = 0; k < 2; ++k) {

@@ -12,7 +12,8 @@ std::shared_ptr<BarButtonItem> BarButtonItem::create(const std::string& title, s
     return item;
 }
 
-std::shared_ptr<BarButtonItem> BarButtonItem::createWithImage(std::shared_ptr<Image> image, std::function<void()> action) {
+std::shared_ptr<BarButtonItem> BarButtonItem::createWithImage(std::shared_ptr<Image> image,
+                                                              std::function<void()> action) {
     auto item = std::make_shared<BarButtonItem>();
     item->image_ = std::move(image);
     item->action = std::move(action);
@@ -72,7 +73,9 @@ void NavigationItem::setTitleView(std::shared_ptr<View> view) {
     titleView_ = std::move(view);
     changed();
 }
-std::shared_ptr<BarButtonItem> NavigationItem::leftBarButtonItem() const { return left_.empty() ? nullptr : left_.front(); }
+std::shared_ptr<BarButtonItem> NavigationItem::leftBarButtonItem() const {
+    return left_.empty() ? nullptr : left_.front();
+}
 void NavigationItem::setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item) {
     setLeftBarButtonItems(item ? std::vector{item} : std::vector<std::shared_ptr<BarButtonItem>>{});
 }
@@ -81,7 +84,9 @@ void NavigationItem::setLeftBarButtonItems(std::vector<std::shared_ptr<BarButton
     for (auto& i : left_) watch(i);
     changed();
 }
-std::shared_ptr<BarButtonItem> NavigationItem::rightBarButtonItem() const { return right_.empty() ? nullptr : right_.front(); }
+std::shared_ptr<BarButtonItem> NavigationItem::rightBarButtonItem() const {
+    return right_.empty() ? nullptr : right_.front();
+}
 void NavigationItem::setRightBarButtonItem(std::shared_ptr<BarButtonItem> item) {
     setRightBarButtonItems(item ? std::vector{item} : std::vector<std::shared_ptr<BarButtonItem>>{});
 }

@@ -36,7 +36,8 @@ class PLATFORM_UI_API BarButtonItem final : public BarItemBase {
 public:
     enum class Style { plain, done };
     static std::shared_ptr<BarButtonItem> create(const std::string& title, std::function<void()> action = {});
-    static std::shared_ptr<BarButtonItem> createWithImage(std::shared_ptr<Image> image, std::function<void()> action = {});
+    static std::shared_ptr<BarButtonItem> createWithImage(std::shared_ptr<Image> image,
+                                                          std::function<void()> action = {});
     static std::shared_ptr<BarButtonItem> createWithCustomView(std::shared_ptr<View> view);
     // Title attributes per state that every item created afterwards starts with (the appearance settings).
     static std::map<ControlState, TextAttributes>& appearanceTitleTextAttributes();
@@ -124,7 +125,8 @@ private:
 
 class PLATFORM_UI_API TabBarItem final : public BarItemBase {
 public:
-    static std::shared_ptr<TabBarItem> create(std::optional<std::string> title = {}, std::shared_ptr<Image> image = nullptr,
+    static std::shared_ptr<TabBarItem> create(std::optional<std::string> title = {},
+                                              std::shared_ptr<Image> image = nullptr,
                                               std::shared_ptr<Image> selectedImage = nullptr);
     const std::optional<std::string>& title() const { return title_; }
     void setTitle(std::optional<std::string> title);

@@ -21,7 +21,8 @@ std::string percentEncoded(const std::string& text, std::string_view alsoKept = 
     std::string out;
     for (unsigned char c : text) {
         bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '.' || c == '_' || c == '~' || alsoKept.find(static_cast<char>(c)) != std::string_view::npos;
+                          c == '.' || c == '_' || c == '~' ||
+                          alsoKept.find(static_cast<char>(c)) != std::string_view::npos;
         if (unreserved) {
             out.push_back(static_cast<char>(c));
         } else {
@@ -76,11 +77,12 @@ bool MailComposeViewController::canSendMail() {
 
 void MailComposeViewController::setToRecipients(std::vector<std::string> recipients) {
     recipients_ = std::move(recipients);
-    if (toLine_) toLine_->setText("To: " + [&] {
-        std::string joined;
-        for (const auto& r : recipients_) joined += (joined.empty() ? "" : ", ") + r;
-        return joined;
-    }());
+    if (toLine_)
+        toLine_->setText("To: " + [&] {
+            std::string joined;
+            for (const auto& r : recipients_) joined += (joined.empty() ? "" : ", ") + r;
+            return joined;
+        }());
 }
 
 void MailComposeViewController::setSubject(std::string subject) {
@@ -122,7 +124,8 @@ void MailComposeViewController::loadView() {
     send->titleLabel()->setFont(Font::systemFont(17, Font::Weight::semibold));
     send->setAccessibilityIdentifier("MailComposeSendButton");
     send->addAction(ControlEvent::touchUpInside, platform::bindWeak(this, &MailComposeViewController::sendTapped));
-    for (const auto& view : std::initializer_list<std::shared_ptr<View>>{title, cancel, send}) header_->addSubview(view);
+    for (const auto& view : std::initializer_list<std::shared_ptr<View>>{title, cancel, send})
+        header_->addSubview(view);
 
     toLine_ = line("MailComposeRecipients");
     subjectLine_ = line("MailComposeSubject");
@@ -137,7 +140,8 @@ void MailComposeViewController::loadView() {
     bodyView_->didChange = [weak = platform::weakSelf(this)](TextView& body) {
         if (auto self = weak.lock()) self->body_ = body.text();
     };
-    for (const auto& view : std::initializer_list<std::shared_ptr<View>>{toLine_, rule1_, subjectLine_, rule2_, bodyView_})
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<View>>{toLine_, rule1_, subjectLine_, rule2_, bodyView_})
         root->addSubview(view);
     setToRecipients(recipients_);
     setSubject(subject_);

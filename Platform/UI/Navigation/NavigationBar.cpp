@@ -146,9 +146,10 @@ std::shared_ptr<View> NavigationBar::viewFor(const std::shared_ptr<BarButtonItem
     auto button = Button::create(Button::Type::system);
     if (item->image()) button->setImage(item->image());
     if (item->title()) button->setTitle(*item->title());
-    button->titleLabel()->setFont(Font::systemFont(17, item->style == BarButtonItem::Style::done ? Font::Weight::semibold
-                                                                                                : Font::Weight::regular));
-    for (auto state : {ControlState::normal, ControlState::highlighted, ControlState::disabled, ControlState::selected}) {
+    button->titleLabel()->setFont(Font::systemFont(
+        17, item->style == BarButtonItem::Style::done ? Font::Weight::semibold : Font::Weight::regular));
+    for (auto state :
+         {ControlState::normal, ControlState::highlighted, ControlState::disabled, ControlState::selected}) {
         if (auto attributes = item->titleTextAttributes(state)) {
             if (attributes->foregroundColor) button->setTitleColor(*attributes->foregroundColor, state);
             if (attributes->font && state == ControlState::normal) button->titleLabel()->setFont(*attributes->font);
@@ -189,7 +190,7 @@ void NavigationBar::rebuild() {
     largeTitleLabel_->setText(large ? text : "");
     if (largeTitleAttributes_.font) largeTitleLabel_->setFont(*largeTitleAttributes_.font);
     largeTitleLabel_->setTextColor(largeTitleAttributes_.foregroundColor ? *largeTitleAttributes_.foregroundColor
-                                                                        : Color::blackColor());
+                                                                         : Color::blackColor());
     if (top_->titleView()) {
         titleView_ = top_->titleView();
         addSubview(titleView_);
@@ -252,7 +253,8 @@ void NavigationBar::layoutSubviews() {
     double width = std::max(0.0, std::min(t.width, b.width() - 2 * side));
     titleLabel_->setFrame({(b.width() - width) / 2, (rowHeight - t.height) / 2, width, t.height});
     Size l = largeTitleLabel_->intrinsicContentSize();
-    largeTitleLabel_->setFrame({16, rowHeight + (largeTitleHeight - l.height) / 2, std::min(l.width, b.width() - 32), l.height});
+    largeTitleLabel_->setFrame(
+        {16, rowHeight + (largeTitleHeight - l.height) / 2, std::min(l.width, b.width() - 32), l.height});
 }
 
 void NavigationBar::draw(GraphicsContext& context, const Rect& rect) {
@@ -264,7 +266,8 @@ void NavigationBar::draw(GraphicsContext& context, const Rect& rect) {
     else context.fill(full, Color::white(0.97, translucent_ ? 0.94 : 1.0));
     Rect hairline{rect.x(), rect.maxY(), rect.width(), 0.5};
     if (shadowImage_) {
-        if (shadowImage_->size().height > 0) context.drawImage(*shadowImage_, {rect.x(), rect.maxY(), rect.width(), shadowImage_->size().height});
+        if (shadowImage_->size().height > 0)
+            context.drawImage(*shadowImage_, {rect.x(), rect.maxY(), rect.width(), shadowImage_->size().height});
     } else {
         context.fill(hairline, Color::rgba(0, 0, 0, 0.3));
     }

@@ -83,7 +83,8 @@ void NavigationController::followContentScrollView(const std::shared_ptr<ScrollV
     followed_ = scrollView;
     followToken_ = 0;
     if (!scrollView) return;
-    followToken_ = scrollView->addOffsetObserver(platform::bindWeak(this, &NavigationController::updateScrolledUnderBackground));
+    followToken_ =
+        scrollView->addOffsetObserver(platform::bindWeak(this, &NavigationController::updateScrolledUnderBackground));
 }
 
 namespace {
@@ -119,7 +120,8 @@ bool isClear(const NavigationBar& bar) {
 std::optional<Color> standardBackground(const NavigationBar& bar, const View& screen, const ScrollView& scroll) {
     if (auto tint = bar.barTintColor(); tint && (tint->isPattern() || tint->alpha > 0)) return tint;
     for (const View* view : {&screen, static_cast<const View*>(&scroll)})
-        if (auto ground = view->backgroundColor(); ground && (ground->isPattern() || ground->alpha >= 0.99)) return ground;
+        if (auto ground = view->backgroundColor(); ground && (ground->isPattern() || ground->alpha >= 0.99))
+            return ground;
     return std::nullopt;
 }
 
@@ -171,7 +173,8 @@ void NavigationController::updateScrolledUnderBackground() {
                          ? followed
                          : scrollViewUnderBar(root, bar);
         if (scrollView && isClear(*bar_))
-            if (auto ground = standardBackground(*bar_, *root, *scrollView)) appearance = NavigationBarAppearance{ground, nullptr};
+            if (auto ground = standardBackground(*bar_, *root, *scrollView))
+                appearance = NavigationBarAppearance{ground, nullptr};
     }
     followContentScrollView(scrollView);
     // Scrolled under: the content has left the edge it rests at, below the bar.
@@ -222,7 +225,8 @@ void NavigationController::refreshBar() {
     auto top = topViewController();
     std::shared_ptr<NavigationItem> below;
     if (stack_.size() >= 2) below = stack_[stack_.size() - 2]->navigationItemPointer();
-    bar_->setItems(top ? top->navigationItemPointer() : nullptr, below, platform::bindWeak(this, &NavigationController::popViewController, true));
+    bar_->setItems(top ? top->navigationItemPointer() : nullptr, below,
+                   platform::bindWeak(this, &NavigationController::popViewController, true));
     updateScrolledUnderBackground();
 }
 
@@ -241,7 +245,8 @@ void NavigationController::finishPendingTransition() {
 }
 
 void NavigationController::transition(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to,
-                                      bool animated, bool forward, std::vector<std::shared_ptr<ViewController>> released) {
+                                      bool animated, bool forward,
+                                      std::vector<std::shared_ptr<ViewController>> released) {
     ++transitions_;
     auto self = std::static_pointer_cast<NavigationController>(platform::strongSelf(this));
     // The end of an animated transition waits in this controller (pending_), so it holds the controller only
@@ -254,7 +259,8 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
         for (auto& c : released)
             if (std::find(self->stack_.begin(), self->stack_.end(), c) == self->stack_.end()) {
                 c->willMoveToParent(nullptr);
-                if (c->isViewLoaded() && c->view()->superview() == self->viewIfLoaded()) c->view()->removeFromSuperview();
+                if (c->isViewLoaded() && c->view()->superview() == self->viewIfLoaded())
+                    c->view()->removeFromSuperview();
                 c->removeFromParent();
             }
     };
@@ -289,7 +295,8 @@ void NavigationController::transition(std::shared_ptr<ViewController> from, std:
     auto finish = [weakSelf, from, to, finishRelease] {
         auto self = weakSelf.lock();
         if (!self) return;
-        if (from && from->isViewLoaded() && from->view()->superview() == self->viewIfLoaded() && from != self->topViewController())
+        if (from && from->isViewLoaded() && from->view()->superview() == self->viewIfLoaded() &&
+            from != self->topViewController())
             from->view()->removeFromSuperview();
         if (from) from->endAppearanceTransition();
         to->endAppearanceTransition();

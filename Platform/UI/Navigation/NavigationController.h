@@ -45,8 +45,8 @@ protected:
     std::optional<Rect> uncoveredRectInWindow() const override;
 
 private:
-    void transition(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to, bool animated, bool forward,
-                    std::vector<std::shared_ptr<ViewController>> released);
+    void transition(std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to, bool animated,
+                    bool forward, std::vector<std::shared_ptr<ViewController>> released);
     void installTopView();
     void refreshBar();
     // Shows the top item's standard appearance behind the bar while the top

@@ -109,7 +109,7 @@ void PageViewController::handlePan() {
         }
         if (!pending_ && tx != 0) {
             auto source = dataSource.lock();
-            auto neighbour = !source ? nullptr
+            auto neighbour = !source    ? nullptr
                              : side > 0 ? source->pageViewControllerViewControllerAfter(*this, *current)
                                         : source->pageViewControllerViewControllerBefore(*this, *current);
             if (neighbour) {
@@ -127,7 +127,8 @@ void PageViewController::handlePan() {
         // Without a page on that side the current one holds still.
         double shift = pending_ ? tx : 0;
         current->view()->setFrame({bounds.x() + shift, bounds.y(), width, bounds.height()});
-        if (pending_) pending_->view()->setFrame({bounds.x() + shift + pendingSide_ * width, bounds.y(), width, bounds.height()});
+        if (pending_)
+            pending_->view()->setFrame({bounds.x() + shift + pendingSide_ * width, bounds.y(), width, bounds.height()});
         break;
     }
     case State::ended:
@@ -135,8 +136,8 @@ void PageViewController::handlePan() {
         if (!pending_) break;
         double v = pan_->velocityIn(view().get()).x;
         bool towardsPending = (pendingSide_ > 0 && v < 0) || (pendingSide_ < 0 && v > 0);
-        bool completed = pan_->state() == State::ended &&
-                         (std::abs(tx) > width / 2 || (std::abs(v) > flickSpeed && towardsPending));
+        bool completed =
+            pan_->state() == State::ended && (std::abs(tx) > width / 2 || (std::abs(v) > flickSpeed && towardsPending));
         auto incoming = pending_;
         pending_.reset();
         if (!completed && showing) {
@@ -144,21 +145,22 @@ void PageViewController::handlePan() {
             current->beginAppearanceTransition(true, true);
         }
         auto weak = platform::weakSelf(this);
-        finishTransition(current, incoming, completed, showing, pendingSide_, [weak, current, completed](bool finished) {
-            auto self = std::static_pointer_cast<PageViewController>(weak.lock());
-            if (!self) return;
-            if (auto d = self->delegate.lock()) d->pageViewControllerDidFinishAnimating(*self, finished, {current}, completed);
-        });
+        finishTransition(current, incoming, completed, showing, pendingSide_,
+                         [weak, current, completed](bool finished) {
+                             auto self = std::static_pointer_cast<PageViewController>(weak.lock());
+                             if (!self) return;
+                             if (auto d = self->delegate.lock())
+                                 d->pageViewControllerDidFinishAnimating(*self, finished, {current}, completed);
+                         });
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
 void PageViewController::finishTransition(const std::shared_ptr<ViewController>& outgoing,
-                                          const std::shared_ptr<ViewController>& incoming, bool completed, bool appearance,
-                                          double side, std::function<void(bool)> done) {
+                                          const std::shared_ptr<ViewController>& incoming, bool completed,
+                                          bool appearance, double side, std::function<void(bool)> done) {
     transitioning_ = true;
     Rect bounds = view()->bounds();
     double width = bounds.width();

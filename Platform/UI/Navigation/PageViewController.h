@@ -21,15 +21,18 @@ class PLATFORM_UI_API PageViewControllerDataSource {
 public:
     virtual ~PageViewControllerDataSource() = default;
     // None when there is no page on that side.
-    virtual std::shared_ptr<ViewController> pageViewControllerViewControllerBefore(PageViewController&, ViewController& page) = 0;
-    virtual std::shared_ptr<ViewController> pageViewControllerViewControllerAfter(PageViewController&, ViewController& page) = 0;
+    virtual std::shared_ptr<ViewController> pageViewControllerViewControllerBefore(PageViewController&,
+                                                                                   ViewController& page) = 0;
+    virtual std::shared_ptr<ViewController> pageViewControllerViewControllerAfter(PageViewController&,
+                                                                                  ViewController& page) = 0;
 };
 
 class PLATFORM_UI_API PageViewControllerDelegate {
 public:
     virtual ~PageViewControllerDelegate() = default;
     // A swipe starts towards `pending`.
-    virtual void pageViewControllerWillTransitionTo(PageViewController&, const std::vector<std::shared_ptr<ViewController>>& /*pending*/) {}
+    virtual void pageViewControllerWillTransitionTo(PageViewController&,
+                                                    const std::vector<std::shared_ptr<ViewController>>& /*pending*/) {}
     // A swipe ended: `completed` tells whether the new page stayed.
     virtual void pageViewControllerDidFinishAnimating(PageViewController&, bool /*finished*/,
                                                       const std::vector<std::shared_ptr<ViewController>>& /*previous*/,
@@ -47,8 +50,9 @@ public:
 
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return pages_; }
     // Shows `controllers` (one page), sliding in from `direction`'s side when animated.
-    void setViewControllers(const std::vector<std::shared_ptr<ViewController>>& controllers, NavigationDirection direction,
-                            bool animated, std::function<void(bool finished)> completion = {});
+    void setViewControllers(const std::vector<std::shared_ptr<ViewController>>& controllers,
+                            NavigationDirection direction, bool animated,
+                            std::function<void(bool finished)> completion = {});
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -65,8 +69,9 @@ private:
     void attach(const std::shared_ptr<ViewController>& page, double shift);
     void detach(const std::shared_ptr<ViewController>& page);
     // Slides `incoming` in and `outgoing` out, then settles on `incoming` (or back on `outgoing`).
-    void finishTransition(const std::shared_ptr<ViewController>& outgoing, const std::shared_ptr<ViewController>& incoming,
-                          bool completed, bool animated, double direction, std::function<void(bool)> done);
+    void finishTransition(const std::shared_ptr<ViewController>& outgoing,
+                          const std::shared_ptr<ViewController>& incoming, bool completed, bool animated,
+                          double direction, std::function<void(bool)> done);
     bool isShowing() const;
 
     std::vector<std::shared_ptr<ViewController>> pages_;

@@ -48,7 +48,8 @@ void SafariViewController::loadView() {
     host_->setAccessibilityIdentifier("SafariHost");
     header_->addSubview(done_);
     header_->addSubview(host_);
-    note_ = Label::create(isWebAddress(url_) ? "This page opens in your web browser." : "This address cannot be opened.");
+    note_ =
+        Label::create(isWebAddress(url_) ? "This page opens in your web browser." : "This address cannot be opened.");
     note_->setFont(Font::systemFont(15));
     note_->setTextColor(Color::white(0.4));
     note_->setNumberOfLines(0);

@@ -41,10 +41,8 @@ bool Storyboard::contains(const std::string& storyboard, const std::string& iden
 std::shared_ptr<ViewController> instantiateIfRegistered(const std::string& storyboard, const std::string& identifier) {
     if (Storyboard::contains(storyboard, identifier))
         return Storyboard::named(storyboard)->instantiateViewController(identifier);
-    if (auto& handler = missingScreenHandler())
-        handler(storyboard, identifier);
-    else
-        platform::consoleLine("No screen " + identifier + " in storyboard " + storyboard);
+    if (auto& handler = missingScreenHandler()) handler(storyboard, identifier);
+    else platform::consoleLine("No screen " + identifier + " in storyboard " + storyboard);
     return nullptr;
 }
 
@@ -62,7 +60,8 @@ std::shared_ptr<ViewController> Storyboard::instantiateViewController(const std:
     auto& board = entries().controllers[name_];
     auto it = board.find(identifier);
     if (it == board.end() || !it->second)
-        throw std::logic_error("Storyboard (" + name_ + ") doesn't contain a view controller with identifier '" + identifier + "'");
+        throw std::logic_error("Storyboard (" + name_ + ") doesn't contain a view controller with identifier '" +
+                               identifier + "'");
     auto controller = it->second();
     if (!controller)
         throw std::logic_error("Storyboard (" + name_ + ") entry '" + identifier + "' built no view controller");

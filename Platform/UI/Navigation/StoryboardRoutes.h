@@ -13,7 +13,8 @@
 namespace ui {
 
 // The screen registered under the identifier in the named storyboard, or null after reporting the miss.
-PLATFORM_UI_API std::shared_ptr<ViewController> instantiateIfRegistered(const std::string& storyboard, const std::string& identifier);
+PLATFORM_UI_API std::shared_ptr<ViewController> instantiateIfRegistered(const std::string& storyboard,
+                                                                        const std::string& identifier);
 
 using MissingScreenHandler = std::function<void(const std::string& storyboard, const std::string& identifier)>;
 // Replaces the handler and answers the one it replaced; an empty handler restores the console line.

@@ -26,10 +26,13 @@ public:
         Size title = titleLabel()->text().empty() ? Size{} : titleLabel()->intrinsicContentSize();
         title.width = std::min(title.width, area.width());
         const double gap = image.height > 0 && title.height > 0 ? titleGap : 0;
-        const double top = area.y() + std::max(0.0, (std::min(area.height(), TabBar::height) - image.height - gap - title.height) / 2);
-        imageView()->setFrame(Rect{area.x() + (area.width() - image.width) / 2, top, image.width, image.height}.inset(imageEdgeInsets));
-        titleLabel()->setFrame(Rect{area.x() + (area.width() - title.width) / 2, top + image.height + gap, title.width, title.height}
-                                   .inset(titleEdgeInsets));
+        const double top =
+            area.y() + std::max(0.0, (std::min(area.height(), TabBar::height) - image.height - gap - title.height) / 2);
+        imageView()->setFrame(
+            Rect{area.x() + (area.width() - image.width) / 2, top, image.width, image.height}.inset(imageEdgeInsets));
+        titleLabel()->setFrame(
+            Rect{area.x() + (area.width() - title.width) / 2, top + image.height + gap, title.width, title.height}
+                .inset(titleEdgeInsets));
     }
     std::string className() const override { return "TabBarButton"; }
 

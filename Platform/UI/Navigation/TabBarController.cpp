@@ -113,7 +113,8 @@ void TabBarController::userTapped(std::size_t index) {
     if (shouldSelect && !shouldSelect(*this, *target)) return;
     // Tapping the tab already shown takes its stack back to its first screen, as the phone does.
     if (index == selected_) {
-        if (auto stack = std::dynamic_pointer_cast<NavigationController>(target); stack && stack->viewControllers().size() > 1)
+        if (auto stack = std::dynamic_pointer_cast<NavigationController>(target);
+            stack && stack->viewControllers().size() > 1)
             stack->popToRootViewController(true);
     }
     setSelectedIndex(index);

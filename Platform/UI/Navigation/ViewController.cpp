@@ -214,9 +214,10 @@ void ViewController::present(const std::shared_ptr<ViewController>& controller, 
     controller->beingPresented_ = true;
     bool covers = controller->modalPresentationStyle == ModalPresentationStyle::fullScreen;
     auto view = controller->view();
-    Rect frame = controller->modalPresentationStyle == ModalPresentationStyle::custom && controller->customPresentationFrame
-                     ? controller->customPresentationFrame(window->bounds())
-                     : window->bounds();
+    Rect frame =
+        controller->modalPresentationStyle == ModalPresentationStyle::custom && controller->customPresentationFrame
+            ? controller->customPresentationFrame(window->bounds())
+            : window->bounds();
     view->setFrame(frame);
     if (covers) from->beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
@@ -307,7 +308,8 @@ void ViewController::dismiss(bool animated, std::function<void()> completion) {
     if (top->modalPresentationStyle == ModalPresentationStyle::fullScreen ||
         top->modalPresentationStyle == ModalPresentationStyle::custom) {
         double distance = window ? window->bounds().height() - topView->frame().y() : topView->bounds().height();
-        View::animate(presentationDuration, [topView, distance] { topView->setTransform(AffineTransform::translation(0, distance)); });
+        View::animate(presentationDuration,
+                      [topView, distance] { topView->setTransform(AffineTransform::translation(0, distance)); });
     } else {
         View::animate(presentationDuration, [topView] { topView->setAlpha(0); });
     }

@@ -79,7 +79,8 @@ public:
     // to the nearest controller, from this one up, that defines the presentation
     // context: they take only that screen's presentation, so the window's own
     // presentations (alerts, sheets) still show while a banner is up.
-    void present(const std::shared_ptr<ViewController>& controller, bool animated, std::function<void()> completion = {});
+    void present(const std::shared_ptr<ViewController>& controller, bool animated,
+                 std::function<void()> completion = {});
     // Dismisses what this controller presents (and everything above it), or,
     // when it presents nothing, this controller from its presenter.
     void dismiss(bool animated, std::function<void()> completion = {});

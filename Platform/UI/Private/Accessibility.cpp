@@ -38,8 +38,24 @@ namespace ui::detail::accessibility {
 
 // What a view is to assistive technology. `none` is a view that is only there to hold or paint others (most
 // plain views): its children stand in its place.
-enum class Kind { none, label, heading, button, pageTab, pageTabList, field, textView, checkBox, list, listItem,
-                  dialog, toolBar, image, pane, itemList };
+enum class Kind {
+    none,
+    label,
+    heading,
+    button,
+    pageTab,
+    pageTabList,
+    field,
+    textView,
+    checkBox,
+    list,
+    listItem,
+    dialog,
+    toolBar,
+    image,
+    pane,
+    itemList
+};
 
 bool isLeaf(Kind kind) {
     switch (kind) {
@@ -358,7 +374,7 @@ public:
     QAccessibleInterface* child(int index) const override {
         const auto& ids = self().showChildren();
         return index >= 0 && index < static_cast<int>(ids.size()) ? interfaceOf(ids[static_cast<std::size_t>(index)])
-                                                                   : nullptr;
+                                                                  : nullptr;
     }
     int childCount() const override { return static_cast<int>(self().showChildren().size()); }
     int indexOfChild(const QAccessibleInterface* child) const override {
@@ -478,13 +494,15 @@ std::vector<QAccessible::Id> ViewAccessible::childIds() {
     Kind kind = kindOf(*v);
     if (kind == Kind::itemList) {
         auto& scene = static_cast<scene::SceneView&>(*v);
-        elements_ = scene.accessibilityElements ? scene.accessibilityElements() : std::vector<scene::AccessibilityElement>{};
+        elements_ =
+            scene.accessibilityElements ? scene.accessibilityElements() : std::vector<scene::AccessibilityElement>{};
         std::map<std::string, int> seen;
         auto listId = QAccessible::uniqueId(this);
         for (const auto& element : elements_) {
             std::pair<std::string, int> key{element.label, seen[element.label]++};
             auto& id = items_[key];
-            if (!id || !interfaceOf(id)) id = QAccessible::registerAccessibleInterface(new ElementAccessible(listId, key.first, key.second));
+            if (!id || !interfaceOf(id))
+                id = QAccessible::registerAccessibleInterface(new ElementAccessible(listId, key.first, key.second));
             ids.push_back(id);
         }
         return ids;
@@ -775,7 +793,7 @@ public:
     QAccessibleInterface* child(int index) const override {
         const auto& ids = self().showChildren();
         return index >= 0 && index < static_cast<int>(ids.size()) ? interfaceOf(ids[static_cast<std::size_t>(index)])
-                                                                   : nullptr;
+                                                                  : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         const auto& ids = self().showChildren();

@@ -99,8 +99,7 @@ LoadFailure describeFailure(const QWebEngineLoadingInfo& info, bool refused) {
     case -107:  // SSL protocol error
         return {URLErrorCode::SecureConnectionFailed,
                 "The page could not be loaded: its secure connection could not be trusted."};
-    default:
-        return {URLErrorCode::Unknown, "The page could not be loaded."};
+    default: return {URLErrorCode::Unknown, "The page could not be loaded."};
     }
 }
 

@@ -156,8 +156,8 @@ void drawUnclipped(const Layer& layer, GraphicsContext& context, const Rect& bou
         content(c);
     });
     const QImage& pixels = mask->data().image;
-    std::size_t key = std::hash<std::string_view>{}(std::string_view(
-        reinterpret_cast<const char*>(pixels.constBits()), static_cast<std::size_t>(pixels.sizeInBytes())));
+    std::size_t key = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(pixels.constBits()),
+                                                                     static_cast<std::size_t>(pixels.sizeInBytes())));
     key = combine(key, static_cast<std::size_t>(pixels.width()));
     for (double v : {scale, layer.shadowRadius, color.red, color.green, color.blue, color.alpha})
         key = combine(key, std::hash<double>{}(v));

@@ -68,7 +68,8 @@ bool sameEquation(const cassowary::Constraint& a, const cassowary::Constraint& b
     const auto &x = a.expression(), &y = b.expression();
     if (x.constant != y.constant || x.terms.size() != y.terms.size()) return false;
     for (std::size_t i = 0; i < x.terms.size(); ++i)
-        if (!(x.terms[i].variable == y.terms[i].variable) || x.terms[i].coefficient != y.terms[i].coefficient) return false;
+        if (!(x.terms[i].variable == y.terms[i].variable) || x.terms[i].coefficient != y.terms[i].coefficient)
+            return false;
     return true;
 }
 
@@ -169,7 +170,8 @@ void LayoutEngine::removeItem(const platform::Object* key) {
     auto it = items_.find(key);
     if (it == items_.end()) return;
     clearItemConstraints(it->second);
-    for (auto* v : {&it->second.left, &it->second.top, &it->second.width, &it->second.height}) solver_.removeVariable(*v);
+    for (auto* v : {&it->second.left, &it->second.top, &it->second.width, &it->second.height})
+        solver_.removeVariable(*v);
     items_.erase(it);
     std::erase(order_, key);
     // Frames fixed relative to it are fixed afresh, relative to what now holds them.
@@ -221,11 +223,12 @@ std::optional<cassowary::Constraint> LayoutEngine::makeConstraint(const LayoutCo
     auto second = c.secondItem();
     if (second && c.secondAttribute() != LayoutAttribute::notAnAttribute) {
         if (!items_.count(second.get())) return std::nullopt;
-        for (auto& t : expressionFor(second.get(), c.secondAttribute()).terms) e.add(t.variable, -c.multiplier() * t.coefficient);
+        for (auto& t : expressionFor(second.get(), c.secondAttribute()).terms)
+            e.add(t.variable, -c.multiplier() * t.coefficient);
         e.constant -= c.multiplier() * expressionFor(second.get(), c.secondAttribute()).constant;
     }
     e.constant -= c.constant();
-    Relation r = c.relation() == LayoutRelation::equal            ? Relation::equal
+    Relation r = c.relation() == LayoutRelation::equal             ? Relation::equal
                  : c.relation() == LayoutRelation::lessThanOrEqual ? Relation::lessOrEqual
                                                                    : Relation::greaterOrEqual;
     return cassowary::Constraint(e, r, strengthForPriority(c.priority()));
@@ -245,8 +248,9 @@ void LayoutEngine::install(const std::shared_ptr<LayoutConstraint>& c, const cas
         // As on the phone: say it once, break this constraint, keep the rest. A broken constraint is tried
         // again whenever the tree's constraints change, and is then not reported again.
         reportedUnsatisfiable_ = true;
-        platform::consoleLine("Unable to simultaneously satisfy constraints. Will attempt to recover by breaking constraint " +
-                              c->description());
+        platform::consoleLine(
+            "Unable to simultaneously satisfy constraints. Will attempt to recover by breaking constraint " +
+            c->description());
     }
 }
 
@@ -285,7 +289,9 @@ bool LayoutEngine::synchronise(View& root) {
             View* owner = inner1;
             if (other) {
                 auto [inner2, outer2] = candidates(other);
-                owner = inner1 == inner2 || inner1 == outer2 ? inner1 : outer1 == inner2 || outer1 == outer2 ? outer1 : nullptr;
+                owner = inner1 == inner2 || inner1 == outer2   ? inner1
+                        : outer1 == inner2 || outer1 == outer2 ? outer1
+                                                               : nullptr;
                 if (!owner && rootOf(one) == rootOf(other)) {
                     // A cell's content tied to what lies outside the cell: from now on the cell is solved with it.
                     tieCellsAround(one);
@@ -338,7 +344,8 @@ bool LayoutEngine::synchronise(View& root) {
         auto it = installed_.find(c.get());
         // Only a new constant or priority, or a baseline (which moves with its text), changes an equation.
         if (it != installed_.end() && it->second.equation && it->second.constant == c->constant() &&
-            it->second.priority == c->priority() && !isBaseline(c->firstAttribute()) && !isBaseline(c->secondAttribute()))
+            it->second.priority == c->priority() && !isBaseline(c->firstAttribute()) &&
+            !isBaseline(c->secondAttribute()))
             continue;
         auto made = makeConstraint(*c);
         if (!made) continue;
@@ -368,7 +375,8 @@ bool LayoutEngine::refreshPins(View& root) {
             if (view.get() != &root && parent && items_.count(parent.get())) {
                 base = parent.get();
                 Point c = view->center();
-                values = {c.x - b.width() / 2 - parent->bounds().x(), c.y - b.height() / 2 - parent->bounds().y(), b.width(), b.height()};
+                values = {c.x - b.width() / 2 - parent->bounds().x(), c.y - b.height() / 2 - parent->bounds().y(),
+                          b.width(), b.height()};
             } else if (view.get() == &root) {
                 values = {0, 0, b.width(), b.height()};
             } else {
@@ -379,9 +387,11 @@ bool LayoutEngine::refreshPins(View& root) {
             auto owner = guide->owningView();
             if (!owner) continue;
             base = owner.get();
-            EdgeInsets in = guide->kind() == LayoutGuide::Kind::safeArea ? owner->safeAreaInsets() : owner->layoutMargins();
+            EdgeInsets in =
+                guide->kind() == LayoutGuide::Kind::safeArea ? owner->safeAreaInsets() : owner->layoutMargins();
             Rect b = owner->bounds();
-            values = {in.left, in.top, std::max(0.0, b.width() - in.left - in.right), std::max(0.0, b.height() - in.top - in.bottom)};
+            values = {in.left, in.top, std::max(0.0, b.width() - in.left - in.right),
+                      std::max(0.0, b.height() - in.top - in.bottom)};
         }
         if (values == item.pinValues && base == item.pinBase && !item.pins.empty()) continue;
         for (auto& p : item.pins) solver_.removeConstraint(p);
@@ -483,7 +493,8 @@ bool LayoutEngine::solve(View& root) {
             std::vector<std::shared_ptr<LayoutConstraint>> moved;
             for (auto& [key, installed] : installed_) {
                 auto c = installed.constraint.lock();
-                if (!c || !installed.equation || !(isBaseline(c->firstAttribute()) || isBaseline(c->secondAttribute()))) continue;
+                if (!c || !installed.equation || !(isBaseline(c->firstAttribute()) || isBaseline(c->secondAttribute())))
+                    continue;
                 auto made = makeConstraint(*c);
                 if (made && !sameEquation(*made, *installed.equation)) moved.push_back(c);
             }
@@ -499,7 +510,8 @@ bool LayoutEngine::solve(View& root) {
             auto owner = guide->owningView();
             if (owner && items_.count(owner.get())) {
                 Rect o = rectOf(owner.get()), g = rectOf(key);
-                LayoutEngineAccess::setGuideFrame(*guide, {g.x() - o.x() + owner->bounds().x(), g.y() - o.y() + owner->bounds().y(), g.width(), g.height()});
+                LayoutEngineAccess::setGuideFrame(*guide, {g.x() - o.x() + owner->bounds().x(),
+                                                           g.y() - o.y() + owner->bounds().y(), g.width(), g.height()});
             }
         }
     }

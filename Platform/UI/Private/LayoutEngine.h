@@ -99,7 +99,9 @@ private:
 struct LayoutEngineAccess {
     static detail::LayoutEngine* engineOf(View& root);
     static detail::LayoutEngine& ensureEngine(View& root);
-    static const std::vector<std::shared_ptr<LayoutConstraint>>& constraintsOf(const View& view) { return view.constraints_; }
+    static const std::vector<std::shared_ptr<LayoutConstraint>>& constraintsOf(const View& view) {
+        return view.constraints_;
+    }
     static void setGuideFrame(LayoutGuide& guide, const Rect& frame) { guide.solvedFrame_ = frame; }
     static std::shared_ptr<View> holderOf(const LayoutConstraint& c) { return c.holder_.lock(); }
     static bool needsUpdateConstraints(const View& v) { return v.needsUpdateConstraints_; }

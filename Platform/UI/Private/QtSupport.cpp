@@ -56,9 +56,9 @@ LaidOutText layoutText(const QString& source, const QFont& font, double width, i
     bool wraps = !(numberOfLines == 1);
     QTextLayout layout(withLineSeparators(source), font, measuringDevice());
     QTextOption option;
-    option.setWrapMode(!wraps || unbounded ? QTextOption::ManualWrap
+    option.setWrapMode(!wraps || unbounded                              ? QTextOption::ManualWrap
                        : lineBreakMode == LineBreakMode::byCharWrapping ? QTextOption::WrapAnywhere
-                                                                         : QTextOption::WrapAtWordBoundaryOrAnywhere);
+                                                                        : QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
     layout.beginLayout();
@@ -114,8 +114,7 @@ LaidOutText layoutText(const QString& source, const QFont& font, double width, i
     return out;
 }
 
-void drawLaidOutText(QPainter& painter, const LaidOutText& text, const QFont& font, const QColor& color,
-                     Point origin) {
+void drawLaidOutText(QPainter& painter, const LaidOutText& text, const QFont& font, const QColor& color, Point origin) {
     painter.save();
     painter.setFont(font);
     painter.setPen(color);

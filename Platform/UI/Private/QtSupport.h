@@ -43,10 +43,9 @@ inline AffineTransform fromQt(const QTransform& t) { return {t.m11(), t.m12(), t
 // Inline, as the conversions above: the testing library and the web engine's module convert values too, and
 // this header's functions are not exported from the UI layer.
 inline QColor qt(const Color& c) {
-    return QColor::fromRgbF(static_cast<float>(std::clamp(c.red, 0.0, 1.0)),
-                            static_cast<float>(std::clamp(c.green, 0.0, 1.0)),
-                            static_cast<float>(std::clamp(c.blue, 0.0, 1.0)),
-                            static_cast<float>(std::clamp(c.alpha, 0.0, 1.0)));
+    return QColor::fromRgbF(
+        static_cast<float>(std::clamp(c.red, 0.0, 1.0)), static_cast<float>(std::clamp(c.green, 0.0, 1.0)),
+        static_cast<float>(std::clamp(c.blue, 0.0, 1.0)), static_cast<float>(std::clamp(c.alpha, 0.0, 1.0)));
 }
 QPainterPath qt(const BezierPath& path);
 inline QFont qt(const Font& font) {
@@ -96,8 +95,7 @@ struct LaidOutText {
 };
 LaidOutText layoutText(const QString& text, const QFont& font, double width, int numberOfLines,
                        LineBreakMode lineBreakMode, TextAlignment alignment);
-void drawLaidOutText(QPainter& painter, const LaidOutText& text, const QFont& font, const QColor& color,
-                     Point origin);
+void drawLaidOutText(QPainter& painter, const LaidOutText& text, const QFont& font, const QColor& color, Point origin);
 
 // Registers the fonts in the resource folder's "Fonts" once per process.
 void registerBundledFonts();

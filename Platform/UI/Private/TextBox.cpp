@@ -100,8 +100,9 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
     bool placedByHand = perParagraph || singleLine;
     QTextOption option(unbounded || placedByHand ? Qt::AlignLeft : qtAlignment(alignment));
     option.setWrapMode(unbounded || singleLine ? QTextOption::ManualWrap
-                       : style.lineBreakMode == LineBreakMode::byCharWrapping ? QTextOption::WrapAnywhere
-                                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+                       : style.lineBreakMode == LineBreakMode::byCharWrapping
+                           ? QTextOption::WrapAnywhere
+                           : QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
     layout_->setTextOption(option);
     layout_->setCacheEnabled(true);
@@ -123,11 +124,13 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
             all.push_back(line);
             continue;
         }
-        auto paragraph = static_cast<std::size_t>(
-            std::upper_bound(starts.begin(), starts.end(), line.textStart()) - starts.begin() - 1);
+        auto paragraph = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), line.textStart()) -
+                                                  starts.begin() - 1);
         const auto& look = looks[paragraph];
         double free = std::max(0.0, width - line.naturalTextWidth());
-        double x = look.alignment == TextAlignment::center ? free / 2 : look.alignment == TextAlignment::right ? free : 0;
+        double x = look.alignment == TextAlignment::center  ? free / 2
+                   : look.alignment == TextAlignment::right ? free
+                                                            : 0;
         line.setPosition(QPointF(x, y));
         y += line.height() + look.lineSpacing;
         int paragraphEnd = paragraph + 1 < starts.size() ? starts[paragraph + 1] : static_cast<int>(source.size());
@@ -159,13 +162,15 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
             QFontMetricsF metrics(f.font(), measuringDevice());
             Qt::TextElideMode mode = style.lineBreakMode == LineBreakMode::byTruncatingHead     ? Qt::ElideLeft
                                      : style.lineBreakMode == LineBreakMode::byTruncatingMiddle ? Qt::ElideMiddle
-                                                                                                 : Qt::ElideRight;
+                                                                                                : Qt::ElideRight;
             l.elided = true;
             l.elidedText = metrics.elidedText(rest, mode, width);
             l.elidedFont = f.font();
             l.elidedColor = f.foreground().color();
             double w = metrics.horizontalAdvance(l.elidedText);
-            l.elidedX = alignment == TextAlignment::center ? (width - w) / 2 : alignment == TextAlignment::right ? width - w : 0;
+            l.elidedX = alignment == TextAlignment::center  ? (width - w) / 2
+                        : alignment == TextAlignment::right ? width - w
+                                                            : 0;
             natural = w;
         }
         maxWidth = std::max(maxWidth, std::min(natural, unbounded ? natural : width));

@@ -133,7 +133,8 @@ void WindowHost::keyPressEvent(QKeyEvent* event) {
 bool WindowHost::focusNextPrevChild(bool) { return false; }
 
 void WindowHost::inputMethodEvent(QInputMethodEvent* event) {
-    if (auto w = window_.lock(); w && !event->commitString().isEmpty()) w->sendText(event->commitString().toStdString());
+    if (auto w = window_.lock(); w && !event->commitString().isEmpty())
+        w->sendText(event->commitString().toStdString());
 }
 
 QVariant WindowHost::inputMethodQuery(Qt::InputMethodQuery query) const {

@@ -57,7 +57,8 @@ std::optional<MailRecorder::Mail> MailRecorder::read(const std::string& url) {
     Mail mail;
     mail.url = url;
     auto query = url.find('?', scheme.size());
-    auto to = percentDecoded(url.substr(scheme.size(), query == std::string::npos ? std::string::npos : query - scheme.size()));
+    auto to = percentDecoded(
+        url.substr(scheme.size(), query == std::string::npos ? std::string::npos : query - scheme.size()));
     if (!to) return std::nullopt;
     for (std::size_t start = 0; !to->empty() && start <= to->size();) {
         auto comma = to->find(',', start);

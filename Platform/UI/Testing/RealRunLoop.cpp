@@ -4,7 +4,6 @@
 #include <QEventLoop>
 #include <QTimer>
 
-
 namespace ui::testing {
 
 bool runMainLoopUntil(const std::function<bool()>& done, double seconds) {

@@ -30,18 +30,21 @@ struct UITestDriver::KeyboardLog {
 };
 
 UITestDriver::UITestDriver(std::shared_ptr<Window> window)
-    : window_(window ? std::move(window) : Application::shared().keyWindow()), keyboard_(std::make_shared<KeyboardLog>()) {
+    : window_(window ? std::move(window) : Application::shared().keyWindow()),
+      keyboard_(std::make_shared<KeyboardLog>()) {
     std::weak_ptr<KeyboardLog> weak = keyboard_;
     for (const char* name : {KeyboardWillShowNotification, KeyboardDidShowNotification, KeyboardWillHideNotification,
                              KeyboardDidHideNotification, KeyboardWillChangeFrameNotification}) {
-        keyboard_->tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-            name, [weak](const platform::Notification& n) {
+        keyboard_->tokens.push_back(
+            platform::NotificationCenter::defaultCenter().addObserver(name, [weak](const platform::Notification& n) {
                 auto log = weak.lock();
                 if (!log) return;
                 KeyboardNotification k;
                 k.name = n.name;
-                k.beginFrame = rectFromJson(n.userInfo.value(KeyboardFrameBeginUserInfoKey, nlohmann::json())).value_or(Rect{});
-                k.endFrame = rectFromJson(n.userInfo.value(KeyboardFrameEndUserInfoKey, nlohmann::json())).value_or(Rect{});
+                k.beginFrame =
+                    rectFromJson(n.userInfo.value(KeyboardFrameBeginUserInfoKey, nlohmann::json())).value_or(Rect{});
+                k.endFrame =
+                    rectFromJson(n.userInfo.value(KeyboardFrameEndUserInfoKey, nlohmann::json())).value_or(Rect{});
                 k.duration = n.userInfo.value(KeyboardAnimationDurationUserInfoKey, 0.0);
                 log->received.push_back(k);
             }));
@@ -78,7 +81,8 @@ bool UITestDriver::onScreen(const View& view) const {
     for (const View* v = &view; v; v = v->superview().get())
         if (v->isHidden() || v->alpha() <= 0.01) return false;
     Rect frame = view.convertRectTo(view.bounds(), nullptr);
-    return frame.intersects(window_->bounds()) || (frame.width() == 0 && frame.height() == 0 && window_->bounds().contains(frame.origin));
+    return frame.intersects(window_->bounds()) ||
+           (frame.width() == 0 && frame.height() == 0 && window_->bounds().contains(frame.origin));
 }
 
 std::vector<std::shared_ptr<View>> UITestDriver::findAll(const std::function<bool(const View&)>& predicate) const {
@@ -112,8 +116,10 @@ std::string UITestDriver::textOf(const View& view) {
 
 std::shared_ptr<View> UITestDriver::findText(const std::string& text) const {
     auto all = findAll([&](const View& v) {
-        if (auto field = dynamic_cast<const TextField*>(&v)) return field->text() == text || (field->text().empty() && field->placeholder() == text);
-        if (dynamic_cast<const Label*>(&v) && v.superview() && dynamic_cast<const Button*>(v.superview().get())) return false;
+        if (auto field = dynamic_cast<const TextField*>(&v))
+            return field->text() == text || (field->text().empty() && field->placeholder() == text);
+        if (dynamic_cast<const Label*>(&v) && v.superview() && dynamic_cast<const Button*>(v.superview().get()))
+            return false;
         return (dynamic_cast<const Label*>(&v) || dynamic_cast<const Button*>(&v)) && textOf(v) == text;
     });
     return all.empty() ? nullptr : all.back();
@@ -126,8 +132,10 @@ std::string UITestDriver::text(const std::string& identifier) const {
 
 std::vector<std::string> UITestDriver::visibleTexts() const {
     auto views = findAll([](const View& v) {
-        if (dynamic_cast<const Label*>(&v) && v.superview() && dynamic_cast<const Button*>(v.superview().get())) return false;
-        return (dynamic_cast<const Label*>(&v) || dynamic_cast<const Button*>(&v) || dynamic_cast<const TextField*>(&v)) &&
+        if (dynamic_cast<const Label*>(&v) && v.superview() && dynamic_cast<const Button*>(v.superview().get()))
+            return false;
+        return (dynamic_cast<const Label*>(&v) || dynamic_cast<const Button*>(&v) ||
+                dynamic_cast<const TextField*>(&v)) &&
                !textOf(v).empty();
     });
     std::vector<std::pair<Point, std::string>> placed;
@@ -350,7 +358,9 @@ void UITestDriver::mouseDrag(Point from, Point to, int steps, double seconds) {
     runUntilIdle();
 }
 
-QWidget* UITestDriver::widgetOf(const std::shared_ptr<Window>& window) { return window ? window->nativeWidget() : nullptr; }
+QWidget* UITestDriver::widgetOf(const std::shared_ptr<Window>& window) {
+    return window ? window->nativeWidget() : nullptr;
+}
 
 void UITestDriver::nativeKeys(const std::string& keys, const std::string& text) {
     QWidget* widget = widgetOf(window_);
@@ -358,9 +368,11 @@ void UITestDriver::nativeKeys(const std::string& keys, const std::string& text) 
     if (!widget || sequence.isEmpty()) return;
     for (int i = 0; i < sequence.count(); ++i) {
         QKeyCombination combination = sequence[i];
-        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers(), QString::fromStdString(text));
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers(),
+                        QString::fromStdString(text));
         QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers(), QString::fromStdString(text));
+        QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers(),
+                          QString::fromStdString(text));
         QApplication::sendEvent(widget, &release);
     }
     runUntilIdle();
@@ -416,7 +428,9 @@ Size UITestDriver::nativeSize() const {
     return widget ? Size{static_cast<double>(widget->width()), static_cast<double>(widget->height())} : Size{};
 }
 
-std::shared_ptr<ViewController> UITestDriver::topViewController() const { return window_ ? window_->topViewController() : nullptr; }
+std::shared_ptr<ViewController> UITestDriver::topViewController() const {
+    return window_ ? window_->topViewController() : nullptr;
+}
 
 std::shared_ptr<NavigationController> UITestDriver::navigationController() const {
     if (!window_) return nullptr;
@@ -437,7 +451,8 @@ std::shared_ptr<ViewController> UITestDriver::presentedViewController() const {
     // What the top screen presents in its own context lies over everything the root presents.
     if (auto top = window_->topViewController(); top && top->presentingViewController()) return top;
     std::shared_ptr<ViewController> last;
-    for (auto c = window_->rootViewController()->presentedViewController(); c; c = c->presentedViewController()) last = c;
+    for (auto c = window_->rootViewController()->presentedViewController(); c; c = c->presentedViewController())
+        last = c;
     return last;
 }
 

@@ -54,9 +54,7 @@ WebViewRecorder::WebViewRecorder() : state_(std::make_shared<State>()) {
     previous_ = setWebEngineProvider(state_.get());
 }
 
-WebViewRecorder::~WebViewRecorder() {
-    setWebEngineProvider(static_cast<detail::WebEngineProvider*>(previous_));
-}
+WebViewRecorder::~WebViewRecorder() { setWebEngineProvider(static_cast<detail::WebEngineProvider*>(previous_)); }
 
 std::vector<std::string> WebViewRecorder::requests() const {
     std::vector<std::string> out;

@@ -135,10 +135,8 @@ void AttributedString::append(const AttributedString& other) {
     // Both sides' runs are already merged and cover their text, so only the seam can merge.
     for (auto run : other.runs_) {
         run.range.location += offset;
-        if (!runs_.empty() && runs_.back().hasAttributesOf(run))
-            runs_.back().range.length += run.range.length;
-        else
-            runs_.push_back(std::move(run));
+        if (!runs_.empty() && runs_.back().hasAttributesOf(run)) runs_.back().range.length += run.range.length;
+        else runs_.push_back(std::move(run));
     }
     for (auto a : other.attachments_) {
         a.index += offset;

@@ -136,9 +136,9 @@ std::optional<Font> Font::named(const std::string& name, double size) {
 }
 
 Font Font::systemFont(double size, Weight weight) {
-    static const std::array<const char*, 9> faces = {"Inter-Light", "Inter-Light",    "Inter-Light",
+    static const std::array<const char*, 9> faces = {"Inter-Light",   "Inter-Light",  "Inter-Light",
                                                      "Inter-Regular", "Inter-Medium", "Inter-SemiBold",
-                                                     "Inter-Bold",  "Inter-Bold",     "Inter-Bold"};
+                                                     "Inter-Bold",    "Inter-Bold",   "Inter-Bold"};
     static const std::array<int, 9> weights = {200, 100, 300, 400, 500, 600, 700, 800, 900};
     auto index = static_cast<std::size_t>(weight);
     if (auto font = named(faces[index], size)) return *font;

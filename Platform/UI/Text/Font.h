@@ -19,8 +19,19 @@ class PLATFORM_UI_API Font {
 public:
     enum class Weight { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
     // The platform's text styles for dynamic type.
-    enum class TextStyle { largeTitle, title1, title2, title3, headline, subheadline, body, callout, footnote,
-                           caption1, caption2 };
+    enum class TextStyle {
+        largeTitle,
+        title1,
+        title2,
+        title3,
+        headline,
+        subheadline,
+        body,
+        callout,
+        footnote,
+        caption1,
+        caption2
+    };
 
     // The face registered under `name` (a file's base name or the font's own
     // PostScript or full name), or nullopt when no such face is registered.

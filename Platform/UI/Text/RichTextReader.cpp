@@ -74,9 +74,9 @@ struct GroupState {
     CharacterFormat character;
     ParagraphFormat paragraph;
     int unicodeSkip = 1;
-    int field = -1;  // the open field whose instruction or result this group holds
+    int field = -1;        // the open field whose instruction or result this group holds
     int fieldsOpened = 0;  // the fields this group began, which end with it
-    int link = -1;   // the address the text links to; survives \plain
+    int link = -1;         // the address the text links to; survives \plain
     bool ignorable = false;
     // A group of \upr alternatives: its plain group repeats the \ud group's Unicode text.
     bool alternatives = false;
@@ -171,18 +171,53 @@ const std::unordered_map<std::string_view, Command>& commands() {
         };
         // clang-format on
         // Underline kinds the text cannot draw differently are single underlines.
-        for (std::string_view kind : {"uld", "uldash", "uldashd", "uldashdd", "ulhwave", "ulldash", "ulth", "ulthd",
-                                      "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",
-                                      "ulwave"})
+        for (std::string_view kind :
+             {"uld", "uldash", "uldashd", "uldashdd", "ulhwave", "ulldash", "ulth", "ulthd", "ulthdash", "ulthdashd",
+              "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave"})
             t.emplace(kind, Command::ul);
         // Destinations whose content is not part of the running text: document properties, styles,
         // pictures, embedded objects, page furniture, footnotes, index entries and list definitions.
-        for (std::string_view skipped :
-             {"info", "stylesheet", "pict", "object", "header", "headerl", "headerr", "headerf", "footer",
-              "footerl", "footerr", "footerf", "footnote", "pn", "xe", "tc", "txe", "rxe", "listtable",
-              "listoverridetable", "revtbl", "rsidtbl", "filetbl", "shp", "shppict", "nonshppict", "template",
-              "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "mmathPr", "generator",
-              "annotation", "atnid", "atnauthor", "do", "docvar", "userprops", "private"})
+        for (std::string_view skipped : {"info",
+                                         "stylesheet",
+                                         "pict",
+                                         "object",
+                                         "header",
+                                         "headerl",
+                                         "headerr",
+                                         "headerf",
+                                         "footer",
+                                         "footerl",
+                                         "footerr",
+                                         "footerf",
+                                         "footnote",
+                                         "pn",
+                                         "xe",
+                                         "tc",
+                                         "txe",
+                                         "rxe",
+                                         "listtable",
+                                         "listoverridetable",
+                                         "revtbl",
+                                         "rsidtbl",
+                                         "filetbl",
+                                         "shp",
+                                         "shppict",
+                                         "nonshppict",
+                                         "template",
+                                         "themedata",
+                                         "colorschememapping",
+                                         "latentstyles",
+                                         "datastore",
+                                         "xmlnstbl",
+                                         "mmathPr",
+                                         "generator",
+                                         "annotation",
+                                         "atnid",
+                                         "atnauthor",
+                                         "do",
+                                         "docvar",
+                                         "userprops",
+                                         "private"})
             t.emplace(skipped, Command::skippedDestination);
         return t;
     }();
@@ -415,8 +450,7 @@ std::optional<std::string> hyperlinkOf(const std::string& instruction) {
             out = instruction.substr(pos + 1, end - pos - 1);
             pos = std::min(end + 1, instruction.size());
         } else {
-            while (pos < instruction.size() && !isSpace(instruction[pos]))
-                out += instruction[pos++];
+            while (pos < instruction.size() && !isSpace(instruction[pos])) out += instruction[pos++];
         }
         return out;
     };
@@ -444,7 +478,9 @@ std::optional<std::string> hyperlinkOf(const std::string& instruction) {
 class Reader {
 public:
     explicit Reader(std::string_view input)
-        : in_(input), maximumEntries_(4096 + input.size() / 16), maximumTableEntries_(1024 + input.size() / 256),
+        : in_(input),
+          maximumEntries_(4096 + input.size() / 16),
+          maximumTableEntries_(1024 + input.size() / 256),
           maximumLinkBytes_((64u << 10) + input.size()) {}
 
     std::optional<AttributedString> read() {
@@ -537,8 +573,8 @@ private:
         int parameter = static_cast<int>(std::clamp(signedValue, -2147483647LL, 2147483647LL));
         if (word == "bin") {
             // Raw bytes follow that may hold anything, braces included.
-            pos_ += static_cast<std::size_t>(std::min<long long>(std::max(0LL, signedValue),
-                                                                 static_cast<long long>(in_.size() - pos_)));
+            pos_ += static_cast<std::size_t>(
+                std::min<long long>(std::max(0LL, signedValue), static_cast<long long>(in_.size() - pos_)));
             if (pendingSkip_ > 0) --pendingSkip_;
             return;
         }
@@ -979,4 +1015,6 @@ private:
 
 }  // namespace ui
 
-std::optional<ui::AttributedString> platform::RichTextReader::read(std::string_view rtf) { return ui::Reader(rtf).read(); }
+std::optional<ui::AttributedString> platform::RichTextReader::read(std::string_view rtf) {
+    return ui::Reader(rtf).read();
+}

@@ -148,8 +148,8 @@ bool TextField::userEdit(TextRange range, const std::string& replacement) {
     if (auto d = delegate.lock(); d && !d->textFieldShouldChangeCharactersIn(*this, range, replacement)) return false;
     text_ = text16::replacing(text_, range, replacement);
     attributedText_.reset();
-    int caret = std::min(std::min(range.location, text16::length(text_)) + text16::length(replacement),
-                         text16::length(text_));
+    int caret =
+        std::min(std::min(range.location, text16::length(text_)) + text16::length(replacement), text16::length(text_));
     select({caret, 0}, caret);
     invalidateIntrinsicContentSize();
     sendActions(ControlEvent::editingChanged);
@@ -256,7 +256,8 @@ Rect TextField::clearButtonRect() const {
     if (!showsMode(clearButtonMode) || text_.empty()) return {};
     Rect b = bounds();
     double right = b.maxX() - (rightView && showsMode(rightViewMode) ? rightView->bounds().width() : 0);
-    return {right - clearButtonSize - clearButtonMargin, b.midY() - clearButtonSize / 2, clearButtonSize, clearButtonSize};
+    return {right - clearButtonSize - clearButtonMargin, b.midY() - clearButtonSize / 2, clearButtonSize,
+            clearButtonSize};
 }
 
 Size TextField::intrinsicContentSize() const {
@@ -274,7 +275,8 @@ std::optional<std::pair<double, double>> TextField::baselineOffsetsFromCenter() 
 
 void TextField::layoutSubviews() {
     Rect b = bounds();
-    for (auto& [view, mode, left] : {std::tuple{leftView, leftViewMode, true}, std::tuple{rightView, rightViewMode, false}}) {
+    for (auto& [view, mode, left] :
+         {std::tuple{leftView, leftViewMode, true}, std::tuple{rightView, rightViewMode, false}}) {
         if (!view) continue;
         bool shown = showsMode(mode);
         if (shown && view->superview().get() != this) addSubview(view);
@@ -347,7 +349,8 @@ void TextField::draw(GraphicsContext& context, const Rect&) {
     if (text_.empty()) {
         if (!placeholder_.empty()) {
             AttributedString shown = attributedPlaceholder_ ? *attributedPlaceholder_ : AttributedString(placeholder_);
-            detail::TextBox box(shown, {font_, Color::placeholderText(), alignment_, 1, LineBreakMode::byTruncatingTail}, area.width());
+            detail::TextBox box(
+                shown, {font_, Color::placeholderText(), alignment_, 1, LineBreakMode::byTruncatingTail}, area.width());
             box.draw(painter, {area.x(), area.y() + std::round((area.height() - box.size().height) / 2)});
         }
         if (alignment_ == TextAlignment::center) caretX = area.midX();

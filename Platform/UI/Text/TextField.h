@@ -40,8 +40,16 @@ public:
     virtual bool textFieldShouldReturn(TextField&) { return true; }
 };
 
-enum class KeyboardType { defaultType, asciiCapable, numbersAndPunctuation, url, numberPad, phonePad, emailAddress,
-                          decimalPad };
+enum class KeyboardType {
+    defaultType,
+    asciiCapable,
+    numbersAndPunctuation,
+    url,
+    numberPad,
+    phonePad,
+    emailAddress,
+    decimalPad
+};
 enum class ReturnKeyType { defaultKey, go, next, done, send, search, join };
 enum class ViewMode { never, whileEditing, unlessEditing, always };
 // The edit-menu actions a field may be asked to perform.

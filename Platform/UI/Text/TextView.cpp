@@ -18,9 +18,7 @@ std::shared_ptr<TextView> TextView::create() {
     return view;
 }
 
-TextView::TextView() : font_(Font::systemFont(12)) {
-    linkTextAttributes.foregroundColor = Color::systemBlue();
-}
+TextView::TextView() : font_(Font::systemFont(12)) { linkTextAttributes.foregroundColor = Color::systemBlue(); }
 
 void TextView::setText(const std::string& text) { setAttributedText(AttributedString(text)); }
 

@@ -13,7 +13,8 @@ std::shared_ptr<ActivityIndicator> ActivityIndicator::create(Style style) {
     return indicator;
 }
 
-ActivityIndicator::ActivityIndicator(Style style) : View(Rect{{0, 0}, style == Style::large ? Size{37, 37} : Size{20, 20}}), style_(style) {
+ActivityIndicator::ActivityIndicator(Style style)
+    : View(Rect{{0, 0}, style == Style::large ? Size{37, 37} : Size{20, 20}}), style_(style) {
     setUserInteractionEnabled(false);
 }
 

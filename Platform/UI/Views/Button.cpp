@@ -25,7 +25,8 @@ std::shared_ptr<Button> Button::create(Type type) {
     return button;
 }
 
-Button::Button(Type type) : type_(type), titleLabel_(std::make_shared<Label>()), imageView_(std::make_shared<ImageView>()) {
+Button::Button(Type type)
+    : type_(type), titleLabel_(std::make_shared<Label>()), imageView_(std::make_shared<ImageView>()) {
     titleLabel_->setFont(Font::systemFont(type == Type::system ? 15 : 17, Font::Weight::regular));
     titleLabel_->setTextAlignment(TextAlignment::center);
 }
@@ -105,7 +106,8 @@ void Button::setHighlighted(bool highlighted) {
 double Button::stateOpacity() const {
     if (type_ != Type::custom || !dimsWhenHighlighted || !isHighlighted()) return 1;
     auto hl = ControlState::highlighted;
-    bool ownLook = titleColors_.count(hl) || attributedTitles_.count(hl) || images_.count(hl) || backgroundImages_.count(hl);
+    bool ownLook =
+        titleColors_.count(hl) || attributedTitles_.count(hl) || images_.count(hl) || backgroundImages_.count(hl);
     return ownLook ? 1 : highlightedOpacity;
 }
 
@@ -156,8 +158,11 @@ void Button::layoutSubviews() {
     Size image = imageView_->image() ? imageView_->image()->size() : Size{};
     title.width = std::min(title.width, std::max(0.0, area.width() - image.width));
     double x = area.x() + (area.width() - title.width - image.width) / 2;
-    imageView_->setFrame(Rect{x, area.y() + (area.height() - image.height) / 2, image.width, image.height}.inset(imageEdgeInsets));
-    titleLabel_->setFrame(Rect{x + image.width, area.y() + (area.height() - title.height) / 2, title.width, title.height}.inset(titleEdgeInsets));
+    imageView_->setFrame(
+        Rect{x, area.y() + (area.height() - image.height) / 2, image.width, image.height}.inset(imageEdgeInsets));
+    titleLabel_->setFrame(
+        Rect{x + image.width, area.y() + (area.height() - title.height) / 2, title.width, title.height}.inset(
+            titleEdgeInsets));
 }
 
 void Button::draw(GraphicsContext& context, const Rect& rect) {

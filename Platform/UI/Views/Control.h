@@ -22,9 +22,20 @@ inline bool has(ControlState set, ControlState flag) {
     return (static_cast<unsigned>(set) & static_cast<unsigned>(flag)) != 0;
 }
 
-enum class ControlEvent { touchDown, touchDragInside, touchDragOutside, touchUpInside, touchUpOutside, touchCancel,
-                          valueChanged, primaryActionTriggered, editingDidBegin, editingChanged, editingDidEnd,
-                          editingDidEndOnExit };
+enum class ControlEvent {
+    touchDown,
+    touchDragInside,
+    touchDragOutside,
+    touchUpInside,
+    touchUpOutside,
+    touchCancel,
+    valueChanged,
+    primaryActionTriggered,
+    editingDidBegin,
+    editingChanged,
+    editingDidEnd,
+    editingDidEndOnExit
+};
 
 class PLATFORM_UI_API Control : public View {
 public:

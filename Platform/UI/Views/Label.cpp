@@ -95,7 +95,8 @@ Size Label::sizeThatFits(Size size) const {
 
 Size Label::intrinsicContentSize() const {
     if (text_.empty()) return {0, 0};
-    return measured(numberOfLines_ != 1 ? (preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : bounds().width()) : 0);
+    return measured(numberOfLines_ != 1 ? (preferredMaxLayoutWidth_ > 0 ? preferredMaxLayoutWidth_ : bounds().width())
+                                        : 0);
 }
 
 Size Label::intrinsicContentSizeForWidth(double width) const {
@@ -105,20 +106,23 @@ Size Label::intrinsicContentSizeForWidth(double width) const {
 }
 
 std::optional<std::pair<double, double>> Label::baselineOffsetsFromCenter() const {
-    double height = text_.empty() ? std::ceil(font_.lineHeight()) : intrinsicContentSizeForWidth(bounds().width()).height;
+    double height =
+        text_.empty() ? std::ceil(font_.lineHeight()) : intrinsicContentSizeForWidth(bounds().width()).height;
     return std::pair{-height / 2 + font_.ascender(), height / 2 + font_.descender()};
 }
 
 int Label::characterIndexAt(Point point) const {
     Rect b = bounds();
-    detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, enabled_), b.width());
+    detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, enabled_),
+                        b.width());
     double top = b.y() + (b.height() - box.size().height) / 2;
     return box.characterIndexAt({point.x - b.x(), point.y - top});
 }
 
 void Label::draw(GraphicsContext& context, const Rect& rect) {
     if (text_.empty()) return;
-    detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, enabled_), rect.width());
+    detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, enabled_),
+                        rect.width());
     double top = rect.y() + std::round((rect.height() - box.size().height) / 2);
     box.draw(*context.impl().painter, {rect.x(), top});
 }

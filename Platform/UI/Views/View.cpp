@@ -137,7 +137,8 @@ void View::removeFromSuperview() {
     // A focused field inside the removed subtree loses focus first.
     if (auto w = window()) {
         auto first = w->firstResponder();
-        if (auto firstView = std::dynamic_pointer_cast<View>(first); firstView && (firstView.get() == this || firstView->isDescendantOf(*this)))
+        if (auto firstView = std::dynamic_pointer_cast<View>(first);
+            firstView && (firstView.get() == this || firstView->isDescendantOf(*this)))
             first->resignFirstResponder();
     }
     detachFromSuperview();
@@ -192,7 +193,8 @@ void View::setHidden(bool hidden) {
     if (hidden) {
         if (auto w = window()) {
             auto firstView = std::dynamic_pointer_cast<View>(w->firstResponder());
-            if (firstView && (firstView.get() == this || firstView->isDescendantOf(*this))) firstView->resignFirstResponder();
+            if (firstView && (firstView.get() == this || firstView->isDescendantOf(*this)))
+                firstView->resignFirstResponder();
         }
     }
     if (auto parent = superview()) {
@@ -249,7 +251,8 @@ bool View::endEditing(bool force) {
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
     if (!recognizer) return;
     if (auto old = recognizer->view_.lock(); old && old.get() != this) old->removeGestureRecognizer(*recognizer);
-    if (std::find(gestureRecognizers_.begin(), gestureRecognizers_.end(), recognizer) != gestureRecognizers_.end()) return;
+    if (std::find(gestureRecognizers_.begin(), gestureRecognizers_.end(), recognizer) != gestureRecognizers_.end())
+        return;
     recognizer->view_ = std::static_pointer_cast<View>(platform::strongSelf(this));
     gestureRecognizers_.push_back(recognizer);
 }
@@ -389,7 +392,9 @@ void View::setContentHuggingPriority(float priority, LayoutAxis axis) {
     hugging_[axis == LayoutAxis::vertical] = priority;
     invalidateIntrinsicContentSize();
 }
-float View::contentCompressionResistancePriority(LayoutAxis axis) const { return compression_[axis == LayoutAxis::vertical]; }
+float View::contentCompressionResistancePriority(LayoutAxis axis) const {
+    return compression_[axis == LayoutAxis::vertical];
+}
 void View::setContentCompressionResistancePriority(float priority, LayoutAxis axis) {
     compression_[axis == LayoutAxis::vertical] = priority;
     invalidateIntrinsicContentSize();

@@ -26,8 +26,21 @@ class GraphicsContext;
 class Window;
 class ViewController;
 
-enum class ContentMode { scaleToFill, scaleAspectFit, scaleAspectFill, redraw, center, top, bottom, left, right,
-                         topLeft, topRight, bottomLeft, bottomRight };
+enum class ContentMode {
+    scaleToFill,
+    scaleAspectFit,
+    scaleAspectFill,
+    redraw,
+    center,
+    top,
+    bottom,
+    left,
+    right,
+    topLeft,
+    topRight,
+    bottomLeft,
+    bottomRight
+};
 
 // The size a view without an intrinsic size reports in that dimension.
 inline constexpr double ViewNoIntrinsicMetric = -1;
@@ -164,8 +177,8 @@ public:
     // when a newer animation of the same property cut it short.
     using Completion = std::function<void(bool finished)>;
     static void animate(double duration, const std::function<void()>& animations, Completion completion = {});
-    static void animate(double duration, double delay, AnimationOptions options, const std::function<void()>& animations,
-                        Completion completion = {});
+    static void animate(double duration, double delay, AnimationOptions options,
+                        const std::function<void()>& animations, Completion completion = {});
     static void animateWithSpring(double duration, double delay, double dampingRatio, double initialVelocity,
                                   AnimationOptions options, const std::function<void()>& animations,
                                   Completion completion = {});

@@ -86,8 +86,7 @@ std::shared_ptr<VisualEffectView> VisualEffectView::create(std::optional<BlurEff
     return view;
 }
 
-VisualEffectView::VisualEffectView(std::optional<BlurEffect> effect, const Rect& frame)
-    : View(frame), effect_(effect) {
+VisualEffectView::VisualEffectView(std::optional<BlurEffect> effect, const Rect& frame) : View(frame), effect_(effect) {
     if (effect_) lastStyle_ = effect_->style;
 }
 

@@ -126,10 +126,8 @@ bool WebView::allowsNavigation(const std::string& text) const {
     if (!url) return false;
     std::string host = lowercased(*url->host());
     switch (limit_) {
-    case Limit::none:
-        return true;
-    case Limit::host:
-        return host == allowedHost_ && !effectivePort(*url);
+    case Limit::none: return true;
+    case Limit::host: return host == allowedHost_ && !effectivePort(*url);
     case Limit::page: {
         if (!allowedPage_) return false;
         auto page = httpsAddress(allowedPage_->absoluteString());

@@ -153,8 +153,9 @@ TEST_F(AppDelegateTest, ALaunchUrlOpensTheNamedScreenInMockMode) {
     EXPECT_TRUE(Messaging::isMockMode());
 
     auto wrapped = std::dynamic_pointer_cast<ui::NavigationController>(
-        launch({"Kestrova", "kestrova://start?storyboardName=Login&viewControllerId=LoginViewController"
-                            "&needsNavigationController=true&isPremiumUser=true"}));
+        launch({"Kestrova",
+                "kestrova://start?storyboardName=Login&viewControllerId=LoginViewController"
+                "&needsNavigationController=true&isPremiumUser=true"}));
     ASSERT_TRUE(wrapped);
     EXPECT_TRUE(std::dynamic_pointer_cast<TestScreen>(wrapped->topViewController()));
     EXPECT_TRUE(AppDelegate::shared()->launchUrl->isPremiumUser);
@@ -170,8 +171,9 @@ TEST_F(AppDelegateTest, ALaunchUrlsScreenIsTheOnlyFirstScreenMade) {
     });
     launch({"Kestrova", "kestrova://start?storyboardName=Login&viewControllerId=LoginViewController"});
     EXPECT_EQ(welcomesMade, 0);
-    launch({"Kestrova", "kestrova://start?storyboardName=Welcome&viewControllerId=WelcomeViewControllerID"
-                        "&needsNavigationController=true"});
+    launch({"Kestrova",
+            "kestrova://start?storyboardName=Welcome&viewControllerId=WelcomeViewControllerID"
+            "&needsNavigationController=true"});
     EXPECT_EQ(welcomesMade, 1);
     launch({"Kestrova", "kestrova://start?storyboardName=Nowhere&viewControllerId=X"});
     EXPECT_EQ(welcomesMade, 2) << "a URL naming no screen falls back to the first screen";
@@ -215,8 +217,9 @@ TEST_F(AppDelegateTest, ANormalLaunchStartsTheTrackerReporterNoticeUpdateCheckAn
 }
 
 TEST_F(AppDelegateTest, ALaunchUrlStartsOnlyTheTrackerAndReporterAndSetsThePremiumFlag) {
-    launch({"Kestrova", "kestrova://start?storyboardName=Login&viewControllerId=LoginViewController"
-                        "&isPremiumUser=true"});
+    launch({"Kestrova",
+            "kestrova://start?storyboardName=Login&viewControllerId=LoginViewController"
+            "&isPremiumUser=true"});
     EXPECT_TRUE(AccountManager::sharedInstance().isPremiumUser());
     EXPECT_EQ(trackerRecords("lifecycle").size(), 1u);
     EXPECT_TRUE(crashReporter_->isStarted());
@@ -238,7 +241,9 @@ TEST_F(AppDelegateTest, ARequiredUpdateShowsTheForcedUpgradeWhoseButtonOpensOnly
         std::vector<std::string> opened;
     };
     const Case cases[] = {
-        {{{"url", "https://apps.example.com/kestrova"}, {"version", "2.0"}}, true, {"https://apps.example.com/kestrova"}},
+        {{{"url", "https://apps.example.com/kestrova"}, {"version", "2.0"}},
+         true,
+         {"https://apps.example.com/kestrova"}},
         {{{"url", "HTTPS://apps.example.com/k"}, {"version", "2.0"}}, true, {"HTTPS://apps.example.com/k"}},
         {{{"url", "http://apps.example.com/kestrova"}, {"version", "2.0"}}, true, {}},
         {{{"url", "javascript:alert(1)"}, {"version", "2.0"}}, true, {}},

@@ -47,7 +47,8 @@ protected:
         return status;
     }
 
-    std::shared_ptr<platform::testing::MemoryRecordSink> sink_ = std::make_shared<platform::testing::MemoryRecordSink>();
+    std::shared_ptr<platform::testing::MemoryRecordSink> sink_ =
+        std::make_shared<platform::testing::MemoryRecordSink>();
     std::shared_ptr<platform::AnalyticsTracker> tracker_ = platform::AnalyticsTracker::create(sink_);
 };
 }  // namespace
@@ -152,6 +153,7 @@ TEST(KestrovaExit, QuittingWithinASecondOfLaunchIsClean) {
             << "quit " << delay << " ms in, run " << run << ": "
             << (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
                                   : "signal " + std::to_string(WTERMSIG(status)))
-            << "\n" << console.str().substr(console.str().size() > 6000 ? console.str().size() - 6000 : 0);
+            << "\n"
+            << console.str().substr(console.str().size() > 6000 ? console.str().size() - 6000 : 0);
     }
 }

@@ -34,10 +34,16 @@ std::shared_ptr<AccountModel> account(std::optional<std::string> name, std::opti
 
 json breach(std::int64_t brandId, const std::string& name, const std::string& domain,
             const std::string& disposition = "Unresolved") {
-    return json{{"brandId", brandId},         {"domain", domain},           {"breachAlertId", brandId * 10},
-                {"breachName", name},         {"breachOverview", "o"},      {"breachDetails", "d"},
-                {"breachDate", "2020-01-02"}, {"breachDisposition", disposition},
-                {"dataClasses", json::object()}, {"actions", nullptr}};
+    return json{{"brandId", brandId},
+                {"domain", domain},
+                {"breachAlertId", brandId * 10},
+                {"breachName", name},
+                {"breachOverview", "o"},
+                {"breachDetails", "d"},
+                {"breachDate", "2020-01-02"},
+                {"breachDisposition", disposition},
+                {"dataClasses", json::object()},
+                {"actions", nullptr}};
 }
 
 json brand(const std::string& mailbox, json breaches) {
@@ -46,8 +52,8 @@ json brand(const std::string& mailbox, json breaches) {
 
 json mailbox(json id, const std::string& address, const std::string& status,
              const std::string& lastScan = "2021-03-04T05:06:07.890+0000") {
-    return json{{"emailAccountId", std::move(id)}, {"emailAddress", address}, {"status", status},
-                {"lastScanTime", lastScan}};
+    return json{
+        {"emailAccountId", std::move(id)}, {"emailAddress", address}, {"status", status}, {"lastScanTime", lastScan}};
 }
 
 std::vector<std::string> names(const std::optional<std::vector<std::shared_ptr<BreachModel>>>& breaches) {
@@ -86,7 +92,8 @@ protected:
         keychain_->set("ann", LOGGED_IN_USERNAME);
         platform::testing::setStandardKeychain(keychain_);
         observation_ = platform::NotificationCenter::defaultCenter().addObserver(
-            IN_APP_NOTIFICATION, [this](const platform::Notification& note) { announcements_.push_back(note.userInfo); });
+            IN_APP_NOTIFICATION,
+            [this](const platform::Notification& note) { announcements_.push_back(note.userInfo); });
     }
     void TearDown() override {
         observation_.cancel();
@@ -114,8 +121,7 @@ TEST_F(AccountManagerTest, AccountsAreFiledByMailboxListedByNameAndEveryFilingIs
     EXPECT_EQ(store().scannedAccounts().size(), 4u);
     EXPECT_EQ(store().getScannedAccountsArray("a@x.test"),
               (std::vector<std::shared_ptr<AccountModel>>{zoom, nameless}));
-    EXPECT_EQ(store().getScannedAccountsArray(),
-              (std::vector<std::shared_ptr<AccountModel>>{nameless, zoom, apple}));
+    EXPECT_EQ(store().getScannedAccountsArray(), (std::vector<std::shared_ptr<AccountModel>>{nameless, zoom, apple}));
     EXPECT_EQ(store().getScannedAccounts("b@x.test")->size(), 1u);
     EXPECT_EQ(store().getScannedAccounts("nobody@x.test"), std::nullopt);
     ASSERT_EQ(announcements_.size(), 1u);
@@ -129,13 +135,12 @@ TEST_F(AccountManagerTest, AccountsAreFiledByMailboxListedByNameAndEveryFilingIs
 
 TEST_F(AccountManagerTest, MailboxRepliesAppendNewIdsKeepTheFirstStatusAndRebuildScanTimes) {
     KestrovaManager::accountScanTimesDict() = std::map<std::string, std::int64_t>{{"old@x.test", 1}};
-    store().setScannedAccountsAndConnectedEmails(json::array(
-        {mailbox(1, "a@x.test", "Active"), mailbox("2", "skipped@x.test", "Active"), 42,
-         mailbox(3, "b@x.test", "ReAuthenticate", "not a date")}));
+    store().setScannedAccountsAndConnectedEmails(
+        json::array({mailbox(1, "a@x.test", "Active"), mailbox("2", "skipped@x.test", "Active"), 42,
+                     mailbox(3, "b@x.test", "ReAuthenticate", "not a date")}));
     auto listed = store().getConnectedEmailAddressArray();
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(KestrovaManager::accountScanTimesDict(),
-              (std::map<std::string, std::int64_t>{{"a@x.test", 1614834367}}));
+    EXPECT_EQ(KestrovaManager::accountScanTimesDict(), (std::map<std::string, std::int64_t>{{"a@x.test", 1614834367}}));
     EXPECT_TRUE(store().hasFaultyConnectedAccounts());
     EXPECT_EQ(store().findEmailAccountWithEmailAddress("b@x.test"), listed[1]);
     EXPECT_EQ(store().findEmailAccountWithEmailAddress("a@x.test"), nullptr);
@@ -167,12 +172,17 @@ TEST_F(AccountManagerTest, RemovingAMailboxDropsItsFirstListingAndAccountsAndAnn
 }
 
 TEST_F(AccountManagerTest, BreachesAreFiledPerMailboxCountedAndSortedByName) {
-    store().setBreachedAccounts(json::array(
-        {brand("a@x.test", json::array({breach(1, "alpha", "one.test"), breach(2, "Zed", "two.test")})),
-         json{{"breaches", json::array({breach(9, "lost", "lost.test")})}},  // no mailbox
-         "not a record",
-         brand("a@x.test", json::array({[] { auto b = breach(3, "x", "three.test"); b.erase("breachName"); return b; }(), json{{"bad", 1}}})),
-         brand("b@x.test", json::array({breach(4, "Mid", "four.test")}))}));
+    store().setBreachedAccounts(
+        json::array({brand("a@x.test", json::array({breach(1, "alpha", "one.test"), breach(2, "Zed", "two.test")})),
+                     json{{"breaches", json::array({breach(9, "lost", "lost.test")})}},  // no mailbox
+                     "not a record",
+                     brand("a@x.test", json::array({[] {
+                                                        auto b = breach(3, "x", "three.test");
+                                                        b.erase("breachName");
+                                                        return b;
+                                                    }(),
+                                                    json{{"bad", 1}}})),
+                     brand("b@x.test", json::array({breach(4, "Mid", "four.test")}))}));
 
     EXPECT_EQ(store().breachCount(), 3);
     EXPECT_EQ(store().firstBreach()->breachName, "alpha");  // first in reply order, not by name
@@ -197,10 +207,10 @@ TEST_F(AccountManagerTest, BreachesAreFiledPerMailboxCountedAndSortedByName) {
 }
 
 TEST_F(AccountManagerTest, AnAccountLinksOnlyTheFirstAlertOfItsDomainAndOnlyAtItsOwnMailbox) {
-    store().setBreachedAccounts(json::array(
-        {brand("a@x.test", json::array({breach(1, "A leak", "shared.test"), breach(2, "C leak", "own.test",
-                                                                                  "Dismissed - Not Concerned")})),
-         brand("b@x.test", json::array({breach(3, "B leak", "shared.test")}))}));
+    store().setBreachedAccounts(
+        json::array({brand("a@x.test", json::array({breach(1, "A leak", "shared.test"),
+                                                    breach(2, "C leak", "own.test", "Dismissed - Not Concerned")})),
+                     brand("b@x.test", json::array({breach(3, "B leak", "shared.test")}))}));
     auto atFirst = account("Shared", "a@x.test", {"other.test", "shared.test"});
     auto atSecond = account("Shared", "b@x.test", {"shared.test"});
     auto dismissed = account("Own", "a@x.test", {"own.test"});
@@ -312,9 +322,9 @@ TEST_F(AccountManagerTest, LinksAreThoseOfThePlainReadingOfTheAlertList) {
     expectLinksAsListed("changed after linking");
 
     // Filed again: alerts removed, moved to another mailbox, and one for a domain the accounts met first.
-    store().setBreachedAccounts(json::array({brand("a@x.test", json::array({breach(1, "A", "shared.test"),
-                                                                            breach(3, "Later", "later.test")})),
-                                             brand("b@x.test", json::array({breach(2, "B", "dup.test")}))}));
+    store().setBreachedAccounts(
+        json::array({brand("a@x.test", json::array({breach(1, "A", "shared.test"), breach(3, "Later", "later.test")})),
+                     brand("b@x.test", json::array({breach(2, "B", "dup.test")}))}));
     EXPECT_TRUE(accounts[4]->hasBreach(store())) << "filed again, before any new link";
     expectLinksAsListed("filed again");
     auto later = std::find_if(accounts.begin(), accounts.end(), [](const auto& model) {
@@ -333,9 +343,9 @@ TEST_F(AccountManagerTest, NewBreachesAreStampedForTheFeedAndGroupedByLocalDay) 
     platform::testing::ScopedDeviceTimeZone zone("America/New_York");
     // 23:30 local on 10 March 2024: late enough that UTC is already the next day.
     testsupport::runLoop().setNow(platform::Date::fromTimeIntervalSince1970(1710127800));
-    store().setBreachedAccounts(json::array({brand(
-        "a@x.test", json::array({breach(1, "Known", "k.test"), breach(2, "Fresh", "f.test"),
-                                 breach(3, "Old", "o.test"), breach(4, "Later", "l.test")}))}));
+    store().setBreachedAccounts(
+        json::array({brand("a@x.test", json::array({breach(1, "Known", "k.test"), breach(2, "Fresh", "f.test"),
+                                                    breach(3, "Old", "o.test"), breach(4, "Later", "l.test")}))}));
 
     store().setNewBreachesforActivity({{"", {}}});
     EXPECT_TRUE(store().getNewBreachesForActivity().empty());
@@ -345,12 +355,11 @@ TEST_F(AccountManagerTest, NewBreachesAreStampedForTheFeedAndGroupedByLocalDay) 
     auto chosen = store().getNewBreachesForActivity();
     ASSERT_EQ(chosen.size(), 1u);
     EXPECT_EQ(chosen[0]->breachDateAddedToActivity, "2024-03-10");
-    EXPECT_EQ(UserDefaultsHelper::retrieveSavedActivityBreaches(),
-              (json{{"2",
-                     {{"activityBreachName", "Fresh"},
-                      {"activityBreachReportedDate", "2020-01-02"},
-                      {"breachDateAddedToActivity", "2024-03-10"},
-                      {"breachSeenStatus", false}}}}));
+    EXPECT_EQ(UserDefaultsHelper::retrieveSavedActivityBreaches(), (json{{"2",
+                                                                          {{"activityBreachName", "Fresh"},
+                                                                           {"activityBreachReportedDate", "2020-01-02"},
+                                                                           {"breachDateAddedToActivity", "2024-03-10"},
+                                                                           {"breachSeenStatus", false}}}}));
 
     auto all = *store().getAllBreachedAccounts();
     auto named = [&](const std::string& name) {
@@ -412,8 +421,8 @@ TEST_F(AccountManagerTest, TheResetEmptiesTheStoreButKeepsPremiumLegalAndProfile
 }
 
 // An account of a category (none: never classified), with or without collected personal data on its one domain.
-std::shared_ptr<AccountModel> categorised(std::optional<std::string> name, std::optional<CorvaneDomainCategory> category,
-                                          bool withPrivacyData) {
+std::shared_ptr<AccountModel> categorised(std::optional<std::string> name,
+                                          std::optional<CorvaneDomainCategory> category, bool withPrivacyData) {
     auto model = account(std::move(name), "a@x.test");
     for (const auto& [code, mapped] : classificationToCat()) {
         if (category && mapped == *category) {

@@ -55,10 +55,10 @@ TEST_F(KestrovaManagerTest, TheResetEndsTheSessionAndKeepsWhatOutlivesIt) {
     EXPECT_FALSE(KestrovaManager::registrationWSModel());
     EXPECT_FALSE(signUp->password);  // wiped through the record before it was let go
     EXPECT_EQ(KestrovaManager::accountScanTimesDict(), (std::map<std::string, std::int64_t>{}));
-    for (const auto* value : {&KestrovaManager::userNameInForgotPasswordFlow(),
-                              &KestrovaManager::newPasswordInForgotPasswordFlow(), &KestrovaManager::otpCode(),
-                              &KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow(),
-                              &KestrovaManager::forgotPasswordUserName()})
+    for (const auto* value :
+         {&KestrovaManager::userNameInForgotPasswordFlow(), &KestrovaManager::newPasswordInForgotPasswordFlow(),
+          &KestrovaManager::otpCode(), &KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow(),
+          &KestrovaManager::forgotPasswordUserName()})
         EXPECT_EQ(*value, "");
     EXPECT_FALSE(KestrovaManager::currentPassword());
     EXPECT_FALSE(UserKeychainStorageWorker::getAccessToken());
@@ -121,8 +121,8 @@ TEST_F(KestrovaManagerTest, ScanRequestsAreFilledFromTheSession) {
     EXPECT_EQ(status.scanId, "scan-1");
 
     KestrovaManager::user() = User("ann");
-    KestrovaManager::user()->emailProviderModel =
-        EmailProviderModel(true, std::string("ann@gmail.test"), std::nullopt, EmailProvider::gmail, std::string("code"));
+    KestrovaManager::user()->emailProviderModel = EmailProviderModel(true, std::string("ann@gmail.test"), std::nullopt,
+                                                                     EmailProvider::gmail, std::string("code"));
     KestrovaManager::connectedEmail() = ConnectedEmail("Box@Outlook.test");
     ScanIdRetrievalRequestAWSModel ingest;
     GlobalVariables::isSignUpFlow() = true;

@@ -54,16 +54,26 @@ TEST_F(LocalAuthManagerTest, AnEvaluationReportsTheBiometryAtOnceAndOneOutcomeOn
         Response outcome;
     };
     const std::vector<Case> cases{
-        {platform::LABiometryType::touchID, {true, std::nullopt, 0}, Response::touchIDSupport, "Unlock using Touch ID",
+        {platform::LABiometryType::touchID,
+         {true, std::nullopt, 0},
+         Response::touchIDSupport,
+         "Unlock using Touch ID",
          Response::authSuccess},
-        {platform::LABiometryType::faceID, {false, std::nullopt, 0}, Response::faceIDSupport, "Unlock using Face ID",
+        {platform::LABiometryType::faceID,
+         {false, std::nullopt, 0},
+         Response::faceIDSupport,
+         "Unlock using Face ID",
          Response::authFailure},
         {platform::LABiometryType::touchID,
          {false, platform::localAuthError(platform::LAErrorCode::userCancel), 0},
          Response::touchIDSupport,
          "Unlock using Touch ID",
          Response::authError},
-        {platform::LABiometryType::none, {true, std::nullopt, 0}, Response::unsupported, "Unlock device", Response::authSuccess},
+        {platform::LABiometryType::none,
+         {true, std::nullopt, 0},
+         Response::unsupported,
+         "Unlock device",
+         Response::authSuccess},
     };
     for (const auto& each : cases) {
         device_->setBiometry(each.biometry);
@@ -80,7 +90,8 @@ TEST_F(LocalAuthManagerTest, AnEvaluationReportsTheBiometryAtOnceAndOneOutcomeOn
     }
     EXPECT_EQ(message(Response::authError), localizedString("QK_Local_Auth_Error"));
     EXPECT_EQ(message(Response::unsupported), localizedString("QK_Local_Auth_Device_Unsupported"));
-    for (auto silent : {Response::touchIDSupport, Response::faceIDSupport, Response::authSuccess, Response::authFailure})
+    for (auto silent :
+         {Response::touchIDSupport, Response::faceIDSupport, Response::authSuccess, Response::authFailure})
         EXPECT_EQ(message(silent), std::nullopt);
 }
 
@@ -108,11 +119,8 @@ TEST_F(LocalAuthManagerTest, TheLockOutLastsHalfAnHourFromItsStamp) {
         double stamp;
         bool locked;
     };
-    for (const auto& each : std::vector<Case>{{0, false},
-                                              {now - 1800, false},
-                                              {now - 1799.9, true},
-                                              {now + 600, true},
-                                              {-5, false}}) {
+    for (const auto& each :
+         std::vector<Case>{{0, false}, {now - 1800, false}, {now - 1799.9, true}, {now + 600, true}, {-5, false}}) {
         UserDefaultsHelper::setAccountLockedTimestamp(each.stamp);
         EXPECT_EQ(LoginManager::isAccountLocked(), each.locked) << each.stamp - now;
     }

@@ -34,12 +34,11 @@ protected:
         platform::testing::setCurrentUserNotificationCenter(center_);
         tracker_ = platform::AnalyticsTracker::create(sink_);
         platform::testing::setSharedAnalyticsTracker(tracker_);
-        ui::ClassRegistry::shared().registerClass(
-            "NotificationManagerTestReceiver", {PageInvokerProtocol},
-            {{"isMatchingUrl", [this](const json& url) -> json {
-                  dispatcher_->links.push_back(url.get<std::string>());
-                  return false;
-              }}});
+        ui::ClassRegistry::shared().registerClass("NotificationManagerTestReceiver", {PageInvokerProtocol},
+                                                  {{"isMatchingUrl", [this](const json& url) -> json {
+                                                        dispatcher_->links.push_back(url.get<std::string>());
+                                                        return false;
+                                                    }}});
     }
     void TearDown() override {
         testing::resetNotificationManager();
@@ -62,7 +61,8 @@ protected:
     std::shared_ptr<platform::testing::NotificationRecorder> desktop_ =
         std::make_shared<platform::testing::NotificationRecorder>();
     std::shared_ptr<platform::UserNotificationCenter> center_;
-    std::shared_ptr<platform::testing::MemoryRecordSink> sink_ = std::make_shared<platform::testing::MemoryRecordSink>();
+    std::shared_ptr<platform::testing::MemoryRecordSink> sink_ =
+        std::make_shared<platform::testing::MemoryRecordSink>();
     std::shared_ptr<platform::AnalyticsTracker> tracker_;
     // The links offered to the registered receiver.
     std::shared_ptr<LinkRecorder> dispatcher_ = std::make_shared<LinkRecorder>();

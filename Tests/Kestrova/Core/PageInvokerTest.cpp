@@ -21,17 +21,23 @@ std::string describe(const std::optional<json>& data) { return data ? data->dump
 
 struct LoginScreen {
     static bool isMatchingUrl(const std::string& url) { return url == "qk://login"; }
-    static void didMatchUrlWithData(const std::optional<json>& data) { received().push_back("Login " + describe(data)); }
+    static void didMatchUrlWithData(const std::optional<json>& data) {
+        received().push_back("Login " + describe(data));
+    }
 };
 
 struct InboxScreen {
     static bool isMatchingUrl(const std::string& url) { return url == "qk://gmailOrOutlookEmail"; }
-    static void didMatchUrlWithData(const std::optional<json>& data) { received().push_back("Inbox " + describe(data)); }
+    static void didMatchUrlWithData(const std::optional<json>& data) {
+        received().push_back("Inbox " + describe(data));
+    }
 };
 
 struct EveryLinkScreen {
     static bool isMatchingUrl(const std::string&) { return true; }
-    static void didMatchUrlWithData(const std::optional<json>& data) { received().push_back("Every " + describe(data)); }
+    static void didMatchUrlWithData(const std::optional<json>& data) {
+        received().push_back("Every " + describe(data));
+    }
 };
 
 // Classes stay registered for the life of the process, so each test's classes have names of their own and

@@ -22,8 +22,13 @@ using nlohmann::json;
 
 TEST(Utils, PhoneNumberForms) {
     const std::vector<std::pair<std::string, std::string>> display{
-        {"5556", "555-6"},           {"555", "555"},   {"", ""}, {"(555) 123-4567", "555-123-4567"},
-        {"5551234567890", "555-123-4567"}, {"555123", "555-123"}, {"abc", ""},
+        {"5556", "555-6"},
+        {"555", "555"},
+        {"", ""},
+        {"(555) 123-4567", "555-123-4567"},
+        {"5551234567890", "555-123-4567"},
+        {"555123", "555-123"},
+        {"abc", ""},
     };
     for (const auto& [input, expected] : display) EXPECT_EQ(Utils::formattedNumber(input), expected) << input;
     EXPECT_EQ(Utils::getFormattedMobileNumber("999-999-9999"), "+19999999999");
@@ -91,7 +96,8 @@ TEST(LearnMoreAction, RawValuesAndTitles) {
     EXPECT_EQ(learnMoreActionFromRawValue(1), LearnMoreAction::optOut);
     EXPECT_EQ(learnMoreActionFromRawValue(3), std::nullopt);
     EXPECT_EQ(learnMoreActionFromRawValue(-1), std::nullopt);
-    EXPECT_EQ(getLocalizedStringValue(LearnMoreAction::purgeData), localizedString("QK_Account_Learn_Common_Question_2"));
+    EXPECT_EQ(getLocalizedStringValue(LearnMoreAction::purgeData),
+              localizedString("QK_Account_Learn_Common_Question_2"));
 }
 
 TEST(Utils, CallingTheSpecialistOpensTheTelephoneLinkAndTagsAPlacedCall) {
@@ -108,7 +114,8 @@ TEST(Utils, CallingTheSpecialistOpensTheTelephoneLinkAndTagsAPlacedCall) {
     GlobalVariables::isUserPromptPresent() = false;
     int refusals = 0;
     for (const std::string link : {"not a link", "ftp://example.com/x", ""})
-        Utils::callFraudSpecialist(link, "/Kestrova/App/Premium", [&refusals](bool taken) { refusals += taken ? 0 : 1; });
+        Utils::callFraudSpecialist(link, "/Kestrova/App/Premium",
+                                   [&refusals](bool taken) { refusals += taken ? 0 : 1; });
     testsupport::runLoop().runUntilIdle();
     EXPECT_EQ(refusals, 3) << "a link nothing can open is reported as not taken, so the person can be told";
     EXPECT_TRUE(application.openedURLs().empty());

@@ -69,7 +69,12 @@ TEST(Validator, EmailFilterHasNoCharacterFilterAndStopsAt256Characters) {
         {full + "a", "a", false},
         {full + "a", "", true},
         // Counts are characters, not bytes: 255 two-byte letters still take one more.
-        {[] { std::string s; for (int i = 0; i < 255; ++i) s += "\u00e9"; return s; }(), "a", true},
+        {[] {
+             std::string s;
+             for (int i = 0; i < 255; ++i) s += "\u00e9";
+             return s;
+         }(),
+         "a", true},
     };
     for (const auto& k : keystrokes) {
         EXPECT_EQ(Validator::validateEmail(k.fieldText, atEnd(k.fieldText), k.replacement), k.accepted)
@@ -114,17 +119,10 @@ TEST(Validator, NameAndEmailFiltersRefuseASignAtTheStartWhereverTheCaretIsAndWha
 
 TEST(Validator, PhoneFilterTakesDigitsAndNeverALeadingZeroOrOne) {
     const std::vector<Keystroke> keystrokes{
-        {"", "0", false, 0},
-        {"", "1", false, 0},
-        {"", "5", true, 0},
-        {"555", "0", true, 3},
-        {"555", "1", true, 3},
-        {"555", "0", false, 0},  // typed in front of what is there
-        {"555", "a", false, 3},
-        {"555", " ", false, 3},
-        {"555", "\u0665", false, 3},  // an Arabic-Indic five is not an ASCII digit
-        {"", "0123", true, 0},
-        {"555", "", true, 2},
+        {"", "0", false, 0},    {"", "1", false, 0},    {"", "5", true, 0},          {"555", "0", true, 3},
+        {"555", "1", true, 3},  {"555", "0", false, 0},                               // typed in front of what is there
+        {"555", "a", false, 3}, {"555", " ", false, 3}, {"555", "\u0665", false, 3},  // an Arabic-Indic five is not an ASCII digit
+        {"", "0123", true, 0},  {"555", "", true, 2},
     };
     for (const auto& k : keystrokes) {
         EXPECT_EQ(Validator::validatePhoneNumber(k.fieldText, {k.location, 0}, k.replacement), k.accepted)

@@ -45,9 +45,9 @@ std::vector<std::filesystem::path> sheetsOf(const std::vector<road::Shot>& shots
                                             const std::string& name) {
     std::vector<std::filesystem::path> written;
     for (std::size_t first = 0; first < shots.size(); first += shotsPerSheet) {
-        const std::vector<road::Shot> part(shots.begin() + static_cast<std::ptrdiff_t>(first),
-                                           shots.begin() + static_cast<std::ptrdiff_t>(
-                                                               std::min(shots.size(), first + shotsPerSheet)));
+        const std::vector<road::Shot> part(
+            shots.begin() + static_cast<std::ptrdiff_t>(first),
+            shots.begin() + static_cast<std::ptrdiff_t>(std::min(shots.size(), first + shotsPerSheet)));
         auto path = folder / (name + "-" + std::to_string(written.size() + 1) + ".png");
         if (road::writeContactSheet(part, path)) written.push_back(path);
     }
@@ -73,7 +73,8 @@ TEST_F(ContactSheetTest, EveryScreenAtRestAndScrolledToItsEnd) {
         auto screen = instantiateRegisteredScreen(entry.storyboard, entry.identifier);
         ASSERT_TRUE(screen);
         std::shared_ptr<ui::ViewController> root = screen;
-        if (!std::dynamic_pointer_cast<ui::NavigationController>(screen)) root = ui::NavigationController::create(screen);
+        if (!std::dynamic_pointer_cast<ui::NavigationController>(screen))
+            root = ui::NavigationController::create(screen);
         const auto name = screen->className();
         std::optional<ui::testing::UITestDriver> shown;
         try {
@@ -111,7 +112,8 @@ TEST_F(ContactSheetTest, EveryScreenAtRestAndScrolledToItsEnd) {
 // pictures of an alert, an action sheet or a prompt showing.
 TEST_F(ContactSheetTest, TheSceneTestsAlertsAndSheetsGathered) {
     const auto pictures = std::filesystem::current_path() / "Screenshots";
-    const std::vector<std::string> marks = {"alert", "sheet", "prompt", "refused", "error", "failed", "confirm", "offer"};
+    const std::vector<std::string> marks = {"alert", "sheet",  "prompt",  "refused",
+                                            "error", "failed", "confirm", "offer"};
     std::vector<road::Shot> shots;
     if (std::filesystem::exists(pictures)) {
         for (const auto& file : std::filesystem::recursive_directory_iterator(pictures)) {
@@ -120,7 +122,8 @@ TEST_F(ContactSheetTest, TheSceneTestsAlertsAndSheetsGathered) {
             if (scene == "EveryScreen" || scene == "screens" || scene == "ModalsOfTheSceneTests") continue;
             const auto state = file.path().stem().string();
             if (state.rfind("contact-sheet", 0) == 0) continue;  // the roads' own sheets
-            if (std::none_of(marks.begin(), marks.end(), [&](const auto& mark) { return state.find(mark) != std::string::npos; }))
+            if (std::none_of(marks.begin(), marks.end(),
+                             [&](const auto& mark) { return state.find(mark) != std::string::npos; }))
                 continue;
             shots.push_back({scene + " / " + state, file.path()});
         }

@@ -93,8 +93,7 @@ TEST_F(RecoveryRoadTest, AfterAResetTheMailboxQuestionShowsOverTheBannerAndTheSp
     EXPECT_NE(driver.findText(localizedString("QK_Password_Changed", "Password Changed")), nullptr);
     ASSERT_TRUE(driver.alert()) << "the mailbox question is not refused behind the banner";
     ASSERT_TRUE(road.shot("mailbox-question-over-banner"));
-    for (const auto& line : console.lines())
-        EXPECT_EQ(line.find("Attempt to present"), std::string::npos) << line;
+    for (const auto& line : console.lines()) EXPECT_EQ(line.find("Attempt to present"), std::string::npos) << line;
     ASSERT_TRUE(road.tapAlertAction("Not Now"));
     driver.advance(8);  // the banner goes by itself
 

@@ -88,8 +88,7 @@ inline bool writeContactSheet(const std::vector<Shot>& shots, const std::filesys
         images.push_back(std::move(image));
     }
     const int rows = static_cast<int>((images.size() + columns - 1) / columns);
-    const ui::Size sheet{margin + columns * (thumbWidth + margin),
-                         margin + rows * (thumbHeight + caption + margin)};
+    const ui::Size sheet{margin + columns * (thumbWidth + margin), margin + rows * (thumbHeight + caption + margin)};
     ui::ImageRenderer renderer(sheet, 2.0, true);
     auto image = renderer.image([&](ui::GraphicsContext& context) {
         context.fill(ui::Rect{{0, 0}, sheet}, ui::Color::white(0.93));
@@ -101,9 +100,9 @@ inline bool writeContactSheet(const std::vector<Shot>& shots, const std::filesys
             const ui::Rect frame{{x, y}, {thumbWidth, height}};
             context.fill(frame.insetBy(-1, -1), ui::Color::white(0.75));
             context.drawImage(*images[index], frame);
-            context.drawText(std::to_string(index + 1) + ". " + shots[index].screen, ui::Rect{{x, y + thumbHeight + 6}, {thumbWidth, caption}},
-                             font, ui::Color::white(0.2), ui::TextAlignment::center, 1,
-                             ui::LineBreakMode::byTruncatingTail);
+            context.drawText(std::to_string(index + 1) + ". " + shots[index].screen,
+                             ui::Rect{{x, y + thumbHeight + 6}, {thumbWidth, caption}}, font, ui::Color::white(0.2),
+                             ui::TextAlignment::center, 1, ui::LineBreakMode::byTruncatingTail);
         }
     });
     return image && image->writePNG(path);

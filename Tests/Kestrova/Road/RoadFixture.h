@@ -40,10 +40,9 @@ protected:
                             const std::string& standardError) {
         std::string consoleText;
         for (const auto& line : console.lines()) consoleText += line + "\n";
-        auto leaks = auditSecrets(secrets, {folder_.path()},
-                                  {{"console", consoleText},
-                                   {"standard error", standardError},
-                                   {"analytics records", allAnalyticsText()}});
+        auto leaks = auditSecrets(
+            secrets, {folder_.path()},
+            {{"console", consoleText}, {"standard error", standardError}, {"analytics records", allAnalyticsText()}});
         for (const auto& leak : leaks) ADD_FAILURE() << "'" << leak.secret << "' found in " << leak.where;
         EXPECT_FALSE(filesUnder(folder_.path()).empty()) << "the audit searched what the run wrote";
     }

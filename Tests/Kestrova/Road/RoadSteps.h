@@ -52,8 +52,8 @@ public:
     void submitLogin(const std::string& userName, const std::string& password, const std::string& screen = "login") {
         ASSERT_TRUE(road_.typeInto("LoginUsernameField", userName))
             << "covered by: " << (driver_.alert() ? driver_.alert()->alertTitle().value_or("an alert") : "")
-            << (driver_.presentedViewController() ? driver_.presentedViewController()->className() : "")
-            << " on " << (driver_.topViewController() ? driver_.topViewController()->className() : "");
+            << (driver_.presentedViewController() ? driver_.presentedViewController()->className() : "") << " on "
+            << (driver_.topViewController() ? driver_.topViewController()->className() : "");
         ASSERT_TRUE(road_.typeInto("LoginPasswordField", password));
         driver_.advance(0.2);
         ASSERT_TRUE(road_.shot(screen));
@@ -73,8 +73,8 @@ public:
         if (driver_.alert()) {
             ASSERT_TRUE(road_.shot("sphere-mailbox-prompt"));
             ASSERT_TRUE(road_.tapAlertAction("Not Now"))
-                << "an alert other than the mailbox prompt: " << driver_.alert()->alertTitle().value_or("")
-                << " / " << driver_.alert()->message().value_or("");
+                << "an alert other than the mailbox prompt: " << driver_.alert()->alertTitle().value_or("") << " / "
+                << driver_.alert()->message().value_or("");
             driver_.settle();
         }
         ASSERT_TRUE(road_.waitForView("FootprintSphereContainer"));
@@ -226,9 +226,8 @@ public:
             ASSERT_TRUE(road_.waitFor([&] { return !text().empty() || driver_.alert(); }));
             driver_.settle();
             ASSERT_TRUE(road_.shot("legal-" + name));
-            ASSERT_FALSE(driver_.alert()) << "the document shows, not: "
-                                          << driver_.alert()->alertTitle().value_or("") << " / "
-                                          << driver_.alert()->message().value_or("");
+            ASSERT_FALSE(driver_.alert()) << "the document shows, not: " << driver_.alert()->alertTitle().value_or("")
+                                          << " / " << driver_.alert()->message().value_or("");
             EXPECT_EQ(text().rfind(heading, 0), 0u) << "the document opens with its heading: " << text().substr(0, 80);
             EXPECT_GT(text().size(), 300u) << "the whole document shows";
             ASSERT_NO_FATAL_FAILURE(back());

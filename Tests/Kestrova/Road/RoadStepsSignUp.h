@@ -80,7 +80,8 @@ public:
         };
         for (const auto& step : profile) {
             SCOPED_TRACE(step.screen);
-            ASSERT_TRUE(road_.waitForView(step.fields.front().first)) << "the step follows the one before; shown: " << shown();
+            ASSERT_TRUE(road_.waitForView(step.fields.front().first))
+                << "the step follows the one before; shown: " << shown();
             driver_.settle();
             for (const auto& [field, text] : step.fields) ASSERT_TRUE(road_.typeInto(field, text));
             ASSERT_TRUE(road_.waitFor([&] { return enabled(step.next); }, 3)) << "Next follows what was typed";
@@ -123,12 +124,14 @@ public:
         const auto address = driver_.text("SignupSyncInboxEmailAddress");
         ASSERT_FALSE(address.empty()) << "the inbox sync names the mailbox to sign in";
         ASSERT_TRUE(tapTopmost("bottomButton")) << "the inbox sync's main button shows";
-        ASSERT_TRUE(road_.waitForView("MockSignInSheet", 3)) << "Allow Sync opens the mock's sign-in; shown: " << shown();
+        ASSERT_TRUE(road_.waitForView("MockSignInSheet", 3))
+            << "Allow Sync opens the mock's sign-in; shown: " << shown();
         driver_.settle();
         EXPECT_EQ(driver_.text("MockSignInMailbox"), address) << "the card names the mailbox that signs in";
         ASSERT_TRUE(road_.shot("mock-sign-in"));
         ASSERT_TRUE(road_.tap("MockSignInAllowButton"));
-        ASSERT_TRUE(road_.waitForView("ScanningHeaderLabel", 10)) << "the signed-in mailbox is scanned; shown: " << shown();
+        ASSERT_TRUE(road_.waitForView("ScanningHeaderLabel", 10))
+            << "the signed-in mailbox is scanned; shown: " << shown();
         ASSERT_NO_FATAL_FAILURE(watchScanToSphere());
     }
 
@@ -141,7 +144,8 @@ public:
         bool laterStepShot = false;
         ASSERT_TRUE(road_.waitFor(
             [&] {
-                if (!laterStepShot && driver_.find("ScanningHeaderLabel") && driver_.text("ScanningHeaderLabel") != header) {
+                if (!laterStepShot && driver_.find("ScanningHeaderLabel") &&
+                    driver_.text("ScanningHeaderLabel") != header) {
                     laterStepShot = road_.shot("scanning-later");
                 }
                 return driver_.find("Tab0") != nullptr;
@@ -270,7 +274,8 @@ private:
     std::string shown() const {
         std::string what = driver_.topViewController() ? driver_.topViewController()->className() : "(nothing)";
         if (auto presented = driver_.presentedViewController()) what += " under " + presented->className();
-        if (auto alert = driver_.alert()) what += " under the alert " + alert->alertTitle().value_or("") + " / " + alert->message().value_or("");
+        if (auto alert = driver_.alert())
+            what += " under the alert " + alert->alertTitle().value_or("") + " / " + alert->message().value_or("");
         return what;
     }
     // Whether the view lies wholly in the window above the tab bar.
@@ -285,7 +290,8 @@ private:
     }
     // The last of several views under one name (each screen's keyboard bar brings its own) that takes the tap.
     bool tapTopmost(const std::string& identifier) {
-        auto views = driver_.findAll([&](const ui::View& view) { return view.accessibilityIdentifier() == identifier; });
+        auto views =
+            driver_.findAll([&](const ui::View& view) { return view.accessibilityIdentifier() == identifier; });
         for (auto it = views.rbegin(); it != views.rend(); ++it) {
             if (road_.tap(*it)) return true;
         }

@@ -66,21 +66,24 @@ TEST_F(RoadTest, OnTheMockAPersonLogsInVisitsEveryScreenSignsOutAndMeetsTheLogin
 // The services as the local server plays them: a user with one mailbox and a handful of accounts, two of them
 // breached, whose first access token expires on the learning center's request; a second login gets a fresh one.
 void scriptServices(testsupport::ServiceTestServer& server) {
-    server.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "road-access-1"}, {"refresh_token", "road-refresh-1"}}),
-                                  ScriptedReply::json(200, {{"access_token", "road-access-2"}, {"refresh_token", "road-refresh-2"}})});
-    const std::vector<road::ServedAccount> accounts = {{"Northwind Shop", "Financial", true, false, true},
-                                                       {"Contoso Mail", "Contact", false, true, false},
-                                                       {"Fabrikam Health", "Medical", false, false, true},
-                                                       {"Litware Travel", "Location", true, false, false},
-                                                       {"Adatum Games", "Contact", false, false, false},
-                                                       {"Tailspin News", "Personal", false, false, false}};
+    server.script("/auth/login",
+                  {ScriptedReply::json(200, {{"access_token", "road-access-1"}, {"refresh_token", "road-refresh-1"}}),
+                   ScriptedReply::json(200, {{"access_token", "road-access-2"}, {"refresh_token", "road-refresh-2"}})});
+    const std::vector<road::ServedAccount> accounts = {
+        {"Northwind Shop", "Financial", true, false, true}, {"Contoso Mail", "Contact", false, true, false},
+        {"Fabrikam Health", "Medical", false, false, true}, {"Litware Travel", "Location", true, false, false},
+        {"Adatum Games", "Contact", false, false, false},   {"Tailspin News", "Personal", false, false, false}};
     road::playServices(server,
-                       {{"username", "ann.road"}, {"email", "ann@gmail.com"}, {"firstname", "Ann"}, {"lastname", "Road"},
+                       {{"username", "ann.road"},
+                        {"email", "ann@gmail.com"},
+                        {"firstname", "Ann"},
+                        {"lastname", "Road"},
                         {"user_id", "auth0|42"}},
                        road::servedAccountsReply(accounts, "ann@gmail.com", server.origin()));
-    const json expired = {{"fault", {{"faultstring", "Token expired"}, {"detail", {{"errorcode", "steps.jwt.TokenExpired"}}}}}};
-    server.script("/data/LearningCenter",
-                  {ScriptedReply::json(401, expired), ScriptedReply::raw(200, road::mockDataText("LearningCenter", "json"))});
+    const json expired = {
+        {"fault", {{"faultstring", "Token expired"}, {"detail", {{"errorcode", "steps.jwt.TokenExpired"}}}}}};
+    server.script("/data/LearningCenter", {ScriptedReply::json(401, expired),
+                                           ScriptedReply::raw(200, road::mockDataText("LearningCenter", "json"))});
 }
 
 TEST_F(RoadTest, OnTheServicesAPersonOpensAccountsLogsInAgainWhenTheTokenExpiresRenamesAndSignsOut) {

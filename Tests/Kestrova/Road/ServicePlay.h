@@ -33,30 +33,32 @@ inline nlohmann::json servedAccountJSON(const ServedAccount& account, std::int64
     using nlohmann::json;
     std::string word;
     for (char c : account.name) {
-        if (std::isalnum(static_cast<unsigned char>(c))) word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     const std::string domain = word + ".example";
     json breaches = json::array();
     if (account.breached) {
         const std::int64_t alertId = 90'000 + brandId;
-        breaches.push_back({{"brandId", brandId},
-                            {"domain", domain},
-                            {"breachAlertId", alertId},
-                            {"breachName", account.name},
-                            {"breachOverview", "Customer records of " + account.name + " were exposed."},
-                            {"breachDetails", "Names, e-mail addresses and hashed passwords were taken."},
-                            {"breachDate", "2018-01-20"},
-                            {"breachDisposition", "Unresolved"},
-                            {"dataClasses", {{"Contact", {"Email addresses", "Names"}}, {"Credentials", {"Passwords"}}}},
-                            {"actions", json::array({{{"actionName", "Change your password"},
-                                                      {"alertActionDescription", "Pick a new password for this account."},
-                                                      {"displayOrder", "1"},
-                                                      {"actionDescription", "Use a password that you use nowhere else."},
-                                                      {"alertActionId", alertId + 100},
-                                                      {"breachAlertId", alertId},
-                                                      {"actionDisposition", "Recommended"},
-                                                      {"statusDisplayDate", "2018-01-21"}}})},
-                            {"statusDisplayDate", "2018-01-21"}});
+        breaches.push_back(
+            {{"brandId", brandId},
+             {"domain", domain},
+             {"breachAlertId", alertId},
+             {"breachName", account.name},
+             {"breachOverview", "Customer records of " + account.name + " were exposed."},
+             {"breachDetails", "Names, e-mail addresses and hashed passwords were taken."},
+             {"breachDate", "2018-01-20"},
+             {"breachDisposition", "Unresolved"},
+             {"dataClasses", {{"Contact", {"Email addresses", "Names"}}, {"Credentials", {"Passwords"}}}},
+             {"actions", json::array({{{"actionName", "Change your password"},
+                                       {"alertActionDescription", "Pick a new password for this account."},
+                                       {"displayOrder", "1"},
+                                       {"actionDescription", "Use a password that you use nowhere else."},
+                                       {"alertActionId", alertId + 100},
+                                       {"breachAlertId", alertId},
+                                       {"actionDisposition", "Recommended"},
+                                       {"statusDisplayDate", "2018-01-21"}}})},
+             {"statusDisplayDate", "2018-01-21"}});
     }
     return {{"brandName", account.name},
             {"brandLogoUrl", logoOrigin + "/logos/" + word + ".png"},
@@ -67,14 +69,14 @@ inline nlohmann::json servedAccountJSON(const ServedAccount& account, std::int64
             {"subscriberAccountId", 7'000 + brandId},
             {"newAccount", account.isNew ? "true" : "false"},
             {"classification", 3},
-            {"domains", json::array({{{domain,
-                                       {{"domainUrl", "https://" + domain + "/privacy"},
-                                        {"collectedInformation", json::array({{{"taxonomyType", account.category},
-                                                                                {"taxonomyData", "email address"}},
-                                                                               {{"taxonomyType", "Contact"},
-                                                                                {"taxonomyData", "name"}}})},
-                                        {"sharedInformation", json::array({{{"taxonomyType", "Contact"},
-                                                                             {"taxonomyData", "email address"}}})}}}}})},
+            {"domains",
+             json::array({{{domain,
+                            {{"domainUrl", "https://" + domain + "/privacy"},
+                             {"collectedInformation",
+                              json::array({{{"taxonomyType", account.category}, {"taxonomyData", "email address"}},
+                                           {{"taxonomyType", "Contact"}, {"taxonomyData", "name"}}})},
+                             {"sharedInformation",
+                              json::array({{{"taxonomyType", "Contact"}, {"taxonomyData", "email address"}}})}}}}})},
             {"breaches", breaches}};
 }
 
@@ -84,7 +86,8 @@ inline nlohmann::json servedAccountsReply(const std::vector<ServedAccount>& acco
     nlohmann::json brands = nlohmann::json::array();
     std::int64_t brandId = 5'001;
     for (const auto& account : accounts) brands.push_back(servedAccountJSON(account, brandId++, email, logoOrigin));
-    return {{"lastLoginTime", "2018-02-14T07:02:51.000+0000"}, {"brandDetails", brands}, {"hashCode", "road-accounts-1"}};
+    return {
+        {"lastLoginTime", "2018-02-14T07:02:51.000+0000"}, {"brandDetails", brands}, {"hashCode", "road-accounts-1"}};
 }
 
 // A package resource of the mock back-end's data, as text; empty when it is missing.
@@ -101,18 +104,21 @@ inline void playServices(testsupport::ServiceTestServer& server, const nlohmann:
     using nlohmann::json;
     using testsupport::ScriptedReply;
     const std::string email = profile.value("email", "");
-    server.script("/auth/userinfo", {ScriptedReply::json(200, {{"description", json::array({{{"userinfo", profile}}})}})});
-    server.script("/auth/updatefnln",
-                  {ScriptedReply::json(200, {{"code", "AGUN2003"},
-                                             {"description", json::array({"firstname and lastname changed successfully"})}})});
-    server.script("/data/EmailAccounts", {ScriptedReply::json(200, {{"emailAccounts", json::array({{
-                                                                         {"emailAccountId", 101},
-                                                                         {"emailAddress", email},
-                                                                         {"status", "Active"},
-                                                                         {"lastScanTime", "2018-02-14T07:02:51.000Z"}}})},
-                                                                     {"maxAccountsAllowed", 3},
-                                                                     {"isPremium", false},
-                                                                     {"hashCode", "road-mailboxes-1"}})});
+    server.script("/auth/userinfo",
+                  {ScriptedReply::json(200, {{"description", json::array({{{"userinfo", profile}}})}})});
+    server.script(
+        "/auth/updatefnln",
+        {ScriptedReply::json(200, {{"code", "AGUN2003"},
+                                   {"description", json::array({"firstname and lastname changed successfully"})}})});
+    server.script(
+        "/data/EmailAccounts",
+        {ScriptedReply::json(200, {{"emailAccounts", json::array({{{"emailAccountId", 101},
+                                                                   {"emailAddress", email},
+                                                                   {"status", "Active"},
+                                                                   {"lastScanTime", "2018-02-14T07:02:51.000Z"}}})},
+                                   {"maxAccountsAllowed", 3},
+                                   {"isPremium", false},
+                                   {"hashCode", "road-mailboxes-1"}})});
     server.script("/data/UserAccounts", {ScriptedReply::json(200, accountsReply)});
     server.script("/data/ScanStatus", {ScriptedReply::json(200, {{"Status", "Completed"}})});
     server.script("/data/LastLogin", {ScriptedReply::raw(200, mockDataText("LastLoginPost", "json"))});
@@ -123,10 +129,11 @@ inline void playServices(testsupport::ServiceTestServer& server, const nlohmann:
                   {ScriptedReply::raw(200, mockDataText("TopicsAndBestPractices", "json"))});
 
     // The legal documents, listed by the terms operation and downloaded from the same server.
-    const std::vector<std::pair<std::string, std::string>> documents = {{"termsAndConditions", "LegalTerms"},
-                                                                        {"privacyPolicy", "LegalPrivacyPolicy"},
-                                                                        {"openSource", "LegalOpenSource"},
-                                                                        {"premiumTermsAndConditions", "LegalPremiumTerms"}};
+    const std::vector<std::pair<std::string, std::string>> documents = {
+        {"termsAndConditions", "LegalTerms"},
+        {"privacyPolicy", "LegalPrivacyPolicy"},
+        {"openSource", "LegalOpenSource"},
+        {"premiumTermsAndConditions", "LegalPremiumTerms"}};
     json list = {{"termsAndConditionsId", 12}};
     for (const auto& [key, file] : documents) {
         const std::string path = "/legal/" + file + ".rtf";

@@ -20,8 +20,8 @@ namespace {
 using SignUpRoadTest = road::RoadTestBase;
 
 TEST_F(SignUpRoadTest, OnTheMockANewMemberSignsUpSyncsTheInboxAndOpensAccountsFromTheSphereAndTheList) {
-    const road::NewUser jane{"Jane", "Roadway", "jane_roadway7", "jane.roadway@gmail.com", "Sg9#vLt2$w",
-                             "75063", "5556664444", "730519"};
+    const road::NewUser jane{"Jane",       "Roadway", "jane_roadway7", "jane.roadway@gmail.com",
+                             "Sg9#vLt2$w", "75063",   "5556664444",    "730519"};
     const std::string googleAccess = "road-google-access-31", serverCode = "4/road-server-code-57";
     road::PrivateHome home(folder_.path() / "home");
     platform::testing::ConsoleCapture console;

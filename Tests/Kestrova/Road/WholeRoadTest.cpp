@@ -47,7 +47,8 @@ public:
     // How many accounts the account list holds.
     static int accountCount(ui::CollectionView& list) {
         int count = 0;
-        for (int section = 0; section < list.numberOfSections(); ++section) count += list.numberOfItemsInSection(section);
+        for (int section = 0; section < list.numberOfSections(); ++section)
+            count += list.numberOfItemsInSection(section);
         return count;
     }
 
@@ -177,7 +178,8 @@ public:
 private:
     // The last of several views under one name (each screen's keyboard bar brings its own) that takes the tap.
     bool tapTopmost(const std::string& identifier) {
-        auto views = driver_.findAll([&](const ui::View& view) { return view.accessibilityIdentifier() == identifier; });
+        auto views =
+            driver_.findAll([&](const ui::View& view) { return view.accessibilityIdentifier() == identifier; });
         for (auto it = views.rbegin(); it != views.rend(); ++it) {
             if (road_.tap(*it)) return true;
         }
@@ -190,8 +192,8 @@ private:
 };
 
 TEST_F(WholeRoadTest, ANewPersonWalksFromSignUpToTheSphereAndBackThroughAForgottenPasswordOnTheMockAlone) {
-    const road::NewUser jane{"Jane", "Roadway", "jane_roadway7", "jane.roadway@gmail.com", "Sg9#vLt2$w",
-                             "75063", "5556664444", "730519"};
+    const road::NewUser jane{"Jane",       "Roadway", "jane_roadway7", "jane.roadway@gmail.com",
+                             "Sg9#vLt2$w", "75063",   "5556664444",    "730519"};
     const std::string resetCode = "572913", newPassword = "Road#Reset3";
     const std::string supportMessage = "The whole road walked on the mock";
     road::PrivateHome home(folder_.path() / "home");

@@ -91,9 +91,11 @@ protected:
     testsupport::TemporaryFolder folder_;
     std::shared_ptr<platform::UserDefaults> defaults_;
     std::shared_ptr<platform::Keychain> keychain_;
-    std::shared_ptr<platform::testing::MemoryRecordSink> sink_ = std::make_shared<platform::testing::MemoryRecordSink>();
+    std::shared_ptr<platform::testing::MemoryRecordSink> sink_ =
+        std::make_shared<platform::testing::MemoryRecordSink>();
     std::shared_ptr<platform::AnalyticsTracker> tracker_ = platform::AnalyticsTracker::create(sink_);
-    std::shared_ptr<platform::testing::ScriptedLocalAuth> device_ = std::make_shared<platform::testing::ScriptedLocalAuth>();
+    std::shared_ptr<platform::testing::ScriptedLocalAuth> device_ =
+        std::make_shared<platform::testing::ScriptedLocalAuth>();
 };
 
 }  // namespace scenetest

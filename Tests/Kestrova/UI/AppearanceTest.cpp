@@ -123,13 +123,14 @@ TEST(Appearance, TheRegistryHoldsPlainDefinitionsOfTheNamedStylesOnly) {
     // The styles that only ever come from the builder have no entry to fall back on.
     for (auto absent : {Style::defaultStyle, Style::onboardingPage, Style::onboardingHeader})
         EXPECT_FALSE(styles.contains(absent)) << toString(absent);
-    EXPECT_EQ(styles.at(Style::normal).textSize, Appearance::StyleDefinition().textSize) << "normal is the plain record";
+    EXPECT_EQ(styles.at(Style::normal).textSize, Appearance::StyleDefinition().textSize)
+        << "normal is the plain record";
 }
 
 TEST(Appearance, StyleTextPutsTheDefinitionOnTheWholeText) {
     auto& appearance = Appearance::shared();
-    Appearance::StyleDefinition definition(DefaultFont::bold, 15, red, 0, ui::TextAlignment::right,
-                                           Style::corvaneBody, 4);
+    Appearance::StyleDefinition definition(DefaultFont::bold, 15, red, 0, ui::TextAlignment::right, Style::corvaneBody,
+                                           4);
     auto text = appearance.styleText("Héllo", definition);
     ASSERT_EQ(text.runs().size(), 1u);
     auto& attributes = text.runs().front().attributes();
@@ -159,10 +160,7 @@ TEST(Appearance, ExtraAttributesReplaceTheDefinitionsCustomOnes) {
     lineHeight.maximumLineHeight = 30;
     auto font = ui::Font::systemFont(40);
     auto styled =
-        appearance.styleText("a", underlined, attributes(font, std::nullopt, lineHeight))
-            .runs()
-            .front()
-            .attributes();
+        appearance.styleText("a", underlined, attributes(font, std::nullopt, lineHeight)).runs().front().attributes();
     EXPECT_EQ(styled.font, font);
     EXPECT_EQ(styled.paragraphStyle, lineHeight);
     EXPECT_EQ(styled.foregroundColor, red);

@@ -13,7 +13,9 @@ namespace {
 using ui::testing::UITestDriver;
 
 // Stands for the allow-inbox-sync screen: records what the route hands it and hosts a keyboard accessory bar.
-class InboxScreen : public ui::ViewController, public CustomInputAccessoryViewDelegate, public SignupSyncInboxRouteInput {
+class InboxScreen : public ui::ViewController,
+                    public CustomInputAccessoryViewDelegate,
+                    public SignupSyncInboxRouteInput {
 public:
     void setEmailProvider(EmailProvider provider) override { emailProvider = provider; }
     void setEmailAccountsResponseModel(std::shared_ptr<EmailAccountsResponseModel> model) override { mailbox = model; }

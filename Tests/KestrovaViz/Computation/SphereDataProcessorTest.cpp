@@ -87,7 +87,8 @@ TEST(SphereDataProcessor, SmallGroupsFirstEachSeededAtTheLowestFreePoint) {
 }
 
 TEST(SphereDataProcessor, EveryGroupOccupiesOneContiguousPatch) {
-    const auto input = accounts({{"A", 400}, {"B", 250}, {"C", 150}, {"D", 90}, {"E", 50}, {"F", 30}, {"G", 20}, {"H", 10}});
+    const auto input =
+        accounts({{"A", 400}, {"B", 250}, {"C", 150}, {"D", 90}, {"E", 50}, {"F", 30}, {"G", 20}, {"H", 10}});
     const auto generator = viz::SpherePointGenerator::create();
     const auto points = generator->generateFibonacciCoordinates(5.0, static_cast<std::int64_t>(input.size()), false);
     const double within = generator->minAndPointLeftOutCountDistances(1000, 0.08, 2.0, 5.0).min * 1.5;
@@ -208,8 +209,8 @@ TEST(SphereDataProcessor, GroupingThatHandsOutTooManyAccountsStopsWithAnError) {
 TEST(SphereDataProcessor, RepeatedAccountLeavesAPointFree) {
     auto processor = SphereDataProcessor::create();
     processor->accountConnectionType = AccountConnectionType::none;
-    const auto model = processor->generateDisplayData({account("1", "A"), account("2", "A"), account("1", "A"),
-                                                       account("3", "A"), account("4", "A")});
+    const auto model = processor->generateDisplayData(
+        {account("1", "A"), account("2", "A"), account("1", "A"), account("3", "A"), account("4", "A")});
     EXPECT_EQ(model->paths().size(), 4u);
     bool someCornerEmpty = false;
     for (const auto& facet : model->grouplessFacets)

@@ -23,7 +23,8 @@ TEST(IndexTriangle, StatusAndGroupFollowTheCornersGroups) {
         std::vector<std::int64_t> groups;
         Status status;
         std::int64_t group;
-    } cases[] = {{{2, 2, 2}, Status::sameGroup, 2}, {{2, 2, 3}, Status::differentGroups, 2}, {{-1, 2, 2}, Status::unknown, -1}};
+    } cases[] = {
+        {{2, 2, 2}, Status::sameGroup, 2}, {{2, 2, 3}, Status::differentGroups, 2}, {{-1, 2, 2}, Status::unknown, -1}};
     for (const auto& c : cases) {
         IndexTriangle triangle({4, 7, 9});
         triangle.updateGroups(c.groups);

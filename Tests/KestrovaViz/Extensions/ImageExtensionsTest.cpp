@@ -34,7 +34,7 @@ TEST(ImageExtensions, ResizingFitsTheLongerSideAndRoundsInsideTheInsets) {
     auto round = resizeImage(*ui::Image::filled({50, 50}, ui::Color::redColor()), 100, false,
                              ui::ContentMode::scaleAspectFit, 10, true);
     EXPECT_TRUE(near(round->pixelColor(50, 50), ui::Color::redColor()));
-    EXPECT_EQ(round->pixelColor(5, 50).alpha, 0);  // inside the insets
+    EXPECT_EQ(round->pixelColor(5, 50).alpha, 0);   // inside the insets
     EXPECT_EQ(round->pixelColor(14, 14).alpha, 0);  // a corner outside the circle
 }
 
@@ -78,8 +78,8 @@ TEST(ImageExtensions, LetterLogosAreMirroredDiscsInsideTheirInsets) {
     EXPECT_EQ(logo->pixelColor(22, 22).alpha, 0);
 
     // Insets wider than the image fall back to a small text box; the oval is still whole.
-    auto letter = imageWithLetter("A", {40, 40}, ui::Color::redColor(), ui::Color::whiteColor(), {0, 30, 0, 30}, font,
-                                  false);
+    auto letter =
+        imageWithLetter("A", {40, 40}, ui::Color::redColor(), ui::Color::whiteColor(), {0, 30, 0, 30}, font, false);
     EXPECT_TRUE(near(letter->pixelColor(35, 20), ui::Color::redColor()));
     EXPECT_EQ(letter->pixelColor(1, 1).alpha, 0);
 

@@ -3,8 +3,7 @@
 #include "Tests/Support/LayeringCheck.h"
 
 TEST(VizLayering, LibraryIncludesNoPlatformLibraryOutsideQuickHull) {
-    auto found = testsupport::forbiddenIncludes(testsupport::sourceFolder() / "KestrovaViz",
-                                                "Computation/QuickHull/");
+    auto found = testsupport::forbiddenIncludes(testsupport::sourceFolder() / "KestrovaViz", "Computation/QuickHull/");
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
 }
 

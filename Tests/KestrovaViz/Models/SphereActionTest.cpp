@@ -7,7 +7,8 @@
 
 namespace {
 
-viz::SphereAction moveAction(std::shared_ptr<scene::Node> node, double duration, std::function<void()> completion = {}) {
+viz::SphereAction moveAction(std::shared_ptr<scene::Node> node, double duration,
+                             std::function<void()> completion = {}) {
     return {scene::Action::moveBy({1, 0, 0}, duration), std::move(node), std::move(completion)};
 }
 

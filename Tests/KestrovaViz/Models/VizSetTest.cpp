@@ -96,8 +96,9 @@ TEST(VizNamedSetCollection, SortsBySizeKeepingEverySet) {
 }
 
 TEST(VizNamedSetCollection, NamesAreLookedUpFirstMatchFirst) {
-    VizNamedSetCollection<VizUserAccount> collection({VizNamedSet<VizUserAccount>(VizSet<VizUserAccount>({account("1")}), "x"),
-                                                      VizNamedSet<VizUserAccount>(VizSet<VizUserAccount>({account("2")}), "x")});
+    VizNamedSetCollection<VizUserAccount> collection(
+        {VizNamedSet<VizUserAccount>(VizSet<VizUserAccount>({account("1")}), "x"),
+         VizNamedSet<VizUserAccount>(VizSet<VizUserAccount>({account("2")}), "x")});
     EXPECT_EQ(collection.setWithName("x")->set.items[0].objectId(), "1");
     EXPECT_FALSE(collection.setWithName("y"));
     EXPECT_TRUE(collection.contains(VizNamedSet<VizUserAccount>(VizSet<VizUserAccount>({account("7")}), "x")));

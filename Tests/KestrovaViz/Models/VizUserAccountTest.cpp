@@ -25,8 +25,8 @@ TEST(VizUserAccount, MissingCategoriesBecomeNoneInTheirOwnLens) {
 }
 
 TEST(VizUserAccount, DomainIsTheFirstDomainNotTheBestOne) {
-    VizUserAccount record("1", "Shop", viztest::safeState(), {"a.com", "b.com"}, category("Shopping"), {},
-                          "me@x.com", category("Work"), true);
+    VizUserAccount record("1", "Shop", viztest::safeState(), {"a.com", "b.com"}, category("Shopping"), {}, "me@x.com",
+                          category("Work"), true);
     record.setBestDomain("b.com");
     EXPECT_EQ(record.domain(), "a.com");
     EXPECT_TRUE(record.favorite());
@@ -44,8 +44,9 @@ TEST(VizUserAccount, IdentityIsTheObjectIdAlone) {
 }
 
 TEST(VizUserAccount, DerivedValuesFollowTheStoredFields) {
-    auto record = viztest::account("1", "Shopping", "Alpha",
-                                   {viztest::personal("health"), viztest::personal("contact"), viztest::personal("health")});
+    auto record =
+        viztest::account("1", "Shopping", "Alpha",
+                         {viztest::personal("health"), viztest::personal("contact"), viztest::personal("health")});
     ASSERT_EQ(record.personalDataCategories().size(), 3u);
     EXPECT_EQ(record.personalDataCategories()[2].rawValue(), "health");
     EXPECT_TRUE(record.hasPersonalData());

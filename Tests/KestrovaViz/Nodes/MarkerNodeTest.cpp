@@ -18,7 +18,8 @@ std::shared_ptr<viz::VizUserAccountViewModel> placed() {
 using Materials = std::vector<std::shared_ptr<scene::Material>>;
 
 Materials ordered(const viz::MarkerCylinderNode& cylinder, bool topFirst) {
-    if (topFirst) return {cylinder.contentMaterialWrap(), cylinder.contentMaterialTop(), cylinder.contentMaterialBottom()};
+    if (topFirst)
+        return {cylinder.contentMaterialWrap(), cylinder.contentMaterialTop(), cylinder.contentMaterialBottom()};
     return {cylinder.contentMaterialWrap(), cylinder.contentMaterialBottom(), cylinder.contentMaterialTop()};
 }
 
@@ -74,7 +75,8 @@ TEST(MarkerNode, SideChangesReorderTheCapsOfEveryCylinder) {
     for (const auto& cylinder : marker->contentNodes)
         EXPECT_EQ(cylinder->contentCylinderGeometry()->materials(), ordered(*cylinder, true));
     EXPECT_TRUE(marker->updateSide(MarkerNodeSide::wrap));
-    EXPECT_EQ(marker->contentNodes[0]->contentCylinderGeometry()->materials(), ordered(*marker->contentNodes[0], false));
+    EXPECT_EQ(marker->contentNodes[0]->contentCylinderGeometry()->materials(),
+              ordered(*marker->contentNodes[0], false));
     EXPECT_TRUE(marker->updateSide(MarkerNodeSide::bottom));
     EXPECT_EQ(marker->side, MarkerNodeSide::bottom);
 }

@@ -46,7 +46,8 @@ TEST(VizUserAccountViewModel, TakesItsValuesFromTheRecord) {
 }
 
 TEST(VizUserAccountViewModel, BareModelHasNoRecordAndADomainLens) {
-    const auto bare = VizUserAccountViewModel::create("Group", viztest::category("Travel"), false, IndexPath::make(0, 1));
+    const auto bare =
+        VizUserAccountViewModel::create("Group", viztest::category("Travel"), false, IndexPath::make(0, 1));
     EXPECT_FALSE(bare->account());
     EXPECT_FALSE(bare->hasBreach());
     EXPECT_EQ(bare->domainCategory().kind(), viz::LensType::Kind::domain);

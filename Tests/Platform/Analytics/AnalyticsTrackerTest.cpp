@@ -44,14 +44,15 @@ TEST_F(AnalyticsTrackerTest, RecordsEachHitWithItsKindNameDataAndTime) {
 
     const auto records = sink->records();
     ASSERT_EQ(records.size(), 4u);
-    EXPECT_EQ(records[0], (json{{"time", 1'700'000'000.0}, {"kind", "state"}, {"name", "/Kestrova/App/Login"},
-                                {"data", data}}));
+    EXPECT_EQ(records[0],
+              (json{{"time", 1'700'000'000.0}, {"kind", "state"}, {"name", "/Kestrova/App/Login"}, {"data", data}}));
     EXPECT_EQ(records[1]["kind"], "action");
     EXPECT_EQ(records[1]["data"], json(data));
-    EXPECT_EQ(records[2], (json{{"time", 1'700'000'000.0}, {"kind", "backgroundAction"}, {"name", "Refresh"},
-                                {"data", json::object()}}));
-    EXPECT_EQ(records[3], (json{{"time", 1'700'000'000.0}, {"kind", "lifecycle"},
-                                {"data", {{"prop75", "Foreground"}}}}));
+    EXPECT_EQ(
+        records[2],
+        (json{{"time", 1'700'000'000.0}, {"kind", "backgroundAction"}, {"name", "Refresh"}, {"data", json::object()}}));
+    EXPECT_EQ(records[3],
+              (json{{"time", 1'700'000'000.0}, {"kind", "lifecycle"}, {"data", {{"prop75", "Foreground"}}}}));
 }
 
 TEST_F(AnalyticsTrackerTest, TimedActionKeepsItsDataUntilItsEndStepRuns) {
@@ -79,8 +80,11 @@ TEST_F(AnalyticsTrackerTest, TimedActionKeepsItsDataUntilItsEndStepRuns) {
     const auto records = sink->records();
     ASSERT_EQ(records.size(), 3u) << "an update of an action that is not running records nothing";
     EXPECT_EQ(records[1]["kind"], "timedActionUpdate");
-    EXPECT_EQ(records[2], (json{{"time", 1'700'000'005.0}, {"kind", "timedActionEnd"}, {"name", "Scan"},
-                                {"data", {{"a", "1"}, {"b", "2"}, {"cc", "USD"}}}, {"duration", 5.0}}));
+    EXPECT_EQ(records[2], (json{{"time", 1'700'000'005.0},
+                                {"kind", "timedActionEnd"},
+                                {"name", "Scan"},
+                                {"data", {{"a", "1"}, {"b", "2"}, {"cc", "USD"}}},
+                                {"duration", 5.0}}));
 }
 
 TEST_F(AnalyticsTrackerTest, EndingAnActionThatIsNotRunningOrThatItsStepDeclinesRecordsNothing) {

@@ -37,8 +37,11 @@ TEST_F(CrashReporterTest, StartRecordsOptionsAndWhetherAKeyCameButNeverTheKey) {
 
     const auto records = sink->records();
     ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0], (json{{"kind", "start"}, {"appKeyGiven", true}, {"consoleLogging", true},
-                                {"uploadOnlyOverWiFi", true}, {"time", 1'000.0}}));
+    EXPECT_EQ(records[0], (json{{"kind", "start"},
+                                {"appKeyGiven", true},
+                                {"consoleLogging", true},
+                                {"uploadOnlyOverWiFi", true},
+                                {"time", 1'000.0}}));
     EXPECT_EQ(records[1]["appKeyGiven"], false);
     ASSERT_EQ(console.lines().size(), 1u) << "console logging follows the options of each start";
     for (const auto& line : console.lines()) EXPECT_EQ(line.find("0123abcd"), std::string::npos);
@@ -56,10 +59,18 @@ TEST_F(CrashReporterTest, TransactionsAreTimedAndCarryTheirExtraData) {
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[0], (json{{"kind", "transactionStart"}, {"name", "Log In"}, {"id", login}, {"time", 1'000.0}}));
     EXPECT_EQ(records[1]["extraData"], (json{{"step", "1"}}));
-    EXPECT_EQ(records[2], (json{{"kind", "transactionStop"}, {"name", "Log In"}, {"id", login}, {"duration", 2.5},
-                                {"extraData", {{"statusCode", "200"}}}, {"time", 1'002.5}}));
-    EXPECT_EQ(records[3], (json{{"kind", "transactionCancel"}, {"name", "Sign Up"}, {"id", signUp},
-                                {"reason", "user left"}, {"duration", 2.5}, {"time", 1'002.5}}));
+    EXPECT_EQ(records[2], (json{{"kind", "transactionStop"},
+                                {"name", "Log In"},
+                                {"id", login},
+                                {"duration", 2.5},
+                                {"extraData", {{"statusCode", "200"}}},
+                                {"time", 1'002.5}}));
+    EXPECT_EQ(records[3], (json{{"kind", "transactionCancel"},
+                                {"name", "Sign Up"},
+                                {"id", signUp},
+                                {"reason", "user left"},
+                                {"duration", 2.5},
+                                {"time", 1'002.5}}));
 }
 
 TEST_F(CrashReporterTest, UnknownOrFinishedTransactionsAreRefusedWithoutARecord) {

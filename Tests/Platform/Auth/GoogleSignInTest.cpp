@@ -35,11 +35,12 @@ protected:
     };
     std::shared_ptr<Outcome> signIn() {
         auto outcome = std::make_shared<Outcome>();
-        signIn_->signIn([outcome](std::optional<platform::GoogleSignInUser> user, std::optional<platform::Error> error) {
-            ++outcome->calls;
-            outcome->user = std::move(user);
-            outcome->error = std::move(error);
-        });
+        signIn_->signIn(
+            [outcome](std::optional<platform::GoogleSignInUser> user, std::optional<platform::Error> error) {
+                ++outcome->calls;
+                outcome->user = std::move(user);
+                outcome->error = std::move(error);
+            });
         EXPECT_TRUE(runLoop().runUntil([&] { return outcome->calls > 0; }, 5.0));
         return outcome;
     }
@@ -83,17 +84,21 @@ TEST_F(GoogleSignInTest, TheIdentityMustBeIssuedToThisAppAndMayLackAnAddress) {
     const std::vector<Case> cases = {
         {"no identity token", {{"access_token", "a"}, {"server_code", "c"}}, true, std::nullopt},
         {"identity without address",
-         {{"access_token", "a"}, {"id_token", testsupport::unsignedIdentityToken({{"aud", "app-client.apps.example"}})}},
-         true, std::nullopt},
+         {{"access_token", "a"},
+          {"id_token", testsupport::unsignedIdentityToken({{"aud", "app-client.apps.example"}})}},
+         true,
+         std::nullopt},
         {"audience in a list",
          {{"access_token", "a"},
           {"id_token", testsupport::unsignedIdentityToken(
                            {{"aud", {"other", "app-client.apps.example"}}, {"email", "bob@gmail.com"}})}},
-         true, "bob@gmail.com"},
+         true,
+         "bob@gmail.com"},
         {"issued to another app",
          {{"access_token", "a"},
           {"id_token", testsupport::unsignedIdentityToken({{"aud", "someone-else"}, {"email", "eve@gmail.com"}})}},
-         false, std::nullopt},
+         false,
+         std::nullopt},
         {"unreadable identity token", {{"access_token", "a"}, {"id_token", "not.a-token"}}, false, std::nullopt},
         {"identity token of another kind", {{"access_token", "a"}, {"id_token", 42}}, false, std::nullopt},
     };

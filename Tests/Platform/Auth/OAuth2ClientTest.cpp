@@ -53,14 +53,14 @@ protected:
         auto answer = std::make_shared<Answer>();
         auto testThread = std::this_thread::get_id();
         auto inCall = std::make_shared<bool>(true);
-        client_->authorize(extra, [answer, testThread, inCall](std::optional<json> parameters,
-                                                              std::optional<platform::Error> error) {
-            ++answer->calls;
-            answer->parameters = std::move(parameters);
-            answer->error = std::move(error);
-            answer->offMainThread |= std::this_thread::get_id() != testThread;
-            answer->duringCall |= *inCall;
-        });
+        client_->authorize(
+            extra, [answer, testThread, inCall](std::optional<json> parameters, std::optional<platform::Error> error) {
+                ++answer->calls;
+                answer->parameters = std::move(parameters);
+                answer->error = std::move(error);
+                answer->offMainThread |= std::this_thread::get_id() != testThread;
+                answer->duringCall |= *inCall;
+            });
         *inCall = false;
         return answer;
     }
@@ -99,7 +99,9 @@ TEST(PKCEChallenge, MatchesTheS256ExampleOfTheStandard) {
 
 TEST_F(OAuth2ClientTest, TheCodeComesBackThroughTheLoopbackAndIsExchangedWithItsVerifier) {
     server_.script("/token", 200,
-                   json{{"access_token", "access-1"}, {"refresh_token", "refresh-1"}, {"token_type", "Bearer"},
+                   json{{"access_token", "access-1"},
+                        {"refresh_token", "refresh-1"},
+                        {"token_type", "Bearer"},
                         {"expires_in", 3600}});
     client_ = makeClient(settings());
     auto answer = authorize({{"prompt", "select_account"}, {"state", "forged"}});
@@ -264,13 +266,17 @@ TEST_F(OAuth2ClientTest, EveryFailureOfTheSignInIsOneClearErrorAndLeavesNoTokens
          },
          platform::OAuth2ErrorCode::invalidRedirect},
         {"token endpoint refuses",
-         [](Server& server, Browser&) { server.script("/token", 400, json{{"error", "invalid_grant"}}); },
+         [](Server& server, Browser&) {
+             server.script("/token", 400, json{{"error", "invalid_grant"}});
+         },
          platform::OAuth2ErrorCode::tokenRequestFailed},
         {"token reply not JSON",
          [](Server& server, Browser&) { server.script("/token", 200, std::string("<html>busy</html>")); },
          platform::OAuth2ErrorCode::invalidTokenResponse},
         {"token reply without access token",
-         [](Server& server, Browser&) { server.script("/token", 200, json{{"refresh_token", "r"}}); },
+         [](Server& server, Browser&) {
+             server.script("/token", 200, json{{"refresh_token", "r"}});
+         },
          platform::OAuth2ErrorCode::invalidTokenResponse},
         {"token reply of another token type",
          [](Server& server, Browser&) {
@@ -288,9 +294,8 @@ TEST_F(OAuth2ClientTest, EveryFailureOfTheSignInIsOneClearErrorAndLeavesNoTokens
         testsupport::FakeAuthorizationServer server;
         testsupport::FakeBrowser browser;
         testCase.arrange(server, browser);
-        json settings = {{"client_id", "c"},
-                         {"authorize_uri", server.url("/authorize")},
-                         {"token_uri", server.url("/token")}};
+        json settings = {
+            {"client_id", "c"}, {"authorize_uri", server.url("/authorize")}, {"token_uri", server.url("/token")}};
         client_ = platform::OAuth2Client::create(settings);
         client_->setBrowserOpener(browser.opener());
         auto answer = authorize();

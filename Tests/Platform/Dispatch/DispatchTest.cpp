@@ -193,9 +193,8 @@ TEST_F(RealThreadQueue, SyncRunsItsBlockOnTheCallerAfterTheBlocksBeforeIt) {
 TEST_F(RealThreadQueue, AWorkItemCancelledWhileAnotherThreadPerformsItIsSafe) {
     std::atomic<int> runs{0};
     for (int round = 0; round < 200; ++round) {
-        auto item = platform::DispatchWorkItem::create([&runs, payload = std::make_shared<int>(round)] {
-            runs += *payload >= 0 ? 1 : 0;
-        });
+        auto item = platform::DispatchWorkItem::create(
+            [&runs, payload = std::make_shared<int>(round)] { runs += *payload >= 0 ? 1 : 0; });
         std::thread performer([item] { item->perform(); });
         item->cancel();
         EXPECT_TRUE(item->isCancelled());
@@ -233,12 +232,13 @@ TEST_F(RealThreadQueue, StoppingTheBackgroundQueuesRunsWhatTheyHoldAndJoinsTheir
             for (int i = 0; i < 8; ++i) DispatchQueue::global().async(note);
             const bool stopped = DispatchQueue::stopBackgroundQueues(10);
             bool joined = !workers.empty();
-            for (pid_t worker : workers) joined = joined && !std::filesystem::exists("/proc/self/task/" + std::to_string(worker));
+            for (pid_t worker : workers)
+                joined = joined && !std::filesystem::exists("/proc/self/task/" + std::to_string(worker));
             auto caller = std::this_thread::get_id();
             std::thread::id ranOn;
             serial->async([&] { ranOn = std::this_thread::get_id(); });
-            std::cerr << "stopped " << stopped << ", ran " << ran << ", answered " << answered << ", joined "
-                      << joined << ", afterwards on the caller " << (ranOn == caller);
+            std::cerr << "stopped " << stopped << ", ran " << ran << ", answered " << answered << ", joined " << joined
+                      << ", afterwards on the caller " << (ranOn == caller);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "stopped 1, ran 109, answered 1, joined 1, afterwards on the caller 1");

@@ -41,7 +41,7 @@ TEST(MainThreadBlockObserver, SeesMainQueueBlocksOnlyWhileInstalled) {
     DispatchQueue::main().async([&] { recorder.events.push_back("unobserved"); });
     runLoop().runUntilIdle();
 
-    EXPECT_EQ(recorder.events,
-              (std::vector<std::string>{"began", "main", "ended", "aside", "background", "back", "began", "unobserved"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"began", "main", "ended", "aside", "background", "back",
+                                                         "began", "unobserved"}));
     EXPECT_EQ(mainThreadBlockObserver(), nullptr);
 }

@@ -56,8 +56,14 @@ TEST_F(BundleFixture, FindsResourcesByNameAndType) {
 TEST_F(BundleFixture, NamesNeverLeaveTheFolder) {
     auto resources = bundle();
     const std::vector<std::pair<std::string, std::string>> refused = {
-        {"../secret", "txt"}, {"../etc/passwd", ""},      {"..", ""},        {"/etc/passwd", ""},
-        {"sub/Settings", "json"}, {"Settings", "/json"}, {"secret", "./../txt"}, {"", "json"},
+        {"../secret", "txt"},
+        {"../etc/passwd", ""},
+        {"..", ""},
+        {"/etc/passwd", ""},
+        {"sub/Settings", "json"},
+        {"Settings", "/json"},
+        {"secret", "./../txt"},
+        {"", "json"},
         {std::string("Settings\0x", 9), "json"},
     };
     for (const auto& [name, type] : refused) {
@@ -93,8 +99,7 @@ TEST_F(BundleFixture, LocalizedStringFallsBackToTheKeyAndReportsBadEntries) {
     EXPECT_EQ(resources.localizedString("QK_Empty"), "");
     EXPECT_EQ(resources.localizedString("QK_No_Account_Error"), "QK_No_Account_Error");
     EXPECT_EQ(resources.localizedString("QK_Broken"), "QK_Broken");
-    EXPECT_EQ(console.lines(),
-              std::vector<std::string>{"Localizable.strings line 3: expected \";\" after the value"});
+    EXPECT_EQ(console.lines(), std::vector<std::string>{"Localizable.strings line 3: expected \";\" after the value"});
 
     auto withoutTable = *Bundle::atPath(folder.path());
     EXPECT_EQ(withoutTable.localizedString("QK_Anything"), "QK_Anything");
@@ -112,31 +117,27 @@ TEST(StringsTable, ParsesEntriesCommentsAndEscapes) {
         "\"QK_Format\" = \"%1$@ has %2$d%%\";\n");
     EXPECT_TRUE(table.problems.empty()) << table.problems.front();
     const std::unordered_map<std::string, std::string> expected = {
-        {"QK_Plain", "Plain text"},
-        {"QK_Escapes", "Say \"hi\"\\ now\n\tthen"},
-        {"QK_Spaced", "spaced"},
-        {"QK_Unicode", "café 😀 Zoë"},
-        {"QK_Multi", "two\nlines"},
-        {"QK_Format", "%1$@ has %2$d%%"},
+        {"QK_Plain", "Plain text"}, {"QK_Escapes", "Say \"hi\"\\ now\n\tthen"},
+        {"QK_Spaced", "spaced"},    {"QK_Unicode", "café 😀 Zoë"},
+        {"QK_Multi", "two\nlines"}, {"QK_Format", "%1$@ has %2$d%%"},
     };
     EXPECT_EQ(table.entries, expected);
 }
 
 TEST(StringsTable, SkipsMalformedEntriesAndKeepsTheLastOfDuplicateKeys) {
     auto table = parseStringsTable(
-        "\"QK_A\" = \"first\";\n"          // 1
-        "QK_Unquoted = \"x\";\n"           // 2
-        "\"QK_NoEquals\" \"x\";\n"         // 3
-        "\"QK_BadEscape\" = \"\\q\";\n"    // 4
-        "\"QK_BadUnicode\" = \"\\U12\";\n" // 5
-        "\"QK_Lone\" = \"\\UD800x\";\n"    // 6
-        "\"QK_A\" = \"second\";\n"         // 7
-        "\"QK_B\" = \"b\";\n"              // 8
-        "\"QK_Open\" = \"never closed;\n"  // 9
-        "\"QK_C\" = \"c\";\n"              // 10
-        "/* unclosed comment\n");          // 11
-    const std::unordered_map<std::string, std::string> expected = {
-        {"QK_A", "second"}, {"QK_B", "b"}, {"QK_C", "c"}};
+        "\"QK_A\" = \"first\";\n"           // 1
+        "QK_Unquoted = \"x\";\n"            // 2
+        "\"QK_NoEquals\" \"x\";\n"          // 3
+        "\"QK_BadEscape\" = \"\\q\";\n"     // 4
+        "\"QK_BadUnicode\" = \"\\U12\";\n"  // 5
+        "\"QK_Lone\" = \"\\UD800x\";\n"     // 6
+        "\"QK_A\" = \"second\";\n"          // 7
+        "\"QK_B\" = \"b\";\n"               // 8
+        "\"QK_Open\" = \"never closed;\n"   // 9
+        "\"QK_C\" = \"c\";\n"               // 10
+        "/* unclosed comment\n");           // 11
+    const std::unordered_map<std::string, std::string> expected = {{"QK_A", "second"}, {"QK_B", "b"}, {"QK_C", "c"}};
     EXPECT_EQ(table.entries, expected);
     const std::vector<std::string> problems = {
         "line 2: expected a quoted key",

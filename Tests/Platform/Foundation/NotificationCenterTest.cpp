@@ -10,9 +10,8 @@ TEST(NotificationCenter, DeliversByNameWithUserInfoInRegistrationOrder) {
     std::vector<std::string> seen;
     auto first = center->addObserver("AppTimeout", [&](const Notification& n) { seen.push_back("1:" + n.name); });
     auto other = center->addObserver("Other", [&](const Notification&) { seen.push_back("other"); });
-    auto second = center->addObserver("AppTimeout", [&](const Notification& n) {
-        seen.push_back("2:" + n.userInfo.value("type", std::string()));
-    });
+    auto second = center->addObserver(
+        "AppTimeout", [&](const Notification& n) { seen.push_back("2:" + n.userInfo.value("type", std::string())); });
     center->post("AppTimeout", {{"type", "scannedAccountChanged"}});
     EXPECT_EQ(seen, (std::vector<std::string>{"1:AppTimeout", "2:scannedAccountChanged"}));
 }
@@ -28,7 +27,9 @@ TEST(NotificationCenter, DestroyedTokenUnregistersEvenDuringDelivery) {
     later = center->addObserver("N", [&](const Notification&) { calls += 100; });
     center->post("N");
     EXPECT_EQ(calls, 1);
-    { auto scoped = center->addObserver("N", [&](const Notification&) { calls += 10; }); }
+    {
+        auto scoped = center->addObserver("N", [&](const Notification&) { calls += 10; });
+    }
     center->post("N");
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(center->observerCount("N"), 1u);

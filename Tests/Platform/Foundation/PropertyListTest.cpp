@@ -117,8 +117,8 @@ TEST(PropertyList, ReadsXMLWithEveryKind) {
     ASSERT_TRUE(reading.value) << reading.error->localizedDescription;
     EXPECT_FALSE(reading.error);
     const json expected = {
-        {"Environments", json::array({{{"environmentType", "QA"}, {"nested", {{"deeper", {{"leaf", -42}}}}}},
-                                      json::object()})},
+        {"Environments",
+         json::array({{{"environmentType", "QA"}, {"nested", {{"deeper", {{"leaf", -42}}}}}}, json::object()})},
         {"apigeeBaseUrl", "https://api.test/v1/%@?a=1&b=2"},
         {"name", "Zoë 日本"},
         {"ratio", 0.25},
@@ -139,7 +139,8 @@ TEST(PropertyList, ReadsBinaryAndRootArrays) {
     ASSERT_TRUE(binary.value) << binary.error->localizedDescription;
     EXPECT_EQ(*binary.value, json({{"Debug", {{"environment", "QA"}, {"count", -2}}}, {"flags", {true, false}}}));
 
-    auto array = readPropertyList("<plist version=\"1.0\"><array><string>a</string><integer>1</integer></array></plist>");
+    auto array =
+        readPropertyList("<plist version=\"1.0\"><array><string>a</string><integer>1</integer></array></plist>");
     ASSERT_TRUE(array.value);
     EXPECT_EQ(*array.value, json::array({"a", 1}));
 }
@@ -288,8 +289,7 @@ TEST(PropertyList, ReadsEveryValidValueRight) {
          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version='1.0'><true></true></plist>\n",
          true},
         {"<string>standing alone</string>", "standing alone"},
-        {"<plist><dict><key>a</key><integer>1</integer><key>a</key><integer>2</integer></dict></plist>",
-         {{"a", 2}}},
+        {"<plist><dict><key>a</key><integer>1</integer><key>a</key><integer>2</integer></dict></plist>", {{"a", 2}}},
     };
     for (const auto& [xml, expected] : cases) {
         auto reading = readPropertyList(xml);
@@ -328,9 +328,9 @@ TEST(PropertyList, LargeAndSharedBinaryContainersStayBounded) {
 // A lone surrogate cannot be written out as UTF-8: the text is damaged, not shorter.
 TEST(PropertyList, BinaryTextWithALoneSurrogateIsRefused) {
     const std::vector<std::vector<std::uint16_t>> damaged = {
-        {'a', 0xD83D},          // high surrogate at the end
-        {0xD83D, 'b'},          // high surrogate followed by a plain unit
-        {'a', 0xDE00, 'b'},     // low surrogate alone
+        {'a', 0xD83D},             // high surrogate at the end
+        {0xD83D, 'b'},             // high surrogate followed by a plain unit
+        {'a', 0xDE00, 'b'},        // low surrogate alone
         {0xD83D, 0xD83D, 0xDE00},  // two high surrogates in a row
     };
     for (const auto& units : damaged) {
@@ -355,15 +355,16 @@ TEST(PropertyList, ArchiveReferencesAreRefusedInBothForms) {
     auto binaryReading = readPropertyList(binary.bytes(top));
     ASSERT_TRUE(binaryReading.error);
     auto xmlReading = readPropertyList(std::string(
-        "<plist version=\"1.0\"><dict><key>root</key><dict><key>CF$UID</key><integer>1</integer></dict></dict></plist>"));
+        "<plist "
+        "version=\"1.0\"><dict><key>root</key><dict><key>CF$UID</key><integer>1</integer></dict></dict></plist>"));
     ASSERT_FALSE(xmlReading.value);
     ASSERT_TRUE(xmlReading.error);
     EXPECT_EQ(xmlReading.error->localizedDescription, binaryReading.error->localizedDescription);
     EXPECT_EQ(xmlReading.error->code, binaryReading.error->code);
 
-    auto alike = readPropertyList(std::string(
-        "<plist><array><dict><key>CF$UID</key><string>1</string></dict>"
-        "<dict><key>CF$UID</key><integer>1</integer><key>other</key><true/></dict></array></plist>"));
+    auto alike = readPropertyList(
+        std::string("<plist><array><dict><key>CF$UID</key><string>1</string></dict>"
+                    "<dict><key>CF$UID</key><integer>1</integer><key>other</key><true/></dict></array></plist>"));
     ASSERT_TRUE(alike.value);
     EXPECT_EQ(*alike.value, json::parse(R"([{"CF$UID": "1"}, {"CF$UID": 1, "other": true}])"));
 }

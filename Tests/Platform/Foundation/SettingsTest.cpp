@@ -69,8 +69,7 @@ anything = here
     EXPECT_EQ(root["ratio"], 1.25);
     EXPECT_EQ(root["verbose"], true);
     // Quotes keep the spaces a value means to have.
-    EXPECT_EQ(settings.overlaid("Config", shipped, nullptr)["emailProviders"]["gmail"]["clientID"],
-              "id-from-variable");
+    EXPECT_EQ(settings.overlaid("Config", shipped, nullptr)["emailProviders"]["gmail"]["clientID"], "id-from-variable");
     auto fileOnly = withFile("[Config]\nemailProviders.gmail.clientID = \"  id  \"\n");
     EXPECT_EQ(fileOnly.overlaid("Config", shipped)["emailProviders"]["gmail"]["clientID"], "  id  ");
     // Another list is left as it stands.
@@ -80,8 +79,8 @@ anything = here
 TEST_F(SettingsFixture, ARefusedValueIsNamedAndItsEntryThenReadsAsMissing) {
     struct Case {
         std::string line;
-        std::string named;          // words the problem must hold
-        json::json_pointer gone;    // the entry that now reads as missing, where there was one
+        std::string named;        // words the problem must hold
+        json::json_pointer gone;  // the entry that now reads as missing, where there was one
     };
     const Case cases[] = {
         {"np2.apigeeBaseUrl = data.example.org", "not a web address", json::json_pointer("/np2/apigeeBaseUrl")},
@@ -106,8 +105,9 @@ TEST_F(SettingsFixture, ARefusedValueIsNamedAndItsEntryThenReadsAsMissing) {
         }
     }
     // A variable is held to the same kinds, and one that reaches no value is a slip worth hearing of.
-    auto settings = Settings::read(folder.path() / "none.ini", {"KESTROVA_CONFIG_RETRIES=lots", "KESTROVA_CONFIG_CLIENT_ID=x",
-                                            "KESTROVA_HOME=/tmp/elsewhere"});
+    auto settings =
+        Settings::read(folder.path() / "none.ini",
+                       {"KESTROVA_CONFIG_RETRIES=lots", "KESTROVA_CONFIG_CLIENT_ID=x", "KESTROVA_HOME=/tmp/elsewhere"});
     std::vector<std::string> problems;
     auto root = settings.overlaid("Config", shipped, &problems);
     EXPECT_FALSE(root.contains("retries"));

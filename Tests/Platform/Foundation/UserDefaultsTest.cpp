@@ -38,8 +38,8 @@ struct DefaultsReading {
 };
 
 DefaultsReading readAll(const UserDefaults& defaults, const std::string& key) {
-    return {defaults.boolForKey(key),        defaults.integerForKey(key), defaults.doubleForKey(key),
-            defaults.stringForKey(key),      defaults.dataForKey(key),    defaults.arrayForKey(key),
+    return {defaults.boolForKey(key),      defaults.integerForKey(key), defaults.doubleForKey(key),
+            defaults.stringForKey(key),    defaults.dataForKey(key),    defaults.arrayForKey(key),
             defaults.dictionaryForKey(key)};
 }
 
@@ -210,7 +210,8 @@ TEST_F(UserDefaultsTest, ConcurrentWritersLoseNothing) {
     std::vector<std::thread> writers;
     for (int writer = 0; writer < 4; ++writer)
         writers.emplace_back([&, writer] {
-            for (int i = 0; i < 25; ++i) defaults->set(writer * 100 + i, std::to_string(writer) + "-" + std::to_string(i));
+            for (int i = 0; i < 25; ++i)
+                defaults->set(writer * 100 + i, std::to_string(writer) + "-" + std::to_string(i));
         });
     for (auto& writer : writers) writer.join();
     defaults->synchronize();
@@ -231,11 +232,11 @@ TEST_F(UserDefaultsTest, ABurstOfChangesIsWrittenTogetherAwayFromTheCaller) {
     std::atomic<int> writes{0};
     // The first look is taken here, not on the watcher, which a busy machine may start only after the burst; and
     // the watcher looks once more after the stop, so the last write is counted however late it ran.
-    struct stat seen{};
+    struct stat seen {};
     ASSERT_EQ(::stat(counted.c_str(), &seen), 0);
     std::thread watcher([&] {
         auto look = [&] {
-            struct stat now{};
+            struct stat now {};
             if (::stat(counted.c_str(), &now) == 0 &&
                 (now.st_ino != seen.st_ino || now.st_mtim.tv_sec != seen.st_mtim.tv_sec ||
                  now.st_mtim.tv_nsec != seen.st_mtim.tv_nsec)) {
@@ -271,10 +272,8 @@ TEST(UserDefaults, DefaultFolderFollowsTheConfigHomeAndStandardCanBeSwapped) {
     if (const char* home = std::getenv("HOME")) {
         EXPECT_EQ(UserDefaults::defaultFolder(), fs::path(home) / ".config" / "Kestrova");
     }
-    if (saved)
-        ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
+    if (saved) ::setenv("XDG_CONFIG_HOME", savedValue.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
 
     testsupport::TemporaryFolder folder;
     auto mine = UserDefaults::create(folder.path() / "defaults.json");

@@ -64,7 +64,8 @@ TEST(ImageCache, UnreadableFileIsNoImage) {
 TEST(ImageCache, ClearDiskRemovesEveryEntry) {
     testsupport::TemporaryFolder folder;
     platform::ImageCache cache(folder.path());
-    for (const char* key : {"a", "b"}) cache.store(square(ui::Color::redColor()), square(ui::Color::redColor())->pngData(), key);
+    for (const char* key : {"a", "b"})
+        cache.store(square(ui::Color::redColor()), square(ui::Color::redColor())->pngData(), key);
     cache.clearMemory();
     bool called = false;
     cache.clearDisk([&] { called = true; });

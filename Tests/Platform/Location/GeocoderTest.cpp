@@ -38,9 +38,9 @@ TEST(Geocoder, AFiveDigitZipAloneOrInAnAddressNamesItsStateByPrefix) {
         std::string state;
     };
     const std::vector<Case> cases = {
-        {"75063", "75063", "TX"},  {"10001", "10001", "NY"},  {"99501", "99501", "AK"},
-        {"00501", "00501", "NY"},  {"20166", "20166", "VA"},  {"20201", "20201", "DC"},
-        {"73301", "73301", "TX"},  {"96701", "96701", "HI"},  {"Irving, TX 75063-1234", "75063", "TX"},
+        {"75063", "75063", "TX"}, {"10001", "10001", "NY"}, {"99501", "99501", "AK"},
+        {"00501", "00501", "NY"}, {"20166", "20166", "VA"}, {"20201", "20201", "DC"},
+        {"73301", "73301", "TX"}, {"96701", "96701", "HI"}, {"Irving, TX 75063-1234", "75063", "TX"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.address);

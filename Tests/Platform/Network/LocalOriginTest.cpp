@@ -25,8 +25,8 @@ OriginAnswer fetch(const std::string& address) {
     OriginAnswer answer;
     bool done = false;
     auto task = platform::URLSession::shared().dataTask(
-        *URL::fromString(address), [&](std::string body, std::optional<platform::HTTPURLResponse> response,
-                                       std::optional<platform::Error> error) {
+        *URL::fromString(address),
+        [&](std::string body, std::optional<platform::HTTPURLResponse> response, std::optional<platform::Error> error) {
             done = true;
             answer.error = error.has_value();
             answer.body = std::move(body);
@@ -70,8 +70,8 @@ TEST(LocalOriginTest, AnOriginIsAnsweredInTheProcessWithItsResponderWhatTheReque
 
 TEST(LocalOriginTest, OnlyAWebOriginCanBeServed) {
     auto responder = [](const platform::URLRequest&) { return LocalReply{}; };
-    for (const char* refused : {"https://docs.example.org/legal", "https://docs.example.org?x=1", "ftp://docs.example.org",
-                                "file:///etc", "docs.example.org", ""}) {
+    for (const char* refused : {"https://docs.example.org/legal", "https://docs.example.org?x=1",
+                                "ftp://docs.example.org", "file:///etc", "docs.example.org", ""}) {
         EXPECT_FALSE(LocalOrigin::serve(refused, responder)) << refused;
     }
     EXPECT_FALSE(LocalOrigin::serve("https://docs.example.org", nullptr)) << "a responder is needed";

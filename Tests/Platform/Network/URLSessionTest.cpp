@@ -118,9 +118,9 @@ std::string deflatedZeros(std::size_t length) {
     auto code = [&](std::uint32_t value, int width) {  // Huffman codes go most significant bit first
         for (int bit = width - 1; bit >= 0; --bit) put((value >> bit) & 1, 1);
     };
-    put(1, 1);       // the last block
-    put(1, 2);       // fixed codes
-    code(0x30, 8);   // literal 0
+    put(1, 1);      // the last block
+    put(1, 2);      // fixed codes
+    code(0x30, 8);  // literal 0
     std::size_t left = length - 1;
     for (; left >= 258; left -= 258) {
         code(0xC5, 8);  // length 258
@@ -143,7 +143,9 @@ protected:
             ++requestsSeen_;
             nlohmann::json headers = nlohmann::json::object();
             for (const auto& [name, value] : request.headers) headers[name] = value;
-            nlohmann::json reply = {{"method", request.method}, {"body", request.body}, {"headers", headers},
+            nlohmann::json reply = {{"method", request.method},
+                                    {"body", request.body},
+                                    {"headers", headers},
                                     {"query", request.params.count("q") ? request.get_param_value("q") : ""}};
             response.set_header("X-Reply", "echo");
             response.set_content(reply.dump(), "application/json");
@@ -311,9 +313,11 @@ TEST_F(URLSessionTest, TransportFailuresCarryThePlatformCodes) {
         int code;
     };
     const Case cases[] = {
-        {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/", URLErrorCode::CannotConnectToHost},
+        {"connection refused", "http://127.0.0.1:" + std::to_string(closedPort()) + "/",
+         URLErrorCode::CannotConnectToHost},
         {"host not found", "http://kestrova-test.invalid/", URLErrorCode::CannotFindHost},
-        {"TLS to a plain HTTP server", address("/echo", "https").absoluteString(), URLErrorCode::SecureConnectionFailed},
+        {"TLS to a plain HTTP server", address("/echo", "https").absoluteString(),
+         URLErrorCode::SecureConnectionFailed},
         {"unsupported scheme", "ftp://127.0.0.1:" + std::to_string(port_) + "/", URLErrorCode::UnsupportedURL},
         {"relative address", "/echo", URLErrorCode::UnsupportedURL},
         {"no host", "http:/echo", URLErrorCode::BadURL},
@@ -390,16 +394,17 @@ TEST_F(URLSessionTest, RepliesPastTheLimitsFailInsteadOfFillingMemory) {
         {"plain body past the limit", reply("", std::string(1024 * 1024 + 1, 'x')),
          URLErrorCode::DataLengthExceedsMaximum, 0},
         {"thousands of header fields", reply(manyFields, "{}"), URLErrorCode::BadServerResponse, 0},
-        {"one enormous header field", reply("X-Big: " + std::string(90 * 1024, 'v') + "\r\nX-Big: " +
-                                                std::string(90 * 1024, 'v') + "\r\nX-Big: " +
-                                                std::string(90 * 1024, 'v') + "\r\n",
-                                            "{}"),
+        {"one enormous header field",
+         reply("X-Big: " + std::string(90 * 1024, 'v') + "\r\nX-Big: " + std::string(90 * 1024, 'v') +
+                   "\r\nX-Big: " + std::string(90 * 1024, 'v') + "\r\n",
+               "{}"),
          URLErrorCode::BadServerResponse, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RawReplyServer raw(c.reply);
-        auto outcome = send(*session, URLRequest(*URL::fromString("http://127.0.0.1:" + std::to_string(raw.port()) + "/")));
+        auto outcome =
+            send(*session, URLRequest(*URL::fromString("http://127.0.0.1:" + std::to_string(raw.port()) + "/")));
         ASSERT_TRUE(waitFor(outcome));
         EXPECT_EQ(errorCode(*outcome), c.code);
         EXPECT_EQ(outcome->body, std::string(c.bodyLength, '\0'));

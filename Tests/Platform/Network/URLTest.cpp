@@ -195,8 +195,9 @@ TEST(URLRequest, HeaderFieldsKeepTheirOrderAndIgnoreCase) {
     request.setValue("Bearer two", "authorization");
     EXPECT_EQ(request.value("AUTHORIZATION"), "Bearer two");
     using Fields = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(request.allHTTPHeaderFields().fields(),
-              (Fields{{"Accept", "application/json"}, {"authorization", "Bearer two"}, {"Content-Type", "text/plain"}}));
+    EXPECT_EQ(
+        request.allHTTPHeaderFields().fields(),
+        (Fields{{"Accept", "application/json"}, {"authorization", "Bearer two"}, {"Content-Type", "text/plain"}}));
     request.setValue(std::nullopt, "ACCEPT");
     EXPECT_EQ(request.value("Accept"), std::nullopt);
     request.addValue("gzip", "Accept-Encoding");

@@ -9,8 +9,8 @@
 
 using nlohmann::json;
 using platform::Date;
-using platform::UserNotification;
 using platform::NotificationRequest;
+using platform::UserNotification;
 using platform::UserNotificationCenter;
 using platform::testing::NotificationRecorder;
 using testsupport::runLoop;

@@ -486,7 +486,8 @@ TEST(DiskFaults, KilledMidSaveTheObjectStoreKeepsWhatWasSaved) {
             ::close(pipeEnds[0]);
             auto store = platform::ObjectStore::create("DataModel", folder.path());
             for (std::int64_t count = static_cast<std::int64_t>(store->fetchAll("Account").objects.size());;) {
-                for (int i = 0; i < 5; ++i) store->insert("Account", {{"id", count + i}, {"padding", std::string(800, 'p')}});
+                for (int i = 0; i < 5; ++i)
+                    store->insert("Account", {{"id", count + i}, {"padding", std::string(800, 'p')}});
                 if (store->save()) ::_exit(1);
                 count += 5;
                 [[maybe_unused]] auto written = ::write(pipeEnds[1], &count, sizeof count);

@@ -75,8 +75,13 @@ TEST_F(ObjectStoreTest, ChangesAreSeenAtOnceButLastOnlyOnceSaved) {
 TEST_F(ObjectStoreTest, SortedFetchOrdersByMemberKeepingTiesInInsertionOrder) {
     auto store = ObjectStore::create("DataModel", storeFolder);
     const std::vector<json> inserted = {
-        {{"tracks", 2}},  {{"tracks", "b"}}, {{"other", 1}}, {{"tracks", 1}, {"tie", "first"}},
-        json::array({1}), {{"tracks", 1.5}}, {{"tracks", 1}, {"tie", "second"}},
+        {{"tracks", 2}},
+        {{"tracks", "b"}},
+        {{"other", 1}},
+        {{"tracks", 1}, {"tie", "first"}},
+        json::array({1}),
+        {{"tracks", 1.5}},
+        {{"tracks", 1}, {"tie", "second"}},
     };
     for (const auto& object : inserted) store->insert("Tracks", object);
 
@@ -93,7 +98,7 @@ TEST_F(ObjectStoreTest, SortedFetchOrdersByMemberKeepingTiesInInsertionOrder) {
 TEST_F(ObjectStoreTest, EntityAndMemberNamesAreOnlyNames) {
     auto store = ObjectStore::create("DataModel", storeFolder);
     const std::string names[] = {"Tracks'; DROP TABLE objects; --", "\"Tracks\"", "Tracks\" OR 1=1 --",
-                                 std::string("Tra\0cks", 7), "", "🙂 Träcks"};
+                                 std::string("Tra\0cks", 7),        "",           "🙂 Träcks"};
     for (const auto& name : names) ASSERT_FALSE(store->insert(name, {{"name", name}, {"$.x') --", 1}}));
     ASSERT_FALSE(store->insert("Tracks", {{"name", "Tracks"}}));
     ASSERT_FALSE(store->save());
@@ -149,8 +154,6 @@ TEST(ObjectStore, DefaultFolderFollowsTheDataHome) {
     if (const char* home = std::getenv("HOME")) {
         EXPECT_EQ(ObjectStore::defaultFolder(), fs::path(home) / ".local" / "share" / "Kestrova");
     }
-    if (saved)
-        ::setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
-    else
-        ::unsetenv("XDG_DATA_HOME");
+    if (saved) ::setenv("XDG_DATA_HOME", savedValue.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
 }

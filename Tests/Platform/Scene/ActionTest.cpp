@@ -27,8 +27,9 @@ constexpr float tolerance = 1e-4f;
 TEST(Action, SequenceAndGroupFinishWhenTheirPartsHave) {
     auto node = Node::create();
     std::vector<std::string> done;
-    node->runAction(Action::sequence({Action::moveBy({1, 0, 0}, 0.5), Action::wait(0.25), Action::moveBy({0, 1, 0}, 0.25)}),
-                    [&] { done.push_back("sequence"); });
+    node->runAction(
+        Action::sequence({Action::moveBy({1, 0, 0}, 0.5), Action::wait(0.25), Action::moveBy({0, 1, 0}, 0.25)}),
+        [&] { done.push_back("sequence"); });
     node->runAction(Action::group({Action::scaleTo(3, 0.25), Action::fadeOut(0.5)}), [&] { done.push_back("group"); });
     EXPECT_TRUE(node->hasActions());
 
@@ -101,10 +102,10 @@ TEST(Action, KeyedActionReplacesTheOneRunningUnderItsKey) {
 TEST(Action, CompletionsNeverRunInsideRunActionEvenForZeroDuration) {
     auto node = Node::create();
     std::vector<std::string> events;
-    node->runAction(Action::sequence({Action::run([&](Node&) { events.push_back("inline"); }),
-                                      Action::run([&](Node&) { events.push_back("queued"); },
-                                                  platform::DispatchQueue::main())}),
-                    [&] { events.push_back("completion"); });
+    node->runAction(
+        Action::sequence({Action::run([&](Node&) { events.push_back("inline"); }),
+                          Action::run([&](Node&) { events.push_back("queued"); }, platform::DispatchQueue::main())}),
+        [&] { events.push_back("completion"); });
     EXPECT_TRUE(events.empty());
     runLoop().runUntilIdle();
     EXPECT_EQ(events, (std::vector<std::string>{"inline", "completion", "queued"}));

@@ -38,9 +38,7 @@ TEST(Matrix4, TransformComposedWithItsInverseIsIdentity) {
     }
 }
 
-TEST(Matrix4, SingularMatrixInvertsToIdentityInsteadOfNaN) {
-    expectIdentity(Matrix4::scaling({0, 1, 1}).inverted());
-}
+TEST(Matrix4, SingularMatrixInvertsToIdentityInsteadOfNaN) { expectIdentity(Matrix4::scaling({0, 1, 1}).inverted()); }
 
 TEST(Matrix4, RowVectorsTranslationInFourthRowAndProductsApplyLeftFirst) {
     Matrix4 m = Matrix4::scaling({2, 2, 2}) * Matrix4::translation({1, 0, 0});

@@ -157,13 +157,13 @@ TEST(Constraint, ABlockMayReplaceItsNodesListWhileTheListRuns) {
         });
     };
     // The first constraint is held only by the list it replaces.
-    node->setConstraints(Node::ConstraintList{
-        scene::TransformConstraint::create([&order, &record](Node& self, const Matrix4& proposed) {
-            order.push_back("replacer");
-            self.setConstraints(Node::ConstraintList{record("new")});
-            return proposed;
-        }),
-        record("old")});
+    node->setConstraints(
+        Node::ConstraintList{scene::TransformConstraint::create([&order, &record](Node& self, const Matrix4& proposed) {
+                                 order.push_back("replacer");
+                                 self.setConstraints(Node::ConstraintList{record("new")});
+                                 return proposed;
+                             }),
+                             record("old")});
 
     scene->update();
     // The run finishes the list it started with; the next one runs the new list.

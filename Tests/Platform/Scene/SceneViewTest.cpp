@@ -84,7 +84,9 @@ struct Stage {
         return image.pixelColor(static_cast<int>(viewPoint.x * image.scale()),
                                 static_cast<int>(viewPoint.y * image.scale()));
     }
-    Color pixelAt(const ui::Image& image, double x, double y) const { return pixelAt(image, Vector3{float(x), float(y), 0}); }
+    Color pixelAt(const ui::Image& image, double x, double y) const {
+        return pixelAt(image, Vector3{float(x), float(y), 0});
+    }
 };
 
 std::shared_ptr<ui::Image> quadrants() {
@@ -112,7 +114,7 @@ std::shared_ptr<Material> colourMaterial(const Color& colour) {
 TEST(SceneView, ProjectionAndUnprojectionRoundTrip) {
     Stage stage;
     expectNear(stage.view->projectPoint({0, 0, 0}), {150, 150, stage.view->projectPoint({0, 0, 0}).z}, viewTolerance);
-    EXPECT_NEAR(stage.view->projectPoint({0, 0, 9}).z, 0, 1e-5);   // the near plane
+    EXPECT_NEAR(stage.view->projectPoint({0, 0, 9}).z, 0, 1e-5);    // the near plane
     EXPECT_NEAR(stage.view->projectPoint({0, 0, -90}).z, 1, 1e-5);  // the far plane
     // y grows downwards, x to the right.
     EXPECT_LT(stage.view->projectPoint({0, 1, 0}).y, 150);
@@ -212,8 +214,9 @@ TEST(SceneView, HitTestsAndProjectionsSeeDueActionsAndConstraints) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].node, ball);
 
-    ball->setConstraints(Node::ConstraintList{scene::TransformConstraint::create(
-        [](Node&, const Matrix4& proposed) { return proposed * Matrix4::translation({0, 2, 0}); })});
+    ball->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([](Node&, const Matrix4& proposed) {
+        return proposed * Matrix4::translation({0, 2, 0});
+    })});
     EXPECT_TRUE(stage.view->hitTestNodes({at.x, at.y}).empty());
     at = stage.view->projectPoint({2, 2, 0});
     EXPECT_EQ(stage.view->hitTestNodes({at.x, at.y}).size(), 1u);
@@ -232,8 +235,9 @@ TEST(SceneView, ProjectionsFollowThePointOfViewsActionsAndConstraintsWithoutAFra
     auto rig = Node::create();
     stage.world->rootNode()->addChildNode(rig);
     rig->addChildNode(stage.camera);
-    rig->setConstraints(Node::ConstraintList{scene::TransformConstraint::create(
-        [](Node&, const Matrix4& proposed) { return proposed * Matrix4::translation({0, 3, 0}); })});
+    rig->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([](Node&, const Matrix4& proposed) {
+        return proposed * Matrix4::translation({0, 3, 0});
+    })});
     const Vector3 seen = stage.view->projectPoint({2, 3, 0});
     EXPECT_NEAR(seen.x, 150, viewTolerance);
     EXPECT_NEAR(seen.y, 150, viewTolerance);
@@ -399,7 +403,8 @@ TEST(SceneView, CustomTrianglesAreCulledByWindingAndLinesAreDrawn) {
                                                            scene::GeometryElement::PrimitiveType::triangles);
     auto clockwise = scene::GeometryElement::create(std::vector<std::uint32_t>{0, 2, 1},
                                                     scene::GeometryElement::PrimitiveType::triangles);
-    auto line = scene::GeometryElement::create(std::vector<std::uint16_t>{3, 4}, scene::GeometryElement::PrimitiveType::line);
+    auto line =
+        scene::GeometryElement::create(std::vector<std::uint16_t>{3, 4}, scene::GeometryElement::PrimitiveType::line);
     auto facing = scene::Geometry::create({vertices}, {counterClockwise, line});
     facing->setMaterials({colourMaterial(Color::redColor()), colourMaterial(Color::blueColor())});
     auto turnedAway = scene::Geometry::create({vertices}, {clockwise});
@@ -415,7 +420,8 @@ TEST(SceneView, CustomTrianglesAreCulledByWindingAndLinesAreDrawn) {
     // The one-pixel line: somewhere within a pixel of where it projects.
     const Vector3 onLine = stage.view->projectPoint({-2, 2, 0});
     bool lineFound = false;
-    for (int dy = -1; dy <= 1; ++dy) lineFound = lineFound || near(stage.pixelAt(*image, onLine.x, onLine.y + dy), Color::blueColor());
+    for (int dy = -1; dy <= 1; ++dy)
+        lineFound = lineFound || near(stage.pixelAt(*image, onLine.x, onLine.y + dy), Color::blueColor());
     EXPECT_TRUE(lineFound);
 
     turnedAway->firstMaterial()->setDoubleSided(true);
@@ -433,17 +439,17 @@ TEST(GeometrySource, RawDataIsReadBackAndShortBuffersReadLess) {
     EXPECT_EQ(source->data().size(), 24u);
     EXPECT_EQ(source->vectorCount(), 2);
     // A count larger than the bytes hold reads only what is there.
-    auto lying = scene::GeometrySource::create(source->data(), scene::GeometrySource::Semantic::vertex, 10, true, 3, 4,
-                                               0, 12);
+    auto lying =
+        scene::GeometrySource::create(source->data(), scene::GeometrySource::Semantic::vertex, 10, true, 3, 4, 0, 12);
     ASSERT_EQ(lying->vectors().size(), 2u);
     EXPECT_EQ(lying->vectors()[1], (Vector3{4, 5, 6}));
     // Stride 0 reads packed vectors; a wider stride skips interleaved data.
-    auto packed = scene::GeometrySource::create(source->data(), scene::GeometrySource::Semantic::vertex, 2, true, 3, 4,
-                                                0, 0);
+    auto packed =
+        scene::GeometrySource::create(source->data(), scene::GeometrySource::Semantic::vertex, 2, true, 3, 4, 0, 0);
     ASSERT_EQ(packed->vectors().size(), 2u);
     EXPECT_EQ(packed->vectors()[1], (Vector3{4, 5, 6}));
-    auto interleaved = scene::GeometrySource::create(source->data(), scene::GeometrySource::Semantic::normal, 2, true, 3,
-                                                     4, 12, 24);
+    auto interleaved =
+        scene::GeometrySource::create(source->data(), scene::GeometrySource::Semantic::normal, 2, true, 3, 4, 12, 24);
     ASSERT_EQ(interleaved->vectors().size(), 1u);
     EXPECT_EQ(interleaved->vectors()[0], (Vector3{4, 5, 6}));
     auto element = scene::GeometryElement::create(std::vector<std::uint8_t>{1, 0, 2, 0, 3, 0, 4},
@@ -455,9 +461,7 @@ TEST(GeometrySource, RawDataIsReadBackAndShortBuffersReadLess) {
 TEST(SceneView, FramesAreAskedForOnlyWhenSomethingChanged) {
     Stage stage;
     auto ball = stage.add(scene::Sphere::create(1), {0, 0, 0});
-    auto draw = [&] {
-        ui::ImageRenderer({300, 300}).image([&](ui::GraphicsContext& c) { stage.view->render(c); });
-    };
+    auto draw = [&] { ui::ImageRenderer({300, 300}).image([&](ui::GraphicsContext& c) { stage.view->render(c); }); };
     draw();
     EXPECT_FALSE(stage.view->needsFrame());
     ball->geometry()->firstMaterial()->setDiffuseContents(Color::redColor());
@@ -511,8 +515,8 @@ TEST(SceneView, ConstraintBlocksMayReplaceOrTakeAwayGeometriesAlreadyListedForTh
     auto changer = stage.add(scene::Sphere::create(0.1f), {2, 0, 0});
     std::weak_ptr<scene::Geometry> first = changed->geometry();
     auto blue = scene::Cylinder::create(0.5f, 0.01f);
-    blue->setMaterials({colourMaterial(Color::clearColor()), colourMaterial(Color::blueColor()),
-                        colourMaterial(Color::clearColor())});
+    blue->setMaterials(
+        {colourMaterial(Color::clearColor()), colourMaterial(Color::blueColor()), colourMaterial(Color::clearColor())});
     std::shared_ptr<scene::Geometry> next = blue;
     changer->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([&](Node&, const Matrix4& m) {
         changed->setGeometry(next);
@@ -632,14 +636,11 @@ TEST(SceneView, LabelsBlittedIntoPlainImagesMatchThePainterAtTheEdgesAndUnderCli
     };
     // Half transparent, in several colours (white is blended on a path of its own), and hanging
     // off each edge of the view.
-    const Label labels[] = {{{-2, 0.5f, 0}, Color::rgba(0.9, 0.3, 0.1), 1.0},
-                            {{-1, -1, 0}, Color::rgba(0.1, 0.8, 0.4, 0.7), 0.6},
-                            {{-1.5f, 1.2f, 0}, Color::whiteColor(), 0.3},
-                            {{-0.5f, 2.4f, 0}, Color::whiteColor(), 1.0},
-                            {{-6.5f, 0, 0}, Color::blackColor(), 1.0},
-                            {{4.5f, -2, 0}, Color::blueColor(), 1.0},
-                            {{-1, 5.2f, 0}, Color::redColor(), 0.8},
-                            {{0, -5.6f, 0}, Color::greenColor(), 1.0}};
+    const Label labels[] = {
+        {{-2, 0.5f, 0}, Color::rgba(0.9, 0.3, 0.1), 1.0}, {{-1, -1, 0}, Color::rgba(0.1, 0.8, 0.4, 0.7), 0.6},
+        {{-1.5f, 1.2f, 0}, Color::whiteColor(), 0.3},     {{-0.5f, 2.4f, 0}, Color::whiteColor(), 1.0},
+        {{-6.5f, 0, 0}, Color::blackColor(), 1.0},        {{4.5f, -2, 0}, Color::blueColor(), 1.0},
+        {{-1, 5.2f, 0}, Color::redColor(), 0.8},          {{0, -5.6f, 0}, Color::greenColor(), 1.0}};
     for (const auto& label : labels) {
         auto text = scene::Text::create("Wavy ink", 0);
         text->setFont(ui::Font::systemFont(60));

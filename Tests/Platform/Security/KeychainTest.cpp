@@ -32,10 +32,10 @@ const char* const noSecretService =
 
 // Under scripts/with-keyring a Secret Service is promised, so its absence is a
 // failure there, not a quiet skip.
-#define skipOrFailWithoutSecretService()                                          \
-    do {                                                                          \
+#define skipOrFailWithoutSecretService()                                                \
+    do {                                                                                \
         if (std::getenv("KESTROVA_SECRET_SERVICE_EXPECTED")) FAIL() << noSecretService; \
-        GTEST_SKIP() << noSecretService;                                          \
+        GTEST_SKIP() << noSecretService;                                                \
     } while (false)
 
 // What each reader answers for one key.
@@ -70,10 +70,9 @@ protected:
 }  // namespace
 
 TEST_P(KeychainBackends, EveryKindRoundTripsAndReadsAsNoOtherKind) {
-    const json providers = {{"someone@example.com",
-                             json::array({{{"QKEmailProviderId", "a@b.c"},
-                                           {"QKUserEmailProvider", "gmail"},
-                                           {"QKUserEmailServerAuth", nullptr}}})}};
+    const json providers = {{"someone@example.com", json::array({{{"QKEmailProviderId", "a@b.c"},
+                                                                  {"QKUserEmailProvider", "gmail"},
+                                                                  {"QKUserEmailServerAuth", nullptr}}})}};
     struct Case {
         std::string name;
         std::function<bool(Keychain&)> store;
@@ -82,17 +81,23 @@ TEST_P(KeychainBackends, EveryKindRoundTripsAndReadsAsNoOtherKind) {
     const Case cases[] = {
         {"text", [](Keychain& k) { return k.set("eyJhbGciOi.token", "kind"); }, {"eyJhbGciOi.token", {}, {}, {}, {}}},
         {"empty text", [](Keychain& k) { return k.set(std::string(), "kind"); }, {"", {}, {}, {}, {}}},
-        {"unicode text", [](Keychain& k) { return k.set("pässwörd 🔑 漢字 \"quoted\"\n", "kind"); },
+        {"unicode text",
+         [](Keychain& k) { return k.set("pässwörd 🔑 漢字 \"quoted\"\n", "kind"); },
          {"pässwörd 🔑 漢字 \"quoted\"\n", {}, {}, {}, {}}},
         {"integer", [](Keychain& k) { return k.set(42, "kind"); }, {{}, 42, {}, {}, {}}},
-        {"smallest integer", [](Keychain& k) { return k.set(std::numeric_limits<std::int64_t>::min(), "kind"); },
+        {"smallest integer",
+         [](Keychain& k) { return k.set(std::numeric_limits<std::int64_t>::min(), "kind"); },
          {{}, std::numeric_limits<std::int64_t>::min(), {}, {}, {}}},
         {"whole double", [](Keychain& k) { return k.set(1700000000.0, "kind"); }, {{}, {}, 1700000000.0, {}, {}}},
-        {"infinite double", [](Keychain& k) { return k.set(-std::numeric_limits<double>::infinity(), "kind"); },
+        {"infinite double",
+         [](Keychain& k) { return k.set(-std::numeric_limits<double>::infinity(), "kind"); },
          {{}, {}, -std::numeric_limits<double>::infinity(), {}, {}}},
         {"false", [](Keychain& k) { return k.set(false, "kind"); }, {{}, {}, {}, false, {}}},
         {"dictionary with nulls", [&](Keychain& k) { return k.set(providers, "kind"); }, {{}, {}, {}, {}, providers}},
-        {"list of texts", [](Keychain& k) { return k.set(json::array({"a", "B", "a"}), "kind"); },
+        {"list of texts",
+         [](Keychain& k) {
+             return k.set(json::array({"a", "B", "a"}), "kind");
+         },
          {{}, {}, {}, {}, json::array({"a", "B", "a"})}},
         {"archived null", [](Keychain& k) { return k.set(json(), "kind"); }, {{}, {}, {}, {}, json()}},
         {"archived text", [](Keychain& k) { return k.set(json("text"), "kind"); }, {{}, {}, {}, {}, json("text")}},
@@ -300,7 +305,7 @@ TEST(Keychain, ARemoteStoreIsListedOnceAndWrittenThroughAwayFromTheCaller) {
     keychain.synchronize();
     EXPECT_TRUE(store->callsOn(std::this_thread::get_id()).empty()) << ::testing::PrintToString(store->calls());
     EXPECT_EQ(store->calls(), (std::vector<std::string>{"list", "write", "remove", "write"}));
-    EXPECT_EQ(store->items(), (std::map<std::string, std::string>{
-                                  {"accessToken", R"({"kind":"integer","value":1})"},
-                                  {"refreshToken", R"({"kind":"text","value":"refresh"})"}}));
+    EXPECT_EQ(store->items(),
+              (std::map<std::string, std::string>{{"accessToken", R"({"kind":"integer","value":1})"},
+                                                  {"refreshToken", R"({"kind":"text","value":"refresh"})"}}));
 }

@@ -40,14 +40,10 @@ TEST(Regex, OptionsChangeCaseLineAndDotMatching) {
         const char* text;
         std::size_t matches;
     } cases[] = {
-        {"abc", {}, "abc aBc ABC", 1},
-        {"abc", {.caseInsensitive = true}, "abc aBc ABC", 3},
-        {"^b", {}, "a\nb", 0},
-        {"^b", {.anchorsMatchLines = true}, "a\nb", 1},
-        {"a$", {}, "a\nb", 0},
-        {"a$", {.anchorsMatchLines = true}, "a\nb", 1},
-        {"a.b", {}, "a\nb", 0},
-        {"a.b", {.dotMatchesLineSeparators = true}, "a\nb", 1},
+        {"abc", {}, "abc aBc ABC", 1}, {"abc", {.caseInsensitive = true}, "abc aBc ABC", 3},
+        {"^b", {}, "a\nb", 0},         {"^b", {.anchorsMatchLines = true}, "a\nb", 1},
+        {"a$", {}, "a\nb", 0},         {"a$", {.anchorsMatchLines = true}, "a\nb", 1},
+        {"a.b", {}, "a\nb", 0},        {"a.b", {.dotMatchesLineSeparators = true}, "a\nb", 1},
     };
     for (const auto& c : cases) {
         const auto regex = compile(c.pattern, c.options);
@@ -74,15 +70,15 @@ TEST(Regex, CountsMatchesOverTheWholeText) {
         std::size_t matches;
     } cases[] = {
         {"a", "banana", 3},
-        {"ana", "banana", 1},  // matches do not overlap
-        {"x*", "ab", 3},       // an empty match counts at each position
-        {"z", "\U0001F600\U0001F600z", 1},  // text beyond the BMP is searched to its end
-        {".", "\U0001F600\U0001F600", 2},    // "." takes a whole code point
+        {"ana", "banana", 1},                        // matches do not overlap
+        {"x*", "ab", 3},                             // an empty match counts at each position
+        {"z", "\U0001F600\U0001F600z", 1},           // text beyond the BMP is searched to its end
+        {".", "\U0001F600\U0001F600", 2},            // "." takes a whole code point
         {"(?=.*[0-9])(?=.*[a-z]).{1,}", "abc1", 1},  // look-aheads
-        {"(a)\\1", "aab aa", 2},               // back-references
-        {"[\\-\\.]{2}", "a.-b", 1},            // escapes inside a class
+        {"(a)\\1", "aab aa", 2},                     // back-references
+        {"[\\-\\.]{2}", "a.-b", 1},                  // escapes inside a class
         {"(abc|bcd|123)", "xabcd123", 2},
-        {"\\d", "1\u0663", 2},                 // the digit class is Unicode's
+        {"\\d", "1\u0663", 2},  // the digit class is Unicode's
         {"abc", "", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(compile(c.pattern).numberOfMatches(c.text), c.matches) << c.pattern;

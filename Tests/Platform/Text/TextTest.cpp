@@ -25,15 +25,15 @@ TEST(Text, CharacterCountCountsGraphemeClusters) {
         {"", 0, 0},
         {"abc", 3, 3},
         {decomposedE, 1, 2},
-        {"a" + decomposedE + "\u0323b", 3, 5},      // two marks on one letter
+        {"a" + decomposedE + "\u0323b", 3, 5},  // two marks on one letter
         {grinning, 1, 2},
-        {"\U0001F44D\U0001F3FD", 1, 4},             // thumbs up with a skin tone
+        {"\U0001F44D\U0001F3FD", 1, 4},                        // thumbs up with a skin tone
         {"\U0001F468\u200D\U0001F469\u200D\U0001F467", 1, 8},  // family joined by ZWJ
         {"\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7", 2, 8},    // two flags side by side
-        {"a\r\nb", 3, 4},                           // CR LF is one character
-        {"\u1100\u1161\u11A8", 1, 3},               // Hangul jamo forming one syllable
-        {"\xff\xfe", 2, 2},                         // each ill-formed byte is one U+FFFD
-        {"a\xe2\x82", 2, 2},                        // a truncated sequence is one U+FFFD
+        {"a\r\nb", 3, 4},                                      // CR LF is one character
+        {"\u1100\u1161\u11A8", 1, 3},                          // Hangul jamo forming one syllable
+        {"\xff\xfe", 2, 2},                                    // each ill-formed byte is one U+FFFD
+        {"a\xe2\x82", 2, 2},                                   // a truncated sequence is one U+FFFD
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::characterCount(c.text), c.characters) << c.text;
@@ -52,7 +52,10 @@ TEST(Text, CharactersPrefixAndSuffixKeepClustersWhole) {
     EXPECT_EQ(text::prefix(sample, 10), sample);
     EXPECT_EQ(text::suffix(sample, 10), sample);
     EXPECT_EQ(text::prefix(sample, 0), "");
-    EXPECT_EQ(text::prefix("\xff" "a", 1), replacement);
+    EXPECT_EQ(text::prefix("\xff"
+                           "a",
+                           1),
+              replacement);
 }
 
 TEST(Text, OffsetsConvertOnlyAtCharacterBoundaries) {
@@ -77,9 +80,16 @@ TEST(Text, OffsetsConvertOnlyAtCharacterBoundaries) {
     EXPECT_EQ(text::utf16Range(sample, ByteRange{5, 9}), std::nullopt);
 
     // An ill-formed byte is one unit wide in both forms.
-    EXPECT_EQ(text::utf8Offset("\xff" "b", 1), 1u);
-    EXPECT_EQ(text::toUTF16("\xff" "b"), u"\uFFFDb");
-    EXPECT_EQ(text::fromUTF16(u"a\xD800" "b"), "a" + replacement + "b");
+    EXPECT_EQ(text::utf8Offset("\xff"
+                               "b",
+                               1),
+              1u);
+    EXPECT_EQ(text::toUTF16("\xff"
+                            "b"),
+              u"\uFFFDb");
+    EXPECT_EQ(text::fromUTF16(u"a\xD800"
+                              "b"),
+              "a" + replacement + "b");
 }
 
 TEST(Text, ReplacingCharactersAppliesUTF16Ranges) {
@@ -117,11 +127,13 @@ TEST(Text, CaseMappingIsTheLocaleIndependentUnicodeMapping) {
     } cases[] = {
         {"HeLLo 123", "hello 123", "HELLO 123"},
         {"istanbul", "istanbul", "ISTANBUL"},
-        {"\u0130", "i\u0307", "\u0130"},                 // capital I with dot above
-        {"stra\u00dfe", "stra\u00dfe", "STRASSE"},       // ß has no single upper-case letter
+        {"\u0130", "i\u0307", "\u0130"},                                     // capital I with dot above
+        {"stra\u00dfe", "stra\u00dfe", "STRASSE"},                           // ß has no single upper-case letter
         {"\u03a3\u0391\u03a3", "\u03c3\u03b1\u03c2", "\u03a3\u0391\u03a3"},  // final sigma
         {"Tools & Utilities", "tools & utilities", "TOOLS & UTILITIES"},
-        {"\xff" "A", replacement + "a", replacement + "A"},
+        {"\xff"
+         "A",
+         replacement + "a", replacement + "A"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::lowercased(c.text), c.lower) << c.text;
@@ -172,12 +184,12 @@ TEST(Text, TrimmingRemovesWhitespaceAndOptionallyNewlinesAtBothEnds) {
     } cases[] = {
         {"  a b \t", "a b", "a b"},
         {"\n a \n", "\n a \n", "a"},
-        {"\u00a0x\u3000", "x", "x"},               // no-break and ideographic spaces
+        {"\u00a0x\u3000", "x", "x"},                  // no-break and ideographic spaces
         {"\u2028x\u0085\r", "\u2028x\u0085\r", "x"},  // line separator, NEL
         {" \t ", "", ""},
         {"", "", ""},
         {" \xff ", replacement, replacement},
-        {"x\u200B", "x\u200B", "x\u200B"},         // zero-width space is not white space
+        {"x\u200B", "x\u200B", "x\u200B"},  // zero-width space is not white space
     };
     for (const auto& c : cases) {
         EXPECT_EQ(text::trimmingWhitespace(c.text), c.whitespace) << c.text;

@@ -21,7 +21,7 @@ Calendar calendarIn(const char* zone) {
 
 Date calendarAt(double secondsSince1970) { return Date::fromTimeIntervalSince1970(secondsSince1970); }
 
-const std::vector<Component> allUnits = {Component::year, Component::month, Component::weekOfYear, Component::day,
+const std::vector<Component> allUnits = {Component::year, Component::month,  Component::weekOfYear, Component::day,
                                          Component::hour, Component::minute, Component::second};
 
 DateComponents span(int years, int months, int weeks, int days, int hours, int minutes, int seconds) {
@@ -32,7 +32,7 @@ DateComponents span(int years, int months, int weeks, int days, int hours, int m
 
 TEST(Calendar, DateComponentsAreReadInTheCalendarsZone) {
     const auto moment = calendarAt(1705375800);  // 2024-01-16 03:30 GMT
-    const std::vector<Component> fields = {Component::year, Component::month, Component::day,
+    const std::vector<Component> fields = {Component::year, Component::month,  Component::day,
                                            Component::hour, Component::minute, Component::second};
     EXPECT_EQ(calendarIn("GMT").dateComponents(fields, moment), (DateComponents{2024, 1, {}, 16, 3, 30, 0}));
     EXPECT_EQ(calendarIn("America/New_York").dateComponents(fields, moment),
@@ -71,16 +71,18 @@ TEST(Calendar, StartOfDayIsTheDaysFirstMoment) {
         double start;
     } cases[] = {
         {"GMT", 1705375800, 1705363200},
-        {"America/New_York", 1705375800, 1705294800},     // still the 15th in New York
-        {"America/New_York", 1710086400, 1710046800},     // a 23-hour day
-        {"Africa/Cairo", 1714130000, 1714082400},         // midnight skipped: the day starts at 01:00
+        {"America/New_York", 1705375800, 1705294800},  // still the 15th in New York
+        {"America/New_York", 1710086400, 1710046800},  // a 23-hour day
+        {"Africa/Cairo", 1714130000, 1714082400},      // midnight skipped: the day starts at 01:00
     };
-    for (const auto& c : cases) EXPECT_EQ(calendarIn(c.zone).startOfDay(calendarAt(c.moment)), calendarAt(c.start)) << c.zone;
+    for (const auto& c : cases)
+        EXPECT_EQ(calendarIn(c.zone).startOfDay(calendarAt(c.moment)), calendarAt(c.start)) << c.zone;
 }
 
 TEST(Calendar, DateFromComponentsInTheCalendarsZone) {
     EXPECT_EQ(calendarIn("America/New_York").date({2024, 7, {}, 4, 7, 0, 0}), calendarAt(1720090800));
-    EXPECT_EQ(calendarIn("GMT").date({.year = 2024, .month = 1, .day = 32}), calendarAt(1706745600)) << "day 32 carries over";
+    EXPECT_EQ(calendarIn("GMT").date({.year = 2024, .month = 1, .day = 32}), calendarAt(1706745600))
+        << "day 32 carries over";
     EXPECT_EQ(calendarIn("GMT").date({}), calendarAt(0));
 }
 

@@ -76,9 +76,9 @@ TEST(DateFormatter, UnparsableTextGivesNoDate) {
     } cases[] = {
         {isoPattern, ""},
         {isoPattern, "abc"},
-        {isoPattern, "2024-01-01T00:00:00+0000"},         // no milliseconds
-        {isoPattern, "2024-01-01T00:00:00.000+0000 x"},   // trailing text
-        {isoPattern, "2024-02-30T00:00:00.000+0000"},     // no such day
+        {isoPattern, "2024-01-01T00:00:00+0000"},        // no milliseconds
+        {isoPattern, "2024-01-01T00:00:00.000+0000 x"},  // trailing text
+        {isoPattern, "2024-02-30T00:00:00.000+0000"},    // no such day
         {isoPattern, "2024-13-01T00:00:00.000+0000"},
         {isoPattern, "2024-01-01T24:30:00.000+0000"},
         {"yyyy-MM-dd", "2024-01"},

@@ -447,8 +447,8 @@ TEST_F(AccessibilityTest, AScenesItemsAreAListNamedByTheirLabels) {
     auto screen = ViewController::create();
     auto globe = scene::SceneView::create({0, 100, 375, 375});
     globe->setAccessibilityIdentifier("Globe");
-    std::vector<scene::AccessibilityElement> shown = {{"Acme Mail", {10, 20, 30, 30}}, {"Brightly", {100, 120, 30, 30}},
-                                                      {"Acme Mail", {200, 220, 30, 30}}};
+    std::vector<scene::AccessibilityElement> shown = {
+        {"Acme Mail", {10, 20, 30, 30}}, {"Brightly", {100, 120, 30, 30}}, {"Acme Mail", {200, 220, 30, 30}}};
     globe->accessibilityElements = [&shown] { return shown; };
     screen->view()->addSubview(globe);
     auto driver = UITestDriver::show(screen);

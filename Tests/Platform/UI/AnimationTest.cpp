@@ -13,10 +13,13 @@ TEST(ViewAnimation, ModelChangesAtOnceAndCompletionRunsAfterTheDuration) {
     screen->view()->addSubview(box);
     auto driver = ui::testing::UITestDriver::show(screen);
     std::vector<bool> completions;
-    View::animate(0.4, 0, {AnimationOptions::Curve::linear}, [&] {
-        box->setAlpha(0);
-        box->setBackgroundColor(Color::redColor());
-    }, [&](bool finished) { completions.push_back(finished); });
+    View::animate(
+        0.4, 0, {AnimationOptions::Curve::linear},
+        [&] {
+            box->setAlpha(0);
+            box->setBackgroundColor(Color::redColor());
+        },
+        [&](bool finished) { completions.push_back(finished); });
     EXPECT_EQ(box->alpha(), 0);
     driver.advance(0.2);
     EXPECT_NEAR(box->presentationAlpha(), 0.5, 0.01);
@@ -30,9 +33,19 @@ TEST(ViewAnimation, ModelChangesAtOnceAndCompletionRunsAfterTheDuration) {
 TEST(ViewAnimation, ANewAnimationOfTheSamePropertyCutsTheOldOneShort) {
     auto box = View::create({0, 0, 10, 10});
     std::vector<std::string> log;
-    View::animate(1.0, [&] { box->setCenter({100, 100}); }, [&](bool f) { log.push_back(f ? "first done" : "first cut"); });
+    View::animate(
+        1.0,
+        [&] {
+            box->setCenter({100, 100});
+        },
+        [&](bool f) { log.push_back(f ? "first done" : "first cut"); });
     ui::testing::UITestDriver(nullptr).advance(0.5);
-    View::animate(1.0, [&] { box->setCenter({0, 0}); }, [&](bool f) { log.push_back(f ? "second done" : "second cut"); });
+    View::animate(
+        1.0,
+        [&] {
+            box->setCenter({0, 0});
+        },
+        [&](bool f) { log.push_back(f ? "second done" : "second cut"); });
     ui::testing::UITestDriver(nullptr).advance(0.1);
     EXPECT_EQ(log, std::vector<std::string>{"first cut"});
     ui::testing::UITestDriver(nullptr).advance(1.0);
@@ -42,7 +55,8 @@ TEST(ViewAnimation, ANewAnimationOfTheSamePropertyCutsTheOldOneShort) {
 TEST(ViewAnimation, DelayAndSpringEndAtTheModelValue) {
     auto box = View::create({0, 0, 10, 10});
     bool done = false;
-    View::animateWithSpring(0.5, 0.25, 0.6, 0, {}, [&] { box->setTransform(AffineTransform::scale(2, 2)); }, [&](bool) { done = true; });
+    View::animateWithSpring(
+        0.5, 0.25, 0.6, 0, {}, [&] { box->setTransform(AffineTransform::scale(2, 2)); }, [&](bool) { done = true; });
     ui::testing::UITestDriver driver(nullptr);
     driver.advance(0.2);
     EXPECT_EQ(box->presentationTransform(), AffineTransform{});  // still waiting for the delay

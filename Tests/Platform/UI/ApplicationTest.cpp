@@ -31,15 +31,15 @@ TEST(Application, LifeCycleNotificationsAndTouchReports) {
     for (auto name : {ApplicationDidFinishLaunchingNotification, ApplicationDidBecomeActiveNotification,
                       ApplicationWillResignActiveNotification, ApplicationDidEnterBackgroundNotification,
                       ApplicationWillEnterForegroundNotification})
-        tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(name, [&](const platform::Notification& n) {
-            seen.push_back(n.name);
-        }));
+        tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+            name, [&](const platform::Notification& n) { seen.push_back(n.name); }));
     app.finishLaunching();
     app.enterBackground();
     app.becomeActive();
-    EXPECT_EQ(seen, (std::vector<std::string>{ApplicationDidFinishLaunchingNotification, ApplicationDidBecomeActiveNotification,
-                                              ApplicationWillResignActiveNotification, ApplicationDidEnterBackgroundNotification,
-                                              ApplicationWillEnterForegroundNotification, ApplicationDidBecomeActiveNotification}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        ApplicationDidFinishLaunchingNotification, ApplicationDidBecomeActiveNotification,
+                        ApplicationWillResignActiveNotification, ApplicationDidEnterBackgroundNotification,
+                        ApplicationWillEnterForegroundNotification, ApplicationDidBecomeActiveNotification}));
     int touches = 0;
     app.addTouchObserver([&](const Touch&) { ++touches; });
     auto driver = ui::testing::UITestDriver::show(ViewController::create());
@@ -115,9 +115,8 @@ TEST(Application, ReadsLinksAsASchemeAndTheRestSoANumberWithAPlusOpens) {
 TEST(Application, KeyboardNotificationsCarryFramesInWindowCoordinates) {
     Application::shared().setDeviceProfile(DeviceProfile::forScreenClass(DeviceProfile::ScreenClass::notched));
     std::optional<platform::Notification> shown;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(KeyboardWillShowNotification, [&](const platform::Notification& n) {
-        shown = n;
-    });
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        KeyboardWillShowNotification, [&](const platform::Notification& n) { shown = n; });
     auto screen = ViewController::create();
     auto field = TextField::create({20, 100, 200, 40});
     screen->view()->addSubview(field);
@@ -142,9 +141,9 @@ TEST(Application, AccessoryBarDocksAtTheBottomWhetherAFieldEditsOrNot) {
     field->setInputAccessoryView(host->bar);
     host->view()->addSubview(field);
     std::optional<Rect> keyboardEnd;
-    auto token = platform::NotificationCenter::defaultCenter().addObserver(KeyboardWillShowNotification, [&](const platform::Notification& n) {
-        keyboardEnd = rectFromJson(n.userInfo[KeyboardFrameEndUserInfoKey]);
-    });
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        KeyboardWillShowNotification,
+        [&](const platform::Notification& n) { keyboardEnd = rectFromJson(n.userInfo[KeyboardFrameEndUserInfoKey]); });
     auto driver = ui::testing::UITestDriver::show(host);
     ASSERT_TRUE(host->becomeFirstResponder());
     EXPECT_EQ(host->bar->frame(), Rect(0, 667 - 50, 375, 50));  // docked, no keyboard

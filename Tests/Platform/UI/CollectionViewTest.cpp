@@ -20,9 +20,8 @@ struct Grid : CollectionViewDataSource, CollectionViewDelegate {
         asked.push_back(p);
         return view.dequeueReusableCell("Item", p);
     }
-    std::shared_ptr<CollectionReusableView> collectionViewViewForSupplementaryElementOfKind(CollectionView& view,
-                                                                                           const std::string& kind,
-                                                                                           const IndexPath& p) override {
+    std::shared_ptr<CollectionReusableView> collectionViewViewForSupplementaryElementOfKind(
+        CollectionView& view, const std::string& kind, const IndexPath& p) override {
         return view.dequeueReusableSupplementaryView(kind, "Header", p);
     }
     void collectionViewDidSelectItemAt(CollectionView&, const IndexPath& p) override { selected.push_back(p); }

@@ -54,7 +54,8 @@ TEST(Button, TouchEventsAndTapsAboveDoNotStealIt) {
     button->setFrame({100, 300, 120, 44});
     screen->view()->addSubview(button);
     std::vector<std::string> events;
-    for (auto [event, name] : {std::pair{ControlEvent::touchDown, "down"}, {ControlEvent::touchUpInside, "inside"},
+    for (auto [event, name] : {std::pair{ControlEvent::touchDown, "down"},
+                               {ControlEvent::touchUpInside, "inside"},
                                {ControlEvent::touchUpOutside, "outside"}})
         button->addAction(event, [&events, name = std::string(name)](Control&) { events.push_back(name); });
     int backgroundTaps = 0;

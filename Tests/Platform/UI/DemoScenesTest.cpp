@@ -31,7 +31,8 @@ TEST(DemoScenes, PushAndPopThroughTheDriverInAppearanceOrder) {
     d.log->clear();
     auto form = d.openForm();
     ASSERT_TRUE(form);
-    EXPECT_EQ(*d.log, (Log{"form.load", "home.willDisappear", "form.willAppear", "home.didDisappear", "form.didAppear"}));
+    EXPECT_EQ(*d.log,
+              (Log{"form.load", "home.willDisappear", "form.willAppear", "home.didDisappear", "form.didAppear"}));
     EXPECT_EQ(d.driver.navigationStack(), (std::vector<std::shared_ptr<ViewController>>{d.home, form}));
     EXPECT_EQ(d.driver.navigationController()->navigationBar()->titleLabel()->text(), "Sign In");
     d.log->clear();
@@ -78,7 +79,7 @@ TEST(DemoScenes, FormFieldsFollowTheDelegateOrderAndSecureEntryRules) {
     EXPECT_EQ(form->password->text(), "s");  // the returning secure field starts afresh
     EXPECT_EQ(form->delegateCalls, Log{"password.change@0+2"});
     EXPECT_EQ(d.driver.findText("Password"), nullptr);  // placeholder gone while there is text
-    EXPECT_EQ(form->editingChanges, 7);  // j, o, h, n, p, w, s
+    EXPECT_EQ(form->editingChanges, 7);                 // j, o, h, n, p, w, s
 }
 
 TEST(DemoScenes, WrongPasswordShowsTheErrorAndTheRowMovesUnderIt) {
@@ -102,7 +103,8 @@ TEST(DemoScenes, InequalitiesAndIntrinsicSizesSizeTheForm) {
     EXPECT_EQ(form->signIn->frame().width(), 120);  // the short title stays at the minimum width
     form->signIn->setTitle("Sign in with a rather long title that keeps going on and on and on");
     form->view()->layoutIfNeeded();
-    double margins = form->view()->bounds().width() - form->view()->layoutMargins().left - form->view()->layoutMargins().right;
+    double margins =
+        form->view()->bounds().width() - form->view()->layoutMargins().left - form->view()->layoutMargins().right;
     EXPECT_EQ(form->signIn->frame().width(), margins);  // capped by the margins
     EXPECT_EQ(form->rememberLabel->frame().size, form->rememberLabel->intrinsicContentSize());
     EXPECT_EQ(form->userName->frame().height(), 44);

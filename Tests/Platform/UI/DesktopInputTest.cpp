@@ -46,7 +46,8 @@ public:
 TEST(DesktopPointer, MapsButtonsWheelAndModifiersOntoTouchGestures) {
     const std::vector<PointerCase> cases = {
         {"a click is a tap", [] { return taps(1, 1); }, [](UITestDriver& d, Point p) { d.click(p); }, true},
-        {"a double click is a double tap", [] { return taps(2, 1); }, [](UITestDriver& d, Point p) { d.doubleClick(p); }, true},
+        {"a double click is a double tap", [] { return taps(2, 1); },
+         [](UITestDriver& d, Point p) { d.doubleClick(p); }, true},
         {"Shift and a double click is a two-finger double tap", [] { return taps(2, 2); },
          [](UITestDriver& d, Point p) { d.doubleClick(p, true); }, true},
         {"a plain double click is no two-finger one", [] { return taps(2, 2); },
@@ -56,11 +57,20 @@ TEST(DesktopPointer, MapsButtonsWheelAndModifiersOntoTouchGestures) {
         {"a click is no long press", [] { return LongPressGestureRecognizer::create(); },
          [](UITestDriver& d, Point p) { d.click(p); }, false},
         {"a drag is a pan", [] { return PanGestureRecognizer::create(); },
-         [](UITestDriver& d, Point p) { d.mouseDrag(p, {p.x + 80, p.y}); }, true},
+         [](UITestDriver& d, Point p) {
+             d.mouseDrag(p, {p.x + 80, p.y});
+         },
+         true},
         {"Ctrl and the wheel pinch", [] { return PinchGestureRecognizer::create(); },
-         [](UITestDriver& d, Point p) { d.wheel(p, {0, 3}, true); }, true},
+         [](UITestDriver& d, Point p) {
+             d.wheel(p, {0, 3}, true);
+         },
+         true},
         {"the wheel alone does not pinch", [] { return PinchGestureRecognizer::create(); },
-         [](UITestDriver& d, Point p) { d.wheel(p, {0, 3}); }, false},
+         [](UITestDriver& d, Point p) {
+             d.wheel(p, {0, 3});
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +179,9 @@ TEST(DesktopWindow, HeldCustomButtonsDimUnlessTheyHaveAHighlightedLookOfTheirOwn
     screen->view()->addSubview(plain);
     screen->view()->addSubview(own);
     auto driver = UITestDriver::show(screen);
-    auto pixel = [&](Point p) { return driver.window()->snapshot(1)->pixelColor(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    auto pixel = [&](Point p) {
+        return driver.window()->snapshot(1)->pixelColor(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
     Point plainCorner{24, 104}, ownCorner{204, 104};
     Color plainUp = pixel(plainCorner), ownUp = pixel(ownCorner);
 

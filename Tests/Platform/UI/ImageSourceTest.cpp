@@ -17,8 +17,8 @@ std::vector<std::uint8_t> gif(const std::vector<int>& centiseconds) {
     std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0};
     for (int delay : centiseconds) {
         if (delay >= 0) {
-            std::vector<std::uint8_t> control = {0x21, 0xf9, 4, 0, static_cast<std::uint8_t>(delay & 0xff),
-                                                 static_cast<std::uint8_t>(delay >> 8), 0, 0};
+            std::vector<std::uint8_t> control = {
+                0x21, 0xf9, 4, 0, static_cast<std::uint8_t>(delay & 0xff), static_cast<std::uint8_t>(delay >> 8), 0, 0};
             bytes.insert(bytes.end(), control.begin(), control.end());
         }
         std::vector<std::uint8_t> frame = {0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0};

@@ -12,7 +12,9 @@ using ui::ImageRenderer;
 
 namespace {
 std::shared_ptr<Image> redDot() {
-    return ImageRenderer({10, 10}, 2).image([](ui::GraphicsContext& c) { c.fillEllipse({0, 0, 10, 10}, Color::redColor()); });
+    return ImageRenderer({10, 10}, 2).image([](ui::GraphicsContext& c) {
+        c.fillEllipse({0, 0, 10, 10}, Color::redColor());
+    });
 }
 }  // namespace
 
@@ -63,10 +65,11 @@ TEST(Image, TemplateImagesTakeTheTintAndKeepTheirAlpha) {
 TEST(Image, AnimatedGifKeepsFramesAndDelays) {
     // A two-frame 1×1 GIF: red for 0.2 s, then blue for 0.3 s.
     const std::vector<std::uint8_t> gif = {
-        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF,
-        0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0,
-        0x21, 0xF9, 4, 0, 20, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
-        0x21, 0xF9, 4, 0, 30, 0, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0, 0x3B};
+        'G', 'I',  'F',  '8',  '9',  'a',  1,   0,    1,    0,   0x80, 0,    0,    0xFF, 0,    0,   0,
+        0,   0xFF, 0x21, 0xFF, 0x0B, 'N',  'E', 'T',  'S',  'C', 'A',  'P',  'E',  '2',  '.',  '0', 3,
+        1,   0,    0,    0,    0x21, 0xF9, 4,   0,    20,   0,   0,    0,    0x2C, 0,    0,    0,   0,
+        1,   0,    1,    0,    0,    2,    2,   0x44, 0x01, 0,   0x21, 0xF9, 4,    0,    30,   0,   0,
+        0,   0x2C, 0,    0,    0,    0,    1,   0,    1,    0,   0,    2,    2,    0x4C, 0x01, 0,   0x3B};
     auto image = Image::fromData(gif);
     ASSERT_TRUE(image);
     ASSERT_EQ(image->frames().size(), 2u);
@@ -80,7 +83,9 @@ TEST(Image, PatternColourTilesTheImage) {
         c.fill({0, 0, 1, 2}, Color::redColor());
         c.fill({1, 0, 1, 2}, Color::blueColor());
     });
-    auto drawn = ImageRenderer({6, 2}).image([&](ui::GraphicsContext& c) { c.fill({0, 0, 6, 2}, Color::pattern(tile)); });
+    auto drawn = ImageRenderer({6, 2}).image([&](ui::GraphicsContext& c) {
+        c.fill({0, 0, 6, 2}, Color::pattern(tile));
+    });
     EXPECT_EQ(drawn->pixelColor(4, 1), Color::redColor());
     EXPECT_EQ(drawn->pixelColor(5, 1), Color::blueColor());
 }

@@ -24,8 +24,9 @@ TEST(InputAccessoryHooks, EveryControllerAnswersThroughTheHooksAndFieldsCarryThe
     host->view()->addSubview(field);
     std::vector<Rect> frames;
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
-        KeyboardWillChangeFrameNotification,
-        [&](const platform::Notification& n) { frames.push_back(*rectFromJson(n.userInfo[KeyboardFrameEndUserInfoKey])); });
+        KeyboardWillChangeFrameNotification, [&](const platform::Notification& n) {
+            frames.push_back(*rectFromJson(n.userInfo[KeyboardFrameEndUserInfoKey]));
+        });
     auto driver = ui::testing::UITestDriver::show(host);
     ASSERT_TRUE(host->becomeFirstResponder());
     EXPECT_EQ(bar->frame(), Rect(0, 667 - 50, 375, 50));

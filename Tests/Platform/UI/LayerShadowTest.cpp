@@ -41,7 +41,8 @@ TEST(LayerShadow, ClearViewCastsNothing) {
     Page page;
     auto image = renderTree(*page.root);
     for (int y = 0; y < image->pixelHeight(); ++y)
-        for (int x = 0; x < image->pixelWidth(); ++x) ASSERT_EQ(image->pixelColor(x, y), Color::whiteColor()) << x << "," << y;
+        for (int x = 0; x < image->pixelWidth(); ++x)
+            ASSERT_EQ(image->pixelColor(x, y), Color::whiteColor()) << x << "," << y;
 }
 
 TEST(LayerShadow, OpaqueViewCastsTheShadowOfItsRoundedBounds) {
@@ -118,13 +119,16 @@ TEST(LayerShadow, AClippingViewOrLayerKeepsShadowsWithinItsBounds) {
         double insideY;  // within the clip, under the shadow
     };
     const Case cases[] = {
-        {"the casting view clips", [](Page& page) {
+        {"the casting view clips",
+         [](Page& page) {
              auto dot = View::create({25, 25, 10, 10});  // on the page at (45, 45)–(55, 55)
              dot->setBackgroundColor(Color::blueColor());
              page.card->addSubview(dot);
              page.card->setClipsToBounds(true);
-         }, 58},
-        {"the casting layer clips", [](Page& page) {
+         },
+         58},
+        {"the casting layer clips",
+         [](Page& page) {
              page.card->layer().shadowOpacity = 0;
              auto plate = ui::Layer::create();
              plate->frame = {20, 20, 20, 20};  // on the page at (40, 40)–(60, 60), the card's bottom
@@ -135,15 +139,18 @@ TEST(LayerShadow, AClippingViewOrLayerKeepsShadowsWithinItsBounds) {
              plate->shadowOffset = {0, 6};
              plate->shadowRadius = 4;
              page.card->layer().addSublayer(plate);
-         }, -1},
-        {"a view above it clips", [](Page& page) {
+         },
+         -1},
+        {"a view above it clips",
+         [](Page& page) {
              auto frame = View::create({20, 20, 60, 40});  // the card's place, clipping
              frame->setClipsToBounds(true);
              page.root->addSubview(frame);
              page.card->setFrame({10, 10, 40, 26});  // on the page at (30, 30)–(70, 56)
              page.card->setBackgroundColor(Color::blueColor());
              frame->addSubview(page.card);
-         }, 58},
+         },
+         58},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,8 +43,8 @@ struct Form {
         LayoutConstraint::activate({header->topAnchor().constraintEqualTo(root->topAnchor(), 20),
                                     header->heightAnchor().constraintEqualToConstant(40), gap,
                                     banner->heightAnchor().constraintEqualToConstant(30),
-                                    body->topAnchor().constraintGreaterThanOrEqualTo(header->bottomAnchor(), 8), underBanner,
-                                    pullUp, body->heightAnchor().constraintEqualToConstant(100), underBody,
+                                    body->topAnchor().constraintGreaterThanOrEqualTo(header->bottomAnchor(), 8),
+                                    underBanner, pullUp, body->heightAnchor().constraintEqualToConstant(100), underBody,
                                     footer->heightAnchor().constraintEqualToConstant(20)});
         for (auto& v : {header, banner, body, footer})
             LayoutConstraint::activate({v->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
@@ -63,7 +63,8 @@ struct Form {
     // The tops of the header, the banner (-1 when out), the body and the footer after a layout pass.
     std::vector<double> tops() {
         root->layoutIfNeeded();
-        return {header->frame().y(), banner->superview() ? banner->frame().y() : -1, body->frame().y(), footer->frame().y()};
+        return {header->frame().y(), banner->superview() ? banner->frame().y() : -1, body->frame().y(),
+                footer->frame().y()};
     }
 };
 }  // namespace
@@ -96,7 +97,8 @@ TEST(LayoutConstraint, PrioritySwitchMovesAView) {
     byError->setPriority(250);
     byTop->setPriority(750);
     LayoutConstraint::activate({error->topAnchor().constraintEqualTo(root->topAnchor(), 200),
-                                error->heightAnchor().constraintEqualToConstant(40), row->heightAnchor().constraintEqualToConstant(20),
+                                error->heightAnchor().constraintEqualToConstant(40),
+                                row->heightAnchor().constraintEqualToConstant(20),
                                 row->leadingAnchor().constraintEqualTo(root->leadingAnchor()), byError, byTop});
     root->layoutIfNeeded();
     EXPECT_EQ(row->frame().y(), 100);
@@ -112,7 +114,8 @@ TEST(LayoutConstraint, PrioritySwitchMovesAView) {
 TEST(LayoutConstraint, IntrinsicSizesWithHuggingAndCompression) {
     auto root = View::create({0, 0, 300, 100});
     auto name = std::static_pointer_cast<Label>(constrained(root, Label::create("Name")));
-    auto value = std::static_pointer_cast<Label>(constrained(root, Label::create("A rather long value that cannot fit")));
+    auto value =
+        std::static_pointer_cast<Label>(constrained(root, Label::create("A rather long value that cannot fit")));
     LayoutConstraint::activate({name->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
                                 value->leadingAnchor().constraintEqualTo(name->trailingAnchor(), 8),
                                 value->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
@@ -137,8 +140,9 @@ TEST(LayoutConstraint, UnsatisfiableSetLogsOnceAndKeepsTheRest) {
     auto root = View::create({0, 0, 300, 300});
     auto box = constrained(root);
     platform::testing::ConsoleCapture capture;
-    LayoutConstraint::activate({box->widthAnchor().constraintEqualToConstant(100), box->widthAnchor().constraintEqualToConstant(120),
-                                box->widthAnchor().constraintEqualToConstant(140), box->heightAnchor().constraintEqualToConstant(50)});
+    LayoutConstraint::activate(
+        {box->widthAnchor().constraintEqualToConstant(100), box->widthAnchor().constraintEqualToConstant(120),
+         box->widthAnchor().constraintEqualToConstant(140), box->heightAnchor().constraintEqualToConstant(50)});
     root->layoutIfNeeded();
     EXPECT_EQ(box->frame().width(), 100);
     EXPECT_EQ(box->frame().height(), 50);
@@ -202,7 +206,8 @@ TEST(LayoutConstraint, CellsSolveInTheirOwnCoordinatesUntilTiedToTheirSurroundin
     auto dot = constrained(cell);
     LayoutConstraint::activate({dot->leadingAnchor().constraintEqualTo(cell->leadingAnchor(), 10),
                                 dot->centerYAnchor().constraintEqualTo(cell->centerYAnchor()),
-                                dot->widthAnchor().constraintEqualToConstant(20), dot->heightAnchor().constraintEqualToConstant(20)});
+                                dot->widthAnchor().constraintEqualToConstant(20),
+                                dot->heightAnchor().constraintEqualToConstant(20)});
     const Rect inCell{10, 15, 20, 20};
     root->layoutIfNeeded();
     EXPECT_EQ(dot->frame(), inCell);
@@ -220,7 +225,8 @@ TEST(LayoutConstraint, CellsSolveInTheirOwnCoordinatesUntilTiedToTheirSurroundin
     auto marker = constrained(root);
     LayoutConstraint::activate({marker->topAnchor().constraintEqualTo(dot->bottomAnchor()),
                                 marker->leadingAnchor().constraintEqualTo(dot->trailingAnchor()),
-                                marker->widthAnchor().constraintEqualToConstant(10), marker->heightAnchor().constraintEqualToConstant(10)});
+                                marker->widthAnchor().constraintEqualToConstant(10),
+                                marker->heightAnchor().constraintEqualToConstant(10)});
     root->layoutIfNeeded();
     EXPECT_EQ(marker->frame(), Rect(30, 335, 10, 10));
     EXPECT_EQ(dot->frame(), inCell);
@@ -238,10 +244,11 @@ TEST(LayoutConstraint, SafeAreaFollowsTheDeviceProfile) {
         auto screenController = ViewController::create();
         auto content = constrained(screenController->view());
         auto guide = screenController->view()->safeAreaLayoutGuide();
-        LayoutConstraint::activate({content->topAnchor().constraintEqualTo(LayoutAnchor(guide, LayoutAttribute::top)),
-                                    content->bottomAnchor().constraintEqualTo(LayoutAnchor(guide, LayoutAttribute::bottom)),
-                                    content->leadingAnchor().constraintEqualTo(screenController->view()->leadingAnchor()),
-                                    content->widthAnchor().constraintEqualToConstant(10)});
+        LayoutConstraint::activate(
+            {content->topAnchor().constraintEqualTo(LayoutAnchor(guide, LayoutAttribute::top)),
+             content->bottomAnchor().constraintEqualTo(LayoutAnchor(guide, LayoutAttribute::bottom)),
+             content->leadingAnchor().constraintEqualTo(screenController->view()->leadingAnchor()),
+             content->widthAnchor().constraintEqualToConstant(10)});
         auto driver = ui::testing::UITestDriver::show(screenController);
         EXPECT_EQ(content->frame().y(), top);
         EXPECT_EQ(screenController->view()->bounds().height() - content->frame().maxY(), bottom);
@@ -253,12 +260,14 @@ TEST(LayoutConstraint, ConstantChangedInsideAnAnimationMovesOverTheDuration) {
     auto box = constrained(screen->view());
     auto top = box->topAnchor().constraintEqualTo(screen->view()->topAnchor(), 100);
     LayoutConstraint::activate({top, box->leadingAnchor().constraintEqualTo(screen->view()->leadingAnchor()),
-                                box->widthAnchor().constraintEqualToConstant(50), box->heightAnchor().constraintEqualToConstant(50)});
+                                box->widthAnchor().constraintEqualToConstant(50),
+                                box->heightAnchor().constraintEqualToConstant(50)});
     auto driver = ui::testing::UITestDriver::show(screen);
     std::optional<bool> finished;
     top->setConstant(300);
-    View::animate(1.0, 0, {AnimationOptions::Curve::linear}, [&] { screen->view()->layoutIfNeeded(); },
-                  [&](bool done) { finished = done; });
+    View::animate(
+        1.0, 0, {AnimationOptions::Curve::linear}, [&] { screen->view()->layoutIfNeeded(); },
+        [&](bool done) { finished = done; });
     EXPECT_EQ(box->frame().y(), 300);  // the model moves at once
     driver.advance(0.5);
     EXPECT_NEAR(box->presentationFrame().y(), 200, 1);
@@ -277,7 +286,8 @@ TEST(StackView, DistributesAlongTheAxisAndSkipsHiddenViews) {
     constrained(root, stack);
     LayoutConstraint::activate({stack->leadingAnchor().constraintEqualTo(root->leadingAnchor()),
                                 stack->trailingAnchor().constraintEqualTo(root->trailingAnchor()),
-                                stack->topAnchor().constraintEqualTo(root->topAnchor()), stack->heightAnchor().constraintEqualToConstant(40)});
+                                stack->topAnchor().constraintEqualTo(root->topAnchor()),
+                                stack->heightAnchor().constraintEqualToConstant(40)});
     root->layoutIfNeeded();
     EXPECT_EQ(a->frame(), Rect(0, 0, 100, 40));
     EXPECT_EQ(c->frame(), Rect(220, 0, 100, 40));

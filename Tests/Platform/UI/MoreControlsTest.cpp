@@ -160,7 +160,8 @@ TEST(TextView, ScrollsItsOwnTextInAShorterFrame) {
 
 TEST(ImageView, AnimatedImagesPlayInVirtualTimeWhileInAWindow) {
     std::vector<std::shared_ptr<Image>> frames;
-    for (auto c : {Color::redColor(), Color::greenColor(), Color::blueColor()}) frames.push_back(Image::filled({4, 4}, c));
+    for (auto c : {Color::redColor(), Color::greenColor(), Color::blueColor()})
+        frames.push_back(Image::filled({4, 4}, c));
     auto screen = ViewController::create();
     auto view = ImageView::create(Image::animated(frames, 0.3));
     screen->view()->addSubview(view);

@@ -13,22 +13,26 @@ struct Pages : PageViewControllerDataSource, PageViewControllerDelegate {
     std::vector<std::shared_ptr<ViewController>> pages;
     Log finished;
     Pages() {
-        for (int i = 0; i < 3; ++i) pages.push_back(std::make_shared<demo::LoggingScreen>("p" + std::to_string(i), log));
+        for (int i = 0; i < 3; ++i)
+            pages.push_back(std::make_shared<demo::LoggingScreen>("p" + std::to_string(i), log));
     }
     int indexOf(ViewController& page) const {
         for (std::size_t i = 0; i < pages.size(); ++i)
             if (pages[i].get() == &page) return static_cast<int>(i);
         return -1;
     }
-    std::shared_ptr<ViewController> pageViewControllerViewControllerBefore(PageViewController&, ViewController& page) override {
+    std::shared_ptr<ViewController> pageViewControllerViewControllerBefore(PageViewController&,
+                                                                           ViewController& page) override {
         int i = indexOf(page);
         return i > 0 ? pages[static_cast<std::size_t>(i - 1)] : nullptr;
     }
-    std::shared_ptr<ViewController> pageViewControllerViewControllerAfter(PageViewController&, ViewController& page) override {
+    std::shared_ptr<ViewController> pageViewControllerViewControllerAfter(PageViewController&,
+                                                                          ViewController& page) override {
         int i = indexOf(page);
         return i >= 0 && i + 1 < static_cast<int>(pages.size()) ? pages[static_cast<std::size_t>(i + 1)] : nullptr;
     }
-    void pageViewControllerDidFinishAnimating(PageViewController&, bool, const std::vector<std::shared_ptr<ViewController>>&,
+    void pageViewControllerDidFinishAnimating(PageViewController&, bool,
+                                              const std::vector<std::shared_ptr<ViewController>>&,
                                               bool completed) override {
         finished.push_back(completed ? "completed" : "cancelled");
     }

@@ -12,7 +12,8 @@
 namespace {
 
 const std::vector<std::string> seeds = {
-    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}{\\colortbl;\\red1\\green2\\blue3;}\\pard\\qc\\sa200\\cf1\\b Title\\b0"
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}{\\colortbl;\\red1\\green2\\blue3;}\\pard\\qc\\sa200\\cf1\\b "
+    "Title\\b0"
     "\\par\\pard\\ql Body with \\'e9 and \\u8212? dash.\\par}",
     "{\\rtf1{\\field{\\*\\fldinst{HYPERLINK \"https://kestrova.app\"}}{\\fldrslt link}}\\line\\tab x}",
     "{\\rtf1\\ansi{\\*\\generator Writer;}{\\info{\\title T}}\\sl-240\\slmult1\\fi-360\\li720 Item\\par}",
@@ -20,9 +21,26 @@ const std::vector<std::string> seeds = {
 };
 
 // Fragments that the mutations splice in: control words with odd parameters, group braces, escapes.
-const std::vector<std::string> fragments = {"{", "}", "\\", "\\'", "\\'zz", "\\u-1", "\\u99999999999", "\\fs-2147483648",
-                                            "\\f9999", "\\cf400", "\\red999", "\\*", "\\par", "\\bin5 ", "\\uc0",
-                                            "\\fldinst", "\\\n", "\\ansicpg99999", "\\qj", "\\sa-5"};
+const std::vector<std::string> fragments = {"{",
+                                            "}",
+                                            "\\",
+                                            "\\'",
+                                            "\\'zz",
+                                            "\\u-1",
+                                            "\\u99999999999",
+                                            "\\fs-2147483648",
+                                            "\\f9999",
+                                            "\\cf400",
+                                            "\\red999",
+                                            "\\*",
+                                            "\\par",
+                                            "\\bin5 ",
+                                            "\\uc0",
+                                            "\\fldinst",
+                                            "\\\n",
+                                            "\\ansicpg99999",
+                                            "\\qj",
+                                            "\\sa-5"};
 
 std::string mutate(std::string text, std::mt19937& random) {
     std::uniform_int_distribution<int> kind(0, 4);
@@ -53,7 +71,8 @@ TEST(RichTextReaderFuzz, MutatedDocumentsGiveTextOrNothing) {
         if (text) {
             ++read;
             EXPECT_GE(text->length(), 0);
-            for (const auto& run : text->runs()) EXPECT_LE(run.range.location + run.range.length, text->length()) << input;
+            for (const auto& run : text->runs())
+                EXPECT_LE(run.range.location + run.range.length, text->length()) << input;
         }
     }
     EXPECT_GT(read, 0) << "some mutations stay readable documents";

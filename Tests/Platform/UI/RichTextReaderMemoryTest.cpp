@@ -65,11 +65,13 @@ std::string repeated(const std::string& head, const std::string& unit, std::size
 TEST(RichTextReaderMemory, StaysWithinASmallMultipleOfTheInput) {
     if (!hooksInstalled()) GTEST_SKIP() << "no sanitizer allocator to count with in this build";
     const std::size_t size = 2 << 20;
-    std::string dense = "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;\\f1\\froman Times;}"
-                        "{\\colortbl;\\red0\\green0\\blue0;\\red200\\green20\\blue20;}\\f0\\fs24 ";
+    std::string dense =
+        "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;\\f1\\froman Times;}"
+        "{\\colortbl;\\red0\\green0\\blue0;\\red200\\green20\\blue20;}\\f0\\fs24 ";
     for (int i = 0; dense.size() < size; ++i) {
-        dense += "Your personal data \\b is shared\\b0  with {\\i our trusted partners} and {\\cf2 kept on file} for "
-                 "several years, as the law allows. ";
+        dense +=
+            "Your personal data \\b is shared\\b0  with {\\i our trusted partners} and {\\cf2 kept on file} for "
+            "several years, as the law allows. ";
         if (i % 4 == 0)
             dense += "{\\field{\\*\\fldinst HYPERLINK \"https://example.com/privacy/" + std::to_string(i % 40) +
                      "\"}{\\fldrslt \\ul read more\\ulnone}} about it. ";
@@ -77,8 +79,8 @@ TEST(RichTextReaderMemory, StaysWithinASmallMultipleOfTheInput) {
     }
     dense += "}";
     // One address a megabyte long over text in five hundred styles: each style's attributes would copy it.
-    std::string longLink = "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.com/" + std::string(1 << 20, 'a') +
-                           "\"}{\\fldrslt ";
+    std::string longLink =
+        "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.com/" + std::string(1 << 20, 'a') + "\"}{\\fldrslt ";
     for (int halfPoints = 1; halfPoints <= 500; ++halfPoints) longLink += "\\fs" + std::to_string(halfPoints) + " x";
     longLink += "}}}";
     struct Case {

@@ -57,8 +57,7 @@ TEST(RichTextReader, TextComesOutWithEveryEscapeDecoded) {
         {"{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial;}}a\\f1\\'c0", "a\u0410"},
         {"\\ansicpg932 \\'82\\'a0\\'83e", "\u3042\u30C6"},
         {"{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\f1\\'b7}\\tab Item", "\u2022\tItem"},
-        {"{\\*\\generator Writer 1.0;}{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}Text",
-         "Text"},
+        {"{\\*\\generator Writer 1.0;}{\\info{\\title T}{\\author A}}{\\stylesheet{\\s0 Normal;}}Text", "Text"},
         {"a{\\pict\\pngblip 89504e470d0a}b{\\object\\objemb{\\*\\objdata 0105}{\\result{shown}}}c", "abc"},
         {"a{\\*\\unknowndest hidden}{\\header head}{\\footnote note}b\\madeupword12 c", "abc"},
         {"seen\\v hidden\\v0  too", "seen too"},
@@ -251,8 +250,8 @@ TEST(RichTextReader, FormattingDenserThanAnyDocumentIsRefused) {
         }(),
         // One long address over text in many styles: each style's attributes would hold a copy.
         [] {
-            std::string rtf = "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.com/" + std::string(100000, 'a') +
-                              "\"}{\\fldrslt ";
+            std::string rtf = "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"https://example.com/" +
+                              std::string(100000, 'a') + "\"}{\\fldrslt ";
             for (int halfPoints = 1; halfPoints <= 500; ++halfPoints) rtf += "\\fs" + std::to_string(halfPoints) + " x";
             return rtf + "}}}";
         }(),
@@ -338,7 +337,8 @@ TEST(RichTextReader, ReadsTheTextEditorsOwnFormat) {
 // text: font and colour tables with alternates, styles, document properties, list definitions, theme data,
 // a page footer and revision marks.
 TEST(RichTextReader, ReadsAPageOfLegalTextFromAWordProcessor) {
-    auto text = read(R"({\rtf1\adeflang1025\ansi\ansicpg1252\uc1\adeff31507\deff0\stshfdbch31505\stshfloch31506\deflang1033\deflangfe1033\themelang1033
+    auto text = read(
+        R"({\rtf1\adeflang1025\ansi\ansicpg1252\uc1\adeff31507\deff0\stshfdbch31505\stshfloch31506\deflang1033\deflangfe1033\themelang1033
 {\fonttbl{\f0\fbidi \froman\fcharset0\fprq2{\*\panose 02020603050405020304}Times New Roman;}{\f3\fbidi \froman\fcharset2\fprq2{\*\panose 05050102010706020507}Symbol;}
 {\f37\fbidi \fswiss\fcharset0\fprq2{\*\panose 020f0502020204030204}Calibri{\*\falt Calibri Light};}{\f38\fbidi \fswiss\fcharset0\fprq2 Calibri Light;}}
 {\colortbl;\red0\green0\blue0;\red0\green0\blue255;\red0\green0\blue128;\red255\green255\blue0;}

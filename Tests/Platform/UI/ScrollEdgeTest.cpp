@@ -52,7 +52,8 @@ TEST(ScrollEdge, ContentScrolledToItsEndStopsAboveTheTabBarUnlessTheScreenSaysNe
 
     TabScreen never(ScrollView::ContentInsetAdjustmentBehavior::never);
     EXPECT_EQ(never.scroll->adjustedContentInset().bottom, 0);
-    EXPECT_NEAR(never.contentEndAtTheBottom(), never.scroll->convertRectTo(never.scroll->bounds(), nullptr).maxY(), 0.5);
+    EXPECT_NEAR(never.contentEndAtTheBottom(), never.scroll->convertRectTo(never.scroll->bounds(), nullptr).maxY(),
+                0.5);
 
     // Content shorter than the view does not scroll, and gets no room it could not use.
     TabScreen shortContent(ScrollView::ContentInsetAdjustmentBehavior::automatic);

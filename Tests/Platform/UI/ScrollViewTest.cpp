@@ -102,11 +102,11 @@ TEST(ScrollView, PagingSnapsToWholePages) {
         double page;
     };
     const Step steps[] = {
-        {{-100, 0}, 0.1, 1},   // a quick-enough flick turns a page even over a short distance
-        {{-100, 0}, 3.0, 1},   // slow and short: back to where it was
-        {{-250, 0}, 3.0, 2},   // slow but past half a page
-        {{-360, 0}, 0.1, 3},   // a fast flick turns one page only
-        {{-360, 0}, 0.1, 3},   // the last page stays
+        {{-100, 0}, 0.1, 1},  // a quick-enough flick turns a page even over a short distance
+        {{-100, 0}, 3.0, 1},  // slow and short: back to where it was
+        {{-250, 0}, 3.0, 2},  // slow but past half a page
+        {{-360, 0}, 0.1, 3},  // a fast flick turns one page only
+        {{-360, 0}, 0.1, 3},  // the last page stays
         {{300, 0}, 0.2, 2},
     };
     int i = 0;

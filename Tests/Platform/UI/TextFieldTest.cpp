@@ -27,7 +27,8 @@ public:
     }
     void textFieldDidEndEditing(TextField& f) override { calls.push_back(name(f) + ".didEnd"); }
     bool textFieldShouldChangeCharactersIn(TextField& f, TextRange r, const std::string& s) override {
-        calls.push_back(name(f) + ".change(" + std::to_string(r.location) + "," + std::to_string(r.length) + ",'" + s + "')");
+        calls.push_back(name(f) + ".change(" + std::to_string(r.location) + "," + std::to_string(r.length) + ",'" + s +
+                        "')");
         return allowChange;
     }
     bool textFieldShouldClear(TextField& f) override {
@@ -58,12 +59,13 @@ struct FieldForm {
         for (auto& f : {user, password}) {
             f->delegate = spy;
             screen->view()->addSubview(f);
-            f->addAction(ControlEvent::editingChanged, [this](Control& c) { events.push_back(c.accessibilityIdentifier() + ".changed"); });
+            f->addAction(ControlEvent::editingChanged,
+                         [this](Control& c) { events.push_back(c.accessibilityIdentifier() + ".changed"); });
         }
-        for (auto name : {KeyboardWillShowNotification, KeyboardDidShowNotification, KeyboardWillHideNotification, KeyboardDidHideNotification})
-            tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(name, [this](const platform::Notification& n) {
-                keyboard.push_back(n.name);
-            }));
+        for (auto name : {KeyboardWillShowNotification, KeyboardDidShowNotification, KeyboardWillHideNotification,
+                          KeyboardDidHideNotification})
+            tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+                name, [this](const platform::Notification& n) { keyboard.push_back(n.name); }));
         return ui::testing::UITestDriver::show(screen);
     }
 };
@@ -76,9 +78,9 @@ TEST(TextField, FocusMovesInThePlatformsDelegateOrder) {
     f.driver.settle();
     f.screen->view()->window()->endEditing(false);
     f.driver.settle();
-    EXPECT_EQ(f.spy->calls, (std::vector<std::string>{"user.shouldBegin", "user.didBegin", "password.shouldBegin",
-                                                      "user.shouldEnd", "user.didEnd", "password.didBegin",
-                                                      "password.shouldEnd", "password.didEnd"}));
+    EXPECT_EQ(f.spy->calls,
+              (std::vector<std::string>{"user.shouldBegin", "user.didBegin", "password.shouldBegin", "user.shouldEnd",
+                                        "user.didEnd", "password.didBegin", "password.shouldEnd", "password.didEnd"}));
     // The keyboard comes up once and goes down once; moving between fields keeps it up.
     EXPECT_EQ(f.keyboard, (std::vector<std::string>{KeyboardWillShowNotification, KeyboardDidShowNotification,
                                                     KeyboardWillHideNotification, KeyboardDidHideNotification}));
@@ -94,7 +96,8 @@ TEST(TextField, EveryUserEditAsksWithTheUtf16RangeAndOnlyUserEditsFireEvents) {
     f.driver.type("a😀");
     f.driver.pressBackspace();
     EXPECT_EQ(f.user->text(), "a");
-    EXPECT_EQ(f.spy->calls, (std::vector<std::string>{"user.change(0,0,'a')", "user.change(1,0,'😀')", "user.change(1,2,'')"}));
+    EXPECT_EQ(f.spy->calls,
+              (std::vector<std::string>{"user.change(0,0,'a')", "user.change(1,0,'😀')", "user.change(1,2,'')"}));
     EXPECT_EQ(f.events.size(), 3u);
     f.user->setText("by code");
     EXPECT_EQ(f.events.size(), 3u);
@@ -227,14 +230,21 @@ TEST(TextField, CaretKeysMoveAndSelectByCharacterWithoutEditing) {
     // "é" is one UTF-16 unit, the flag two characters of two units each (one grapheme).
     const std::string start = "ab\xC3\xA9\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";  // a b é 🇫🇷: 7 units
     const std::vector<CaretCase> cases = {
-        {"left steps over the flag whole", {{K::left, false}}, "user.change(3,0,'Z')", "ab\xC3\xA9Z\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
+        {"left steps over the flag whole",
+         {{K::left, false}},
+         "user.change(3,0,'Z')",
+         "ab\xC3\xA9Z\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
         {"home", {{K::home, false}}, "user.change(0,0,'Z')", "Z" + start},
         {"up acts as home", {{K::up, false}}, "user.change(0,0,'Z')", "Z" + start},
         {"shift-left twice selects back", {{K::left, true}, {K::left, true}}, "user.change(2,5,'Z')", "abZ"},
-        {"shift-home then right collapses to the end", {{K::left, false}, {K::home, true}, {K::right, false}},
-         "user.change(3,0,'Z')", "ab\xC3\xA9Z\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
-        {"the anchor stays put", {{K::home, false}, {K::right, true}, {K::right, true}, {K::left, true}},
-         "user.change(0,1,'Z')", "Zb\xC3\xA9\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
+        {"shift-home then right collapses to the end",
+         {{K::left, false}, {K::home, true}, {K::right, false}},
+         "user.change(3,0,'Z')",
+         "ab\xC3\xA9Z\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
+        {"the anchor stays put",
+         {{K::home, false}, {K::right, true}, {K::right, true}, {K::left, true}},
+         "user.change(0,1,'Z')",
+         "Zb\xC3\xA9\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7"},
         {"shift-end from home selects all", {{K::home, false}, {K::end, true}}, "user.change(0,7,'Z')", "Z"},
         {"select all", {{K::home, false}}, "user.change(0,7,'Z')", "Z", true},
         {"down acts as end", {{K::home, false}, {K::down, false}}, "user.change(7,0,'Z')", start + "Z"},
@@ -320,7 +330,11 @@ TEST(TextField, TabMovesBetweenTheScreensFieldsInReadingOrder) {
     hidden->setHidden(true);
     f.screen->view()->addSubview(hidden);
     f.driver.runUntilIdle();
-    auto focus = [&] { return f.driver.firstResponder() ? std::static_pointer_cast<View>(f.driver.firstResponder())->accessibilityIdentifier() : ""; };
+    auto focus = [&] {
+        return f.driver.firstResponder()
+                   ? std::static_pointer_cast<View>(f.driver.firstResponder())->accessibilityIdentifier()
+                   : "";
+    };
     std::vector<std::string> order;
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(f.driver.pressTab());

@@ -18,7 +18,9 @@ namespace {
 // Records its life-cycle calls into a shared log, prefixed by its name.
 class Screen : public ViewController {
 public:
-    Screen(std::string name, std::shared_ptr<Log> log) : name_(std::move(name)), log_(std::move(log)) { setTitle(name_); }
+    Screen(std::string name, std::shared_ptr<Log> log) : name_(std::move(name)), log_(std::move(log)) {
+        setTitle(name_);
+    }
     static std::shared_ptr<Screen> create(const std::string& name, const std::shared_ptr<Log>& log) {
         return std::make_shared<Screen>(name, log);
     }
@@ -74,7 +76,8 @@ TEST(NavigationController, AnimatedPushLoadsTheNewScreenBeforeTheOldOneDisappear
     s.nav->pushViewController(next, true);
     EXPECT_EQ(*s.log, (Log{"next.load", "root.willDisappear", "next.willAppear+"}));
     s.driver.advance(NavigationController::transitionDuration);
-    EXPECT_EQ(*s.log, (Log{"next.load", "root.willDisappear", "next.willAppear+", "root.didDisappear", "next.didAppear"}));
+    EXPECT_EQ(*s.log,
+              (Log{"next.load", "root.willDisappear", "next.willAppear+", "root.didDisappear", "next.didAppear"}));
     EXPECT_EQ(s.driver.topViewController(), next);
     EXPECT_EQ(next->navigationController(), s.nav);
     ASSERT_TRUE(s.nav->navigationBar()->backButton());
@@ -170,14 +173,13 @@ TEST(NavigationController, AScreenMayRebuildTheStackInItsOwnViewDidLoad) {
     s.nav->pushViewController(middle, false);
     auto last = Screen::create("last", s.log);
     // The new screen drops the one before it while it loads, as flows that cannot go back do.
-    last->onLoad = [&](Screen& screen) {
-        screen.navigationController()->setViewControllers({s.root, last}, false);
-    };
+    last->onLoad = [&](Screen& screen) { screen.navigationController()->setViewControllers({s.root, last}, false); };
     s.log->clear();
     s.nav->pushViewController(last, true);
     s.driver.settle();
     EXPECT_EQ(s.nav->viewControllers(), (std::vector<std::shared_ptr<ViewController>>{s.root, last}));
-    EXPECT_EQ(*s.log, (Log{"last.load", "middle.willDisappear", "last.willAppear", "middle.didDisappear", "last.didAppear"}));
+    EXPECT_EQ(*s.log,
+              (Log{"last.load", "middle.willDisappear", "last.willAppear", "middle.didDisappear", "last.didAppear"}));
     EXPECT_EQ(middle->parent(), nullptr);
 }
 
@@ -327,7 +329,8 @@ TEST(AlertController, ItsDimmingCoversTheScreensAndTheStatusStripKeepsItsOwnColo
 TEST(AlertController, ActionSheetPutsCancelApartAtTheBottom) {
     Stack s;
     auto sheet = AlertController::create(std::nullopt, std::nullopt, AlertController::Style::actionSheet);
-    for (auto [title, style] : {std::pair{"Cancel", AlertAction::Style::cancel}, {"Delete", AlertAction::Style::destructive},
+    for (auto [title, style] : {std::pair{"Cancel", AlertAction::Style::cancel},
+                                {"Delete", AlertAction::Style::destructive},
                                 {"Share", AlertAction::Style::defaultStyle}})
         sheet->addAction(AlertAction::create(title, style));
     s.root->present(sheet, false);
@@ -351,8 +354,9 @@ TEST(ViewController, AppearanceHooksRunForEveryControllerThatReachesTheBaseSteps
 }
 
 TEST(TabBarController, TabImagesTakeTheTabsTintUnlessTheyKeepTheirOwnColours) {
-    auto square =
-        ImageRenderer({10, 10}).image([](GraphicsContext& c) { c.fill({0, 0, 10, 10}, Color::blackColor()); });
+    auto square = ImageRenderer({10, 10}).image([](GraphicsContext& c) {
+        c.fill({0, 0, 10, 10}, Color::blackColor());
+    });
     auto first = ViewController::create(), second = ViewController::create();
     first->tabBarItem().setImage(square);
     second->tabBarItem().setImage(square->withRenderingMode(Image::RenderingMode::alwaysOriginal));
@@ -382,7 +386,8 @@ TEST(TabBarController, SwitchingTabsGivesAppearanceCallsAndAsksBeforeUserTaps) {
     EXPECT_EQ(tabs->selectedIndex(), 0u);  // refused the first time
     ASSERT_TRUE(driver.tap("Tab1"));
     EXPECT_EQ(tabs->selectedIndex(), 1u);
-    EXPECT_EQ(*log, (Log{"second.load", "first.willDisappear", "second.willAppear", "first.didDisappear", "second.didAppear"}));
+    EXPECT_EQ(*log, (Log{"second.load", "first.willDisappear", "second.willAppear", "first.didDisappear",
+                         "second.didAppear"}));
     EXPECT_EQ(second->tabBarController(), tabs);
     EXPECT_EQ(second->safeAreaInsets().bottom, TabBar::height);
 }
@@ -514,8 +519,10 @@ TEST(DesktopBack, EscapeTakesAnAlertsCancelActionAndLeavesAnAlertWithoutOne) {
     Stack s;
     std::vector<std::string> chosen;
     auto alert = AlertController::create("Remove?", std::nullopt, AlertController::Style::alert);
-    alert->addAction(AlertAction::create("Remove", AlertAction::Style::destructive, [&](AlertAction&) { chosen.push_back("remove"); }));
-    alert->addAction(AlertAction::create("Keep", AlertAction::Style::cancel, [&](AlertAction&) { chosen.push_back("keep"); }));
+    alert->addAction(AlertAction::create("Remove", AlertAction::Style::destructive,
+                                         [&](AlertAction&) { chosen.push_back("remove"); }));
+    alert->addAction(
+        AlertAction::create("Keep", AlertAction::Style::cancel, [&](AlertAction&) { chosen.push_back("keep"); }));
     s.root->present(alert, false);
     s.driver.settle();
     ASSERT_EQ(s.driver.topViewController(), alert);
@@ -525,7 +532,8 @@ TEST(DesktopBack, EscapeTakesAnAlertsCancelActionAndLeavesAnAlertWithoutOne) {
     EXPECT_NE(s.driver.topViewController(), alert);
 
     auto only = AlertController::create("Done", std::nullopt, AlertController::Style::alert);
-    only->addAction(AlertAction::create("OK", AlertAction::Style::defaultStyle, [&](AlertAction&) { chosen.push_back("ok"); }));
+    only->addAction(
+        AlertAction::create("OK", AlertAction::Style::defaultStyle, [&](AlertAction&) { chosen.push_back("ok"); }));
     s.root->present(only, false);
     s.driver.settle();
     ASSERT_EQ(s.driver.topViewController(), only);

@@ -105,7 +105,7 @@ TEST(View, RendersBackgroundsCornersBordersClippingAndAlpha) {
     EXPECT_EQ(image->pixelColor(30, 30), Color::redColor());
     EXPECT_EQ(image->pixelColor(60, 60), Color::greenColor());
     EXPECT_EQ(image->pixelColor(95, 95), Color::whiteColor());  // clipped away
-    EXPECT_EQ(image->pixelColor(50, 11), Color::blueColor());        // border on top of the content
+    EXPECT_EQ(image->pixelColor(50, 11), Color::blueColor());   // border on top of the content
     card->setAlpha(0.5);
     auto faded = renderTree(*root, {100, 100})->pixelColor(30, 30);
     EXPECT_NEAR(faded.green, 0.5, 0.01);

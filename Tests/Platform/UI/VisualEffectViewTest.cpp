@@ -124,8 +124,9 @@ TEST(VisualEffectView, IntensityAndEffectAnimateInVirtualTime) {
     bool finished = false;
     AnimationOptions linear;
     linear.curve = AnimationOptions::Curve::linear;
-    View::animate(1.0, 0, linear, [&] { s.blur->setEffect(BlurEffect{BlurEffect::Style::dark}); },
-                  [&](bool done) { finished = done; });
+    View::animate(
+        1.0, 0, linear, [&] { s.blur->setEffect(BlurEffect{BlurEffect::Style::dark}); },
+        [&](bool done) { finished = done; });
     EXPECT_EQ(s.blur->effect(), (BlurEffect{BlurEffect::Style::dark}));
     s.driver.advance(0.5);
     EXPECT_NEAR(s.blur->presentationIntensity(), 0.25, 0.02);

@@ -98,15 +98,15 @@ TEST(WebView, LoadsReportsAndRefusesThroughTheDelegateAsTheRecorderSees) {
     ASSERT_TRUE(s.delegate->lastError);
     EXPECT_EQ(s.delegate->lastError->code, platform::URLErrorCode::UnsupportedURL);
 
-    EXPECT_EQ(s.delegate->events, (std::vector<std::string>{
-                                      "start", "finish", "start", "fail", "refuse https://tracker.example.net/pixel",
-                                      "refuse http://policies.example.com/privacy", "fail"}));
+    EXPECT_EQ(s.delegate->events,
+              (std::vector<std::string>{"start", "finish", "start", "fail", "refuse https://tracker.example.net/pixel",
+                                        "refuse http://policies.example.com/privacy", "fail"}));
     EXPECT_EQ(recorder.requests(*s.web), (std::vector<std::string>{"https://policies.example.com/privacy",
-                                                                    "https://policies.example.com/privacy/cookies"}));
+                                                                   "https://policies.example.com/privacy/cookies"}));
     EXPECT_EQ(recorder.navigations(), (std::vector<Navigation>{{"https://policies.example.com/privacy", true},
-                                                              {"https://policies.example.com/privacy/cookies", true},
-                                                              {"https://tracker.example.net/pixel", false},
-                                                              {"http://policies.example.com/privacy", false}}));
+                                                               {"https://policies.example.com/privacy/cookies", true},
+                                                               {"https://tracker.example.net/pixel", false},
+                                                               {"http://policies.example.com/privacy", false}}));
     s.web->reload();
     EXPECT_EQ(recorder.reloads(), 1);
 }

@@ -75,7 +75,8 @@ void AccountCategoryCell::loadContents(const std::vector<std::string>& categorie
 
 std::string AccountCategoryCell::categoryName(int position) const {
     if (position < 0 || position >= static_cast<int>(categoryCellIndex.size())) return {};
-    return accountCategoryCellModel.categoryArray[static_cast<std::size_t>(categoryCellIndex[static_cast<std::size_t>(position)])];
+    return accountCategoryCellModel
+        .categoryArray[static_cast<std::size_t>(categoryCellIndex[static_cast<std::size_t>(position)])];
 }
 
 std::string AccountCategoryCell::plainImageName(const std::string& category) const {
@@ -86,8 +87,8 @@ int AccountCategoryCell::collectionViewNumberOfItemsInSection(ui::CollectionView
     return static_cast<int>(categoryCellIndex.size());
 }
 
-std::shared_ptr<ui::CollectionViewCell> AccountCategoryCell::collectionViewCellForItemAt(ui::CollectionView& collection,
-                                                                                         const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::CollectionViewCell> AccountCategoryCell::collectionViewCellForItemAt(
+    ui::CollectionView& collection, const ui::IndexPath& indexPath) {
     const int position = indexPath.item();
     const auto category = categoryName(position);
     auto cell = std::static_pointer_cast<AccountCategoryCollectionViewCell>(
@@ -104,7 +105,8 @@ std::shared_ptr<ui::CollectionViewCell> AccountCategoryCell::collectionViewCellF
     return cell;
 }
 
-void AccountCategoryCell::collectionViewDidSelectItemAt(ui::CollectionView& collection, const ui::IndexPath& indexPath) {
+void AccountCategoryCell::collectionViewDidSelectItemAt(ui::CollectionView& collection,
+                                                        const ui::IndexPath& indexPath) {
     const int position = indexPath.item();
     const auto category = categoryName(position);
     if (auto cell = std::dynamic_pointer_cast<AccountCategoryCollectionViewCell>(collection.cellForItemAt(indexPath)))
@@ -116,7 +118,8 @@ void AccountCategoryCell::collectionViewDidSelectItemAt(ui::CollectionView& coll
         if (other != position) collectionViewDidDeselectItemAt(collection, ui::IndexPath::forItem(other, 0));
 }
 
-void AccountCategoryCell::collectionViewDidDeselectItemAt(ui::CollectionView& collection, const ui::IndexPath& indexPath) {
+void AccountCategoryCell::collectionViewDidDeselectItemAt(ui::CollectionView& collection,
+                                                          const ui::IndexPath& indexPath) {
     const int position = indexPath.item();
     if (auto cell = std::dynamic_pointer_cast<AccountCategoryCollectionViewCell>(collection.cellForItemAt(indexPath)))
         cell->loadContents(plainImageName(categoryName(position)));
@@ -124,7 +127,9 @@ void AccountCategoryCell::collectionViewDidDeselectItemAt(ui::CollectionView& co
                                  selectedItemsIndexPath.end());
 }
 
-ui::Size AccountCategoryCell::collectionViewSizeForItemAt(ui::CollectionView&, const ui::IndexPath&) { return {44, 44}; }
+ui::Size AccountCategoryCell::collectionViewSizeForItemAt(ui::CollectionView&, const ui::IndexPath&) {
+    return {44, 44};
+}
 
 void AccountCategoryCell::layoutSubviews() {
     ui::View::layoutSubviews();

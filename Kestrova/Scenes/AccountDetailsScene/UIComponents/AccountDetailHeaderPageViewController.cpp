@@ -22,7 +22,7 @@ constexpr double iconInset = 16;
 
 std::string toString(AccountDetailPageContentViewController::PageContent content) {
     return content == AccountDetailPageContentViewController::PageContent::accountNameContent ? "accountNameContent"
-                                                                                               : "accountInfoContent";
+                                                                                              : "accountInfoContent";
 }
 
 std::shared_ptr<AccountDetailHeaderPageViewController> AccountDetailHeaderPageViewController::create() {
@@ -45,7 +45,8 @@ void AccountDetailHeaderPageViewController::configurePages() {
     if (!pages.empty()) setViewControllers({pages.front()}, NavigationDirection::forward, true);
 }
 
-std::shared_ptr<ui::ViewController> AccountDetailHeaderPageViewController::neighbour(ui::ViewController& page, int step) {
+std::shared_ptr<ui::ViewController> AccountDetailHeaderPageViewController::neighbour(ui::ViewController& page,
+                                                                                     int step) {
     int position = -1;
     for (std::size_t index = 0; index < pages.size(); ++index)
         if (pages[index].get() == &page) position = static_cast<int>(index);

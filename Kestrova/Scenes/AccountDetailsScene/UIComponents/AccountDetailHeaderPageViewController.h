@@ -33,9 +33,9 @@ public:
 
     void viewDidLoad() override;
     std::shared_ptr<ui::ViewController> pageViewControllerViewControllerBefore(ui::PageViewController&,
-                                                                              ui::ViewController& page) override;
+                                                                               ui::ViewController& page) override;
     std::shared_ptr<ui::ViewController> pageViewControllerViewControllerAfter(ui::PageViewController&,
-                                                                             ui::ViewController& page) override;
+                                                                              ui::ViewController& page) override;
     std::string className() const override { return "AccountDetailHeaderPageViewController"; }
 
 protected:

@@ -34,17 +34,18 @@ std::shared_ptr<AccountDetailsHeaderTableViewCell> AccountDetailsHeaderTableView
              cell->backGroundImage, cell->headerView, cell->headerTitleLabel, cell->subHeadingTitleLabel,
              cell->breachButton})
         cell->contentView()->addSubview(view);
-    cell->breachButton->addAction(ui::ControlEvent::touchUpInside,
-                                  platform::bindWeak(cell.get(), &AccountDetailsHeaderTableViewCell::viewBreachButtonPressed));
+    cell->breachButton->addAction(
+        ui::ControlEvent::touchUpInside,
+        platform::bindWeak(cell.get(), &AccountDetailsHeaderTableViewCell::viewBreachButtonPressed));
     cell->awakeFromNib();
     return cell;
 }
 
 void AccountDetailsHeaderTableViewCell::awakeFromNib() { selectionStyle = SelectionStyle::none; }
 
-void AccountDetailsHeaderTableViewCell::setupCell(const std::shared_ptr<AccountModel>& selectedAccount,
-                                                  const std::shared_ptr<AccountDetailsHeaderTableViewCellDelegate>& delegate,
-                                                  bool isBreachedAccount) {
+void AccountDetailsHeaderTableViewCell::setupCell(
+    const std::shared_ptr<AccountModel>& selectedAccount,
+    const std::shared_ptr<AccountDetailsHeaderTableViewCellDelegate>& delegate, bool isBreachedAccount) {
     cellDelagete = delegate;
     breachButton->setHidden(!isBreachedAccount);
     breachButton->setEnabled(isBreachedAccount);
@@ -68,12 +69,14 @@ std::shared_ptr<AccountActionsHeaderCell> AccountActionsHeaderCell::fromNib() {
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              header->privacyPolicyLink, header->privacyPolicyDetailImageView, header->privacyLabel})
         header->addSubview(view);
-    header->privacyPolicyLinkVerticalSpaceConstraint = header->privacyPolicyLink->heightAnchor().constraintEqualToConstant(30);
+    header->privacyPolicyLinkVerticalSpaceConstraint =
+        header->privacyPolicyLink->heightAnchor().constraintEqualToConstant(30);
     header->titleConstraint = header->privacyLabel->topAnchor().constraintEqualTo(header->topAnchor(), 60);
     header->privacyPolicyLinkVerticalSpaceConstraint->setActive(true);
     header->titleConstraint->setActive(true);
-    header->privacyPolicyLink->addAction(ui::ControlEvent::touchUpInside,
-                                         platform::bindWeak(header.get(), &AccountActionsHeaderCell::privacyPolicyLinkTapped));
+    header->privacyPolicyLink->addAction(
+        ui::ControlEvent::touchUpInside,
+        platform::bindWeak(header.get(), &AccountActionsHeaderCell::privacyPolicyLinkTapped));
     return header;
 }
 
@@ -112,28 +115,33 @@ std::shared_ptr<AccountDetailsFortifyFootprintCell> AccountDetailsFortifyFootpri
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
              cell->fortifyHeaderLabel, cell->fortifyButton, cell->buttonTextLabel, cell->detailLabel})
         cell->contentView()->addSubview(view);
-    cell->fortifyButton->addAction(ui::ControlEvent::touchUpInside,
-                                   platform::bindWeak(cell.get(), &AccountDetailsFortifyFootprintCell::pressedFortifyFootprint));
+    cell->fortifyButton->addAction(
+        ui::ControlEvent::touchUpInside,
+        platform::bindWeak(cell.get(), &AccountDetailsFortifyFootprintCell::pressedFortifyFootprint));
     cell->awakeFromNib();
     return cell;
 }
 
 void AccountDetailsFortifyFootprintCell::awakeFromNib() { selectionStyle = SelectionStyle::none; }
 
-void AccountDetailsFortifyFootprintCell::setupCell(const std::shared_ptr<AccountDetailsFortifyFootprintCellDelegate>& delegate) {
+void AccountDetailsFortifyFootprintCell::setupCell(
+    const std::shared_ptr<AccountDetailsFortifyFootprintCellDelegate>& delegate) {
     cellDelegate = delegate;
 }
 
 void AccountDetailsFortifyFootprintCell::loadContents() {
     setStyleAndText(*detailLabel, Style::corvaneCaption1,
-                    formattedWithoutArguments(localizedString("QK_LEARN_MORE_KNOWLEDGE_CENTER", "LEARN MORE IN THE KNOWLEDGE CENTER")),
+                    formattedWithoutArguments(
+                        localizedString("QK_LEARN_MORE_KNOWLEDGE_CENTER", "LEARN MORE IN THE KNOWLEDGE CENTER")),
                     0.2, palette::azure(), ui::TextAlignment::left);
-    setStyleAndText(*fortifyHeaderLabel, Style::corvaneBody,
-                    formattedWithoutArguments(localizedString("QK_Get_expert_advice", "Get expert advice to keep your accounts")), 0.2,
-                    ui::Color::blackColor(), ui::TextAlignment::left);
-    setStyleAndText(*buttonTextLabel, Style::corvaneBody,
-                    formattedWithoutArguments(localizedString("QK_Help_me_Fortify_My_Footprint", "Help me Fortify my Footprint")), 0.2,
-                    ui::Color::whiteColor(), ui::TextAlignment::left);
+    setStyleAndText(
+        *fortifyHeaderLabel, Style::corvaneBody,
+        formattedWithoutArguments(localizedString("QK_Get_expert_advice", "Get expert advice to keep your accounts")),
+        0.2, ui::Color::blackColor(), ui::TextAlignment::left);
+    setStyleAndText(
+        *buttonTextLabel, Style::corvaneBody,
+        formattedWithoutArguments(localizedString("QK_Help_me_Fortify_My_Footprint", "Help me Fortify my Footprint")),
+        0.2, ui::Color::whiteColor(), ui::TextAlignment::left);
 }
 
 void AccountDetailsFortifyFootprintCell::pressedFortifyFootprint() {
@@ -151,8 +159,8 @@ std::shared_ptr<CollectedDataCell> CollectedDataCell::fromNib(const std::string&
 
 void CollectedDataCell::loadContents() {
     setStyleAndText(*collectedDataLabel, Style::corvaneBody,
-                    formattedWithoutArguments(localizedString("QK_Collected_Data", "Collected Data")), 0.2, palette::bg1(),
-                    ui::TextAlignment::left);
+                    formattedWithoutArguments(localizedString("QK_Collected_Data", "Collected Data")), 0.2,
+                    palette::bg1(), ui::TextAlignment::left);
 }
 
 std::shared_ptr<NoPrivacyPolicySummaryCell> NoPrivacyPolicySummaryCell::fromNib() {
@@ -167,8 +175,8 @@ std::shared_ptr<NoPrivacyPolicySummaryCell> NoPrivacyPolicySummaryCell::fromNib(
 
 void NoPrivacyPolicySummaryCell::loadContents() {
     setStyleAndText(*titleHeaderLabel, Style::noPrivacyHeader,
-                    localizedString("QK_AccountBreach_DescriptionText", "No Privacy Policy"), 0, ui::Color::blackColor(),
-                    ui::TextAlignment::left);
+                    localizedString("QK_AccountBreach_DescriptionText", "No Privacy Policy"), 0,
+                    ui::Color::blackColor(), ui::TextAlignment::left);
     setStyleAndText(*summaryLabel, Style::noPrivacyText,
                     localizedString("QK_AccountBreach_NoPrivacyPolicy_Description", "No Privacy Policy Description"), 0,
                     ui::Color::blackColor(), ui::TextAlignment::left);

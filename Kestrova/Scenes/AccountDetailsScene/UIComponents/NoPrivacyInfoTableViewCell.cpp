@@ -38,7 +38,8 @@ void NoPrivacyInfoTableViewCell::layoutSubviews() {
     const double width = std::max(0.0, contentView()->bounds().width() - 2 * noInfoInset);
     const double title = titleLabel->sizeThatFits({width, 10000}).height;
     titleLabel->setFrame({noInfoInset, 20, width, title});
-    descriptionLabel->setFrame({noInfoInset, 20 + title + 8, width, descriptionLabel->sizeThatFits({width, 10000}).height});
+    descriptionLabel->setFrame(
+        {noInfoInset, 20 + title + 8, width, descriptionLabel->sizeThatFits({width, 10000}).height});
 }
 
 ui::Size NoPrivacyInfoTableViewCell::sizeThatFits(ui::Size size) const {

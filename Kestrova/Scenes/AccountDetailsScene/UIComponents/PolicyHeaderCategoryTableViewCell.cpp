@@ -31,9 +31,9 @@ std::vector<std::string> PolicyHeaderCategoryTableViewCell::categoryList() const
     return displayModel ? displayModel->uniqueRelatedCategories() : std::vector<std::string>{};
 }
 
-void PolicyHeaderCategoryTableViewCell::setup(const std::shared_ptr<AccountDetailDisplayModel>& model,
-                                              const std::shared_ptr<PolicyHeaderCategoryTableViewCellDelegate>& newDelegate,
-                                              const std::string& category) {
+void PolicyHeaderCategoryTableViewCell::setup(
+    const std::shared_ptr<AccountDetailDisplayModel>& model,
+    const std::shared_ptr<PolicyHeaderCategoryTableViewCellDelegate>& newDelegate, const std::string& category) {
     delegate = newDelegate;
     selectedCategory = category;
     displayModel = model;
@@ -87,6 +87,7 @@ void PolicyHeaderCategoryTableViewCell::layoutSubviews() {
     const auto bounds = contentView()->bounds();
     const auto count = static_cast<double>(categoryStackView->arrangedSubviews().size());
     const double width = count > 0 ? count * buttonSize + (count - 1) * buttonSpacing : 0;
-    categoryStackView->setFrame({20, (bounds.height() - buttonSize) / 2, std::min(width, bounds.width() - 40), buttonSize});
+    categoryStackView->setFrame(
+        {20, (bounds.height() - buttonSize) / 2, std::min(width, bounds.width() - 40), buttonSize});
     bottomLine_->setFrame({0, bounds.height() - 1, bounds.width(), 1});
 }

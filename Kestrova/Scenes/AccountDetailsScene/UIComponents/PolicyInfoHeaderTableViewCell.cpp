@@ -29,7 +29,8 @@ PolicyInfoHeaderTableViewCell::PolicyInfoHeaderTableViewCell(std::string reuseId
     descriptionLabel->setAccessibilityIdentifier("AccountDetailsPolicyDescription");
     viewPrivacyButton = ui::Button::create(ui::Button::Type::custom);
     viewPrivacyButton->setAccessibilityIdentifier("AccountDetailsPrivacyPolicyLink");
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{titleLabel, descriptionLabel, viewPrivacyButton})
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{titleLabel, descriptionLabel, viewPrivacyButton})
         contentView()->addSubview(view);
 }
 
@@ -86,4 +87,6 @@ void PolicyInfoHeaderTableViewCell::layoutSubviews() {
     viewPrivacyButton->setFrame(layout.button);
 }
 
-ui::Size PolicyInfoHeaderTableViewCell::sizeThatFits(ui::Size size) const { return {size.width, frames(size.width).height}; }
+ui::Size PolicyInfoHeaderTableViewCell::sizeThatFits(ui::Size size) const {
+    return {size.width, frames(size.width).height};
+}

@@ -96,7 +96,8 @@ void PrivacyCategoryContentTableViewCell::setupCategoryListItemStackView() {
         auto state = states.find(selectedCategory);
         if (state != states.end() && state->second == viewMore && static_cast<int>(index) >= viewMoreCount) break;
         auto label = ui::Label::create();
-        setStyleAndText(*label, Appearance::Style::corvaneBody, "\u2022 " + items[index], 0, palette::grayBorderColor(1));
+        setStyleAndText(*label, Appearance::Style::corvaneBody, "\u2022 " + items[index], 0,
+                        palette::grayBorderColor(1));
         label->sizeToFit();
         categoryListImteStackView->addArrangedSubview(label);
     }

@@ -27,7 +27,8 @@ std::string firstLetter(const std::string& name) {
 RelatedAccountsTableViewCell::RelatedAccountsTableViewCell(std::string reuseIdentifier)
     : ui::TableViewCell(std::move(reuseIdentifier)) {}
 
-std::shared_ptr<RelatedAccountsTableViewCell> RelatedAccountsTableViewCell::fromNib(const std::string& reuseIdentifier) {
+std::shared_ptr<RelatedAccountsTableViewCell> RelatedAccountsTableViewCell::fromNib(
+    const std::string& reuseIdentifier) {
     auto cell = std::make_shared<RelatedAccountsTableViewCell>(reuseIdentifier);
     cell->relatedAccountsStackView = ui::StackView::create();
     cell->relatedAccountsStackView->setDistribution(ui::StackView::Distribution::fillEqually);
@@ -126,6 +127,7 @@ std::shared_ptr<RelatedAccountsHeaderTableViewCell> RelatedAccountsHeaderTableVi
 
 void RelatedAccountsHeaderTableViewCell::loadContents() {
     setStyleAndText(*relatedAccountHeaderLabel, ::Appearance::Style::corvaneCaption1,
-                    formattedWithoutArguments(localizedString("QK_ACCOUNTS_COLLECTING_FINANCIAL_INFORMATION", "ACCOUNTS COLLECTING FINANCIAL INFORMATION")),
+                    formattedWithoutArguments(localizedString("QK_ACCOUNTS_COLLECTING_FINANCIAL_INFORMATION",
+                                                              "ACCOUNTS COLLECTING FINANCIAL INFORMATION")),
                     0, palette::bg1(), ui::TextAlignment::left);
 }

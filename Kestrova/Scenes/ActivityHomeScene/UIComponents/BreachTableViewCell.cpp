@@ -16,7 +16,8 @@ std::shared_ptr<BreachTableViewCell> BreachTableViewCell::fromNib(const std::str
     auto cell = std::make_shared<BreachTableViewCell>(reuseIdentifier);
     cell->setAccessibilityIdentifier("ActivityBreachCard");
     // The title keeps the layout's own look: the app's medium face, dark grey.
-    if (auto font = ui::Font::named("CorvaneObjektivApp-Medium", 15)) cell->activityComponent()->titleLabel()->setFont(*font);
+    if (auto font = ui::Font::named("CorvaneObjektivApp-Medium", 15))
+        cell->activityComponent()->titleLabel()->setFont(*font);
     cell->activityComponent()->titleLabel()->setTextColor(ui::Color::rgba(74 / 255.0, 74 / 255.0, 74 / 255.0, 1));
     return cell;
 }

@@ -55,8 +55,8 @@ void NoBreachesTableViewCell::loadContents(const std::string& email) {
     selectionStyle = SelectionStyle::none;
     setBorder(*containerView_, borderColor);
     setStyleAndText(*descriptionLabel_, Appearance::Style::corvaneFootnote,
-                    localizedString("QK_Activity_NoBreach_Descritption", "no breach description", email), 0, noBreachesTextColor,
-                    ui::TextAlignment::center);
+                    localizedString("QK_Activity_NoBreach_Descritption", "no breach description", email), 0,
+                    noBreachesTextColor, ui::TextAlignment::center);
     setNeedsLayout();
 }
 
@@ -69,8 +69,8 @@ void NoBreachesTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     if (!containerView_) return;
     auto bounds = contentView()->bounds();
-    containerView_->setFrame({marginX, marginY, std::max(0.0, bounds.width() - 2 * marginX),
-                              std::max(0.0, bounds.height() - 2 * marginY)});
+    containerView_->setFrame(
+        {marginX, marginY, std::max(0.0, bounds.width() - 2 * marginX), std::max(0.0, bounds.height() - 2 * marginY)});
     double width = std::max(0.0, containerView_->bounds().width() - 2 * padding);
     double height = descriptionLabel_->sizeThatFits({width, 0}).height;
     descriptionLabel_->setFrame({padding, padding, width, height});

@@ -49,12 +49,11 @@ void SyncTableViewCell::loadContents(const std::vector<std::shared_ptr<AccountMo
             {{"prop43", "Kestrova:Activity:AccountAdded:" + std::to_string(numberOfAccountsAdded)}});
         setStyleAndText(*card.titleLabel(), Appearance::Style::corvaneSubhead,
                         localizedString("QK_ActivityComponent_Sync_Title_ReturningUser"), 0, titleColor);
-        auto description =
-            numberOfWeeksSinceAccountGrew >= syncGrowthThreshold
-                ? localizedString("QK_ActivityComponent_Sync_Description_ReturningUser_LastWeeks", "",
-                                  numberOfWeeksSinceAccountGrew + 1, numberOfAccountsAdded)
-                : localizedString("QK_ActivityComponent_Sync_Description_ReturningUser_LastWeek", "",
-                                  numberOfAccountsAdded);
+        auto description = numberOfWeeksSinceAccountGrew >= syncGrowthThreshold
+                               ? localizedString("QK_ActivityComponent_Sync_Description_ReturningUser_LastWeeks", "",
+                                                 numberOfWeeksSinceAccountGrew + 1, numberOfAccountsAdded)
+                               : localizedString("QK_ActivityComponent_Sync_Description_ReturningUser_LastWeek", "",
+                                                 numberOfAccountsAdded);
         setStyleAndText(*card.descriptionLabel(), Appearance::Style::corvaneFootnote, description, 0, syncTextColor);
     } else {
         // Too little growth to tell: a reused card must not keep an earlier user's texts.

@@ -22,9 +22,8 @@ const ui::Color linkColor = ui::Color::rgba(55 / 255.0, 106 / 255.0, 251 / 255.0
 
 bool isHostLabel(std::string_view label) {
     if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
-    return std::all_of(label.begin(), label.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-    });
+    return std::all_of(label.begin(), label.end(),
+                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
 }
 
 // A name like "shop.example": two or more labels and a top-level label that is not all digits, so neither an
@@ -47,7 +46,8 @@ bool isBareHost(const std::string& host) {
 }
 }  // namespace
 
-std::optional<std::string> AlertsHomeChangePasswordCell::changePasswordAddress(const std::optional<std::string>& domain) {
+std::optional<std::string> AlertsHomeChangePasswordCell::changePasswordAddress(
+    const std::optional<std::string>& domain) {
     if (!domain) return std::nullopt;
     auto host = platform::text::lowercased(*domain);
     if (!isBareHost(host)) return std::nullopt;
@@ -57,7 +57,8 @@ std::optional<std::string> AlertsHomeChangePasswordCell::changePasswordAddress(c
     return components.string();
 }
 
-std::shared_ptr<AlertsHomeChangePasswordCell> AlertsHomeChangePasswordCell::fromNib(const std::string& reuseIdentifier) {
+std::shared_ptr<AlertsHomeChangePasswordCell> AlertsHomeChangePasswordCell::fromNib(
+    const std::string& reuseIdentifier) {
     auto cell = std::make_shared<AlertsHomeChangePasswordCell>(reuseIdentifier);
     cell->loadNib();
     return cell;
@@ -99,8 +100,8 @@ void AlertsHomeChangePasswordCell::setAttributesForChangePasswordButton() {
     auto& appearance = Appearance::shared();
     auto sentence = appearance.styleDefinitionFromStyle(Appearance::Style::corvaneBody, 0, sentenceColor);
     auto link = appearance.styleDefinitionFromStyle(Appearance::Style::corvaneBody, 0, linkColor);
-    auto text = appearance.styleText(localizedString("QK_BreachDetails_ChangePassword", "change password messgage part one"),
-                                     sentence);
+    auto text = appearance.styleText(
+        localizedString("QK_BreachDetails_ChangePassword", "change password messgage part one"), sentence);
     text.append(appearance.styleText(
         localizedString("QK_BreachDetails_ChangePassword_Button", "change password messgage part two"), link));
     changePasswordLabel_->setAttributedText(text);
@@ -138,8 +139,8 @@ void AlertsHomeChangePasswordCell::layoutSubviews() {
     panel_->setFrame({margin, 8, std::max(0.0, bounds.width() - 2 * margin), std::max(0.0, bounds.height() - 16)});
     double width = std::max(0.0, bounds.width() - 2 * inset);
     alertCellLabel_->setFrame({inset, top, width, headingHeight});
-    changePasswordLabel_->setFrame({inset, top + headingHeight + 10, width,
-                                    changePasswordLabel_->sizeThatFits({width, 0}).height});
+    changePasswordLabel_->setFrame(
+        {inset, top + headingHeight + 10, width, changePasswordLabel_->sizeThatFits({width, 0}).height});
 }
 
 ui::Size AlertsHomeChangePasswordCell::sizeThatFits(ui::Size size) const {

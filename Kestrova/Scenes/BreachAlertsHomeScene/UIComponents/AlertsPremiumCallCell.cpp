@@ -36,7 +36,8 @@ void AlertsPremiumCallCell::awakeFromNib() {
     premiumCallSpecialistView_->setFrame(customView_->frame());
     premiumCallSpecialistView_->delegate = platform::weakSelf(this);
     customView_->addSubview(premiumCallSpecialistView_);
-    if (auto button = premiumCallSpecialistView_->callButton()) button->setAccessibilityIdentifier("BreachAlertCallButton");
+    if (auto button = premiumCallSpecialistView_->callButton())
+        button->setAccessibilityIdentifier("BreachAlertCallButton");
     setStyleAndText(*premiumCallSpecialistView_->descriptionLabel(), Appearance::Style::corvaneBody,
                     localizedString("QK_BreachDetails_CallExpert", "Call your kestrova expert"), 0,
                     ui::Color::rgba(0.260087, 0.274808, 0.291869, 1));
@@ -49,8 +50,8 @@ void AlertsPremiumCallCell::callButtonTapped() {
 void AlertsPremiumCallCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     auto bounds = contentView()->bounds();
-    customView_->setFrame({callMargin, 8, std::max(0.0, bounds.width() - 2 * callMargin),
-                           std::max(0.0, bounds.height() - 16)});
+    customView_->setFrame(
+        {callMargin, 8, std::max(0.0, bounds.width() - 2 * callMargin), std::max(0.0, bounds.height() - 16)});
     premiumCallSpecialistView_->setFrame(customView_->bounds());
 }
 

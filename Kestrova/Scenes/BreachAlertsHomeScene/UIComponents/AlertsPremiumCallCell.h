@@ -22,7 +22,9 @@ public:
 
     std::weak_ptr<AlertsPremiumCallCellDelegate> delegate;
     std::shared_ptr<ui::View> customView() const { return customView_; }
-    const std::shared_ptr<PremiumCallSpecialistView>& premiumCallSpecialistView() const { return premiumCallSpecialistView_; }
+    const std::shared_ptr<PremiumCallSpecialistView>& premiumCallSpecialistView() const {
+        return premiumCallSpecialistView_;
+    }
 
     void callButtonTapped() override;
 

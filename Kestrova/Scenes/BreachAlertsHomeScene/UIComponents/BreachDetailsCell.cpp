@@ -54,7 +54,8 @@ void BreachDetailsCell::loadNib() {
     shadeView_->setUserInteractionEnabled(false);
     shadeView_->setAccessibilityIdentifier("BreachDetailsShade");
     displayContentButton_ = ui::Button::create(ui::Button::Type::system);
-    if (auto font = ui::Font::named("CorvaneObjektivApp-Medium", 15)) displayContentButton_->titleLabel()->setFont(*font);
+    if (auto font = ui::Font::named("CorvaneObjektivApp-Medium", 15))
+        displayContentButton_->titleLabel()->setFont(*font);
     displayContentButton_->setAccessibilityIdentifier("BreachDetailsViewMoreButton");
     displayContentButton_->addAction(ui::ControlEvent::touchUpInside,
                                      platform::bindWeak(this, &BreachDetailsCell::displayContentTapped));
@@ -63,16 +64,16 @@ void BreachDetailsCell::loadNib() {
     upArrowView_->setContentMode(ui::ContentMode::scaleAspectFit);
     upArrowView_->setAccessibilityIdentifier("BreachDetailsArrow");
     exposedHeading_ = ui::Label::create();
-    setStyleAndText(*exposedHeading_, Appearance::Style::corvaneCaption1, localizedString("QK_BreachDetails_ExposedData"),
-                    0.5, detailsHeadingColor);
+    setStyleAndText(*exposedHeading_, Appearance::Style::corvaneCaption1,
+                    localizedString("QK_BreachDetails_ExposedData"), 0.5, detailsHeadingColor);
     exposedDetailsLabel_ = ui::Label::create();
     exposedDetailsLabel_->setNumberOfLines(0);
     if (auto font = ui::Font::named("CorvaneObjektivApp-Regular", 15)) exposedDetailsLabel_->setFont(*font);
     exposedDetailsLabel_->setTextColor(listColor);
     exposedDetailsLabel_->setAccessibilityIdentifier("BreachDetailsExposedData");
-    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{showMoreButton_, breachDescription_, shadeView_,
-                                                                  displayContentButton_, upArrowView_, exposedHeading_,
-                                                                  exposedDetailsLabel_})
+    for (const auto& view :
+         std::vector<std::shared_ptr<ui::View>>{showMoreButton_, breachDescription_, shadeView_, displayContentButton_,
+                                                upArrowView_, exposedHeading_, exposedDetailsLabel_})
         contentView()->addSubview(view);
 }
 
@@ -110,7 +111,8 @@ void BreachDetailsCell::setShowDetailsButton() {
         if (shadeView_->layer().sublayers().empty()) setTranslucentGradient(*shadeView_);
         shadeView_->setHidden(false);
     }
-    if (auto image = upArrowView_->image()) upArrowView_->setImage(image->withRenderingMode(ui::Image::RenderingMode::alwaysTemplate));
+    if (auto image = upArrowView_->image())
+        upArrowView_->setImage(image->withRenderingMode(ui::Image::RenderingMode::alwaysTemplate));
     displayContentButton_->setTintColor(controlTint);
     upArrowView_->setTintColor(controlTint);
 }
@@ -118,8 +120,9 @@ void BreachDetailsCell::setShowDetailsButton() {
 void BreachDetailsCell::displayContentTapped() {
     toggleDetailsView();
     auto page = siteCatalystPageName();
-    SiteCatalystTaggingHelper::callAdobeTracker(SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
-                                                page, {{"prop12", page}, {"prop13", "ViewMore"}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData, page,
+        {{"prop12", page}, {"prop13", "ViewMore"}});
 }
 
 void BreachDetailsCell::toggleDetailsView() {
@@ -138,12 +141,14 @@ void BreachDetailsCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     if (!breachDescription_) return;
     auto bounds = contentView()->bounds();
-    panel_->setFrame({detailsMargin, 8, std::max(0.0, bounds.width() - 2 * detailsMargin), std::max(0.0, bounds.height() - 16)});
+    panel_->setFrame(
+        {detailsMargin, 8, std::max(0.0, bounds.width() - 2 * detailsMargin), std::max(0.0, bounds.height() - 16)});
     double width = std::max(0.0, bounds.width() - 2 * detailsInset);
     double y = detailsTop;
     double description = breachDescription_->sizeThatFits({width, 0}).height;
     breachDescription_->setFrame({detailsInset, y, width, description});
-    shadeView_->setFrame({detailsInset, y + std::max(0.0, description - shadeHeight), width, std::min(shadeHeight, description)});
+    shadeView_->setFrame(
+        {detailsInset, y + std::max(0.0, description - shadeHeight), width, std::min(shadeHeight, description)});
     if (auto gradient = shadeView_->layer().sublayerNamed(GRADIENT_LAYER_MARK)) gradient->frame = shadeView_->bounds();
     y += description + 4;
     double buttonWidth = displayContentButton_->sizeThatFits({width, controlHeight}).width;

@@ -20,7 +20,8 @@ std::shared_ptr<SubscribePremiumCell> SubscribePremiumCell::fromNib(const std::s
     return cell;
 }
 
-SubscribePremiumCell::SubscribePremiumCell(std::string reuseIdentifier) : ui::TableViewCell(std::move(reuseIdentifier)) {}
+SubscribePremiumCell::SubscribePremiumCell(std::string reuseIdentifier)
+    : ui::TableViewCell(std::move(reuseIdentifier)) {}
 
 void SubscribePremiumCell::awakeFromNib() {
     selectionStyle = SelectionStyle::none;
@@ -40,7 +41,8 @@ void SubscribePremiumCell::awakeFromNib() {
     tryPremiumButtonLabel_->setBackgroundColor(ui::Color::rgba(0, 0.2, 0.627451, 1));
     tryPremiumButtonLabel_->setTitle(localizedString("QK_BreachDetails_Try_Premium"));
     tryPremiumButtonLabel_->setTitleColor(ui::Color::whiteColor());
-    if (auto font = ui::Font::named("CorvaneObjektivApp-Medium", 16)) tryPremiumButtonLabel_->titleLabel()->setFont(*font);
+    if (auto font = ui::Font::named("CorvaneObjektivApp-Medium", 16))
+        tryPremiumButtonLabel_->titleLabel()->setFont(*font);
     tryPremiumButtonLabel_->setAccessibilityIdentifier("BreachAlertTryPremiumButton");
     tryPremiumButtonLabel_->addAction(ui::ControlEvent::touchUpInside,
                                       platform::bindWeak(this, &SubscribePremiumCell::tryPremiumButtonPressed));
@@ -58,8 +60,8 @@ void SubscribePremiumCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     if (!panel_) return;
     auto bounds = contentView()->bounds();
-    panel_->setFrame({subscribeMargin, 8, std::max(0.0, bounds.width() - 2 * subscribeMargin),
-                      std::max(0.0, bounds.height() - 16)});
+    panel_->setFrame(
+        {subscribeMargin, 8, std::max(0.0, bounds.width() - 2 * subscribeMargin), std::max(0.0, bounds.height() - 16)});
     double width = std::max(0.0, panel_->bounds().width() - 2 * padding);
     double text = subscribePremiumDetailLabel_->sizeThatFits({width, 0}).height;
     subscribePremiumDetailLabel_->setFrame({padding, padding, width, text});

@@ -59,10 +59,12 @@ void ConnectedEmailCell::loadContents() {
     std::size_t reconnects = 0;
     if (connectedEmail) {
         for (const auto& mailbox : AccountManager::sharedInstance().getConnectedEmailAddressArray())
-            if (mailbox && mailbox->status == EmailAccountStatus::reAuthenticate && mailbox->emailAddress == connectedEmail)
+            if (mailbox && mailbox->status == EmailAccountStatus::reAuthenticate &&
+                mailbox->emailAddress == connectedEmail)
                 ++reconnects;
     }
-    if (auto self = platform::strongSelf(this)) inlineView_->customViewDelegate = std::shared_ptr<CustomInLineViewDelegate>(self);
+    if (auto self = platform::strongSelf(this))
+        inlineView_->customViewDelegate = std::shared_ptr<CustomInLineViewDelegate>(self);
     inlineView_->imageView()->setImage(mailboxIcon(reconnects == 1 ? "mailRed" : "mailBlue"));
     if (connectedEmail) {
         setStyleAndText(*inlineView_->titleLabel(), ::Appearance::Style::corvaneBody,
@@ -130,7 +132,8 @@ void AddNewEmailCell::loadContents() {
 
 // The information line.
 
-std::shared_ptr<ConnectedEmailsBottomLabelCell> ConnectedEmailsBottomLabelCell::fromNib(const std::string& reuseIdentifier) {
+std::shared_ptr<ConnectedEmailsBottomLabelCell> ConnectedEmailsBottomLabelCell::fromNib(
+    const std::string& reuseIdentifier) {
     return std::make_shared<ConnectedEmailsBottomLabelCell>(reuseIdentifier);
 }
 
@@ -146,14 +149,15 @@ ConnectedEmailsBottomLabelCell::ConnectedEmailsBottomLabelCell(std::string reuse
 
 void ConnectedEmailsBottomLabelCell::loadContents() {
     setStyleAndText(*connectedEmailsBottomLabel_, ::Appearance::Style::corvaneBody,
-                    localizedString("QK_ConnectedEmail_MaximumAccounts_Message", "Maximum Emails Reached"), 0, palette::t1());
+                    localizedString("QK_ConnectedEmail_MaximumAccounts_Message", "Maximum Emails Reached"), 0,
+                    palette::t1());
 }
 
 void ConnectedEmailsBottomLabelCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
     auto bounds = contentView()->bounds();
-    connectedEmailsBottomLabel_->setFrame(
-        {bottomLabelInset, 16, std::max(0.0, bounds.width() - 2 * bottomLabelInset), std::max(0.0, bounds.height() - 32)});
+    connectedEmailsBottomLabel_->setFrame({bottomLabelInset, 16, std::max(0.0, bounds.width() - 2 * bottomLabelInset),
+                                           std::max(0.0, bounds.height() - 32)});
 }
 
 ui::Size ConnectedEmailsBottomLabelCell::sizeThatFits(ui::Size size) const {

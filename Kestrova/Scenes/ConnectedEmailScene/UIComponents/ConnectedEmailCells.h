@@ -39,7 +39,8 @@ protected:
 class ConnectedEmailCell final : public ConnectedEmailInlineRow, public CustomInLineViewDelegate {
 public:
     static std::shared_ptr<ConnectedEmailCell> fromNib(const std::string& reuseIdentifier);
-    explicit ConnectedEmailCell(std::string reuseIdentifier = {}) : ConnectedEmailInlineRow(std::move(reuseIdentifier)) {}
+    explicit ConnectedEmailCell(std::string reuseIdentifier = {})
+        : ConnectedEmailInlineRow(std::move(reuseIdentifier)) {}
 
     std::shared_ptr<CustomInLineView> inLineComponentView() const { return inlineView_; }
     std::weak_ptr<ConnectedEmailCellDelegate> connectedEmailCellDelegate;

@@ -29,7 +29,9 @@ public:
     const std::shared_ptr<ui::TapGestureRecognizer>& tapGestureRecognizer();
     // The height constraint set up with the handle, for whoever places it.
     const std::shared_ptr<ui::LayoutConstraint>& heightConstraint() const { return heightConstraint_; }
-    void setHeightConstraint(std::shared_ptr<ui::LayoutConstraint> constraint) { heightConstraint_ = std::move(constraint); }
+    void setHeightConstraint(std::shared_ptr<ui::LayoutConstraint> constraint) {
+        heightConstraint_ = std::move(constraint);
+    }
 
     virtual void setup();
     void didPan(ui::PanGestureRecognizer& recognizer);

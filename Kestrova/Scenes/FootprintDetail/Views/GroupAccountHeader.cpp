@@ -33,7 +33,8 @@ std::shared_ptr<ui::View> GroupAccountHeader::loadViewFromNib() {
     button->setImage(ui::Image::named("0602-filter"));
     lineView = ui::View::create();
     lineView->setBackgroundColor(ui::Color::whiteColor().withAlphaComponent(0.2));
-    for (const auto& view : {std::static_pointer_cast<ui::View>(label), std::static_pointer_cast<ui::View>(button), lineView}) {
+    for (const auto& view :
+         {std::static_pointer_cast<ui::View>(label), std::static_pointer_cast<ui::View>(button), lineView}) {
         view->setTranslatesAutoresizingMaskIntoConstraints(false);
         content->addSubview(view);
     }

@@ -31,7 +31,8 @@ std::string headerTitle(SortType sort) {
 
 std::string headerTitle(const FilterType& filter) {
     switch (filter.kind()) {
-    case FilterType::Kind::breached: return localizedString("QK_FootprintDetailScreen_Header_Filter_breached", "Breaches");
+    case FilterType::Kind::breached:
+        return localizedString("QK_FootprintDetailScreen_Header_Filter_breached", "Breaches");
     case FilterType::Kind::new_: return localizedString("QK_FootprintDetailScreen_Header_Filter_new", "New accounts");
     case FilterType::Kind::favorite:
         return localizedString("QK_FootprintDetailScreen_Header_Filter_favorites", "Favorites");
@@ -154,7 +155,8 @@ std::shared_ptr<ui::View> GroupAccountHeaderFilterView::loadViewFromNib() {
         view->setTranslatesAutoresizingMaskIntoConstraints(false);
         sortView->addSubview(view);
     }
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{sortView, filterLabel, filterRow, bottomLine}) {
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{sortView, filterLabel, filterRow, bottomLine}) {
         view->setTranslatesAutoresizingMaskIntoConstraints(false);
         content->addSubview(view);
     }
@@ -191,10 +193,11 @@ void GroupAccountHeaderFilterView::xibSetup() {
     contentView = loadViewFromNib();
     if (!contentView) contentView = ui::View::create();
     addAsCustomViewToView(*contentView, *this);
-    const std::pair<std::shared_ptr<ui::Button>, SortType> sorts[] = {{sortAZButton, SortType::az},
-                                                                      {sortcategoryButton, SortType::category},
-                                                                      {sortCreationDateButton, SortType::brandCreation},
-                                                                      {sortPrivacyPolicyButton, SortType::privacyPolicy}};
+    const std::pair<std::shared_ptr<ui::Button>, SortType> sorts[] = {
+        {sortAZButton, SortType::az},
+        {sortcategoryButton, SortType::category},
+        {sortCreationDateButton, SortType::brandCreation},
+        {sortPrivacyPolicyButton, SortType::privacyPolicy}};
     for (const auto& [button, sort] : sorts) {
         const bool selected = sort == SortType::az;
         button->setTag(headerFilterTag(sort));
@@ -202,10 +205,11 @@ void GroupAccountHeaderFilterView::xibSetup() {
         prepare(*button, selected);
         button->sizeToFit();
     }
-    const std::pair<std::shared_ptr<ui::Button>, FilterType> filters[] = {{filterAllButton, FilterType::all()},
-                                                                          {filterBreachButton, FilterType::breached()},
-                                                                          {filterNewButton, FilterType::new_()},
-                                                                          {filterFavoriteButton, FilterType::favorite()}};
+    const std::pair<std::shared_ptr<ui::Button>, FilterType> filters[] = {
+        {filterAllButton, FilterType::all()},
+        {filterBreachButton, FilterType::breached()},
+        {filterNewButton, FilterType::new_()},
+        {filterFavoriteButton, FilterType::favorite()}};
     for (const auto& [button, filter] : filters) {
         const bool selected = filter.isAll();
         button->setTag(headerFilterTag(filter));

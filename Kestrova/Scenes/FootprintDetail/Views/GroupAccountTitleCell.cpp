@@ -100,10 +100,11 @@ void GroupAccountTitleCell::loadLayout() {
         view->setTranslatesAutoresizingMaskIntoConstraints(false);
         content->addSubview(view);
     }
-    titleLabelTrailingConstraint = content->trailingAnchor().constraintEqualTo(titleLabel->trailingAnchor(),
-                                                                               newLabelHiddenTitleConstraint);
+    titleLabelTrailingConstraint =
+        content->trailingAnchor().constraintEqualTo(titleLabel->trailingAnchor(), newLabelHiddenTitleConstraint);
     privacyPolicyTopConstraint = privacyPolicyView->topAnchor().constraintEqualTo(tagAnchor->bottomAnchor(), -4);
-    breachTopConstraint = breachView->topAnchor().constraintEqualTo(tagAnchor->bottomAnchor(), breachTopDefaultConstraint);
+    breachTopConstraint =
+        breachView->topAnchor().constraintEqualTo(tagAnchor->bottomAnchor(), breachTopDefaultConstraint);
     ui::LayoutConstraint::activate({
         leftImageView->leadingAnchor().constraintEqualTo(content->leadingAnchor(), 20),
         leftImageView->topAnchor().constraintEqualTo(content->topAnchor(), 14),
@@ -185,8 +186,8 @@ void GroupAccountTitleCell::clearUI() {
     ui::TextAttributes white;
     white.font = tagFont;
     white.foregroundColor = ui::Color::whiteColor();
-    privacyPolicyLabel->setAttributedText(
-        ui::AttributedString(localizedString("QK_FootprintDetailScreen_List_privacypolicy", "PRIVACY INFO AVAILABLE"), white));
+    privacyPolicyLabel->setAttributedText(ui::AttributedString(
+        localizedString("QK_FootprintDetailScreen_List_privacypolicy", "PRIVACY INFO AVAILABLE"), white));
     breachLabel->setAttributedText(
         ui::AttributedString(localizedString("QK_FootprintDetailScreen_List_breach", "BREACHED ACCOUNT"), white));
     const auto newColor = FilterType::new_().color();
@@ -195,7 +196,8 @@ void GroupAccountTitleCell::clearUI() {
     newView->layer().cornerRadius = 2;
     ui::TextAttributes green = white;
     green.foregroundColor = newColor;
-    newLabel->setAttributedText(ui::AttributedString(localizedString("QK_FootprintDetailScreen_List_new", "NEW"), green));
+    newLabel->setAttributedText(
+        ui::AttributedString(localizedString("QK_FootprintDetailScreen_List_new", "NEW"), green));
 }
 
 void GroupAccountTitleCell::updateUI() {
@@ -210,7 +212,8 @@ void GroupAccountTitleCell::updateUI() {
         const auto style = *data_.selected ? VizImageStyle::listCategoryIconSelected(*category, data_.filter->type())
                                            : VizImageStyle::listCategoryIcon(*category, data_.filter->type());
         auto answer = creator->image(style.options(), false);
-        if (auto* image = std::get_if<std::shared_ptr<ui::Image>>(&answer); image && *image) leftImageView->setImage(*image);
+        if (auto* image = std::get_if<std::shared_ptr<ui::Image>>(&answer); image && *image)
+            leftImageView->setImage(*image);
     }
     favButton->setImage(ui::Image::named(account.favorite() ? "0612-favorite-active" : "0612-favorite"));
     favButton->setTag(tagWith(FilterType::favorite(), account.favorite()));
@@ -231,6 +234,7 @@ void GroupAccountTitleCell::didPressButton(ui::Button& sender) {
     if (!data_.filter || !data_.account) return;
     auto owner = delegate.lock();
     if (!owner) return;
-    const auto filter = FilterSelection::any(wish->second ? FilterType::favorite() : FilterType::all(), data_.filter->sort());
+    const auto filter =
+        FilterSelection::any(wish->second ? FilterType::favorite() : FilterType::all(), data_.filter->sort());
     owner->didSelectWithAccount(filter, *data_.account);
 }

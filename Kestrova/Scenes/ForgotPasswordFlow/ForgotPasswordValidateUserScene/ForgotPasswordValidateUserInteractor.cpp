@@ -29,8 +29,7 @@ std::shared_ptr<ForgotPasswordWorker> ForgotPasswordValidateUserInteractor::work
 void ForgotPasswordValidateUserInteractor::validateUserName(const ForgotPasswordRequest& model) {
     KestrovaManager::forgotPasswordUserName() = model.userName;
     auto presenter = this->presenter;
-    worker()->checkUsernameAvailability(model, [presenter](ServiceJSON reply,
-                                                           std::optional<platform::Error> error) {
+    worker()->checkUsernameAvailability(model, [presenter](ServiceJSON reply, std::optional<platform::Error> error) {
         if (!presenter) return;
         if (error) {
             presenter->presentCheckUserExistsError(*error);

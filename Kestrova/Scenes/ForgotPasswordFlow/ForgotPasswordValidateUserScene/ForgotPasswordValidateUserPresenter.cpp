@@ -8,7 +8,9 @@ void ForgotPasswordValidateUserPresenter::presentCheckUserExistsError(const plat
     switch (response.code) {
     case rawValue(MessagingError::invalidUserName): screen->displayAccountNotFoundAlert(); break;
     case rawValue(MessagingError::tooManyAttempts): screen->displayLockScreen(); break;
-    case rawValue(MessagingError::noInternetConnectivity): screen->displayNoInternetAlert(response.localizedDescription); break;
+    case rawValue(MessagingError::noInternetConnectivity):
+        screen->displayNoInternetAlert(response.localizedDescription);
+        break;
     default: screen->displayFatalError(); break;
     }
 }

@@ -18,7 +18,8 @@ bool inStack(const std::weak_ptr<ForgotPasswordValidateUserViewController>& scre
 void ForgotPasswordValidateUserRouter::navigateToCodeConfirmationScreen() {
     if (!inStack(viewController)) return;
     auto code = instantiateRegisteredScreen(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID);
-    if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(code)) holder->previousVC = ViewControllerType::forgotPassword;
+    if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(code))
+        holder->previousVC = ViewControllerType::forgotPassword;
     if (auto holder = std::dynamic_pointer_cast<MobileNumberHolder>(code))
         holder->userMobileNumber = KestrovaManager::maskedUserPhoneNumberInForgotPasswordFlow();
     screen::push(viewController, code);
@@ -31,7 +32,8 @@ void ForgotPasswordValidateUserRouter::navigateToPreviousViewController() {
 void ForgotPasswordValidateUserRouter::navigateToForgotUserNameViewController() {
     if (!inStack(viewController)) return;
     auto phone = instantiateRegisteredScreen(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID);
-    if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(phone)) holder->previousVC = ViewControllerType::forgotUsername;
+    if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(phone))
+        holder->previousVC = ViewControllerType::forgotUsername;
     screen::push(viewController, phone);
 }
 

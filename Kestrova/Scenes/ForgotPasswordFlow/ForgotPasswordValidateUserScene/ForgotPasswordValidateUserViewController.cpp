@@ -48,7 +48,8 @@ ForgotPasswordValidateUserViewController::ForgotPasswordValidateUserViewControll
 ForgotPasswordValidateUserViewController::~ForgotPasswordValidateUserViewController() = default;
 
 void ForgotPasswordValidateUserViewController::setup() {
-    screen::wire<ForgotPasswordValidateUserInteractor, ForgotPasswordValidateUserPresenter, ForgotPasswordValidateUserRouter>(*this);
+    screen::wire<ForgotPasswordValidateUserInteractor, ForgotPasswordValidateUserPresenter,
+                 ForgotPasswordValidateUserRouter>(*this);
 }
 
 void ForgotPasswordValidateUserViewController::loadView() {
@@ -62,7 +63,8 @@ void ForgotPasswordValidateUserViewController::loadView() {
     resetPasswordLabel->setAccessibilityIdentifier("ForgotPasswordHowToLabel");
     resetPasswordLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
     auto hint = recovery::bodyText(
-        localizedString("QK_Forgot_Password_Username_Hint", "Enter your username and we'll text a verification code to the phone number on your account."),
+        localizedString("QK_Forgot_Password_Username_Hint",
+                        "Enter your username and we'll text a verification code to the phone number on your account."),
         "ForgotPasswordHintLabel");
     userNameLabel = ui::Label::create(localizedString("QK_Forgot_Password_Username_Header", "Username"));
     userNameLabel->setFont(appFont(DefaultFont::medium, 13));
@@ -84,7 +86,7 @@ void ForgotPasswordValidateUserViewController::loadView() {
     separatorImageView->setAccessibilityIdentifier("ForgotPasswordSeparator");
     separatorImageView->setTranslatesAutoresizingMaskIntoConstraints(false);
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{resetPasswordLabel, hint, userNameLabel,
-                                                                              userNameTextField, separatorImageView})
+                                                                             userNameTextField, separatorImageView})
         contentView->addSubview(view);
 
     // The keyboard bar: the way to the forgot-user-name road, always over the keyboard or the bottom edge.
@@ -96,19 +98,23 @@ void ForgotPasswordValidateUserViewController::loadView() {
     ui::TextAttributes plain;
     plain.foregroundColor = ui::Color::whiteColor();
     plain.font = appFont(DefaultFont::regular, 15);
-    ui::AttributedString linkTitle(localizedString("QK_Forgot_Password_Forgot_Username_Prompt", "Don't remember it? "), plain);
+    ui::AttributedString linkTitle(localizedString("QK_Forgot_Password_Forgot_Username_Prompt", "Don't remember it? "),
+                                   plain);
     ui::TextAttributes link = plain;
     link.foregroundColor = recovery::activeBlue();
-    linkTitle.append(ui::AttributedString(localizedString("QK_Forgot_Password_Forgot_Username_Link", "Forgot username"), link));
+    linkTitle.append(
+        ui::AttributedString(localizedString("QK_Forgot_Password_Forgot_Username_Link", "Forgot username"), link));
     forgotUserName->setAttributedTitle(linkTitle);
     forgotUserName->setAccessibilityIdentifier("ForgotPasswordForgotUserNameButton");
-    forgotUserName->addAction(ui::ControlEvent::touchUpInside,
-                              platform::bindWeak(this, &ForgotPasswordValidateUserViewController::forgotUserNameButtonTapped));
+    forgotUserName->addAction(
+        ui::ControlEvent::touchUpInside,
+        platform::bindWeak(this, &ForgotPasswordValidateUserViewController::forgotUserNameButtonTapped));
     keyboardView->addSubview(forgotUserName);
     userNameTextField->setInputAccessoryView(keyboardView);
 
-    nextButton = ui::BarButtonItem::create(localizedString("QK_Next", "Next"),
-                                           platform::bindWeak(this, &ForgotPasswordValidateUserViewController::nextButtonTapped));
+    nextButton = ui::BarButtonItem::create(
+        localizedString("QK_Next", "Next"),
+        platform::bindWeak(this, &ForgotPasswordValidateUserViewController::nextButtonTapped));
     nextButton->accessibilityIdentifier = "ForgotPasswordNextItem";
     recovery::styleBarItemTitle(*nextButton);
     nextButton->setEnabled(false);
@@ -145,13 +151,15 @@ void ForgotPasswordValidateUserViewController::viewDidLoad() {
     setStyleAndText(*resetPasswordLabel, ::Appearance::Style::corvaneTitle3,
                     localizedString("QK_Forgot_Password_HowTo_Text", "To reset your password"), 0.5,
                     ui::Color::whiteColor());
-    recovery::clearBarWithBackArrow(*this, "ForgotPasswordBackItem",
-                                    platform::bindWeak(this, &ForgotPasswordValidateUserViewController::backButtonTapped));
+    recovery::clearBarWithBackArrow(
+        *this, "ForgotPasswordBackItem",
+        platform::bindWeak(this, &ForgotPasswordValidateUserViewController::backButtonTapped));
     backButton = navigationItem().leftBarButtonItem();
 }
 
 void ForgotPasswordValidateUserViewController::setupContainerView() {
-    userNameTextField->delegate = std::static_pointer_cast<ForgotPasswordValidateUserViewController>(shared_from_this());
+    userNameTextField->delegate =
+        std::static_pointer_cast<ForgotPasswordValidateUserViewController>(shared_from_this());
 }
 
 void ForgotPasswordValidateUserViewController::viewWillAppear(bool animated) {
@@ -163,7 +171,8 @@ void ForgotPasswordValidateUserViewController::viewWillAppear(bool animated) {
 
 void ForgotPasswordValidateUserViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
+                                                SiteCatalystTaggingHelper::ContextData{});
 }
 
 void ForgotPasswordValidateUserViewController::viewWillDisappear(bool animated) {
@@ -181,7 +190,8 @@ void ForgotPasswordValidateUserViewController::textFieldDidBeginEditing(ui::Text
     }
 }
 
-bool ForgotPasswordValidateUserViewController::textFieldShouldChangeCharactersIn(ui::TextField& field, ui::TextRange range,
+bool ForgotPasswordValidateUserViewController::textFieldShouldChangeCharactersIn(ui::TextField& field,
+                                                                                 ui::TextRange range,
                                                                                  const std::string& replacement) {
     if (range.location == 0 && replacement.empty()) {
         nextButton->setEnabled(false);
@@ -222,58 +232,71 @@ void ForgotPasswordValidateUserViewController::backButtonTapped() {
 
 void ForgotPasswordValidateUserViewController::nextButtonTapped() {
     nextButton->setEnabled(false);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Next",
-                                                SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName}, {"prop13", "Next"}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, "Next",
+        SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName}, {"prop13", "Next"}});
     forgotPasswordRequestModel = ForgotPasswordRequest{platform::text::lowercased(userNameTextField->text())};
     if (interactor) interactor->validateUserName(*forgotPasswordRequestModel);
 }
 
 void ForgotPasswordValidateUserViewController::forgotUserNameButtonTapped() {
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, "Forgot Username",
-                                                SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName + "/ForgotUsername"},
-                                                 {"prop13", "Forgot Username"},
-                                                 {"evar41", "Kestrova|ForgotUsername"},
-                                                 {"event61", "event61"}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, "Forgot Username",
+        SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName + "/ForgotUsername"},
+                                               {"prop13", "Forgot Username"},
+                                               {"evar41", "Kestrova|ForgotUsername"},
+                                               {"event61", "event61"}});
     if (router) router->navigateToForgotUserNameViewController();
 }
 
 void ForgotPasswordValidateUserViewController::setKeyboardNotifications() {
     auto& center = platform::NotificationCenter::defaultCenter();
     keyboardObservers_ = std::make_unique<KeyboardObservers>();
-    keyboardObservers_->tokens.push_back(center.addObserver(
-        ui::KeyboardWillShowNotification, platform::bindWeak(this, &ForgotPasswordValidateUserViewController::keyboardWillShow)));
-    keyboardObservers_->tokens.push_back(center.addObserver(
-        ui::KeyboardWillHideNotification, platform::bindWeak(this, &ForgotPasswordValidateUserViewController::keyboardWillHide)));
+    keyboardObservers_->tokens.push_back(
+        center.addObserver(ui::KeyboardWillShowNotification,
+                           platform::bindWeak(this, &ForgotPasswordValidateUserViewController::keyboardWillShow)));
+    keyboardObservers_->tokens.push_back(
+        center.addObserver(ui::KeyboardWillHideNotification,
+                           platform::bindWeak(this, &ForgotPasswordValidateUserViewController::keyboardWillHide)));
 }
 
 void ForgotPasswordValidateUserViewController::keyboardWillShow(const platform::Notification& notification) {
-    if (screenType() != ScreenType::iPhones_5_5s_5c_SE || !notification.userInfo.contains(ui::KeyboardFrameEndUserInfoKey)) return;
+    if (screenType() != ScreenType::iPhones_5_5s_5c_SE ||
+        !notification.userInfo.contains(ui::KeyboardFrameEndUserInfoKey))
+        return;
     auto frame = ui::rectFromJson(notification.userInfo[ui::KeyboardFrameEndUserInfoKey]);
     if (!frame) return;
-    backgroundScrollView->setContentOffset({backgroundScrollView->contentOffset().x, frame->height() / scrollOffsetFactor}, true);
+    backgroundScrollView->setContentOffset(
+        {backgroundScrollView->contentOffset().x, frame->height() / scrollOffsetFactor}, true);
 }
 
 void ForgotPasswordValidateUserViewController::keyboardWillHide(const platform::Notification& notification) {
-    if (screenType() != ScreenType::iPhones_5_5s_5c_SE || !notification.userInfo.contains(ui::KeyboardFrameEndUserInfoKey)) return;
+    if (screenType() != ScreenType::iPhones_5_5s_5c_SE ||
+        !notification.userInfo.contains(ui::KeyboardFrameEndUserInfoKey))
+        return;
     backgroundScrollView->setContentOffset({backgroundScrollView->contentOffset().x, keyboardScrollCentOffSet}, true);
 }
 
 void ForgotPasswordValidateUserViewController::displayAccountNotFoundAlert() {
     auto title = localizedString("QK_Forgot_Password_Account_Not_Found_Title");
-    auto alert = createGenericAlert(title, localizedString("QK_Forgot_Password_Account_Not_Found_Message"),
-                                    localizedString("QK_No"), localizedString("QK_Yes"),
-                                    platform::bindWeak(this, &ForgotPasswordValidateUserViewController::showForgotUserNameScene));
+    auto alert = createGenericAlert(
+        title, localizedString("QK_Forgot_Password_Account_Not_Found_Message"), localizedString("QK_No"),
+        localizedString("QK_Yes"),
+        platform::bindWeak(this, &ForgotPasswordValidateUserViewController::showForgotUserNameScene));
     SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData,
-                                                siteCatalystPageName + "/Overlay/AccountNotFound", SiteCatalystTaggingHelper::ContextData{});
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, title,
-                                                SiteCatalystTaggingHelper::ContextData{{"prop29", "KESTROVA:U:ForgotPassword-AccountNotFound"}});
+                                                siteCatalystPageName + "/Overlay/AccountNotFound",
+                                                SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, title,
+        SiteCatalystTaggingHelper::ContextData{{"prop29", "KESTROVA:U:ForgotPassword-AccountNotFound"}});
     present(alert, true);
 }
 
 void ForgotPasswordValidateUserViewController::showForgotUserNameScene() {
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, localizedString("QK_Yes"),
-                                                SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName + "/Overlay/AccountNotFound"},
-                                                 {"prop13", "Yes"}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, localizedString("QK_Yes"),
+        SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName + "/Overlay/AccountNotFound"},
+                                               {"prop13", "Yes"}});
     // The alert is still closing; the next screen comes on the next turn.
     platform::DispatchQueue::main().async([router = router] {
         if (router) router->navigateToForgotUserNameViewController();

@@ -17,8 +17,8 @@ void LearningCenterHomeRouter::routeToLearningCenterTrackScene() {
     if (home) navigateToTrackScene(*home, destination);
 }
 
-void LearningCenterHomeRouter::navigateToTrackScene(LearningCenterHomeViewController& source,
-                                                    const std::shared_ptr<LearningCenterTrackViewController>& destination) {
+void LearningCenterHomeRouter::navigateToTrackScene(
+    LearningCenterHomeViewController& source, const std::shared_ptr<LearningCenterTrackViewController>& destination) {
     if (auto stack = source.navigationController()) stack->pushViewController(destination, true);
 }
 
@@ -37,6 +37,7 @@ void LearningCenterHomeRouter::navigateToLearningCenterDetail(const std::shared_
     destination->isCommonQuestion = true;
     SiteCatalystTaggingHelper::callAdobeTracker(
         SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData,
-        std::string(APP_HEADER) + "/Learn/" + (selectedTopic ? selectedTopic->topicName.value_or("") : ""), SiteCatalystTaggingHelper::ContextData{});
+        std::string(APP_HEADER) + "/Learn/" + (selectedTopic ? selectedTopic->topicName.value_or("") : ""),
+        SiteCatalystTaggingHelper::ContextData{});
     screen::push(viewController, destination);
 }

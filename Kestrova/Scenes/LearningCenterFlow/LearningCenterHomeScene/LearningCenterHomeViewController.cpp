@@ -28,10 +28,12 @@
 namespace {
 using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
 constexpr double hiddenHeight = std::numeric_limits<double>::min();
-constexpr int trackCards = static_cast<int>(LearningCenterHomeViewController::LearnTrackTableViewSection::trackCardsCell);
+constexpr int trackCards =
+    static_cast<int>(LearningCenterHomeViewController::LearnTrackTableViewSection::trackCardsCell);
 constexpr int questionsHeader =
     static_cast<int>(LearningCenterHomeViewController::LearnTrackTableViewSection::commonQuestionsHeaderCell);
-constexpr int questions = static_cast<int>(LearningCenterHomeViewController::LearnTrackTableViewSection::commonQuestionsListCell);
+constexpr int questions =
+    static_cast<int>(LearningCenterHomeViewController::LearnTrackTableViewSection::commonQuestionsListCell);
 const std::string learnPage = std::string(APP_HEADER) + "/Learn";
 }  // namespace
 
@@ -78,8 +80,8 @@ void LearningCenterHomeViewController::loadView() {
          }) {
         constraint->setActive(true);
     }
-    settingBarButton = ui::BarButtonItem::createWithImage(settingsImage(false),
-                                                          platform::bindWeak(this, &LearningCenterHomeViewController::profileIconTapped));
+    settingBarButton = ui::BarButtonItem::createWithImage(
+        settingsImage(false), platform::bindWeak(this, &LearningCenterHomeViewController::profileIconTapped));
     settingBarButton->accessibilityIdentifier = "LearningCenterHomeSettingsItem";
     // On the left, where the other tabs keep their settings button.
     navigationItem().setLeftBarButtonItem(settingBarButton);
@@ -98,7 +100,8 @@ void LearningCenterHomeViewController::registerCells() {
     learnTrackTableView->setDelegate(self);
     learnTrackTableView->dataSource = self;
     learnTrackTableView->registerClass<LearningCenterTrackCardsTableViewCell>(LEARNING_CENTER_TRACKCARDS_CELL_ID);
-    learnTrackTableView->registerClass<CommonQuestionsHeaderTableViewCell>(LEARNING_CENTER_COMMON_QUESTIONS_HEADER_CELL_ID);
+    learnTrackTableView->registerClass<CommonQuestionsHeaderTableViewCell>(
+        LEARNING_CENTER_COMMON_QUESTIONS_HEADER_CELL_ID);
     learnTrackTableView->registerClass<CommonQuestionsListTableViewCell>(LEARNING_CENTER_COMMON_QUESTIONS_LIST_CELL_ID);
     // The table keeps one footer and hands it out again, as a reused header-footer view would be.
     retryFooter_ = LearningCenterRetryFooterView::create();
@@ -114,7 +117,8 @@ void LearningCenterHomeViewController::viewWillAppear(bool animated) {
 
 void LearningCenterHomeViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, learnPage, SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, learnPage,
+                                                SiteCatalystTaggingHelper::ContextData{});
 }
 
 void LearningCenterHomeViewController::setupNavigationBar() {
@@ -131,17 +135,19 @@ void LearningCenterHomeViewController::showCustomActionSheetIfNeeded() {
     if (UserDefaultsHelper::didNavigateToLearnTab()) return;
     auto& appearance = ::Appearance::shared();
     auto gotIt = CustomActionSheetAction::create(
-        appearance.styleText(localizedString("QK_Got_It", "Got it"),
-                             appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneSubhead, 0, ui::Color::whiteColor())),
+        appearance.styleText(
+            localizedString("QK_Got_It", "Got it"),
+            appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneSubhead, 0, ui::Color::whiteColor())),
         CustomActionSheetActionStyle::proceed);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, learnPage + "/Overlay/ReadySetLearn", SiteCatalystTaggingHelper::ContextData{});
-    showCustomActionSheet(
-        *this,
-        appearance.styleText(localizedString("QK_Learn_CustomActionSheet_Title"),
-                             appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneTitle2)),
-        appearance.styleText(localizedString("QK_Learn_Action_Sheet_Description"),
-                             appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneBody)),
-        Theme::basicBlue, {gotIt});
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData,
+                                                learnPage + "/Overlay/ReadySetLearn",
+                                                SiteCatalystTaggingHelper::ContextData{});
+    showCustomActionSheet(*this,
+                          appearance.styleText(localizedString("QK_Learn_CustomActionSheet_Title"),
+                                               appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneTitle2)),
+                          appearance.styleText(localizedString("QK_Learn_Action_Sheet_Description"),
+                                               appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneBody)),
+                          Theme::basicBlue, {gotIt});
     UserDefaultsHelper::setDidNavigateToLearnTab(true);
 }
 
@@ -167,11 +173,11 @@ void LearningCenterHomeViewController::displayTracks(const std::vector<std::shar
 
 void LearningCenterHomeViewController::displayError(const std::string& errorMessage) {
     LoadingIndicator::hide();
-    auto alert = createGenericAlertWithParam(
-        localizedString("QK_Connection_Unsuccessful"), errorMessage, localizedString("QK_Cancel", "Cancel"),
-        localizedString("QK_Retry", "Try Again"),
-        platform::bindWeak(this, &LearningCenterHomeViewController::retrieveTracks, true),
-        platform::bindWeak(this, &LearningCenterHomeViewController::showRetryView));
+    auto alert =
+        createGenericAlertWithParam(localizedString("QK_Connection_Unsuccessful"), errorMessage,
+                                    localizedString("QK_Cancel", "Cancel"), localizedString("QK_Retry", "Try Again"),
+                                    platform::bindWeak(this, &LearningCenterHomeViewController::retrieveTracks, true),
+                                    platform::bindWeak(this, &LearningCenterHomeViewController::showRetryView));
     // On a first visit the introduction may still be up; the alert comes over it.
     std::shared_ptr<ui::ViewController> host = platform::strongSelf(this);
     while (host->parent()) host = host->parent();
@@ -198,8 +204,8 @@ std::string LearningCenterHomeViewController::commonQuestion(int row) {
     return localizedString("QK_Learn_Common_Question_" + std::to_string(row));
 }
 
-std::shared_ptr<ui::TableViewCell> LearningCenterHomeViewController::tableViewCellForRowAt(ui::TableView& table,
-                                                                                          const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> LearningCenterHomeViewController::tableViewCellForRowAt(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
     switch (indexPath.section) {
     case trackCards: {
         auto cell = std::dynamic_pointer_cast<LearningCenterTrackCardsTableViewCell>(
@@ -240,7 +246,8 @@ double LearningCenterHomeViewController::tableViewHeightForFooterInSection(ui::T
     return showsFooter(section) ? retryFooterViewHeight : hiddenHeight;
 }
 
-std::shared_ptr<ui::View> LearningCenterHomeViewController::tableViewViewForFooterInSection(ui::TableView&, int section) {
+std::shared_ptr<ui::View> LearningCenterHomeViewController::tableViewViewForFooterInSection(ui::TableView&,
+                                                                                            int section) {
     if (!showsFooter(section)) return nullptr;
     retryFooter_->delegate = std::static_pointer_cast<LearningCenterHomeViewController>(shared_from_this());
     return retryFooter_;
@@ -252,8 +259,9 @@ void LearningCenterHomeViewController::tableViewDidSelectRowAt(ui::TableView&, c
         const auto& track = (*tracks_)[static_cast<std::size_t>(indexPath.row)];
         if (interactor) interactor->setTrack(track);
         auto name = track->trackName().value_or("");
-        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, name,
-                                                    SiteCatalystTaggingHelper::ContextData{{"prop12", learnPage}, {"prop13", name}});
+        SiteCatalystTaggingHelper::callAdobeTracker(
+            Methods::trackSCActionContextData, name,
+            SiteCatalystTaggingHelper::ContextData{{"prop12", learnPage}, {"prop13", name}});
         if (router) router->routeToLearningCenterTrackScene();
         return;
     }
@@ -261,6 +269,8 @@ void LearningCenterHomeViewController::tableViewDidSelectRowAt(ui::TableView&, c
     auto topic = AppHelper::getCommonQuestionsInfo(commonQuestion(indexPath.row));
     if (!topic) return;
     auto name = topic->topicName.value_or("");
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, name, SiteCatalystTaggingHelper::ContextData{{"prop12", learnPage}, {"prop13", name}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, name,
+        SiteCatalystTaggingHelper::ContextData{{"prop12", learnPage}, {"prop13", name}});
     if (router) router->navigateToLearningCenterDetail(topic);
 }

@@ -29,7 +29,11 @@ public:
     static std::shared_ptr<LearningCenterHomeViewController> getInstance();
     static std::shared_ptr<LearningCenterHomeViewController> create();
 
-    enum class LearnTrackTableViewSection { trackCardsCell = 0, commonQuestionsHeaderCell = 1, commonQuestionsListCell = 2 };
+    enum class LearnTrackTableViewSection {
+        trackCardsCell = 0,
+        commonQuestionsHeaderCell = 1,
+        commonQuestionsListCell = 2
+    };
 
     // Outlets.
     std::shared_ptr<ui::TableView> learnTrackTableView;
@@ -69,8 +73,11 @@ public:
     // Table.
     int numberOfSections(ui::TableView&) override { return numOfSections; }
     int tableViewNumberOfRowsInSection(ui::TableView&, int section) override;
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
-    double tableViewHeightForRowAt(ui::TableView&, const ui::IndexPath&) override { return ui::TableView::automaticDimension; }
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
+    double tableViewHeightForRowAt(ui::TableView&, const ui::IndexPath&) override {
+        return ui::TableView::automaticDimension;
+    }
     double tableViewHeightForHeaderInSection(ui::TableView&, int section) override;
     double tableViewHeightForFooterInSection(ui::TableView&, int section) override;
     std::shared_ptr<ui::View> tableViewViewForFooterInSection(ui::TableView&, int section) override;

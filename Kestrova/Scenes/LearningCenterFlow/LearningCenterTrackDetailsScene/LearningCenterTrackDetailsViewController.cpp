@@ -30,7 +30,8 @@ std::shared_ptr<LearningCenterTrackDetailsViewController> LearningCenterTrackDet
 }
 
 void LearningCenterTrackDetailsViewController::setup() {
-    screen::wire<LearningCenterTrackDetailsInteractor, LearningCenterTrackDetailsPresenter, LearningCenterTrackDetailsRouter>(*this);
+    screen::wire<LearningCenterTrackDetailsInteractor, LearningCenterTrackDetailsPresenter,
+                 LearningCenterTrackDetailsRouter>(*this);
 }
 
 void LearningCenterTrackDetailsViewController::loadView() {
@@ -59,11 +60,14 @@ void LearningCenterTrackDetailsViewController::viewDidLoad() {
     learningCenterTrackDetailsTableView->setDelegate(self);
     learningCenterTrackDetailsTableView->registerClass<LearningCenterTrackTopicSnippetsCell>(
         LEARNING_CENTER_TRACK_TOPIC_SNIPPETS_CELL_ID);
-    learningCenterTrackDetailsTableView->registerClass<HeadingTableViewCell>(LEARNING_CENTER_TRACK_DETAIL_HEADER_CELL_ID);
-    learningCenterTrackDetailsTableView->registerClass<UpNextTopicTableViewCell>(LEARNING_CENTER_TRACK_DETAIL_UP_NEXT_TOPIC_CELL_ID);
+    learningCenterTrackDetailsTableView->registerClass<HeadingTableViewCell>(
+        LEARNING_CENTER_TRACK_DETAIL_HEADER_CELL_ID);
+    learningCenterTrackDetailsTableView->registerClass<UpNextTopicTableViewCell>(
+        LEARNING_CENTER_TRACK_DETAIL_UP_NEXT_TOPIC_CELL_ID);
     navigationItem().setTitle(std::string());
     setStandardBackArrow(*this, platform::bindWeak(this, &LearningCenterTrackDetailsViewController::backButtonTapped));
-    if (auto back = navigationItem().leftBarButtonItem()) back->accessibilityIdentifier = "LearningCenterTrackDetailsBackItem";
+    if (auto back = navigationItem().leftBarButtonItem())
+        back->accessibilityIdentifier = "LearningCenterTrackDetailsBackItem";
 }
 
 void LearningCenterTrackDetailsViewController::viewWillAppear(bool animated) {
@@ -100,7 +104,8 @@ void LearningCenterTrackDetailsViewController::viewDidAppear(bool animated) {
     std::string topicName = selectedTopic ? selectedTopic->topicName.value_or("") : "";
     SiteCatalystTaggingHelper::callAdobeTracker(
         Methods::trackSCPageViewContextData,
-        std::string(APP_HEADER) + "/" + "Learn/" + *selectedTrack->trackName() + "/" + topicName, SiteCatalystTaggingHelper::ContextData{});
+        std::string(APP_HEADER) + "/" + "Learn/" + *selectedTrack->trackName() + "/" + topicName,
+        SiteCatalystTaggingHelper::ContextData{});
 }
 
 void LearningCenterTrackDetailsViewController::backButtonTapped() { navigateToPreviousViewController(*this); }
@@ -138,7 +143,8 @@ std::shared_ptr<ui::TableViewCell> LearningCenterTrackDetailsViewController::tab
     return buildTrackTemplate2(indexPath);
 }
 
-std::shared_ptr<ui::TableViewCell> LearningCenterTrackDetailsViewController::buildTrackTemplate2(const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> LearningCenterTrackDetailsViewController::buildTrackTemplate2(
+    const ui::IndexPath& indexPath) {
     auto& table = *learningCenterTrackDetailsTableView;
     switch (indexPath.section) {
     case static_cast<int>(TrackTemplate2::topicSnippetCell): {
@@ -167,11 +173,16 @@ std::shared_ptr<ui::TableViewCell> LearningCenterTrackDetailsViewController::bui
     }
 }
 
-double LearningCenterTrackDetailsViewController::tableViewHeightForHeaderInSection(ui::TableView&, int) { return trackHiddenHeight; }
+double LearningCenterTrackDetailsViewController::tableViewHeightForHeaderInSection(ui::TableView&, int) {
+    return trackHiddenHeight;
+}
 
-double LearningCenterTrackDetailsViewController::tableViewHeightForFooterInSection(ui::TableView&, int) { return trackHiddenHeight; }
+double LearningCenterTrackDetailsViewController::tableViewHeightForFooterInSection(ui::TableView&, int) {
+    return trackHiddenHeight;
+}
 
-void LearningCenterTrackDetailsViewController::tableViewDidSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
+void LearningCenterTrackDetailsViewController::tableViewDidSelectRowAt(ui::TableView& table,
+                                                                       const ui::IndexPath& indexPath) {
     if (trackTemplate == LEARNING_CENTER_TRACK_TEMPLATE1) {
         if (!isWhatCanYouDo) return;
         auto next = upNextIndex();

@@ -54,7 +54,9 @@ public:
     }
     void setIsWhatCanYouDo(bool value) override { isWhatCanYouDo = value; }
     // A negative index counts as the first question.
-    void setSelectedTopicIndex(int index) override { selectedTopicIndex = index < 0 ? 0 : static_cast<std::size_t>(index); }
+    void setSelectedTopicIndex(int index) override {
+        selectedTopicIndex = index < 0 ? 0 : static_cast<std::size_t>(index);
+    }
     void setSelectedTopic(std::shared_ptr<TrackTopicModel> topic) override { selectedTopic = std::move(topic); }
 
     // Outlet.
@@ -73,8 +75,11 @@ public:
 
     int numberOfSections(ui::TableView&) override { return calculateNumberOfSections(); }
     int tableViewNumberOfRowsInSection(ui::TableView&, int) override { return 1; }
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
-    double tableViewHeightForRowAt(ui::TableView&, const ui::IndexPath&) override { return ui::TableView::automaticDimension; }
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
+    double tableViewHeightForRowAt(ui::TableView&, const ui::IndexPath&) override {
+        return ui::TableView::automaticDimension;
+    }
     double tableViewHeightForHeaderInSection(ui::TableView&, int) override;
     double tableViewHeightForFooterInSection(ui::TableView&, int) override;
     void tableViewDidSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;

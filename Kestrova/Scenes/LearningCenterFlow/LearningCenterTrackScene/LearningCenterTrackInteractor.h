@@ -21,7 +21,8 @@ public:
     virtual void setTrack(std::shared_ptr<TrackModel> track) = 0;
 };
 
-class LearningCenterTrackInteractor final : public LearningCenterTrackBusinessLogic, public LearningCenterTrackDataStore {
+class LearningCenterTrackInteractor final : public LearningCenterTrackBusinessLogic,
+                                            public LearningCenterTrackDataStore {
 public:
     std::shared_ptr<LearningCenterTrackPresentationLogic> presenter;
 

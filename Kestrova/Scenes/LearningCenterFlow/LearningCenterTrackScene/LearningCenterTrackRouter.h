@@ -13,7 +13,8 @@ class LearningCenterTrackViewController;
 class LearningCenterTrackRoutingLogic {
 public:
     virtual ~LearningCenterTrackRoutingLogic() = default;
-    virtual void navigateToLearningCenterTrackDetailsScene(const std::shared_ptr<TrackModel>& track, std::size_t topicIndex,
+    virtual void navigateToLearningCenterTrackDetailsScene(const std::shared_ptr<TrackModel>& track,
+                                                           std::size_t topicIndex,
                                                            const LearningCenterTrack::Rows& rows) = 0;
 };
 

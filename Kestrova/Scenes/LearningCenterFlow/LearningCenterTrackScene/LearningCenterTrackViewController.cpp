@@ -87,7 +87,8 @@ void LearningCenterTrackViewController::loadView() {
         root->addSubview(label);
     }
     headerImageViewHeightConstraint = headerImageView->heightAnchor().constraintEqualToConstant(layoutHeaderHeight);
-    subLabelBottomConstraint = subHeadLabel->bottomAnchor().constraintEqualTo(headerBottom->bottomAnchor(), layoutSubLabelBottom);
+    subLabelBottomConstraint =
+        subHeadLabel->bottomAnchor().constraintEqualTo(headerBottom->bottomAnchor(), layoutSubLabelBottom);
     spacingBetweenLabels = subHeadLabel->topAnchor().constraintEqualTo(headerLabel->bottomAnchor(), layoutLabelSpacing);
     for (const auto& constraint : {
              headerImageView->topAnchor().constraintEqualTo(root->topAnchor()),
@@ -140,8 +141,8 @@ void LearningCenterTrackViewController::setupHeaderImageView() {
     headerImageView->setImage(track_ ? ui::Image::named(cardImageName(track_->trackType())) : nullptr);
     headerImageView->setContentMode(ui::ContentMode::scaleAspectFill);
     headerImageView->setClipsToBounds(true);
-    setStyleAndText(*headerLabel, ::Appearance::Style::corvaneTitle1, track_ ? track_->trackName().value_or("") : "", 0.9,
-                    ui::Color::whiteColor());
+    setStyleAndText(*headerLabel, ::Appearance::Style::corvaneTitle1, track_ ? track_->trackName().value_or("") : "",
+                    0.9, ui::Color::whiteColor());
     setStyleAndText(*subHeadLabel, ::Appearance::Style::corvaneBody, track_ ? track_->intro.value_or("") : "", 0,
                     ui::Color::whiteColor());
 }
@@ -152,12 +153,14 @@ std::string LearningCenterTrackViewController::pageName() const {
 
 void LearningCenterTrackViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, pageName(), SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, pageName(),
+                                                SiteCatalystTaggingHelper::ContextData{});
 }
 
 void LearningCenterTrackViewController::backButtonTapped() { navigateToPreviousViewController(*this); }
 
-std::shared_ptr<LearningCenterTrack::Row> LearningCenterTrackViewController::getRow(const ui::IndexPath& indexPath) const {
+std::shared_ptr<LearningCenterTrack::Row> LearningCenterTrackViewController::getRow(
+    const ui::IndexPath& indexPath) const {
     if (!rows) return nullptr;
     for (const auto& row : *rows)
         if (row->indexPath == indexPath) return row;
@@ -168,13 +171,13 @@ int LearningCenterTrackViewController::tableViewNumberOfRowsInSection(ui::TableV
     return rows ? static_cast<int>(rows->size()) : 0;
 }
 
-std::shared_ptr<ui::TableViewCell> LearningCenterTrackViewController::tableViewCellForRowAt(ui::TableView& table,
-                                                                                           const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> LearningCenterTrackViewController::tableViewCellForRowAt(
+    ui::TableView& table, const ui::IndexPath& indexPath) {
     return setupWithSubTracks(indexPath, table);
 }
 
 std::shared_ptr<ui::TableViewCell> LearningCenterTrackViewController::setupWithSubTracks(const ui::IndexPath& indexPath,
-                                                                                        ui::TableView& table) {
+                                                                                         ui::TableView& table) {
     auto row = getRow(indexPath);
     if (!row || indexPath.section != 0) return ui::TableViewCell::create();
     if (row->rowType == LearningCenterTrack::RowType::track) {
@@ -198,7 +201,8 @@ double LearningCenterTrackViewController::tableViewHeightForRowAt(ui::TableView&
     return row->rowType == LearningCenterTrack::RowType::track ? cellBiggerHeight : cellDefaultHeight;
 }
 
-std::shared_ptr<ui::View> LearningCenterTrackViewController::tableViewViewForHeaderInSection(ui::TableView& table, int) {
+std::shared_ptr<ui::View> LearningCenterTrackViewController::tableViewViewForHeaderInSection(ui::TableView& table,
+                                                                                             int) {
     sectionHeaderView = ui::View::create(ui::Rect(0, 0, table.bounds().width(), sectionHeaderHeight));
     auto label = ui::Label::create();
     label->setFrame({39, 0, view()->bounds().width() - 25, sectionHeaderHeight});
@@ -216,12 +220,13 @@ void LearningCenterTrackViewController::tableViewDidSelectRowAt(ui::TableView& t
     auto row = getRow(indexPath);
     if (!row) return;
     if (row->rowType == LearningCenterTrack::RowType::track) {
-        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, pageName(),
-                                                    SiteCatalystTaggingHelper::ContextData{{"prop12", pageName()}, {"prop13", row->text}});
+        SiteCatalystTaggingHelper::callAdobeTracker(
+            Methods::trackSCActionContextData, pageName(),
+            SiteCatalystTaggingHelper::ContextData{{"prop12", pageName()}, {"prop13", row->text}});
         const bool open = !row->isExpanded;
         const auto first = static_cast<std::size_t>(indexPath.row) + 1;
-        for (auto position = first; position < first + static_cast<std::size_t>(row->topicsCount) && position < rows->size();
-             ++position)
+        for (auto position = first;
+             position < first + static_cast<std::size_t>(row->topicsCount) && position < rows->size(); ++position)
             (*rows)[position]->isShowing = open;
         row->isExpanded = open;
         table.reloadData();
@@ -231,9 +236,12 @@ void LearningCenterTrackViewController::tableViewDidSelectRowAt(ui::TableView& t
     }
     if (!track_ || !allTracks) return;
     auto name = track_->trackName().value_or("");
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, name,
-                                                SiteCatalystTaggingHelper::ContextData{{"prop12", std::string(APP_HEADER) + "/Learn/" + name}, {"prop13", row->text}});
-    if (router) router->navigateToLearningCenterTrackDetailsScene(track_, static_cast<std::size_t>(indexPath.row), *rows);
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, name,
+        SiteCatalystTaggingHelper::ContextData{{"prop12", std::string(APP_HEADER) + "/Learn/" + name},
+                                               {"prop13", row->text}});
+    if (router)
+        router->navigateToLearningCenterTrackDetailsScene(track_, static_cast<std::size_t>(indexPath.row), *rows);
 }
 
 void LearningCenterTrackViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
@@ -244,7 +252,8 @@ void LearningCenterTrackViewController::scrollViewDidScroll(ui::ScrollView& scro
     headerImageViewHeightConstraint->setConstant(height);
     showOrHideSubLabelOnScroll(invertedOffset);
     showOrHideHeaderLabelOnScroll(invertedOffset);
-    navigationItem().setTitle(scrollView.contentOffset().y > 0 && track_ ? track_->trackName().value_or("") : std::string());
+    navigationItem().setTitle(scrollView.contentOffset().y > 0 && track_ ? track_->trackName().value_or("")
+                                                                         : std::string());
 }
 
 void LearningCenterTrackViewController::showOrHideSubLabelOnScroll(double invertedOffset) {

@@ -61,7 +61,8 @@ public:
     void backButtonTapped();
 
     int tableViewNumberOfRowsInSection(ui::TableView&, int) override;
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
     double tableViewHeightForRowAt(ui::TableView&, const ui::IndexPath& indexPath) override;
     double tableViewHeightForHeaderInSection(ui::TableView&, int) override { return sectionHeaderHeight; }
     std::shared_ptr<ui::View> tableViewViewForHeaderInSection(ui::TableView& table, int section) override;

@@ -44,7 +44,9 @@ std::shared_ptr<PrivacyPolicyHeaderCell> PrivacyPolicyHeaderCell::fromNib(const 
 }
 
 PrivacyPolicyHeaderCell::PrivacyPolicyHeaderCell(std::string reuseIdentifier)
-    : ui::TableViewCell(std::move(reuseIdentifier)), userNameLabel(ui::Label::create()), headerlabel(ui::Label::create()) {
+    : ui::TableViewCell(std::move(reuseIdentifier)),
+      userNameLabel(ui::Label::create()),
+      headerlabel(ui::Label::create()) {
     selectionStyle = SelectionStyle::none;
     setBackgroundColor(ui::Color::clearColor());
     contentView()->setBackgroundColor(ui::Color::clearColor());
@@ -74,10 +76,12 @@ void PrivacyPolicyHeaderCell::setAttributesForHeaderLabel() {
     auto plain = appearance.styleDefinitionFromStyle(Appearance::Style::corvaneBody, 0, palette::t3());
     auto link = appearance.styleDefinitionFromStyle(Appearance::Style::corvaneBody, 0, palette::ui4());
     ui::AttributedString text;
-    text.append(appearance.styleText(localizedString("QK_PrivacyPolicy_HeaderLabel_PartOne", "Agreement message"), plain));
+    text.append(
+        appearance.styleText(localizedString("QK_PrivacyPolicy_HeaderLabel_PartOne", "Agreement message"), plain));
     text.append(appearance.styleText(localizedString("QK_PrivacyPolicy_HeaderLabel_TandC", "T&C message"), link));
     text.append(appearance.styleText(localizedString("QK_PrivacyPolicy_HeaderLabel_and", "T&C message"), plain));
-    text.append(appearance.styleText(localizedString("QK_PrivacyPolicy_HeaderLabel_PrivacyPolicy", "Privacy Policy"), link));
+    text.append(
+        appearance.styleText(localizedString("QK_PrivacyPolicy_HeaderLabel_PrivacyPolicy", "Privacy Policy"), link));
     text.append(appearance.styleText(localizedString("QK_PrivacyPolicy_HeaderLabel_FullStop", "T&C message"), plain));
     headerlabel->setAttributedText(text);
     headerlabel->setUserInteractionEnabled(true);
@@ -114,8 +118,8 @@ void PrivacyPolicyHeaderCell::layoutSubviews() {
 
 ui::Size PrivacyPolicyHeaderCell::sizeThatFits(ui::Size size) const {
     double width = std::max(0.0, size.width - 2 * side);
-    return {size.width, greetingTop + greetingHeight + greetingToSentence + headerlabel->sizeThatFits({width, 0}).height +
-                            bottomGap};
+    return {size.width, greetingTop + greetingHeight + greetingToSentence +
+                            headerlabel->sizeThatFits({width, 0}).height + bottomGap};
 }
 
 PrivacyPolicyTextCell::PrivacyPolicyTextCell(std::string reuseIdentifier)

@@ -50,10 +50,10 @@ void PrivacyPolicyViewController::viewDidLoad() {
 }
 
 void PrivacyPolicyViewController::registerCells() {
-    privacyPolicyTableView->registerCell(PRIVACY_POLICY_PARTONE_CELLID,
-                                         [] { return PrivacyPolicyInBriefCell::fromNib(PRIVACY_POLICY_PARTONE_CELLID); });
-    privacyPolicyTableView->registerCell(PRIVACY_POLICY_PARTTWO_CELLID,
-                                         [] { return PrivacyPolicyPartTwoCell::fromNib(PRIVACY_POLICY_PARTTWO_CELLID); });
+    privacyPolicyTableView->registerCell(
+        PRIVACY_POLICY_PARTONE_CELLID, [] { return PrivacyPolicyInBriefCell::fromNib(PRIVACY_POLICY_PARTONE_CELLID); });
+    privacyPolicyTableView->registerCell(
+        PRIVACY_POLICY_PARTTWO_CELLID, [] { return PrivacyPolicyPartTwoCell::fromNib(PRIVACY_POLICY_PARTTWO_CELLID); });
     privacyPolicyTableView->registerCell(PRIVACY_POLICY_HEADER_CELLID,
                                          [] { return PrivacyPolicyHeaderCell::fromNib(PRIVACY_POLICY_HEADER_CELLID); });
 }
@@ -81,20 +81,23 @@ std::shared_ptr<ui::TableViewCell> PrivacyPolicyViewController::tableViewCellFor
                                                                                       const ui::IndexPath& indexPath) {
     switch (static_cast<Row>(indexPath.row)) {
     case Row::privacyPolicyHeader:
-        if (auto cell = std::dynamic_pointer_cast<PrivacyPolicyHeaderCell>(table.dequeueReusableCell(PRIVACY_POLICY_HEADER_CELLID))) {
+        if (auto cell = std::dynamic_pointer_cast<PrivacyPolicyHeaderCell>(
+                table.dequeueReusableCell(PRIVACY_POLICY_HEADER_CELLID))) {
             cell->delegate = platform::strongSelf(this);
             cell->loadContents();
             return cell;
         }
         break;
     case Row::privacyPolicyPartOne:
-        if (auto cell = std::dynamic_pointer_cast<PrivacyPolicyInBriefCell>(table.dequeueReusableCell(PRIVACY_POLICY_PARTONE_CELLID))) {
+        if (auto cell = std::dynamic_pointer_cast<PrivacyPolicyInBriefCell>(
+                table.dequeueReusableCell(PRIVACY_POLICY_PARTONE_CELLID))) {
             cell->loadContents();
             return cell;
         }
         break;
     case Row::privacyPolicyPartTwo:
-        if (auto cell = std::dynamic_pointer_cast<PrivacyPolicyPartTwoCell>(table.dequeueReusableCell(PRIVACY_POLICY_PARTTWO_CELLID))) {
+        if (auto cell = std::dynamic_pointer_cast<PrivacyPolicyPartTwoCell>(
+                table.dequeueReusableCell(PRIVACY_POLICY_PARTTWO_CELLID))) {
             if (privacyPolicyAttributedString) cell->loadContents(*privacyPolicyAttributedString);
             return cell;
         }
@@ -104,8 +107,8 @@ std::shared_ptr<ui::TableViewCell> PrivacyPolicyViewController::tableViewCellFor
 }
 
 void PrivacyPolicyViewController::scrollToDetailPrivacyPolicy() {
-    privacyPolicyTableView->scrollToRow({0, static_cast<int>(Row::privacyPolicyPartTwo)}, ui::TableView::ScrollPosition::top,
-                                        true);
+    privacyPolicyTableView->scrollToRow({0, static_cast<int>(Row::privacyPolicyPartTwo)},
+                                        ui::TableView::ScrollPosition::top, true);
 }
 
 void PrivacyPolicyViewController::navigateToTermsAndConditionsScene() {

@@ -21,7 +21,11 @@ class PrivacyPolicyViewController : public ui::ViewController,
                                     public PrivacyPolicyDisplayLogic,
                                     public PrivacyPolicyHeaderCellDelegate {
 public:
-    enum class privacyPolicyTableViewCell { privacyPolicyHeader = 0, privacyPolicyPartOne = 1, privacyPolicyPartTwo = 2 };
+    enum class privacyPolicyTableViewCell {
+        privacyPolicyHeader = 0,
+        privacyPolicyPartOne = 1,
+        privacyPolicyPartTwo = 2
+    };
 
     // A new privacy-policy page from the storyboard registry (registered in SceneRegistration.cpp).
     static std::shared_ptr<PrivacyPolicyViewController> getInstance();
@@ -47,7 +51,8 @@ public:
     void displayError(const std::string& error) override;
 
     int tableViewNumberOfRowsInSection(ui::TableView&, int) override { return numberOfRowsInTable; }
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
 
     std::string className() const override { return "PrivacyPolicyViewController"; }
 

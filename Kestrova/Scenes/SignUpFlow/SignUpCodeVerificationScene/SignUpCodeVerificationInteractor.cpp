@@ -86,12 +86,13 @@ void SignUpCodeVerificationInteractor::loginUserWithoutLoginScreen() {
         return;
     }
     auto scope = LocalAuthManager::shared().isEnabledInUserDefaults() ? LoginRequest::Scope::offline
-                                                                       : LoginRequest::Scope::email;
+                                                                      : LoginRequest::Scope::email;
     auto self = platform::strongSelf(this);
     loginWorker()->validateAuth0Login(*record->userName, *pendingPassword_, scope,
                                       [self](std::optional<platform::Error> error) {
                                           if (error) {
-                                              if (self->presenter) self->presenter->presentLoginError(error->localizedDescription);
+                                              if (self->presenter)
+                                                  self->presenter->presentLoginError(error->localizedDescription);
                                               return;
                                           }
                                           self->loginSucceeded();
@@ -188,7 +189,8 @@ void SignUpCodeVerificationInteractor::retrieveUserName(const std::optional<std:
     if (!mobileNumber) return;
     RetrieveUserNameRequest request{Utils::getFormattedMobileNumber(*mobileNumber), code};
     auto self = platform::strongSelf(this);
-    worker()->retrieveUserName(request, [self](std::optional<std::string> userName, std::optional<platform::Error> error) {
+    worker()->retrieveUserName(request, [self](std::optional<std::string> userName,
+                                               std::optional<platform::Error> error) {
         if (!self->presenter) return;
         if (error) {
             if (error->localizedDescription == localizedString("QK_Forgot_UserName_Wrong_Otp_Code_Description")) {
@@ -210,19 +212,19 @@ void SignUpCodeVerificationInteractor::retrieveUserName(const std::optional<std:
 
 void SignUpCodeVerificationInteractor::resendCodeForForgotUserName(const std::string& phoneNumber) {
     auto self = platform::strongSelf(this);
-    worker()->forgotUserName(Utils::getFormattedMobileNumber(phoneNumber),
-                             [self](const std::optional<std::string>& description, std::optional<platform::Error> error) {
-                                 if (!self->presenter) return;
-                                 if (error) {
-                                     self->presenter->presentAlertError(
-                                         isConnectionError(*error) ? std::string()
-                                                                   : localizedString("QK_Messaging_AGEP4092_Description"),
-                                         error->localizedDescription);
-                                 } else if (description == std::string(noAccountDescription)) {
-                                     self->presenter->presentAlertError("Make sure you entered the correct phone number",
-                                                                        "Account Not Found");
-                                 } else {
-                                     self->presenter->presentNewVerificationCode();
-                                 }
-                             });
+    worker()->forgotUserName(
+        Utils::getFormattedMobileNumber(phoneNumber),
+        [self](const std::optional<std::string>& description, std::optional<platform::Error> error) {
+            if (!self->presenter) return;
+            if (error) {
+                self->presenter->presentAlertError(
+                    isConnectionError(*error) ? std::string() : localizedString("QK_Messaging_AGEP4092_Description"),
+                    error->localizedDescription);
+            } else if (description == std::string(noAccountDescription)) {
+                self->presenter->presentAlertError("Make sure you entered the correct phone number",
+                                                   "Account Not Found");
+            } else {
+                self->presenter->presentNewVerificationCode();
+            }
+        });
 }

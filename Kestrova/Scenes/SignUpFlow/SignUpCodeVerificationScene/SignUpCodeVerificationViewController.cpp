@@ -47,7 +47,8 @@ std::shared_ptr<SignUpCodeVerificationViewController> SignUpCodeVerificationView
 }
 
 void SignUpCodeVerificationViewController::setup() {
-    screen::wire<SignUpCodeVerificationInteractor, SignUpCodeVerificationPresenter, SignUpCodeVerificationRouter>(*this);
+    screen::wire<SignUpCodeVerificationInteractor, SignUpCodeVerificationPresenter, SignUpCodeVerificationRouter>(
+        *this);
 }
 
 void SignUpCodeVerificationViewController::passFlowToInteractor() {
@@ -60,8 +61,8 @@ void SignUpCodeVerificationViewController::loadView() {
     auto root = ui::View::create(ui::Rect({0, 0}, ui::Application::shared().deviceProfile().screenSize));
     setView(root);
 
-    auto header = addStepHeader(*root, localizedString("QK_SignUp_CodeVerification_PageCount", "7/8"),
-                                "SignUpCodeVerification");
+    auto header =
+        addStepHeader(*root, localizedString("QK_SignUp_CodeVerification_PageCount", "7/8"), "SignUpCodeVerification");
     pageCounterLabel = header.counter;
     codeVerificationViewTitle = header.title;
     codeVerificationLabelTopContraint = header.titleTop;
@@ -110,16 +111,19 @@ void SignUpCodeVerificationViewController::loadView() {
         resendCodeButton->topAnchor().constraintEqualTo(codeLines[0]->bottomAnchor(), 32),
         resendCodeButton->leadingAnchor().constraintEqualTo(root->leadingAnchor(), margin),
     });
-    resendCodeButton->addAction(ui::ControlEvent::touchUpInside,
-                                platform::bindWeak(this, &SignUpCodeVerificationViewController::resendCodeButtonTapped));
+    resendCodeButton->addAction(
+        ui::ControlEvent::touchUpInside,
+        platform::bindWeak(this, &SignUpCodeVerificationViewController::resendCodeButtonTapped));
 
-    nextButton = ui::BarButtonItem::create(localizedString("QK_Next", "Next"),
-                                           platform::bindWeak(this, &SignUpCodeVerificationViewController::nextButtonTapped));
+    nextButton =
+        ui::BarButtonItem::create(localizedString("QK_Next", "Next"),
+                                  platform::bindWeak(this, &SignUpCodeVerificationViewController::nextButtonTapped));
     nextButton->accessibilityIdentifier = "SignUpCodeVerificationNextButton";
     navigationItem().setRightBarButtonItem(nextButton);
     // The back arrow of the steps and recovery pages around it, in place of a "Cancel" of its own.
     setStandardBackArrow(*this, platform::bindWeak(this, &SignUpCodeVerificationViewController::cancelButtonTapped));
-    if (auto back = navigationItem().leftBarButtonItem()) back->accessibilityIdentifier = "SignUpCodeVerificationBackButton";
+    if (auto back = navigationItem().leftBarButtonItem())
+        back->accessibilityIdentifier = "SignUpCodeVerificationBackButton";
     navigationItem().setHidesBackButton(true);
 }
 
@@ -148,7 +152,8 @@ void SignUpCodeVerificationViewController::setupUI() {
     for (const auto& field : codeFields) {
         field->addAction(ui::ControlEvent::editingChanged, [weak](ui::Control& control) {
             auto screen = weak.lock();
-            if (auto* changed = dynamic_cast<ui::TextField*>(&control); screen && changed) screen->codeFieldDidChange(*changed);
+            if (auto* changed = dynamic_cast<ui::TextField*>(&control); screen && changed)
+                screen->codeFieldDidChange(*changed);
         });
     }
 
@@ -173,7 +178,8 @@ void SignUpCodeVerificationViewController::setupUI() {
 void SignUpCodeVerificationViewController::resetCodeFields() {
     codeFields[0]->becomeFirstResponder();
     for (const auto& field : codeFields) field->setText("");
-    for (std::size_t index = 1; index < codeLines.size(); ++index) codeLines[index]->setBackgroundColor(unHighlightedColor());
+    for (std::size_t index = 1; index < codeLines.size(); ++index)
+        codeLines[index]->setBackgroundColor(unHighlightedColor());
 }
 
 void SignUpCodeVerificationViewController::viewWillAppear(bool animated) {
@@ -188,8 +194,9 @@ void SignUpCodeVerificationViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     if (previousVC == ViewControllerType::forgotUsername) return;
     auto name = previousVC == ViewControllerType::forgotPassword ? forgotPasswordPageName() : siteCatalystPageName;
-    SiteCatalystTaggingHelper::callAdobeTracker(SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData,
-                                                name, SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData, name,
+        SiteCatalystTaggingHelper::ContextData{});
 }
 
 std::string SignUpCodeVerificationViewController::forgotPasswordPageName() const {
@@ -233,7 +240,7 @@ void SignUpCodeVerificationViewController::textFieldDidEndEditing(ui::TextField&
 }
 
 bool SignUpCodeVerificationViewController::textFieldShouldChangeCharactersIn(ui::TextField& field, ui::TextRange,
-                                                                              const std::string& replacement) {
+                                                                             const std::string& replacement) {
     if (replacement == " ") return false;
     if (!Validator::isNumericCharacters(replacement)) return false;
     if (replacement.empty()) {

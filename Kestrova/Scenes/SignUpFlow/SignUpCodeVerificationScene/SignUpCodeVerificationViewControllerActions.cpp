@@ -66,8 +66,9 @@ void SignUpCodeVerificationViewController::resendCodeButtonTapped() {
     resendCodeButton->setEnabled(false);
     callSiteCatalystTaggingForReSendButton();
     if (previousVC == ViewControllerType::forgotPassword) {
-        SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, "Send New Code",
-                                                    {{"prop12", forgotPasswordPageName()}, {"prop13", "Send New Code"}});
+        SiteCatalystTaggingHelper::callAdobeTracker(
+            Method::trackSCActionContextData, "Send New Code",
+            {{"prop12", forgotPasswordPageName()}, {"prop13", "Send New Code"}});
         if (!KestrovaManager::userNameInForgotPasswordFlow()) return;
         forgotPasswordRequestModel = ForgotPasswordRequest{*KestrovaManager::userNameInForgotPasswordFlow()};
         if (interactor) interactor->requestResendVerificationCode(*forgotPasswordRequestModel);
@@ -129,10 +130,10 @@ void SignUpCodeVerificationViewController::displayLoginSuccess() {
 }
 
 void SignUpCodeVerificationViewController::displayLoginError(const std::string& message) {
-    auto alert = createGenericAlert(message, "", localizedString("QK_Cancel", "Cancel"),
-                                    localizedString("QK_Retry", "Try Again"),
-                                    platform::bindWeak(this, &SignUpCodeVerificationViewController::retryButtonPressed),
-                                    platform::bindWeak(this, &SignUpCodeVerificationViewController::dismissButtonPressed));
+    auto alert = createGenericAlert(
+        message, "", localizedString("QK_Cancel", "Cancel"), localizedString("QK_Retry", "Try Again"),
+        platform::bindWeak(this, &SignUpCodeVerificationViewController::retryButtonPressed),
+        platform::bindWeak(this, &SignUpCodeVerificationViewController::dismissButtonPressed));
     showError(alert);
 }
 
@@ -152,11 +153,13 @@ void SignUpCodeVerificationViewController::displayVerificationFailed(const std::
     LoadingIndicator::hide();
     callSiteCatalystTaggingForCodeVerificationFailed();
     if (previousVC == ViewControllerType::forgotUsername) {
-        SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, incorrectCodeAction,
-                                                    {{"prop29", "KESTROVA:U:ForgotUserName-IncorrectVerificationCode"}});
+        SiteCatalystTaggingHelper::callAdobeTracker(
+            Method::trackSCActionContextData, incorrectCodeAction,
+            {{"prop29", "KESTROVA:U:ForgotUserName-IncorrectVerificationCode"}});
     } else if (previousVC == ViewControllerType::forgotPassword) {
-        SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, incorrectCodeAction,
-                                                    {{"prop29", "KESTROVA:U:ForgotPassword-IncorrectVerificationCode"}});
+        SiteCatalystTaggingHelper::callAdobeTracker(
+            Method::trackSCActionContextData, incorrectCodeAction,
+            {{"prop29", "KESTROVA:U:ForgotPassword-IncorrectVerificationCode"}});
     }
     showError(createAlert(title, message));
     resendCodeButton->setEnabled(true);
@@ -203,6 +206,7 @@ void SignUpCodeVerificationViewController::callSiteCatalystTaggingForTappingNext
 }
 
 void SignUpCodeVerificationViewController::callSiteCatalystTaggingForCodeVerificationFailed() {
-    SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, "VerificationCodeInvalid",
-                                                {{"prop29", "KESTROVA:U:SignUp-VerifyIdentity-VerificationCodeInvalid"}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Method::trackSCActionContextData, "VerificationCodeInvalid",
+        {{"prop29", "KESTROVA:U:SignUp-VerifyIdentity-VerificationCodeInvalid"}});
 }

@@ -27,12 +27,14 @@ void SignUpCodeVerificationWorker::enrollPhone(const std::string& username, cons
 }
 
 void SignUpCodeVerificationWorker::verifyOtp(const std::string& code, const std::string& transactionToken,
-                                             const std::string& phone, const std::string& zip,
-                                             const std::string& state, const std::string& username,
-                                             ErrorClosure closure) {
+                                             const std::string& phone, const std::string& zip, const std::string& state,
+                                             const std::string& username, ErrorClosure closure) {
     VerifyOtpRequest request{username, transactionToken, code, phone, zip, state};
     Messaging::instance()->verifyOtp(
-        request, [closure] { if (closure) closure(std::nullopt); },
+        request,
+        [closure] {
+            if (closure) closure(std::nullopt);
+        },
         [closure](std::optional<platform::Error> error) {
             if (closure) closure(orFatal(std::move(error)));
         });
@@ -41,7 +43,10 @@ void SignUpCodeVerificationWorker::verifyOtp(const std::string& code, const std:
 void SignUpCodeVerificationWorker::resendVerificationCode(const ForgotPasswordRequest& requestModel,
                                                           ReplyClosure closure) {
     Messaging::instance()->forgotPassword(
-        requestModel, [closure](ServiceJSON reply) { if (closure) closure(std::move(reply), std::nullopt); },
+        requestModel,
+        [closure](ServiceJSON reply) {
+            if (closure) closure(std::move(reply), std::nullopt);
+        },
         [closure](std::optional<platform::Error> error) {
             if (closure) closure(std::nullopt, orFatal(std::move(error)));
         });

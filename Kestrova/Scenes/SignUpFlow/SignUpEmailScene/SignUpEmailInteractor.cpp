@@ -11,7 +11,9 @@ std::shared_ptr<SignUpEmailWorker> SignUpEmailInteractor::worker() {
     return worker_;
 }
 
-std::string SignUpEmailInteractor::normalisedAddress(const std::string& typed) { return platform::text::lowercased(typed); }
+std::string SignUpEmailInteractor::normalisedAddress(const std::string& typed) {
+    return platform::text::lowercased(typed);
+}
 
 void SignUpEmailInteractor::validateEmail(const std::string& email) {
     if (!presenter) return;
@@ -26,23 +28,23 @@ void SignUpEmailInteractor::validateEmail(const std::string& email) {
 void SignUpEmailInteractor::checkEmailAvailability(const std::string& emailString) {
     auto address = normalisedAddress(emailString);
     std::weak_ptr<SignUpEmailPresentationLogic> weakPresenter = presenter;
-    worker()->checkEmailAvailability(address, [weakPresenter, address](std::optional<bool> isFree,
-                                                                     std::optional<platform::Error> error) {
-        auto presenter = weakPresenter.lock();
-        if (isFree == true) {
-            if (KestrovaManager::registrationWSModel()) KestrovaManager::registrationWSModel()->email = address;
-            if (KestrovaManager::user()) KestrovaManager::user()->setEmail(address);
-            if (presenter) presenter->presentPasswordScene();
-            return;
-        }
-        if (isFree || !error || !presenter) return;
-        if (error->code == rawValue(MessagingError::notAvailable)) {
-            presenter->presentDuplicateEmailErrorMessage(error->localizedDescription);
-            SiteCatalystTaggingHelper::callAdobeTracker(
-                SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
-                "Email Already Registered", {{"prop29", "KESTROVA:U:SignUp-Email-EmailAlreadyRegistered"}});
-        } else {
-            presenter->presentErrorMessage(error->localizedDescription);
-        }
-    });
+    worker()->checkEmailAvailability(
+        address, [weakPresenter, address](std::optional<bool> isFree, std::optional<platform::Error> error) {
+            auto presenter = weakPresenter.lock();
+            if (isFree == true) {
+                if (KestrovaManager::registrationWSModel()) KestrovaManager::registrationWSModel()->email = address;
+                if (KestrovaManager::user()) KestrovaManager::user()->setEmail(address);
+                if (presenter) presenter->presentPasswordScene();
+                return;
+            }
+            if (isFree || !error || !presenter) return;
+            if (error->code == rawValue(MessagingError::notAvailable)) {
+                presenter->presentDuplicateEmailErrorMessage(error->localizedDescription);
+                SiteCatalystTaggingHelper::callAdobeTracker(
+                    SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCActionContextData,
+                    "Email Already Registered", {{"prop29", "KESTROVA:U:SignUp-Email-EmailAlreadyRegistered"}});
+            } else {
+                presenter->presentErrorMessage(error->localizedDescription);
+            }
+        });
 }

@@ -25,7 +25,8 @@ using Methods = SiteCatalystTaggingHelper::AdobeTrackingHelperMethods;
 }  // namespace
 
 std::shared_ptr<SignUpEmailViewController> SignUpEmailViewController::getInstance() {
-    return ui::Storyboard::named(SIGNUP_EMAIL_STORYBOARD_ID)->instantiate<SignUpEmailViewController>(SIGNUP_EMAIL_VC_ID);
+    return ui::Storyboard::named(SIGNUP_EMAIL_STORYBOARD_ID)
+        ->instantiate<SignUpEmailViewController>(SIGNUP_EMAIL_VC_ID);
 }
 
 std::shared_ptr<SignUpEmailViewController> SignUpEmailViewController::create() {
@@ -61,21 +62,24 @@ void SignUpEmailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     setBlueGradient(*view());
     emailTextInput->configureWithInputType(CustomTextInputComponentView::TextFieldType::general);
-    emailTextInput->setMessageLists({CustomMessage(
-        localizedString("QK_Sign_Up_Email_Message", "Use a Gmail, Hotmail or Outlook email address"),
-        CustomMessage::MessageType::requirement)});
+    emailTextInput->setMessageLists(
+        {CustomMessage(localizedString("QK_Sign_Up_Email_Message", "Use a Gmail, Hotmail or Outlook email address"),
+                       CustomMessage::MessageType::requirement)});
     emailTextInput->headerLabel()->setText(localizedString("QK_Sign_Up_Email_Header_Label", "Email Address"));
     emailTextInput->delegate = std::static_pointer_cast<SignUpEmailViewController>(shared_from_this());
     nextButton->setEnabled(false);
-    setStyleAndText(*infomationLabel, ::Appearance::Style::onboardingHeader,
-                    localizedString("QK_Signup_Email_InfoLabel", "We\u2019ll use email to compile your digital footprint"),
-                    0, ui::Color::whiteColor());
-    setStyleAndText(*pageCountLabel, ::Appearance::Style::onboardingPage, localizedString("QK_Signup_Email_PageCount", "3/8"),
-                    0, ui::Color::white(1.0, 0.7));
+    setStyleAndText(
+        *infomationLabel, ::Appearance::Style::onboardingHeader,
+        localizedString("QK_Signup_Email_InfoLabel", "We\u2019ll use email to compile your digital footprint"), 0,
+        ui::Color::whiteColor());
+    setStyleAndText(*pageCountLabel, ::Appearance::Style::onboardingPage,
+                    localizedString("QK_Signup_Email_PageCount", "3/8"), 0, ui::Color::white(1.0, 0.7));
     hideKeyboard(*this);
 }
 
-void SignUpEmailViewController::setup() { screen::wire<SignUpEmailInteractor, SignUpEmailPresenter, SignUpEmailRouter>(*this); }
+void SignUpEmailViewController::setup() {
+    screen::wire<SignUpEmailInteractor, SignUpEmailPresenter, SignUpEmailRouter>(*this);
+}
 
 void SignUpEmailViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
@@ -94,7 +98,8 @@ void SignUpEmailViewController::viewWillAppear(bool animated) {
 
 void SignUpEmailViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
+                                                SiteCatalystTaggingHelper::ContextData{});
 }
 
 void SignUpEmailViewController::viewDidDisappear(bool animated) {

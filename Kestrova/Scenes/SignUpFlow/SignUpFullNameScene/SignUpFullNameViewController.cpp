@@ -35,7 +35,8 @@ ui::Color SignUpFullNameViewController::idleGrey() { return ui::Color::rgba(184 
 ui::Color SignUpFullNameViewController::completedWhite() { return ui::Color::whiteColor(); }
 
 std::shared_ptr<SignUpFullNameViewController> SignUpFullNameViewController::getInstance() {
-    return ui::Storyboard::named(SIGNUP_FULLNAME_STORYBOARD_ID)->instantiate<SignUpFullNameViewController>(SIGNUP_FULLNAME_VC_ID);
+    return ui::Storyboard::named(SIGNUP_FULLNAME_STORYBOARD_ID)
+        ->instantiate<SignUpFullNameViewController>(SIGNUP_FULLNAME_VC_ID);
 }
 
 std::shared_ptr<SignUpFullNameViewController> SignUpFullNameViewController::create() {
@@ -45,10 +46,13 @@ std::shared_ptr<SignUpFullNameViewController> SignUpFullNameViewController::crea
 SignUpFullNameViewController::SignUpFullNameViewController()
     : siteCatalystPageName(std::string(APP_HEADER) + "/SignUp/FullName") {}
 
-void SignUpFullNameViewController::setup() { screen::wire<SignUpFullNameInteractor, SignUpFullNamePresenter, SignUpFullNameRouter>(*this); }
+void SignUpFullNameViewController::setup() {
+    screen::wire<SignUpFullNameInteractor, SignUpFullNamePresenter, SignUpFullNameRouter>(*this);
+}
 
 void SignUpFullNameViewController::loadView() {
-    auto layout = makeSignUpStepLayout(*this, localizedString("QK_Signup_FullName_PageCount", "1/8"), true, "SignUpFullName");
+    auto layout =
+        makeSignUpStepLayout(*this, localizedString("QK_Signup_FullName_PageCount", "1/8"), true, "SignUpFullName");
     backgroundScrollView = layout.scrollView;
     screenTitleLabel = layout.title;
     const auto& form = layout.content;
@@ -72,9 +76,9 @@ void SignUpFullNameViewController::loadView() {
         line->setBackgroundColor(idleGrey());
         line->setAccessibilityIdentifier(identifier + "Line");
         line->setTranslatesAutoresizingMaskIntoConstraints(false);
-        for (const std::shared_ptr<ui::View>& view : {std::static_pointer_cast<ui::View>(label),
-                                                      std::static_pointer_cast<ui::View>(field),
-                                                      std::static_pointer_cast<ui::View>(line)})
+        for (const std::shared_ptr<ui::View>& view :
+             {std::static_pointer_cast<ui::View>(label), std::static_pointer_cast<ui::View>(field),
+              std::static_pointer_cast<ui::View>(line)})
             form->addSubview(view);
     };
     makeField(0, localizedString("QK_First_Name", "name"), "SignUpFirstNameField", firstNameLabel, firstNameField,
@@ -94,15 +98,17 @@ void SignUpFullNameViewController::loadView() {
     goToLoginButton->setAttributedTitle(linkTitle);
     goToLoginButton->setAccessibilityIdentifier("SignUpFullNameLoginLink");
     goToLoginButton->setTranslatesAutoresizingMaskIntoConstraints(false);
-    goToLoginButton->addAction(ui::ControlEvent::touchUpInside,
-                               platform::bindWeak(this, &SignUpFullNameViewController::alreadyHaveAnAccountButtonTapped));
+    goToLoginButton->addAction(
+        ui::ControlEvent::touchUpInside,
+        platform::bindWeak(this, &SignUpFullNameViewController::alreadyHaveAnAccountButtonTapped));
     form->addSubview(goToLoginButton);
 
     nextButton = makeSignUpNextItem(localizedString("QK_Next", "Next"), 0.398, "SignUpFullNameNext",
                                     platform::bindWeak(this, &SignUpFullNameViewController::nextButtonTapped));
     navigationItem().setRightBarButtonItem(nextButton);
 
-    alreadyHaveAnAccountTopConstraint = goToLoginButton->topAnchor().constraintEqualTo(lastNameLine->bottomAnchor(), 36);
+    alreadyHaveAnAccountTopConstraint =
+        goToLoginButton->topAnchor().constraintEqualTo(lastNameLine->bottomAnchor(), 36);
     signupviews::activate({
         firstNameLabel->topAnchor().constraintEqualTo(screenTitleLabel->bottomAnchor(), 40),
         firstNameLabel->leadingAnchor().constraintEqualTo(form->leadingAnchor(), 32),
@@ -132,9 +138,9 @@ void SignUpFullNameViewController::loadView() {
 void SignUpFullNameViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     setBlueGradient(*view());
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
-                                                SiteCatalystTaggingHelper::ContextData{{"eVar41", "Kestrova|NewUser|SignUp"},
-                                                                                       {"event61", "event61"}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCPageViewContextData, siteCatalystPageName,
+        SiteCatalystTaggingHelper::ContextData{{"eVar41", "Kestrova|NewUser|SignUp"}, {"event61", "event61"}});
     setStyleAndText(*screenTitleLabel, ::Appearance::Style::onboardingHeader,
                     localizedString("QK_SignUp_FullName_ScreenTitle", "Let's start with your name"), 0,
                     ui::Color::whiteColor());
@@ -176,7 +182,8 @@ void SignUpFullNameViewController::viewWillAppear(bool animated) {
 
 void SignUpFullNameViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
+                                                SiteCatalystTaggingHelper::ContextData{});
     SiteCatalystTaggingHelper::callAdobeTracker(
         Methods::trackSCActionContextData, "User not registered",
         {{"eVar40", "Kestrova|" + AppTrackingHelper::targetSessionIdentifier()}});
@@ -244,10 +251,10 @@ bool SignUpFullNameViewController::textFieldShouldChangeCharactersIn(ui::TextFie
             self->setNextEnabled(false);
         }
     });
-    return Validator::validateName(editing.text(),
-                                   platform::text::Range{static_cast<std::size_t>(range.location),
-                                                         static_cast<std::size_t>(range.length)},
-                                   replacement);
+    return Validator::validateName(
+        editing.text(),
+        platform::text::Range{static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length)},
+        replacement);
 }
 
 void SignUpFullNameViewController::textFieldDidEndEditing(ui::TextField& editing) {
@@ -308,9 +315,9 @@ void SignUpFullNameViewController::alreadyHaveAnAccountButtonTapped() {
 }
 
 void SignUpFullNameViewController::setKeyboardNotifications() {
-    keyboardObservers_ = observeKeyboard(*this, ui::KeyboardWillShowNotification,
-                                         &SignUpFullNameViewController::keyboardWillShow,
-                                         &SignUpFullNameViewController::keyboardWillHide);
+    keyboardObservers_ =
+        observeKeyboard(*this, ui::KeyboardWillShowNotification, &SignUpFullNameViewController::keyboardWillShow,
+                        &SignUpFullNameViewController::keyboardWillHide);
 }
 
 void SignUpFullNameViewController::keyboardWillShow(const platform::Notification& notification) {

@@ -45,16 +45,17 @@ void SignUpPasswordInteractor::signUp(const std::string& password, const std::st
     std::weak_ptr<bool> inFlight = isSigningUp_;
     // Marked before the call: a back-end may answer inside it.
     *isSigningUp_ = true;
-    bool sent = worker()->signUp(*record, [weakPresenter, inFlight](bool success, std::optional<platform::Error> error) {
-        if (auto flag = inFlight.lock()) *flag = false;
-        auto presenter = weakPresenter.lock();
-        if (!presenter) return;
-        if (success) {
-            presenter->presentSignUpSuccess();
-        } else if (error) {
-            presenter->presentError(error->localizedDescription);
-        }
-    });
+    bool sent =
+        worker()->signUp(*record, [weakPresenter, inFlight](bool success, std::optional<platform::Error> error) {
+            if (auto flag = inFlight.lock()) *flag = false;
+            auto presenter = weakPresenter.lock();
+            if (!presenter) return;
+            if (success) {
+                presenter->presentSignUpSuccess();
+            } else if (error) {
+                presenter->presentError(error->localizedDescription);
+            }
+        });
     if (!sent) *isSigningUp_ = false;
 }
 
@@ -89,7 +90,8 @@ void SignUpPasswordInteractor::scrollIfNeeded(SignUpPasswordViewController& view
     auto confirmation = viewcontroller.customConfirmPasswordTextView;
     if (!confirmation) return;
     double viewHeight = viewcontroller.view()->bounds().height();
-    double bottomInset = keyboardHeight + confirmation->frame().y() + confirmation->frame().height() + scrollMargin - viewHeight;
+    double bottomInset =
+        keyboardHeight + confirmation->frame().y() + confirmation->frame().height() + scrollMargin - viewHeight;
     if (bottomInset != scrollView->contentInset().bottom) scrollView->setContentInset({top, 0, bottomInset, 0});
     auto bottomOf = [](const std::shared_ptr<CustomTextInputComponentView>& input) {
         return input ? input->frame().y() + input->frame().height() : 0.0;

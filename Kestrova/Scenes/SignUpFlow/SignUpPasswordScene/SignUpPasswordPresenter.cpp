@@ -15,7 +15,8 @@ void SignUpPasswordPresenter::presentBiometricFailure() {
 void SignUpPasswordPresenter::presentMessages(const std::vector<CustomMessage>& newPasswordMessage,
                                               const std::vector<CustomMessage>& confirmationMessages,
                                               bool isPasswordValid) {
-    if (auto screen = viewController.lock()) screen->displayMessages(newPasswordMessage, confirmationMessages, isPasswordValid);
+    if (auto screen = viewController.lock())
+        screen->displayMessages(newPasswordMessage, confirmationMessages, isPasswordValid);
 }
 
 void SignUpPasswordPresenter::presentError(const std::string& error) {

@@ -37,10 +37,13 @@ SignUpPasswordViewController::SignUpPasswordViewController()
       siteCatalystTouchIdPageName(std::string(APP_HEADER) + "/SignUp/EnableTouchID"),
       siteCatalystFaceIdPageName(std::string(APP_HEADER) + "/SignUp/EnableFaceID") {}
 
-void SignUpPasswordViewController::setup() { screen::wire<SignUpPasswordInteractor, SignUpPasswordPresenter, SignUpPasswordRouter>(*this); }
+void SignUpPasswordViewController::setup() {
+    screen::wire<SignUpPasswordInteractor, SignUpPasswordPresenter, SignUpPasswordRouter>(*this);
+}
 
 void SignUpPasswordViewController::loadView() {
-    auto layout = makeSignUpStepLayout(*this, localizedString("QK_Signup_Password_PageCount", "4/8"), true, "SignUpPassword");
+    auto layout =
+        makeSignUpStepLayout(*this, localizedString("QK_Signup_Password_PageCount", "4/8"), true, "SignUpPassword");
     backgroundScrollView = layout.scrollView;
     // Scrolling is switched on only while the keyboard is up.
     backgroundScrollView->isScrollEnabled = false;
@@ -91,9 +94,9 @@ void SignUpPasswordViewController::viewDidLoad() {
 
 void SignUpPasswordViewController::setKeyboardNotifications() {
     // The form moves once the keyboard is fully up, by the frame it started from.
-    keyboardObservers_ = observeKeyboard(*this, ui::KeyboardDidShowNotification,
-                                         &SignUpPasswordViewController::keyboardWillShow,
-                                         &SignUpPasswordViewController::keyboardWillHide);
+    keyboardObservers_ =
+        observeKeyboard(*this, ui::KeyboardDidShowNotification, &SignUpPasswordViewController::keyboardWillShow,
+                        &SignUpPasswordViewController::keyboardWillHide);
 }
 
 void SignUpPasswordViewController::viewWillAppear(bool animated) {
@@ -123,7 +126,8 @@ void SignUpPasswordViewController::setupUI() {
 
 void SignUpPasswordViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
+                                                SiteCatalystTaggingHelper::ContextData{});
 }
 
 void SignUpPasswordViewController::viewWillDisappear(bool animated) {
@@ -151,7 +155,7 @@ void SignUpPasswordViewController::displayMessages(const std::vector<CustomMessa
 }
 
 void SignUpPasswordViewController::customTextInputMinRequiredHeight(CustomTextInputComponentView& input,
-                                                                   double minRequiredHeight) {
+                                                                    double minRequiredHeight) {
     if (&input == customPasswordTextView.get()) customPasswordTextViewConstraintHeight->setConstant(minRequiredHeight);
     if (interactor) interactor->scrollIfNeeded(*this);
 }
@@ -190,12 +194,14 @@ void SignUpPasswordViewController::detectbiometricAlert() {
     case LocalAuthManager::BiometricType::touch:
         presentBiometricAlert(localizedString("QK_Password_Touch_Id_Alert_Title"),
                               localizedString("QK_Password_Touch_Id_Alert_Message"));
-        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystTouchIdPageName, SiteCatalystTaggingHelper::ContextData{});
+        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystTouchIdPageName,
+                                                    SiteCatalystTaggingHelper::ContextData{});
         break;
     case LocalAuthManager::BiometricType::face:
         presentBiometricAlert(localizedString("QK_Password_Face_Id_Alert_Title"),
                               localizedString("QK_Password_Face_Id_Alert_Message"));
-        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystFaceIdPageName, SiteCatalystTaggingHelper::ContextData{});
+        SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystFaceIdPageName,
+                                                    SiteCatalystTaggingHelper::ContextData{});
         break;
     case LocalAuthManager::BiometricType::none:
         // Nothing to offer after all: the account exists, so the step moves on.
@@ -206,8 +212,9 @@ void SignUpPasswordViewController::detectbiometricAlert() {
 
 void SignUpPasswordViewController::presentBiometricAlert(const std::string& title, const std::string& message) {
     auto self = std::static_pointer_cast<SignUpPasswordViewController>(shared_from_this());
-    present(createGenericAlert(title, message, localizedString("QK_Password_Notnow"), localizedString("QK_Password_Enable"),
-                               [self] { self->enableButtonTapped(); }, [self] { self->notnowButtonTapped(); }),
+    present(createGenericAlert(
+                title, message, localizedString("QK_Password_Notnow"), localizedString("QK_Password_Enable"),
+                [self] { self->enableButtonTapped(); }, [self] { self->notnowButtonTapped(); }),
             true);
 }
 
@@ -215,10 +222,11 @@ void SignUpPasswordViewController::enableButtonTapped() {
     bool face = LocalAuthManager::shared().biometricType() == LocalAuthManager::BiometricType::face;
     SiteCatalystTaggingHelper::callAdobeTracker(
         Methods::trackSCActionContextData, localizedString("QK_Password_Enable"),
-        SiteCatalystTaggingHelper::ContextData{{"prop12", face ? siteCatalystFaceIdPageName : siteCatalystTouchIdPageName},
-         {"prop13", face ? "Enable Face ID" : "Enable Touch ID"},
-         {"event230", "event230"},
-         {"eVar230", face ? "FaceID" : "TouchID"}});
+        SiteCatalystTaggingHelper::ContextData{
+            {"prop12", face ? siteCatalystFaceIdPageName : siteCatalystTouchIdPageName},
+            {"prop13", face ? "Enable Face ID" : "Enable Touch ID"},
+            {"event230", "event230"},
+            {"eVar230", face ? "FaceID" : "TouchID"}});
     biometricAlertTapped(true);
 }
 
@@ -242,7 +250,9 @@ void SignUpPasswordViewController::displayBiometricFailure() {
     if (router) router->navigateToSignUpZipCodeScreen();
 }
 
-void SignUpPasswordViewController::displayError(const std::string& message) { present(createErrorAlert(message), true); }
+void SignUpPasswordViewController::displayError(const std::string& message) {
+    present(createErrorAlert(message), true);
+}
 
 void SignUpPasswordViewController::keyboardWillShow(const platform::Notification& notification) {
     if (!notification.userInfo.contains(ui::KeyboardFrameBeginUserInfoKey)) return;

@@ -46,7 +46,8 @@ std::shared_ptr<SignUpPhoneNumberSceneViewController> SignUpPhoneNumberSceneView
 }
 
 void SignUpPhoneNumberSceneViewController::setup() {
-    screen::wire<SignUpPhoneNumberSceneInteractor, SignUpPhoneNumberScenePresenter, SignUpPhoneNumberSceneRouter>(*this);
+    screen::wire<SignUpPhoneNumberSceneInteractor, SignUpPhoneNumberScenePresenter, SignUpPhoneNumberSceneRouter>(
+        *this);
 }
 
 void SignUpPhoneNumberSceneViewController::loadView() {
@@ -72,8 +73,9 @@ void SignUpPhoneNumberSceneViewController::loadView() {
     phoneNumberTextField->setTextColor(ui::Color::whiteColor());
     phoneNumberTextField->keyboardType = ui::KeyboardType::numberPad;
     root->addSubview(phoneNumberTextField);
-    phoneNumberTextField->addAction(ui::ControlEvent::editingChanged,
-                                    platform::bindWeak(this, &SignUpPhoneNumberSceneViewController::phoneNumberTextFieldDidChange));
+    phoneNumberTextField->addAction(
+        ui::ControlEvent::editingChanged,
+        platform::bindWeak(this, &SignUpPhoneNumberSceneViewController::phoneNumberTextFieldDidChange));
 
     phoneNumberBottomLine = ui::View::create();
     phoneNumberBottomLine->setAccessibilityIdentifier("SignUpPhoneNumberUnderline");
@@ -94,8 +96,9 @@ void SignUpPhoneNumberSceneViewController::loadView() {
         phoneNumberBottomLine->heightAnchor().constraintEqualToConstant(1),
     });
 
-    nextButton = ui::BarButtonItem::create(localizedString("QK_Next", "Next"),
-                                           platform::bindWeak(this, &SignUpPhoneNumberSceneViewController::nextButtonTapped));
+    nextButton =
+        ui::BarButtonItem::create(localizedString("QK_Next", "Next"),
+                                  platform::bindWeak(this, &SignUpPhoneNumberSceneViewController::nextButtonTapped));
     nextButton->accessibilityIdentifier = "SignUpPhoneNumberNextButton";
     navigationItem().setRightBarButtonItem(nextButton);
     // The step's own back control looks like the back button of the earlier steps: the chevron alone.
@@ -119,12 +122,14 @@ void SignUpPhoneNumberSceneViewController::setupUI() {
         screenNumberLabel->setHidden(true);
         screenTitleLabelTopConstraint->setConstant(titleTopWithoutCounter);
         setStyleAndText(*screenTitleLabel, ::Appearance::Style::onboardingHeader,
-                        localizedString("QK_Forgot_UserName_PhoneNumber_ScreenTitle", "Enter your phone number and we'll send you a code"),
+                        localizedString("QK_Forgot_UserName_PhoneNumber_ScreenTitle",
+                                        "Enter your phone number and we'll send you a code"),
                         0, ui::Color::whiteColor());
     } else {
-        setStyleAndText(*screenTitleLabel, ::Appearance::Style::onboardingHeader,
-                        localizedString("QK_SignUp_PhoneNumber_ScreenTitle", "We'll send you a code to verify your phone"), 0,
-                        ui::Color::whiteColor());
+        setStyleAndText(
+            *screenTitleLabel, ::Appearance::Style::onboardingHeader,
+            localizedString("QK_SignUp_PhoneNumber_ScreenTitle", "We'll send you a code to verify your phone"), 0,
+            ui::Color::whiteColor());
     }
     setBlueGradient(*view());
     if (navigationController()) navigationItem().setTitle("");
@@ -156,7 +161,7 @@ void SignUpPhoneNumberSceneViewController::viewDidAppear(bool animated) {
 }
 
 bool SignUpPhoneNumberSceneViewController::textFieldShouldChangeCharactersIn(ui::TextField& field, ui::TextRange range,
-                                                                              const std::string& replacement) {
+                                                                             const std::string& replacement) {
     auto current = static_cast<long>(platform::text::utf16Length(field.text()));
     auto resulting = current - range.length + static_cast<long>(platform::text::utf16Length(replacement));
     if (resulting > static_cast<long>(completeLength)) return false;
@@ -164,7 +169,9 @@ bool SignUpPhoneNumberSceneViewController::textFieldShouldChangeCharactersIn(ui:
     return Validator::validatePhoneNumber(field.text(), textRange, replacement);
 }
 
-void SignUpPhoneNumberSceneViewController::phoneNumberTextFieldDidChange() { formatPhoneNumberAndUpdateNextButtonState(); }
+void SignUpPhoneNumberSceneViewController::phoneNumberTextFieldDidChange() {
+    formatPhoneNumberAndUpdateNextButtonState();
+}
 
 void SignUpPhoneNumberSceneViewController::formatPhoneNumberAndUpdateNextButtonState() {
     phoneNumberTextField->setText(Utils::formattedNumber(phoneNumberTextField->text()));
@@ -204,9 +211,9 @@ void SignUpPhoneNumberSceneViewController::nextButtonTapped() {
     const auto& number = phoneNumberTextField->text();
     if (number.empty()) return;
     if (isForgotUserNameFlow()) {
-        SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, "Next",
-                                                    {{"prop12", loginSiteCatalystPageName + "/ForgotUsername"},
-                                                     {"prop13", "Next"}});
+        SiteCatalystTaggingHelper::callAdobeTracker(
+            Method::trackSCActionContextData, "Next",
+            {{"prop12", loginSiteCatalystPageName + "/ForgotUsername"}, {"prop13", "Next"}});
         if (interactor) interactor->forgotUserName(number);
     } else {
         auto next = localizedString("QK_Next", "Next");

@@ -89,15 +89,17 @@ void SignUpResendCodeSceneViewController::disableBottomButton() {
     if (auto bar = customInputAccessoryView(*this)) bar->setEnableBottomButton(false);
 }
 
-CustomInputAccessoryView::InputAccessoryAttributes SignUpResendCodeSceneViewController::createInputAccessoryAttributes() {
-    CustomInputAccessoryView::InputAccessoryAttributes attributes(std::nullopt, ui::AttributedString(localizedString("QK_Next")));
+CustomInputAccessoryView::InputAccessoryAttributes
+SignUpResendCodeSceneViewController::createInputAccessoryAttributes() {
+    CustomInputAccessoryView::InputAccessoryAttributes attributes(std::nullopt,
+                                                                  ui::AttributedString(localizedString("QK_Next")));
     attributes.theme = CustomInputAccessoryView::Theme::dark;
     attributes.enableBottomButton = false;
     return attributes;
 }
 
-std::shared_ptr<ui::TableViewCell> SignUpResendCodeSceneViewController::tableViewCellForRowAt(ui::TableView&,
-                                                                                              const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> SignUpResendCodeSceneViewController::tableViewCellForRowAt(
+    ui::TableView&, const ui::IndexPath& indexPath) {
     auto cell = std::dynamic_pointer_cast<ResendCodeTableViewCell>(
         resendCodeTableView->dequeueReusableCell(SIGNUP_RESEND_CODE_CELL_ID, indexPath));
     if (!cell) return ui::TableViewCell::create();

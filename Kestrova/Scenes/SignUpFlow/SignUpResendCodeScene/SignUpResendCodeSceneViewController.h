@@ -49,8 +49,11 @@ public:
 
     int numberOfSections(ui::TableView&) override { return 1; }
     int tableViewNumberOfRowsInSection(ui::TableView&, int) override { return 1; }
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table, const ui::IndexPath& indexPath) override;
-    double tableViewHeightForRowAt(ui::TableView&, const ui::IndexPath&) override { return ui::TableView::automaticDimension; }
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& table,
+                                                             const ui::IndexPath& indexPath) override;
+    double tableViewHeightForRowAt(ui::TableView&, const ui::IndexPath&) override {
+        return ui::TableView::automaticDimension;
+    }
 
     void displayNewVerificationCode() override;
     void displayPopUpError(const std::string& message) override;

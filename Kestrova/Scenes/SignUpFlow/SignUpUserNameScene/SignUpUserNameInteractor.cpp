@@ -30,8 +30,9 @@ void SignUpUserNameInteractor::isValidUserName(const ComplexityChecker::Rules& r
                       count < 6 ? Status::requirement
                                 : (failed(rules, UserNameRuleIds::lengthCheck) ? Status::failure : Status::success));
     rows.emplace_back(localizedString("QK_Signup_UserName_BeginWithLetter"),
-                      failed(rules, UserNameRuleIds::mustBeginWithLetter) ? (text.empty() ? Status::requirement : Status::failure)
-                                                                 : Status::success);
+                      failed(rules, UserNameRuleIds::mustBeginWithLetter)
+                          ? (text.empty() ? Status::requirement : Status::failure)
+                          : Status::success);
     if (failed(rules, UserNameRuleIds::validCharsCheck)) {
         rows.emplace_back(localizedString("QK_Signup_UserName_Format"), Status::failure);
     } else if (count > 5) {
@@ -42,21 +43,21 @@ void SignUpUserNameInteractor::isValidUserName(const ComplexityChecker::Rules& r
 
 void SignUpUserNameInteractor::checkUsernameValidity(const std::string& userName) {
     std::weak_ptr<SignUpUserNamePresentationLogic> weakPresenter = presenter;
-    worker()->checkUsernameValidity(userName, [weakPresenter, userName](std::optional<bool> isFree,
-                                                                      std::optional<platform::Error> error) {
-        auto presenter = weakPresenter.lock();
-        if (isFree == true) {
-            if (KestrovaManager::registrationWSModel()) KestrovaManager::registrationWSModel()->userName = userName;
-            if (KestrovaManager::user()) KestrovaManager::user()->username = userName;
-            if (presenter) presenter->presentSignUpEmailScreen();
-            return;
-        }
-        if (isFree || !error || !presenter) return;
-        if (error->code == rawValue(MessagingError::notAvailable) ||
-            error->code == rawValue(MessagingError::policyViolation)) {
-            presenter->presentInlineUserNameError(localizedString("QK_Signup_Error_UserName_NotAvailable_Message"));
-        } else {
-            presenter->presentErrorMessage(error->localizedDescription);
-        }
-    });
+    worker()->checkUsernameValidity(
+        userName, [weakPresenter, userName](std::optional<bool> isFree, std::optional<platform::Error> error) {
+            auto presenter = weakPresenter.lock();
+            if (isFree == true) {
+                if (KestrovaManager::registrationWSModel()) KestrovaManager::registrationWSModel()->userName = userName;
+                if (KestrovaManager::user()) KestrovaManager::user()->username = userName;
+                if (presenter) presenter->presentSignUpEmailScreen();
+                return;
+            }
+            if (isFree || !error || !presenter) return;
+            if (error->code == rawValue(MessagingError::notAvailable) ||
+                error->code == rawValue(MessagingError::policyViolation)) {
+                presenter->presentInlineUserNameError(localizedString("QK_Signup_Error_UserName_NotAvailable_Message"));
+            } else {
+                presenter->presentErrorMessage(error->localizedDescription);
+            }
+        });
 }

@@ -12,8 +12,9 @@
 
 namespace {
 void reportPageView(const std::string& path) {
-    SiteCatalystTaggingHelper::callAdobeTracker(SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData,
-                                                std::string(APP_HEADER) + path, SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        SiteCatalystTaggingHelper::AdobeTrackingHelperMethods::trackSCPageViewContextData,
+        std::string(APP_HEADER) + path, SiteCatalystTaggingHelper::ContextData{});
 }
 }  // namespace
 

@@ -38,7 +38,9 @@ ui::TextRange rangeOf(const std::string& text, const std::string& piece) {
 }
 }  // namespace
 
-ui::Color SignUpUserNameViewController::linkBlue() { return ui::Color::rgba(22 / 255.0, 155 / 255.0, 254 / 255.0, 1.0); }
+ui::Color SignUpUserNameViewController::linkBlue() {
+    return ui::Color::rgba(22 / 255.0, 155 / 255.0, 254 / 255.0, 1.0);
+}
 ui::Color SignUpUserNameViewController::placeholderGrey() {
     return ui::Color::rgba(184 / 255.0, 184 / 255.0, 184 / 255.0, 1.0);
 }
@@ -54,12 +56,15 @@ std::shared_ptr<SignUpUserNameViewController> SignUpUserNameViewController::crea
 SignUpUserNameViewController::SignUpUserNameViewController()
     : siteCatalystPageName(std::string(APP_HEADER) + "/SignUp/Username") {}
 
-void SignUpUserNameViewController::setup() { screen::wire<SignUpUserNameInteractor, SignUpUserNamePresenter, SignUpUserNameRouter>(*this); }
+void SignUpUserNameViewController::setup() {
+    screen::wire<SignUpUserNameInteractor, SignUpUserNamePresenter, SignUpUserNameRouter>(*this);
+}
 
 std::shared_ptr<ui::BarButtonItem> SignUpUserNameViewController::rightBarButton() {
     if (!rightBarButton_) {
-        rightBarButton_ = makeSignUpNextItem(localizedString("QK_Accept"), 0.4, "SignUpUserNameNext",
-                                             platform::bindWeak(this, &SignUpUserNameViewController::acceptButtonTapped));
+        rightBarButton_ =
+            makeSignUpNextItem(localizedString("QK_Accept"), 0.4, "SignUpUserNameNext",
+                               platform::bindWeak(this, &SignUpUserNameViewController::acceptButtonTapped));
     }
     return rightBarButton_;
 }
@@ -67,7 +72,8 @@ std::shared_ptr<ui::BarButtonItem> SignUpUserNameViewController::rightBarButton(
 void SignUpUserNameViewController::setNextEnabled(bool enabled) { rightBarButton()->setEnabled(enabled); }
 
 void SignUpUserNameViewController::loadView() {
-    auto layout = makeSignUpStepLayout(*this, localizedString("QK_Signup_UserName_PageCount", "2/8"), true, "SignUpUserName");
+    auto layout =
+        makeSignUpStepLayout(*this, localizedString("QK_Signup_UserName_PageCount", "2/8"), true, "SignUpUserName");
     backgroundScrollView = layout.scrollView;
     titleLabel = layout.title;
     const auto& form = layout.content;
@@ -102,7 +108,8 @@ void SignUpUserNameViewController::viewDidLoad() {
     customUserNameTextView->infoButton()->setHidden(true);
     customUserNameTextView->setMessageLists(
         {CustomMessage(localizedString("QK_Signup_Hint_UserNameLength"), CustomMessage::MessageType::requirement),
-         CustomMessage(localizedString("QK_Signup_Hint_UserNameBeginsWithLetter"), CustomMessage::MessageType::requirement)});
+         CustomMessage(localizedString("QK_Signup_Hint_UserNameBeginsWithLetter"),
+                       CustomMessage::MessageType::requirement)});
     setStyleAndText(*titleLabel, ::Appearance::Style::onboardingHeader,
                     localizedString("QK_Signup_Create_UserName", "Hi %@", firstName), 0.5, ui::Color::whiteColor());
     setupUI();
@@ -124,9 +131,9 @@ void SignUpUserNameViewController::addTapGestureForTopButton() {
 }
 
 void SignUpUserNameViewController::setKeyboardNotifications() {
-    keyboardObservers_ = observeKeyboard(*this, ui::KeyboardWillShowNotification,
-                                         &SignUpUserNameViewController::keyboardWillShow,
-                                         &SignUpUserNameViewController::keyboardWillHide);
+    keyboardObservers_ =
+        observeKeyboard(*this, ui::KeyboardWillShowNotification, &SignUpUserNameViewController::keyboardWillShow,
+                        &SignUpUserNameViewController::keyboardWillHide);
 }
 
 void SignUpUserNameViewController::viewWillAppear(bool animated) {
@@ -143,10 +150,11 @@ void SignUpUserNameViewController::viewWillAppear(bool animated) {
 void SignUpUserNameViewController::setAttributesForTAndCButton() {
     auto& appearance = ::Appearance::shared();
     auto piece = [&](const std::string& key, const std::string& comment, const ui::Color& color) {
-        return appearance.styleText(localizedString(key, comment),
-                                    appearance.styleDefinitionFromStyle(::Appearance::Style::corvaneFootnote, 0, color));
+        return appearance.styleText(localizedString(key, comment), appearance.styleDefinitionFromStyle(
+                                                                       ::Appearance::Style::corvaneFootnote, 0, color));
     };
-    ui::AttributedString text = piece("QK_UserName_Legal_Message_Portion1", "Agreement message", ui::Color::whiteColor());
+    ui::AttributedString text =
+        piece("QK_UserName_Legal_Message_Portion1", "Agreement message", ui::Color::whiteColor());
     text.append(piece("QK_TermsAndConditions_Title", "T&C message", linkBlue()));
     text.append(piece("QK_UserName_And_Message", "And message", ui::Color::whiteColor()));
     text.append(piece("QK_Setting_Other_Section_PrivacyPolicy_Item", "Privacy Policy message", linkBlue()));
@@ -155,7 +163,8 @@ void SignUpUserNameViewController::setAttributesForTAndCButton() {
 
 void SignUpUserNameViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
+                                                SiteCatalystTaggingHelper::ContextData{});
     auto& record = KestrovaManager::registrationWSModel();
     if (record && record->userName) {
         // The recorded name goes back into the field and out of the record: a changed name must pass again.
@@ -189,7 +198,8 @@ void SignUpUserNameViewController::customTextFieldDidEndEditing(CustomTextInputC
 void SignUpUserNameViewController::showPlaceholder(ui::TextField& field) {
     auto header = customUserNameTextView->headerLabel();
     setStyleAndTextForPlaceHolder(field, ::Appearance::Style::corvaneBody,
-                                  header ? localizedString(header->text(), "userName") : std::string(), placeholderGrey());
+                                  header ? localizedString(header->text(), "userName") : std::string(),
+                                  placeholderGrey());
 }
 
 bool SignUpUserNameViewController::customTextInputShouldReturn(CustomTextInputComponentView&) {
@@ -248,7 +258,9 @@ void SignUpUserNameViewController::displayInlineUserNameError(const std::string&
     setNextEnabled(false);
 }
 
-void SignUpUserNameViewController::displayError(const std::string& message) { present(createErrorAlert(message), true); }
+void SignUpUserNameViewController::displayError(const std::string& message) {
+    present(createErrorAlert(message), true);
+}
 
 void SignUpUserNameViewController::keyboardWillShow(const platform::Notification& notification) {
     if (!notification.userInfo.contains(ui::KeyboardFrameEndUserInfoKey)) return;

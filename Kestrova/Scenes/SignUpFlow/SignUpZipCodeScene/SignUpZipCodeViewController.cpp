@@ -38,7 +38,9 @@ SignUpZipCodeViewController::SignUpZipCodeViewController()
     : validationText(localizedString("QK_Sign_Up_ZipCode_State_Label", "Use a valid zip code")),
       siteCatalystPageName(std::string(APP_HEADER) + "/SignUp/Zipcode") {}
 
-void SignUpZipCodeViewController::setup() { screen::wire<SignUpZipCodeInteractor, SignUpZipCodePresenter, SignUpZipCodeRouter>(*this); }
+void SignUpZipCodeViewController::setup() {
+    screen::wire<SignUpZipCodeInteractor, SignUpZipCodePresenter, SignUpZipCodeRouter>(*this);
+}
 
 CustomMessage SignUpZipCodeViewController::messageSuccess() const {
     return CustomMessage(validationText, CustomMessage::MessageType::success);
@@ -59,7 +61,8 @@ std::shared_ptr<ui::BarButtonItem> SignUpZipCodeViewController::rightBarButton()
 void SignUpZipCodeViewController::setNextEnabled(bool enabled) { rightBarButton()->setEnabled(enabled); }
 
 void SignUpZipCodeViewController::loadView() {
-    auto layout = makeSignUpStepLayout(*this, localizedString("QK_Signup_ZipCode_PageCount", "5/8"), false, "SignUpZipCode");
+    auto layout =
+        makeSignUpStepLayout(*this, localizedString("QK_Signup_ZipCode_PageCount", "5/8"), false, "SignUpZipCode");
     const auto& root = layout.content;
     const auto& title = layout.title;
     setStyleAndText(*title, ::Appearance::Style::onboardingHeader,
@@ -119,7 +122,8 @@ void SignUpZipCodeViewController::viewWillAppear(bool animated) {
 
 void SignUpZipCodeViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName, SiteCatalystTaggingHelper::ContextData{});
+    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
+                                                SiteCatalystTaggingHelper::ContextData{});
 }
 
 bool SignUpZipCodeViewController::customTextInputShouldChangeCharactersIn(CustomTextInputComponentView& input,

@@ -39,7 +39,8 @@ std::shared_ptr<ui::Button> closeButton(const std::string& identifier, const ui:
     button->addAction(ui::ControlEvent::touchUpInside, [action = std::move(action)](ui::Control&) {
         if (action) action();
     });
-    activate({button->widthAnchor().constraintEqualToConstant(44), button->heightAnchor().constraintEqualToConstant(44)});
+    activate(
+        {button->widthAnchor().constraintEqualToConstant(44), button->heightAnchor().constraintEqualToConstant(44)});
     return button;
 }
 

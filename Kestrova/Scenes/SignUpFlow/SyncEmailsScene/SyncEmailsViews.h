@@ -23,7 +23,8 @@ std::shared_ptr<ui::View> makeRootView(ui::ViewController& controller, Backgroun
 // An empty label that wraps over as many lines as it needs, laid out by constraints.
 std::shared_ptr<ui::Label> wrappingLabel(const std::string& identifier);
 // A 44-point close button showing a cross in `color`; its tap runs `action`.
-std::shared_ptr<ui::Button> closeButton(const std::string& identifier, const ui::Color& color, std::function<void()> action);
+std::shared_ptr<ui::Button> closeButton(const std::string& identifier, const ui::Color& color,
+                                        std::function<void()> action);
 void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> constraints);
 
 }  // namespace syncemails

@@ -24,8 +24,8 @@ std::shared_ptr<AccountHeaderCell> AccountHeaderCell::fromNib(const std::string&
 }
 
 void AccountHeaderCell::loadContents(const std::optional<std::string>& selectedCategory) {
-    accountDescriptionLabel->setText(localizedString("QK_Your_" + selectedCategory.value_or("") + "_Information",
-                                                     "Selected Account Information"));
+    accountDescriptionLabel->setText(
+        localizedString("QK_Your_" + selectedCategory.value_or("") + "_Information", "Selected Account Information"));
 }
 
 ui::Size AccountHeaderCell::sizeThatFits(ui::Size size) const {
@@ -61,5 +61,6 @@ void SectionTitleHeaderView::layoutSubviews() {
     // The title sits low in the band, close to the rows it heads.
     const auto size = bounds().size;
     const double height = sectionHeaderTitleLabel->sizeThatFits({size.width - 2 * categoryCellInset, 0}).height;
-    sectionHeaderTitleLabel->setFrame({categoryCellInset, size.height - height - 12, size.width - 2 * categoryCellInset, height});
+    sectionHeaderTitleLabel->setFrame(
+        {categoryCellInset, size.height - height - 12, size.width - 2 * categoryCellInset, height});
 }

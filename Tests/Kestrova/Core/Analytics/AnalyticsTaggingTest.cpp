@@ -41,13 +41,18 @@ protected:
         return record.at("data").get<std::map<std::string, std::string>>();
     }
 
-    std::shared_ptr<platform::testing::MemoryRecordSink> sink_ = std::make_shared<platform::testing::MemoryRecordSink>();
+    std::shared_ptr<platform::testing::MemoryRecordSink> sink_ =
+        std::make_shared<platform::testing::MemoryRecordSink>();
     std::shared_ptr<platform::AnalyticsTracker> tracker_ = platform::AnalyticsTracker::create(sink_);
 };
 
 const std::map<std::string, std::string> fixedValues = {
-    {"cc", "USD"},          {"ch", "Kestrova Mobile App"},     {"server", "corvanekestrova"},
-    {"prop75", "Foreground"}, {"prop70", "app:corvanekestrova"}, {"eVar90", "app:corvanekestrova"},
+    {"cc", "USD"},
+    {"ch", "Kestrova Mobile App"},
+    {"server", "corvanekestrova"},
+    {"prop75", "Foreground"},
+    {"prop70", "app:corvanekestrova"},
+    {"eVar90", "app:corvanekestrova"},
 };
 
 std::map<std::string, std::string> plus(std::map<std::string, std::string> base,
@@ -81,9 +86,18 @@ TEST_F(AnalyticsTaggingTest, EachMethodReachesItsTrackerOperationWithTheComplete
 
 TEST_F(AnalyticsTaggingTest, CallerValuesSurviveOnlyWhereNoStepWritesTheirKey) {
     const std::map<std::string, std::string> caller = {
-        {"prop12", "/Kestrova/App/Login"}, {"prop13", "Log In"}, {"prop14", "mine"}, {"eVar3", "mine"},
-        {"cc", "EUR"}, {"ch", "x"}, {"server", "x"}, {"prop75", "Custom"}, {"prop70", "x"}, {"eVar90", "x"},
-        {"Prop12", "case kept apart"}, {"event61", ""},
+        {"prop12", "/Kestrova/App/Login"},
+        {"prop13", "Log In"},
+        {"prop14", "mine"},
+        {"eVar3", "mine"},
+        {"cc", "EUR"},
+        {"ch", "x"},
+        {"server", "x"},
+        {"prop75", "Custom"},
+        {"prop70", "x"},
+        {"eVar90", "x"},
+        {"Prop12", "case kept apart"},
+        {"event61", ""},
     };
     auto callerCopy = caller;
     SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, "Log In", callerCopy);
@@ -103,7 +117,8 @@ TEST_F(AnalyticsTaggingTest, CallerValuesSurviveOnlyWhereNoStepWritesTheirKey) {
     SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, "x",
                                                 {{"prop12", "page"}, {"prop14", "mine"}});
     EXPECT_EQ(data(lastRecord())["prop14"], "mine") << "no combined value without prop13";
-    SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, "x", {{"prop12", ""}, {"prop13", ""}});
+    SiteCatalystTaggingHelper::callAdobeTracker(Method::trackSCActionContextData, "x",
+                                                {{"prop12", ""}, {"prop13", ""}});
     EXPECT_EQ(data(lastRecord())["prop14"], " | ");
 }
 
@@ -161,9 +176,9 @@ TEST_F(AnalyticsTaggingTest, AnActionFromAnotherThreadTakesTheStateFromTheMainTh
 TEST_F(AnalyticsTaggingTest, LifecycleCollectionCarriesOnlyTheEnvironment) {
     AppTrackingHelper::configureAppMeasurement();
     EXPECT_EQ(lastRecord()["kind"], "lifecycle");
-    EXPECT_EQ(data(lastRecord()), (std::map<std::string, std::string>{
-                                      {"prop75", "Foreground"}, {"prop70", "app:corvanekestrova"},
-                                      {"eVar90", "app:corvanekestrova"}}));
+    EXPECT_EQ(data(lastRecord()),
+              (std::map<std::string, std::string>{
+                  {"prop75", "Foreground"}, {"prop70", "app:corvanekestrova"}, {"eVar90", "app:corvanekestrova"}}));
 }
 
 TEST(PageReference, RawValuesMatchExactly) {

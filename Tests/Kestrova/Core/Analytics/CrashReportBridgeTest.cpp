@@ -21,10 +21,12 @@ namespace {
 TEST(CrashReportHelper, ExtraDataHoldsOnlyTheStatusAndTheErrorGiven) {
     auto& helper = CrashReportHelper::sharedInstance();
     platform::Error error{"QK", 1000014, "Incorrect user name or password"};
-    EXPECT_EQ(helper.limitedExtraData(5, error).values(),
-              (std::map<std::string, std::string>{
-                  {"statusCode", "5"}, {"errorDescription", "Incorrect user name or password"}, {"errorCode", "1000014"}}));
-    EXPECT_EQ(helper.limitedExtraData(0, std::nullopt).values(), (std::map<std::string, std::string>{{"statusCode", "0"}}));
+    EXPECT_EQ(
+        helper.limitedExtraData(5, error).values(),
+        (std::map<std::string, std::string>{
+            {"statusCode", "5"}, {"errorDescription", "Incorrect user name or password"}, {"errorCode", "1000014"}}));
+    EXPECT_EQ(helper.limitedExtraData(0, std::nullopt).values(),
+              (std::map<std::string, std::string>{{"statusCode", "0"}}));
     EXPECT_EQ(helper.limitedExtraData(std::nullopt, error).values().size(), 2u);
     EXPECT_TRUE(helper.limitedExtraData(std::nullopt, std::nullopt).empty());
 }
@@ -60,10 +62,10 @@ json entry(const char* type, const char* key) {
 }
 
 TEST(AnalyticsModel, TheFirstEntryWithAKeyForTheTypeWinsAndTheDefaultCovers) {
-    auto decoded = AnalyticsModel::decode(json{{"Environment", json::array({entry(nullptr, "untyped"), entry("QA", nullptr),
-                                                                           entry("QA", "qa-first"), entry("QA", "qa-second"),
-                                                                           entry("Prod", "")})},
-                                               {"Other", 1}});
+    auto decoded = AnalyticsModel::decode(
+        json{{"Environment", json::array({entry(nullptr, "untyped"), entry("QA", nullptr), entry("QA", "qa-first"),
+                                          entry("QA", "qa-second"), entry("Prod", "")})},
+             {"Other", 1}});
     ASSERT_TRUE(decoded) << decoded.error().description();
     decoded->crashReportDefaultKey = "default-setting";
     EXPECT_EQ(decoded->getCrashReportUserKey(EnvironmentTypes::QA), "qa-first");
@@ -83,9 +85,10 @@ TEST(AnalyticsModel, ReadsThePackagesListAndItsDefaultKeySetting) {
     testsupport::TemporaryFolder folder;
     {
         std::ofstream plist(folder.path() / "Analytics.plist");
-        plist << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>Environment</key><array>)"
-                 R"(<dict><key>environmentType</key><string>QA</string><key>crashReportUserKey</key><string>k1</string></dict>)"
-                 R"(</array></dict></plist>)";
+        plist
+            << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>Environment</key><array>)"
+               R"(<dict><key>environmentType</key><string>QA</string><key>crashReportUserKey</key><string>k1</string></dict>)"
+               R"(</array></dict></plist>)";
         std::ofstream info(folder.path() / "Info.plist");
         info << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
                 R"(<key>CrashReportDefaultKey</key><string>0a1b2c3d</string></dict></plist>)";

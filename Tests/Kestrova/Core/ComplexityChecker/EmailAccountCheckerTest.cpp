@@ -28,7 +28,8 @@ TEST(EmailAccountChecker, FailsTheRulesEachAddressBreaksInTableOrder) {
         {"jane.doe@GMail.COM", {}},
         {"jane..doe@gmail.com", {EmailRuleIds::invalidFormat}},
         {"jane.@gmail.com", {EmailRuleIds::invalidFormat}},
-        {"jane@.gmail.com", {EmailRuleIds::invalidFormat, EmailRuleIds::validDomainsPartial, EmailRuleIds::validDomains}},
+        {"jane@.gmail.com",
+         {EmailRuleIds::invalidFormat, EmailRuleIds::validDomainsPartial, EmailRuleIds::validDomains}},
         {".jane@gmail.com", {EmailRuleIds::invalidFormat}},
         {"@jane@gmail.com", {EmailRuleIds::invalidFormat}},
         {"j@gmail.com", {EmailRuleIds::invalidFormat}},
@@ -38,8 +39,10 @@ TEST(EmailAccountChecker, FailsTheRulesEachAddressBreaksInTableOrder) {
         {"jane.doe@example.com", unsupported},
         {"jane.doe@gmail.co", {EmailRuleIds::validDomains}},
         {"jane.doe@outlook.co", {EmailRuleIds::validDomains}},
-        {"jane.doe@gmail.c", {EmailRuleIds::validEmailAddress, EmailRuleIds::validDomainsPartial, EmailRuleIds::validDomains}},
-        {"jane.doe@gmailxcom", {EmailRuleIds::validEmailAddress, EmailRuleIds::validDomainsPartial, EmailRuleIds::validDomains}},
+        {"jane.doe@gmail.c",
+         {EmailRuleIds::validEmailAddress, EmailRuleIds::validDomainsPartial, EmailRuleIds::validDomains}},
+        {"jane.doe@gmailxcom",
+         {EmailRuleIds::validEmailAddress, EmailRuleIds::validDomainsPartial, EmailRuleIds::validDomains}},
         {"jane.doe@gmail.com.evil.org", unsupported},
         {"jane.doe@gmail.com\n", unsupported},
         // The address rule is searched: a stray sign in the local part leaves a valid tail.
@@ -59,12 +62,15 @@ TEST(EmailAccountChecker, JudgesPastedTextsOfTensOfKilobytes) {
     auto checker = std::get<std::shared_ptr<EmailAccountChecker>>(EmailAccountChecker::create());
     const std::string half(32 * 1024, 'a');
     const std::vector<EmailCase> cases{
-        {half + "@" + half, {EmailRuleIds::validEmailAddress, EmailRuleIds::invalidFormat, EmailRuleIds::validDomainsPartial,
-                             EmailRuleIds::validDomains}},
-        {half + "@" + half + ".com", {EmailRuleIds::invalidFormat, EmailRuleIds::validDomainsPartial, EmailRuleIds::validDomains}},
+        {half + "@" + half,
+         {EmailRuleIds::validEmailAddress, EmailRuleIds::invalidFormat, EmailRuleIds::validDomainsPartial,
+          EmailRuleIds::validDomains}},
+        {half + "@" + half + ".com",
+         {EmailRuleIds::invalidFormat, EmailRuleIds::validDomainsPartial, EmailRuleIds::validDomains}},
         {half + "..jo@gmail.com", {EmailRuleIds::invalidFormat}},
-        {std::string(64 * 1024, '@'), {EmailRuleIds::validEmailAddress, EmailRuleIds::invalidFormat,
-                                       EmailRuleIds::validDomainsPartial, EmailRuleIds::validDomains}},
+        {std::string(64 * 1024, '@'),
+         {EmailRuleIds::validEmailAddress, EmailRuleIds::invalidFormat, EmailRuleIds::validDomainsPartial,
+          EmailRuleIds::validDomains}},
     };
     for (const auto& c : cases) {
         checker->valid(c.address);

@@ -54,43 +54,47 @@ void type(NewPasswordChecker& checker, const std::vector<Keystroke>& keystrokes)
 
 TEST(NewPasswordChecker, BasicRowsStayNeutralUntilThereIsEnoughToJudge) {
     auto checker = makeChecker();
-    type(*checker, {
-        {"", {{length, requirement}, {letter, requirement}, {classes, requirement}}, false},
-        {"K", {{length, requirement}, {letter, success}, {classes, requirement}}, false},
-        {"7", {{length, requirement}, {letter, failure}, {classes, requirement}}, false},
-        // Seven characters that break nothing but the length: the length row is neutral, the verdict is not.
-        {"Kq7#mP2", {{length, requirement}, {letter, success}, {classes, requirement}}, false},
-        {"Kq7#mP2$", {{length, success}, {letter, success}, {classes, success}}, true},
-        {"kq7mp2xw", {{length, success}, {letter, success}, {classes, failure}}, false},
-        {"Kq7#mP2$Kq7#mP2$Kq7#mP2$Kq7#mP2$K", {{length, failure}, {letter, success}, {classes, success}}, false},
-    });
+    type(*checker,
+         {
+             {"", {{length, requirement}, {letter, requirement}, {classes, requirement}}, false},
+             {"K", {{length, requirement}, {letter, success}, {classes, requirement}}, false},
+             {"7", {{length, requirement}, {letter, failure}, {classes, requirement}}, false},
+             // Seven characters that break nothing but the length: the length row is neutral, the verdict is not.
+             {"Kq7#mP2", {{length, requirement}, {letter, success}, {classes, requirement}}, false},
+             {"Kq7#mP2$", {{length, success}, {letter, success}, {classes, success}}, true},
+             {"kq7mp2xw", {{length, success}, {letter, success}, {classes, failure}}, false},
+             {"Kq7#mP2$Kq7#mP2$Kq7#mP2$Kq7#mP2$K", {{length, failure}, {letter, success}, {classes, success}}, false},
+         });
 }
 
 TEST(NewPasswordChecker, ProhibitionRowsLatchOnceBrokenUntilTheFieldIsCleared) {
     auto checker = makeChecker();
-    type(*checker, {
-        {"Kqab", {{length, requirement}, {letter, success}, {classes, requirement}}, false},
-        {"Kqabc", {{length, requirement}, {letter, success}, {classes, requirement}, {sequences, failure}}, false},
-        {"Kqab", {{length, requirement}, {letter, success}, {classes, requirement}, {sequences, success}}, false},
-        {"Kqab7#mPPP",
-         {{length, success}, {letter, success}, {classes, success}, {sequences, success}, {triples, failure}},
-         false},
-        {"Kqab7#mPP",
-         {{length, success}, {letter, success}, {classes, success}, {sequences, success}, {triples, success}},
-         true},
-        {"", {{length, requirement}, {letter, requirement}, {classes, requirement}}, false},
-        {"Kqab", {{length, requirement}, {letter, success}, {classes, requirement}}, false},
-    });
+    type(*checker,
+         {
+             {"Kqab", {{length, requirement}, {letter, success}, {classes, requirement}}, false},
+             {"Kqabc", {{length, requirement}, {letter, success}, {classes, requirement}, {sequences, failure}}, false},
+             {"Kqab", {{length, requirement}, {letter, success}, {classes, requirement}, {sequences, success}}, false},
+             {"Kqab7#mPPP",
+              {{length, success}, {letter, success}, {classes, success}, {sequences, success}, {triples, failure}},
+              false},
+             {"Kqab7#mPP",
+              {{length, success}, {letter, success}, {classes, success}, {sequences, success}, {triples, success}},
+              true},
+             {"", {{length, requirement}, {letter, requirement}, {classes, requirement}}, false},
+             {"Kqab", {{length, requirement}, {letter, success}, {classes, requirement}}, false},
+         });
     EXPECT_FALSE(checker->hasNoSequencesOccured);
     EXPECT_FALSE(checker->hasNoDupsOccured);
 }
 
 TEST(NewPasswordChecker, PersonalDataRowAppearsOnlyWithTheSignUpRecord) {
     auto withRecord = makeChecker(PasswordComplexityChecker::SignUpData{"Jane", "Smith", "jsmith7", "mary@gmail.com"});
-    type(*withRecord, {
-        {"Kq7#JANE", {{length, success}, {letter, success}, {classes, success}, {personal, failure}}, false},
-        {"Kq7#JAN", {{length, requirement}, {letter, success}, {classes, requirement}, {personal, success}}, false},
-    });
+    type(
+        *withRecord,
+        {
+            {"Kq7#JANE", {{length, success}, {letter, success}, {classes, success}, {personal, failure}}, false},
+            {"Kq7#JAN", {{length, requirement}, {letter, success}, {classes, requirement}, {personal, success}}, false},
+        });
     EXPECT_TRUE(withRecord->hasNoUserDataOccured);
     withRecord->reset();
     EXPECT_FALSE(withRecord->hasNoUserDataOccured);

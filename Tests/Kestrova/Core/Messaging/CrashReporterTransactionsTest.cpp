@@ -17,7 +17,8 @@ TEST(CrashReporterTransactions, ReachTheAppsCrashReporterWithTheStatusOrTheError
     auto login = transactions->beginTransaction("Log In");
     auto signUp = transactions->beginTransaction("Sign Up");
     transactions->endTransaction(login, 0);
-    transactions->failTransaction(signUp, platform::Error{platform::URLErrorDomain, -1005, "The network connection was lost."});
+    transactions->failTransaction(signUp,
+                                  platform::Error{platform::URLErrorDomain, -1005, "The network connection was lost."});
     platform::testing::setSharedCrashReporter(nullptr);
 
     auto records = sink->records();

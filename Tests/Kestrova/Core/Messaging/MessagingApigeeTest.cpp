@@ -23,7 +23,8 @@ using testsupport::ScriptedReply;
 
 namespace {
 
-const json expiredTokenFault = {{"fault", {{"faultstring", "expired"}, {"detail", {{"errorcode", "steps.jwt.TokenExpired"}}}}}};
+const json expiredTokenFault = {
+    {"fault", {{"faultstring", "expired"}, {"detail", {{"errorcode", "steps.jwt.TokenExpired"}}}}}};
 
 // What one operation answered, and where.
 struct ApigeeOutcome {
@@ -154,7 +155,8 @@ TEST_F(MessagingApigeeTest, TheGatewayWrapperReplacesStatusAndBodyEachOnItsOwn) 
         {"wrapped list", ScriptedReply::json(200, {{"statusCode", 200}, {"body", {1, 2}}}), json{1, 2}, 0},
         {"no wrapper", ScriptedReply::json(200, {{"accounts", json::array()}}), json{{"accounts", json::array()}}, 0},
         {"status only", ScriptedReply::json(200, {{"statusCode", 200}}), json{{"statusCode", 200}}, 0},
-        {"wrapper beats HTTP", ScriptedReply::json(500, {{"statusCode", 200}, {"body", {{"x", 1}}}}), json{{"x", 1}}, 0},
+        {"wrapper beats HTTP", ScriptedReply::json(500, {{"statusCode", 200}, {"body", {{"x", 1}}}}), json{{"x", 1}},
+         0},
         {"text status ignored", ScriptedReply::json(200, {{"statusCode", "500"}, {"body", 5}}), json(5), 0},
         {"null body", ScriptedReply::json(200, {{"statusCode", 200}, {"body", nullptr}}), json(), 0},
         {"wrapped failure",
@@ -387,7 +389,8 @@ TEST_F(MessagingApigeeTest, DataOperationsSendTheirEndpointMethodAndBody) {
     FavoriteAccountChangeRequestModel favourite;
     favourite.subscriberAccountId = 42;
     favourite.setIsFavorite(true);
-    auto unclearFavourite = *FavoriteAccountChangeRequestModel::decode(json{{"isFavorite", "maybe"}, {"subscriberAccountId", 7}});
+    auto unclearFavourite =
+        *FavoriteAccountChangeRequestModel::decode(json{{"isFavorite", "maybe"}, {"subscriberAccountId", 7}});
     AccountModelUpdateRequestModel update;
     update.newAccount = false;
     update.subscriberAccountId = 3;
@@ -460,9 +463,9 @@ TEST_F(MessagingApigeeTest, DataOperationsSendTheirEndpointMethodAndBody) {
 // whose members are of other kinds) must end in one answer: the record left empty where the app carries on without
 // it, a clear error where it cannot.
 TEST_F(MessagingApigeeTest, DataRepliesThatAreNotTheirRecordEndInOneClearAnswer) {
-    const json wrongKinds = {{"brandDetails", 5},        {"hashCode", 7},      {"Status", 7},
+    const json wrongKinds = {{"brandDetails", 5},         {"hashCode", 7},      {"Status", 7},
                              {"maxAccountsAllowed", "3"}, {"isPremium", "yes"}, {"emailAccounts", json::object()},
-                             {"termsAndConditions", 1},  {"url", 5},           {"scanId", 9}};
+                             {"termsAndConditions", 1},   {"url", 5},           {"scanId", 9}};
     const json replies[] = {json::array({1, "two"}), json("text"), wrongKinds};
     struct Case {
         const char* path;
@@ -610,36 +613,54 @@ TEST_F(MessagingApigeeTest, IdentityOperationsSendTheirPathMethodHeadersAndBody)
               {"password", "pw"},
               {"user_metadata", {{"firstname", "Ann"}, {"lastname", "Lee"}}}},
          "Bearer stored-token",
-         [](auto& c, auto s, auto e) { c.signUp({"ann@gmail.com", "ann", "pw", "Ann", "Lee"}, s, e); }},
+         [](auto& c, auto s, auto e) {
+             c.signUp({"ann@gmail.com", "ann", "pw", "Ann", "Lee"}, s, e);
+         }},
         {"/auth/enrollphone", "POST", json{{"username", "ann"}, {"phone_number", "+1847"}}, "Bearer stored-token",
-         [](auto& c, auto s, auto e) { c.enrollPhone({"ann", "+1847"}, s, e); }},
+         [](auto& c, auto s, auto e) {
+             c.enrollPhone({"ann", "+1847"}, s, e);
+         }},
         {"/auth/verifyotp", "POST", json{{"username", "ann"}, {"code", "123456"}, {"zip", "60601"}, {"state", "IL"}},
          "Bearer tx-1",
-         [](auto& c, auto s, auto e) { c.verifyOtp({"ann", "tx-1", "123456", "+1847", "60601", "IL"}, s, e); }},
+         [](auto& c, auto s, auto e) {
+             c.verifyOtp({"ann", "tx-1", "123456", "+1847", "60601", "IL"}, s, e);
+         }},
         {"/auth/login", "POST", json{{"username", "ann"}, {"password", "pw"}, {"scope", "offline_access"}},
          "Bearer stored-token",
          [](auto& c, auto s, auto e) { c.login(LoginRequest("ann", "pw", LoginRequest::Scope::offline), s, e); }},
         {"/auth/renew", "POST", json{{"refresh_token", "r-1"}}, "Bearer stored-token",
-         [](auto& c, auto s, auto e) {
-             c.login(LoginRequest("r-1", LoginRequest::GrantType::refreshToken), s, e);
-         }},
+         [](auto& c, auto s, auto e) { c.login(LoginRequest("r-1", LoginRequest::GrantType::refreshToken), s, e); }},
         {"/auth/confirmoldpassword", "POST", json{{"username", "ann"}, {"password", "pw"}}, "Bearer stored-token",
          [](auto& c, auto s, auto e) { c.confirmOldPassword(ConfirmOldPasswordRequest("ann", "pw"), s, e); }},
         {"/auth/changepassword", "PATCH", json{{"password", nullptr}}, "Bearer own-token",
-         [](auto& c, auto s, auto e) { c.updatePassword({"own-token", std::nullopt}, s, e); }},
+         [](auto& c, auto s, auto e) {
+             c.updatePassword({"own-token", std::nullopt}, s, e);
+         }},
         {"/auth/forgotusername", "POST", json{{"phone_number", "+1847"}}, "Bearer stored-token",
          [](auto& c, auto s, auto e) { c.forgotUserName({"+1847"}, s, e); }},
         {"/auth/retrieveusername", "POST", json{{"phone_number", "+1847"}, {"code", "123456"}}, "Bearer stored-token",
-         [](auto& c, auto s, auto e) { c.retrieveUserName({"+1847", "123456"}, s, e); }},
+         [](auto& c, auto s, auto e) {
+             c.retrieveUserName({"+1847", "123456"}, s, e);
+         }},
         {"/auth/forgotpassword", "POST", json{{"username", "ann"}}, "Bearer stored-token",
          [](auto& c, auto s, auto e) { c.forgotPassword({"ann"}, s, e); }},
         {"/auth/resetpassword", "PATCH", json{{"username", "ann"}, {"code", "123456"}, {"password", "new"}},
-         "Bearer stored-token", [](auto& c, auto s, auto e) { c.resetPassword({"ann", "123456", "new"}, s, e); }},
+         "Bearer stored-token",
+         [](auto& c, auto s, auto e) {
+             c.resetPassword({"ann", "123456", "new"}, s, e);
+         }},
         {"/auth/updatefnln", "PATCH", json{{"firstname", "Ann"}, {"lastname", nullptr}}, "Bearer own-token",
-         [](auto& c, auto s, auto e) { c.updateUserMetadata({"Ann", std::nullopt, "own-token"}, s, e); }},
+         [](auto& c, auto s, auto e) {
+             c.updateUserMetadata({"Ann", std::nullopt, "own-token"}, s, e);
+         }},
         {"/auth/updatephone", "PATCH", json{{"phone_number", "+1847"}}, "Bearer stored-token",
-         [](auto& c, auto s, auto e) { c.changePhoneNumber({"ann", "+1847"}, s, e); }},
-        {"/auth/deleteuser", "GET", std::nullopt, "Bearer stored-token",
+         [](auto& c, auto s, auto e) {
+             c.changePhoneNumber({"ann", "+1847"}, s, e);
+         }},
+        {"/auth/deleteuser",
+         "GET",
+         std::nullopt,
+         "Bearer stored-token",
          [](auto& c, auto s, auto e) { c.deleteUser({"ann lee&x=1"}, s, e); },
          {{"username", "ann lee&x=1"}}},
         {"/auth/deleteuser-by-phone", "POST", json{{"phone_number", "+1847"}}, "Bearer stored-token",
@@ -739,7 +760,9 @@ TEST_F(MessagingApigeeTest, SuccessValuesAreBuiltFromTheRepliesTheOperationsAcce
     EXPECT_EQ(enroll(ScriptedReply::json(200, json::array()))->errorCode(), 666);
 
     auto change = [&](ScriptedReply reply) {
-        return run("/auth/updatephone", reply, [&](auto s, auto e) { client_->changePhoneNumber({"ann", "+1"}, s, e); });
+        return run("/auth/updatephone", reply, [&](auto s, auto e) {
+            client_->changePhoneNumber({"ann", "+1"}, s, e);
+        });
     };
     EXPECT_EQ(change(ScriptedReply::json(200, {{"transaction_token", "tx-2"}}))
                   ->as<ChangePhoneNumberResponse>()
@@ -748,8 +771,9 @@ TEST_F(MessagingApigeeTest, SuccessValuesAreBuiltFromTheRepliesTheOperationsAcce
     EXPECT_EQ(change(ScriptedReply::json(200, {{"transaction_token", "tx-2"}, {"n", nullptr}}))->errorCode(), 666);
 
     auto retrieve = [&](ScriptedReply reply) {
-        return run("/auth/retrieveusername", reply,
-                   [&](auto s, auto e) { client_->retrieveUserName({"+1", "123456"}, s, e); });
+        return run("/auth/retrieveusername", reply, [&](auto s, auto e) {
+            client_->retrieveUserName({"+1", "123456"}, s, e);
+        });
     };
     auto found = retrieve(ScriptedReply::json(200, {{"code", 200}, {"description", {"Found", "ann"}}}));
     ASSERT_TRUE(found->as<RetrieveUserNameResponse>());
@@ -761,8 +785,9 @@ TEST_F(MessagingApigeeTest, SuccessValuesAreBuiltFromTheRepliesTheOperationsAcce
     EXPECT_EQ(retrieve(ScriptedReply::raw(200, ""))->errorCode(), 666);
 
     auto update = [&](ScriptedReply reply) {
-        return run("/auth/changepassword", reply,
-                   [&](auto s, auto e) { client_->updatePassword({"t", std::string("pw")}, s, e); });
+        return run("/auth/changepassword", reply, [&](auto s, auto e) {
+            client_->updatePassword({"t", std::string("pw")}, s, e);
+        });
     };
     auto changed = update(ScriptedReply::json(200, {{"code", "OK"}, {"description", {"list"}}}));
     EXPECT_EQ(changed->as<UpdatePasswordResponse>()->code, "OK");
@@ -770,8 +795,9 @@ TEST_F(MessagingApigeeTest, SuccessValuesAreBuiltFromTheRepliesTheOperationsAcce
     EXPECT_EQ(update(ScriptedReply::raw(200, ""))->errorCode(), 666);
 
     auto metadata = [&](ScriptedReply reply) {
-        return run("/auth/updatefnln", reply,
-                   [&](auto s, auto e) { client_->updateUserMetadata({"A", "B", "t"}, s, e); });
+        return run("/auth/updatefnln", reply, [&](auto s, auto e) {
+            client_->updateUserMetadata({"A", "B", "t"}, s, e);
+        });
     };
     auto renamed = metadata(ScriptedReply::json(200, {{"code", 5}, {"description", {"x"}}}));
     ASSERT_TRUE(renamed->as<UpdateUserMetadataResponse>());
@@ -787,7 +813,8 @@ TEST_F(MessagingApigeeTest, SuccessValuesAreBuiltFromTheRepliesTheOperationsAcce
         return run("/auth/userinfo", reply, [&](auto s, auto e) { client_->userInfoGet(s, e); });
     };
     json profile = {{"sub", "u|1"}, {"phonenumber", 5}};
-    auto user = info(ScriptedReply::json(200, {{"description", {{{"userinfo", profile}}, {{"userinfo", {{"sub", "other"}}}}}}}));
+    auto user = info(
+        ScriptedReply::json(200, {{"description", {{{"userinfo", profile}}, {{"userinfo", {{"sub", "other"}}}}}}}));
     ASSERT_TRUE(user->as<User>());
     EXPECT_EQ(user->as<User>()->sub, "u|1");
     EXPECT_EQ(user->as<User>()->phoneNumber, "") << "a profile value that is no text reads as empty";
@@ -959,12 +986,13 @@ TEST_F(MessagingApigeeTest, TransactionsRecordTheStatusOrTheTransportError) {
 }
 
 TEST_F(MessagingApigeeTest, SecretsStayOutOfLogLinesAndCrashReports) {
-    const std::vector<std::string> secrets = {"Pa55-word!", "918273", "tx-secret-1", "access-secret-2",
+    const std::vector<std::string> secrets = {"Pa55-word!",       "918273",      "tx-secret-1", "access-secret-2",
                                               "refresh-secret-3", "own-token-4", "new-Pa55!"};
     platform::testing::ConsoleCapture console;
     UserKeychainStorageWorker::storeAccessToken("stored-secret-0");
-    server_.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "access-secret-2"},
-                                                             {"refresh_token", "refresh-secret-3"}})});
+    server_.script(
+        "/auth/login",
+        {ScriptedReply::json(200, {{"access_token", "access-secret-2"}, {"refresh_token", "refresh-secret-3"}})});
     server_.script("/auth/enrollphone", {ScriptedReply::json(200, {{"transaction_token", "tx-secret-1"}})});
     // A reply that breaks off inside a token reaches the crash reporter as an error.
     server_.script("/auth/resetpassword", {ScriptedReply::raw(200, "{\"access_token\": \"access-secret-2")});

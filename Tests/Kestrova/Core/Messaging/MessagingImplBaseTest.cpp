@@ -34,7 +34,9 @@ TEST(MessagingImplBase, ErrorBodiesMapThroughTheGatewayCodeTable) {
     const std::string withCode = localizedString("QK_SystemErrorMessage_With_Code");
     ASSERT_NE(fatal, "QK_SystemErrorMessage");
     ASSERT_NE(withCode.find("%@"), std::string::npos);
-    auto fatalWith = [&](const std::string& code) { return localizedString("QK_SystemErrorMessage_With_Code", "", code); };
+    auto fatalWith = [&](const std::string& code) {
+        return localizedString("QK_SystemErrorMessage_With_Code", "", code);
+    };
 
     const std::vector<ErrorCase> cases{
         {"no body", std::nullopt, MessagingError::fatal, fatal},
@@ -161,13 +163,14 @@ TEST(BuildConfiguration, TheShippedSettingsNameTheServicesOfTheBuildsEnvironment
 TEST(BuildConfiguration, MissingPiecesGiveNoSettings) {
     testsupport::TemporaryFolder folder;
     auto write = [&](const std::string& name, const std::string& body) {
-        std::ofstream(folder.path() / name) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">"
-                                            << body << "</plist>";
+        std::ofstream(folder.path() / name)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">" << body << "</plist>";
     };
     auto bundle = [&] { return *platform::Bundle::atPath(folder.path()); };
     EXPECT_EQ(BuildConfiguration::environment(bundle()), std::nullopt);
     write("Info.plist", "<dict><key>Config</key><string>Beta</string></dict>");
-    write("BuildConfiguration.plist", "<dict><key>Debug</key><dict><key>environment</key><string>dev1</string></dict></dict>");
+    write("BuildConfiguration.plist",
+          "<dict><key>Debug</key><dict><key>environment</key><string>dev1</string></dict></dict>");
     EXPECT_EQ(BuildConfiguration::environment(bundle()), std::nullopt);
     write("Info.plist", "<dict><key>Config</key><string>Debug</string></dict>");
     EXPECT_EQ(BuildConfiguration::environment(bundle()), "dev1");
@@ -182,7 +185,8 @@ TEST(BuildConfiguration, ACallTheSettingsCannotMakeNamesWhatIsMissingAndWhereItI
     testsupport::TemporaryFolder folder;
     std::ofstream(folder.path() / "settings.ini") << "[ConfigApigee]\ndev1.apigeeBaseUrl = dev1.example\n";
     platform::testing::SettingsOverride launched(platform::Settings::read(
-        folder.path() / "settings.ini", {"KESTROVA_CONFIGAPIGEE_DEV1_AUTH0BASEURL=", "KESTROVA_CONFIGLOCAL_EMAILPROVIDERS_GMAIL_CLIENTID=id"}));
+        folder.path() / "settings.ini",
+        {"KESTROVA_CONFIGAPIGEE_DEV1_AUTH0BASEURL=", "KESTROVA_CONFIGLOCAL_EMAILPROVIDERS_GMAIL_CLIENTID=id"}));
     const std::string dataService = "the data service's address (dev1.apigeeBaseUrl under [ConfigApigee] in " +
                                     (folder.path() / "settings.ini").string() +
                                     ", or the variable KESTROVA_CONFIGAPIGEE_DEV1_APIGEEBASEURL)";
@@ -193,20 +197,24 @@ TEST(BuildConfiguration, ACallTheSettingsCannotMakeNamesWhatIsMissingAndWhereItI
     // The Google client id is set by its variable; the others the package leaves empty are named.
     for (const auto& item : missing) EXPECT_EQ(item.find("emailProviders.gmail.clientID"), std::string::npos) << item;
     EXPECT_NE(std::find_if(missing.begin(), missing.end(),
-                           [](const std::string& item) { return item.find("KESTROVA_OUTLOOKSETTINGS_CLIENT_ID") != std::string::npos; }),
+                           [](const std::string& item) {
+                               return item.find("KESTROVA_OUTLOOKSETTINGS_CLIENT_ID") != std::string::npos;
+                           }),
               missing.end());
 
     auto client = MessagingApigee::create();
     testsupport::CallRecorder<std::optional<platform::Error>> errors;
     client->tracksGet([](ServiceJSON) { ADD_FAILURE() << "a call without an address succeeded"; }, errors.callback());
-    client->login(LoginRequest("ann", "pw", LoginRequest::Scope::offline), [] { ADD_FAILURE() << "a login went nowhere"; },
-                  errors.callback());
+    client->login(
+        LoginRequest("ann", "pw", LoginRequest::Scope::offline), [] { ADD_FAILURE() << "a login went nowhere"; },
+        errors.callback());
     testsupport::runLoop().runUntilIdle();
     ASSERT_EQ(errors.count(), 2u);
     EXPECT_EQ(std::get<0>(errors.calls()[0])->localizedDescription,
               "This app is not set up to reach its services: " + dataService + " is missing.");
-    EXPECT_NE(std::get<0>(errors.calls()[1])->localizedDescription.find("the identity service's address (dev1.auth0BaseUrl"),
-              std::string::npos);
+    EXPECT_NE(
+        std::get<0>(errors.calls()[1])->localizedDescription.find("the identity service's address (dev1.auth0BaseUrl"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -135,18 +135,16 @@ protected:
     Outcome run(MessagingMock& mock, const Call& call) {
         Outcome outcome;
         bool returned = false;
-        call(
-            mock,
-            testsupport::AnySuccess([&](std::any reply) {
-                ++outcome.successes;
-                outcome.answeredInsideTheCall = !returned;
-                outcome.reply = std::move(reply);
-            }),
-            [&](std::optional<platform::Error> error) {
-                ++outcome.failures;
-                outcome.answeredInsideTheCall = !returned;
-                outcome.error = std::move(error);
-            });
+        call(mock, testsupport::AnySuccess([&](std::any reply) {
+                 ++outcome.successes;
+                 outcome.answeredInsideTheCall = !returned;
+                 outcome.reply = std::move(reply);
+             }),
+             [&](std::optional<platform::Error> error) {
+                 ++outcome.failures;
+                 outcome.answeredInsideTheCall = !returned;
+                 outcome.error = std::move(error);
+             });
         returned = true;
         testsupport::runLoop().advance(1.0);
         return outcome;
@@ -169,7 +167,8 @@ std::vector<DataOperation> dataOperations() {
         {"updateUserPost", [](auto& m, auto s, auto e) { m.updateUserPost({}, s, e); }, false, true},
         {"detachEmailAccountPost", [](auto& m, auto s, auto e) { m.detachEmailAccountPost({}, s, e); }, false, true},
         {"scanStatusScanidPost",
-         [](auto& m, auto s, auto e) { m.scanStatusScanidPost(AccountDiscoveryRequestModel{"223"}, s, e); }, true, true},
+         [](auto& m, auto s, auto e) { m.scanStatusScanidPost(AccountDiscoveryRequestModel{"223"}, s, e); }, true,
+         true},
         {"userAccountsGet", [](auto& m, auto s, auto e) { m.userAccountsGet(s, e); }, true, true},
         {"lastLoginPost", [](auto& m, auto s, auto e) { m.lastLoginPost({}, s, e); }, true, true},
         {"ingestEmailScanPost",
@@ -272,8 +271,8 @@ TEST_F(MessagingMockTest, DataTriggersSelectTheirAnswers) {
         {"renewal trigger", userWithEmail(MessagingMock::renewAccessTokenFail),
          [](auto& m, auto s, auto e) { m.renewAccessToken(s, e); }, 1000009, nullptr},
         {"empty user name", userWithName(""), [](auto& m, auto s, auto e) { m.appVersionGet(s, e); }, 1000009, nullptr},
-        {"empty mailbox list", userWithEmail("EmptyAccounts"), [](auto& m, auto s, auto e) { m.emailAccountsGet(s, e); },
-         std::nullopt, nullptr,
+        {"empty mailbox list", userWithEmail("EmptyAccounts"),
+         [](auto& m, auto s, auto e) { m.emailAccountsGet(s, e); }, std::nullopt, nullptr,
          [](const Outcome& outcome) {
              const auto* list = outcome.as<EmailAccountsListResponseModel>();
              ASSERT_TRUE(list);
@@ -310,7 +309,9 @@ TEST_F(MessagingMockTest, DataTriggersSelectTheirAnswers) {
 TEST_F(MessagingMockTest, ScanStatusAnswersFixedIdsAndRefusesUnknownOnes) {
     auto mock = MessagingMock::create();
     auto status = [&](std::optional<std::string> scanId) {
-        return run(*mock, [&](auto& m, auto s, auto e) { m.scanStatusScanidPost(AccountDiscoveryRequestModel{scanId}, s, e); });
+        return run(*mock, [&](auto& m, auto s, auto e) {
+            m.scanStatusScanidPost(AccountDiscoveryRequestModel{scanId}, s, e);
+        });
     };
     auto state = [&](std::optional<std::string> scanId) -> std::optional<AccountDiscoveryProgressStatus> {
         auto outcome = status(std::move(scanId));
@@ -351,8 +352,7 @@ TEST_F(MessagingMockTest, ASimulatedScanCompletesThroughStatusPollsInVirtualTime
         ScanIdRetrievalRequestAWSModel body;
         body.emailAddress = address;
         backEnd->ingestEmailScanPost(
-            body,
-            [&](ScanIdRetrievalResponseModel reply) { scanId = reply.scanId; },
+            body, [&](ScanIdRetrievalResponseModel reply) { scanId = reply.scanId; },
             [](std::optional<platform::Error>) { FAIL(); });
         testsupport::runLoop().advance(0.5);
         ASSERT_EQ(scanId, "20001");
@@ -451,8 +451,8 @@ TEST_F(MessagingMockTest, OperationsLogTheirEntryAsTheyShould) {
     {
         platform::testing::ConsoleCapture console;
         run(*mock, [](auto& m, auto s, auto e) { m.tracksGet(s, e); });
-        const std::vector<std::string> banner{std::string(55, '#'), "MOCK: tracksGet(successCompletion:errorCompletion:)",
-                                              std::string(55, '#')};
+        const std::vector<std::string> banner{
+            std::string(55, '#'), "MOCK: tracksGet(successCompletion:errorCompletion:)", std::string(55, '#')};
         ASSERT_GE(console.lines().size(), 3u);
         EXPECT_EQ(std::vector<std::string>(console.lines().begin(), console.lines().begin() + 3), banner);
     }
@@ -478,7 +478,9 @@ Call signUp = [](auto& m, auto s, auto e) { m.signUp({}, s, e); };
 Call enrollPhone = [](auto& m, auto s, auto e) { m.enrollPhone({}, s, e); };
 Call verifyOtp = [](auto& m, auto s, auto e) { m.verifyOtp({}, s, e); };
 Call login = [](auto& m, auto s, auto e) { m.login(LoginRequest("ann", "pw", LoginRequest::Scope::email), s, e); };
-Call confirmOldPassword = [](auto& m, auto s, auto e) { m.confirmOldPassword(ConfirmOldPasswordRequest("a", "b"), s, e); };
+Call confirmOldPassword = [](auto& m, auto s, auto e) {
+    m.confirmOldPassword(ConfirmOldPasswordRequest("a", "b"), s, e);
+};
 Call updatePassword = [](auto& m, auto s, auto e) { m.updatePassword({}, s, e); };
 Call updateUserMetadata = [](auto& m, auto s, auto e) { m.updateUserMetadata({}, s, e); };
 Call changePhoneNumber = [](auto& m, auto s, auto e) { m.changePhoneNumber({}, s, e); };
@@ -492,7 +494,9 @@ Call forgotPassword(std::string userName) {
     return [userName](auto& m, auto s, auto e) { m.forgotPassword(ForgotPasswordRequest{userName}, s, e); };
 }
 Call resetPassword(std::string userName) {
-    return [userName](auto& m, auto s, auto e) { m.resetPassword(ResetPasswordRequest{userName, "123456", "x"}, s, e); };
+    return [userName](auto& m, auto s, auto e) {
+        m.resetPassword(ResetPasswordRequest{userName, "123456", "x"}, s, e);
+    };
 }
 
 auto noValue = [](const Outcome& outcome) { EXPECT_FALSE(outcome.reply.has_value()); };
@@ -534,7 +538,8 @@ std::vector<IdentityCase> identityCases() {
         {"email: taken", userWithEmail(M::checkEmailWithError), checkEmail, 1000001},
         {"email: alternate before offline", alternateOffline, checkEmail, 999999},
         {"email: offline", userWithName(M::noInternetFailUserName), checkEmail, -1009},
-        {"email: trigger in other case", userWithEmail("MOCK.CHECKEMAILFAIL@gmail.com"), checkEmail, std::nullopt, noValue},
+        {"email: trigger in other case", userWithEmail("MOCK.CHECKEMAILFAIL@gmail.com"), checkEmail, std::nullopt,
+         noValue},
         {"signUp: no user", noUser(), signUp, 666},
         {"signUp: fail", userWithEmail(M::signUpFail), signUp, 666},
         {"signUp: password invalid", userWithEmail(M::signUpWithError), signUp, 1000007,
@@ -595,8 +600,8 @@ std::vector<IdentityCase> identityCases() {
         {"forgot password: no user, success name", noUser(), forgotPassword(M::forgotPasswordSuccessUserName),
          std::nullopt,
          [](const Outcome& outcome) {
-             EXPECT_EQ(outcome.replyJson(), (json{{"description", {"sms code sent to your mobile: XXXXXXXX5555"}},
-                                                  {"code", "AGFP2001"}}))
+             EXPECT_EQ(outcome.replyJson(),
+                       (json{{"description", {"sms code sent to your mobile: XXXXXXXX5555"}}, {"code", "AGFP2001"}}))
                  << "the code page names the phone also for a user who is signed out";
          }},
         {"forgot password: no user, fail name", noUser(), forgotPassword(M::forgotPasswordFailUserName), 666},
@@ -606,8 +611,8 @@ std::vector<IdentityCase> identityCases() {
         {"forgot password: fail", userWithEmail(M::forgotPasswordFail), forgotPassword(""), 666},
         {"forgot password: ok", plainUser(), forgotPassword(""), std::nullopt,
          [](const Outcome& outcome) {
-             EXPECT_EQ(outcome.replyJson(), (json{{"description", {"sms code sent to your mobile: XXXXXXXX5555"}},
-                                                  {"code", "AGFP2001"}}));
+             EXPECT_EQ(outcome.replyJson(),
+                       (json{{"description", {"sms code sent to your mobile: XXXXXXXX5555"}}, {"code", "AGFP2001"}}));
          }},
         {"reset: no user, success name", noUser(), resetPassword(M::forgotPasswordSuccessUserName), std::nullopt,
          noValue},
@@ -657,18 +662,16 @@ TEST_F(MessagingMockTest, IdentityOperationsAnswerEachTriggerOnTheMainQueue) {
         signIn(testCase.user);
         Outcome outcome;
         bool returned = false;
-        testCase.call(
-            *mock,
-            testsupport::AnySuccess([&](std::any reply) {
-                ++outcome.successes;
-                outcome.answeredInsideTheCall = !returned;
-                outcome.reply = std::move(reply);
-            }),
-            [&](std::optional<platform::Error> error) {
-                ++outcome.failures;
-                outcome.answeredInsideTheCall = !returned;
-                outcome.error = std::move(error);
-            });
+        testCase.call(*mock, testsupport::AnySuccess([&](std::any reply) {
+            ++outcome.successes;
+            outcome.answeredInsideTheCall = !returned;
+            outcome.reply = std::move(reply);
+        }),
+                      [&](std::optional<platform::Error> error) {
+                          ++outcome.failures;
+                          outcome.answeredInsideTheCall = !returned;
+                          outcome.error = std::move(error);
+                      });
         returned = true;
         // Identity answers never wait for the delay, and never arrive inside the call.
         testsupport::runLoop().runUntilIdle();
@@ -743,7 +746,8 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
     }
     EXPECT_EQ(breaches, 1);
 
-    auto status = run(*mock, [](auto& m, auto s, auto e) { m.scanStatusScanidPost(AccountDiscoveryRequestModel{"222"}, s, e); });
+    auto status =
+        run(*mock, [](auto& m, auto s, auto e) { m.scanStatusScanidPost(AccountDiscoveryRequestModel{"222"}, s, e); });
     ASSERT_TRUE(status.as<AccountDiscoveryProgressResponseModel>());
     EXPECT_TRUE(status.as<AccountDiscoveryProgressResponseModel>()->status);
     auto ingest = run(*mock, [](auto& m, auto s, auto e) { m.ingestEmailScanPost({}, s, e); });
@@ -755,7 +759,8 @@ TEST_F(MessagingMockTest, FixturesDecodeThroughTheAppsRecords) {
     auto saved = run(*mock, [](auto& m, auto s, auto e) { m.updateUserPost({}, s, e); });
     ASSERT_TRUE(saved.as<UpdateUserResponseModel>());
     EXPECT_FALSE(saved.as<UpdateUserResponseModel>()->error);
-    auto lastLogin = WSResponseModel::decode(run(*mock, [](auto& m, auto s, auto e) { m.lastLoginPost({}, s, e); }).replyJson());
+    auto lastLogin =
+        WSResponseModel::decode(run(*mock, [](auto& m, auto s, auto e) { m.lastLoginPost({}, s, e); }).replyJson());
     ASSERT_TRUE(lastLogin);
     EXPECT_EQ(lastLogin->isSuccess, true);
     auto tracks = run(*mock, [](auto& m, auto s, auto e) { m.tracksGet(s, e); }).replyJson();
@@ -849,14 +854,17 @@ TEST_F(MessagingMockTest, TheFullFootprintFillsEveryCategoryOfBothMailboxesWithB
         earliest = std::min(earliest, *account->accountCreatedTime);
         latest = std::max(latest, *account->accountCreatedTime);
     }
-    const std::map<CorvaneDomainCategory, int> expected = {
-        {CorvaneDomainCategory::finances, 36}, {CorvaneDomainCategory::shopping, 36},
-        {CorvaneDomainCategory::lifestyle, 71}, {CorvaneDomainCategory::health, 19},
-        {CorvaneDomainCategory::social, 22}, {CorvaneDomainCategory::readingNews, 18},
-        {CorvaneDomainCategory::professionalUtilities, 35}, {CorvaneDomainCategory::other, 15}};
+    const std::map<CorvaneDomainCategory, int> expected = {{CorvaneDomainCategory::finances, 36},
+                                                           {CorvaneDomainCategory::shopping, 36},
+                                                           {CorvaneDomainCategory::lifestyle, 71},
+                                                           {CorvaneDomainCategory::health, 19},
+                                                           {CorvaneDomainCategory::social, 22},
+                                                           {CorvaneDomainCategory::readingNews, 18},
+                                                           {CorvaneDomainCategory::professionalUtilities, 35},
+                                                           {CorvaneDomainCategory::other, 15}};
     EXPECT_EQ(perCategory, expected);
-    EXPECT_EQ(perMailbox, (std::map<std::string, int>{{"mock.sampleuser@gmail.com", 164},
-                                                      {"mock.secondmailbox@outlook.com", 88}}));
+    EXPECT_EQ(perMailbox,
+              (std::map<std::string, int>{{"mock.sampleuser@gmail.com", 164}, {"mock.secondmailbox@outlook.com", 88}}));
     EXPECT_EQ(breached, 24);
     EXPECT_EQ(fresh, 36);
     EXPECT_EQ(favourite, 24);
@@ -887,16 +895,17 @@ TEST_F(MessagingMockTest, TheLegalListDecodesAndEachListedDocumentDownloadsWhile
     const auto* list = outcome.as<std::shared_ptr<LegalPolicesResponseModel>>();
     ASSERT_TRUE(list && *list);
     const auto& documents = **list;
-    for (const auto& address : {documents.termsAndConditionsModel->urlValue(), documents.privacyPolicyModel->urlValue(),
-                               documents.openSourceModel->urlValue(),
-                               documents.premiumTermsAndConditionsModel->urlValue()}) {
+    for (const auto& address :
+         {documents.termsAndConditionsModel->urlValue(), documents.privacyPolicyModel->urlValue(),
+          documents.openSourceModel->urlValue(), documents.premiumTermsAndConditionsModel->urlValue()}) {
         ASSERT_TRUE(address);
         SCOPED_TRACE(*address);
         std::optional<int> status;
         std::string body;
         platform::URLSession::shared()
             .dataTask(*platform::URL::fromString(*address),
-                      [&](std::string text, std::optional<platform::HTTPURLResponse> response, std::optional<platform::Error>) {
+                      [&](std::string text, std::optional<platform::HTTPURLResponse> response,
+                          std::optional<platform::Error>) {
                           status = response ? response->statusCode() : -1;
                           body = std::move(text);
                       })
@@ -935,9 +944,8 @@ TEST_F(MessagingMockInBackgroundTest, DelayedAnswersArriveInsideTheCallAndOthers
         SCOPED_TRACE(operation.name);
         bool returned = false;
         std::optional<bool> inside;
-        operation.call(
-            *mock, testsupport::AnySuccess([&](std::any) { inside = !returned; }),
-            [&](std::optional<platform::Error>) { inside = !returned; });
+        operation.call(*mock, testsupport::AnySuccess([&](std::any) { inside = !returned; }),
+                       [&](std::optional<platform::Error>) { inside = !returned; });
         returned = true;
         if (operation.delayed) {
             EXPECT_EQ(inside, true);

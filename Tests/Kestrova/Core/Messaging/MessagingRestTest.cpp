@@ -85,10 +85,10 @@ protected:
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
     std::shared_ptr<RestOutcome> send(MessagingRest& rest, const std::string& url,
-                                  MessagingRestHttpMethod method = MessagingRestHttpMethod::get,
-                                  std::optional<json> body = std::nullopt,
-                                  std::optional<MessagingRest::Headers> headers = std::nullopt,
-                                  std::optional<MessagingRest::Params> params = std::nullopt) {
+                                      MessagingRestHttpMethod method = MessagingRestHttpMethod::get,
+                                      std::optional<json> body = std::nullopt,
+                                      std::optional<MessagingRest::Headers> headers = std::nullopt,
+                                      std::optional<MessagingRest::Params> params = std::nullopt) {
         auto outcome = std::make_shared<RestOutcome>();
         rest.send(
             url, headers, params, body, method,
@@ -109,10 +109,10 @@ protected:
         return outcome;
     }
     std::shared_ptr<RestOutcome> send(const std::string& url,
-                                  MessagingRestHttpMethod method = MessagingRestHttpMethod::get,
-                                  std::optional<json> body = std::nullopt,
-                                  std::optional<MessagingRest::Headers> headers = std::nullopt,
-                                  std::optional<MessagingRest::Params> params = std::nullopt) {
+                                      MessagingRestHttpMethod method = MessagingRestHttpMethod::get,
+                                      std::optional<json> body = std::nullopt,
+                                      std::optional<MessagingRest::Headers> headers = std::nullopt,
+                                      std::optional<MessagingRest::Params> params = std::nullopt) {
         return send(*rest_, url, method, std::move(body), std::move(headers), std::move(params));
     }
 
@@ -218,9 +218,9 @@ TEST_F(MessagingRestTest, LogLinesCarryTheCallButNoSecret) {
 
     bool sawBegin = false, sawComplete = false, sawEnd = false, sawUser = false;
     for (const auto& line : console.lines()) {
-        for (const char* secret : {"hunter2-secret", "731904", "request-refresh-55", "google-auth-66",
-                                   "google-auth-67", "reply-access-91", "reply-refresh-92", storedToken,
-                                   "transaction-token-77", "Bearer", "leaked-in-html"}) {
+        for (const char* secret :
+             {"hunter2-secret", "731904", "request-refresh-55", "google-auth-66", "google-auth-67", "reply-access-91",
+              "reply-refresh-92", storedToken, "transaction-token-77", "Bearer", "leaked-in-html"}) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
         sawBegin |= line.find("]: BEGIN: testCall(request:successCompletion:errorCompletion:)") != std::string::npos;
@@ -237,12 +237,17 @@ TEST_F(MessagingRestTest, LogLinesCarryTheCallButNoSecret) {
 }
 
 TEST(MessagingRest, RedactsSecretsAtAnyDepthAndKeepsTheRest) {
-    const json body = {{"Password", "a"},        {"newPassword", "b"}, {"access_token", "c"}, {"transactionToken", "d"},
-                       {"otp", "e"},             {"email", "x@y.z"},   {"zip", "02110"},      {"footprint", "f"},
-                       {"list", {{{"code", "1"}, {"scanId", "s"}}}}};
-    const json expected = {{"Password", "<hidden>"}, {"newPassword", "<hidden>"}, {"access_token", "<hidden>"},
-                           {"transactionToken", "<hidden>"}, {"otp", "<hidden>"}, {"email", "x@y.z"},
-                           {"zip", "02110"}, {"footprint", "f"},
+    const json body = {{"Password", "a"},         {"newPassword", "b"}, {"access_token", "c"},
+                       {"transactionToken", "d"}, {"otp", "e"},         {"email", "x@y.z"},
+                       {"zip", "02110"},          {"footprint", "f"},   {"list", {{{"code", "1"}, {"scanId", "s"}}}}};
+    const json expected = {{"Password", "<hidden>"},
+                           {"newPassword", "<hidden>"},
+                           {"access_token", "<hidden>"},
+                           {"transactionToken", "<hidden>"},
+                           {"otp", "<hidden>"},
+                           {"email", "x@y.z"},
+                           {"zip", "02110"},
+                           {"footprint", "f"},
                            {"list", {{{"code", "<hidden>"}, {"scanId", "s"}}}}};
     EXPECT_EQ(json::parse(MessagingRest::redactedForLog(body)), expected);
     EXPECT_EQ(MessagingRest::redactedForLog(json("plain")), "\"plain\"");

@@ -40,7 +40,8 @@ TEST_F(MessagingTest, TheMockSwitchIsAStoredFlagLoggedOnFirstRead) {
     Messaging::setMockMode(true);
     EXPECT_TRUE(Messaging::isMockMode());
     EXPECT_TRUE(defaults_->boolForKey("mock_messaging_preference"));
-    EXPECT_EQ(console.lines(), (std::vector<std::string>{std::string(55, '#'), "MOCK MODE: false", std::string(55, '#')}));
+    EXPECT_EQ(console.lines(),
+              (std::vector<std::string>{std::string(55, '#'), "MOCK MODE: false", std::string(55, '#')}));
 }
 
 TEST_F(MessagingTest, TheBackEndIsKeptUntilTheSwitchChanges) {

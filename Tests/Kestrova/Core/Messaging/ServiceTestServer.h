@@ -183,17 +183,20 @@ inline void connectToServer(MessagingApigee& client, const ServiceTestServer& se
 
 // What the services answer after a login, for a user with the given profile, one active mailbox, no terms to
 // accept and the given accounts. The login's own replies are left to the caller.
-inline void scriptSignedInUser(ServiceTestServer& server, const nlohmann::json& profile, const nlohmann::json& accounts) {
+inline void scriptSignedInUser(ServiceTestServer& server, const nlohmann::json& profile,
+                               const nlohmann::json& accounts) {
     using nlohmann::json;
-    server.script("/auth/userinfo", {ScriptedReply::json(200, {{"description", json::array({{{"userinfo", profile}}})}})});
-    server.script("/data/EmailAccounts", {ScriptedReply::json(200, {{"emailAccounts", json::array({{
-                                                                         {"emailAccountId", 1},
-                                                                         {"emailAddress", profile.value("email", "")},
-                                                                         {"status", "Active"},
-                                                                         {"lastScanTime", "2019-01-02T03:04:05.000Z"}}})},
-                                                                     {"maxAccountsAllowed", 3},
-                                                                     {"isPremium", false},
-                                                                     {"hashCode", "h"}})});
+    server.script("/auth/userinfo",
+                  {ScriptedReply::json(200, {{"description", json::array({{{"userinfo", profile}}})}})});
+    server.script(
+        "/data/EmailAccounts",
+        {ScriptedReply::json(200, {{"emailAccounts", json::array({{{"emailAccountId", 1},
+                                                                   {"emailAddress", profile.value("email", "")},
+                                                                   {"status", "Active"},
+                                                                   {"lastScanTime", "2019-01-02T03:04:05.000Z"}}})},
+                                   {"maxAccountsAllowed", 3},
+                                   {"isPremium", false},
+                                   {"hashCode", "h"}})});
     server.script("/data/TermsAndConditions", {ScriptedReply::json(200, json::object())});
     server.script("/data/UserAccounts", {ScriptedReply::json(200, {{"brandDetails", accounts}})});
 }

@@ -102,8 +102,9 @@ TEST(AccountModel, CreationTimesAndFlagTexts) {
     }
 
     const std::pair<const char*, std::optional<bool>> flags[] = {
-        {"YES", true}, {"Y", true}, {"1", true}, {"True", true}, {"t", true},
-        {"0", false},  {"no", false}, {"FALSE", false}, {"n", false},
+        {"YES", true},           {"Y", true},        {"1", true},
+        {"True", true},          {"t", true},        {"0", false},
+        {"no", false},           {"FALSE", false},   {"n", false},
         {"maybe", std::nullopt}, {"", std::nullopt}, {" yes", std::nullopt},
     };
     for (const auto& [text, flag] : flags) {
@@ -253,9 +254,10 @@ json summary(const Decoded<AccountDiscoveryResponseModel>& reply) {
             for (const auto& map : *account->domainItems()) {
                 json entries = json::object();
                 for (const auto& [name, value] : map.domains) {
-                    entries[name] = {{"url", value.domainURL ? json(*value.domainURL) : json()},
-                                     {"collected", value.collectedInformation ? json(*value.collectedInformation) : json()},
-                                     {"shared", value.sharedInformation ? json(*value.sharedInformation) : json()}};
+                    entries[name] = {
+                        {"url", value.domainURL ? json(*value.domainURL) : json()},
+                        {"collected", value.collectedInformation ? json(*value.collectedInformation) : json()},
+                        {"shared", value.sharedInformation ? json(*value.sharedInformation) : json()}};
                 }
                 domains.push_back(entries);
             }

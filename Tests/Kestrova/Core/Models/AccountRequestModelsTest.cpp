@@ -9,7 +9,8 @@ using nlohmann::json;
 namespace {
 User googleUser() {
     User user("", "", "", "", "", "jane@gmail.com", "", "jane");
-    user.emailProviderModel = EmailProviderModel(true, "jane@gmail.com", std::nullopt, EmailProvider::gmail, "auth-code");
+    user.emailProviderModel =
+        EmailProviderModel(true, "jane@gmail.com", std::nullopt, EmailProvider::gmail, "auth-code");
     return user;
 }
 }  // namespace
@@ -20,12 +21,14 @@ TEST(ScanIdRetrievalRequest, TheFlagAlonePicksTheSource) {
 
     ScanIdRetrievalRequestAWSModel request;
     request.setAllValues(true, googleUser(), mailbox);
-    EXPECT_EQ(json(request), (json{{"emailAddress", "jane@gmail.com"}, {"emailProvider", "gmail"},
-                                   {"authorizationCode", "auth-code"}}));
+    EXPECT_EQ(
+        json(request),
+        (json{{"emailAddress", "jane@gmail.com"}, {"emailProvider", "gmail"}, {"authorizationCode", "auth-code"}}));
 
     request.setAllValues(false, googleUser(), mailbox);
-    EXPECT_EQ(json(request), (json{{"emailAddress", "Other@Yahoo.com"}, {"emailProvider", "yahoo"},
-                                   {"password", "mailbox-password"}}));
+    EXPECT_EQ(
+        json(request),
+        (json{{"emailAddress", "Other@Yahoo.com"}, {"emailProvider", "yahoo"}, {"password", "mailbox-password"}}));
 
     // Values set by hand go when the source lacks them, and so does everything
     // without a source.
@@ -36,11 +39,13 @@ TEST(ScanIdRetrievalRequest, TheFlagAlonePicksTheSource) {
     EXPECT_EQ(json(request), json::object());
 
     ConnectedEmail outlook("jane@outlook.com");
-    outlook.emailProviderModel = EmailProviderModel(true, "jane@outlook.com", std::nullopt, EmailProvider::outlook, std::nullopt);
+    outlook.emailProviderModel =
+        EmailProviderModel(true, "jane@outlook.com", std::nullopt, EmailProvider::outlook, std::nullopt);
     outlook.emailProviderModel.refreshToken = "ms-refresh";
     request.setAllValues(false, std::nullopt, outlook);
-    EXPECT_EQ(json(request), (json{{"emailAddress", "jane@outlook.com"}, {"emailProvider", "outlook"},
-                                   {"refreshToken", "ms-refresh"}}));
+    EXPECT_EQ(
+        json(request),
+        (json{{"emailAddress", "jane@outlook.com"}, {"emailProvider", "outlook"}, {"refreshToken", "ms-refresh"}}));
 }
 
 TEST(ScanIdRetrievalReply, ScanIdMustBeTextWhenPresent) {
@@ -59,7 +64,8 @@ TEST(ScanIdRetrievalReply, ScanIdMustBeTextWhenPresent) {
     auto malformed = ScanIdRetrievalResponseModel::decode(json{{"wsResponseModel", {{"statusCode", 200}}}});
     ASSERT_FALSE(malformed);
     EXPECT_EQ(malformed.error().codingPath, "wsResponseModel.isSuccess");
-    EXPECT_EQ(json(*withStatus), (json{{"scanId", "1"}, {"wsResponseModel", {{"statusCode", 200}, {"isSuccess", true}}}}));
+    EXPECT_EQ(json(*withStatus),
+              (json{{"scanId", "1"}, {"wsResponseModel", {{"statusCode", 200}, {"isSuccess", true}}}}));
 
     auto request = ScanIdRetrievalRequestAWSModel::decode(json{{"emailAddress", "a@b.com"}, {"password", nullptr}});
     ASSERT_TRUE(request);

@@ -58,9 +58,9 @@ public:
     std::int64_t breachCount() const override { return count; }
 };
 
-std::shared_ptr<BreachModel> alertAt(const char* domain, const char* mailbox,
-                                     BreachModel::BreachDisposition disposition =
-                                         BreachModel::BreachDisposition::unresolved) {
+std::shared_ptr<BreachModel> alertAt(
+    const char* domain, const char* mailbox,
+    BreachModel::BreachDisposition disposition = BreachModel::BreachDisposition::unresolved) {
     auto breach = BreachModel::create();
     breach->domain = domain;
     breach->emailAddress = mailbox;
@@ -71,8 +71,10 @@ std::shared_ptr<BreachModel> alertAt(const char* domain, const char* mailbox,
 std::shared_ptr<AccountModel> accountAt(const char* domain, const char* mailbox, bool personalData) {
     auto account = AccountModel::create();
     account->emailAccount = mailbox;
-    json entry = personalData ? json::parse(R"({"collectedInformation": [{"taxonomyType": "Contact", "taxonomyData": "email"}]})")
-                              : json::object();
+    json entry =
+        personalData
+            ? json::parse(R"({"collectedInformation": [{"taxonomyType": "Contact", "taxonomyData": "email"}]})")
+            : json::object();
     account->setDomainItems(std::vector<Domains>{*Domains::decode(json{{domain, entry}})});
     return account;
 }
@@ -190,7 +192,8 @@ TEST(BreachModel, RequiredMembersAndTheirKinds) {
 }
 
 TEST(BreachAccountsResponseModel, ReadsOptionalMembersAndFailsOnABadBreach) {
-    auto decoded = BreachAccountsResponseModel::decode(json{{"emailAddress", "jane@gmail.com"}, {"breaches", {breachJSON()}}});
+    auto decoded =
+        BreachAccountsResponseModel::decode(json{{"emailAddress", "jane@gmail.com"}, {"breaches", {breachJSON()}}});
     ASSERT_TRUE(decoded);
     EXPECT_EQ((*decoded)->breaches->size(), 1u);
     auto empty = BreachAccountsResponseModel::decode(json{{"emailAddress", nullptr}});
@@ -208,8 +211,7 @@ TEST(BreachDetection, NewBrandIdsAreRecordedOncePerUser) {
         json{{"breaches", {breachJSON(-4)}}},
         json{{"emailAccount", "no breaches"}},
         json{{"breaches", {breachJSON(9), "not an object"}}},
-        json{{"breaches", {with(breachJSON(30), "brandId", "30"),
-                           with(breachJSON(31), "breachDate", nullptr)}}},
+        json{{"breaches", {with(breachJSON(30), "brandId", "30"), with(breachJSON(31), "breachDate", nullptr)}}},
     });
 
     auto found = BreachModel::checkForNewBreachesSinceLastLogin(reply, storage);
@@ -228,7 +230,8 @@ TEST(BreachDetection, NewBrandIdsAreRecordedOncePerUser) {
     EXPECT_EQ(storage.activityWrites, 2);
 
     // A reply that is not a list of objects yields the placeholder and writes nothing.
-    auto notList = BreachModel::checkForNewBreachesSinceLastLogin(json::array({json{{"breaches", {breachJSON(50)}}}, 3}), storage);
+    auto notList =
+        BreachModel::checkForNewBreachesSinceLastLogin(json::array({json{{"breaches", {breachJSON(50)}}}, 3}), storage);
     EXPECT_EQ(notList.size(), 1u);
     EXPECT_EQ(storage.activityWrites, 2);
 }
@@ -275,9 +278,10 @@ TEST(BreachDetection, ActivityRecordsAndTheUnseenQuestion) {
     ASSERT_TRUE(readBack);
     EXPECT_EQ(readBack->activityBreachReportedDate, std::optional<std::string>(""));
     EXPECT_FALSE(BreachModel::ActivityBreachModel::fromDictionary(json{{"activityBreachName", "x"}}));
-    EXPECT_FALSE(BreachModel::ActivityBreachModel::fromDictionary(
-        json{{"activityBreachName", "x"}, {"activityBreachReportedDate", ""}, {"breachDateAddedToActivity", ""},
-             {"breachSeenStatus", "false"}}));
+    EXPECT_FALSE(BreachModel::ActivityBreachModel::fromDictionary(json{{"activityBreachName", "x"},
+                                                                       {"activityBreachReportedDate", ""},
+                                                                       {"breachDateAddedToActivity", ""},
+                                                                       {"breachSeenStatus", "false"}}));
 }
 
 TEST(DerivedBreachState, LinksTheFirstAlertForTheDomainAtTheSameMailbox) {

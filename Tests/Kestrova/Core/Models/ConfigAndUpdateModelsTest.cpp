@@ -55,8 +55,9 @@ TEST(ConfigLocalModel, GetInstanceReadsThePackagedPropertyListAfreshEachTime) {
 
     write("<array><string>gmail</string></array>");
     EXPECT_FALSE(ConfigLocalModel::getInstance(*bundle));
-    write("<dict><key>emailProviders</key><dict><key>gmail</key><dict><key>clientID</key><integer>4</integer>"
-          "</dict></dict></dict>");
+    write(
+        "<dict><key>emailProviders</key><dict><key>gmail</key><dict><key>clientID</key><integer>4</integer>"
+        "</dict></dict></dict>");
     EXPECT_FALSE(ConfigLocalModel::getInstance(*bundle));
 
     // A date or raw bytes anywhere, even under a key nobody reads, is something JSON cannot hold.

@@ -53,16 +53,11 @@ TEST(User, EveryEmailChangeReplacesTheSignInRecord) {
 
 TEST(User, ProviderIsDetectedFromTheAddress) {
     const std::pair<const char*, EmailProvider> cases[] = {
-        {"jane@gmail.com", EmailProvider::gmail},
-        {"jane@gmail.COM", EmailProvider::gmail},
-        {"jane@Gmail.com", EmailProvider::gmail},
-        {"jane@mail.gmail.com", EmailProvider::invalidEmail},
-        {"jane@gmail.co.uk", EmailProvider::invalidEmail},
-        {"jane@outlook.com", EmailProvider::outlook},
-        {"a@b@hotmail.com", EmailProvider::hotmail},
-        {"yahoo.com", EmailProvider::yahoo},
-        {"jane@gmail", EmailProvider::invalidEmail},
-        {"", EmailProvider::invalidEmail},
+        {"jane@gmail.com", EmailProvider::gmail},          {"jane@gmail.COM", EmailProvider::gmail},
+        {"jane@Gmail.com", EmailProvider::gmail},          {"jane@mail.gmail.com", EmailProvider::invalidEmail},
+        {"jane@gmail.co.uk", EmailProvider::invalidEmail}, {"jane@outlook.com", EmailProvider::outlook},
+        {"a@b@hotmail.com", EmailProvider::hotmail},       {"yahoo.com", EmailProvider::yahoo},
+        {"jane@gmail", EmailProvider::invalidEmail},       {"", EmailProvider::invalidEmail},
     };
     for (const auto& [address, provider] : cases) {
         User user("", "", "", "", "", address, "", "");

@@ -4,12 +4,8 @@
 
 TEST(ModelText, WordNormalisations) {
     const std::pair<const char*, const char*> capitalised[] = {
-        {"email address", "Email Address"},
-        {"SSN", "SSN"},
-        {"credit Card number", "Credit Card Number"},
-        {"two  spaces", "Two  Spaces"},
-        {"", ""},
-        {"élan vital", "Élan Vital"},
+        {"email address", "Email Address"}, {"SSN", "SSN"}, {"credit Card number", "Credit Card Number"},
+        {"two  spaces", "Two  Spaces"},     {"", ""},       {"élan vital", "Élan Vital"},
     };
     for (const auto& [text, expected] : capitalised) {
         EXPECT_EQ(modeltext::capitalizeLowercasedWords(text), expected) << text;

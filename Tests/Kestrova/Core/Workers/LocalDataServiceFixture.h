@@ -66,7 +66,8 @@ protected:
     // the real wait runs dry.
     void settleAcrossRetries(const std::function<bool()>& done) {
         for (int round = 0; round < 4 && !done(); ++round) {
-            if (!testsupport::runLoop().runUntil(done, 2.0)) testsupport::runLoop().advance(MessagingApigee::retryDelaySeconds);
+            if (!testsupport::runLoop().runUntil(done, 2.0))
+                testsupport::runLoop().advance(MessagingApigee::retryDelaySeconds);
         }
         settle(done);
     }

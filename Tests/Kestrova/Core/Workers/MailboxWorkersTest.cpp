@@ -15,7 +15,9 @@ using testsupport::ScriptedReply;
 namespace {
 
 json mailbox(std::int64_t id, const std::string& address, const std::string& status) {
-    return {{"emailAccountId", id}, {"emailAddress", address}, {"status", status},
+    return {{"emailAccountId", id},
+            {"emailAddress", address},
+            {"status", status},
             {"lastScanTime", "2018-02-14T07:02:51.000Z"}};
 }
 
@@ -26,14 +28,15 @@ TEST(EmailAccountsResponseModel, OnlyIdAndAddressAreRequiredAndTheDerivedFieldsF
     EXPECT_EQ((*full)->lastScanTimeEpoch, 1518591771);
     EXPECT_EQ(json(**full), mailbox(5, "ann@gmail.com", "ReAuthenticate"));
 
-    auto sparse = EmailAccountsResponseModel::decode(
-        json{{"emailAccountId", 6}, {"emailAddress", "bob@gmail.com"}, {"status", "reauthenticate"}, {"lastScanTime", 7}});
+    auto sparse = EmailAccountsResponseModel::decode(json{
+        {"emailAccountId", 6}, {"emailAddress", "bob@gmail.com"}, {"status", "reauthenticate"}, {"lastScanTime", 7}});
     ASSERT_TRUE(sparse);
     EXPECT_EQ((*sparse)->statusRaw(), "reauthenticate");
     EXPECT_FALSE((*sparse)->status) << "the status is matched with its letter case";
     EXPECT_FALSE((*sparse)->lastScanTime());
     EXPECT_FALSE((*sparse)->lastScanTimeEpoch);
-    EXPECT_EQ(json(**sparse), (json{{"emailAccountId", 6}, {"emailAddress", "bob@gmail.com"}, {"status", "reauthenticate"}}));
+    EXPECT_EQ(json(**sparse),
+              (json{{"emailAccountId", 6}, {"emailAddress", "bob@gmail.com"}, {"status", "reauthenticate"}}));
 
     EXPECT_FALSE(EmailAccountsResponseModel::decode(json{{"emailAddress", "x@gmail.com"}}));
     EXPECT_FALSE(EmailAccountsResponseModel::decode(json{{"emailAccountId", "5"}, {"emailAddress", "x@gmail.com"}}));
@@ -70,13 +73,13 @@ protected:
 };
 
 TEST_F(EmailAccountsWorkerTest, AReplyStoresTheLimitPremiumFlagFailedCountMailboxesAndHash) {
-    server_.script("/data/EmailAccounts",
-                   {ScriptedReply::json(200, {{"maxAccountsAllowed", 3},
-                                              {"isPremium", true},
-                                              {"emailAccounts", {mailbox(1, "ann@gmail.com", "Active"),
-                                                                 mailbox(2, "ann@outlook.com", "ReAuthenticate"),
-                                                                 {{"status", "ReAuthenticate"}}}},
-                                              {"hashCode", "h1"}})});
+    server_.script("/data/EmailAccounts", {ScriptedReply::json(200, {{"maxAccountsAllowed", 3},
+                                                                     {"isPremium", true},
+                                                                     {"emailAccounts",
+                                                                      {mailbox(1, "ann@gmail.com", "Active"),
+                                                                       mailbox(2, "ann@outlook.com", "ReAuthenticate"),
+                                                                       {{"status", "ReAuthenticate"}}}},
+                                                                     {"hashCode", "h1"}})});
     auto answer = fetch();
     EXPECT_TRUE(answer->isSuccess);
     EXPECT_FALSE(answer->error);
@@ -109,7 +112,7 @@ TEST_F(EmailAccountsWorkerTest, MissingOrMistypedMembersSkipOnlyTheirOwnStep) {
         GlobalVariables::maxAccountsAllowed() = 0;
         AccountManager::sharedInstance().setIsPremiumUser(false);
         server_.script("/data/EmailAccounts", {testCase.reply.is_null() ? ScriptedReply::raw(200, "")
-                                                                         : ScriptedReply::json(200, testCase.reply)});
+                                                                        : ScriptedReply::json(200, testCase.reply)});
         auto answer = fetch();
         EXPECT_TRUE(answer->isSuccess);
         EXPECT_FALSE(answer->error);
@@ -132,7 +135,8 @@ TEST_F(EmailAccountsWorkerTest, AFailedRequestHandsOnTheErrorAndStoresNothing) {
 TEST_F(EmailAccountsWorkerTest, TheBackgroundCheckNotifiesOnlyAboutAChangedHash) {
     UserDefaultsHelper::saveEmailUserAccountHash("h1");
     auto reply = [](const char* hash, json mailboxes) {
-        return ScriptedReply::json(200, {{"hashCode", hash}, {"emailAccounts", std::move(mailboxes)}, {"maxAccountsAllowed", 9}});
+        return ScriptedReply::json(
+            200, {{"hashCode", hash}, {"emailAccounts", std::move(mailboxes)}, {"maxAccountsAllowed", 9}});
     };
     server_.script("/data/EmailAccounts",
                    {reply("h1", json::array({mailbox(1, "ann@gmail.com", "Active")})),
@@ -242,8 +246,9 @@ TEST_F(OAuthWorkerTest, TheCredentialOfTheMailboxBeingConnectedIsSent) {
     KestrovaManager::connectedEmail()->emailProviderModel = EmailProviderModel::withRefreshToken(
         true, "ann@hotmail.com", std::nullopt, EmailProvider::outlook, "ms-refresh");
     pass();
-    EXPECT_EQ(server_.requests().back().jsonBody(),
-              (json{{"emailAddress", "ann@hotmail.com"}, {"emailProvider", "outlook"}, {"refreshToken", "ms-refresh"}}));
+    EXPECT_EQ(
+        server_.requests().back().jsonBody(),
+        (json{{"emailAddress", "ann@hotmail.com"}, {"emailProvider", "outlook"}, {"refreshToken", "ms-refresh"}}));
 
     KestrovaManager::connectedEmail().reset();
     pass();

@@ -41,7 +41,8 @@ TEST_F(AccountDiscoveryProgressWorkerTest, TheForegroundAsksAboutTheSessionsScan
     };
     const std::vector<Case> cases = {
         {"running", ScriptedReply::json(200, {{"Status", "Running"}}), AccountDiscoveryProgressStatus::running, true},
-        {"completed", ScriptedReply::json(200, {{"Status", "Completed"}}), AccountDiscoveryProgressStatus::completed, true},
+        {"completed", ScriptedReply::json(200, {{"Status", "Completed"}}), AccountDiscoveryProgressStatus::completed,
+         true},
         {"unknown state", ScriptedReply::json(200, {{"Status", "Paused"}}), std::nullopt, true},
         {"no state", ScriptedReply::json(200, {{"Progress", 50}}), std::nullopt, true},
         {"a list", ScriptedReply::json(200, json::array({"Running"})), std::nullopt, false},
@@ -90,8 +91,8 @@ TEST_F(AccountDiscoveryProgressWorkerTest, TheBackgroundCheckEndsAFinishedScanWi
         {"unknown state", ScriptedReply::json(200, {{"Status", "Paused"}}), std::nullopt, "", true},
         {"no state", ScriptedReply::json(200, json::object()), std::nullopt, "", true},
         {"a list", ScriptedReply::json(200, json::array()), std::nullopt, "", false},
-        {"service failure", ScriptedReply::json(500, {{"message", "down"}}),
-         "QK_Acount_Discovery_Failure_Notification", "qk://gmailOrOutlookEmail", false},
+        {"service failure", ScriptedReply::json(500, {{"message", "down"}}), "QK_Acount_Discovery_Failure_Notification",
+         "qk://gmailOrOutlookEmail", false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -176,10 +177,16 @@ TEST_F(AccountDiscoveryProgressWorkerTest, ANetworkFailureIsNoVerdictOnTheScanBu
 }
 
 json breach(std::int64_t brandId, const std::string& name, const std::string& domain) {
-    return {{"brandId", brandId},         {"domain", domain},           {"breachAlertId", brandId * 10},
-            {"breachName", name},         {"breachOverview", "o"},      {"breachDetails", "d"},
-            {"breachDate", "2020-01-02"}, {"breachDisposition", "Unresolved"},
-            {"dataClasses", json::object()}, {"actions", nullptr}};
+    return {{"brandId", brandId},
+            {"domain", domain},
+            {"breachAlertId", brandId * 10},
+            {"breachName", name},
+            {"breachOverview", "o"},
+            {"breachDetails", "d"},
+            {"breachDate", "2020-01-02"},
+            {"breachDisposition", "Unresolved"},
+            {"dataClasses", json::object()},
+            {"actions", nullptr}};
 }
 
 json account(const std::string& name, std::int64_t brandId, const std::string& domain, json breaches) {
@@ -207,8 +214,9 @@ protected:
 
 TEST_F(AccountDiscoveryCompletedWorkerTest, AReplyFilesBreachesAndHandsBackTheAccountsInOrder) {
     server_.script("/data/UserAccounts",
-                   {ScriptedReply::json(200, {{"brandDetails", {account("Beta", 2, "beta.test", {breach(2, "Beta leak", "beta.test")}),
-                                                                account("Alpha", 1, "alpha.test", json::array())}},
+                   {ScriptedReply::json(200, {{"brandDetails",
+                                               {account("Beta", 2, "beta.test", {breach(2, "Beta leak", "beta.test")}),
+                                                account("Alpha", 1, "alpha.test", json::array())}},
                                               {"lastLoginTime", "2021-01-02T03:04:05.000+0000"},
                                               {"hashCode", "accounts-1"}})});
     auto answer = fetch();
@@ -233,8 +241,9 @@ TEST_F(AccountDiscoveryCompletedWorkerTest, RepliesThatDoNotReadChangeNothing) {
     KestrovaManager::lastLoginDate() = 5;
     const std::pair<const char*, ScriptedReply> cases[] = {
         {"an account that does not read",
-         ScriptedReply::json(200, {{"brandDetails", {account("Beta", 2, "beta.test", json::array()), {{"brandName", "x"}}}},
-                                   {"hashCode", "accounts-2"}})},
+         ScriptedReply::json(200,
+                             {{"brandDetails", {account("Beta", 2, "beta.test", json::array()), {{"brandName", "x"}}}},
+                              {"hashCode", "accounts-2"}})},
         {"a list", ScriptedReply::json(200, json::array())},
         {"no accounts", ScriptedReply::json(200, {{"hashCode", "accounts-2"}})},
     };
@@ -265,8 +274,8 @@ TEST_F(AccountDiscoveryCompletedWorkerTest, TheBackgroundCheckNotifiesAboutChang
     server_.script("/data/UserAccounts",
                    {ScriptedReply::json(200, {{"hashCode", "a1"}, {"brandDetails", json::array()}}),
                     ScriptedReply::json(200, {{"hashCode", "a1"}}), ScriptedReply::json(200, {{"hashCode", "a2"}}),
-                    ScriptedReply::json(200, {{"brandDetails", json::array()}}), ScriptedReply::json(200, json::array()),
-                    ScriptedReply::json(500, {{"message", "down"}})});
+                    ScriptedReply::json(200, {{"brandDetails", json::array()}}),
+                    ScriptedReply::json(200, json::array()), ScriptedReply::json(500, {{"message", "down"}})});
     fetchInBackground();  // nothing stored yet: a change
     fetchInBackground();  // same
     fetchInBackground();  // changed
@@ -304,7 +313,8 @@ protected:
 TEST_F(BackgroundChecksTest, EveryHourInTheBackgroundTheThreeChecksRunAndEndTheirTasks) {
     UserKeychainStorageWorker::storeAccountDiscoveryScanID("scan-3");
     server_.script("/data/UserAccounts", {ScriptedReply::json(200, {{"hashCode", "u"}})});
-    server_.script("/data/EmailAccounts", {ScriptedReply::json(200, {{"hashCode", "e"}, {"emailAccounts", json::array()}})});
+    server_.script("/data/EmailAccounts",
+                   {ScriptedReply::json(200, {{"hashCode", "e"}, {"emailAccounts", json::array()}})});
     server_.script("/data/ScanStatus", {ScriptedReply::json(200, {{"Status", "Running"}})});
     BackgroundChecks::install();
 
@@ -321,9 +331,9 @@ TEST_F(BackgroundChecksTest, EveryHourInTheBackgroundTheThreeChecksRunAndEndThei
     for (const auto& line : console.lines()) {
         if (line.find("IS CALLED") != std::string::npos) started.push_back(line);
     }
-    EXPECT_EQ(started, (std::vector<std::string>{"AccountDiscoveryCompletedWorker IS CALLED",
-                                                 "EmailAccountsWorker IS CALLED",
-                                                 "AccountDiscoveryProgressWorker IS CALLED"}));
+    EXPECT_EQ(started,
+              (std::vector<std::string>{"AccountDiscoveryCompletedWorker IS CALLED", "EmailAccountsWorker IS CALLED",
+                                        "AccountDiscoveryProgressWorker IS CALLED"}));
     EXPECT_EQ(notices().size(), 2u) << "accounts and mailboxes changed, the scan still runs";
     EXPECT_EQ(platform::BackgroundTasks::shared().runningCount(), 0u);
 

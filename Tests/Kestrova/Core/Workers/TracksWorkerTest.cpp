@@ -46,8 +46,10 @@ protected:
     };
     std::vector<Answer> answers_;
     void getTracks() {
-        TracksWorker().getTracks([this](std::optional<TracksWorker::TrackList> tracks,
-                                        std::optional<platform::Error> error) { answers_.push_back({tracks, error}); });
+        TracksWorker().getTracks(
+            [this](std::optional<TracksWorker::TrackList> tracks, std::optional<platform::Error> error) {
+                answers_.push_back({tracks, error});
+            });
     }
     std::vector<RecordingMessaging::Call> requests() const { return messaging_->callsOf("tracksGet"); }
 

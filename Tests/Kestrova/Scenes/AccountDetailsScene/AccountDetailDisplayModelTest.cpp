@@ -30,14 +30,17 @@ using AccountDetailDisplayModelTest = scenetest::SceneTest;
 TEST_F(AccountDetailDisplayModelTest, AnAccountWithAPolicyGivesFiveSectionsAndOneWithoutGivesFour) {
     auto withPolicy = AccountDetailDisplayModel::getAccountDisplayModels(
         accountfixtures::accountWithPolicy({{"Contact", "email address"}}));
-    EXPECT_EQ(shape(withPolicy), (std::vector<std::string>{" header", " privacyInfoHeader",
-                                                           "[privacyCategoryHeader] privacyCategoryInfo", " header",
-                                                           " whatYouCanDo whatYouCanDo whatYouCanDo"}));
-    EXPECT_EQ(withPolicy.at(0)->rows[0]->headerTitle, localizedString("QK_AccountDetails_Privacy_Details_Header_Title"));
-    EXPECT_EQ(withPolicy.at(3)->rows[0]->headerTitle, localizedString("QK_AccountDetails_What_You_Can_Do_Header_Title"));
+    EXPECT_EQ(shape(withPolicy),
+              (std::vector<std::string>{" header", " privacyInfoHeader", "[privacyCategoryHeader] privacyCategoryInfo",
+                                        " header", " whatYouCanDo whatYouCanDo whatYouCanDo"}));
+    EXPECT_EQ(withPolicy.at(0)->rows[0]->headerTitle,
+              localizedString("QK_AccountDetails_Privacy_Details_Header_Title"));
+    EXPECT_EQ(withPolicy.at(3)->rows[0]->headerTitle,
+              localizedString("QK_AccountDetails_What_You_Can_Do_Header_Title"));
     const auto& questions = withPolicy.at(4)->rows;
     for (int index = 0; index < 3; ++index)
-        EXPECT_EQ(questions[index]->title, localizedString("QK_Account_Learn_Common_Question_" + std::to_string(index)));
+        EXPECT_EQ(questions[index]->title,
+                  localizedString("QK_Account_Learn_Common_Question_" + std::to_string(index)));
 
     for (const auto& account : {std::shared_ptr<AccountModel>(), accountfixtures::account({})}) {
         auto without = AccountDetailDisplayModel::getAccountDisplayModels(account);
@@ -71,7 +74,8 @@ TEST_F(AccountDetailDisplayModelTest, OnlyAnHttpsAddressWithAHostCanBeOpenedButA
         ASSERT_EQ(sections.size(), 5u) << address;
         const auto& model = *sections.at(2)->rows[0];
         EXPECT_TRUE(model.hasPrivacyUrl) << address;
-        EXPECT_EQ(model.privacyUrl ? std::optional(model.privacyUrl->absoluteString()) : std::nullopt, openable) << address;
+        EXPECT_EQ(model.privacyUrl ? std::optional(model.privacyUrl->absoluteString()) : std::nullopt, openable)
+            << address;
     }
 }
 
@@ -107,8 +111,8 @@ TEST_F(AccountDetailDisplayModelTest, CategoriesWithoutItemsAreLeftOutAndTheHead
 
 TEST_F(AccountDetailDisplayModelTest, CategoryImagesAreFoundOnlyForTheExactNames) {
     auto model = AccountDetailDisplayModel::create();
-    for (const char* name : {"Financial", "Account", "Medical", "Device", "Online", "Social", "Personal", "Contact",
-                             "Lifestyle", "Other"})
+    for (const char* name :
+         {"Financial", "Account", "Medical", "Device", "Online", "Social", "Personal", "Contact", "Lifestyle", "Other"})
         EXPECT_NE(model->getCategoryImage(name), nullptr) << name;
     for (const char* name : {"social", "Health", ""}) EXPECT_EQ(model->getCategoryImage(name), nullptr) << name;
     EXPECT_EQ(displayTypeFromString("whatYouCanDo"), DisplayType::whatYouCanDo);

@@ -31,15 +31,16 @@
 #include "Tests/Support/AccountFixtures.h"
 
 namespace {
-using ui::testing::UITestDriver;
 using accountfixtures::Item;
+using ui::testing::UITestDriver;
 
-const std::vector<Item> longPolicy{{"Contact", "email address"}, {"Contact", "phone number"},
-                                   {"Contact", "postal address"}, {"Contact", "fax"},
+const std::vector<Item> longPolicy{{"Contact", "email address"},     {"Contact", "phone number"},
+                                   {"Contact", "postal address"},    {"Contact", "fax"},
                                    {"Contact", "emergency contact"}, {"Contact", "work address"},
-                                   {"Financial", "payment card"}, {"Financial", "bank account"},
-                                   {"Medical", "allergies"}, {"Medical", "blood type"}, {"Medical", "prescriptions"},
-                                   {"Medical", "insurer"}, {"Medical", "physician"}};
+                                   {"Financial", "payment card"},    {"Financial", "bank account"},
+                                   {"Medical", "allergies"},         {"Medical", "blood type"},
+                                   {"Medical", "prescriptions"},     {"Medical", "insurer"},
+                                   {"Medical", "physician"}};
 
 // The account page as the app's routes open it: from the registry, handed its account before it loads.
 class AccountDetailsScreenTest : public scenetest::SceneTest {

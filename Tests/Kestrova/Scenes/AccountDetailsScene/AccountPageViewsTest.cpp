@@ -117,7 +117,8 @@ TEST_F(AccountPageViewsTest, TheRelatedAccountsRowFillsThreeSlotsAndCountsTheRes
         }
         EXPECT_EQ(shown, labels) << count;
         auto orb = std::dynamic_pointer_cast<ui::Button>(
-            std::dynamic_pointer_cast<ui::StackView>(cell->relatedAccountsStackView->arrangedSubviews()[3])->arrangedSubviews()[0]);
+            std::dynamic_pointer_cast<ui::StackView>(cell->relatedAccountsStackView->arrangedSubviews()[3])
+                ->arrangedSubviews()[0]);
         EXPECT_EQ(orb->title().value_or(""), title) << count;
     }
 }
@@ -127,8 +128,9 @@ TEST_F(AccountPageViewsTest, ARelatedAccountDetailRowKeepsTheLineAndBadgeItShowe
     spec.name = "northwind Shop";
     spec.email = "ann@gmail.com";
     spec.classification = 3;
-    spec.domains = nlohmann::json::array(
-        {{{"northwind.example", accountfixtures::domainEntry("https://northwind.example/privacy", {{"Financial", "payment card"}})}}});
+    spec.domains =
+        nlohmann::json::array({{{"northwind.example", accountfixtures::domainEntry("https://northwind.example/privacy",
+                                                                                   {{"Financial", "payment card"}})}}});
     auto full = accountfixtures::account(spec);
     accountfixtures::fileBreach(*full);
     auto cell = RelatedAccountsDetailsTableViewCell::fromNib(RELATED_ACCOUNTS_DETAILS_TABLEVIEW_CELL_ID,
@@ -156,7 +158,8 @@ TEST_F(AccountPageViewsTest, ARelatedAccountDetailRowKeepsTheLineAndBadgeItShowe
 
     cell->loadContentsForViewAccounts(7);
     EXPECT_EQ(UITestDriver::textOf(*cell->additionalAccountsLabel), "+7");
-    EXPECT_EQ(UITestDriver::textOf(*cell->userAccountLabel), localizedString("QK_RelatedAccounts_Details_ViewAccounts_Text"));
+    EXPECT_EQ(UITestDriver::textOf(*cell->userAccountLabel),
+              localizedString("QK_RelatedAccounts_Details_ViewAccounts_Text"));
     EXPECT_TRUE(cell->userAccountsClassificationLabel->isHidden());
     EXPECT_TRUE(cell->favIconImageView->isHidden());
     EXPECT_EQ(cell->favIconBackgroundImageView->accessibilityIdentifier(), "orbViewAll");

@@ -25,13 +25,15 @@ using Navigation = ui::testing::WebViewRecorder::Navigation;
 
 // An account whose domain records are `records`, each a map of domain key to its policy address (none: no
 // address in that entry).
-std::shared_ptr<AccountModel> accountWithRecords(const std::vector<std::vector<std::pair<std::string, std::optional<std::string>>>>& records,
-                                                 std::optional<std::string> name = "Northwind Shop") {
+std::shared_ptr<AccountModel> accountWithRecords(
+    const std::vector<std::vector<std::pair<std::string, std::optional<std::string>>>>& records,
+    std::optional<std::string> name = "Northwind Shop") {
     accountfixtures::Spec spec;
     spec.name = std::move(name);
     for (const auto& record : records) {
         nlohmann::json entries = nlohmann::json::object();
-        for (const auto& [domain, url] : record) entries[domain] = accountfixtures::domainEntry(url, {{"Contact", "email address"}});
+        for (const auto& [domain, url] : record)
+            entries[domain] = accountfixtures::domainEntry(url, {{"Contact", "email address"}});
         spec.domains.push_back(entries);
     }
     return accountfixtures::account(spec);
@@ -46,7 +48,8 @@ protected:
 
     // Opens the policy page as the account page's route does: from the registry, handed the account, pushed.
     void open(const std::shared_ptr<AccountModel>& account) {
-        auto page = ui::instantiateIfRegistered(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME, ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID);
+        auto page =
+            ui::instantiateIfRegistered(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME, ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID);
         auto input = std::dynamic_pointer_cast<AccountsPrivacyPolicyRouteInput>(page);
         ASSERT_NE(input, nullptr);
         input->setSelectedAccountDetails(account);
@@ -116,10 +119,13 @@ TEST_F(AccountsPrivacyPolicySceneTest, OnlyTheFirstRecordNamingAnAddressDecidesA
         {"a later record names the address",
          {{{"a.example", std::nullopt}}, {{"b.example", "https://b.example/privacy"}}},
          {"https://b.example/privacy"}},
-        {"the host is written in capitals", {{{"b.example", "https://Policies.B.EXAMPLE/privacy?lang=en"}}},
+        {"the host is written in capitals",
+         {{{"b.example", "https://Policies.B.EXAMPLE/privacy?lang=en"}}},
          {"https://policies.b.example/privacy?lang=en"}},
         {"an empty address decides", {{{"a.example", ""}}, {{"b.example", "https://b.example/privacy"}}}, {}},
-        {"text that is no address decides", {{{"a.example", "not an address"}}, {{"b.example", "https://b.example/p"}}}, {}},
+        {"text that is no address decides",
+         {{{"a.example", "not an address"}}, {{"b.example", "https://b.example/p"}}},
+         {}},
         {"plain http", {{{"a.example", "http://a.example/privacy"}}}, {}},
         {"no scheme", {{{"a.example", "www.a.example/privacy"}}}, {}},
         {"another scheme", {{{"a.example", "javascript:alert(document.cookie)"}}}, {}},
@@ -159,7 +165,8 @@ TEST_F(AccountsPrivacyPolicySceneTest, WithoutAnAccountOrANameTheBarHasNoTitleAn
 TEST_F(AccountsPrivacyPolicySceneTest, APageMadeWithoutAnOpenerShowsTheStoresSelectedAccount) {
     auto account = accountWithRecords({{{"c.example", "https://c.example/legal/privacy"}}}, "Contoso Mail");
     AccountManager::sharedInstance().setSelectedAccount(account);
-    auto page = ui::instantiateIfRegistered(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME, ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID);
+    auto page =
+        ui::instantiateIfRegistered(ACCOUNTS_PRIVACY_POLICY_STORYBOARD_NAME, ACCOUNTS_PRIVACY_POLICY_STORYBOARD_ID);
     stack_ = ui::NavigationController::create(page);
     driver_ = std::make_unique<UITestDriver>(UITestDriver::show(stack_));
     EXPECT_EQ(barTitle(), "Contoso Mail");

@@ -271,7 +271,8 @@ TEST_F(ViewDataCategoryDetailsSceneTest, TheOuterPageTakesTheDragsUnlessARegiste
     driver_->scroll(page, {0, 0});
     ASSERT_TRUE(driver_->drag(page, {0, -150}));
     driver_->advance(3);
-    EXPECT_EQ(helper.getViewDataCategoryScrollState(), ViewDataCategoryScrollState::scrollUpOuterNonStickyInternalSticky);
+    EXPECT_EQ(helper.getViewDataCategoryScrollState(),
+              ViewDataCategoryScrollState::scrollUpOuterNonStickyInternalSticky);
     const double stuck = page->contentOffset().y;
     EXPECT_GE(stuck, 100) << "the page itself moved up to its sticky point and beyond";
     ASSERT_TRUE(driver_->drag(page, {0, -150}));
@@ -281,7 +282,8 @@ TEST_F(ViewDataCategoryDetailsSceneTest, TheOuterPageTakesTheDragsUnlessARegiste
     // Moving down with the table at its top is the page's again.
     ASSERT_TRUE(driver_->drag(page, {0, 120}));
     driver_->advance(3);
-    EXPECT_EQ(helper.getViewDataCategoryScrollState(), ViewDataCategoryScrollState::scrollDownOuterStickyInternalSticky);
+    EXPECT_EQ(helper.getViewDataCategoryScrollState(),
+              ViewDataCategoryScrollState::scrollDownOuterStickyInternalSticky);
     EXPECT_LT(page->contentOffset().y, stuck);
 
     // Taps are never refused.
@@ -302,10 +304,14 @@ TEST_F(ViewDataCategoryDetailsSceneTest, TheOuterPageTakesTheDragsUnlessARegiste
 TEST(ViewDataCategoryScrollState, ExactlyOneOfTheTwoViewsBeginsInEveryState) {
     using State = ViewDataCategoryScrollState;
     const std::pair<State, bool> table[] = {
-        {State::scrollUpOuterStickyInternalSticky, false},     {State::scrollUpOuterStickyInternalNonSticky, false},
-        {State::scrollUpOuterNonStickyInternalSticky, true},   {State::scrollUpOuterNonStickyInternalNonSticky, true},
-        {State::scrollDownOuterStickyInternalSticky, true},    {State::scrollDownOuterStickyInternalNonSticky, false},
-        {State::scrollDownOuterNonStickyInternalSticky, true}, {State::scrollDownOuterNonStickyInternalNonSticky, true},
+        {State::scrollUpOuterStickyInternalSticky, false},
+        {State::scrollUpOuterStickyInternalNonSticky, false},
+        {State::scrollUpOuterNonStickyInternalSticky, true},
+        {State::scrollUpOuterNonStickyInternalNonSticky, true},
+        {State::scrollDownOuterStickyInternalSticky, true},
+        {State::scrollDownOuterStickyInternalNonSticky, false},
+        {State::scrollDownOuterNonStickyInternalSticky, true},
+        {State::scrollDownOuterNonStickyInternalNonSticky, true},
         {State::scrollUnknown, true},
     };
     for (const auto& [state, outerBegins] : table)
@@ -318,7 +324,8 @@ TEST_F(ViewDataCategoryDetailsSceneTest, AReusedRowShowsNothingOfTheAccountItSho
     cell->setFrame({0, 0, 375, 60});
     cell->loadContents(*full, false);
     EXPECT_EQ(UITestDriver::textOf(*cell->userAccountLabel), "northwind Shop") << "the name as it stands";
-    EXPECT_NE(UITestDriver::textOf(*cell->userAccountsClassificationLabel).find("\u2022 ann@gmail.com"), std::string::npos);
+    EXPECT_NE(UITestDriver::textOf(*cell->userAccountsClassificationLabel).find("\u2022 ann@gmail.com"),
+              std::string::npos);
     EXPECT_TRUE(cell->favIconImageView->image()) << "the N badge";
 
     // The same row reused for an account without a name or a category.
@@ -340,7 +347,8 @@ TEST_F(ViewDataCategoryDetailsSceneTest, AReusedRowShowsNothingOfTheAccountItSho
         EXPECT_TRUE(cell->userAccountsClassificationLabel->isHidden());
         EXPECT_TRUE(cell->favIconImageView->isHidden());
         EXPECT_EQ(cell->favIconBackgroundImageView->accessibilityIdentifier(), "orbViewAll");
-        EXPECT_EQ(UITestDriver::textOf(*cell->userAccountLabel), localizedString("QK_RelatedAccounts_Details_ViewAccounts_Text"));
+        EXPECT_EQ(UITestDriver::textOf(*cell->userAccountLabel),
+                  localizedString("QK_RelatedAccounts_Details_ViewAccounts_Text"));
     }
     cell->loadContents(*full, true);
     EXPECT_TRUE(cell->additionalAccountsLabel->isHidden());

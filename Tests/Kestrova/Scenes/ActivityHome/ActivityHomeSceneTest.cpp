@@ -38,7 +38,8 @@ protected:
     std::vector<std::string> cards() {
         std::vector<std::string> kinds;
         auto feed = table("ActivityHomeTable");
-        for (const auto& row : driver_->visibleRows(feed)) kinds.push_back(feed->cellForRowAt(row)->accessibilityIdentifier());
+        for (const auto& row : driver_->visibleRows(feed))
+            kinds.push_back(feed->cellForRowAt(row)->accessibilityIdentifier());
         return kinds;
     }
     static void markOverlaySeen() { UserDefaultsHelper::setDidNavigateToActivityTab(true); }
@@ -84,7 +85,8 @@ TEST_F(ActivityHomeTest, TheIntroductionFollowsTheNumberOfBreaches) {
         std::string page;
     };
     const std::vector<Case> cases = {
-        {0, "QK_Look_For_Breaches", "QK_Action_Sheet_Breaches_Description", "/Kestrova/App/Activity/Overlay/LookForBreaches"},
+        {0, "QK_Look_For_Breaches", "QK_Action_Sheet_Breaches_Description",
+         "/Kestrova/App/Activity/Overlay/LookForBreaches"},
         {1, "Qk_Monitor_Your_Activity", "QK_Action_Sheet_One_Breach_Descrption",
          "/Kestrova/App/Activity/Overlay/MonitorYourActivity"},
         {3, "Qk_Monitor_Your_Activity", "QK_Action_Sheet_Few_Breach_Descrption",
@@ -276,7 +278,8 @@ TEST_F(ActivityHomeTest, ABreachCardIsReportedMarkedSeenAndOpensItsAlertPage) {
 
 TEST_F(ActivityHomeTest, TheTipOpensTheMailboxesAndTheSettingsButtonOpensSettings) {
     markOverlaySeen();
-    UserDefaultsHelper::hasNavigatedTo(UserDefaultsHelper::UserDefaultsKeys::didNavigateToEmailAccounts);  // seen before
+    UserDefaultsHelper::hasNavigatedTo(
+        UserDefaultsHelper::UserDefaultsKeys::didNavigateToEmailAccounts);  // seen before
     loadFromMockBackEnd();
     showActivity();
     ASSERT_TRUE(driver_->tapRow(table("ActivityHomeTable"), {1, 0}));
@@ -338,9 +341,11 @@ TEST_F(ActivityHomeTest, TheMainTabScreenHostsTheActivityFeedWhoseGrowthCardShow
     auto list = std::dynamic_pointer_cast<ui::CollectionView>(driver_->find("footprintDetailList"));
     ASSERT_TRUE(list) << "the list panel is open";
     long long listed = 0;
-    for (int section = 0; section < list->numberOfSections(); ++section) listed += list->numberOfItemsInSection(section);
+    for (int section = 0; section < list->numberOfSections(); ++section)
+        listed += list->numberOfItemsInSection(section);
     EXPECT_GT(listed, 0);
-    EXPECT_EQ(driver_->text("footprintDetailTitle"), FootprintDetailDescriptionModel::description(FilterType::all(), listed));
+    EXPECT_EQ(driver_->text("footprintDetailTitle"),
+              FootprintDetailDescriptionModel::description(FilterType::all(), listed));
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("ActivityHome", "growth-on-the-sphere")));
 }
 

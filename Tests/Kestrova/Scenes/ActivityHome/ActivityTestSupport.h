@@ -106,9 +106,9 @@ protected:
     }
     // How many labels on screen show exactly this text.
     int shownCount(const std::string& text) const {
-        return static_cast<int>(driver_->findAll([&](const ui::View& view) {
-                                           return ui::testing::UITestDriver::textOf(view) == text;
-                                       }).size());
+        return static_cast<int>(
+            driver_->findAll([&](const ui::View& view) { return ui::testing::UITestDriver::textOf(view) == text; })
+                .size());
     }
     std::vector<std::string> stateNames() const {
         std::vector<std::string> names;

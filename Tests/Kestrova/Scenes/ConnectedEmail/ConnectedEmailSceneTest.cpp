@@ -44,7 +44,8 @@ const std::string sampleBox = "mock.sampleuser@gmail.com";
 const std::string secondBox = "mock.secondmailbox@outlook.com";
 
 std::shared_ptr<EmailAccountsResponseModel> mailbox(int id, const std::string& address, const std::string& status) {
-    auto decoded = EmailAccountsResponseModel::decode({{"emailAccountId", id}, {"emailAddress", address}, {"status", status}});
+    auto decoded =
+        EmailAccountsResponseModel::decode({{"emailAccountId", id}, {"emailAddress", address}, {"status", status}});
     return decoded ? *decoded : nullptr;
 }
 
@@ -63,7 +64,8 @@ protected:
         GlobalVariables::isSignUpFlow() = false;
         EmailAccountsWorker().getEmailAccounts([](bool, std::optional<platform::Error>) {});
         AccountDiscoveryCompletedWorker().getAccountDiscoveryResults([](AccountDiscoveryResponseModel response) {
-            if (response.accountModelsArray) AccountManager::sharedInstance().setScannedAccountsDict(*response.accountModelsArray);
+            if (response.accountModelsArray)
+                AccountManager::sharedInstance().setScannedAccountsDict(*response.accountModelsArray);
         });
         testsupport::runLoop().advance(2);
         outlook_ = testsupport::installOutlookSignIn(provider_, browser_);
@@ -113,7 +115,9 @@ protected:
         driver_->settle();
         return reached;
     }
-    std::shared_ptr<MessagingMock> mock() const { return std::dynamic_pointer_cast<MessagingMock>(Messaging::instance()); }
+    std::shared_ptr<MessagingMock> mock() const {
+        return std::dynamic_pointer_cast<MessagingMock>(Messaging::instance());
+    }
 
     testsupport::FakeAuthorizationServer provider_;
     testsupport::FakeBrowser browser_;
@@ -202,8 +206,10 @@ TEST_F(ConnectedEmailScreenTest, AMailboxToReconnectSaysSoInItsRowAndEachRowsTex
         std::shared_ptr<ui::ImageView> icon;
         std::function<void(const std::shared_ptr<ui::View>&)> walk = [&](const std::shared_ptr<ui::View>& v) {
             if (v->isHidden()) return;
-            if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->text().empty()) shown.push_back(label);
-            if (auto image = std::dynamic_pointer_cast<ui::ImageView>(v); image && image->image() && !icon) icon = image;
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && !label->text().empty())
+                shown.push_back(label);
+            if (auto image = std::dynamic_pointer_cast<ui::ImageView>(v); image && image->image() && !icon)
+                icon = image;
             for (auto& sub : v->subviews()) walk(sub);
         };
         walk(rowOf(box));
@@ -235,7 +241,9 @@ TEST_F(ConnectedEmailScreenTest, AFailedOrCancelledSignInKeepsTheProviderListOpe
     driver_->settle();
     provider_.setRedirectRule([](const auto& query) { return "error=access_denied&state=" + query.at("state"); });
     ASSERT_TRUE(driver_->tap("ConnectedEmailAddNewEmailMicrosoftRow"));
-    waitFor([&] { return KestrovaManager::connectedEmail() && KestrovaManager::connectedEmail()->emailProviderModel.errorMessage; });
+    waitFor([&] {
+        return KestrovaManager::connectedEmail() && KestrovaManager::connectedEmail()->emailProviderModel.errorMessage;
+    });
     driver_->settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<ConnectedEmailAddNewEmailViewController>(top()));
     EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
@@ -565,7 +573,8 @@ TEST_F(ConnectedEmailScanRoadTest, AFailedScanIsFetchedAgainLaterEachTimeAndNeve
     ASSERT_EQ(pending("emailAccountsGet"), 1u);
     recording_->succeed("emailAccountsGet", json{{"maxAccountsAllowed", 3}, {"emailAccounts", json::array()}});
     driver_->settle();
-    EXPECT_TRUE(contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_InApp_Invalid_Credentials_Failure")));
+    EXPECT_TRUE(
+        contains(driver_->visibleTexts(), localizedString("QK_ConnectedEmail_InApp_Invalid_Credentials_Failure")));
     shoot("scan-failed-toast");
 
     // Another failure, then the screen goes away: nothing is fetched any more.

@@ -52,9 +52,8 @@ inline std::vector<viz::VizUserAccount> accounts(int count, SortType sort = Sort
         list.push_back(viztest::account(options, "id" + std::to_string(i)));
     }
     const auto order = sortFunction(sort);
-    std::stable_sort(list.begin(), list.end(), [&order](const auto& lhs, const auto& rhs) {
-        return order(lhs, rhs) && !order(rhs, lhs);
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [&order](const auto& lhs, const auto& rhs) { return order(lhs, rhs) && !order(rhs, lhs); });
     return list;
 }
 
@@ -84,7 +83,8 @@ protected:
         // The rows' icons are the marker images the app draws at its start; drawn once into a private cache.
         platform::ImageCache::shared().setDiskFolder(images_.path() / "ImageCache");
         auto creator = VizStyleImageCreator::create();
-        if (!creator->hasImage(VizImageStyle::listCategoryIcon(CorvaneDomainCategory::finances, FilterType::all()).options()))
+        if (!creator->hasImage(
+                VizImageStyle::listCategoryIcon(CorvaneDomainCategory::finances, FilterType::all()).options()))
             creator->createAllBasicImages(nullptr);
         host_ = ui::ViewController::create();
         host_->view()->setBackgroundColor(ui::Color::rgb(0x0B1C63));

@@ -93,7 +93,8 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     screenshot("List");
     ASSERT_TRUE(driver_->drag(collection, {0, -120}));
     driver_->settle();
-    EXPECT_EQ(panel_->currentAppearance(), Appearance::headerList) << "scrolling with only the list open changes nothing";
+    EXPECT_EQ(panel_->currentAppearance(), Appearance::headerList)
+        << "scrolling with only the list open changes nothing";
 
     // The handle closes it all; once the movement ends the list hides and the filter panel waits behind the bar.
     ASSERT_TRUE(driver_->tap("footprintDetailHandle"));
@@ -104,9 +105,9 @@ TEST_F(FootprintPanelTest, EachOpenStateHasItsFrameLayersAndLookAndIsReportedOnc
     EXPECT_DOUBLE_EQ(frameOf(filter).y(), closed - FootprintDetailViewController::filterHeaderVizHeight);
     EXPECT_DOUBLE_EQ(panel_->draggableView->animatedLineView()->level(), 0);
 
-    EXPECT_EQ(spy_->appearances, (std::vector<Appearance>{Appearance::headerFilter, Appearance::header,
-                                                          Appearance::headerFilterList, Appearance::headerList,
-                                                          Appearance::header}));
+    EXPECT_EQ(spy_->appearances,
+              (std::vector<Appearance>{Appearance::headerFilter, Appearance::header, Appearance::headerFilterList,
+                                       Appearance::headerList, Appearance::header}));
 }
 
 TEST_F(FootprintPanelTest, TheSameStateIsLaidOutAgainOnlyWhenForcedAndNeverReported) {
@@ -220,7 +221,8 @@ TEST_F(FootprintPanelTest, SortAndFilterButtonsRecordTheirActionAndReportOnlyCha
     ASSERT_EQ(breaches.size(), 1u);
     EXPECT_EQ(tag(breaches[0], "prop12"), "/Kestrova/App/Home/AccountList");
     EXPECT_EQ(tag(breaches[0], "prop13"), "Breaches");
-    EXPECT_EQ(panel_->filterHeader->filterBreachButton->backgroundColor(), GroupAccountHeaderFilterView::selectedColor());
+    EXPECT_EQ(panel_->filterHeader->filterBreachButton->backgroundColor(),
+              GroupAccountHeaderFilterView::selectedColor());
     EXPECT_EQ(panel_->filterHeader->filterAllButton->backgroundColor(), ui::Color::clearColor());
 
     ASSERT_TRUE(driver_->tap("footprintDetailSortCategory"));
@@ -267,7 +269,8 @@ TEST_F(FootprintPanelTest, SectionTitlesFollowTheSortInTheDevicesTimeZone) {
         }
         // Only the headers on screen exist; they are the first ones.
         ASSERT_FALSE(titles.empty()) << static_cast<int>(c.sort);
-        EXPECT_EQ(titles, std::vector<std::string>(c.titles.begin(), c.titles.begin() + static_cast<long>(titles.size())))
+        EXPECT_EQ(titles,
+                  std::vector<std::string>(c.titles.begin(), c.titles.begin() + static_cast<long>(titles.size())))
             << static_cast<int>(c.sort);
         EXPECT_EQ(list()->numberOfSections(), static_cast<int>(c.titles.size()));
     }
@@ -336,9 +339,13 @@ TEST_F(FootprintPanelTest, ASectionLedByAnAccountWithoutItsSortKeyHasAnEmptyHead
         std::vector<std::string> titles;
     };
     const std::vector<Case> cases = {
-        {"by category", SortType::category, {make("alpha", false, true), make("beta", true, true)},
+        {"by category",
+         SortType::category,
+         {make("alpha", false, true), make("beta", true, true)},
          {"", platform::text::capitalized(title(CorvaneDomainCategory::social)) + " (1)"}},
-        {"by date discovered", SortType::brandCreation, {make("alpha", true, false), make("beta", true, true)},
+        {"by date discovered",
+         SortType::brandCreation,
+         {make("alpha", true, false), make("beta", true, true)},
          {"", "January 26, 2018 (1)"}},
     };
     open();
@@ -363,7 +370,8 @@ TEST_F(FootprintPanelTest, AnEmptyFilterShowsItsPlaceholderRowAndNoHeader) {
     ASSERT_EQ(list()->numberOfSections(), 1);
     ASSERT_EQ(list()->numberOfItemsInSection(0), 1);
     EXPECT_EQ(driver_->text("footprintDetailEmptyText"), "No breached accounts");
-    EXPECT_DOUBLE_EQ(driver_->find("footprintDetailEmptyRow")->frame().height(), FootprintDetailViewController::itemHeight);
+    EXPECT_DOUBLE_EQ(driver_->find("footprintDetailEmptyRow")->frame().height(),
+                     FootprintDetailViewController::itemHeight);
     auto header = list()->headerViewForSection(0);
     EXPECT_TRUE(!header || header->frame().height() == 0);
     EXPECT_EQ(driver_->text("footprintDetailTitle"), "0 Breached Accounts");
@@ -392,7 +400,9 @@ TEST_F(FootprintPanelTest, ANewSelectionInTheOpenListRedrawsOnlyItsTwoRowsWhenTh
     show(selectedState(allBy(SortType::az), data.size(), 1), data);
     open();
     const auto offset = list()->contentOffset();
-    auto row = [this](int item) { return std::dynamic_pointer_cast<GroupAccountTitleCell>(list()->cellForItemAt({0, item})); };
+    auto row = [this](int item) {
+        return std::dynamic_pointer_cast<GroupAccountTitleCell>(list()->cellForItemAt({0, item}));
+    };
     ASSERT_TRUE(row(1) && row(2) && row(3));
     EXPECT_TRUE(*row(1)->data().selected);
     // Mark a row the update is not about: a redraw would give it its name back.
@@ -417,8 +427,8 @@ TEST_F(FootprintPanelTest, ASelectionWhileClosedScrollsItsRowRightUnderThePinned
     open();
     auto attributes = list()->layoutAttributesForItemAt({0, 40});
     ASSERT_TRUE(attributes);
-    EXPECT_DOUBLE_EQ(list()->contentOffset().y,
-                     attributes->frame.y() - list()->contentInset().top - FootprintDetailViewController::sectionHeaderHeight);
+    EXPECT_DOUBLE_EQ(list()->contentOffset().y, attributes->frame.y() - list()->contentInset().top -
+                                                    FootprintDetailViewController::sectionHeaderHeight);
     auto cell = std::dynamic_pointer_cast<GroupAccountTitleCell>(list()->cellForItemAt({0, 40}));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->titleLabel->text(), "account040");
@@ -483,7 +493,8 @@ TEST_F(FootprintPanelTest, TheStarAsksForTheOppositeFavouriteStateAndWaitsForNew
     };
     ASSERT_TRUE(driver_->tap(star(0)));
     ASSERT_TRUE(driver_->tap(star(1)));
-    EXPECT_EQ(spy_->favorites, (std::vector<std::pair<std::string, bool>>{{data[0].objectId(), false}, {data[1].objectId(), true}}));
+    EXPECT_EQ(spy_->favorites,
+              (std::vector<std::pair<std::string, bool>>{{data[0].objectId(), false}, {data[1].objectId(), true}}));
     EXPECT_EQ(star(1)->tag(), GroupAccountTitleCell::favoriteInactiveTag) << "the star waits for the new data";
     EXPECT_TRUE(spy_->selected.empty()) << "a star tap is not a row tap";
 }

@@ -34,8 +34,9 @@ viz::VizUserAccount accountWith(Status state, bool personalData, bool favorite =
     options.state = state;
     options.favorite = favorite;
     if (personalData)
-        options.personalData.emplace_back(viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::other)),
-                                          std::vector<std::string>{"x"});
+        options.personalData.emplace_back(
+            viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::other)),
+            std::vector<std::string>{"x"});
     return viztest::account(options);
 }
 
@@ -57,7 +58,8 @@ TEST_F(FootprintViewsTest, ARowShowsItsDataOnlyOnceTheMainQueueRunsAndNeedsAllTh
     EXPECT_EQ(cell->titleLabel->text(), "");
     EXPECT_FALSE(cell->leftImageView->image());
     EXPECT_DOUBLE_EQ(cell->bottomLineView->alpha(), 1);
-    EXPECT_DOUBLE_EQ(cell->titleLabelTrailingConstraint->constant(), GroupAccountTitleCell::newLabelHiddenTitleConstraint);
+    EXPECT_DOUBLE_EQ(cell->titleLabelTrailingConstraint->constant(),
+                     GroupAccountTitleCell::newLabelHiddenTitleConstraint);
 }
 
 TEST_F(FootprintViewsTest, TagsAndBadgeFollowTheAccountsStateAndPersonalData) {
@@ -68,16 +70,15 @@ TEST_F(FootprintViewsTest, TagsAndBadgeFollowTheAccountsStateAndPersonalData) {
     };
     const double privacyTop = GroupAccountTitleCell::create()->privacyPolicyTopConstraint->constant();
     const Case cases[] = {
-        {Status::safe, false, 0, 0, 0, privacyTop, 51},
-        {Status::oldBreach, false, 0, 1, 0, privacyTop, 51},
-        {Status::oldBreach, true, 1, 1, 0, 12, 51},
-        {Status::new_, true, 1, 0, 1, 12, 92},
+        {Status::safe, false, 0, 0, 0, privacyTop, 51},      {Status::oldBreach, false, 0, 1, 0, privacyTop, 51},
+        {Status::oldBreach, true, 1, 1, 0, 12, 51},          {Status::new_, true, 1, 0, 1, 12, 92},
         {Status::newBreach, false, 0, 1, 1, privacyTop, 92},
     };
     auto cell = GroupAccountTitleCell::create({0, 0, 375, 112});
     for (const auto& c : cases) {
         cell->prepareForReuse();
-        cell->setData({accountWith(c.state, c.personalData), FilterSelection::any(FilterType::all(), SortType::az), false});
+        cell->setData(
+            {accountWith(c.state, c.personalData), FilterSelection::any(FilterType::all(), SortType::az), false});
         testsupport::runLoop().runUntilIdle();
         const auto label = std::string(toString(c.state)) + (c.personalData ? " with data" : "");
         EXPECT_DOUBLE_EQ(cell->privacyPolicyView->alpha(), c.privacy) << label;
@@ -130,8 +131,10 @@ TEST_F(FootprintViewsTest, TheFilterPanelShowsPushedSelectionsWithoutReportingTh
     EXPECT_TRUE(filled(panel->sortcategoryButton));
     EXPECT_FALSE(filled(panel->filterAllButton));
     EXPECT_FALSE(filled(panel->sortAZButton));
-    panel->updateSelection(FilterSelection::any(FilterType::category(CorvaneDomainCategory::social), SortType::category));
-    for (const auto& button : {panel->filterAllButton, panel->filterBreachButton, panel->filterNewButton, panel->filterFavoriteButton})
+    panel->updateSelection(
+        FilterSelection::any(FilterType::category(CorvaneDomainCategory::social), SortType::category));
+    for (const auto& button :
+         {panel->filterAllButton, panel->filterBreachButton, panel->filterNewButton, panel->filterFavoriteButton})
         EXPECT_FALSE(filled(button)) << "a category filter has no button";
     EXPECT_TRUE(spy->selections.empty());
 
@@ -196,7 +199,9 @@ TEST_F(FootprintViewsTest, TheChevronsEndsFollowTheLevel) {
         ui::ImageRenderer renderer({42, 16}, 2);
         auto image = renderer.image([&view](ui::GraphicsContext& context) { view->render(context); });
         ASSERT_TRUE(image);
-        auto alphaAt = [&image](ui::Point p) { return image->pixelColor(static_cast<int>(p.x * 2), static_cast<int>(p.y * 2)).alpha; };
+        auto alphaAt = [&image](ui::Point p) {
+            return image->pixelColor(static_cast<int>(p.x * 2), static_cast<int>(p.y * 2)).alpha;
+        };
         EXPECT_GT(alphaAt(c.on), 0.5) << c.level;
         EXPECT_LT(alphaAt(c.off), 0.1) << c.level;
     }
@@ -233,7 +238,8 @@ TEST_F(FootprintViewsTest, ThePanelTitleNamesTheFilterWithASingularForOneAccount
         {FilterType::personalData(CorvanePersonalDataFieldCategory::ssn), 4, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FootprintDetailDescriptionModel::description(c.filter, c.count), c.title) << c.filter.title() << c.count;
+        EXPECT_EQ(FootprintDetailDescriptionModel::description(c.filter, c.count), c.title)
+            << c.filter.title() << c.count;
 }
 
 }  // namespace

@@ -36,7 +36,9 @@ using ui::testing::UITestDriver;
 
 namespace {
 
-std::filesystem::path screenshot(const std::string& name) { return testsupport::screenshotPath("FootprintScene", name); }
+std::filesystem::path screenshot(const std::string& name) {
+    return testsupport::screenshotPath("FootprintScene", name);
+}
 
 std::shared_ptr<AccountModel> account(std::int64_t brandId, const std::string& name, bool isNew,
                                       std::int64_t classification = 307, const std::string& mailbox = "ann@gmail.com") {
@@ -132,7 +134,8 @@ protected:
     }
     // Every account shown, the first in the model selected and turned to the front.
     void showAllAccounts() {
-        tabs_->showHomeViewWith(FilterSelection::any(FilterType::all(), SortType::az), FootprintDetailAppearance::header);
+        tabs_->showHomeViewWith(FilterSelection::any(FilterType::all(), SortType::az),
+                                FootprintDetailAppearance::header);
         driver_->advance(1);
     }
     int dimmingViews() const {
@@ -164,7 +167,8 @@ TEST_F(FootprintSceneTest, TheFirstLoadShowsTheNewAccountsAToZOnceAndThenSelects
     EXPECT_EQ(shown.filterSelection(), FilterSelection::any(FilterType::new_(), SortType::az));
     EXPECT_EQ(shown.count(), 3u);
     EXPECT_FALSE(shown.hasSelectedAccount());
-    EXPECT_EQ(driver_->text("footprintDetailTitle"), FootprintDetailDescriptionModel::description(FilterType::new_(), 3));
+    EXPECT_EQ(driver_->text("footprintDetailTitle"),
+              FootprintDetailDescriptionModel::description(FilterType::new_(), 3));
     EXPECT_EQ(hitsNamed("state", std::string(APP_HEADER) + "/Home").size(), 1u);
 
     driver_->advance(0.5);
@@ -174,14 +178,16 @@ TEST_F(FootprintSceneTest, TheFirstLoadShowsTheNewAccountsAToZOnceAndThenSelects
     // A later reload keeps the panel's filter and the selection.
     AccountManager::sharedInstance().notify(AccountManager::NotificationType::scannedAccountChanged);
     driver_->advance(1);
-    EXPECT_EQ(sphere->stateModel->currentState().filterSelection(), FilterSelection::any(FilterType::new_(), SortType::az));
+    EXPECT_EQ(sphere->stateModel->currentState().filterSelection(),
+              FilterSelection::any(FilterType::new_(), SortType::az));
     EXPECT_EQ(selectedName(*sphere), "Amazon");
 }
 
 TEST_F(FootprintSceneTest, WithoutNewAccountsTheFirstLoadShowsAllAccountsAndAnEmptyStoreShowsNothing) {
     store({account(2, "Netflix", false), account(4, "Chase", false, 301)});
     auto sphere = open();
-    EXPECT_EQ(sphere->stateModel->currentState().filterSelection(), FilterSelection::any(FilterType::all(), SortType::az));
+    EXPECT_EQ(sphere->stateModel->currentState().filterSelection(),
+              FilterSelection::any(FilterType::all(), SortType::az));
     EXPECT_EQ(sphere->stateModel->currentState().count(), 2u);
     driver_.reset();
 
@@ -310,7 +316,8 @@ TEST_F(FootprintSceneTest, AFavouriteShowsAtOnceIsSentTenSecondsLaterAndIsUndone
     ASSERT_TRUE(driver_->tap("footprintDetailHandle"));
     driver_->settle();
     ASSERT_TRUE(driver_->grab(screenshot("ListOpen")));
-    auto stars = driver_->findAll([](const ui::View& view) { return view.accessibilityIdentifier() == "footprintDetailFavoriteButton"; });
+    auto stars = driver_->findAll(
+        [](const ui::View& view) { return view.accessibilityIdentifier() == "footprintDetailFavoriteButton"; });
     ASSERT_FALSE(stars.empty());
     ASSERT_TRUE(driver_->tap(stars.front()));
     std::vector<std::shared_ptr<AccountModel>> marked;
@@ -381,9 +388,9 @@ TEST_F(FootprintSceneTest, AfterALoginAMailboxToReconnectIsNamedInAnAlertOverADi
         model->setStatusRaw(status);
         return model;
     };
-    AccountManager::sharedInstance().setConnectedEmailAddressArray(
-        {mailbox("ann@gmail.com", "Active"), mailbox("ann.work@outlook.com", "ReAuthenticate"),
-         mailbox("ann@yahoo.com", "ReAuthenticate")});
+    AccountManager::sharedInstance().setConnectedEmailAddressArray({mailbox("ann@gmail.com", "Active"),
+                                                                    mailbox("ann.work@outlook.com", "ReAuthenticate"),
+                                                                    mailbox("ann@yahoo.com", "ReAuthenticate")});
     GlobalVariables::isScanFailedAlertShown() = true;
     auto sphere = open();
     driver_->settle();
@@ -426,7 +433,8 @@ TEST_F(FootprintSceneTest, AMailboxWithAnEmptyAddressKeepsItsPlaceInTheReconnect
     driver_->settle();
     auto alert = driver_->alert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_NE(alert->message().value_or("").find(" , ann@yahoo.com. "), std::string::npos) << alert->message().value_or("");
+    EXPECT_NE(alert->message().value_or("").find(" , ann@yahoo.com. "), std::string::npos)
+        << alert->message().value_or("");
     ASSERT_TRUE(driver_->grab(screenshot("ReconnectAlertEmptyAddress")));
 }
 

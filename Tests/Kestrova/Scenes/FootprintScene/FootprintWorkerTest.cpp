@@ -39,9 +39,10 @@ FootprintAccountSnapshot withDomains(std::vector<Domains> domains) {
 
 TEST(FootprintWorker, AnAccountNeedsABrandANameAndAMailboxAndIsKnownByMailboxAndBrand) {
     FootprintWorker worker;
-    auto converted = worker.convertAccounts({snapshot(42, "Amazon", "ann@gmail.com"), snapshot(std::nullopt, "A", "m"),
-                                             snapshot(1, std::nullopt, "m"), snapshot(2, "B", std::nullopt),
-                                             snapshot(42, "Amazon again", "ann@gmail.com"), snapshot(42, "Amazon", "b@x.com")});
+    auto converted =
+        worker.convertAccounts({snapshot(42, "Amazon", "ann@gmail.com"), snapshot(std::nullopt, "A", "m"),
+                                snapshot(1, std::nullopt, "m"), snapshot(2, "B", std::nullopt),
+                                snapshot(42, "Amazon again", "ann@gmail.com"), snapshot(42, "Amazon", "b@x.com")});
     ASSERT_EQ(converted.size(), 2u);
     EXPECT_EQ(converted[0].objectId(), "ann@gmail.com|42");
     EXPECT_EQ(converted[0].name(), "Amazon");
@@ -110,12 +111,14 @@ TEST(FootprintWorker, PersonalDataComeFromTheFirstDomainThatHasAnyAndSharedTypes
     FootprintWorker worker;
     DomainValue sharedOnly;
     sharedOnly.collectedInformation = Entries{entry("Unheard Of", "x")};
-    sharedOnly.sharedInformation = Entries{entry("Financial", "card number"), entry("Contact", "phone"),
-                                           {{"taxonomyType", "Financial"}}, entry("Financial", "bank account")};
+    sharedOnly.sharedInformation = Entries{entry("Financial", "card number"),
+                                           entry("Contact", "phone"),
+                                           {{"taxonomyType", "Financial"}},
+                                           entry("Financial", "bank account")};
     DomainValue collected;
     collected.collectedInformation = Entries{entry("Contact", "email address")};
-    auto converted = *worker.convertAccount(withDomains({Domains{}, Domains{{{"a.com", sharedOnly}}},
-                                                         Domains{{{"b.com", collected}}}}));
+    auto converted = *worker.convertAccount(
+        withDomains({Domains{}, Domains{{{"a.com", sharedOnly}}}, Domains{{{"b.com", collected}}}}));
     // The shared-only domain gives the items; the best domain is the first with collected data.
     EXPECT_EQ(converted.bestDomain(), "b.com");
     ASSERT_EQ(converted.personalDataItems().size(), 2u);
@@ -135,8 +138,8 @@ TEST(FootprintStateSync, ListSortsToleratesNamelessAccountsAndReusesAKnownOrder)
     FootprintWorker worker;
     std::vector<FootprintAccountSnapshot> input;
     for (int index = 0; index < 40; ++index) {
-        auto account = snapshot(index, index % 3 ? std::optional<std::string>("N" + std::to_string(99 - index)) : std::nullopt,
-                                "m");
+        auto account = snapshot(
+            index, index % 3 ? std::optional<std::string>("N" + std::to_string(99 - index)) : std::nullopt, "m");
         if (!account.friendlyName) account.friendlyName = "";
         input.push_back(account);
     }

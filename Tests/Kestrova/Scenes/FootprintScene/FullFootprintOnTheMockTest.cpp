@@ -28,7 +28,8 @@ TEST_F(FullFootprintOnTheMockTest, TheSphereShowsEveryAccountOfTheFullFootprintA
     ASSERT_NO_FATAL_FAILURE(steps.logIn("ann.road", "Road#Pass1"));
 
     // The first load shows the new accounts among all the others.
-    EXPECT_EQ(driver.text("footprintDetailTitle"), FootprintDetailDescriptionModel::description(FilterType::new_(), 36));
+    EXPECT_EQ(driver.text("footprintDetailTitle"),
+              FootprintDetailDescriptionModel::description(FilterType::new_(), 36));
 
     // Each filter of the panel over the whole sphere: the title counts the accounts it picks.
     struct Case {

@@ -43,7 +43,8 @@ protected:
         GlobalVariables::isSignUpFlow() = true;
         User user("ann");
         user.setEmail(address);
-        user.emailProviderModel = EmailProviderModel(false, address, std::nullopt, getEmailProvider(address), std::nullopt);
+        user.emailProviderModel =
+            EmailProviderModel(false, address, std::nullopt, getEmailProvider(address), std::nullopt);
         KestrovaManager::user() = user;
     }
     void show(std::shared_ptr<ui::ViewController> screen) {
@@ -52,7 +53,9 @@ protected:
         stack_->pushViewController(std::move(screen), false);
         driver_->settle();
     }
-    std::shared_ptr<CustomInputAccessoryView> bar() const { return customInputAccessoryView(*stack_->viewControllers().back()); }
+    std::shared_ptr<CustomInputAccessoryView> bar() const {
+        return customInputAccessoryView(*stack_->viewControllers().back());
+    }
     std::string text(const std::string& identifier) const { return driver_->text(identifier); }
     // The driver finds only what is shown.
     bool shown(const std::string& identifier) const { return driver_->find(identifier) != nullptr; }
@@ -78,10 +81,8 @@ TEST_F(IMAPLoginScreenTest, TheProviderSectionNamesTheMailboxForEachFlow) {
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        if (testCase.signUp)
-            ownMailbox(testCase.address);
-        else
-            mailboxBeingAdded(testCase.address);
+        if (testCase.signUp) ownMailbox(testCase.address);
+        else mailboxBeingAdded(testCase.address);
         show(IMAPLoginViewController::getInstance());
         EXPECT_EQ(text("IMAPLoginProviderName"), testCase.title);
         EXPECT_EQ(text("IMAPLoginEmailLabel"), testCase.shownAddress);

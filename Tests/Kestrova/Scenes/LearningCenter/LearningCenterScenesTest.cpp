@@ -218,7 +218,8 @@ TEST_F(LearningCenterTest, ATrackOpensItsSubtracksAndItsHeaderCollapsesAsTheList
 
     driver_->scroll(rows, {0, 10});
     driver_->settle();
-    EXPECT_EQ(stack_->topViewController()->navigationItem().title(), "Digital Footprint") << "the name moves to the bar";
+    EXPECT_EQ(stack_->topViewController()->navigationItem().title(), "Digital Footprint")
+        << "the name moves to the bar";
     auto barTitle = stack_->navigationBar()->titleLabel();
     ASSERT_TRUE(barTitle);
     EXPECT_EQ(ui::testing::UITestDriver::textOf(*barTitle), "Digital Footprint");

@@ -59,11 +59,15 @@ public:
 
     int numberOfSections(ui::TableView&) override { return 3; }
     int tableViewNumberOfRowsInSection(ui::TableView&, int) override { return 1; }
-    double tableViewHeightForRowAt(ui::TableView&, const ui::IndexPath&) override { return ui::TableView::automaticDimension; }
-    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& list, const ui::IndexPath& indexPath) override {
+    double tableViewHeightForRowAt(ui::TableView&, const ui::IndexPath&) override {
+        return ui::TableView::automaticDimension;
+    }
+    std::shared_ptr<ui::TableViewCell> tableViewCellForRowAt(ui::TableView& list,
+                                                             const ui::IndexPath& indexPath) override {
         auto self = std::static_pointer_cast<CellsHost>(shared_from_this());
         if (indexPath.section == 0) {
-            auto cell = std::static_pointer_cast<OtherTracksCell>(list.dequeueReusableCell(OTHER_TRACKS_CELL_ID, indexPath));
+            auto cell =
+                std::static_pointer_cast<OtherTracksCell>(list.dequeueReusableCell(OTHER_TRACKS_CELL_ID, indexPath));
             if (listens) cell->delegate = std::static_pointer_cast<OtherTracksCellDelegate>(self);
             cell->loadContents(*selected, all);
             return cell;
@@ -172,7 +176,8 @@ TEST_F(TrackDetailsExtraCellsTest, TheFreeOfferReportsTryPremiumOnlyToADelegate)
     host_->listens = false;
     show();
     EXPECT_EQ(driver_->text("FreeTaviHeading"), "LEARN MORE WITH PREMIUM");
-    EXPECT_EQ(driver_->text("FreeTaviDetails"), "A fraud specialist is ready to answer your questions. Free for 90 days.");
+    EXPECT_EQ(driver_->text("FreeTaviDetails"),
+              "A fraud specialist is ready to answer your questions. Free for 90 days.");
     EXPECT_EQ(driver_->text("FreeTaviTryPremiumLabel"), "Try Premium now");
     ASSERT_TRUE(tap("FreeTaviTryPremiumButton"));
     EXPECT_TRUE(host_->tryPremiumTaps.empty());

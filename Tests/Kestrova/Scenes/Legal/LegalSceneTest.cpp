@@ -27,8 +27,12 @@ namespace {
 
 std::string rtf(const std::string& heading, const std::string& body) {
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Helvetica;}}{\\colortbl;\\red40\\green44\\blue52;}"
-           "\\pard\\qc\\sa200\\cf1\\b\\fs34 " + heading + "\\b0\\par"
-           "\\pard\\ql\\sa120\\fs26 " + body + "\\par"
+           "\\pard\\qc\\sa200\\cf1\\b\\fs34 " +
+           heading +
+           "\\b0\\par"
+           "\\pard\\ql\\sa120\\fs26 " +
+           body +
+           "\\par"
            "\\pard\\ql\\sa120\\fs26 Questions? Write to {\\field{\\*\\fldinst{HYPERLINK \"mailto:legal@kestrova.app\"}}"
            "{\\fldrslt legal@kestrova.app}}.\\par}";
 }
@@ -118,7 +122,8 @@ TEST_F(LegalScreenTest, TheDocumentFillsTheScreenAndScrollsWithinIt) {
     storeList(server_.origin());
     std::string body;
     for (int paragraph = 0; paragraph < 40; ++paragraph)
-        body += "Section " + std::to_string(paragraph + 1) + ". These terms explain what you may expect from Kestrova. ";
+        body +=
+            "Section " + std::to_string(paragraph + 1) + ". These terms explain what you may expect from Kestrova. ";
     server_.script("/legal/terms.rtf", {rtfReply(200, rtf("Terms and Conditions", body))});
     open(localizedString("QK_Setting_Other_Section_T&C_Item"));
     ASSERT_FALSE(driver_->alert());
@@ -235,10 +240,14 @@ TEST(LegalLinkTest, OnlyWebAndMailLinksOpen) {
 
 TEST(LegalWorkerAddressTest, OnlySecureAddressesAreFetched) {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"https://legal.kestrova.app/terms.rtf", true}, {"http://127.0.0.1:8080/terms.rtf", true},
-        {"http://localhost/terms.rtf", true},           {"http://legal.kestrova.app/terms.rtf", false},
-        {"ftp://legal.kestrova.app/terms.rtf", false},  {"file:///tmp/terms.rtf", false},
-        {"https://legal kestrova.app/terms.rtf", false}, {"", false},
+        {"https://legal.kestrova.app/terms.rtf", true},
+        {"http://127.0.0.1:8080/terms.rtf", true},
+        {"http://localhost/terms.rtf", true},
+        {"http://legal.kestrova.app/terms.rtf", false},
+        {"ftp://legal.kestrova.app/terms.rtf", false},
+        {"file:///tmp/terms.rtf", false},
+        {"https://legal kestrova.app/terms.rtf", false},
+        {"", false},
     };
     for (const auto& [url, allowed] : cases) EXPECT_EQ(LegalWorker::isAllowedAddress(url), allowed) << url;
 }

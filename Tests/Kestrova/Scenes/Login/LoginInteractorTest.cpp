@@ -35,17 +35,24 @@ public:
 const json userInfo = {{"username", "Ann"}, {"email", "ann@gmail.com"}, {"user_id", "auth0|42"}, {"firstname", "Ann"}};
 
 json mailboxes() {
-    return {{"emailAccounts", json::array({{{"emailAccountId", 1}, {"emailAddress", "ann@gmail.com"}, {"status", "Active"},
+    return {{"emailAccounts", json::array({{{"emailAccountId", 1},
+                                            {"emailAddress", "ann@gmail.com"},
+                                            {"status", "Active"},
                                             {"lastScanTime", "2019-01-02T03:04:05.000Z"}}})},
-            {"maxAccountsAllowed", 3}, {"isPremium", true}, {"hashCode", "h"}};
+            {"maxAccountsAllowed", 3},
+            {"isPremium", true},
+            {"hashCode", "h"}};
 }
 
 json accounts() {
     return {{"lastLoginTime", "2018-02-14T07:02:51.000+0000"},
-            {"brandDetails", json::array({{{"brandName", "Northwind"}, {"brandCreatedTime", "2017-06-01T10:15:00.000+0000"},
-                                          {"emailAccount", "ann@gmail.com"}, {"brandId", 5001},
-                                          {"subscriberAccountId", 7001}, {"classification", 3},
-                                          {"domains", json::array()}}})}};
+            {"brandDetails", json::array({{{"brandName", "Northwind"},
+                                           {"brandCreatedTime", "2017-06-01T10:15:00.000+0000"},
+                                           {"emailAccount", "ann@gmail.com"},
+                                           {"brandId", 5001},
+                                           {"subscriberAccountId", 7001},
+                                           {"classification", 3},
+                                           {"domains", json::array()}}})}};
 }
 
 class LoginInteractorTest : public scenetest::SceneTest {
@@ -120,41 +127,57 @@ TEST_F(LoginInteractorTest, EveryFailureOfTheChainEndsInOnePresenterCall) {
         t.succeed("userInfoGet", userInfo);
     };
     const std::vector<Case> cases = {
-        {"password login refused", [&](LoginInteractorTest& t) {
+        {"password login refused",
+         [&](LoginInteractorTest& t) {
              t.interactor_->validateAuth0Login("ann", "pw");
              t.fail("login", {"QK", 1000014, "Wrong"});
-         }, "error 1000014"},
-        {"renewal refused", [&](LoginInteractorTest& t) {
+         },
+         "error 1000014"},
+        {"renewal refused",
+         [&](LoginInteractorTest& t) {
              t.interactor_->renewRefreshToken();
              t.fail("renewAccessToken", {"QK", 1000002, "Too many"});
-         }, "error 1000002"},
-        {"user information failed", [&](LoginInteractorTest& t) {
+         },
+         "error 1000002"},
+        {"user information failed",
+         [&](LoginInteractorTest& t) {
              loggedIn(t);
              t.fail("userInfoGet", down);
-         }, "error 999999"},
-        {"user information of another kind", [&](LoginInteractorTest& t) {
+         },
+         "error 999999"},
+        {"user information of another kind",
+         [&](LoginInteractorTest& t) {
              loggedIn(t);
              t.succeed("userInfoGet", json::array());
-         }, "error 666"},
-        {"mailbox list failed", [&](LoginInteractorTest& t) {
+         },
+         "error 666"},
+        {"mailbox list failed",
+         [&](LoginInteractorTest& t) {
              withMailboxes(t);
              t.fail("emailAccountsGet", down);
-         }, "error 999999"},
-        {"no mailbox", [&](LoginInteractorTest& t) {
+         },
+         "error 999999"},
+        {"no mailbox",
+         [&](LoginInteractorTest& t) {
              withMailboxes(t);
              t.succeed("emailAccountsGet", json{{"emailAccounts", json::array()}, {"maxAccountsAllowed", 3}});
-         }, "email scan"},
-        {"accounts failed", [&](LoginInteractorTest& t) {
+         },
+         "email scan"},
+        {"accounts failed",
+         [&](LoginInteractorTest& t) {
              withMailboxes(t);
              t.succeed("emailAccountsGet", mailboxes());
              t.fail("termsAndConditionsGet", down);
              t.fail("userAccountsGet", down);
-         }, "system Something went wrong. Please try again later."},
-        {"accounts without any account", [&](LoginInteractorTest& t) {
+         },
+         "system Something went wrong. Please try again later."},
+        {"accounts without any account",
+         [&](LoginInteractorTest& t) {
              withMailboxes(t);
              t.succeed("emailAccountsGet", mailboxes());
              t.succeed("userAccountsGet", json{{"brandDetails", json::array()}});
-         }, "home"},
+         },
+         "home"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);

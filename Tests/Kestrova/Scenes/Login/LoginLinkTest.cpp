@@ -29,8 +29,9 @@ TEST_F(LoginLinkTest, OnlyTheExactLoginLinkIsTheLoginScreens) {
 }
 
 TEST_F(LoginLinkTest, TheLinkOpensANewLoginScreenForTheUserWhoLastLoggedInAndHoldsAFollowUp) {
-    ASSERT_EQ(kestrovaMain({"Kestrova", "kestrova://start?storyboardName=Login&viewControllerId=LoginViewController"
-                                        "&needsNavigationController=true"},
+    ASSERT_EQ(kestrovaMain({"Kestrova",
+                            "kestrova://start?storyboardName=Login&viewControllerId=LoginViewController"
+                            "&needsNavigationController=true"},
                            testsupport::runLoop()),
               0);
     UITestDriver driver;

@@ -68,8 +68,8 @@ TEST_F(LoginPresenterTest, TheOtherOutcomesReachTheLoginScreenAndNothingReachesA
     presenter.presentLockedOutScreen();
     presenter.presentEmailScanScene();
     presenter.presentHomeScreen();
-    EXPECT_EQ(screen->calls, (std::vector<std::string>{"inline Account Discovery Failed", "locked out",
-                                                       "incomplete scan", "home"}));
+    EXPECT_EQ(screen->calls,
+              (std::vector<std::string>{"inline Account Discovery Failed", "locked out", "incomplete scan", "home"}));
     screen.reset();
     presenter.presentError({"QK", 1000014, "x"});
     presenter.presentHomeScreen();

@@ -82,7 +82,9 @@ protected:
     std::shared_ptr<View> find(const std::string& identifier) const {
         return std::dynamic_pointer_cast<View>(driver_->find(identifier));
     }
-    std::shared_ptr<ui::TextField> field(const std::string& identifier) const { return find<ui::TextField>(identifier); }
+    std::shared_ptr<ui::TextField> field(const std::string& identifier) const {
+        return find<ui::TextField>(identifier);
+    }
     std::string fieldText(const std::string& identifier) const {
         auto found = field(identifier);
         return found ? found->text() : "(no field " + identifier + ")";
@@ -316,7 +318,8 @@ TEST_F(LoginScreenTest, ErrorsAreShownByCode) {
         service->fail("login", {"QK", testCase.code, "Service says no"});
         driver_->settle();
         auto alert = driver_->alert();
-        EXPECT_EQ(alert ? std::optional<std::string>(alert->alertTitle().value_or("")) : std::nullopt, testCase.alertTitle);
+        EXPECT_EQ(alert ? std::optional<std::string>(alert->alertTitle().value_or("")) : std::nullopt,
+                  testCase.alertTitle);
         if (alert && testCase.alertMessage) {
             EXPECT_EQ(alert->message(), testCase.alertMessage);
         }
@@ -515,7 +518,8 @@ TEST_F(LoginChainTest, TheMockBackEndLogsAUserInToTheMainTabScreen) {
 
 TEST_F(LoginChainTest, TheServicesLogAUserInToTheMainTabScreen) {
     useServer();
-    server_.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "access-1"}, {"refresh_token", "refresh-1"}})});
+    server_.script("/auth/login",
+                   {ScriptedReply::json(200, {{"access_token", "access-1"}, {"refresh_token", "refresh-1"}})});
     testsupport::scriptSignedInUser(server_, {{"username", "ann"}, {"email", "ann@gmail.com"}, {"user_id", "auth0|42"}},
                                     json::array());
     show();
@@ -539,8 +543,8 @@ TEST_F(LoginChainTest, TheServicesLogAUserInToTheMainTabScreen) {
 TEST_F(LoginChainTest, AFailedMailboxListTakesTheOverlayDownWithAnInlineError) {
     useServer();
     server_.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "a"}})});
-    server_.script("/auth/userinfo", {ScriptedReply::json(200, {{"description", json::array({{{"userinfo", {
-                                                                    {"username", "ann"}}}}})}})});
+    server_.script("/auth/userinfo",
+                   {ScriptedReply::json(200, {{"description", json::array({{{"userinfo", {{"username", "ann"}}}}})}})});
     server_.script("/data/EmailAccounts", {ScriptedReply::json(500, {{"code", "AGX5000"}, {"description", {"down"}}})});
     show();
     logIn("ann", "pw");
@@ -551,7 +555,8 @@ TEST_F(LoginChainTest, AFailedMailboxListTakesTheOverlayDownWithAnInlineError) {
 
 TEST_F(LoginChainTest, TooManyAttemptsFromTheServiceLockTheAccountForItsWindow) {
     useServer();
-    server_.script("/auth/login", {ScriptedReply::json(429, {{"code", "AGLN4291"}, {"description", {"Too many attempts"}}})});
+    server_.script("/auth/login",
+                   {ScriptedReply::json(429, {{"code", "AGLN4291"}, {"description", {"Too many attempts"}}})});
     runLoop().setNow(platform::Date::fromTimeIntervalSince1970(2'000'000));
     show();
     logIn("ann", "pw");

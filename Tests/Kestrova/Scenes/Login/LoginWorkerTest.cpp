@@ -97,7 +97,8 @@ TEST_F(LoginWorkerTest, APasswordLoginKeepsThePasswordInMemoryAndStoresTheUserNa
     runLoop().advance(LoginWorker::loggedInUsernameStoreDelay);
     EXPECT_EQ(UserKeychainStorageWorker::getLoggedInUsername(), "ann");
     EXPECT_EQ(keychain_->stringForKey(BIOMETRIC_USER_NAME), "ann");
-    for (const auto& key : {std::string("credentials"), std::string("password")}) EXPECT_FALSE(keychain_->objectForKey(key));
+    for (const auto& key : {std::string("credentials"), std::string("password")})
+        EXPECT_FALSE(keychain_->objectForKey(key));
 }
 
 TEST_F(LoginWorkerTest, ARefreshTokenLoginGoesToRenewAndLeavesTheSessionPasswordAsItWas) {
@@ -105,7 +106,8 @@ TEST_F(LoginWorkerTest, ARefreshTokenLoginGoesToRenewAndLeavesTheSessionPassword
     server_.script("/auth/renew", {ScriptedReply::json(200, {{"access_token", "fresh"}})});
     KestrovaManager::currentPassword() = "earlier";
     std::optional<std::optional<platform::Error>> answer;
-    worker_->validateAuth0LoginWithRefreshToken("stored-refresh", [&](std::optional<platform::Error> error) { answer = error; });
+    worker_->validateAuth0LoginWithRefreshToken("stored-refresh",
+                                                [&](std::optional<platform::Error> error) { answer = error; });
     ASSERT_TRUE(runLoop().runUntil([&] { return answer.has_value(); }, 5.0));
     EXPECT_EQ(*answer, std::nullopt);
     EXPECT_EQ(server_.requests().back().path, "/auth/renew");
@@ -169,7 +171,8 @@ TEST_F(LoginWorkerTest, SignOutEndsTheSessionButKeepsWhatBiometricLoginAndRememb
 }
 
 json mailbox(int id, std::optional<std::string> lastScanTime) {
-    json box = {{"emailAccountId", id}, {"emailAddress", "box" + std::to_string(id) + "@gmail.com"}, {"status", "Active"}};
+    json box = {
+        {"emailAccountId", id}, {"emailAddress", "box" + std::to_string(id) + "@gmail.com"}, {"status", "Active"}};
     if (lastScanTime) box["lastScanTime"] = *lastScanTime;
     return box;
 }
@@ -199,8 +202,8 @@ TEST_F(LoginWorkerTest, TheMailboxCheckTellsTheDelegateAndSavesTheLatestScanTime
         worker_->getConnectedEmails(answers_.record());
         auto requests = messaging_->callsOf("emailAccountsGet");
         ASSERT_EQ(requests.size(), 1u);
-        requests[0].success(json{{"emailAccounts", testCase.mailboxes}, {"maxAccountsAllowed", 3},
-                                 {"isPremium", false}, {"hashCode", "h"}});
+        requests[0].success(json{
+            {"emailAccounts", testCase.mailboxes}, {"maxAccountsAllowed", 3}, {"isPremium", false}, {"hashCode", "h"}});
         runLoop().runUntilIdle();
         EXPECT_EQ(answers_.calls, testCase.calls);
         EXPECT_EQ(UserDefaultsHelper::getLastScanTime(), testCase.savedScanTime);
@@ -250,8 +253,7 @@ TEST_F(LoginWorkerTest, TheTermsStepStoresADecodedListAndKeepsTheEarlierOneWhenT
     auto withoutPremium = legalList("2.0");
     withoutPremium.erase("premiumTermsAndConditions");
     const std::vector<std::optional<json>> unreadable = {
-        withoutPremium, json::array({"https://legal.test/t.rtf", "1.0"}),
-        std::nullopt};
+        withoutPremium, json::array({"https://legal.test/t.rtf", "1.0"}), std::nullopt};
     for (const auto& reply : unreadable) {
         EXPECT_EQ(answer(reply), true);
         EXPECT_EQ(stored(), first);

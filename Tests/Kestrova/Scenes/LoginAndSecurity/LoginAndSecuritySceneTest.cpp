@@ -44,7 +44,8 @@ protected:
         SceneTest::SetUp();
         Messaging::setMockMode(true);
         UserKeychainStorageWorker::storeAccessToken("access-1");
-        KestrovaManager::user() = User("sub", "true", "+15551234567", "Ada", "Lovelace", "ada@example.com", "", "adalove");
+        KestrovaManager::user() =
+            User("sub", "true", "+15551234567", "Ada", "Lovelace", "ada@example.com", "", "adalove");
     }
     void TearDown() override {
         driver_.reset();
@@ -74,8 +75,8 @@ protected:
     }
     // From the last name's field to the phone number's value, and from that value to the contact e-mail's.
     std::pair<double, double> gapsBelowTheNames() const {
-        const auto lastName = onScreen("LoginAndSecurityLastNameField"), phone = onScreen("LoginAndSecurityPhoneNumber"),
-                   email = onScreen("LoginAndSecurityContactEmail");
+        const auto lastName = onScreen("LoginAndSecurityLastNameField"),
+                   phone = onScreen("LoginAndSecurityPhoneNumber"), email = onScreen("LoginAndSecurityContactEmail");
         return {phone.minY() - lastName.maxY(), email.minY() - phone.maxY()};
     }
     std::shared_ptr<LoginAndSecurityInfoCell> namesRow() const {
@@ -200,7 +201,8 @@ TEST_F(LoginAndSecurityScreenTest, AFailedSaveOffersRetryAndCancelAndKeepsTheRec
         std::optional<platform::Error> error;
     };
     const std::vector<Case> cases = {
-        {"offline", std::nullopt, platform::Error{platform::URLErrorDomain, -1009, "The Internet connection appears to be offline."}},
+        {"offline", std::nullopt,
+         platform::Error{platform::URLErrorDomain, -1009, "The Internet connection appears to be offline."}},
         {"service failure", std::nullopt, platform::Error{"KestrovaService", 500, "Server error"}},
         {"reply without a result code", std::nullopt, std::nullopt},
     };
@@ -226,7 +228,8 @@ TEST_F(LoginAndSecurityScreenTest, AFailedSaveOffersRetryAndCancelAndKeepsTheRec
         }
         ASSERT_TRUE(driver_->tapAlertAction(localizedString("QK_Retry")));
         driver_->settle();
-        EXPECT_EQ(worker->sent, (std::vector<std::string>{"Ada|Byron", "Ada|Byron"})) << "retry sends the typed names again";
+        EXPECT_EQ(worker->sent, (std::vector<std::string>{"Ada|Byron", "Ada|Byron"}))
+            << "retry sends the typed names again";
         ASSERT_TRUE(driver_->tapAlertAction(localizedString("QK_Cancel")));
         driver_->settle();
         EXPECT_EQ(stack_->viewControllers().back(), settings_) << "cancel returns to the settings list";

@@ -111,7 +111,8 @@ TEST_F(MainTabBarTest, AHeldLinkRunsOnceForTheUserWhoHasJustLoggedIn) {
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.userName.value_or("<none>"));
         LinkSpy::received.clear();
-        auto held = PageInvoker::create("test://scan", nlohmann::json{{"k", "v"}}, PageInvokerProtocol, testCase.userName);
+        auto held =
+            PageInvoker::create("test://scan", nlohmann::json{{"k", "v"}}, PageInvokerProtocol, testCase.userName);
         NotificationManager::shared()->lastPageInvoker = held;
         show();
         EXPECT_EQ(LinkSpy::received.size(), testCase.runs ? 1u : 0u);
@@ -158,7 +159,12 @@ TEST_F(MainTabBarTest, TheActivityTabShowsTheBadgeWhileABreachIsUnseen) {
         bool badge;
     };
     const std::vector<Step> steps = {
-        {"unseen breach", [&] { storeBreach(); saveSeen(false); }, true},
+        {"unseen breach",
+         [&] {
+             storeBreach();
+             saveSeen(false);
+         },
+         true},
         {"seen", [&] { saveSeen(true); }, false},
         {"unseen again", [&] { saveSeen(false); }, true},
         {"no breach stored", [] { AccountManager::sharedInstance().cleanAllValues(); }, false},

@@ -34,7 +34,8 @@ using Tab = MainTabBarViewController::tabNames;
 class TabScreensScrollTest : public activitytest::ActivityTest {
 protected:
     std::shared_ptr<ui::NavigationController> tabStack(Tab tab) const {
-        return std::dynamic_pointer_cast<ui::NavigationController>(tabs_->viewControllers()[static_cast<std::size_t>(tab)]);
+        return std::dynamic_pointer_cast<ui::NavigationController>(
+            tabs_->viewControllers()[static_cast<std::size_t>(tab)]);
     }
     // Where the last row of a table, or the last part of a page, shows in the window.
     ui::Rect lastPartOnScreen(const std::shared_ptr<ui::View>& view) const {
@@ -114,15 +115,14 @@ TEST_F(TabScreensScrollTest, EachScreenScrolledToItsEndShowsItsLastPartAboveTheT
         }
         const auto bar = tabs_->tabBar()->convertRectTo(tabs_->tabBar()->bounds(), nullptr);
         const auto last = lastPartOnScreen(testCase.last.empty() ? scrollView : driver_->find(testCase.last));
-        EXPECT_LE(last.maxY(), bar.minY() + 0.5) << "its last part ends at " << last.maxY() << ", the tab bar starts at "
-                                                 << bar.minY();
+        EXPECT_LE(last.maxY(), bar.minY() + 0.5)
+            << "its last part ends at " << last.maxY() << ", the tab bar starts at " << bar.minY();
         EXPECT_GT(last.maxY(), bar.minY() - 200) << "scrolled to its end";
         ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("TabScreens", testCase.name + "-scrolled-to-end")));
         if (testCase.open) stack->popToRootViewController(false);
         driver_->settle();
     }
 }
-
 
 // Where an alert or a first-visit prompt dims the tab screens: the status strip, the bar under it, the page and the
 // tab bar, each darkened alike, with no band of its own.
@@ -133,8 +133,10 @@ struct Probe {
 std::vector<Probe> dimmingProbes(ui::TabBarController& tabs) {
     const auto size = ui::Application::shared().deviceProfile().screenSize;
     const auto bar = tabs.tabBar()->convertRectTo(tabs.tabBar()->bounds(), nullptr);
-    return {{"status strip, left", {30, 8}},   {"status strip, right", {size.width - 30, 8}},
-            {"bar", {size.width / 2, 40}},      {"page", {size.width / 2, size.height / 2 + 120}},
+    return {{"status strip, left", {30, 8}},
+            {"status strip, right", {size.width - 30, 8}},
+            {"bar", {size.width / 2, 40}},
+            {"page", {size.width / 2, size.height / 2 + 120}},
             {"tab bar", {6, bar.midY()}}};
 }
 ui::Color shownAt(const std::shared_ptr<ui::Image>& shot, ui::Point p) {
@@ -174,7 +176,8 @@ TEST_F(TabScreensScrollTest, EveryTabHasItsSettingsButtonOnTheLeftWithTheAttenti
         EXPECT_EQ(item->image()->pngData(), attention);
         EXPECT_TRUE(stack->topViewController()->navigationItem().rightBarButtonItems().empty() ||
                     stack->topViewController()->navigationItem().rightBarButtonItems().front()->image() == nullptr ||
-                    stack->topViewController()->navigationItem().rightBarButtonItems().front()->image()->pngData() != attention)
+                    stack->topViewController()->navigationItem().rightBarButtonItems().front()->image()->pngData() !=
+                        attention)
             << "one settings button, not two";
         const auto& views = stack->navigationBar()->leftItemViews();
         ASSERT_FALSE(views.empty());

@@ -89,9 +89,7 @@ protected:
         driver_->scroll(found<ui::ScrollView>("PremiumScrollView"), {0, 0});
         driver_->runUntilIdle();
     }
-    bool visible(const std::string& identifier) const {
-        return shown(driver_->find(identifier));
-    }
+    bool visible(const std::string& identifier) const { return shown(driver_->find(identifier)); }
     // In the window, and neither it nor a view above it hidden.
     static bool shown(std::shared_ptr<ui::View> view) {
         if (!view || !view->window()) return false;
@@ -109,10 +107,10 @@ protected:
         driver_->scroll(page, {0, std::max(0.0, page->contentSize().height - page->bounds().height())});
         driver_->runUntilIdle();
         std::vector<std::pair<double, std::string>> rows;
-        for (const auto& view : driver_->findAll([](const ui::View& view) {
-                 return view.accessibilityIdentifier() == "PremiumTopicHeader";
-             }))
-            if (shown(view)) rows.emplace_back(view->convertRectTo(view->bounds(), nullptr).y(), UITestDriver::textOf(*view));
+        for (const auto& view : driver_->findAll(
+                 [](const ui::View& view) { return view.accessibilityIdentifier() == "PremiumTopicHeader"; }))
+            if (shown(view))
+                rows.emplace_back(view->convertRectTo(view->bounds(), nullptr).y(), UITestDriver::textOf(*view));
         std::sort(rows.begin(), rows.end());
         std::vector<std::string> headers;
         for (const auto& row : rows) headers.push_back(row.second);
@@ -124,7 +122,8 @@ protected:
     bool tapSheetButton(const std::string& title) {
         auto sheet = driver_->presentedViewController();
         if (!std::dynamic_pointer_cast<CustomActionSheetController>(sheet)) return false;
-        for (const auto& view : driver_->findAll([](const ui::View& view) { return dynamic_cast<const ui::Button*>(&view); })) {
+        for (const auto& view :
+             driver_->findAll([](const ui::View& view) { return dynamic_cast<const ui::Button*>(&view); })) {
             if (UITestDriver::textOf(*view) != title) continue;
             for (auto up = view->superview(); up; up = up->superview())
                 if (up.get() == sheet->view().get()) return driver_->tap(view);
@@ -157,8 +156,8 @@ TEST_F(PremiumScreenTest, AFreeUserSeesTheOfferAndTheTrialButtonAfterAFifthOfASe
     EXPECT_EQ(text("PremiumShowDetailsButton"), "Show Details");
     EXPECT_TRUE(visible("PremiumDetailsArrow"));
     EXPECT_EQ(text("PremiumBodyTitle"), "What you get with Premium");
-    EXPECT_EQ(rowHeaders(), (std::vector<std::string>{"Lost wallet protection", "Breach resolution",
-                                                       "Identity restoration"}));
+    EXPECT_EQ(rowHeaders(),
+              (std::vector<std::string>{"Lost wallet protection", "Breach resolution", "Identity restoration"}));
     EXPECT_EQ(found<ui::View>("PremiumDetails")->frame().height(), 0) << "the details start closed";
     EXPECT_TRUE(visible("PremiumSettingsButton") || driver_->find("PremiumSettingsButton"))
         << "at the root of its stack the tab offers settings";
@@ -285,7 +284,7 @@ TEST_F(PremiumScreenTest, TheUpgradeOpensTheWelcomePagesAtOnceAndMakesTheUserPre
     EXPECT_FALSE(visible("PremiumDetailsArrow"));
     EXPECT_EQ(found<ui::View>("PremiumDetails")->frame().height(), 0) << "accepting closed the open details";
     EXPECT_EQ(rowHeaders(), (std::vector<std::string>{"Lost or stolen wallet", "A breach touched my account",
-                                                       "Someone is using my identity"}));
+                                                      "Someone is using my identity"}));
     auto views = hits("state");
     ASSERT_GE(views.size(), 2u);
     EXPECT_EQ(views[views.size() - 2].value("name", ""), memberPage) << "a member's own page view comes first";
@@ -402,8 +401,8 @@ TEST_F(PremiumScreenTest, ScrolledThePagePassesUnderANightBlueBarAndItsBackgroun
             return colourAt(6, where.y);
         };
         const auto midScreen = placeAt(0.55 * height);
-        ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Premium", std::string(member ? "premium" : "free") +
-                                                                              "-scrolled-mid")));
+        ASSERT_TRUE(driver_->grab(
+            testsupport::screenshotPath("Premium", std::string(member ? "premium" : "free") + "-scrolled-mid")));
         const auto lower = placeAt(0.55 * height + 120);
         EXPECT_NEAR(midScreen.red, lower.red, 0.02);
         EXPECT_NEAR(midScreen.green, lower.green, 0.02);
@@ -412,8 +411,8 @@ TEST_F(PremiumScreenTest, ScrolledThePagePassesUnderANightBlueBarAndItsBackgroun
         // Scrolled to its end, the bar and the status bar above it show the night blue beside the gear.
         driver_->scroll(page, page->maximumContentOffset());
         driver_->settle();
-        ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Premium", std::string(member ? "premium" : "free") +
-                                                                              "-scrolled-end")));
+        ASSERT_TRUE(driver_->grab(
+            testsupport::screenshotPath("Premium", std::string(member ? "premium" : "free") + "-scrolled-end")));
         for (double y : {4.0, bar.minY() + 4, bar.maxY() - 3}) {
             for (double x = 70; x < bar.maxX() - 10; x += 4) {
                 if (y > bar.minY() && x > bar.midX() - 60 && x < bar.midX() + 60) continue;  // the title
@@ -434,7 +433,7 @@ TEST_F(PremiumScreenTest, TheSupportPictureFollowsNewYorkHoursWithStrictBounds) 
         double offset;
         const char* picture;
     } cases[] = {
-        {-1, "premiumGroupGray"}, {0, "premiumGroupGray"}, {1, "premiumGroup"},
+        {-1, "premiumGroupGray"},        {0, "premiumGroupGray"},         {1, "premiumGroup"},
         {15 * 3600 - 1, "premiumGroup"}, {15 * 3600, "premiumGroupGray"},
     };
     testsupport::runLoop().setNow(platform::Date::fromTimeIntervalSince1970(newYorkSevenAM + 3600));
@@ -459,7 +458,8 @@ TEST_F(PremiumScreenTest, WithoutAFirstNameTheGreetingEndsAtItsWordAndSettingsOp
     show();
     EXPECT_EQ(text("PremiumHeaderTitle"), "Hi") << "nothing is left hanging after the greeting";
     // The hours stay whole on one line ("10" never apart from "PM").
-    EXPECT_EQ(text("PremiumHeaderHelp"), "We're here for you daily, 7\u00a0AM\u00a0\u2060\u2013\u2060\u00a010\u00a0PM\u00a0ET");
+    EXPECT_EQ(text("PremiumHeaderHelp"),
+              "We're here for you daily, 7\u00a0AM\u00a0\u2060\u2013\u2060\u00a010\u00a0PM\u00a0ET");
     grab("member-without-name");
     ASSERT_TRUE(driver_->tap("PremiumSettingsButton"));
     driver_->settle();
@@ -470,12 +470,11 @@ TEST_F(PremiumScreenTest, WithoutAFirstNameTheGreetingEndsAtItsWordAndSettingsOp
 class PremiumTermsTest : public PremiumScreenTest {
 protected:
     void listTerms(const std::string& address) {
-        auto list = LegalPolicesResponseModel::decode(nlohmann::json{
-            {"termsAndConditions", {{"url", address}}},
-            {"privacyPolicy", {{"url", address}}},
-            {"openSource", {{"url", address}}},
-            {"premiumTermsAndConditions", {{"url", address}}},
-            {"termsAndConditionsId", 1}});
+        auto list = LegalPolicesResponseModel::decode(nlohmann::json{{"termsAndConditions", {{"url", address}}},
+                                                                     {"privacyPolicy", {{"url", address}}},
+                                                                     {"openSource", {{"url", address}}},
+                                                                     {"premiumTermsAndConditions", {{"url", address}}},
+                                                                     {"termsAndConditionsId", 1}});
         ASSERT_TRUE(list);
         AccountManager::sharedInstance().setCurrentLegalPolicesResponseModel(*list);
     }
@@ -544,7 +543,8 @@ TEST_F(PremiumTermsTest, ABodyThatIsNotRichTextShowsTheErrorWithItsDescription) 
     show();
     openTerms();
     ASSERT_TRUE(reached([this] { return driver_->alert() != nullptr; }));
-    EXPECT_NE(driver_->alert()->message().value_or("").find("Code=4 \"The document is not readable rich text.\""), std::string::npos)
+    EXPECT_NE(driver_->alert()->message().value_or("").find("Code=4 \"The document is not readable rich text.\""),
+              std::string::npos)
         << driver_->alert()->message().value_or("");
 }
 
@@ -575,9 +575,8 @@ protected:
     }
     std::vector<std::string> visibleTitles() const {
         std::vector<std::string> titles;
-        for (const auto& view : driver_->findAll([](const ui::View& view) {
-                 return view.accessibilityIdentifier() == "PremiumWelcomePageTitle";
-             }))
+        for (const auto& view : driver_->findAll(
+                 [](const ui::View& view) { return view.accessibilityIdentifier() == "PremiumWelcomePageTitle"; }))
             titles.push_back(UITestDriver::textOf(*view));
         return titles;
     }

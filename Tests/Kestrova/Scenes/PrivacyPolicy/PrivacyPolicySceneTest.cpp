@@ -97,7 +97,8 @@ TEST_F(PrivacyPolicyScreenTest, ThePageGreetsTheUserAndShowsTheSummaryAndTheDown
     EXPECT_FALSE(driver_->alert());
     EXPECT_EQ(table()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(driver_->text("PrivacyPolicyGreeting"), localizedString("QK_PrivacyPolicy_Header_UserName", "", "Grace"));
-    EXPECT_NE(driver_->text("PrivacyPolicyInBrief").find("in brief"), std::string::npos) << "the summary ships with the app";
+    EXPECT_NE(driver_->text("PrivacyPolicyInBrief").find("in brief"), std::string::npos)
+        << "the summary ships with the app";
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("PrivacyPolicy", "page")));
 
     tapLink(localizedString("QK_PrivacyPolicy_HeaderLabel_PrivacyPolicy"));
@@ -112,7 +113,8 @@ using testsupport::textContrast;
 TEST_F(PrivacyPolicyScreenTest, TheFullPolicyWrittenInDarkColoursReadsOnTheBluePage) {
     const char* dark =
         "{\\rtf1\\ansi{\\fonttbl{\\f0 Helvetica;}}{\\colortbl;\\red40\\green44\\blue52;\\red74\\green93\\blue150;}"
-        "\\pard\\sa120\\cf1\\b\\fs36 Privacy Policy\\b0\\par\\pard\\sa280\\cf2\\fs24 Version 1.0, effective 1 March 2018\\par"
+        "\\pard\\sa120\\cf1\\b\\fs36 Privacy Policy\\b0\\par\\pard\\sa280\\cf2\\fs24 Version 1.0, effective 1 March "
+        "2018\\par"
         "\\pard\\sa120\\cf1\\fs26 Your name, user name, e-mail address, ZIP code and phone number, and the senders and "
         "subjects of the mail in the mailboxes you connect.\\par\\pard\\sa120\\cf1\\fs26 We never keep the content of "
         "your messages and never sell your personal data.\\par\\pard\\sa120\\cf1\\fs26 Questions? Write to "
@@ -129,8 +131,8 @@ TEST_F(PrivacyPolicyScreenTest, TheFullPolicyWrittenInDarkColoursReadsOnTheBlueP
     ASSERT_TRUE(document);
     auto image = driver_->window()->snapshot();
     ASSERT_TRUE(image);
-    const auto shown = document->convertRectTo(document->bounds(), nullptr).intersection(
-        driver_->window()->bounds().inset({0, 0, 0, 12}));
+    const auto shown = document->convertRectTo(document->bounds(), nullptr)
+                           .intersection(driver_->window()->bounds().inset({0, 0, 0, 12}));
     ASSERT_GT(shown.height(), 100);
     EXPECT_GE(textContrast(*image, shown), 4.5);
 }
@@ -152,11 +154,13 @@ TEST_F(PrivacyPolicyScreenTest, AMissingOrBrokenPolicySaysSoAndKeepsTheThreeRows
     };
     const std::vector<Case> cases = {
         {"no document list", [] {}},
-        {"not found", [&] {
+        {"not found",
+         [&] {
              server_.script("/privacy.rtf", {ScriptedReply::raw(404, policy)});
              storeList(server_.origin() + "/privacy.rtf");
          }},
-        {"not a document", [&] {
+        {"not a document",
+         [&] {
              server_.script("/privacy.rtf", {ScriptedReply::raw(200, "{\"oops\":true}")});
              storeList(server_.origin() + "/privacy.rtf");
          }},

@@ -63,18 +63,22 @@ TEST_F(ForgotPasswordValidateUserScreenTest, EachRefusalShowsItsOwnOutcome) {
         std::function<void(ForgotPasswordValidateUserScreenTest&)> check;
     };
     const std::vector<Case> cases = {
-        {"no-connection", -1009, [](ForgotPasswordValidateUserScreenTest& t) {
+        {"no-connection", -1009,
+         [](ForgotPasswordValidateUserScreenTest& t) {
              EXPECT_EQ(t.alertTitle(), "Request Unsuccessful");
              EXPECT_EQ(*t.driver_->alert()->message(), "refused");
          }},
-        {"locked", 1000002, [](ForgotPasswordValidateUserScreenTest& t) {
+        {"locked", 1000002,
+         [](ForgotPasswordValidateUserScreenTest& t) {
              EXPECT_EQ(t.topName(), "UserLockViewController");
              EXPECT_TRUE(t.driver_->find("UserLockImageView")) << "the login variant";
          }},
-        {"failure", 666, [](ForgotPasswordValidateUserScreenTest& t) {
+        {"failure", 666,
+         [](ForgotPasswordValidateUserScreenTest& t) {
              EXPECT_EQ(*t.driver_->alert()->message(), "Something went wrong. Please try again later.");
          }},
-        {"unknown-code", 999999, [](ForgotPasswordValidateUserScreenTest& t) {
+        {"unknown-code", 999999,
+         [](ForgotPasswordValidateUserScreenTest& t) {
              EXPECT_EQ(*t.driver_->alert()->message(), "Something went wrong. Please try again later.");
          }},
     };
@@ -151,8 +155,12 @@ TEST_F(ForgotPasswordValidateUserScreenTest, NextFollowsTheFieldKeystrokeByKeyst
 
 TEST(ForgotPasswordMasking, KeepsOnlyTheLastFourDigits) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"12345", "xxx-xxx-2345"},       {"555-123-2345", "xxx-xxx-2345"}, {"ends in 234.", "xxx-xxx-xxxx"},
-        {"xxxxx", "xxx-xxx-xxxx"},       {"1234", "xxx-xxx-xxxx"},         {"", "xxx-xxx-xxxx"},
+        {"12345", "xxx-xxx-2345"},
+        {"555-123-2345", "xxx-xxx-2345"},
+        {"ends in 234.", "xxx-xxx-xxxx"},
+        {"xxxxx", "xxx-xxx-xxxx"},
+        {"1234", "xxx-xxx-xxxx"},
+        {"", "xxx-xxx-xxxx"},
         {"code sent to XXXXXXXX5555", "xxx-xxx-5555"},
     };
     for (const auto& [number, masked] : cases)

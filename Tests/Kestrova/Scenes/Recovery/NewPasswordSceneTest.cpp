@@ -95,7 +95,8 @@ TEST_F(NewPasswordScreenTest, AChangeConfirmsChangesAndLogsInAgainThenReturnsToT
     ASSERT_EQ(saveAction.size(), 1u);
     EXPECT_EQ(tag(saveAction[0], "prop12"), "/Kestrova/App/Settings/ChangePassword");
     confirmOld();
-    EXPECT_EQ(UserKeychainStorageWorker::getAccessToken(), "fresh-token") << "the confirmation's token authorizes the change";
+    EXPECT_EQ(UserKeychainStorageWorker::getAccessToken(), "fresh-token")
+        << "the confirmation's token authorizes the change";
     changed();
     EXPECT_EQ(KestrovaManager::user()->password, newPassword);
     EXPECT_EQ(KestrovaManager::currentPassword(), newPassword);
@@ -118,23 +119,32 @@ TEST_F(NewPasswordScreenTest, EveryChangeOutcomeTakesTheSpinnerDownWithItsOwnMes
         std::string title;
     };
     const std::vector<Case> cases = {
-        {"change-offline", [](NewPasswordScreenTest& t) {
+        {"change-offline",
+         [](NewPasswordScreenTest& t) {
              t.messaging_->fail("confirmOldPassword", {"QK", -1009, "The Internet connection appears to be offline."});
-         }, "Request Unsuccessful"},
-        {"change-incorrect-password", [](NewPasswordScreenTest& t) { t.confirmOld(std::nullopt); }, "Incorrect Password"},
-        {"change-reused-password", [](NewPasswordScreenTest& t) {
+         },
+         "Request Unsuccessful"},
+        {"change-incorrect-password", [](NewPasswordScreenTest& t) { t.confirmOld(std::nullopt); },
+         "Incorrect Password"},
+        {"change-reused-password",
+         [](NewPasswordScreenTest& t) {
              t.confirmOld();
              t.messaging_->fail("updatePassword", {"QK", 1000010, "policy"});
-         }, "Choose a New Password"},
-        {"change-failed", [](NewPasswordScreenTest& t) {
+         },
+         "Choose a New Password"},
+        {"change-failed",
+         [](NewPasswordScreenTest& t) {
              t.confirmOld();
              t.messaging_->fail("updatePassword", {"QK", 666, "fatal"});
-         }, ""},
-        {"change-silent-login-failed", [](NewPasswordScreenTest& t) {
+         },
+         ""},
+        {"change-silent-login-failed",
+         [](NewPasswordScreenTest& t) {
              t.confirmOld();
              t.changed();
              t.messaging_->fail("login", {"QK", 999999, "Login service unavailable"});
-         }, "Login service unavailable"},
+         },
+         "Login service unavailable"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -187,9 +197,11 @@ TEST_F(NewPasswordScreenTest, AResetLogsInWithTheNewPasswordAndOpensTheHomeScree
     auto heading = driver_->find("NewPasswordHeading");
     auto input = driver_->find("NewPasswordNewInput");
     ASSERT_TRUE(heading && input);
-    EXPECT_EQ(heading->convertRectTo(heading->bounds(), nullptr).minX(), input->convertRectTo(input->bounds(), nullptr).minX())
+    EXPECT_EQ(heading->convertRectTo(heading->bounds(), nullptr).minX(),
+              input->convertRectTo(input->bounds(), nullptr).minX())
         << "the heading lines up with the inputs' headers";
-    EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Login/NeedHelp/ForgotPassword/VerifyIdentity/CreateNewPassword").size(), 1u);
+    EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Login/NeedHelp/ForgotPassword/VerifyIdentity/CreateNewPassword").size(),
+              1u);
     typeInto("NewPasswordNewField", newPassword);
     EXPECT_FALSE(saveItem()->isEnabled()) << "the confirmation is still empty";
     typeInto("NewPasswordConfirmField", newPassword);
@@ -203,10 +215,11 @@ TEST_F(NewPasswordScreenTest, AResetLogsInWithTheNewPasswordAndOpensTheHomeScree
     EXPECT_TRUE(spinnerUp()) << "the login runs";
     messaging_->succeed("login");
     messaging_->succeed("userInfoGet", json{{"username", "ann"}, {"email", "ann@gmail.com"}, {"user_id", "auth0|42"}});
-    messaging_->succeed("emailAccountsGet",
-                        json{{"emailAccounts", json::array({{{"emailAccountId", 1}, {"emailAddress", "ann@gmail.com"},
-                                                             {"status", "Active"}}})},
-                             {"maxAccountsAllowed", 3}});
+    messaging_->succeed(
+        "emailAccountsGet",
+        json{{"emailAccounts",
+              json::array({{{"emailAccountId", 1}, {"emailAddress", "ann@gmail.com"}, {"status", "Active"}}})},
+             {"maxAccountsAllowed", 3}});
     messaging_->succeed("userAccountsGet", json{{"brandDetails", json::array()}});
     driver_->settle();
 
@@ -214,8 +227,9 @@ TEST_F(NewPasswordScreenTest, AResetLogsInWithTheNewPasswordAndOpensTheHomeScree
     EXPECT_FALSE(spinnerUp());
     EXPECT_TRUE(GlobalVariables::isScanFailedAlertShown());
     EXPECT_FALSE(GlobalVariables::isFirstTimeUser());
-    for (const auto* value : {&KestrovaManager::userNameInForgotPasswordFlow(), &KestrovaManager::otpCode(),
-                              &KestrovaManager::newPasswordInForgotPasswordFlow(), &KestrovaManager::forgotPasswordUserName()})
+    for (const auto* value :
+         {&KestrovaManager::userNameInForgotPasswordFlow(), &KestrovaManager::otpCode(),
+          &KestrovaManager::newPasswordInForgotPasswordFlow(), &KestrovaManager::forgotPasswordUserName()})
         EXPECT_EQ(*value, "") << "the road's values end with it";
 }
 

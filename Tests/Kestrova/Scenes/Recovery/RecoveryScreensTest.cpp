@@ -95,8 +95,10 @@ TEST_F(UserLockScreenTest, TheForgotUserNameVariantHasItsOwnMessageAndNoPicture)
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(tag(actions[0], "prop29"), "KESTROVA:U:Login-AppIsLocked");
     std::vector<std::string> order;
-    for (const auto& record : sink_->records()) order.push_back(record.value("kind", "") + " " + record.value("name", ""));
-    EXPECT_EQ(order, (std::vector<std::string>{"action Kestrova App Is Locked", "state /Kestrova/App/Login/AppIsLocked"}))
+    for (const auto& record : sink_->records())
+        order.push_back(record.value("kind", "") + " " + record.value("name", ""));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"action Kestrova App Is Locked", "state /Kestrova/App/Login/AppIsLocked"}))
         << "the action comes before the page view";
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("UserLock", "forgot-username")));
 }

@@ -100,7 +100,8 @@ TEST_F(ScanningSceneTest, AScanStepsItsTextsThenStoresTheAccountsAndOpensTheMain
     EXPECT_EQ(hitsNamed("state", std::string(APP_HEADER) + "/SignUp/AccountDiscovery").size(), 1u);
     ASSERT_TRUE(driver_->grab(screenshot("Step0")));
 
-    const std::vector<std::string> steps = {"QK_ScanningScene_HeaderLabel_Display2", "QK_ScanningScene_HeaderLabel_Display3",
+    const std::vector<std::string> steps = {"QK_ScanningScene_HeaderLabel_Display2",
+                                            "QK_ScanningScene_HeaderLabel_Display3",
                                             "QK_ScanningScene_HeaderLabel_Display4"};
     for (std::size_t step = 0; step < steps.size(); ++step) {
         wait(14.5);
@@ -282,10 +283,12 @@ TEST(ScanningScenePresenter, StepsOneToThreeBecomeTextsAndAFailureWithoutTextGet
     presenter->presentNextScanningTextLongRunning(3);
     presenter->presentError(std::nullopt);
     presenter->presentError(std::string("Scan failed"));
-    const std::vector<std::string> expected = {
-        "1:" + text("QK_ScanningScene_HeaderLabel_Display2"), "2:" + text("QK_ScanningScene_HeaderLabel_Display3"),
-        "3:" + text("QK_ScanningScene_HeaderLabel_Display4"), "3:" + text("QK_ScanningScene_HeaderLabel_Display5"),
-        "error:" + text("QK_SystemErrorMessage"), "error:Scan failed"};
+    const std::vector<std::string> expected = {"1:" + text("QK_ScanningScene_HeaderLabel_Display2"),
+                                               "2:" + text("QK_ScanningScene_HeaderLabel_Display3"),
+                                               "3:" + text("QK_ScanningScene_HeaderLabel_Display4"),
+                                               "3:" + text("QK_ScanningScene_HeaderLabel_Display5"),
+                                               "error:" + text("QK_SystemErrorMessage"),
+                                               "error:Scan failed"};
     EXPECT_EQ(spy->calls, expected);
     spy.reset();
     presenter->presentLastLoaderAndGoHome();

@@ -82,8 +82,9 @@ protected:
 TEST(SettingsModelTest, TheListHasFourSectionsOfTwoTwoThreeAndOneRowWithEmptyHeadersForLegalAndSignOut) {
     auto sections = SettingScreenModel().getSettingScreenDetails();
     ASSERT_EQ(sections.size(), 4u);
-    const std::vector<SettingSectionType> types = {SettingSectionType::accountSection, SettingSectionType::supportSection,
-                                                   SettingSectionType::otherSection, SettingSectionType::signOutSection};
+    const std::vector<SettingSectionType> types = {SettingSectionType::accountSection,
+                                                   SettingSectionType::supportSection, SettingSectionType::otherSection,
+                                                   SettingSectionType::signOutSection};
     const std::vector<std::size_t> rows = {2, 2, 3, 1};
     for (std::size_t index = 0; index < sections.size(); ++index) {
         EXPECT_EQ(sections[index].sectionType, types[index]);
@@ -92,7 +93,8 @@ TEST(SettingsModelTest, TheListHasFourSectionsOfTwoTwoThreeAndOneRowWithEmptyHea
     }
     EXPECT_EQ(sections[2].headerName, std::optional<std::string>(""));
     EXPECT_EQ(sections[3].headerName, std::optional<std::string>(""));
-    EXPECT_EQ((*sections[1].settingItems)[1].itemName, localizedString("QK_Setting_Support_Section_ProvideFeedback_Item"));
+    EXPECT_EQ((*sections[1].settingItems)[1].itemName,
+              localizedString("QK_Setting_Support_Section_ProvideFeedback_Item"));
 }
 
 TEST_F(SettingsScreenTest, TheListShowsItsRowsAndMarksOnlyTheMailboxRowWhenAMailboxMustSignInAgain) {
@@ -109,7 +111,8 @@ TEST_F(SettingsScreenTest, TheListShowsItsRowsAndMarksOnlyTheMailboxRowWhenAMail
     EXPECT_EQ(states.size(), 1u);
 
     // A mailbox elsewhere needs signing in again: the list is rebuilt when the screen shows again.
-    AccountManager::sharedInstance().setConnectedEmailAddressArray({mailbox(1, "Active"), mailbox(2, "ReAuthenticate")});
+    AccountManager::sharedInstance().setConnectedEmailAddressArray(
+        {mailbox(1, "Active"), mailbox(2, "ReAuthenticate")});
     stack_->pushViewController(ui::ViewController::create(), false);
     driver_->settle();
     stack_->popViewController(false);
@@ -132,8 +135,11 @@ TEST_F(SettingsScreenTest, EachRowOpensItsScreenAndReportsItsTap) {
     };
     const std::vector<Case> cases = {
         {{0, 0}, "QK_Setting_Account_Section_Login_Item", is(static_cast<LoginAndSecurityViewController*>(nullptr))},
-        {{0, 1}, "QK_Setting_Account_Section_EmailAccounts_Item",
-         [](const std::shared_ptr<ui::ViewController>& top) { return top->className() == "ConnectedEmailViewController"; }},
+        {{0, 1},
+         "QK_Setting_Account_Section_EmailAccounts_Item",
+         [](const std::shared_ptr<ui::ViewController>& top) {
+             return top->className() == "ConnectedEmailViewController";
+         }},
         {{1, 0}, "QK_Setting_Support_Section_FAQ_Item", is(static_cast<SupportViewController*>(nullptr))},
         {{2, 0}, "QK_Setting_Other_Section_T&C_Item", is(static_cast<LegalViewController*>(nullptr))},
         {{2, 1}, "QK_Setting_Other_Section_PrivacyPolicy_Item", is(static_cast<LegalViewController*>(nullptr))},

@@ -28,9 +28,10 @@ class CodeScreenTest : public signuptest::VerificationSceneTest {
 protected:
     std::shared_ptr<ui::ViewController> openCode(std::optional<ViewControllerType> flow,
                                                  std::optional<std::string> number = std::nullopt) {
-        return open(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID, flow, [number](ui::ViewController& screen) {
-            if (auto holder = dynamic_cast<MobileNumberHolder*>(&screen)) holder->userMobileNumber = number;
-        });
+        return open(SIGNUP_CODE_VERIFICATION_NAME, SIGNUP_CODE_VERIFICATION_ID, flow,
+                    [number](ui::ViewController& screen) {
+                        if (auto holder = dynamic_cast<MobileNumberHolder*>(&screen)) holder->userMobileNumber = number;
+                    });
     }
     bool nextEnabled() const { return itemEnabled("SignUpCodeVerificationNextButton"); }
     bool resendEnabled() const {
@@ -143,8 +144,9 @@ TEST_F(CodeScreenTest, TheAcceptedSignUpCodeLogsTheNewUserInAndOpensInboxSync) {
     auto check = service->callsOf("verifyOtp");
     ASSERT_EQ(check.size(), 1u);
     ASSERT_TRUE(check[0].requestOf<messaging::verifyOtp>());
-    EXPECT_EQ(*check[0].requestOf<messaging::verifyOtp>(),
-              (VerifyOtpRequest{"newuser21", "first-enrolment-token-0123456789", "123456", "+19999999999", "10001", "NY"}));
+    EXPECT_EQ(
+        *check[0].requestOf<messaging::verifyOtp>(),
+        (VerifyOtpRequest{"newuser21", "first-enrolment-token-0123456789", "123456", "+19999999999", "10001", "NY"}));
 
     service->succeed("verifyOtp");
     auto login = service->callsOf("login");
@@ -190,10 +192,12 @@ TEST_F(CodeScreenTest, CodeRefusalsShowTheirAlertAndGiveTheControlsBack) {
     auto incorrectTitle = localizedString("QK_IncorrectVC_Title");
     auto offline = MessagingImplBase::createNoConnectivityError();
     std::vector<Case> cases = {
-        {"wrong-code", MessagingImplBase::createNSError("QK_VerifyOtp_InvalidOtpCode", "Invalid OTP Code",
-                                                        MessagingError::invalidOtpCode, std::nullopt),
+        {"wrong-code",
+         MessagingImplBase::createNSError("QK_VerifyOtp_InvalidOtpCode", "Invalid OTP Code",
+                                          MessagingError::invalidOtpCode, std::nullopt),
          incorrectTitle, localizedString("QK_IncorrectVC_Message")},
-        {"too-many", MessagingImplBase::createTooManyAttemptsError(), incorrectTitle, localizedString("QK_IncorrectVC_Message")},
+        {"too-many", MessagingImplBase::createTooManyAttemptsError(), incorrectTitle,
+         localizedString("QK_IncorrectVC_Message")},
         {"offline", offline, offline.localizedDescription, ""},
         // An error callback that brings no error never counts as an accepted code.
         {"no-error-object", std::nullopt, localizedString("QK_SystemErrorMessage"), ""},
@@ -271,9 +275,9 @@ TEST_F(CodeScreenTest, ANewCodeEmptiesTheBoxesAndNextWaitsForTheNewCode) {
         const char* resendOperation;
         const char* screenshot;
     };
-    const std::vector<Case> cases = {{ViewControllerType::signUp, "enrollPhone", "new-code-next-disabled"},
-                                     {ViewControllerType::forgotPassword, "forgotPassword",
-                                      "forgot-password-new-code-next-disabled"}};
+    const std::vector<Case> cases = {
+        {ViewControllerType::signUp, "enrollPhone", "new-code-next-disabled"},
+        {ViewControllerType::forgotPassword, "forgotPassword", "forgot-password-new-code-next-disabled"}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.screenshot);
         auto service = recordService();
@@ -284,8 +288,7 @@ TEST_F(CodeScreenTest, ANewCodeEmptiesTheBoxesAndNextWaitsForTheNewCode) {
         ASSERT_TRUE(driver_->tap("SignUpCodeVerificationResendButton"));
         if (each.flow == ViewControllerType::signUp)
             service->take(each.resendOperation).reply(EnrollPhoneResponse{"second-token"});
-        else
-            service->succeed(each.resendOperation);
+        else service->succeed(each.resendOperation);
         driver_->runUntilIdle();
         EXPECT_EQ(codeTexts(), ".|.|.|.|.|.");
         EXPECT_FALSE(nextEnabled()) << "the emptied boxes hold no code to send";
@@ -341,7 +344,8 @@ TEST_F(CodeScreenTest, AFailedAutomaticLoginOffersTryAgainThatCanStillLogIn) {
     driver_->runUntilIdle();
     ASSERT_EQ(service->callsOf("updateUserPost").size(), 1u);
     ASSERT_TRUE(service->callsOf("updateUserPost")[0].requestOf<messaging::updateUserPost>());
-    EXPECT_EQ(service->callsOf("updateUserPost")[0].requestOf<messaging::updateUserPost>()->phoneNumber, "+19999999999");
+    EXPECT_EQ(service->callsOf("updateUserPost")[0].requestOf<messaging::updateUserPost>()->phoneNumber,
+              "+19999999999");
 }
 
 TEST_F(CodeScreenTest, ForgotUserNameFetchesTheNameWithTheCodeAndShowsIt) {
@@ -409,7 +413,8 @@ TEST_F(CodeScreenTest, TheForgotPasswordTitleNeverEndsInNothing) {
         openCode(ViewControllerType::forgotPassword, each.number);
         EXPECT_EQ(driver_->text("SignUpCodeVerificationTitle"), each.title) << each.number.value_or("(none)");
         if (each.number && each.number->empty()) {
-            ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "forgot-password-no-number")));
+            ASSERT_TRUE(
+                driver_->grab(testsupport::screenshotPath("SignUpCodeVerification", "forgot-password-no-number")));
         }
         driver_.reset();
     }
@@ -450,8 +455,10 @@ TEST_F(CodeScreenTest, ItsBackArrowGoesBackAStepOnTheFlowsStackAndClosesAPresent
     // The same screen at the root of a presented stack: the arrow closes the whole flow, and Escape does too.
     for (const char* how : {"tap", "Esc"}) {
         SCOPED_TRACE(how);
-        auto code = ui::Storyboard::named(SIGNUP_CODE_VERIFICATION_NAME)->instantiateViewController(SIGNUP_CODE_VERIFICATION_ID);
-        if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(code)) holder->previousVC = ViewControllerType::login;
+        auto code = ui::Storyboard::named(SIGNUP_CODE_VERIFICATION_NAME)
+                        ->instantiateViewController(SIGNUP_CODE_VERIFICATION_ID);
+        if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(code))
+            holder->previousVC = ViewControllerType::login;
         auto presented = ui::NavigationController::create(code);
         stack_->present(presented, false);
         driver_->settle();

@@ -204,8 +204,9 @@ TEST_F(SignUpLogicTest, TheAvailabilityCheckAndTheSignUpRecordCarryOneNormalised
     interactor.checkEmailAvailability("ann@gmail.com");
     worker->error = serviceError(MessagingError::policyViolation, "Refused");
     interactor.checkEmailAvailability("ann@gmail.com");
-    EXPECT_EQ(screen->calls, (std::vector<std::string>{
-                                 "password", "alert Already registered|Please enter a different email.", "alert Refused|"}));
+    EXPECT_EQ(screen->calls,
+              (std::vector<std::string>{"password", "alert Already registered|Please enter a different email.",
+                                        "alert Refused|"}));
     EXPECT_EQ(KestrovaManager::registrationWSModel()->email, "jane.doe+news@gmail.com") << "a refusal writes nothing";
     auto registered = hitsNamed("action", "Email Already Registered");
     ASSERT_EQ(registered.size(), 1u);
@@ -319,7 +320,9 @@ TEST_F(PasswordLogicTest, EveryBiometricOutcomeEndsTheOfferAndOnlySuccessSwitche
 // A geocoder answering from a script, to reach the answers the offline table never gives.
 class ScriptedGeocoder final : public platform::Geocoder {
 public:
-    static std::shared_ptr<ScriptedGeocoder> create() { return std::shared_ptr<ScriptedGeocoder>(new ScriptedGeocoder()); }
+    static std::shared_ptr<ScriptedGeocoder> create() {
+        return std::shared_ptr<ScriptedGeocoder>(new ScriptedGeocoder());
+    }
     void geocodeAddressString(const std::string& address, CompletionHandler completionHandler) override {
         asked.push_back(address);
         platform::DispatchQueue::main().async([this, completionHandler] { completionHandler(places, error); });
@@ -344,7 +347,11 @@ TEST_F(SignUpLogicTest, TheZipWorkerRefusesLowNumbersAtOnceAndReadsOnlyTheFirstM
         {"7506a", std::nullopt, std::nullopt, false, {false, std::nullopt}},
         {"00501", std::nullopt, std::nullopt, false, {false, std::nullopt}},
         {"00502", std::vector<Placemark>{{"00502", "NY", "US"}}, std::nullopt, true, {true, "NY"}},
-        {"75063", std::vector<Placemark>{{"75063", "TX", "US"}, {"75063", "OK", "US"}}, std::nullopt, true, {true, "TX"}},
+        {"75063",
+         std::vector<Placemark>{{"75063", "TX", "US"}, {"75063", "OK", "US"}},
+         std::nullopt,
+         true,
+         {true, "TX"}},
         {"75063", std::vector<Placemark>{{"75062", "TX", "US"}}, std::nullopt, true, {false, std::nullopt}},
         {"75063", std::vector<Placemark>{{"75063", std::nullopt, "US"}}, std::nullopt, true, {false, std::nullopt}},
         {"75063", std::vector<Placemark>{}, std::nullopt, true, {false, std::nullopt}},
@@ -401,7 +408,8 @@ TEST_F(SignUpLogicTest, OfflineTheTypingPathRefusesTheZipWhileNextReportsTheNetw
     interactor->checkZipCode(model);
     runLoop().runUntilIdle();
     platform::testing::setGeocoderNetworkAvailable(true);
-    EXPECT_EQ(spy->calls, (std::vector<std::string>{"error", "offline " + localizedString("QK_NoInternetConnectionMessage")}));
+    EXPECT_EQ(spy->calls,
+              (std::vector<std::string>{"error", "offline " + localizedString("QK_NoInternetConnectionMessage")}));
     EXPECT_FALSE(KestrovaManager::registrationWSModel()->zipCode);
 
     spy->calls.clear();

@@ -18,7 +18,9 @@ namespace {
 
 class PhoneScreenTest : public signuptest::VerificationSceneTest {
 protected:
-    void openPhone(std::optional<ViewControllerType> flow) { open(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID, flow); }
+    void openPhone(std::optional<ViewControllerType> flow) {
+        open(SIGNUP_PHONENUMBER_STORYBOARD_ID, SIGNUP_PHONENUMBER_VC_ID, flow);
+    }
     std::string fieldText() const { return field("SignUpPhoneNumberField")->text(); }
     bool nextEnabled() const { return itemEnabled("SignUpPhoneNumberNextButton"); }
     std::shared_ptr<RecordingMessaging> recordService() {
@@ -161,9 +163,9 @@ TEST_F(PhoneScreenTest, ForgotUserNameSendsTheNumberAndLeadsToTheCodeOrTheLock) 
 
     ASSERT_TRUE(driver_->tap("SignUpPhoneNumberNextButton"));
     ASSERT_TRUE(service->callsOf("forgotUserName")[0].requestOf<messaging::forgotUserName>());
-    EXPECT_EQ(service->callsOf("forgotUserName")[0].requestOf<messaging::forgotUserName>()->phoneNumber, "+18475551234");
-    service->take("forgotUserName").reply(
-        ForgotUsernameResponse{"AGU4002", localizedString("QK_No_Account_Error")});
+    EXPECT_EQ(service->callsOf("forgotUserName")[0].requestOf<messaging::forgotUserName>()->phoneNumber,
+              "+18475551234");
+    service->take("forgotUserName").reply(ForgotUsernameResponse{"AGU4002", localizedString("QK_No_Account_Error")});
     driver_->settle();
     ASSERT_NE(driver_->alert(), nullptr);
     EXPECT_EQ(driver_->alert()->alertTitle().value_or(""), "Account Not Found");

@@ -66,8 +66,9 @@ TEST_F(ResendSceneTest, ANewNumberGetsANewCodeAndReturnsToTheCodeScreen) {
     EXPECT_EQ(enrol[0].requestOf<messaging::enrollPhone>()->phoneNumber, "+18475551234");
 
     // A refusal shows inline and the scene stays; a success returns to the code screen with the new token.
-    service->fail("enrollPhone", MessagingImplBase::createNSError("QK_Test_PhoneTaken", "Phone number already used",
-                                                                  MessagingError::phoneNumberAlreadyUsed, std::nullopt));
+    service->fail("enrollPhone",
+                  MessagingImplBase::createNSError("QK_Test_PhoneTaken", "Phone number already used",
+                                                   MessagingError::phoneNumberAlreadyUsed, std::nullopt));
     driver_->settle();
     EXPECT_EQ(driver_->text("ResendCodeError"), "Phone number already used\n");
     EXPECT_NE(stack_->topViewController(), code_);

@@ -209,9 +209,10 @@ TEST_F(SignUpScreenTest, TheNameFiltersAndTheDelayedCheckDecideNext) {
 
 TEST_F(SignUpScreenTest, NextFetchesTheLegalListAndOpensTheUserNameStepOrShowsTheErrorForAnotherTry) {
     useServer();
-    server_.script("/data/TermsAndConditions",
-                   {ScriptedReply::json(500, {{"code", "X1"}, {"description", {"Down"}}}),
-                    ScriptedReply::json(200, {{"termsAndConditions", {{"url", "https://example.test/t"}, {"version", "2"}}}})});
+    server_.script(
+        "/data/TermsAndConditions",
+        {ScriptedReply::json(500, {{"code", "X1"}, {"description", {"Down"}}}),
+         ScriptedReply::json(200, {{"termsAndConditions", {{"url", "https://example.test/t"}, {"version", "2"}}}})});
     show(SIGNUP_FULLNAME_STORYBOARD_ID, SIGNUP_FULLNAME_VC_ID);
     driver_->type("Mary Ann");
     driver_->pressReturn();
@@ -439,7 +440,8 @@ TEST_F(PasswordScreenTest, RuleRowsFollowBothFieldsAndNextSendsOneRequestWhileIt
     EXPECT_EQ(driver_->firstResponder(), field("SignUpPasswordField"));
     EXPECT_FALSE(enabled("SignUpPasswordNext"));
     driver_->type("kq7");
-    EXPECT_EQ(rows("SignUpPasswordInput"), (std::vector<Status>{Status::requirement, Status::success, Status::requirement}));
+    EXPECT_EQ(rows("SignUpPasswordInput"),
+              (std::vector<Status>{Status::requirement, Status::success, Status::requirement}));
     driver_->type("#mP2$x");
     driver_->pressReturn();
     EXPECT_EQ(driver_->firstResponder(), field("SignUpConfirmPasswordField"));
@@ -557,7 +559,8 @@ TEST_F(ZipScreenTest, TheFifthDigitStartsACheckAndNextRecordsTheCodeWithItsState
     driver_->settle();
     EXPECT_EQ(KestrovaManager::registrationWSModel()->zipCode, "75063");
     EXPECT_EQ(KestrovaManager::registrationWSModel()->state, "TX");
-    ASSERT_EQ(topScreen(), "SignUpPhoneNumberSceneViewController") << "the real phone step, through the app's own registry";
+    ASSERT_EQ(topScreen(), "SignUpPhoneNumberSceneViewController")
+        << "the real phone step, through the app's own registry";
     EXPECT_EQ(driver_->text("SignUpPhoneNumberTitle"), localizedString("QK_SignUp_PhoneNumber_ScreenTitle"))
         << "opened as the sign-up phone step";
 }

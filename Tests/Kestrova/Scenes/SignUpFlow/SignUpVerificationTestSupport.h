@@ -59,8 +59,8 @@ protected:
 
     // Opens the registered screen as its opener does: flow set, then pushed over a screen of the flow before.
     std::shared_ptr<ui::ViewController> open(const std::string& storyboard, const std::string& identifier,
-                                            std::optional<ViewControllerType> flow,
-                                            const std::function<void(ui::ViewController&)>& prepare = nullptr) {
+                                             std::optional<ViewControllerType> flow,
+                                             const std::function<void(ui::ViewController&)>& prepare = nullptr) {
         auto screen = ui::Storyboard::named(storyboard)->instantiateViewController(identifier);
         if (auto holder = std::dynamic_pointer_cast<PreviousVCHolder>(screen)) holder->previousVC = flow;
         if (prepare) prepare(*screen);

@@ -192,7 +192,8 @@ TEST_F(SupportScreenTest, AWrittenHelpMailIsHandedOnWholeAndARefusalIsShown) {
     ASSERT_TRUE(driver_->tap("MailComposeSendButton"));
     driver_->settle();
     EXPECT_FALSE(driver_->presentedViewController()) << "a mail handed on closes the sheet with no alert";
-    EXPECT_EQ(driver_->text("HandOffNoticeText"), std::string("Your mail app has your message to ") + SUPPORT_EMAIL_ADDRESS)
+    EXPECT_EQ(driver_->text("HandOffNoticeText"),
+              std::string("Your mail app has your message to ") + SUPPORT_EMAIL_ADDRESS)
         << "the person sees where the mail went";
     auto mail = handler.last();
     ASSERT_TRUE(mail);
@@ -231,7 +232,8 @@ TEST_F(SupportScreenTest, CancellingPremiumAsksFirstThenSwitchesItOffOnTheDevice
     auto answer = openAnswer<SupportDetailDestructiveViewController>(3);
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->isCancelPremiumScreen());
-    EXPECT_EQ(UITestDriver::textOf(*bar()->bottomButton()), localizedString("QK_Support_Yes_Cancel_Premium_Button_Title"));
+    EXPECT_EQ(UITestDriver::textOf(*bar()->bottomButton()),
+              localizedString("QK_Support_Yes_Cancel_Premium_Button_Title"));
     EXPECT_EQ(bar()->bottomButton()->backgroundColor(), ui::Color::rgba(218 / 255.0, 38 / 255.0, 81 / 255.0, 1));
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Settings/FAQs/HowDoICancelPremium").size(), 1u);
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Support", "cancel-premium-answer")));
@@ -262,7 +264,8 @@ TEST_F(SupportScreenTest, DeletingTheAccountAsksFirstThenSignsOutOnTheDeviceOnly
     auto answer = openAnswer<SupportDetailDestructiveViewController>(3);
     ASSERT_TRUE(answer);
     EXPECT_FALSE(answer->isCancelPremiumScreen());
-    EXPECT_EQ(UITestDriver::textOf(*bar()->bottomButton()), localizedString("QK_Support_Yes_Delete_My_Account_Button_Title"));
+    EXPECT_EQ(UITestDriver::textOf(*bar()->bottomButton()),
+              localizedString("QK_Support_Yes_Delete_My_Account_Button_Title"));
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Support", "delete-account-answer")));
 
     tapBarButton();

@@ -151,7 +151,8 @@ TEST_F(AdditionalEmailTest, EachKindOfAddressTakesItsRoad) {
             ASSERT_TRUE(KestrovaManager::connectedEmail());
             EXPECT_EQ(KestrovaManager::connectedEmail()->email, lowered);
             EXPECT_EQ(KestrovaManager::connectedEmail()->emailProviderModel.emailId, lowered);
-            EXPECT_EQ(KestrovaManager::connectedEmail()->emailProviderModel.emailProvider, Utils::getEmailProvider(lowered));
+            EXPECT_EQ(KestrovaManager::connectedEmail()->emailProviderModel.emailProvider,
+                      Utils::getEmailProvider(lowered));
             EXPECT_FALSE(KestrovaManager::connectedEmail()->emailProviderModel.isSuccess);
             EXPECT_EQ(driver_->text("SignupSyncInboxEmailAddress"), lowered);
             break;

@@ -28,7 +28,9 @@
 
 namespace {
 
-User signedUpUser(const std::string& email) { return User("sub", "true", "+15551234567", "Ann", "Lee", email, "", "ann"); }
+User signedUpUser(const std::string& email) {
+    return User("sub", "true", "+15551234567", "Ann", "Lee", email, "", "ann");
+}
 
 // On the mock back-end, with the mock playing the providers as in the app.
 class MockProviderSignInTest : public syncemailstest::SyncEmailsTest {
@@ -57,7 +59,9 @@ protected:
         return tapped;
     }
     bool onScan() const { return top()->className() == "ScanningSceneViewController"; }
-    bool onExplanation() const { return std::dynamic_pointer_cast<SignupSyncInboxDetailViewController>(top()) != nullptr; }
+    bool onExplanation() const {
+        return std::dynamic_pointer_cast<SignupSyncInboxDetailViewController>(top()) != nullptr;
+    }
 
     ui::testing::WebViewRecorder engine_;
 };
@@ -103,7 +107,8 @@ TEST_F(MockProviderSignInTest, OnTheMockCancelAndARefusedMailboxTakeTheFailureRo
     };
     const Case cases[] = {
         {"ann@gmail.com", "MockSignInCancelButton", localizedString("QK_Mock_SignIn_Cancelled")},
-        {"signinrefused@outlook.com", "MockSignInAllowButton", localizedString("QK_Mock_SignIn_Refused", "", "Microsoft")},
+        {"signinrefused@outlook.com", "MockSignInAllowButton",
+         localizedString("QK_Mock_SignIn_Refused", "", "Microsoft")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
@@ -167,7 +172,8 @@ TEST_F(MockProviderSignInTest, OnTheMockAProviderPickedWithoutAnAddressOffersOne
     ASSERT_TRUE(waitFor([&] { return stack_->viewControllers().size() == 1; })) << "the signed-in mailbox returns";
     EXPECT_EQ(AccountsInScanning::sharedInstance().emailsInScanning(), std::vector<std::string>{"ann.work@gmail.com"});
     ASSERT_TRUE(KestrovaManager::connectedEmail());
-    EXPECT_EQ(KestrovaManager::connectedEmail()->emailProviderModel.serverAuthCode, MockProviderSignIn::grantedServerAuthCode);
+    EXPECT_EQ(KestrovaManager::connectedEmail()->emailProviderModel.serverAuthCode,
+              MockProviderSignIn::grantedServerAuthCode);
 }
 
 TEST_F(MockProviderSignInTest, TheFactoryHandsOutTheMocksProvidersOnlyOnTheMock) {

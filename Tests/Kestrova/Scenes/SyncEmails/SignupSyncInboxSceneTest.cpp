@@ -23,7 +23,9 @@
 
 namespace {
 
-User syncSignedUpUser(const std::string& email) { return User("sub", "true", "+15551234567", "Ann", "Lee", email, "", "ann"); }
+User syncSignedUpUser(const std::string& email) {
+    return User("sub", "true", "+15551234567", "Ann", "Lee", email, "", "ann");
+}
 
 class SignupSyncInboxTest : public syncemailstest::SyncEmailsTest {
 protected:
@@ -98,7 +100,8 @@ TEST_F(SignupSyncInboxTest, AFailedSignInOpensTheExplanationWithoutAMessage) {
     showInboxSync();
     mail_->server().script("/token", 400, nlohmann::json{{"error", "invalid_grant"}});
     ASSERT_TRUE(tapMainButton());
-    ASSERT_TRUE(waitFor([&] { return std::dynamic_pointer_cast<SignupSyncInboxDetailViewController>(top()) != nullptr; }));
+    ASSERT_TRUE(
+        waitFor([&] { return std::dynamic_pointer_cast<SignupSyncInboxDetailViewController>(top()) != nullptr; }));
     EXPECT_FALSE(driver_->alert());
     EXPECT_FALSE(KestrovaManager::user()->emailProviderModel.isSuccess);
     EXPECT_TRUE(KestrovaManager::user()->emailProviderModel.errorMessage);
@@ -147,7 +150,8 @@ TEST_F(SignupSyncInboxTest, TheAddingFlowMarksTheSignedInAddressAndReturnsToTheM
     KestrovaManager::connectedEmail() = ConnectedEmail("bob@outlook.com");
     // The mailbox list as settings opens it, under the blue bar this screen only hides.
     show(instantiateRegisteredScreen(SETTINGS_STORYBOARD_NAME, SETTING_VC_ID));
-    stack_->pushViewController(instantiateRegisteredScreen(CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID), false);
+    stack_->pushViewController(instantiateRegisteredScreen(CONNECTED_EMAIL_STORYBOARD_ID, CONNECTED_EMAIL_VC_ID),
+                               false);
     stack_->pushViewController(SignupSyncInboxViewController::getInstance(), false);
     driver_->settle();
     EXPECT_TRUE(stack_->isNavigationBarHidden());

@@ -50,7 +50,8 @@ TEST_F(SyncInboxExplanationTest, DuringSignUpTheBarOffersToComeBackLater) {
     ASSERT_TRUE(std::dynamic_pointer_cast<SignupSyncEmailCaptureViewController>(top()));
     EXPECT_FALSE(stack_->isNavigationBarHidden());
     EXPECT_EQ(driver_->text("SignupSyncEmailCaptureField"), "ann@gmail.com");
-    EXPECT_EQ(driver_->text("SignupSyncEmailCaptureHeader"), localizedString("QK_Come_Back_Whenever_You\u2019re_Ready."));
+    EXPECT_EQ(driver_->text("SignupSyncEmailCaptureHeader"),
+              localizedString("QK_Come_Back_Whenever_You\u2019re_Ready."));
     ASSERT_TRUE(bar());
     EXPECT_FALSE(bar()->showTopButton());
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("SignupSyncEmailCapture", "come-back-later")));

@@ -96,12 +96,16 @@ TEST_F(WelcomeScreenTest, TheCarouselHasFivePagesAndStartsOnTheFirstWithoutMessa
     EXPECT_FALSE(dots()->isEnabled()) << "pages change only by swiping";
     EXPECT_FALSE(anywhere("WelcomePage5"));
     EXPECT_EQ(UITestDriver::textOf(*onPage<ui::Label>(0, "WelcomePageMessage")), "");
-    EXPECT_EQ(UITestDriver::textOf(*onPage<ui::Label>(1, "WelcomePageMessage")), localizedString("QK_WelcomeScreenTitle_Page2"));
-    EXPECT_NE(localizedString("QK_WelcomeScreenTitle_Page2"), "QK_WelcomeScreenTitle_Page2") << "the texts are in the string table";
+    EXPECT_EQ(UITestDriver::textOf(*onPage<ui::Label>(1, "WelcomePageMessage")),
+              localizedString("QK_WelcomeScreenTitle_Page2"));
+    EXPECT_NE(localizedString("QK_WelcomeScreenTitle_Page2"), "QK_WelcomeScreenTitle_Page2")
+        << "the texts are in the string table";
     // Each page has its own picture, its top this far above (below, when positive) the page's middle.
-    const std::vector<std::pair<const char*, double>> pictures = {
-        {"welcomeCarousel", -70}, {"footprintCarousel", -125}, {"internetCarousel", -80},
-        {"breachCarousel", -90}, {"identityCarousel", -70}};
+    const std::vector<std::pair<const char*, double>> pictures = {{"welcomeCarousel", -70},
+                                                                  {"footprintCarousel", -125},
+                                                                  {"internetCarousel", -80},
+                                                                  {"breachCarousel", -90},
+                                                                  {"identityCarousel", -70}};
     for (int index = 0; index < 5; ++index) {
         SCOPED_TRACE(index);
         auto page = anywhere("WelcomePage" + std::to_string(index));
@@ -125,10 +129,8 @@ TEST_F(WelcomeScreenTest, ThePageAtRestDecidesTheDotColourAndTheLogo) {
         double logoAlpha;
     };
     const std::vector<Case> cases = {
-        {"most of a page turns it", 0.9, 1, false, 1},
-        {"on to the third page", 0.9, 2, false, 1},
-        {"past half a page turns it", 0.6, 3, true, 1},
-        {"the last page", 0.9, 4, false, 1},
+        {"most of a page turns it", 0.9, 1, false, 1},         {"on to the third page", 0.9, 2, false, 1},
+        {"past half a page turns it", 0.6, 3, true, 1},        {"the last page", 0.9, 4, false, 1},
         {"a long drag back turns one page", -2.6, 3, true, 1},
     };
     for (const auto& testCase : cases) {

@@ -43,10 +43,11 @@ TEST(ActionSheetTheme, RawValuesAndColours) {
         const char* raw;
         int red, green, blue;
     };
-    const Case cases[] = {{Theme::azure, "azure", 8, 174, 255},     {Theme::yellowOrange, "yellowOrange", 249, 176, 0},
-                          {Theme::gold, "gold", 176, 145, 57},      {Theme::ui1, "ui1", 0, 8, 55},
-                          {Theme::ui4, "ui4", 115, 152, 255},       {Theme::ui3, "ui3", 55, 106, 251},
-                          {Theme::basicBlue, "basicBlue", 55, 106, 251}};
+    const Case cases[] = {
+        {Theme::azure, "azure", 8, 174, 255},         {Theme::yellowOrange, "yellowOrange", 249, 176, 0},
+        {Theme::gold, "gold", 176, 145, 57},          {Theme::ui1, "ui1", 0, 8, 55},
+        {Theme::ui4, "ui4", 115, 152, 255},           {Theme::ui3, "ui3", 55, 106, 251},
+        {Theme::basicBlue, "basicBlue", 55, 106, 251}};
     CustomActionSheetController controller;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.raw);
@@ -87,9 +88,9 @@ TEST_F(ActionSheetTest, TheFactoryFillsTheLayoutsSheetAndTheLayoutAloneIsEmpty) 
 }
 
 TEST_F(ActionSheetTest, LoadingBuildsOneButtonPerActionAndHidesTheCard) {
-    auto controller = sheet({CustomActionSheetAction::create(ui::AttributedString("Start"), SheetStyle::proceed,
-                                                             ui::Color::blackColor()),
-                             CustomActionSheetAction::create(ui::AttributedString("Not now"), SheetStyle::dismiss)});
+    auto controller = sheet(
+        {CustomActionSheetAction::create(ui::AttributedString("Start"), SheetStyle::proceed, ui::Color::blackColor()),
+         CustomActionSheetAction::create(ui::AttributedString("Not now"), SheetStyle::dismiss)});
     controller->loadViewIfNeeded();
     EXPECT_EQ(controller->headerLabel()->attributedText()->string(), "Activity");
     EXPECT_TRUE(controller->descriptionLabel()->attributedText().value_or(ui::AttributedString()).empty());
@@ -123,14 +124,12 @@ TEST_F(ActionSheetTest, LoadingBuildsOneButtonPerActionAndHidesTheCard) {
 TEST_F(ActionSheetTest, TheSheetDimsThenRisesAndATapRunsTheHandlerBeforeItFallsAndCloses) {
     std::shared_ptr<CustomActionSheetController> controller;
     double constantInHandler = 0;
-    controller = sheet({CustomActionSheetAction::create(ui::AttributedString("Start"), SheetStyle::proceed, std::nullopt,
-                                                        [&](CustomActionSheetAction& action) {
-                                                            events.push_back("handler " + action.title->string());
-                                                            constantInHandler =
-                                                                controller->stackViewBottomConstraint()->constant();
-                                                            if (screen->presentedViewController() == controller)
-                                                                events.push_back("still shown");
-                                                        })});
+    controller = sheet({CustomActionSheetAction::create(
+        ui::AttributedString("Start"), SheetStyle::proceed, std::nullopt, [&](CustomActionSheetAction& action) {
+            events.push_back("handler " + action.title->string());
+            constantInHandler = controller->stackViewBottomConstraint()->constant();
+            if (screen->presentedViewController() == controller) events.push_back("still shown");
+        })});
     screen->present(controller, false);
     auto root = controller->view();
     auto card = controller->containerView();

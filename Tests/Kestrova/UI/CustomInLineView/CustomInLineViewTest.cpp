@@ -57,7 +57,8 @@ TEST(CustomInLineView, AnImageMovesTheTitleRightOfIt) {
 
 TEST(CustomInLineView, AWrappingTitleGrowsTheRowBeyondItsFrame) {
     auto view = row();
-    view->titleLabel()->setText("A title long enough to wrap over several lines of this narrow row, and then some more");
+    view->titleLabel()->setText(
+        "A title long enough to wrap over several lines of this narrow row, and then some more");
     view->subtitleLabel()->setText("Sub Test");
     double height = view->contentHeight();
     EXPECT_GT(height, 96);

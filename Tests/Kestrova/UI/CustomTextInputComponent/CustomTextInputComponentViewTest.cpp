@@ -312,8 +312,10 @@ TEST_F(CustomTextInputTest, ShowPasswordActionFollowsTheScreenMode) {
     };
     const Case cases[] = {
         {PasswordScreenMode::changePassword, true, "/Kestrova/App/Settings/ChangePassword"},
-        {PasswordScreenMode::forgotPassword, true, "/Kestrova/App/Login/NeedHelp/ForgotPassword/VerifyIdentity/CreateNewPassword"},
-        {PasswordScreenMode::forgotPassword, false, "/Kestrova/App/Login/NeedHelp/ForgotPassword/VerifyIdentity/CreateNewPassword"},
+        {PasswordScreenMode::forgotPassword, true,
+         "/Kestrova/App/Login/NeedHelp/ForgotPassword/VerifyIdentity/CreateNewPassword"},
+        {PasswordScreenMode::forgotPassword, false,
+         "/Kestrova/App/Login/NeedHelp/ForgotPassword/VerifyIdentity/CreateNewPassword"},
         {PasswordScreenMode::changePassword, false, std::nullopt},
     };
     for (const auto& c : cases) {

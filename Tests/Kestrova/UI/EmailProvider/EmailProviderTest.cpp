@@ -11,12 +11,17 @@ namespace {
 
 TEST(EmailProvider, RawValuesAreExactAndEveryProviderTakesOnlyCom) {
     const std::pair<const char*, std::optional<EmailProvider>> texts[] = {
-        {"gmail", EmailProvider::gmail},     {"yahoo", EmailProvider::yahoo},
-        {"hotmail", EmailProvider::hotmail}, {"outlook", EmailProvider::outlook},
-        {"live", EmailProvider::live},       {"aol", EmailProvider::aol},
+        {"gmail", EmailProvider::gmail},
+        {"yahoo", EmailProvider::yahoo},
+        {"hotmail", EmailProvider::hotmail},
+        {"outlook", EmailProvider::outlook},
+        {"live", EmailProvider::live},
+        {"aol", EmailProvider::aol},
         {"invalidEmail", EmailProvider::invalidEmail},
-        {"Outlook", std::nullopt},           {"GMAIL", std::nullopt},
-        {"invalidemail", std::nullopt},      {"", std::nullopt},
+        {"Outlook", std::nullopt},
+        {"GMAIL", std::nullopt},
+        {"invalidemail", std::nullopt},
+        {"", std::nullopt},
         {"gmail ", std::nullopt},
     };
     for (const auto& [text, provider] : texts) {
@@ -24,7 +29,8 @@ TEST(EmailProvider, RawValuesAreExactAndEveryProviderTakesOnlyCom) {
         EXPECT_EQ(fromString<EmailProvider>(text), provider);
         if (provider) {
             EXPECT_EQ(toString(*provider), text);
-            EXPECT_EQ(validDomainSuffixes(*provider), std::vector<EmailProviderDomainSuffix>{EmailProviderDomainSuffix::com});
+            EXPECT_EQ(validDomainSuffixes(*provider),
+                      std::vector<EmailProviderDomainSuffix>{EmailProviderDomainSuffix::com});
         }
     }
     EXPECT_EQ(fromString<EmailProviderDomainSuffix>("com"), EmailProviderDomainSuffix::com);
@@ -40,16 +46,16 @@ TEST(EmailProvider, DetectionFromTheAddress) {
         {"ann@outlook.COM", EmailProvider::outlook},
         {"ann@live.Com", EmailProvider::live},
         {"ann@aol.com", EmailProvider::aol},
-        {"odd@name@gmail.com", EmailProvider::gmail},        // the text after the last "@" counts
-        {"ann@Gmail.com", EmailProvider::gmail},             // domains ignore letter case
+        {"odd@name@gmail.com", EmailProvider::gmail},  // the text after the last "@" counts
+        {"ann@Gmail.com", EmailProvider::gmail},       // domains ignore letter case
         {"ann@HOTMAIL.COM", EmailProvider::hotmail},
-        {"ann@mail.gmail.com", EmailProvider::invalidEmail}, // a sub-domain
-        {"ann@gmail.co.uk", EmailProvider::invalidEmail},    // a country suffix
+        {"ann@mail.gmail.com", EmailProvider::invalidEmail},  // a sub-domain
+        {"ann@gmail.co.uk", EmailProvider::invalidEmail},     // a country suffix
         {"ann@gmail.net", EmailProvider::invalidEmail},
         {"ann@example.com", EmailProvider::invalidEmail},
         {"ann@invalidEmail.com", EmailProvider::invalidEmail},
-        {"gmail.com", EmailProvider::gmail},                 // no "@": the whole text is the domain
-        {"ann@gmail", EmailProvider::invalidEmail},          // no ".": fewer than two pieces
+        {"gmail.com", EmailProvider::gmail},         // no "@": the whole text is the domain
+        {"ann@gmail", EmailProvider::invalidEmail},  // no ".": fewer than two pieces
         {"", EmailProvider::invalidEmail},
         {"ann@gmail.", EmailProvider::invalidEmail},
     };

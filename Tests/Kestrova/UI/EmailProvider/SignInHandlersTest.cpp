@@ -156,9 +156,7 @@ TEST_F(GmailHelperTest, IncompleteSettingsStartNoSignInAndNeverAnswer) {
 
 class OutlookHelperTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        helper_ = testsupport::installOutlookSignIn(provider_, browser_);
-    }
+    void SetUp() override { helper_ = testsupport::installOutlookSignIn(provider_, browser_); }
     void TearDown() override {
         testing::setOutlookHelper(nullptr);
         helper_.reset();
@@ -219,18 +217,42 @@ TEST_F(OutlookHelperTest, EveryWayTheSignInFallsShortIsAFailedRecord) {
         std::optional<std::string> errorMessage;  // absent: the client's own text
     };
     const std::vector<Case> cases = {
-        {"no refresh token", 200, {{"access_token", "a"}}, 200, {{"userPrincipalName", "ann@outlook.com"}},
-         std::nullopt, emailError},
-        {"refresh token of another kind", 200, {{"access_token", "a"}, {"refresh_token", 7}}, 200,
-         {{"userPrincipalName", "ann@outlook.com"}}, std::nullopt, emailError},
-        {"profile without the address", 200, {{"access_token", "a"}, {"refresh_token", "r"}}, 200,
-         {{"mail", "ann@outlook.com"}}, "r", emailError},
-        {"profile that is a list", 200, {{"access_token", "a"}, {"refresh_token", "r"}}, 200,
-         json::array({"ann@outlook.com"}), "r", emailError},
-        {"profile refused", 200, {{"access_token", "a"}, {"refresh_token", "r"}}, 401,
-         {{"error", {{"code", "InvalidAuthenticationToken"}}}}, "r", emailError},
-        {"token request refused", 400, {{"error", "invalid_grant"}}, 200, json::object(), std::nullopt,
-         std::nullopt},
+        {"no refresh token",
+         200,
+         {{"access_token", "a"}},
+         200,
+         {{"userPrincipalName", "ann@outlook.com"}},
+         std::nullopt,
+         emailError},
+        {"refresh token of another kind",
+         200,
+         {{"access_token", "a"}, {"refresh_token", 7}},
+         200,
+         {{"userPrincipalName", "ann@outlook.com"}},
+         std::nullopt,
+         emailError},
+        {"profile without the address",
+         200,
+         {{"access_token", "a"}, {"refresh_token", "r"}},
+         200,
+         {{"mail", "ann@outlook.com"}},
+         "r",
+         emailError},
+        {"profile that is a list",
+         200,
+         {{"access_token", "a"}, {"refresh_token", "r"}},
+         200,
+         json::array({"ann@outlook.com"}),
+         "r",
+         emailError},
+        {"profile refused",
+         200,
+         {{"access_token", "a"}, {"refresh_token", "r"}},
+         401,
+         {{"error", {{"code", "InvalidAuthenticationToken"}}}},
+         "r",
+         emailError},
+        {"token request refused", 400, {{"error", "invalid_grant"}}, 200, json::object(), std::nullopt, std::nullopt},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -340,10 +362,11 @@ protected:
 };
 
 TEST_F(SignInToScanTest, TheIngestRequestCarriesTheServerCodeTheSignInReturned) {
-    provider_.script("/token", 200,
-                     json{{"access_token", "g-access"},
-                          {"server_code", "4/0AX4XfWh-exact+code/with=chars"},
-                          {"id_token", testsupport::unsignedIdentityToken({{"aud", "app-client"}, {"email", "ann@gmail.com"}})}});
+    provider_.script(
+        "/token", 200,
+        json{{"access_token", "g-access"},
+             {"server_code", "4/0AX4XfWh-exact+code/with=chars"},
+             {"id_token", testsupport::unsignedIdentityToken({{"aud", "app-client"}, {"email", "ann@gmail.com"}})}});
     server_.script("/data/IngestEmailScan", {testsupport::ScriptedReply::json(200, {{"scanId", "scan-77"}})});
 
     std::optional<EmailProviderModel> signedIn;

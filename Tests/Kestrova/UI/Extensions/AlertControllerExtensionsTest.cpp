@@ -57,16 +57,16 @@ TEST_F(AlertControllerExtensionsTest, OneButtonAlertsTakeTheDefaultButtonText) {
 
 TEST_F(AlertControllerExtensionsTest, GenericAlertWiresOkActionToTheCustomButton) {
     std::vector<std::string> calls;
-    auto alert = present(createGenericAlert("Title", "Message", "Cancel", "Renew", [&] { calls.push_back("ok"); },
-                                            [&] { calls.push_back("custom"); }));
+    auto alert = present(createGenericAlert(
+        "Title", "Message", "Cancel", "Renew", [&] { calls.push_back("ok"); }, [&] { calls.push_back("custom"); }));
     ASSERT_TRUE(alert);
     EXPECT_EQ(titlesOf(*alert), (std::vector<std::optional<std::string>>{"Renew", "Cancel"}));
     EXPECT_EQ(alert->actions()[1]->style(), ui::AlertAction::Style::cancel);
     EXPECT_TRUE(driver->tapAlertAction("Renew"));
     EXPECT_EQ(calls, std::vector<std::string>{"ok"});
 
-    present(createGenericAlert("Title", "Message", "Cancel", "Renew", [&] { calls.push_back("ok"); },
-                               [&] { calls.push_back("custom"); }));
+    present(createGenericAlert(
+        "Title", "Message", "Cancel", "Renew", [&] { calls.push_back("ok"); }, [&] { calls.push_back("custom"); }));
     EXPECT_TRUE(driver->tapAlertAction("Cancel"));
     EXPECT_EQ(calls, (std::vector<std::string>{"ok", "custom"}));
 
@@ -94,8 +94,8 @@ TEST_F(AlertControllerExtensionsTest, ReadyMadeButtonsKeepTheirOrder) {
 
 TEST_F(AlertControllerExtensionsTest, TapButtonRunsTheHandlerAndLeavesTheAlertUp) {
     std::vector<std::string> calls;
-    auto alert = present(createGenericAlert("T", "M", "Cancel", "Go", [&] { calls.push_back("ok"); },
-                                            [&] { calls.push_back("custom"); }));
+    auto alert = present(createGenericAlert(
+        "T", "M", "Cancel", "Go", [&] { calls.push_back("ok"); }, [&] { calls.push_back("custom"); }));
     tapButton(*alert, 1);
     tapButton(*alert, 5);
     EXPECT_EQ(calls, std::vector<std::string>{"custom"});

@@ -33,7 +33,8 @@ private:
     std::string name_;
 };
 
-const json expiredTokenFault = {{"fault", {{"faultstring", "expired"}, {"detail", {{"errorcode", "steps.jwt.TokenExpired"}}}}}};
+const json expiredTokenFault = {
+    {"fault", {{"faultstring", "expired"}, {"detail", {{"errorcode", "steps.jwt.TokenExpired"}}}}}};
 
 // A signed-in user on a screen of the app's navigation stack, talking to the local service.
 class SessionExpiredPromptTest : public ::testing::Test {

@@ -32,7 +32,8 @@ TEST(DeviceExtensions, ScreenTypeByNativeHeight) {
 }
 
 TEST(DeviceExtensions, TheCurrentDeviceAnswersFromItsProfile) {
-    ui::Application::shared().setDeviceProfile(ui::DeviceProfile::forScreenClass(ui::DeviceProfile::ScreenClass::fourInch));
+    ui::Application::shared().setDeviceProfile(
+        ui::DeviceProfile::forScreenClass(ui::DeviceProfile::ScreenClass::fourInch));
     EXPECT_EQ(screenType(), ScreenType::iPhones_5_5s_5c_SE);
     EXPECT_TRUE(iPhone());
     auto tablet = ui::DeviceProfile{};

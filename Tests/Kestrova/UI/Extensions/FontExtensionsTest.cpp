@@ -48,8 +48,8 @@ TEST_F(FontExtensionsTest, DynamicFontsScaleWithTheTextSizeOfTheirStyle) {
     EXPECT_DOUBLE_EQ(getDynamicTextFont(body, 12).pointSize(), 12 * bodyFactor);
     EXPECT_DOUBLE_EQ(getDynamicTextFont(unnamed, 12).pointSize(), 12 * bodyFactor);
     EXPECT_DOUBLE_EQ(getDynamicTextFont(caption, 12).pointSize(), 12 * captionFactor);
-    for (auto style : {Appearance::Style::navigationBarTitle, Appearance::Style::noPrivacyText,
-                       Appearance::Style::normal}) {
+    for (auto style :
+         {Appearance::Style::navigationBarTitle, Appearance::Style::noPrivacyText, Appearance::Style::normal}) {
         unnamed.style = style;
         EXPECT_DOUBLE_EQ(getDynamicTextFont(unnamed, 12).pointSize(), 12 * bodyFactor);
     }
@@ -65,6 +65,5 @@ TEST_F(FontExtensionsTest, OlderPlatformsTakeThePreferredSizeInTheAppFamily) {
     EXPECT_EQ(getDynamicTextFont(light, 40), appFont(DefaultFont::regular, preferred));
 
     useSystemVersion("11.0");
-    EXPECT_EQ(Appearance::shared().getTextStyle(Appearance::Style::corvaneLargeTitle),
-              ui::Font::TextStyle::largeTitle);
+    EXPECT_EQ(Appearance::shared().getTextStyle(Appearance::Style::corvaneLargeTitle), ui::Font::TextStyle::largeTitle);
 }

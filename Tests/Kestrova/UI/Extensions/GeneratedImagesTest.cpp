@@ -22,11 +22,13 @@ RGB pixel(const ui::Image& image, int x, int y) {
 
 TEST(GeneratedImages, GradientsAreOnePixelPerPointOfTheScreen) {
     auto savedProfile = ui::Application::shared().deviceProfile();
-    for (auto screenClass : {ui::DeviceProfile::ScreenClass::fourPointSevenInch, ui::DeviceProfile::ScreenClass::plus}) {
+    for (auto screenClass :
+         {ui::DeviceProfile::ScreenClass::fourPointSevenInch, ui::DeviceProfile::ScreenClass::plus}) {
         ui::Application::shared().setDeviceProfile(ui::DeviceProfile::forScreenClass(screenClass));
         auto size = ui::Application::shared().deviceProfile().screenSize;
-        for (const auto& image : {setBlueNavBarGradient(), setBlueBackgroundGradient(), setBlueStatusBarOverlayGradient(),
-                                  setRedNavBarGradient(), setRedNavBarGradientForBreachDetails()}) {
+        for (const auto& image :
+             {setBlueNavBarGradient(), setBlueBackgroundGradient(), setBlueStatusBarOverlayGradient(),
+              setRedNavBarGradient(), setRedNavBarGradientForBreachDetails()}) {
             ASSERT_NE(image, nullptr);
             EXPECT_EQ(image->scale(), 1);
             EXPECT_EQ(image->pixelWidth(), size.width);
@@ -77,7 +79,8 @@ TEST(GeneratedImages, TheLetterPlaceholderIsABlueCircle) {
     auto letter = placeHolderImage("K", *imageView);
     bool white = false;
     for (int x = 0; x < 18 && !white; ++x)
-        for (int y = 0; y < 18 && !white; ++y) white = pixel(*letter, x, y).blue > 250 && pixel(*letter, x, y).red > 200;
+        for (int y = 0; y < 18 && !white; ++y)
+            white = pixel(*letter, x, y).blue > 250 && pixel(*letter, x, y).red > 200;
     EXPECT_TRUE(white) << "the letter is drawn in white";
 }
 

@@ -11,13 +11,31 @@ namespace {
 
 // A GIF of 1-by-1 frames with the given delays in hundredths of a second.
 std::vector<std::uint8_t> gif(const std::vector<int>& centiseconds) {
-    std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
-                                       0xff, 0xff, 0xff, 0, 0, 0};
+    std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xff, 0xff, 0xff, 0, 0, 0};
     for (int delay : centiseconds) {
-        std::vector<std::uint8_t> frame = {0x21, 0xf9, 4, 0, static_cast<std::uint8_t>(delay & 0xff),
-                                           static_cast<std::uint8_t>(delay >> 8), 0, 0,
-                                           0x2c, 0, 0, 0, 0, 1, 0, 1, 0, 0,
-                                           2, 2, 0x44, 1, 0};
+        std::vector<std::uint8_t> frame = {0x21,
+                                           0xf9,
+                                           4,
+                                           0,
+                                           static_cast<std::uint8_t>(delay & 0xff),
+                                           static_cast<std::uint8_t>(delay >> 8),
+                                           0,
+                                           0,
+                                           0x2c,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           1,
+                                           0,
+                                           1,
+                                           0,
+                                           0,
+                                           2,
+                                           2,
+                                           0x44,
+                                           1,
+                                           0};
         bytes.insert(bytes.end(), frame.begin(), frame.end());
     }
     bytes.push_back(0x3b);
@@ -30,10 +48,10 @@ TEST(AnimatedImages, FramesRepeatInProportionToTheirDelays) {
         std::size_t entries;
         double duration;
     } cases[] = {
-        {{10, 20, 10}, 4, 0.4},   // a common divisor of 100 ms: frame 1 listed twice
-        {{15, 10}, 5, 0.25},      // 50 ms: three copies of frame 0, two of frame 1
-        {{57}, 1, 0.57},          // one frame: its own delay
-        {{0, 5, 30}, 5, 0.5},     // 0 and 50 ms both show for the 100 ms minimum
+        {{10, 20, 10}, 4, 0.4},  // a common divisor of 100 ms: frame 1 listed twice
+        {{15, 10}, 5, 0.25},     // 50 ms: three copies of frame 0, two of frame 1
+        {{57}, 1, 0.57},         // one frame: its own delay
+        {{0, 5, 30}, 5, 0.5},    // 0 and 50 ms both show for the 100 ms minimum
     };
     for (const auto& c : cases) {
         auto image = gifImageWithData(gif(c.centiseconds));
@@ -49,12 +67,9 @@ TEST(AnimatedImages, TheUnclampedDelayWinsUnlessItIsZero) {
         std::optional<Properties> properties;
         double delay;
     } cases[] = {
-        {Properties{0.05, 0.0}, 0.1},   // the clamped delay is read, then held to the minimum
-        {Properties{0.3, 0.0}, 0.3},
-        {Properties{0.3, 0.05}, 0.1},   // the clamped delay is not read
-        {Properties{0.3, 0.2}, 0.2},
-        {Properties{}, 0.1},
-        {std::nullopt, 0.1},
+        {Properties{0.05, 0.0}, 0.1},  // the clamped delay is read, then held to the minimum
+        {Properties{0.3, 0.0}, 0.3},  {Properties{0.3, 0.05}, 0.1},  // the clamped delay is not read
+        {Properties{0.3, 0.2}, 0.2},  {Properties{}, 0.1},          {std::nullopt, 0.1},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(delayForGIFProperties(c.properties), c.delay);
 
@@ -88,11 +103,10 @@ TEST(AnimatedImages, MissingOrUnreadableSourcesGiveNoImageAndOneLine) {
     EXPECT_EQ(gifImageWithURL("https://example.com/spinner.gif"), nullptr);
     EXPECT_EQ(gifImageWithData({'n', 'o', 't'}), nullptr);
     EXPECT_EQ(console.lines(),
-              (std::vector<std::string>{"AnimatedImage: This image named \"test\" does not exist",
-                                        "image named \"test\" doesn't exist",
-                                        "image named \"file:///no/such/file.gif\" into NSData",
-                                        "image named \"https://example.com/spinner.gif\" into NSData",
-                                        "image doesn't exist"}));
+              (std::vector<std::string>{
+                  "AnimatedImage: This image named \"test\" does not exist", "image named \"test\" doesn't exist",
+                  "image named \"file:///no/such/file.gif\" into NSData",
+                  "image named \"https://example.com/spinner.gif\" into NSData", "image doesn't exist"}));
 }
 
 TEST(AnimatedImages, PackagedAndLocalFilesLoad) {

@@ -27,23 +27,30 @@ TEST(StringExtensions, IsNumberAcceptsDecimalDigitsOfAnyScriptOnly) {
 
 TEST(StringExtensions, BoolValueReadsYesNoWordsInAnyCase) {
     const std::vector<std::pair<std::string, std::optional<bool>>> cases{
-        {"YES", true}, {"T", true},      {"1", true},          {"y", true},           {"True", true},
-        {"No", false}, {"0", false},     {"FALSE", false},     {"f", false},          {"n", false},
-        {" yes", {}},  {"maybe", {}},    {"", {}},             {"yes ", {}},
+        {"YES", true},    {"T", true},  {"1", true},  {"y", true},  {"True", true}, {"No", false}, {"0", false},
+        {"FALSE", false}, {"f", false}, {"n", false}, {" yes", {}}, {"maybe", {}},  {"", {}},      {"yes ", {}},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(boolValue(text), expected) << "\"" << text << "\"";
 }
 
 TEST(StringExtensions, CapitalisationRules) {
     const std::vector<std::pair<std::string, std::string>> categories{
-        {"FINANCIAL", "Financial"}, {"FINANCIAL_DATA", "Financial"}, {"ONLINE ACTIVITY", "OnlineActivity"},
-        {"contact", "contact"},     {"", ""},                        {"A_B C", "A"},
+        {"FINANCIAL", "Financial"},
+        {"FINANCIAL_DATA", "Financial"},
+        {"ONLINE ACTIVITY", "OnlineActivity"},
+        {"contact", "contact"},
+        {"", ""},
+        {"A_B C", "A"},
     };
     for (const auto& [text, expected] : categories) EXPECT_EQ(formatSelectedCategoryString(text), expected) << text;
 
     const std::vector<std::pair<std::string, std::string>> words{
-        {"email address", "Email Address"}, {"IP address", "IP Address"}, {"data and data", "Data And Data"},
-        {"a  b", "A  B"},                   {"", ""},                     {"\u00e9t\u00e9", "\u00c9t\u00e9"},
+        {"email address", "Email Address"},
+        {"IP address", "IP Address"},
+        {"data and data", "Data And Data"},
+        {"a  b", "A  B"},
+        {"", ""},
+        {"\u00e9t\u00e9", "\u00c9t\u00e9"},
     };
     for (const auto& [text, expected] : words) EXPECT_EQ(capitalizeLowercasedWords(text), expected) << text;
 

@@ -110,7 +110,8 @@ TEST_F(AccessoryHostingTest, AScreenThatHostsNoBarHasNoneAndLetsGoOfFocus) {
 }
 
 TEST_F(AccessoryHostingTest, OnFourInchScreensTheTopButtonShowsWhileTheBarIsDockedAtTheBottom) {
-    for (auto screenClass : {ui::DeviceProfile::ScreenClass::fourInch, ui::DeviceProfile::ScreenClass::fourPointSevenInch}) {
+    for (auto screenClass :
+         {ui::DeviceProfile::ScreenClass::fourInch, ui::DeviceProfile::ScreenClass::fourPointSevenInch}) {
         ui::Application::shared().setDeviceProfile(ui::DeviceProfile::forScreenClass(screenClass));
         bool fourInch = screenClass == ui::DeviceProfile::ScreenClass::fourInch;
         // No top title: built without a top button, yet shown while docked on a 4-inch screen.

@@ -31,7 +31,8 @@ TEST(ViewControllerExtensions, TheCustomBackButtonIsAsHighAsTheBarWithTheImageCe
     navigation->pushViewController(second, false);
     driver.settle();
     int taps = 0;
-    setUpNavigationBarBackBarButton(*second, [&] { ++taps; }, ui::Image::filled({16, 20}, ui::Color::blackColor()));
+    setUpNavigationBarBackBarButton(
+        *second, [&] { ++taps; }, ui::Image::filled({16, 20}, ui::Color::blackColor()));
     driver.settle();
     EXPECT_FALSE(navigation->isNavigationBarHidden());
     auto item = second->navigationItem().leftBarButtonItem();
@@ -73,7 +74,8 @@ TEST(ViewControllerExtensions, BackActionsPopTheRightStack) {
 }
 
 TEST(ViewControllerExtensions, ThePremiumScreenIsPushedOnlyWhereThereIsAStack) {
-    ui::Storyboard::registerViewController(PREMIUM_STORYBOARD_NAME, PREMIUM_STORYBOARD_ID, [] { return titled("Premium"); });
+    ui::Storyboard::registerViewController(PREMIUM_STORYBOARD_NAME, PREMIUM_STORYBOARD_ID,
+                                           [] { return titled("Premium"); });
     auto root = titled("Root");
     auto navigation = ui::NavigationController::create(root);
     auto driver = UITestDriver::show(navigation);
@@ -133,9 +135,9 @@ TEST(ViewControllerExtensions, TheActionSheetGoesOnTheTopScreenNotOnTheCaller) {
     auto driver = UITestDriver::show(navigation);
     navigation->pushViewController(titled("Top"), false);
     auto title = ui::AttributedString("Remove mailbox");
-    showCustomActionSheet(*caller, title, std::nullopt, Theme::ui4,
-                          {CustomActionSheetAction::create(ui::AttributedString("Remove"),
-                                                           CustomActionSheetActionStyle::proceed)});
+    showCustomActionSheet(
+        *caller, title, std::nullopt, Theme::ui4,
+        {CustomActionSheetAction::create(ui::AttributedString("Remove"), CustomActionSheetActionStyle::proceed)});
     // The stack on top presents it, as the phone does for a screen inside a stack.
     auto sheet = std::dynamic_pointer_cast<CustomActionSheetController>(navigation->presentedViewController());
     ASSERT_TRUE(sheet);

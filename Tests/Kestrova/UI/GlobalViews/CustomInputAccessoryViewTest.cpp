@@ -22,7 +22,9 @@ public:
         if (ownTopButton) calls.push_back("top");
         else CustomInputAccessoryViewDelegate::topButtonTapped();
     }
-    Attributes createInputAccessoryAttributes() override { return Attributes(std::nullopt, ui::AttributedString("Next")); }
+    Attributes createInputAccessoryAttributes() override {
+        return Attributes(std::nullopt, ui::AttributedString("Next"));
+    }
 };
 
 class AccessoryBarTest : public ::testing::Test {
@@ -40,7 +42,8 @@ protected:
         if (topTitle) top = ui::AttributedString(*topTitle);
         return CustomInputAccessoryView::initialize(AccessoryTheme::dark, top, ui::AttributedString("Continue"),
                                                     CustomInputAccessoryView::defaultBottomButtonColor(),
-                                                    CustomInputAccessoryView::defaultBottomButtonShadowColor(), showTop);
+                                                    CustomInputAccessoryView::defaultBottomButtonShadowColor(),
+                                                    showTop);
     }
     ui::Point centerOf(ui::View& view) {
         return view.convertPointTo({view.bounds().width() / 2, view.bounds().height() / 2}, nullptr);

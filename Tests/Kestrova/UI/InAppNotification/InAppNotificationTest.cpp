@@ -140,7 +140,8 @@ TEST_F(InAppNotificationTest, EachOutcomeHasItsIconColoursAndText) {
         {Type::isPhoneNumberChangedSuccess, "toastSuccessIcon", green, nibCorner, "Phone Number Changed!"},
         {Type::isNameChangedSuccess, "toastSuccessIcon", green, nibCorner, "Name changed!"},
         {Type::isLastNameChangedSuccess, "toastSuccessIcon", nibShadow, nibCorner, "Last name changed"},
-        {Type::isFirstAndLastNameChangedSuccess, "toastSuccessIcon", nibShadow, nibCorner, "First and last name changed"},
+        {Type::isFirstAndLastNameChangedSuccess, "toastSuccessIcon", nibShadow, nibCorner,
+         "First and last name changed"},
         {Type::isPasswordChangedSuccess, "toastSuccessIcon", green, nibCorner, "Password Changed"},
         {Type::upgradeToPremiumSuccess, "yellowStar", nibShadow, nibCorner, "You are now a premium member"},
     };

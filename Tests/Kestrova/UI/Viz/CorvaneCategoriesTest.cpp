@@ -12,8 +12,9 @@
 using C = CorvaneDomainCategory;
 
 TEST(CorvaneDomainCategory, DisplayOrderPutsFinancesFirstAndOtherLast) {
-    const std::vector<C> expected{C::finances, C::shopping,    C::lifestyle,           C::health,
-                                  C::social,   C::readingNews, C::professionalUtilities, C::other};
+    const std::vector<C> expected{
+        C::finances, C::shopping, C::lifestyle, C::health, C::social, C::readingNews, C::professionalUtilities,
+        C::other};
     EXPECT_EQ(allDomainCategories(), expected);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         for (std::size_t j = i + 1; j < expected.size(); ++j) {
@@ -89,8 +90,9 @@ TEST(CorvanePersonalDataFieldCategory, PredicatesMatchWholeLowerCasedFields) {
     using F = CorvanePersonalDataFieldCategory;
     auto withFields = [](std::vector<std::string> fields, bool shared = false) {
         viztest::AccountOptions given;
-        given.personalData.emplace_back(viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::other)),
-                                       std::move(fields), shared);
+        given.personalData.emplace_back(
+            viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::other)), std::move(fields),
+            shared);
         return viztest::account(given);
     };
     const auto bare = viztest::account({});
@@ -110,11 +112,11 @@ TEST(CorvanePersonalDataFieldCategory, PredicatesMatchWholeLowerCasedFields) {
 
 TEST(CorvanePersonalDataCategory, PredicateLooksAtTheCarriedCategoryOnly) {
     viztest::AccountOptions given;
-    given.personalData.emplace_back(
-        viz::LensType::domain(makeDataCategory(CorvanePersonalDataCategory::medical)), std::vector<std::string>{});
+    given.personalData.emplace_back(viz::LensType::domain(makeDataCategory(CorvanePersonalDataCategory::medical)),
+                                    std::vector<std::string>{});
     // Same raw text, different type: not an app personal-data category.
     given.personalData.emplace_back(viz::LensType::personalData(makeDataCategory(CorvaneDomainCategory::social)),
-                                   std::vector<std::string>{});
+                                    std::vector<std::string>{});
     const auto account = viztest::account(given);
     EXPECT_TRUE(filteringMethod(CorvanePersonalDataCategory::medical)(account));
     EXPECT_FALSE(filteringMethod(CorvanePersonalDataCategory::social)(account));

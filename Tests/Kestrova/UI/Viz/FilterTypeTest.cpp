@@ -13,9 +13,12 @@ TEST(FilterType, ListsOfFilters) {
     EXPECT_EQ(all[8], FilterType::new_());
     EXPECT_EQ(all[9], FilterType::breached());
     EXPECT_EQ(all[10], FilterType::favorite());
-    const std::vector<FilterType> highlight{FilterType::all(),      FilterType::new_(),
-                                            FilterType::personalData(F::location), FilterType::breached(),
-                                            FilterType::category(C::finances), FilterType::favorite()};
+    const std::vector<FilterType> highlight{FilterType::all(),
+                                            FilterType::new_(),
+                                            FilterType::personalData(F::location),
+                                            FilterType::breached(),
+                                            FilterType::category(C::finances),
+                                            FilterType::favorite()};
     EXPECT_EQ(FilterType::highlightFilters(), highlight);
 }
 
@@ -62,8 +65,9 @@ TEST(FilterType, EqualityByTitle) {
 
 TEST(FilterType, PredicatesOnASafeFinancesAccountWithASocialSecurityNumber) {
     viztest::AccountOptions given;
-    given.personalData.emplace_back(viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::personal)),
-                                   std::vector<std::string>{"name", "social security number"});
+    given.personalData.emplace_back(
+        viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::personal)),
+        std::vector<std::string>{"name", "social security number"});
     const auto account = viztest::account(given);
     EXPECT_TRUE(FilterType::all().filterMethod()(account));
     EXPECT_TRUE(FilterType::category(C::finances).filterMethod()(account));

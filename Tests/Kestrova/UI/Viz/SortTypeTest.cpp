@@ -37,7 +37,8 @@ viz::VizUserAccount withPersonalData(bool has, std::string name = "x") {
     given.name = std::move(name);
     if (has) {
         given.personalData.emplace_back(
-            viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::other)), std::vector<std::string>{});
+            viz::LensType::personalData(makeDataCategory(CorvanePersonalDataCategory::other)),
+            std::vector<std::string>{});
     }
     return viztest::account(given);
 }

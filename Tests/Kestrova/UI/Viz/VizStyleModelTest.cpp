@@ -48,8 +48,8 @@ TEST(VizStyleModel, MarkerRadiusBands) {
         float divisor;
         float spacing;
     };
-    const Case cases[] = {{80, 10, 1.6f},  {100, 10, 1.6f}, {101, 13, 1.0f}, {200, 13, 1.0f}, {250, 14, 0.8f},
-                          {350, 15, 0.7f}, {450, 16, 0.6f}, {550, 19, 0.5f}, {700, 19, 0.5f}, {750, 21, 0.4f},
+    const Case cases[] = {{80, 10, 1.6f},  {100, 10, 1.6f}, {101, 13, 1.0f},  {200, 13, 1.0f}, {250, 14, 0.8f},
+                          {350, 15, 0.7f}, {450, 16, 0.6f}, {550, 19, 0.5f},  {700, 19, 0.5f}, {750, 21, 0.4f},
                           {900, 21, 0.4f}, {901, 23, 0.3f}, {1000, 23, 0.3f}, {-1, 23, 0.3f}};
     for (const auto& c : cases) {
         style->setMarkerRadius(c.accounts);

@@ -47,7 +47,7 @@ TEST(VizUserAccountExtensions, LensesCastBackOnlyForTheAppsOwnCategories) {
 TEST(VizUserAccountExtensions, PersonalDataPerCategoryAndSharing) {
     viztest::AccountOptions given;
     given.personalData = {item(CorvanePersonalDataCategory::financial, {"credit card"}),
-                         item(CorvanePersonalDataCategory::other, {"address"})};
+                          item(CorvanePersonalDataCategory::other, {"address"})};
     const auto account = viztest::account(given);
     for (auto category : allPersonalDataCategories()) {
         const bool expected =

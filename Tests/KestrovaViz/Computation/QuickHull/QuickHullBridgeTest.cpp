@@ -19,8 +19,8 @@ const std::vector<Vector3> kTetrahedron{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 
 bool isClosed(const std::vector<std::uint16_t>& indices) {
     std::map<std::pair<int, int>, int> edges;
     for (std::size_t k = 0; k + 2 < indices.size(); k += 3)
-        for (auto [p, q] : {std::pair{indices[k], indices[k + 1]}, {indices[k], indices[k + 2]},
-                            {indices[k + 1], indices[k + 2]}})
+        for (auto [p, q] :
+             {std::pair{indices[k], indices[k + 1]}, {indices[k], indices[k + 2]}, {indices[k + 1], indices[k + 2]}})
             ++edges[{std::min(p, q), std::max(p, q)}];
     return std::all_of(edges.begin(), edges.end(), [](const auto& edge) { return edge.second == 2; });
 }

@@ -320,8 +320,8 @@ TEST(SphereRendererViewController, DrawsASphereOfThreeHundredAccounts) {
         auto account = model->accountViewModelAt(place);
         const auto world = viz::positionInWorld(*account->node());
         if (world.z < 4.0f) continue;
-        const auto expected = std::get<ui::Color>(
-            stage.style->image(nullptr, account, viz::MarkerNodeSide::top, nullptr));
+        const auto expected =
+            std::get<ui::Color>(stage.style->image(nullptr, account, viz::MarkerNodeSide::top, nullptr));
         const auto point = stage.onScreen(world);
         const auto shown = image->pixelColor(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
         SCOPED_TRACE(account->name() + " at " + std::to_string(point.x) + "," + std::to_string(point.y));
@@ -438,9 +438,8 @@ TEST(SphereRendererViewController, AModelBuiltAFrameAtATimeEndsAsOneBuiltAtOnce)
     for (std::size_t s = 0; s < reference->displayGroups.size(); ++s) {
         for (const auto& node : atOnce.renderer->displaySection(static_cast<std::int64_t>(s), reference)) {
             auto marker = std::dynamic_pointer_cast<viz::MarkerNode>(node);
-            atOnce.renderer->displayRenderLabel(std::dynamic_pointer_cast<viz::VizUserAccountViewModel>(
-                                                    marker->touchableNode()->object),
-                                                marker);
+            atOnce.renderer->displayRenderLabel(
+                std::dynamic_pointer_cast<viz::VizUserAccountViewModel>(marker->touchableNode()->object), marker);
         }
     }
     atOnce.globe().sceneView()->prepare({atOnce.globe().scene()}, {});
@@ -542,9 +541,8 @@ TEST(SphereRendererViewController, ALabelIsDrawnOnlyWhileTheGlobeLeavesItsMarker
         float z;
         bool drawn;
     };
-    const Case cases[] = {{"facing", 0.8f * radius, true},
-                          {"just inside the rim", 0.5f * rim, false},
-                          {"behind", -0.3f * radius, false}};
+    const Case cases[] = {
+        {"facing", 0.8f * radius, true}, {"just inside the rim", 0.5f * rim, false}, {"behind", -0.3f * radius, false}};
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const float angle = std::acos(testCase.z / radius);

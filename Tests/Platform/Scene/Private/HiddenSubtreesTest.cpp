@@ -105,8 +105,8 @@ TEST(HiddenSubtrees, WhatMovesIntoViewOrIsNotDeclaredIsDrawnAsAFullWalkDrawsIt) 
     // Undeclared, a constraint could put the marker anywhere: this one brings it to the front.
     twins.change([](auto& globe) {
         auto marker = farthestBack(globe);
-        marker->setConstraints(Node::ConstraintList{
-            scene::TransformConstraint::create([](Node&, const Matrix4& proposed) {
+        marker->setConstraints(
+            Node::ConstraintList{scene::TransformConstraint::create([](Node&, const Matrix4& proposed) {
                 Matrix4 out = proposed;
                 out.m43 = -proposed.m43;
                 return out;

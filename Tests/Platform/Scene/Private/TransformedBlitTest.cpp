@@ -150,8 +150,8 @@ TEST(TransformedBlit, PicturesTooNarrowToSampleDrawNothing) {
 // at any opacity, in rows of any length and wherever a clip cuts them: blending eight
 // pixels at a time has rows' ends and clips' edges to get right.
 TEST(TransformedBlit, CoverageBlendsExactlyAsItsPixelsDo) {
-    using scene::detail::pixelTimes;
     using scene::detail::CoverageSource;
+    using scene::detail::pixelTimes;
     constexpr int width = 61, height = 23;
     for (const int pictureWidth : {5, 8, 29, 40}) {
         // Blank, partly covered and fully covered runs of every length.

@@ -99,9 +99,10 @@ void HomeScreen::viewDidLoad() {
         if (!self) return;
         auto sheet = AlertController::create("Sort by", std::nullopt, AlertController::Style::actionSheet);
         for (auto title : {"Name", "Date"})
-            sheet->addAction(AlertAction::create(title, AlertAction::Style::defaultStyle, [weak, title = std::string(title)](AlertAction&) {
-                if (auto s = weak.lock()) s->status->setText("Sorted by " + title);
-            }));
+            sheet->addAction(AlertAction::create(title, AlertAction::Style::defaultStyle,
+                                                 [weak, title = std::string(title)](AlertAction&) {
+                                                     if (auto s = weak.lock()) s->status->setText("Sorted by " + title);
+                                                 }));
         sheet->addAction(AlertAction::create("Cancel", AlertAction::Style::cancel));
         self->present(sheet, true);
     });
@@ -109,9 +110,11 @@ void HomeScreen::viewDidLoad() {
         auto self = weak.lock();
         if (!self) return;
         self->status->setText("Fading");
-        View::animate(0.5, [self] { self->badge->setAlpha(0); }, [weak](bool finished) {
-            if (auto s = weak.lock()) s->status->setText(finished ? "Faded" : "Interrupted");
-        });
+        View::animate(
+            0.5, [self] { self->badge->setAlpha(0); },
+            [weak](bool finished) {
+                if (auto s = weak.lock()) s->status->setText(finished ? "Faded" : "Interrupted");
+            });
     });
 }
 
@@ -151,19 +154,31 @@ void FormScreen::viewDidLoad() {
 
     auto guide = root->safeAreaLayoutGuide();
     auto margins = root->layoutMarginsGuide();
-    auto lead = [&](const std::shared_ptr<View>& v) { return v->leadingAnchor().constraintEqualTo(LayoutAnchor(margins, LayoutAttribute::leading), 12); };
-    auto trail = [&](const std::shared_ptr<View>& v) { return v->trailingAnchor().constraintEqualTo(LayoutAnchor(margins, LayoutAttribute::trailing), -12); };
+    auto lead = [&](const std::shared_ptr<View>& v) {
+        return v->leadingAnchor().constraintEqualTo(LayoutAnchor(margins, LayoutAttribute::leading), 12);
+    };
+    auto trail = [&](const std::shared_ptr<View>& v) {
+        return v->trailingAnchor().constraintEqualTo(LayoutAnchor(margins, LayoutAttribute::trailing), -12);
+    };
     rememberBelowPassword = rememberLabel->topAnchor().constraintEqualTo(password->bottomAnchor(), 24);
     rememberBelowPassword->setPriority(750);
     rememberBelowError = rememberLabel->topAnchor().constraintEqualTo(errorLabel->bottomAnchor(), 12);
     rememberBelowError->setPriority(250);
     LayoutConstraint::activate({
         userName->topAnchor().constraintEqualTo(LayoutAnchor(guide, LayoutAttribute::top), 32),
-        lead(userName), trail(userName), userName->heightAnchor().constraintEqualToConstant(44),
+        lead(userName),
+        trail(userName),
+        userName->heightAnchor().constraintEqualToConstant(44),
         password->topAnchor().constraintEqualTo(userName->bottomAnchor(), 16),
-        lead(password), trail(password), password->heightAnchor().constraintEqualTo(userName->heightAnchor()),
-        errorLabel->topAnchor().constraintEqualTo(password->bottomAnchor(), 8), lead(errorLabel), trail(errorLabel),
-        rememberBelowPassword, rememberBelowError, lead(rememberLabel),
+        lead(password),
+        trail(password),
+        password->heightAnchor().constraintEqualTo(userName->heightAnchor()),
+        errorLabel->topAnchor().constraintEqualTo(password->bottomAnchor(), 8),
+        lead(errorLabel),
+        trail(errorLabel),
+        rememberBelowPassword,
+        rememberBelowError,
+        lead(rememberLabel),
         signIn->topAnchor().constraintEqualTo(rememberLabel->bottomAnchor(), 24),
         signIn->centerXAnchor().constraintEqualTo(root->centerXAnchor()),
         // At least 120 wide whatever the title, never wider than the margins.
@@ -192,8 +207,12 @@ bool FormScreen::textFieldShouldBeginEditing(TextField& field) {
     delegateCalls.push_back(field.accessibilityIdentifier() + ".shouldBegin");
     return true;
 }
-void FormScreen::textFieldDidBeginEditing(TextField& field) { delegateCalls.push_back(field.accessibilityIdentifier() + ".didBegin"); }
-void FormScreen::textFieldDidEndEditing(TextField& field) { delegateCalls.push_back(field.accessibilityIdentifier() + ".didEnd"); }
+void FormScreen::textFieldDidBeginEditing(TextField& field) {
+    delegateCalls.push_back(field.accessibilityIdentifier() + ".didBegin");
+}
+void FormScreen::textFieldDidEndEditing(TextField& field) {
+    delegateCalls.push_back(field.accessibilityIdentifier() + ".didEnd");
+}
 
 bool FormScreen::textFieldShouldChangeCharactersIn(TextField& field, TextRange range, const std::string& text) {
     delegateCalls.push_back(field.accessibilityIdentifier() + ".change@" + std::to_string(range.location) + "+" +
@@ -262,7 +281,9 @@ double ListScreen::tableViewHeightForRowAt(TableView&, const IndexPath& path) {
     return path.row == hiddenRow ? std::numeric_limits<double>::denorm_min() : TableView::automaticDimension;
 }
 
-void ListScreen::tableViewDidSelectRowAt(TableView&, const IndexPath& path) { setTitle("Account " + std::to_string(path.row)); }
+void ListScreen::tableViewDidSelectRowAt(TableView&, const IndexPath& path) {
+    setTitle("Account " + std::to_string(path.row));
+}
 
 std::shared_ptr<NavigationController> makeDemo(const std::shared_ptr<Log>& log) {
     return NavigationController::create(HomeScreen::create(log));

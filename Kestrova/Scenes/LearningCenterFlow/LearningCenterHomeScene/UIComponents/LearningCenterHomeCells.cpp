@@ -55,7 +55,9 @@ void LearningCenterTrackCardsTableViewCell::setupCell() {
     setNeedsLayout();
 }
 
-ui::Size LearningCenterTrackCardsTableViewCell::sizeThatFits(ui::Size size) const { return {size.width, cardHeight + 16}; }
+ui::Size LearningCenterTrackCardsTableViewCell::sizeThatFits(ui::Size size) const {
+    return {size.width, cardHeight + 16};
+}
 
 void LearningCenterTrackCardsTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
@@ -63,7 +65,8 @@ void LearningCenterTrackCardsTableViewCell::layoutSubviews() {
     trackCardImageView->setFrame({cardSide, 8, width, cardHeight});
     shade_->setFrame({cardSide, 8, width, cardHeight});
     const double textWidth = std::max(0.0, width - 40);
-    const double subtitleHeight = trackSubtitleLabel->sizeThatFits({textWidth, std::numeric_limits<double>::max()}).height;
+    const double subtitleHeight =
+        trackSubtitleLabel->sizeThatFits({textWidth, std::numeric_limits<double>::max()}).height;
     trackSubtitleLabel->setFrame({cardSide + 20, 8 + cardHeight - 20 - subtitleHeight, textWidth, subtitleHeight});
     trackTitleLabel->setFrame({cardSide + 20, trackSubtitleLabel->frame().minY() - 6 - 30, textWidth, 30});
 }

@@ -46,7 +46,8 @@ FreeTaviComponentTableViewCell::FreeTaviComponentTableViewCell(std::string reuse
     tryPremiumButtonLabel->setAccessibilityIdentifier("FreeTaviTryPremiumLabel");
     tryPremiumButton_->addSubview(tryPremiumButtonLabel);
     contentView()->addSubview(card_);
-    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{learnMoreWithPremiumLabel, learnMoreDetailsLabel, tryPremiumButton_})
+    for (const auto& view :
+         std::vector<std::shared_ptr<ui::View>>{learnMoreWithPremiumLabel, learnMoreDetailsLabel, tryPremiumButton_})
         card_->addSubview(view);
 }
 
@@ -73,7 +74,8 @@ double FreeTaviComponentTableViewCell::detailsHeight(double rowWidth) const {
 }
 
 ui::Size FreeTaviComponentTableViewCell::sizeThatFits(ui::Size size) const {
-    return {size.width, 2 * cardTop + inset + headingHeight + gap + detailsHeight(size.width) + 2 * gap + buttonHeight + inset};
+    return {size.width,
+            2 * cardTop + inset + headingHeight + gap + detailsHeight(size.width) + 2 * gap + buttonHeight + inset};
 }
 
 void FreeTaviComponentTableViewCell::layoutSubviews() {

@@ -20,7 +20,8 @@ public:
 class FreeTaviComponentTableViewCell final : public ui::TableViewCell {
 public:
     // A screen registers the cell with this factory under its reuse identifier.
-    static std::shared_ptr<FreeTaviComponentTableViewCell> create(std::string reuseIdentifier = FREE_TAVI_COMPONENT_CELL_ID);
+    static std::shared_ptr<FreeTaviComponentTableViewCell> create(
+        std::string reuseIdentifier = FREE_TAVI_COMPONENT_CELL_ID);
 
     // Held weakly: the screen that shows the row owns the table that owns the row.
     std::weak_ptr<FreeTaviComponentTableViewCellDelegate> delegate;

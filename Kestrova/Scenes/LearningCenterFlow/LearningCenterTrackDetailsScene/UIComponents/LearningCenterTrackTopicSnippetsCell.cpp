@@ -10,7 +10,8 @@ LearningCenterTrackTopicSnippetsCell::LearningCenterTrackTopicSnippetsCell(std::
 }
 
 void LearningCenterTrackTopicSnippetsCell::loadContents(const TrackTopicModel& model) {
-    setStyleAndText(*LearningCenterTrackTopicSnippetsLabel, ::Appearance::Style::corvaneBody, model.topicSnippet.value_or(""));
+    setStyleAndText(*LearningCenterTrackTopicSnippetsLabel, ::Appearance::Style::corvaneBody,
+                    model.topicSnippet.value_or(""));
     setStyleAndText(*bestPracticeTitleLabel, ::Appearance::Style::corvaneTitle2, model.topicName.value_or(""), 0,
                     ui::Color::rgba(0, 0, 0, 1.0));
     setNeedsLayout();

@@ -52,13 +52,16 @@ std::shared_ptr<OtherTracksCell> OtherTracksCell::create(std::string reuseIdenti
 }
 
 void OtherTracksCell::setup() {
-    slots_[0].button->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &OtherTracksCell::trackOneTappedAction));
-    slots_[1].button->addAction(ui::ControlEvent::touchUpInside, platform::bindWeak(this, &OtherTracksCell::trackTwoTappedAction));
+    slots_[0].button->addAction(ui::ControlEvent::touchUpInside,
+                                platform::bindWeak(this, &OtherTracksCell::trackOneTappedAction));
+    slots_[1].button->addAction(ui::ControlEvent::touchUpInside,
+                                platform::bindWeak(this, &OtherTracksCell::trackTwoTappedAction));
     slots_[2].button->addAction(ui::ControlEvent::touchUpInside,
                                 platform::bindWeak(this, &OtherTracksCell::trackThreeTappedAction));
 }
 
-void OtherTracksCell::loadContents(const TrackModel& selectedTrack, const std::vector<std::shared_ptr<TrackModel>>& allTracks) {
+void OtherTracksCell::loadContents(const TrackModel& selectedTrack,
+                                   const std::vector<std::shared_ptr<TrackModel>>& allTracks) {
     otherTracks.clear();
     std::size_t slot = 0;
     for (const auto& track : allTracks) {
@@ -109,7 +112,8 @@ void OtherTracksCell::layoutSubviews() {
     const double slotWidth = std::max(0.0, (bounds().width() - 2 * side) / static_cast<double>(slots_.size()));
     for (std::size_t index = 0; index < slots_.size(); ++index) {
         const auto& slot = slots_[index];
-        slot.button->setFrame({side + slotWidth * static_cast<double>(index), top, slotWidth, iconSize + otherTracksGap + labelHeight});
+        slot.button->setFrame(
+            {side + slotWidth * static_cast<double>(index), top, slotWidth, iconSize + otherTracksGap + labelHeight});
         (*slot.icon)->setFrame({(slotWidth - iconSize) / 2, 0, iconSize, iconSize});
         (*slot.label)->setFrame({4, iconSize + otherTracksGap, std::max(0.0, slotWidth - 8), labelHeight});
     }

@@ -26,7 +26,8 @@ PremiumTaviComponentTableViewCell::PremiumTaviComponentTableViewCell(std::string
     contentView()->addSubview(premiumTaviComponentView);
 }
 
-std::shared_ptr<PremiumTaviComponentTableViewCell> PremiumTaviComponentTableViewCell::create(std::string reuseIdentifier) {
+std::shared_ptr<PremiumTaviComponentTableViewCell> PremiumTaviComponentTableViewCell::create(
+    std::string reuseIdentifier) {
     return platform::Factory::make<PremiumTaviComponentTableViewCell>(std::move(reuseIdentifier));
 }
 
@@ -44,9 +45,7 @@ void PremiumTaviComponentTableViewCell::callButtonTapped() {
     makeAPhoneCall(*phoneNumber);
 }
 
-void PremiumTaviComponentTableViewCell::makeAPhoneCall(const std::string& phone) {
-    handoff::call("tel://" + phone);
-}
+void PremiumTaviComponentTableViewCell::makeAPhoneCall(const std::string& phone) { handoff::call("tel://" + phone); }
 
 ui::Size PremiumTaviComponentTableViewCell::sizeThatFits(ui::Size size) const {
     const double width = std::max(0.0, size.width - 2 * premiumSide);
@@ -55,8 +54,8 @@ ui::Size PremiumTaviComponentTableViewCell::sizeThatFits(ui::Size size) const {
 
 void PremiumTaviComponentTableViewCell::layoutSubviews() {
     ui::TableViewCell::layoutSubviews();
-    premiumTaviComponentView->setFrame(
-        {premiumSide, premiumTop, std::max(0.0, bounds().width() - 2 * premiumSide), std::max(0.0, bounds().height() - 2 * premiumTop)});
+    premiumTaviComponentView->setFrame({premiumSide, premiumTop, std::max(0.0, bounds().width() - 2 * premiumSide),
+                                        std::max(0.0, bounds().height() - 2 * premiumTop)});
     // The card follows its frame in width and height.
     callComponent->setFrame(premiumTaviComponentView->bounds());
 }

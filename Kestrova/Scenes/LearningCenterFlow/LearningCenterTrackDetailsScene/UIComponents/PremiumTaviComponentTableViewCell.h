@@ -11,11 +11,11 @@
 #include "Platform/Core/Factory.h"
 #include "Platform/UI/Lists/TableView.h"
 
-class PremiumTaviComponentTableViewCell final : public ui::TableViewCell,
-                                                public PremiumCallSpecialistViewDelegate {
+class PremiumTaviComponentTableViewCell final : public ui::TableViewCell, public PremiumCallSpecialistViewDelegate {
 public:
     // The row has no reuse identifier of its own: a screen registers it under its layout name.
-    static std::shared_ptr<PremiumTaviComponentTableViewCell> create(std::string reuseIdentifier = PREMIUM_TAVI_COMPONENT_CELL);
+    static std::shared_ptr<PremiumTaviComponentTableViewCell> create(
+        std::string reuseIdentifier = PREMIUM_TAVI_COMPONENT_CELL);
 
     std::shared_ptr<PremiumCallSpecialistView> callComponent;
     // The frame the card fills.

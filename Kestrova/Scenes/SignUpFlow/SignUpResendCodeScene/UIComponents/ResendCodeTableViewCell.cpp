@@ -33,7 +33,8 @@ std::shared_ptr<ResendCodeTableViewCell> ResendCodeTableViewCell::create() {
     return cell;
 }
 
-ResendCodeTableViewCell::ResendCodeTableViewCell(const std::string& reuseIdentifier) : ui::TableViewCell(reuseIdentifier) {}
+ResendCodeTableViewCell::ResendCodeTableViewCell(const std::string& reuseIdentifier)
+    : ui::TableViewCell(reuseIdentifier) {}
 
 void ResendCodeTableViewCell::build() {
     selectionStyle = SelectionStyle::none;
@@ -93,7 +94,8 @@ ui::Size ResendCodeTableViewCell::sizeThatFits(ui::Size size) const {
 
 void ResendCodeTableViewCell::loadContents(bool isError) {
     phoneNumberTextField->delegate = std::static_pointer_cast<ResendCodeTableViewCell>(shared_from_this());
-    if (const auto& record = KestrovaManager::registrationWSModel()) phoneNumberTextField->setText(record->mobileNumber.value_or(""));
+    if (const auto& record = KestrovaManager::registrationWSModel())
+        phoneNumberTextField->setText(record->mobileNumber.value_or(""));
     separatorLine->setBackgroundColor(resendEmptyColor());
     if (isError) {
         displayError(localizedString("QK_SignUp_PhoneNumber_Error", "Error"), "");
@@ -144,7 +146,8 @@ bool ResendCodeTableViewCell::textFieldShouldChangeCharactersIn(ui::TextField& f
     auto newLength = current - range.length + static_cast<long>(platform::text::utf16Length(replacement));
     if (!Validator::isNumericCharacters(replacement)) return false;
     if (newLength == 0) separatorLine->setBackgroundColor(resendActiveColor());
-    platform::DispatchQueue::main().asyncAfter(checkDelay, platform::bindWeak(this, &ResendCodeTableViewCell::delayedCheck));
+    platform::DispatchQueue::main().asyncAfter(checkDelay,
+                                               platform::bindWeak(this, &ResendCodeTableViewCell::delayedCheck));
     auto candidate = field.text() + replacement;
     if (platform::text::characterCount(candidate) <= completeLength) return true;
     field.setText(platform::text::prefix(candidate, completeLength));

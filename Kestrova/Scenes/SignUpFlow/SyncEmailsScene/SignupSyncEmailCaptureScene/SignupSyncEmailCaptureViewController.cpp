@@ -33,7 +33,8 @@ std::shared_ptr<SignupSyncEmailCaptureViewController> SignupSyncEmailCaptureView
 }
 
 void SignupSyncEmailCaptureViewController::setup() {
-    screen::wire<SignupSyncEmailCaptureInteractor, SignupSyncEmailCapturePresenter, SignupSyncEmailCaptureRouter>(*this);
+    screen::wire<SignupSyncEmailCaptureInteractor, SignupSyncEmailCapturePresenter, SignupSyncEmailCaptureRouter>(
+        *this);
 }
 
 void SignupSyncEmailCaptureViewController::loadView() {
@@ -55,8 +56,9 @@ void SignupSyncEmailCaptureViewController::loadView() {
     syncCaptureSeperatorImageView->setBackgroundColor(ui::Color::rgba(184 / 255.0, 184 / 255.0, 184 / 255.0, 1));
     syncCaptureSeperatorImageView->setAccessibilityIdentifier("SignupSyncEmailCaptureSeparator");
     syncCaptureSeperatorImageView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-             headerLabel, descriptionLabel, syncCaptureTextFieldLabel, synCaptureTextField, syncCaptureSeperatorImageView})
+    for (const auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{headerLabel, descriptionLabel, syncCaptureTextFieldLabel,
+                                                          synCaptureTextField, syncCaptureSeperatorImageView})
         root->addSubview(view);
     syncemails::activate({
         headerLabel->topAnchor().constraintEqualTo(root->topAnchor(), 108),
@@ -83,8 +85,8 @@ void SignupSyncEmailCaptureViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     setStyleAndText(*headerLabel, ::Appearance::Style::corvaneSubhead,
                     localizedString("QK_Come_Back_Whenever_You\u2019re_Ready.", "Title"), 0, textGrey());
-    setStyleAndText(*descriptionLabel, ::Appearance::Style::corvaneBody, localizedString("QK_Keep_In_Touch", "Title"), 0,
-                    textGrey(0.75));
+    setStyleAndText(*descriptionLabel, ::Appearance::Style::corvaneBody, localizedString("QK_Keep_In_Touch", "Title"),
+                    0, textGrey(0.75));
     hideKeyboard(*this);
 }
 
@@ -93,7 +95,8 @@ void SignupSyncEmailCaptureViewController::viewWillAppear(bool animated) {
     if (auto bar = customInputAccessoryView(*this)) bar->setEnableBottomButton(true);
     // The arrow is drawn white; this screen is white, so it takes the text's grey.
     auto arrow = ui::Image::named(NAV_BAR_BACK_ARROW_IMAGE);
-    setUpNavigationBarBackBarButton(*this, platform::bindWeak(this, &SignupSyncEmailCaptureViewController::backButtonTapped),
+    setUpNavigationBarBackBarButton(*this,
+                                    platform::bindWeak(this, &SignupSyncEmailCaptureViewController::backButtonTapped),
                                     arrow ? color(*arrow, textGrey()) : nullptr);
     if (auto item = navigationItem().leftBarButtonItem(); item && item->customView())
         item->customView()->setAccessibilityIdentifier("SignupSyncEmailCaptureBackItem");
@@ -104,7 +107,8 @@ void SignupSyncEmailCaptureViewController::viewWillAppear(bool animated) {
 
 void SignupSyncEmailCaptureViewController::backButtonTapped() { navigateToPreviousViewController(*this); }
 
-CustomInputAccessoryView::InputAccessoryAttributes SignupSyncEmailCaptureViewController::createInputAccessoryAttributes() {
+CustomInputAccessoryView::InputAccessoryAttributes
+SignupSyncEmailCaptureViewController::createInputAccessoryAttributes() {
     CustomInputAccessoryView::InputAccessoryAttributes bar(
         std::nullopt, toAttributedString(localizedString("QK_Signup_Sync_Inbox_Bottom_Button_Title")));
     bar.theme = CustomInputAccessoryView::Theme::dark;

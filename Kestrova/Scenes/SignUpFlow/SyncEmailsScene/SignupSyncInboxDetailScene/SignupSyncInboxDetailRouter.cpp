@@ -6,7 +6,8 @@
 #include "Platform/UI/App/Application.h"
 
 void SignupSyncInboxDetailRouter::navigateToSyncEmailCapture() {
-    screen::pushRegistered(viewController, SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_NAME, SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_ID);
+    screen::pushRegistered(viewController, SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_NAME,
+                           SIGNUP_SYNC_EMAILCAPTURE_STORYBOARD_ID);
 }
 
 void SignupSyncInboxDetailRouter::navigateToPreviousViewController() {

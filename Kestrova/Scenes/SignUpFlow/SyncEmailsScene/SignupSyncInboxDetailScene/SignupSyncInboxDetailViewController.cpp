@@ -37,8 +37,9 @@ void SignupSyncInboxDetailViewController::setup() {
 
 void SignupSyncInboxDetailViewController::loadView() {
     auto root = syncemails::makeRootView(*this, syncemails::Background::white);
-    auto close = syncemails::closeButton("SignupSyncInboxDetailCloseButton", inboxTextGrey(),
-                                         platform::bindWeak(this, &SignupSyncInboxDetailViewController::closeButtonTapped));
+    auto close =
+        syncemails::closeButton("SignupSyncInboxDetailCloseButton", inboxTextGrey(),
+                                platform::bindWeak(this, &SignupSyncInboxDetailViewController::closeButtonTapped));
     ui::setBackButtonInView(*this, close);  // the bar is hidden: the keyboard's way back presses this
     headerLabel = syncemails::wrappingLabel("SignupSyncInboxDetailHeader");
     descriptionLabel = syncemails::wrappingLabel("SignupSyncInboxDetailDescription");
@@ -58,8 +59,8 @@ void SignupSyncInboxDetailViewController::loadView() {
 
 void SignupSyncInboxDetailViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
-    setStyleAndText(*headerLabel, ::Appearance::Style::corvaneTitle1, localizedString("QK_SyncInboxDetails_Header", "Header"),
-                    0, inboxTextGrey());
+    setStyleAndText(*headerLabel, ::Appearance::Style::corvaneTitle1,
+                    localizedString("QK_SyncInboxDetails_Header", "Header"), 0, inboxTextGrey());
     setStyleAndText(*descriptionLabel, ::Appearance::Style::corvaneBody,
                     localizedString("QK_SyncInboxDetail_Explanation", "Description"), 0, inboxTextGrey());
     hideKeyboard(*this);
@@ -90,7 +91,8 @@ void SignupSyncInboxDetailViewController::setupUIButton() {
     bar->setEnableTopButton(true);
 }
 
-CustomInputAccessoryView::InputAccessoryAttributes SignupSyncInboxDetailViewController::createInputAccessoryAttributes() {
+CustomInputAccessoryView::InputAccessoryAttributes
+SignupSyncInboxDetailViewController::createInputAccessoryAttributes() {
     std::optional<ui::AttributedString> topTitle;
     // Putting the mailbox off is offered only while signing up.
     if (GlobalVariables::isSignUpFlow()) {

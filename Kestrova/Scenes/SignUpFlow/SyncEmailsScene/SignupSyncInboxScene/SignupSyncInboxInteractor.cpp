@@ -25,19 +25,23 @@ void SignupSyncInboxInteractor::setupEmailProvider() {
         if (!KestrovaManager::user() || !KestrovaManager::user()->emailProviderModel.emailProvider) return;
         // The provider's sign-in page is light; the screen under it had set light content.
         ui::Application::shared().statusBarStyle = ui::StatusBarStyle::defaultStyle;
-        emailProviderHelper = EmailProviderFactory::getEmailProvider(*KestrovaManager::user()->emailProviderModel.emailProvider);
+        emailProviderHelper =
+            EmailProviderFactory::getEmailProvider(*KestrovaManager::user()->emailProviderModel.emailProvider);
         return;
     }
-    if (!KestrovaManager::connectedEmail() || !KestrovaManager::connectedEmail()->emailProviderModel.emailProvider) return;
+    if (!KestrovaManager::connectedEmail() || !KestrovaManager::connectedEmail()->emailProviderModel.emailProvider)
+        return;
     emailProviderHelper =
         EmailProviderFactory::getEmailProvider(*KestrovaManager::connectedEmail()->emailProviderModel.emailProvider);
 }
 
-void SignupSyncInboxInteractor::handleOAuthEmailProviderGmail(const std::shared_ptr<ui::ViewController>& viewController) {
+void SignupSyncInboxInteractor::handleOAuthEmailProviderGmail(
+    const std::shared_ptr<ui::ViewController>& viewController) {
     performSignIn(viewController);
 }
 
-void SignupSyncInboxInteractor::handleOAuthEmailProviderOutlook(const std::shared_ptr<ui::ViewController>& viewController) {
+void SignupSyncInboxInteractor::handleOAuthEmailProviderOutlook(
+    const std::shared_ptr<ui::ViewController>& viewController) {
     performSignIn(viewController);
 }
 

@@ -34,7 +34,8 @@ void SignupSyncInboxRouter::navigateBackToConnectedEmailsScene() {
 }
 
 void SignupSyncInboxRouter::navigateToSignupSyncInboxDetailScene() {
-    screen::pushRegistered(viewController, SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_NAME, SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_ID);
+    screen::pushRegistered(viewController, SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_NAME,
+                           SIGNUP_SYNC_INBOXDETAIL_STORYBOARD_ID);
 }
 
 void SignupSyncInboxRouter::moveToPreviousViewController() {

@@ -109,7 +109,7 @@ void SignupSyncInboxViewController::loadView() {
                          platform::bindWeak(this, &SignupSyncInboxViewController::learnMoreTapped));
 
     for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{screenNumber, headingText, description,
-                                                                              mailbox, loginView, learnMore})
+                                                                             mailbox, loginView, learnMore})
         content->addSubview(view);
 
     syncemails::activate({
@@ -185,7 +185,8 @@ void SignupSyncInboxViewController::viewWillAppear(bool animated) {
         screenNumber->setHidden(true);
         if (KestrovaManager::connectedEmail()) {
             // A mailbox always carries the provider its address was classified as.
-            emailProvider = KestrovaManager::connectedEmail()->emailProviderModel.emailProvider.value_or(EmailProvider::invalidEmail);
+            emailProvider = KestrovaManager::connectedEmail()->emailProviderModel.emailProvider.value_or(
+                EmailProvider::invalidEmail);
             emailAddress->setText(KestrovaManager::connectedEmail()->email);
         }
     }
@@ -209,7 +210,9 @@ void SignupSyncInboxViewController::viewDidAppear(bool animated) {
                                                 SiteCatalystTaggingHelper::ContextData{});
 }
 
-void SignupSyncInboxViewController::viewWillDisappear(bool animated) { ui::ViewController::viewWillDisappear(animated); }
+void SignupSyncInboxViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+}
 
 CustomInputAccessoryView::InputAccessoryAttributes SignupSyncInboxViewController::createInputAccessoryAttributes() {
     CustomInputAccessoryView::InputAccessoryAttributes attributes(std::nullopt,
@@ -284,7 +287,8 @@ void SignupSyncInboxViewController::displayOAuthWrongMailbox(const std::string& 
 }
 
 void SignupSyncInboxViewController::showRetryAlert() {
-    auto retry = ui::AlertAction::create(localizedString("QK_Retry", "Try Again"), ui::AlertAction::Style::defaultStyle);
+    auto retry =
+        ui::AlertAction::create(localizedString("QK_Retry", "Try Again"), ui::AlertAction::Style::defaultStyle);
     alert = createGenericAlertWithActions(localizedString("QK_Sync_Failed_Title", "Inbox Sync Failed"),
                                           localizedString("QK_Sync_Failed_Message"), {retry});
     if (alert) present(alert, true);
@@ -292,9 +296,9 @@ void SignupSyncInboxViewController::showRetryAlert() {
 
 void SignupSyncInboxViewController::learnMoreTapped() {
     auto title = localizedString("QK_Signup_Sync_Learn_More");
-    SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCActionContextData, title,
-                                                SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName},
-                                                                                       {"prop13", title}});
+    SiteCatalystTaggingHelper::callAdobeTracker(
+        Methods::trackSCActionContextData, title,
+        SiteCatalystTaggingHelper::ContextData{{"prop12", siteCatalystPageName}, {"prop13", title}});
     if (router) router->navigateToSignupSyncInboxDetailScene();
 }
 
