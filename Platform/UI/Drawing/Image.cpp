@@ -104,6 +104,7 @@ std::shared_ptr<Image> Image::named(const std::string& name) {
             QFile file(QString::fromStdString(path.string()));
             if (!file.open(QIODevice::ReadOnly)) continue;
             if (auto image = decode(file, c.scale)) {
+                image->data_->assetName = name;
                 std::lock_guard lock(folderMutex());
                 namedCache()[name] = image;
                 return image;
@@ -151,6 +152,8 @@ int Image::pixelHeight() const { return data_->image.height(); }
 Image::RenderingMode Image::renderingMode() const { return data_->mode; }
 const std::vector<std::shared_ptr<Image>>& Image::frames() const { return data_->frames; }
 double Image::duration() const { return data_->duration; }
+
+const std::string& Image::assetName() const { return data_->assetName; }
 
 std::shared_ptr<Image> Image::withRenderingMode(RenderingMode mode) const {
     auto data = std::make_shared<detail::ImageData>(*data_);

@@ -57,6 +57,9 @@ public:
     const std::vector<std::shared_ptr<Image>>& frames() const;
     double duration() const;
 
+    // The asset a named image was read from (kept by its tinted and re-moded copies); empty for any other.
+    const std::string& assetName() const;
+
     // PNG bytes of the pixels; empty on failure.
     std::vector<std::uint8_t> pngData() const;
     std::vector<std::uint8_t> jpegData(double quality) const;

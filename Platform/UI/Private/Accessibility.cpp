@@ -196,6 +196,51 @@ std::string wordsInside(const View& view) {
     return out;
 }
 
+// An image's asset name as words, as a reader says an unlabelled picture: "0612-favorite-active" is "favorite
+// active", "showPassword" "show password"; numbers that only order the assets are left out.
+std::string assetWords(const std::string& asset) {
+    std::vector<std::string> words{std::string()};
+    auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
+    auto isUpper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    for (std::size_t i = 0; i < asset.size(); ++i) {
+        char c = asset[i];
+        if (c == '-' || c == '_' || c == ' ' || c == '.') {
+            if (!words.back().empty()) words.emplace_back();
+            continue;
+        }
+        if (isUpper(c) && i > 0 && isLower(asset[i - 1]) && !words.back().empty()) words.emplace_back();
+        words.back() += isUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    std::string out;
+    for (const auto& word : words) {
+        if (word.empty() || std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        if (!out.empty()) out += ' ';
+        out += word;
+    }
+    return out;
+}
+
+// The first named picture a view shows, itself or inside, as words.
+std::string pictureWords(const View& view) {
+    if (auto imageView = dynamic_cast<const ImageView*>(&view); imageView && imageView->image())
+        if (auto words = assetWords(imageView->image()->assetName()); !words.empty()) return words;
+    for (const auto& subview : view.subviews()) {
+        if (!isShown(*subview)) continue;
+        if (auto words = pictureWords(*subview); !words.empty()) return words;
+    }
+    return {};
+}
+
+// A button reads its title, else the words of its labels, else what its picture is named.
+std::string buttonName(const Button& button) {
+    if (auto title = buttonTitle(button); !title.empty()) return title;
+    if (auto words = wordsInside(button); !words.empty()) return words;
+    if (auto image = button.currentImage())
+        if (auto words = assetWords(image->assetName()); !words.empty()) return words;
+    return pictureWords(button);
+}
+
 // A field's name: its placeholder, or, while it has none (a form may clear it as the field takes the focus), the
 // label just before it among its siblings, which is what a form puts above a field.
 std::string fieldName(const TextField& field) {
@@ -521,12 +566,10 @@ QString ViewAccessible::text(QAccessible::Text t) const {
         case Kind::label:
         case Kind::heading: return qs(labelText(static_cast<const Label&>(*v)));
         case Kind::button:
-        case Kind::pageTab: {
-            auto title = buttonTitle(static_cast<const Button&>(*v));
-            return qs(title.empty() ? wordsInside(*v) : title);
-        }
+        case Kind::pageTab: return qs(buttonName(static_cast<const Button&>(*v)));
         case Kind::field: return qs(fieldName(static_cast<const TextField&>(*v)));
         case Kind::listItem: return qs(wordsInside(*v));
+        case Kind::image: return qs(pictureWords(*v));
         case Kind::dialog: return qs(dialogName(*v));
         default: return {};
         }

@@ -31,6 +31,8 @@ struct ImageData {
     Image::RenderingMode mode = Image::RenderingMode::automatic;
     std::vector<std::shared_ptr<Image>> frames;
     double duration = 0;
+    // The asset an image read by name came from; empty for any other.
+    std::string assetName;
 };
 
 inline QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }

@@ -26,6 +26,7 @@
 #include "Platform/UI/Views/Label.h"
 #include "Platform/UI/Views/Switch.h"
 #include "Tests/Support/ScreenTestSupport.h"
+#include "Tests/Support/TestSupport.h"
 
 using namespace ui;
 using ui::testing::UITestDriver;
@@ -231,6 +232,49 @@ TEST_F(AccessibilityTest, ViewsReadAsTheirRolesWithTheirWordsAndStates) {
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(title->rect(), QRect(widget->mapToGlobal(QPoint(20, 80)), QSize(335, 40)));
     EXPECT_EQ(find(driver, "FormPassword")->rect().topLeft(), widget->mapToGlobal(QPoint(20, 190)));
+}
+
+// A picture with no words (a gear, a star, an eye) reads as a person would name it from its asset's name.
+TEST_F(AccessibilityTest, PicturesWithoutWordsReadAsTheirAssetsNames) {
+    testsupport::TemporaryFolder folder;
+    auto previous = Image::resourceFolder();
+    for (const char* asset : {"0612-favorite-active", "showPassword", "settings_gear2x", "0602"})
+        ASSERT_TRUE(
+            Image::filled({10, 10}, Color::redColor(), 2)->writePNG(folder.path() / (std::string(asset) + "@2x.png")));
+    Image::setResourceFolder(folder.path());
+    auto controller = ViewController::create();
+    auto add = [&](const std::string& identifier, const std::string& asset, bool inAnImageView) {
+        std::shared_ptr<View> view;
+        if (inAnImageView) {
+            auto image = ImageView::create();
+            image->setImage(Image::named(asset));
+            view = image;
+        } else {
+            auto button = Button::create(Button::Type::custom);
+            button->setImage(Image::named(asset));
+            view = button;
+        }
+        view->setAccessibilityIdentifier(identifier);
+        view->setFrame({20, 80 + 50 * static_cast<double>(controller->view()->subviews().size()), 40, 40});
+        controller->view()->addSubview(view);
+    };
+    add("Favourite", "0612-favorite-active", false);
+    add("ShowPassword", "showPassword", false);
+    add("Gear", "settings_gear2x", true);
+    add("Numbered", "0602", false);  // nothing but an ordering number: no words to say
+    auto driver = UITestDriver::show(controller);
+    Image::setResourceFolder(previous);
+
+    const std::vector<std::pair<std::string, std::string>> cases = {{"Favourite", "favorite active"},
+                                                                    {"ShowPassword", "show password"},
+                                                                    {"Gear", "settings gear2x"},
+                                                                    {"Numbered", ""}};
+    for (const auto& [identifier, name] : cases) {
+        SCOPED_TRACE(identifier);
+        auto* iface = find(driver, identifier);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(str(iface->text(QAccessible::Name)), name);
+    }
 }
 
 TEST_F(AccessibilityTest, SecureFieldsNeverGiveTheirText) {
