@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "Platform/Analytics/RecordSink.h"
 #include "Platform/Core/Console.h"
@@ -22,6 +23,9 @@ namespace {
 std::mutex sharedMutex;
 std::shared_ptr<AnalyticsTracker> sharedTracker;
 std::shared_ptr<AnalyticsTracker> sharedOverride;
+// A tracker handed out by shared() may still be in use on another thread when a test puts another in its place:
+// a replaced one is kept, never freed under its user.
+std::vector<std::shared_ptr<AnalyticsTracker>> replacedTrackers;
 
 // The identifier is a UUID: text of any other shape in its file was cut short or damaged, and is not taken for one.
 bool isVisitorIdentifier(const std::string& text) {
@@ -209,6 +213,7 @@ std::string AnalyticsTracker::targetSessionIdentifier() {
 namespace testing {
 void setSharedAnalyticsTracker(std::shared_ptr<AnalyticsTracker> tracker) {
     std::lock_guard lock(sharedMutex);
+    if (sharedOverride) replacedTrackers.push_back(std::move(sharedOverride));
     sharedOverride = std::move(tracker);
 }
 }  // namespace testing

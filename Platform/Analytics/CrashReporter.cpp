@@ -1,5 +1,7 @@
 #include "Platform/Analytics/CrashReporter.h"
 
+#include <vector>
+
 #include "Platform/Analytics/RecordSink.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Core/UUID.h"
@@ -13,6 +15,9 @@ namespace {
 std::mutex reporterMutex;
 std::shared_ptr<CrashReporter> sharedReporter;
 std::shared_ptr<CrashReporter> reporterOverride;
+// A reporter handed out by shared() may still be in use on another thread when a test puts another in its place:
+// a replaced one is kept, never freed under its user.
+std::vector<std::shared_ptr<CrashReporter>> replacedReporters;
 }  // namespace
 
 bool LimitedExtraData::setValue(const std::string& value, const std::string& key) {
@@ -120,6 +125,7 @@ bool CrashReporter::cancelTransaction(const std::string& identifier, const std::
 namespace testing {
 void setSharedCrashReporter(std::shared_ptr<CrashReporter> reporter) {
     std::lock_guard lock(reporterMutex);
+    if (reporterOverride) replacedReporters.push_back(std::move(reporterOverride));
     reporterOverride = std::move(reporter);
 }
 }  // namespace testing

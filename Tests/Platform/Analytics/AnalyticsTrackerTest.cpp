@@ -171,6 +171,17 @@ TEST(AnalyticsTracker, SharedTrackerCanBeReplacedForTests) {
     EXPECT_EQ(AnalyticsTracker::defaultFile().filename(), "analytics.jsonl");
 }
 
+// A worker may still hold the tracker it was handed when a test puts another in its place.
+TEST(AnalyticsTracker, AReplacedSharedTrackerStaysUsableByWhoeverHoldsIt) {
+    auto sink = std::make_shared<MemoryRecordSink>();
+    platform::testing::setSharedAnalyticsTracker(AnalyticsTracker::create(sink));
+    AnalyticsTracker& held = AnalyticsTracker::shared();
+    platform::testing::setSharedAnalyticsTracker(AnalyticsTracker::create(std::make_shared<MemoryRecordSink>()));
+    held.trackAction("Late", {});
+    platform::testing::setSharedAnalyticsTracker(nullptr);
+    EXPECT_EQ(sink->records().size(), 1u);
+}
+
 TEST(JsonLinesFileSink, LinesFromManyThreadsArriveWholeInAPrivateFile) {
     testsupport::TemporaryFolder folder;
     const auto file = folder.path() / "data" / "analytics.jsonl";

@@ -85,6 +85,17 @@ TEST_F(CrashReporterTest, UnknownOrFinishedTransactionsAreRefusedWithoutARecord)
     EXPECT_FALSE(records[1].contains("extraData")) << "a stop without extra data records none";
 }
 
+// A worker may still hold the reporter it was handed when a test puts another in its place.
+TEST(CrashReporterShared, AReplacedReporterStaysUsableByWhoeverHoldsIt) {
+    auto sink = std::make_shared<MemoryRecordSink>();
+    platform::testing::setSharedCrashReporter(CrashReporter::create(sink));
+    CrashReporter& held = CrashReporter::shared();
+    platform::testing::setSharedCrashReporter(CrashReporter::create(std::make_shared<MemoryRecordSink>()));
+    EXPECT_TRUE(held.stopTransaction(held.startTransaction("Late")));
+    platform::testing::setSharedCrashReporter(nullptr);
+    EXPECT_FALSE(sink->records().empty());
+}
+
 TEST(LimitedExtraData, RefusesEmptyKeysAndNewKeysBeyondItsLimit) {
     LimitedExtraData data;
     EXPECT_FALSE(data.setValue("v", ""));
