@@ -25,39 +25,53 @@ public:
     static std::shared_ptr<Material> create();
 
     // A new material starts white, as on the phone platform.
-    const Contents& diffuseContents() const { return diffuse_; }
+    const Contents& diffuseContents() const { return look_->diffuse; }
     void setDiffuseContents(Contents contents);
 
     // 1 is opaque, 0 invisible; multiplied with the node's opacity.
-    double transparency() const { return transparency_; }
+    double transparency() const { return look_->transparency; }
     void setTransparency(double transparency);
-    TransparencyMode transparencyMode() const { return transparencyMode_; }
+    TransparencyMode transparencyMode() const { return look_->transparencyMode; }
     void setTransparencyMode(TransparencyMode mode);
 
     // Which faces are not drawn; double-sided draws both.
-    CullMode cullMode() const { return cullMode_; }
+    CullMode cullMode() const { return look_->cullMode; }
     void setCullMode(CullMode mode);
-    bool isDoubleSided() const { return doubleSided_; }
+    bool isDoubleSided() const { return look_->doubleSided; }
     void setDoubleSided(bool doubleSided);
 
     // A surface that does not read depth draws over nearer geometry (labels).
-    bool readsFromDepthBuffer() const { return readsDepth_; }
+    bool readsFromDepthBuffer() const { return look_->readsDepth; }
     void setReadsFromDepthBuffer(bool reads);
     // A surface that writes depth hides farther depth-reading surfaces, even
     // when it is itself transparent.
-    bool writesToDepthBuffer() const { return writesDepth_; }
+    bool writesToDepthBuffer() const { return look_->writesDepth; }
     void setWritesToDepthBuffer(bool writes);
 
-    Material() = default;
+    Material();
+    ~Material() override;
 
 private:
-    Contents diffuse_ = ui::Color::rgba(1, 1, 1, 1);
-    double transparency_ = 1.0;
-    TransparencyMode transparencyMode_ = TransparencyMode::defaultMode;
-    CullMode cullMode_ = CullMode::back;
-    bool doubleSided_ = false;
-    bool readsDepth_ = true;
-    bool writesDepth_ = true;
+    // What the material looks like. Materials that look the same hold one
+    // look between them, as a globe's thousands of markers come in a handful
+    // of looks; a look never changes, and each setter moves its material to
+    // the look with the change.
+    struct Look {
+        Contents diffuse = ui::Color::rgba(1, 1, 1, 1);
+        double transparency = 1.0;
+        TransparencyMode transparencyMode = TransparencyMode::defaultMode;
+        CullMode cullMode = CullMode::back;
+        bool doubleSided = false;
+        bool readsDepth = true;
+        bool writesDepth = true;
+        bool operator==(const Look&) const = default;
+    };
+    struct LookTable;
+    static std::shared_ptr<const Look> shared(Look look);
+    template <typename Change>
+    void change(Change&& change);
+
+    std::shared_ptr<const Look> look_;
 };
 
 }  // namespace scene

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -11,6 +14,8 @@
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/Sphere.h"
 #include "Platform/Scene/Text.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
 #include "Tests/Support/VectorAssertions.h"
 
 using scene::Matrix4;
@@ -235,4 +240,72 @@ TEST(Text, MeasuresItsLinesInFontUnitsAndTakesAttributedFontAndColour) {
     text->setString("Wide line, longer");
     EXPECT_GT(text->boundingBox().max.x, box.max.x);
     EXPECT_EQ(scene::Text::create("", 0)->boundingBox(), scene::BoundingBox{});
+}
+
+TEST(Material, MaterialsThatLookAlikeStayApartWhenOneChanges) {
+    // Markers built alike start out looking the same; each is then styled on its own.
+    auto first = scene::Material::create();
+    auto second = scene::Material::create();
+    for (const auto& material : {first, second}) {
+        material->setDiffuseContents(ui::Color::clearColor());
+        material->setTransparency(0.5);
+    }
+    second->setDiffuseContents(ui::Color::redColor());
+    second->setCullMode(scene::Material::CullMode::front);
+    EXPECT_EQ(std::get<ui::Color>(first->diffuseContents()), ui::Color::clearColor());
+    EXPECT_EQ(first->cullMode(), scene::Material::CullMode::back);
+    EXPECT_EQ(std::get<ui::Color>(second->diffuseContents()), ui::Color::redColor());
+    EXPECT_DOUBLE_EQ(second->transparency(), 0.5);
+
+    // Changed back, the second looks like the first again, and the first still answers for itself.
+    second->setDiffuseContents(ui::Color::clearColor());
+    second->setCullMode(scene::Material::CullMode::back);
+    first->setDoubleSided(true);
+    first->setReadsFromDepthBuffer(false);
+    EXPECT_FALSE(second->isDoubleSided());
+    EXPECT_TRUE(second->readsFromDepthBuffer());
+    EXPECT_TRUE(first->isDoubleSided());
+    EXPECT_FALSE(first->readsFromDepthBuffer());
+
+    // A fresh material is white and opaque whatever others were changed to.
+    auto fresh = scene::Material::create();
+    EXPECT_EQ(std::get<ui::Color>(fresh->diffuseContents()), ui::Color::rgba(1, 1, 1, 1));
+    EXPECT_DOUBLE_EQ(fresh->transparency(), 1.0);
+    EXPECT_FALSE(fresh->isDoubleSided());
+}
+
+TEST(Material, AnImageIsHeldOnlyWhileAMaterialShowsIt) {
+    auto image = ui::ImageRenderer({4, 4}, 1).image([](ui::GraphicsContext& c) {
+        c.fillEllipse({0, 0, 4, 4}, ui::Color::redColor());
+    });
+    std::weak_ptr<ui::Image> watched = image;
+    auto first = scene::Material::create();
+    auto second = scene::Material::create();
+    first->setDiffuseContents(image);
+    second->setDiffuseContents(image);
+    image.reset();
+    first.reset();
+    ASSERT_FALSE(watched.expired());
+    EXPECT_EQ(std::get<std::shared_ptr<ui::Image>>(second->diffuseContents()), watched.lock());
+    // Materials that look alike keep one look between them; none keeps a look no material has.
+    second->setDiffuseContents(ui::Color::blueColor());
+    EXPECT_TRUE(watched.expired());
+}
+
+TEST(Material, LooksThatAreNotANumberComeAndGoSafely) {
+    // A look with a NaN equals nothing, itself included, so it can never be found again to be shared or let go.
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::shared_ptr<scene::Material>> materials;
+        for (int i = 0; i < 4; ++i) {
+            auto material = scene::Material::create();
+            material->setTransparency(notANumber);
+            material->setDiffuseContents(ui::Color::rgba(notANumber, 0, 0, 1));
+            materials.push_back(material);
+        }
+        EXPECT_TRUE(std::isnan(materials.back()->transparency()));
+        materials.front()->setTransparency(0.25);
+        EXPECT_DOUBLE_EQ(materials.front()->transparency(), 0.25);
+        EXPECT_TRUE(std::isnan(materials[1]->transparency()));
+    }
 }
