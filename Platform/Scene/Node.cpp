@@ -101,7 +101,6 @@ Vector3 Node::position() const {
 
 void Node::setPosition(const Vector3& position) {
     position_ = position;
-    localValid_ = false;
     shapeChanged(false);
     detail::transformsChanged();
 }
@@ -113,7 +112,6 @@ Quaternion Node::orientation() const {
 
 void Node::setOrientation(const Quaternion& orientation) {
     orientation_ = orientation;
-    localValid_ = false;
     shapeChanged(false);
     detail::transformsChanged();
 }
@@ -129,7 +127,6 @@ Vector3 Node::scale() const {
 
 void Node::setScale(const Vector3& scale) {
     scale_ = scale;
-    localValid_ = false;
     shapeChanged(false);
     detail::transformsChanged();
 }
@@ -156,30 +153,31 @@ const std::shared_ptr<Camera>& Node::camera() const {
 
 void Node::setPivot(const Matrix4& pivot) {
     if (rare_ || !pivot.isIdentity()) rare().pivot = pivot;
-    localValid_ = false;
     shapeChanged(false);
     detail::transformsChanged();
 }
 
 Matrix4 Node::localTransform() const {
-    if (localValid_) return local_;
-    Matrix4 m = Matrix4::fromQuaternion(orientation_);
-    // Scale then rotate then translate, written out to skip two full products.
-    m.m11 *= scale_.x;
-    m.m12 *= scale_.x;
-    m.m13 *= scale_.x;
-    m.m21 *= scale_.y;
-    m.m22 *= scale_.y;
-    m.m23 *= scale_.y;
-    m.m31 *= scale_.z;
-    m.m32 *= scale_.z;
-    m.m33 *= scale_.z;
+    // Made from the node's parts each time it is asked for, and the rotation
+    // written out here: the frame's walk asks once a node, and a call per
+    // node would cost it more than the few products.
+    const float x = orientation_.x, y = orientation_.y, z = orientation_.z, w = orientation_.w;
+    Matrix4 m;
+    // Scale then rotate then translate (rows are points), as the product of
+    // the three would give it.
+    m.m11 = (1 - 2 * (y * y + z * z)) * scale_.x;
+    m.m12 = 2 * (x * y + z * w) * scale_.x;
+    m.m13 = 2 * (x * z - y * w) * scale_.x;
+    m.m21 = 2 * (x * y - z * w) * scale_.y;
+    m.m22 = (1 - 2 * (x * x + z * z)) * scale_.y;
+    m.m23 = 2 * (y * z + x * w) * scale_.y;
+    m.m31 = 2 * (x * z + y * w) * scale_.z;
+    m.m32 = 2 * (y * z - x * w) * scale_.z;
+    m.m33 = (1 - 2 * (x * x + y * y)) * scale_.z;
     m.m41 = position_.x;
     m.m42 = position_.y;
     m.m43 = position_.z;
     if (rare_ && !rare_->pivot.isIdentity()) m = rare_->pivot.inverted() * m;
-    local_ = m;
-    localValid_ = true;
     return m;
 }
 
@@ -193,7 +191,6 @@ void Node::setTransform(const Matrix4& transform) {
     position_ = m.translationPart();
     scale_ = m.scalePart();
     orientation_ = m.rotationPart();
-    localValid_ = false;
     shapeChanged(false);
     detail::transformsChanged();
 }

@@ -132,7 +132,6 @@ private:
     // When the bounds below were found; a frame's walk clears it on every node it places.
     mutable std::uint64_t boundsGeneration_ = 0;
     mutable bool evaluating_ = false;
-    mutable bool localValid_ = false;
     bool hidden_ = false;
     int renderingOrder_ = 0;
     double opacity_ = 1.0;
@@ -148,8 +147,9 @@ private:
     mutable std::unique_ptr<detail::SubtreeShape> shape_;
     // Read by every accessor of the transform, which constraint blocks call.
     std::vector<std::shared_ptr<detail::RunningAction>> actions_;
+    // The local transform is not kept: it is a few products away from what
+    // the node holds, and a globe's thousands of nodes would carry it twice.
     mutable Matrix4 world_;
-    mutable Matrix4 local_;
     Vector3 scale_{1, 1, 1};
     Vector3 position_;
     Quaternion orientation_;
