@@ -141,8 +141,8 @@ GeometryElement::GeometryElement(std::vector<std::uint8_t> data, PrimitiveType t
 std::shared_ptr<Geometry> Geometry::create(std::vector<std::shared_ptr<GeometrySource>> sources,
                                            std::vector<std::shared_ptr<GeometryElement>> elements) {
     auto geometry = std::make_shared<Geometry>();
-    geometry->sources_ = std::move(sources);
-    geometry->elements_ = std::move(elements);
+    if (!sources.empty() || !elements.empty())
+        geometry->custom_ = std::make_unique<Custom>(Custom{std::move(sources), std::move(elements)});
     geometry->addDefaultMaterial();
     return geometry;
 }
@@ -158,9 +158,23 @@ void Geometry::setMaterials(std::vector<std::shared_ptr<Material>> materials) {
     detail::contentChanged();
 }
 
+Geometry::Geometry() = default;
+
+Geometry::~Geometry() = default;
+
 namespace {
 const std::shared_ptr<Material> noMaterial;
+const std::vector<std::shared_ptr<GeometrySource>> noSources;
+const std::vector<std::shared_ptr<GeometryElement>> noElements;
 }  // namespace
+
+const std::vector<std::shared_ptr<GeometrySource>>& Geometry::sources() const {
+    return custom_ ? custom_->sources : noSources;
+}
+
+const std::vector<std::shared_ptr<GeometryElement>>& Geometry::elements() const {
+    return custom_ ? custom_->elements : noElements;
+}
 
 const std::shared_ptr<Material>& Geometry::firstMaterial() const {
     return materials_.empty() ? noMaterial : materials_.front();
@@ -171,7 +185,7 @@ const std::shared_ptr<Material>& Geometry::materialAt(std::size_t index) const {
 }
 
 std::shared_ptr<GeometrySource> Geometry::source(GeometrySource::Semantic semantic) const {
-    for (const auto& s : sources_) {
+    for (const auto& s : sources()) {
         if (s && s->semantic() == semantic) return s;
     }
     return nullptr;

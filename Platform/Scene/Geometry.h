@@ -113,15 +113,15 @@ public:
     // The material that draws element or face `index`, cycling through the list.
     const std::shared_ptr<Material>& materialAt(std::size_t index) const;
 
-    const std::vector<std::shared_ptr<GeometrySource>>& sources() const { return sources_; }
-    const std::vector<std::shared_ptr<GeometryElement>>& elements() const { return elements_; }
+    const std::vector<std::shared_ptr<GeometrySource>>& sources() const;
+    const std::vector<std::shared_ptr<GeometryElement>>& elements() const;
     // The first source with the semantic, or null.
     std::shared_ptr<GeometrySource> source(GeometrySource::Semantic semantic) const;
 
     virtual BoundingBox boundingBox() const;
 
-    Geometry() = default;
-    ~Geometry() override = default;
+    Geometry();
+    ~Geometry() override;
 
 protected:
     // Built-in shapes start with one fresh material, as on the phone platform.
@@ -134,8 +134,13 @@ protected:
 
 private:
     std::vector<std::shared_ptr<Material>> materials_;
-    std::vector<std::shared_ptr<GeometrySource>> sources_;
-    std::vector<std::shared_ptr<GeometryElement>> elements_;
+    // Only custom geometry has sources and elements: the built-in shapes,
+    // thousands of them on a globe, carry a pointer instead of two lists.
+    struct Custom {
+        std::vector<std::shared_ptr<GeometrySource>> sources;
+        std::vector<std::shared_ptr<GeometryElement>> elements;
+    };
+    std::unique_ptr<Custom> custom_;
 };
 
 }  // namespace scene
