@@ -194,9 +194,14 @@ public:
         }
     }
 
-    // The picture a page shows now, or a null image (no page shown, or no answer in time). Waits for it: only the
-    // tests' screen grabs ask.
-    QImage grab(std::uint32_t page);
+    // The picture a page shows now, or a null image (no page shown, or no answer in time), with where the engine's
+    // process placed it and the part of it that shows (host widget coordinates). Waits for it: only the tests'
+    // screen grabs ask.
+    struct Picture {
+        QImage image;
+        QRect geometry, shown;
+    };
+    Picture grab(std::uint32_t page);
 
 private:
     static std::weak_ptr<EngineProcess>& runningProcess() {
@@ -350,8 +355,6 @@ public:
         const std::uint64_t hostId =
             QGuiApplication::platformName() == QLatin1String("xcb") ? static_cast<std::uint64_t>(host->winId()) : 0;
         shownWindow_ = &window;
-        shownFrame_ = frame;
-        shownVisible_ = visible;
         if (shown_ && geometry == geometry_ && cut == cut_ && hostId == hostId_) return;
         shown_ = true;
         geometry_ = geometry;
@@ -401,9 +404,9 @@ public:
 
     // What the tests' screen grabs draw over the window's own picture.
     const Window* shownWindow() const { return shownWindow_; }
-    const Rect& shownFrame() const { return shownFrame_; }
-    const Rect& shownVisible() const { return shownVisible_; }
-    QImage grab() { return process_ && process_->alive() && shown_ ? process_->grab(page_) : QImage(); }
+    EngineProcess::Picture grab() {
+        return process_ && process_->alive() && shown_ ? process_->grab(page_) : EngineProcess::Picture{};
+    }
 
 private:
     void attach(std::shared_ptr<EngineProcess> process) {
@@ -466,7 +469,6 @@ private:
     QRect geometry_, cut_;
     std::uint64_t hostId_ = 0;
     const Window* shownWindow_ = nullptr;
-    Rect shownFrame_, shownVisible_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
@@ -579,13 +581,13 @@ void EngineProcess::died() {
     }
 }
 
-QImage EngineProcess::grab(std::uint32_t page) {
+EngineProcess::Picture EngineProcess::grab(std::uint32_t page) {
     const auto request = ++lastGrab_;
     Writer ask(Kind::grab);
     ask.u32(page).u32(request);
     send(ask);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(grabMilliseconds);
-    QImage image;
+    Picture picture;
     bool answered = false;
     std::deque<std::vector<std::uint8_t>> others;
     while (!answered && alive() && !lost_) {
@@ -596,16 +598,20 @@ QImage EngineProcess::grab(std::uint32_t page) {
             if (reader.kind() == Kind::grabbed) {
                 const auto forPage = reader.u32();
                 const auto forRequest = reader.u32();
+                std::int32_t place[8];
+                for (auto& field : place) field = reader.i32();
                 const auto width = reader.i32();
                 const auto height = reader.i32();
                 const auto [pixels, size] = reader.data();
                 if (reader.ok() && forPage == page && forRequest == request) {
                     answered = true;
                     if (width > 0 && height > 0 && size == static_cast<std::size_t>(width) * height * 4) {
-                        image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+                        picture.image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
                         for (int y = 0; y < height; ++y)
-                            std::memcpy(image.scanLine(y), pixels + static_cast<std::size_t>(y) * width * 4,
+                            std::memcpy(picture.image.scanLine(y), pixels + static_cast<std::size_t>(y) * width * 4,
                                         static_cast<std::size_t>(width) * 4);
+                        picture.geometry = QRect(place[0], place[1], place[2], place[3]);
+                        picture.shown = QRect(place[4], place[5], place[6], place[7]);
                     }
                 }
             } else if (reader.kind() == Kind::shouldNavigate) {
@@ -630,7 +636,7 @@ QImage EngineProcess::grab(std::uint32_t page) {
             if (auto process = weak.lock()) process->act();
         });
     }
-    return image;
+    return picture;
 }
 
 }  // namespace
@@ -650,20 +656,23 @@ std::unique_ptr<WebEngine> makeDesktopWebEngine(WebView& view) {
 }
 
 void drawShownWebPages(const Window& window, QImage& picture) {
-    if (window.bounds().width() <= 0) return;
-    const double scale = picture.width() / window.bounds().width();
+    auto* host = hostOf(window);
+    if (!host) return;
+    // The picture is of the host widget's screen rectangle, at the picture's own density.
+    const QRectF screen = host->screenRect();
+    if (screen.width() <= 0) return;
+    const double scale = picture.width() / screen.width();
+    auto toPicture = [&](const QRectF& r) {
+        return QRectF((r.x() - screen.x()) * scale, (r.y() - screen.y()) * scale, r.width() * scale,
+                      r.height() * scale);
+    };
     for (auto* engine : std::vector<ProcessEngine*>(liveEngines())) {
         if (engine->shownWindow() != &window) continue;
-        QImage page = engine->grab();
-        if (page.isNull()) continue;
-        const Rect& frame = engine->shownFrame();
-        const Rect& visible = engine->shownVisible();
+        auto page = engine->grab();
+        if (page.image.isNull()) continue;
         QPainter painter(&picture);
-        painter.setClipRect(QRectF(visible.minX() * scale, visible.minY() * scale, visible.width() * scale,
-                                   visible.height() * scale));
-        painter.drawImage(QRectF(frame.minX() * scale, frame.minY() * scale, frame.width() * scale,
-                                 frame.height() * scale),
-                          page);
+        painter.setClipRect(toPicture(page.shown.translated(page.geometry.topLeft())));
+        painter.drawImage(toPicture(page.geometry), page.image);
     }
 }
 

@@ -292,8 +292,11 @@ private:
         }
         case Kind::show: {
             const auto host = message.u64();
-            const QRect geometry(message.i32(), message.i32(), message.i32(), message.i32());
-            const QRect visible(message.i32(), message.i32(), message.i32(), message.i32());
+            // Each field in turn: the arguments of one call may be read in any order.
+            std::int32_t fields[8];
+            for (auto& field : fields) field = message.i32();
+            const QRect geometry(fields[0], fields[1], fields[2], fields[3]);
+            const QRect visible(fields[4], fields[5], fields[6], fields[7]);
             if (message.ok() && geometry.isValid()) show(page, view, host, geometry, visible);
             break;
         }
@@ -369,8 +372,14 @@ private:
     void grab(std::uint32_t id, std::uint32_t request, QWebEngineView* view) {
         QImage image;
         if (view && view->isVisible()) image = view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // Where it lies and what of it shows, as this process placed it, so the grab shows any misplacement too.
+        const QRect geometry = view ? view->geometry() : QRect();
+        const QRect shown = view && !view->mask().isEmpty() ? view->mask().boundingRect()
+                                                            : QRect(QPoint(0, 0), geometry.size());
         Writer message(Kind::grabbed);
-        message.u32(id).u32(request).i32(image.width()).i32(image.height());
+        message.u32(id).u32(request);
+        for (const QRect& r : {geometry, shown}) message.i32(r.x()).i32(r.y()).i32(r.width()).i32(r.height());
+        message.i32(image.width()).i32(image.height());
         std::vector<std::uint8_t> pixels;
         pixels.reserve(static_cast<std::size_t>(image.width()) * image.height() * 4);
         for (int y = 0; y < image.height(); ++y) {

@@ -40,7 +40,8 @@ enum class Kind : std::uint8_t {
     failed,          // page, certificate error, engine error code
     rendererDied,    // page
     tookFocus,       // page
-    grabbed,         // page, request, width, height, pixels (32-bit premultiplied ARGB, rows of width)
+    grabbed,         // page, request, x, y, width, height, shown x, y, width, height, picture width, height,
+                     // pixels (32-bit premultiplied ARGB, rows of width)
 };
 
 class Writer {
