@@ -1,8 +1,9 @@
 // The desktop web engine, run for real: the sanitized tests put a recorder in its place because the engine's
 // own code trips the memory checks, so only this unsanitized program shows that a web view's page loads, draws
-// over the view's frame and reports through the delegate. Pages come from a local https server whose
-// throwaway certificate the engine is told to trust (by its key, for this process only); a second server with
-// a certificate nobody trusts stands for a page whose secure connection fails.
+// over the view's frame and reports through the delegate, from the engine's own process (kestrova-web), which
+// the view hears of once if it dies and which ends once no web view is left. Pages come from a local https
+// server whose throwaway certificate the engine is told to trust (by its key, for this process only); a second
+// server with a certificate nobody trusts stands for a page whose secure connection fails.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
