@@ -3,6 +3,8 @@
 #   bin/kestrova                                   a link to the executable
 #   lib/kestrova/                                  the executable and its private shared libraries, which find
 #                                                  each other beside themselves ($ORIGIN), as in the build tree
+#   lib/kestrova/kestrova-web                      the web engine's process, which the UI library starts from
+#                                                  beside itself
 #   share/kestrova/Resources, KestrovaViz.bundle   the app's and the sphere library's resources; the main bundle
 #                                                  looks for them at ../../share/kestrova from the executable
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml, share/icons/hicolor/<size>/apps/<id>.png
@@ -15,7 +17,7 @@ set(KESTROVA_PRIVATE_LIB_DIR lib/kestrova)
 set(desktop_dir ${CMAKE_SOURCE_DIR}/Platform/Desktop)
 
 install(TARGETS Kestrova KestrovaAppCore KestrovaViz KestrovaPlatformCore KestrovaPlatformUI
-                KestrovaPlatformWebEngine
+                KestrovaWebEngine
         RUNTIME DESTINATION ${KESTROVA_PRIVATE_LIB_DIR} COMPONENT app
         LIBRARY DESTINATION ${KESTROVA_PRIVATE_LIB_DIR} COMPONENT app)
 install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")

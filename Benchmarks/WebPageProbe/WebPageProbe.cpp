@@ -1,5 +1,6 @@
 // A phone-sized window that shows a web page and then closes it, reporting the process's resident memory at each
-// step as one line to descriptor 3 ("before_kb=… loaded_kb=… closed_kb=…"): once the window has drawn without
+// step as one line to descriptor 3 ("before_kb=… loaded_kb=… closed_kb=…"), its own and that of the processes
+// it started (the web engine's, and the engine's renderers) together: once the window has drawn without
 // a page, once the page has loaded and drawn, and `closedWaitSeconds` after the web view is gone. The page comes
 // from an https server of its own on 127.0.0.1, whose throwaway certificate the engine is told to trust (by its
 // key, for this process only). The memory benchmark of web pages launches it; nothing else should.
@@ -11,11 +12,15 @@
 #include <stdexcept>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Network/URL.h"
@@ -49,18 +54,47 @@ std::string pageText() {
     return body;
 }
 
-long residentKilobytes() {
-    std::ifstream status("/proc/self/status");
+long residentKilobytes(const std::string& status = "/proc/self/status") {
+    std::ifstream file(status);
     std::string key;
-    long value = -1;
-    while (status >> key) {
+    long value = 0;
+    while (file >> key) {
         if (key == "VmRSS:") {
-            status >> value;
+            file >> value;
             return value;
         }
-        status.ignore(4096, '\n');
+        file.ignore(4096, '\n');
     }
     return value;
+}
+
+// This process's resident memory with that of every process under it: the web engine's own process and its page
+// renderers draw the page, and what they hold is the page's as much as what this one does.
+long treeResidentKilobytes() {
+    std::map<pid_t, std::vector<pid_t>> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // pid (command) state parent ...: the command may hold spaces and brackets, so read after its last one.
+        const auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        if (rest >> state >> parent) children[parent].push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    long total = 0;
+    std::vector<pid_t> waiting{::getpid()};
+    while (!waiting.empty()) {
+        const pid_t pid = waiting.back();
+        waiting.pop_back();
+        total += residentKilobytes("/proc/" + std::to_string(pid) + "/status");
+        for (pid_t child : children[pid]) waiting.push_back(child);
+    }
+    return total;
 }
 
 struct FinishWatch final : ui::WebViewDelegate {
@@ -87,12 +121,12 @@ void awaitLoad(Probe& probe) {
     after(0.05, [&probe] {
         if (!probe.watch->ended) return awaitLoad(probe);
         after(settleSeconds, [&probe] {
-            probe.loaded = residentKilobytes();
+            probe.loaded = treeResidentKilobytes();
             probe.web->removeFromSuperview();
             probe.web.reset();
             after(closedWaitSeconds, [&probe] {
                 ::dprintf(reportDescriptor, "before_kb=%ld loaded_kb=%ld closed_kb=%ld\n", probe.before, probe.loaded,
-                          residentKilobytes());
+                          treeResidentKilobytes());
                 ::_exit(0);
             });
         });
@@ -123,7 +157,7 @@ int main(int argc, char** argv) {
     probe.window->setRootViewController(probe.controller);
     probe.window->makeKeyAndVisible();
     after(settleSeconds, [] {
-        probe.before = residentKilobytes();
+        probe.before = treeResidentKilobytes();
         probe.web = ui::WebView::create(ui::Rect(0, 64, 375, 603));
         probe.web->delegate = probe.watch;
         probe.controller->view()->addSubview(probe.web);

@@ -1,17 +1,24 @@
 // The desktop web engine, run for real: the sanitized tests put a recorder in its place because the engine's
 // own code trips the memory checks, so only this unsanitized program shows that a web view's page loads, draws
-// over the view's frame and reports through the delegate. Pages come from a local https server whose
-// throwaway certificate the engine is told to trust (by its key, for this process only); a second server with
-// a certificate nobody trusts stands for a page whose secure connection fails.
+// over the view's frame and reports through the delegate, from the engine's own process (kestrova-web), which
+// the view hears of once if it dies and which ends once no web view is left. Pages come from a local https
+// server whose throwaway certificate the engine is told to trust (by its key, for this process only); a second
+// server with a certificate nobody trusts stands for a page whose secure connection fails.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -102,6 +109,26 @@ std::string describe(const ui::Color& colour) {
 }
 
 platform::URL address(const std::string& text) { return *platform::URL::fromString(text); }
+
+// The web engine's process this one started, or 0.
+pid_t engineProcess() {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        const auto open = line.find('('), close = line.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        if (line.substr(open + 1, close - open - 1) == "kestrova-web" && (rest >> state >> parent) &&
+            parent == ::getpid() && state != "Z")
+            return static_cast<pid_t>(std::stol(name));
+    }
+    return 0;
+}
 
 // A phone-sized window showing one web view in the middle of a dark screen.
 class WebViewSmoke : public ::testing::Test {
@@ -244,6 +271,37 @@ TEST_F(WebViewSmoke, ReportsAFailedLoadWithItsCauseAndLoadsAgainAfterIt) {
     loadAndWait(server.url("/page"));
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
     EXPECT_EQ(describe(shownColourAt(webFrame.center(), pageColour)), describe(pageColour));
+}
+
+TEST_F(WebViewSmoke, TellsItsViewOnceWhenTheEnginesProcessDiesAndStartsAnotherForTheNextLoad) {
+    loadAndWait(server.url("/page"));
+    const pid_t first = engineProcess();
+    ASSERT_NE(first, 0) << "no kestrova-web under this process";
+
+    delegate->events.clear();
+    ASSERT_EQ(::kill(first, SIGKILL), 0);
+    ASSERT_TRUE(ui::testing::runMainLoopUntil([&] { return delegate->ended(); }, loadTimeout));
+    // A moment more for a second report, which must not come.
+    ui::testing::runMainLoopUntil([] { return false; }, 0.5);
+    EXPECT_EQ(delegate->events, std::vector<std::string>{"fail"});
+    ASSERT_TRUE(delegate->error);
+    EXPECT_EQ(delegate->error->localizedDescription, "The page stopped unexpectedly.");
+
+    loadAndWait(server.url("/page"));
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "finish"}));
+    const pid_t second = engineProcess();
+    EXPECT_NE(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(describe(shownColourAt(webFrame.center(), pageColour)), describe(pageColour));
+}
+
+TEST_F(WebViewSmoke, EndsTheEnginesProcessSoonAfterTheLastWebViewGoes) {
+    loadAndWait(server.url("/page"));
+    ASSERT_NE(engineProcess(), 0);
+    web->removeFromSuperview();
+    web.reset();
+    EXPECT_TRUE(ui::testing::runMainLoopUntil([] { return engineProcess() == 0; }, 15))
+        << "kestrova-web still runs with no web view left";
 }
 
 }  // namespace

@@ -602,6 +602,8 @@ std::shared_ptr<Image> grabShownWindow(const Window& window) {
         auto data = std::make_shared<detail::ImageData>();
         data->image = host->grab(host->screenRect().toAlignedRect()).toImage();
         if (data->image.isNull()) return nullptr;
+        // The pages of web views are drawn by the engine's own process, not by this widget.
+        detail::drawShownWebPages(window, data->image);
         data->scale = data->image.width() / window.bounds().width();
         return std::make_shared<Image>(std::move(data));
     }

@@ -1,7 +1,7 @@
 #pragma once
 // What a web view asks of the engine that draws its page, and the engine's reports back to the view. The
-// desktop engine (QtWebEngine) is one; tests put a recorder in its place so no engine process starts. Private
-// to the UI layer and its testing library.
+// desktop engine (QtWebEngine, in a process of its own) is one; tests put a recorder in its place so no engine
+// process starts. Private to the UI layer and its testing library.
 
 #include <memory>
 #include <string>
@@ -13,8 +13,7 @@
 #include "Platform/UI/Views/WebView.h"
 #include "Platform/UI/App/Window.h"
 
-class QRectF;
-class QWidget;
+class QImage;
 
 namespace ui::detail {
 
@@ -41,17 +40,12 @@ public:
 };
 
 // ui::testing::setWebEngineProvider (WebView.h) puts another in the desktop engine's place.
-// The desktop engine, or null where it cannot start.
+// The desktop engine (a page in the engine's own process, WebEngineClient.cpp), or null where it cannot start.
 std::unique_ptr<WebEngine> makeDesktopWebEngine(WebView& view);
 
-// What the desktop engine's module needs of the windows it shows pages in. The module links only what the UI layer
-// exports and the window's host widget is the layer's own, so the loader hands the module these with each engine.
-struct WindowHostAccess {
-    // The widget showing `window`, or null.
-    QWidget* (*hostWidget)(const Window& window);
-    // Where the screen shows inside that widget (widget coordinates).
-    QRectF (*screenRect)(QWidget* host);
-};
+// Draws over `picture`, a grab of `window`'s screen, the desktop engine's pages shown in it, which another process
+// draws: for the tests' screen grabs (ui::testing::grabShownWindow), which wait for those pictures.
+void drawShownWebPages(const Window& window, QImage& picture);
 
 // The engine's reports, delivered as the view's own.
 struct WebEngineAccess {
