@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -25,6 +26,9 @@ public:
     // draw it sharply there.
     QRectF screenRect() const;
     double canvasScale() const;
+    // Test seam: runs after each paint of the canvas, once the frame is on screen (the driver's timing of what a
+    // person sees).
+    std::function<void()> painted;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
