@@ -15,6 +15,15 @@
 
 namespace ui::detail {
 
+const QImage* shownCanvas(const Window& window) {
+    auto* host = static_cast<WindowHost*>(testing::hostWidget(window));
+    return host ? &host->canvas : nullptr;
+}
+
+void setPaintedObserver(const Window& window, std::function<void()> observer) {
+    if (auto* host = static_cast<WindowHost*>(testing::hostWidget(window))) host->painted = std::move(observer);
+}
+
 WindowHost::WindowHost(std::weak_ptr<Window> window) : window_(std::move(window)) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, true);

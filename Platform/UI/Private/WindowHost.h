@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include "Platform/UI/App/Export.h"
+
 namespace ui {
 class Window;
 }
@@ -50,5 +52,10 @@ protected:
 private:
     std::weak_ptr<Window> window_;
 };
+
+// Test seams for the driver's timing of what a person sees, which cannot name this class: the canvas `window`
+// shows, null while it is not shown, and what runs after each of its paints (null: nothing).
+PLATFORM_UI_API const QImage* shownCanvas(const Window& window);
+PLATFORM_UI_API void setPaintedObserver(const Window& window, std::function<void()> observer);
 
 }  // namespace ui::detail

@@ -40,26 +40,26 @@ private:
 VisibleAnswer timeVisibleAnswer(UITestDriver& driver, const std::function<void()>& event, double patience) {
     VisibleAnswer answer;
     const auto& window = driver.window();
-    auto* host = window ? static_cast<detail::WindowHost*>(hostWidget(*window)) : nullptr;
-    if (!host) return answer;
+    const QImage* canvas = window ? detail::shownCanvas(*window) : nullptr;
+    if (!canvas) return answer;
     // The picture the answer must change: what the screen shows once what was pending has been drawn.
     window->displayIfNeeded();
-    const QImage before = host->canvas.copy();
+    const QImage before = canvas->copy();
 
     BackgroundBlockClock background;
     auto* previousObserver = platform::testing::setMainThreadBlockObserver(&background);
     double answeredAt = 0, backgroundBefore = 0, comparing = 0, comparingBefore = 0;
-    host->painted = [&] {
+    detail::setPaintedObserver(*window, [&] {
         if (answer.shown) return;
         const double paintEnded = steadySeconds();
-        if (host->canvas != before) {
+        if (*canvas != before) {
             answer.shown = true;
             answeredAt = paintEnded;
             backgroundBefore = background.seconds;
             comparingBefore = comparing;
         }
         comparing += steadySeconds() - paintEnded;
-    };
+    });
     const double start = steadySeconds();
     event();
     constexpr double frame = 1.0 / 60.0;
@@ -67,7 +67,7 @@ VisibleAnswer timeVisibleAnswer(UITestDriver& driver, const std::function<void()
         driver.advance(frame);
         answer.waitedSeconds += frame;
     }
-    host->painted = nullptr;
+    detail::setPaintedObserver(*window, nullptr);
     platform::testing::setMainThreadBlockObserver(previousObserver);
     if (answer.shown) answer.mainThreadSeconds = answeredAt - start - backgroundBefore - comparingBefore;
     return answer;

@@ -291,6 +291,8 @@ TEST_F(LoginScreenTest, BothWaysToLogInPutTheOverlayUpBeforeTheKeychainOrTheServ
         // The mock's login keeps the session's token in the keychain, as the real one does.
         Messaging::setMockMode(true);
         show();
+        // In front, as a person's window is: the mock then holds its replies back, and the login stays under way.
+        ui::Application::shared().becomeActive();
         typeInto("LoginUsernameField", "ann");
         typeInto("LoginPasswordField", "pw");
         driver_->advance(0.1);
@@ -300,7 +302,7 @@ TEST_F(LoginScreenTest, BothWaysToLogInPutTheOverlayUpBeforeTheKeychainOrTheServ
         driver_->runUntilIdle();
         ASSERT_FALSE(keyring->calls.empty()) << "the login reaches the keychain";
         for (const auto& call : keyring->calls) EXPECT_TRUE(call.overlayShown) << call.what;
-        // The overlay's first second: the screen as the tap left it, not yet dimmed.
+        // The overlay's first second: the screen as the tap left it, the fields done with, not yet dimmed.
         ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Login", byReturn ? "logging-in-by-return"
                                                                                 : "logging-in-by-item")));
         ASSERT_TRUE(reached([this] { return onMainTabScreen(); }));
