@@ -53,9 +53,11 @@ private:
     std::weak_ptr<Window> window_;
 };
 
-// Test seams for the driver's timing of what a person sees, which cannot name this class: the canvas `window`
-// shows, null while it is not shown, and what runs after each of its paints (null: nothing).
+}  // namespace ui::detail
+
+namespace ui::testing {
+// Test seams for the driver's timing of what a person sees, which cannot name the host's class: the canvas
+// `window` shows, null while it is not shown, and what runs after each of its paints (null: nothing).
 PLATFORM_UI_API const QImage* shownCanvas(const Window& window);
 PLATFORM_UI_API void setPaintedObserver(const Window& window, std::function<void()> observer);
-
-}  // namespace ui::detail
+}  // namespace ui::testing

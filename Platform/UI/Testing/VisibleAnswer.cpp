@@ -40,7 +40,7 @@ private:
 VisibleAnswer timeVisibleAnswer(UITestDriver& driver, const std::function<void()>& event, double patience) {
     VisibleAnswer answer;
     const auto& window = driver.window();
-    const QImage* canvas = window ? detail::shownCanvas(*window) : nullptr;
+    const QImage* canvas = window ? shownCanvas(*window) : nullptr;
     if (!canvas) return answer;
     // The picture the answer must change: what the screen shows once what was pending has been drawn.
     window->displayIfNeeded();
@@ -49,7 +49,7 @@ VisibleAnswer timeVisibleAnswer(UITestDriver& driver, const std::function<void()
     BackgroundBlockClock background;
     auto* previousObserver = platform::testing::setMainThreadBlockObserver(&background);
     double answeredAt = 0, backgroundBefore = 0, comparing = 0, comparingBefore = 0;
-    detail::setPaintedObserver(*window, [&] {
+    setPaintedObserver(*window, [&] {
         if (answer.shown) return;
         const double paintEnded = steadySeconds();
         if (*canvas != before) {
@@ -67,7 +67,7 @@ VisibleAnswer timeVisibleAnswer(UITestDriver& driver, const std::function<void()
         driver.advance(frame);
         answer.waitedSeconds += frame;
     }
-    detail::setPaintedObserver(*window, nullptr);
+    setPaintedObserver(*window, nullptr);
     platform::testing::setMainThreadBlockObserver(previousObserver);
     if (answer.shown) answer.mainThreadSeconds = answeredAt - start - backgroundBefore - comparingBefore;
     return answer;
