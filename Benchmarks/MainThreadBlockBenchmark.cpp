@@ -7,19 +7,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <unistd.h>
 
+#include "Benchmarks/SlowKeyring.h"
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
 #include "Kestrova/Scenes/SceneRegistration.h"
@@ -33,7 +30,6 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UI/App/GuiApplication.h"
 #include "Platform/Security/Keychain.h"
-#include "Platform/Security/KeychainStore.h"
 #include "Platform/Security/LocalAuthContext.h"
 #include "Platform/Security/Testing/ScriptedLocalAuth.h"
 #include "Platform/UI/App/Application.h"
@@ -55,40 +51,6 @@ void startMainThreadQt() {
     platform::startGuiApplication(argc, argv, true);
 }
 
-// A keyring that keeps its items in memory and takes its time over every call, as a busy or remote one does.
-class SlowKeyring final : public platform::detail::KeychainStore {
-public:
-    static constexpr auto delay = std::chrono::milliseconds(30);
-    bool write(const std::string& key, const std::string& envelope) override {
-        std::this_thread::sleep_for(delay);
-        std::lock_guard lock(mutex_);
-        items_[key] = envelope;
-        return true;
-    }
-    std::optional<std::string> read(const std::string& key) override {
-        std::this_thread::sleep_for(delay);
-        std::lock_guard lock(mutex_);
-        const auto found = items_.find(key);
-        if (found == items_.end()) return std::nullopt;
-        return found->second;
-    }
-    bool remove(const std::string& key) override {
-        std::this_thread::sleep_for(delay);
-        std::lock_guard lock(mutex_);
-        items_.erase(key);
-        return true;
-    }
-    std::optional<std::map<std::string, std::string>> readAll() override {
-        std::this_thread::sleep_for(delay);
-        std::lock_guard lock(mutex_);
-        return items_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<std::string, std::string> items_;
-};
-
 // Settings in a folder of their own, the slow keyring, and the session at its launch values.
 class Stage {
 public:
@@ -101,7 +63,7 @@ public:
         platform::testing::setLocalAuthBackend(device_);
         defaults_ = platform::UserDefaults::create(folder_ / "UserDefaults.json");
         platform::testing::setStandardUserDefaults(defaults_);
-        keychain_ = std::make_shared<platform::Keychain>("Kestrova", std::make_unique<SlowKeyring>(), true);
+        keychain_ = std::make_shared<platform::Keychain>("Kestrova", std::make_unique<bench::SlowKeyring>(), true);
         platform::testing::setStandardKeychain(keychain_);
         testing::resetMessaging();
         testing::replaceSession();

@@ -18,6 +18,7 @@
 #include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/Core/Console.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Security/Keychain.h"
 #include "Platform/Text/Text.h"
 #include "Platform/Time/Date.h"
@@ -256,21 +257,29 @@ void LoginInteractor::passwordEdited(bool hasText) {
 
 void LoginInteractor::loginTapped(const std::string& userName, const std::string& password) {
     reportTap("Login");
-    // No state of an earlier session may survive into the new one.
-    signOut();
-    startLogin(userName, password);
+    startLogin(userName, password, true);
 }
 
 void LoginInteractor::passwordReturnTapped(const std::string& userName, const std::string& password) {
-    startLogin(userName, password);
+    startLogin(userName, password, false);
 }
 
-void LoginInteractor::startLogin(const std::string& userName, const std::string& password) {
+void LoginInteractor::startLogin(const std::string& userName, const std::string& password, bool signOutFirst) {
     // User names are matched without case; the password goes exactly as typed.
     auto lowercased = platform::text::lowercased(userName);
     if (presenter) presenter->presentLoginStarted();
-    KestrovaManager::user() = User(lowercased);
-    validateAuth0Login(lowercased, password);
+    // The rest waits a turn of the main queue: the frame that answers the tap (the fields' new look, the keyboard
+    // going down) is painted first, and the overlay, which comes on the next turn, covers the screen before the
+    // sign-out reaches the keychain and the login reaches the service.
+    platform::DispatchQueue::main().async([weak = platform::weakSelf(this), lowercased, password, signOutFirst] {
+        auto self = weak.lock();
+        if (!self) return;
+        // No state of an earlier session may survive into the new one; the sign-out would take the new user record
+        // with it, so it comes first.
+        if (signOutFirst) self->signOut();
+        KestrovaManager::user() = User(lowercased);
+        self->validateAuth0Login(lowercased, password);
+    });
 }
 
 void LoginInteractor::localAuthRequested() {

@@ -124,7 +124,7 @@ protected:
     friend class platform::Factory;
 
 private:
-    void startLogin(const std::string& userName, const std::string& password);
+    void startLogin(const std::string& userName, const std::string& password, bool signOutFirst);
     void connectedEmailsChecked(bool found, std::optional<platform::Error> error);
     void handleLocalAuthResponse(LocalAuthManager::LocalAuthResponse response);
     void reportTap(const std::string& action);

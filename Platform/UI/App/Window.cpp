@@ -563,10 +563,14 @@ void Window::displayIfNeeded() {
         GraphicsContext context(std::move(impl));
         paintTree(*this, context);
     }
-    host_->widget->update();
+    // The frame goes to the screen now, not when the toolkit next paints: the main queue runs all its due blocks in
+    // one turn of the toolkit's event loop, so a frame left to a later paint would wait behind every one of them
+    // (a tap's answer behind the work the tap started).
+    host_->widget->repaint();
     // Web pages are native widgets over the canvas: they follow what this paint drew.
     detail::placeWebViews(*this);
     detail::accessibilityFrameDrawn();
+    if (host_->widget->painted) host_->widget->painted();
 }
 
 std::shared_ptr<Image> Window::snapshot(double scale) {

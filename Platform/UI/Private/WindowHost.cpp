@@ -13,6 +13,19 @@
 #include "Platform/UI/Private/Accessibility.h"
 #include "Platform/UI/App/Window.h"
 
+namespace ui::testing {
+
+const QImage* shownCanvas(const Window& window) {
+    auto* host = static_cast<detail::WindowHost*>(hostWidget(window));
+    return host ? &host->canvas : nullptr;
+}
+
+void setPaintedObserver(const Window& window, std::function<void()> observer) {
+    if (auto* host = static_cast<detail::WindowHost*>(hostWidget(window))) host->painted = std::move(observer);
+}
+
+}  // namespace ui::testing
+
 namespace ui::detail {
 
 WindowHost::WindowHost(std::weak_ptr<Window> window) : window_(std::move(window)) {

@@ -7,7 +7,10 @@
 #include <QImage>
 #include <QRectF>
 #include <QWidget>
+#include <functional>
 #include <memory>
+
+#include "Platform/UI/App/Export.h"
 
 namespace ui {
 class Window;
@@ -25,6 +28,9 @@ public:
     // draw it sharply there.
     QRectF screenRect() const;
     double canvasScale() const;
+    // Test seam: runs after each paint of the canvas, once the frame is on screen (the driver's timing of what a
+    // person sees).
+    std::function<void()> painted;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,3 +54,10 @@ private:
 };
 
 }  // namespace ui::detail
+
+namespace ui::testing {
+// Test seams for the driver's timing of what a person sees, which cannot name the host's class: the canvas
+// `window` shows, null while it is not shown, and what runs after each of its paints (null: nothing).
+PLATFORM_UI_API const QImage* shownCanvas(const Window& window);
+PLATFORM_UI_API void setPaintedObserver(const Window& window, std::function<void()> observer);
+}  // namespace ui::testing

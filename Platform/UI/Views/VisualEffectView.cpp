@@ -22,11 +22,18 @@ void boxPass(QImage& image, int radius, bool horizontal) {
     const int lines = horizontal ? height : width;
     const int length = horizontal ? width : height;
     const int window = 2 * radius + 1;
+    // The pixels are reached through one pointer: asking the image for a line at each pixel checks each time
+    // whether it must be detached, and that cost more than the filter itself.
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    // A window's sum over its size, looked up: four divisions a pixel were most of the rest.
+    std::vector<int> mean(static_cast<std::size_t>(255 * window + 1));
+    for (std::size_t sum = 0; sum < mean.size(); ++sum) mean[sum] = static_cast<int>(sum) / window;
     std::vector<QRgb> line(static_cast<std::size_t>(length));
     for (int l = 0; l < lines; ++l) {
         auto at = [&](int i) -> QRgb& {
-            return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(l))[i]
-                              : reinterpret_cast<QRgb*>(image.scanLine(i))[l];
+            return horizontal ? reinterpret_cast<QRgb*>(bits + l * stride)[i]
+                              : reinterpret_cast<QRgb*>(bits + i * stride)[l];
         };
         for (int i = 0; i < length; ++i) line[static_cast<std::size_t>(i)] = at(i);
         auto sample = [&](int i) { return line[static_cast<std::size_t>(std::clamp(i, 0, length - 1))]; };
@@ -36,8 +43,8 @@ void boxPass(QImage& image, int radius, bool horizontal) {
             sums[0] += qAlpha(p), sums[1] += qRed(p), sums[2] += qGreen(p), sums[3] += qBlue(p);
         }
         for (int i = 0; i < length; ++i) {
-            at(i) = qRgba(static_cast<int>(sums[1] / window), static_cast<int>(sums[2] / window),
-                          static_cast<int>(sums[3] / window), static_cast<int>(sums[0] / window));
+            at(i) = qRgba(mean[static_cast<std::size_t>(sums[1])], mean[static_cast<std::size_t>(sums[2])],
+                          mean[static_cast<std::size_t>(sums[3])], mean[static_cast<std::size_t>(sums[0])]);
             QRgb in = sample(i + radius + 1);
             QRgb out = sample(i - radius);
             sums[0] += qAlpha(in) - qAlpha(out);

@@ -18,9 +18,11 @@
 #include "Kestrova/Core/LocalAuthManager.h"
 #include "Kestrova/UI/LoginRouteInput.h"
 #include "Kestrova/UI/PreviousVCHolder.h"
+#include "Kestrova/Core/Messaging/Messaging.h"
 #include "Kestrova/Core/Messaging/MessagingApigee.h"
 #include "Kestrova/Core/UserDefaultsHelper.h"
 #include "Kestrova/Core/Workers/UserKeychainStorageWorker.h"
+#include "Platform/Security/KeychainStore.h"
 #include "Platform/UI/Navigation/AlertController.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Drawing/Image.h"
@@ -248,6 +250,63 @@ TEST_F(LoginScreenTest, TheLoginItemSignsOutFirstThenLogsInWithTheNameLowerCased
     auto taps = hitsNamed("action", "Login");
     ASSERT_EQ(taps.size(), 1u);
     EXPECT_EQ(tag(taps[0], "prop12"), "/Kestrova/App/Login");
+}
+
+// A keyring in memory that notes, at each call, whether the loading overlay already covers the key window.
+class OverlayWatchingKeyring final : public platform::detail::KeychainStore {
+public:
+    struct Call {
+        std::string what;
+        bool overlayShown;
+    };
+    bool write(const std::string& key, const std::string& envelope) override {
+        note("write " + key);
+        items_[key] = envelope;
+        return true;
+    }
+    std::optional<std::string> read(const std::string& key) override {
+        note("read " + key);
+        auto found = items_.find(key);
+        return found == items_.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    bool remove(const std::string& key) override {
+        note("remove " + key);
+        items_.erase(key);
+        return true;
+    }
+    std::vector<Call> calls;
+
+private:
+    void note(const std::string& what) { calls.push_back({what, LoadingIndicator::containsInWindow()}); }
+    std::map<std::string, std::string> items_;
+};
+
+TEST_F(LoginScreenTest, BothWaysToLogInPutTheOverlayUpBeforeTheKeychainOrTheServiceIsTouched) {
+    for (const bool byReturn : {true, false}) {
+        SCOPED_TRACE(byReturn ? "Return on the password" : "the Log In item");
+        auto store = std::make_unique<OverlayWatchingKeyring>();
+        auto* keyring = store.get();
+        keychain_ = std::make_shared<platform::Keychain>("Kestrova", std::move(store), false);
+        restartProcess();
+        // The mock's login keeps the session's token in the keychain, as the real one does.
+        Messaging::setMockMode(true);
+        show();
+        // In front, as a person's window is: the mock then holds its replies back, and the login stays under way.
+        ui::Application::shared().becomeActive();
+        typeInto("LoginUsernameField", "ann");
+        typeInto("LoginPasswordField", "pw");
+        driver_->advance(0.1);
+        keyring->calls.clear();
+        if (byReturn) driver_->pressReturn();
+        else ASSERT_TRUE(driver_->tap("LoginItem"));
+        driver_->runUntilIdle();
+        ASSERT_FALSE(keyring->calls.empty()) << "the login reaches the keychain";
+        for (const auto& call : keyring->calls) EXPECT_TRUE(call.overlayShown) << call.what;
+        // The overlay's first second: the screen as the tap left it, the fields done with, not yet dimmed.
+        ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Login", byReturn ? "logging-in-by-return"
+                                                                                : "logging-in-by-item")));
+        ASSERT_TRUE(reached([this] { return onMainTabScreen(); }));
+    }
 }
 
 TEST_F(LoginScreenTest, NeedHelpAndSignUpAreReportedBeforeTheirScreensOpen) {
