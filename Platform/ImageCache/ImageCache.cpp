@@ -93,7 +93,7 @@ std::vector<std::uint8_t> ImageCache::pngData(const ui::Image& image) {
     // Written here rather than by the PNG library, whose adaptive row filters
     // cost more than the whole drawing of a marker image: rows go unfiltered
     // into the lightest zlib level, which still packs these flat shapes well.
-    const QImage rgba = image.data().image.convertToFormat(QImage::Format_RGBA8888);
+    const QImage rgba = ui::detail::pixels(image).convertToFormat(QImage::Format_RGBA8888);
     if (rgba.isNull()) return {};
     const auto width = static_cast<std::uint32_t>(rgba.width());
     const auto height = static_cast<std::uint32_t>(rgba.height());
@@ -157,7 +157,7 @@ std::size_t ImageCache::memoryBytes() const {
 }
 
 void ImageCache::keepInMemory(const std::string& key, const std::shared_ptr<ui::Image>& image, bool onDisk) {
-    const auto bytes = static_cast<std::size_t>(std::max<qsizetype>(image->data().image.sizeInBytes(), 0));
+    const auto bytes = static_cast<std::size_t>(std::max<qsizetype>(ui::detail::pixels(*image).sizeInBytes(), 0));
     auto found = memory_.find(key);
     if (found == memory_.end()) {
         uses_.push_front(key);

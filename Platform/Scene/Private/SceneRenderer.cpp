@@ -680,7 +680,7 @@ struct SceneRenderer::Impl {
             flush();
             images.clear();
         }
-        const QImage& source = image->data().image;
+        const QImage& source = ui::detail::pixels(*image);
         if (source.isNull()) return nullptr;
         QImage scaled = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -25,7 +25,7 @@ void setStops(Gradient& gradient, const std::vector<Color>& colors, const std::v
 
 QBrush brushFor(const Color& color) {
     if (color.patternImage) {
-        const auto& image = color.patternImage->data().image;
+        const auto& image = detail::pixels(*color.patternImage);
         QBrush brush(image);
         double s = color.patternImage->scale();
         brush.setTransform(QTransform::fromScale(1 / s, 1 / s));
@@ -105,13 +105,20 @@ void GraphicsContext::fillShadow(const BezierPath& path, const Color& color, Siz
 
 void GraphicsContext::drawImage(const Image& image, const Rect& rect, const Color* tint) {
     QPainter& p = *impl_->painter;
+    // An image the clip or the canvas's edge hides whole is not drawn: an asset not yet shown (a page beside
+    // the one in view) is then not decoded, nor a template image tinted, for nothing.
+    const QRectF target = qt(rect);
+    if (p.hasClipping() && !p.clipBoundingRect().intersects(target)) return;
+    if (const QPaintDevice* device = p.device();
+        device && !p.combinedTransform().mapRect(target).intersects(QRectF(0, 0, device->width(), device->height())))
+        return;
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     if (tint && image.renderingMode() == Image::RenderingMode::alwaysTemplate) {
         auto tinted = image.tinted(*tint);
-        p.drawImage(qt(rect), tinted->data().image);
+        p.drawImage(qt(rect), detail::pixels(*tinted));
         return;
     }
-    p.drawImage(qt(rect), image.data().image);
+    p.drawImage(qt(rect), detail::pixels(image));
 }
 
 void GraphicsContext::drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations,

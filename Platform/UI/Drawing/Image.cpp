@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "Platform/Core/Console.h"
 #include "Platform/Foundation/Bundle.h"
 #include "Platform/UI/Private/PixelBudget.h"
 #include "Platform/UI/Private/QtSupport.h"
@@ -35,11 +36,22 @@ std::shared_ptr<Image> make(const QImage& image, double scale) {
     return std::make_shared<Image>(std::move(data));
 }
 
+// The format the bytes' own signature names. A reader left to decide from the content loads every image
+// plugin there is to ask each whether it can read them (the SVG plugin and its library among them); told the
+// format, it goes to the one decoder. Empty for any other signature: the reader then decides as before.
+QByteArray signedFormat(const QByteArray& head) {
+    if (head.startsWith("\x89PNG\r\n\x1a\n")) return "png";
+    if (head.startsWith("\xff\xd8\xff")) return "jpeg";
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a")) return "gif";
+    return {};
+}
+
 // Reads every frame of the stream; an animated GIF keeps its frames and delays. Null when the frames
 // together pass the pixel budget.
 std::shared_ptr<Image> decode(QIODevice& device, double scale) {
     QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
+    if (auto format = signedFormat(device.peek(8)); !format.isEmpty()) reader.setFormat(format);
+    else reader.setDecideFormatFromContent(true);
     detail::PixelBudget budget;
     if (reader.supportsAnimation() && reader.imageCount() > 1) {
         std::vector<std::shared_ptr<Image>> frames;
@@ -66,7 +78,52 @@ std::shared_ptr<Image> decode(QIODevice& device, double scale) {
     return make(image, scale);
 }
 
+// A still PNG or JPEG asset whose header gives a size within the budget, its pixels left to be decoded when
+// first asked for; null for anything else, which is decoded at once.
+std::shared_ptr<Image> decodedLater(const QByteArray& bytes, double scale) {
+    const QByteArray format = signedFormat(bytes.left(8));
+    if (format != "png" && format != "jpeg") return nullptr;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || !detail::PixelBudget().fits(size)) return nullptr;
+    auto encoded = std::make_shared<detail::EncodedPixels>();
+    encoded->bytes = bytes;
+    encoded->format = format;
+    encoded->size = size;
+    auto data = std::make_shared<detail::ImageData>();
+    data->scale = scale > 0 ? scale : 1.0;
+    data->encoded = std::move(encoded);
+    return std::make_shared<Image>(std::move(data));
+}
+
 }  // namespace
+
+namespace detail {
+
+const QImage& pixels(const ImageData& data) {
+    if (!data.encoded) return data.image;
+    EncodedPixels& encoded = *data.encoded;
+    std::call_once(encoded.decoded, [&encoded] {
+        QBuffer buffer(&encoded.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, encoded.format);
+        QImage image;
+        if (reader.read(&image) && image.size() == encoded.size) {
+            encoded.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        } else {
+            // Its header read well when it was named, so the image keeps the size it has shown with since.
+            platform::consoleLine("Image: an asset's pixels could not be decoded; it shows blank");
+            encoded.image = makeCanvas(encoded.size.width(), encoded.size.height());
+        }
+        encoded.bytes = QByteArray();
+    });
+    return encoded.image;
+}
+
+}  // namespace detail
 
 Image::Image(std::shared_ptr<detail::ImageData> data) : data_(std::move(data)) {}
 Image::~Image() = default;
@@ -103,7 +160,15 @@ std::shared_ptr<Image> Image::named(const std::string& name) {
             if (!std::filesystem::is_regular_file(path)) continue;
             QFile file(QString::fromStdString(path.string()));
             if (!file.open(QIODevice::ReadOnly)) continue;
-            if (auto image = decode(file, c.scale)) {
+            // Read whole now, so an image decoded later does not depend on the file staying where it was.
+            QByteArray bytes = file.readAll();
+            auto image = decodedLater(bytes, c.scale);
+            if (!image) {
+                QBuffer buffer(&bytes);
+                buffer.open(QIODevice::ReadOnly);
+                image = decode(buffer, c.scale);
+            }
+            if (image) {
                 image->data_->assetName = name;
                 std::lock_guard lock(folderMutex());
                 namedCache()[name] = image;
@@ -145,10 +210,12 @@ std::shared_ptr<Image> Image::filled(Size size, const Color& color, double scale
     return make(image, scale);
 }
 
-Size Image::size() const { return {data_->image.width() / data_->scale, data_->image.height() / data_->scale}; }
+// The size an asset's header gave stands for its pixels whether they are decoded yet or not, so asking for it
+// never races the decoding.
+Size Image::size() const { return {pixelWidth() / data_->scale, pixelHeight() / data_->scale}; }
 double Image::scale() const { return data_->scale; }
-int Image::pixelWidth() const { return data_->image.width(); }
-int Image::pixelHeight() const { return data_->image.height(); }
+int Image::pixelWidth() const { return data_->encoded ? data_->encoded->size.width() : data_->image.width(); }
+int Image::pixelHeight() const { return data_->encoded ? data_->encoded->size.height() : data_->image.height(); }
 Image::RenderingMode Image::renderingMode() const { return data_->mode; }
 const std::vector<std::shared_ptr<Image>>& Image::frames() const { return data_->frames; }
 double Image::duration() const { return data_->duration; }
@@ -162,12 +229,13 @@ std::shared_ptr<Image> Image::withRenderingMode(RenderingMode mode) const {
 }
 
 std::shared_ptr<Image> Image::tinted(const Color& color) const {
-    QImage out = data_->image.copy();
+    QImage out = detail::pixels(*data_).copy();
     QPainter painter(&out);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(out.rect(), detail::qt(color));
     painter.end();
     auto data = std::make_shared<detail::ImageData>(*data_);
+    data->encoded.reset();
     data->image = out;
     data->mode = RenderingMode::alwaysOriginal;
     data->frames.clear();
@@ -175,8 +243,9 @@ std::shared_ptr<Image> Image::tinted(const Color& color) const {
 }
 
 Color Image::pixelColor(int x, int y) const {
-    if (!data_->image.valid(x, y)) return Color::clearColor();
-    QColor c = data_->image.pixelColor(x, y);
+    const QImage& pixels = detail::pixels(*data_);
+    if (!pixels.valid(x, y)) return Color::clearColor();
+    QColor c = pixels.pixelColor(x, y);
     return Color::rgba(c.redF(), c.greenF(), c.blueF(), c.alphaF());
 }
 
@@ -184,7 +253,7 @@ std::vector<std::uint8_t> Image::pngData() const {
     QByteArray array;
     QBuffer buffer(&array);
     buffer.open(QIODevice::WriteOnly);
-    if (!data_->image.save(&buffer, "PNG")) return {};
+    if (!detail::pixels(*data_).save(&buffer, "PNG")) return {};
     return {array.begin(), array.end()};
 }
 
@@ -193,12 +262,12 @@ std::vector<std::uint8_t> Image::jpegData(double quality) const {
     QBuffer buffer(&array);
     buffer.open(QIODevice::WriteOnly);
     int q = static_cast<int>(std::clamp(quality, 0.0, 1.0) * 100);
-    if (!data_->image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", q)) return {};
+    if (!detail::pixels(*data_).convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", q)) return {};
     return {array.begin(), array.end()};
 }
 
 bool Image::writePNG(const std::filesystem::path& path) const {
-    return data_->image.save(QString::fromStdString(path.string()), "PNG");
+    return detail::pixels(*data_).save(QString::fromStdString(path.string()), "PNG");
 }
 
 }  // namespace ui

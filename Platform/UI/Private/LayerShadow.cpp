@@ -86,7 +86,7 @@ bool fillsOpaquely(const std::optional<Color>& color) {
     if (!color->patternImage) return true;
     static std::mutex mutex;
     static std::unordered_map<qint64, bool> known;  // by the pixels' cache key, which changes with the pixels
-    const QImage& pixels = color->patternImage->data().image;
+    const QImage& pixels = detail::pixels(*color->patternImage);
     std::lock_guard lock(mutex);
     auto found = known.find(pixels.cacheKey());
     if (found != known.end()) return found->second;
@@ -95,7 +95,7 @@ bool fillsOpaquely(const std::optional<Color>& color) {
 }
 
 std::shared_ptr<Image> shadowOfAlpha(const Image& mask, double radius, const Color& color) {
-    QImage source = mask.data().image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage source = pixels(mask).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // The phone's shadow radius spreads a shape about as far as a Gaussian of half that deviation reaches.
     double sigma = std::max(0.0, radius) * mask.scale() / 2;
     std::array<int, 3> widths{1, 1, 1};
@@ -155,7 +155,7 @@ void drawUnclipped(const Layer& layer, GraphicsContext& context, const Rect& bou
         c.translate(-area.x(), -area.y());
         content(c);
     });
-    const QImage& pixels = mask->data().image;
+    const QImage& pixels = detail::pixels(*mask);
     std::size_t key = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(pixels.constBits()),
                                                                      static_cast<std::size_t>(pixels.sizeInBytes())));
     key = combine(key, static_cast<std::size_t>(pixels.width()));

@@ -2,14 +2,18 @@
 // Conversions between the UI layer's values and Qt's, and the shared parts of
 // text layout. Private to Platform/UI: nothing outside the platform includes it.
 
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainterPath>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <QTransform>
 #include <algorithm>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,15 +29,31 @@ class QPaintDevice;
 
 namespace ui::detail {
 
-struct ImageData {
+// A still asset read but not yet decoded: its bytes, their format and the size its header gives. Decoded once,
+// when its pixels are first asked for (pixels() below), and shared by every image made over it.
+struct EncodedPixels {
+    QByteArray bytes;
+    QByteArray format;
+    QSize size;
+    std::once_flag decoded;
     QImage image;
+};
+
+struct ImageData {
+    QImage image;  // empty while `encoded` waits to be decoded: read the pixels through pixels()
     double scale = 1.0;
     Image::RenderingMode mode = Image::RenderingMode::automatic;
     std::vector<std::shared_ptr<Image>> frames;
     double duration = 0;
     // The asset an image read by name came from; empty for any other.
     std::string assetName;
+    std::shared_ptr<EncodedPixels> encoded;
 };
+
+// The image's pixels, decoded first where they were not yet. From any thread. Inside the UI layer only: what
+// the testing library draws it drew itself, never an asset still to be decoded.
+const QImage& pixels(const ImageData& data);
+inline const QImage& pixels(const Image& image) { return pixels(image.data()); }
 
 inline QString qs(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 inline std::string ss(const QString& s) { return s.toStdString(); }

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Tests/Support/TestSupport.h"
 
@@ -48,6 +49,81 @@ TEST(Image, NamedAssetsComeFromTheResourceFolderWithTheirScale) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->scale(), 2);
     EXPECT_EQ(image->size(), (ui::Size{10, 10}));
+}
+
+// Named assets are decoded when first drawn or read, from the bytes read when they were named.
+TEST(Image, NamedAssetKeepsItsPixelsWhenItsFileGoes) {
+    testsupport::TemporaryFolder folder;
+    auto previous = Image::resourceFolder();
+    ASSERT_TRUE(redDot()->writePNG(folder.path() / "dot@2x.png"));
+    Image::setResourceFolder(folder.path());
+    auto image = Image::named("dot");
+    Image::setResourceFolder(previous);
+    std::filesystem::remove(folder.path() / "dot@2x.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (ui::Size{10, 10}));
+    auto drawn = ImageRenderer({10, 10}).image([&](ui::GraphicsContext& c) { c.drawImage(*image, {0, 0, 10, 10}); });
+    EXPECT_EQ(drawn->pixelColor(5, 5), Color::redColor());
+    EXPECT_EQ(image->pixelColor(10, 10), Color::redColor());
+    EXPECT_EQ(image->withRenderingMode(Image::RenderingMode::alwaysTemplate)->pixelColor(10, 10), Color::redColor());
+}
+
+TEST(Image, TruncatedNamedAssetKeepsItsSizeAndShowsBlank) {
+    testsupport::TemporaryFolder folder;
+    auto previous = Image::resourceFolder();
+    auto png = ImageRenderer({40, 40}).image([](ui::GraphicsContext& c) {
+                                          c.fill({0, 0, 40, 40}, Color::redColor());
+                                      })->pngData();
+    ASSERT_GT(png.size(), 60u);
+    png.resize(png.size() / 2);  // the header whole, the pixel data cut short
+    {
+        std::ofstream out(folder.path() / "cut.png", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    Image::setResourceFolder(folder.path());
+    auto image = Image::named("cut");
+    Image::setResourceFolder(previous);
+    ASSERT_TRUE(image);
+    platform::testing::ConsoleCapture console;
+    EXPECT_EQ(image->size(), (ui::Size{40, 40}));
+    EXPECT_TRUE(console.lines().empty()) << "the size comes from the header, nothing is decoded for it";
+    EXPECT_EQ(image->pixelColor(20, 20).alpha, 0);
+    EXPECT_EQ(image->pixelWidth(), 40);
+    EXPECT_EQ(image->pixelColor(39, 39).alpha, 0);
+    ASSERT_EQ(console.lines().size(), 1u) << "said once, on the first decode";
+    EXPECT_NE(console.lines()[0].find("could not be decoded"), std::string::npos);
+}
+
+// Drawing skips only what the clip or the canvas's edge hides whole: an image partly in view draws its part.
+TEST(Image, DrawingSkipsOnlyImagesHiddenWhole) {
+    auto image = ImageRenderer({10, 10}).image([](ui::GraphicsContext& c) { c.fill({0, 0, 10, 10}, Color::redColor()); });
+    struct Case {
+        const char* what;
+        ui::Rect clip;
+        ui::Rect target;
+        ui::Point probe;
+    };
+    const Case cases[] = {
+        {"inside the clip", {0, 0, 20, 20}, {0, 0, 10, 10}, {5, 5}},
+        {"across the clip's edge", {0, 0, 10, 20}, {5, 0, 10, 10}, {7, 5}},
+        {"across the canvas's edge", {0, 0, 20, 20}, {15, 15, 10, 10}, {17, 17}},
+        {"across the canvas's left edge", {-40, -40, 100, 100}, {-5, 0, 10, 10}, {2, 5}},
+    };
+    for (const auto& c : cases) {
+        auto drawn = ImageRenderer({20, 20}).image([&](ui::GraphicsContext& context) {
+            context.clip(c.clip);
+            context.drawImage(*image, c.target);
+        });
+        EXPECT_EQ(drawn->pixelColor(static_cast<int>(c.probe.x), static_cast<int>(c.probe.y)), Color::redColor())
+            << c.what;
+    }
+    // Where the image lands counts, not where the transform starts from: halved, a target at (30, 30), beyond
+    // the canvas as given, lands at (15, 15), inside it.
+    auto scaled = ImageRenderer({20, 20}).image([&](ui::GraphicsContext& context) {
+        context.concatenate(ui::AffineTransform::scale(0.5, 0.5));
+        context.drawImage(*image, {30, 30, 10, 10});
+    });
+    EXPECT_EQ(scaled->pixelColor(17, 17), Color::redColor());
 }
 
 TEST(Image, TemplateImagesTakeTheTintAndKeepTheirAlpha) {
