@@ -54,6 +54,8 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};app;/")
 # them; the private libraries are found beside the executable through its run path.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
+# The network library is opened by name when the first request goes out, so no link names it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
 # No library link names the Secret Service that keeps the tokens; without one they last only while the app runs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")
 include(CPack)
