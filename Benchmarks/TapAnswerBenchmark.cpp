@@ -197,9 +197,8 @@ void walk(road::Road& road, road::Steps& steps, Taps& taps) {
     ASSERT_TRUE(taps.click("welcome_log_in", "WelcomeLoginButton"));
     ASSERT_TRUE(road.waitForView("LoginItem"));
     driver.settle();
-    ASSERT_NO_FATAL_FAILURE(logIn(road, steps, taps, [&] { taps.key("return_on_password", [&] {
-        driver.window()->sendReturn();
-    }); }));
+    ASSERT_NO_FATAL_FAILURE(
+        logIn(road, steps, taps, [&] { taps.key("return_on_password", [&] { driver.window()->sendReturn(); }); }));
 
     // The sphere: the account turned to the front picked, then opened; back.
     auto sphere = driver.find("FootprintSphereContainer");
@@ -288,8 +287,8 @@ void Goal_EveryTapAnsweredInAFrame(benchmark::State& state) {
         int over = 0, unanswered = 0;
         std::fprintf(stderr, "  %-26s %9s %9s %7s %11s\n", "tap", "worst_ms", "waited_ms", "events", "unanswered");
         for (const auto& figure : figures) {
-            std::fprintf(stderr, "  %-26s %9.2f %9.1f %7d %11d\n", figure.name.c_str(), figure.worstMs,
-                         figure.waitedMs, figure.events, figure.unanswered);
+            std::fprintf(stderr, "  %-26s %9.2f %9.1f %7d %11d\n", figure.name.c_str(), figure.worstMs, figure.waitedMs,
+                         figure.events, figure.unanswered);
             state.counters[figure.name + "_ms"] = figure.worstMs;
             if (figure.worstMs > worst) worst = figure.worstMs, where = figure.name;
             if (figure.worstMs > 16) ++over;

@@ -424,7 +424,8 @@ void TransferEngine::Impl::add(std::shared_ptr<URLSessionDataTask> task, double 
         if (method != "POST") curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (method == "POST" || request.httpBody) {
             transfer->requestBody = request.httpBody.value_or("");
-            curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->requestBody.size()));
+            curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                               static_cast<curl_off_t>(transfer->requestBody.size()));
             curl().easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->requestBody.c_str());
         }
     }

@@ -266,8 +266,7 @@ private:
         // The process ends when it reads the socket's end; reaped out of the run loop's way.
         std::thread([pid = pid_] {
             int status = 0;
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
         }).detach();
     }
 
@@ -349,8 +348,8 @@ public:
                                 static_cast<int>(std::lround(screen.y() + r.maxY() * factor)) - 1));
         };
         const QRect geometry = toWidget(frame);
-        const QRect cut = visible == frame ? QRect(QPoint(0, 0), geometry.size())
-                                           : toWidget(visible).translated(-geometry.topLeft());
+        const QRect cut =
+            visible == frame ? QRect(QPoint(0, 0), geometry.size()) : toWidget(visible).translated(-geometry.topLeft());
         // Only X11 lays one process's window inside another's; offscreen the page draws where no one sees it.
         const std::uint64_t hostId =
             QGuiApplication::platformName() == QLatin1String("xcb") ? static_cast<std::uint64_t>(host->winId()) : 0;

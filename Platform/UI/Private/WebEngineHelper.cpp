@@ -178,7 +178,8 @@ public:
 
     // Acts on what waits, in order, later from the run loop (after a navigation's wait left frames behind).
     void actLater() {
-        QMetaObject::invokeMethod(this, [this] { act(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { act(); }, Qt::QueuedConnection);
     }
 
     bool ask(std::uint32_t page, const std::string& url, bool mainFrame) {
@@ -201,8 +202,8 @@ public:
                 if (!channel_.pending.empty()) actLater();
                 return allowed;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                    std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0 || channel_.closed()) break;
             channel_.wait(static_cast<int>(left.count()));
         }
@@ -371,11 +372,12 @@ private:
 
     void grab(std::uint32_t id, std::uint32_t request, QWebEngineView* view) {
         QImage image;
-        if (view && view->isVisible()) image = view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (view && view->isVisible())
+            image = view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         // Where it lies and what of it shows, as this process placed it, so the grab shows any misplacement too.
         const QRect geometry = view ? view->geometry() : QRect();
-        const QRect shown = view && !view->mask().isEmpty() ? view->mask().boundingRect()
-                                                            : QRect(QPoint(0, 0), geometry.size());
+        const QRect shown =
+            view && !view->mask().isEmpty() ? view->mask().boundingRect() : QRect(QPoint(0, 0), geometry.size());
         Writer message(Kind::grabbed);
         message.u32(id).u32(request);
         for (const QRect& r : {geometry, shown}) message.i32(r.x()).i32(r.y()).i32(r.width()).i32(r.height());

@@ -22,16 +22,16 @@ inline constexpr int channelDescriptor = 3;
 
 enum class Kind : std::uint8_t {
     // Ours to the engine's process.
-    create = 1,      // page
-    destroy,         // page
-    load,            // page, url
-    reload,          // page
-    stop,            // page
-    background,      // page, has colour, rgba
-    show,            // page, host window id, x, y, width, height, visible x, y, width, height (host widget pixels)
-    hide,            // page
-    answer,          // page, question, allowed
-    grab,            // page, request
+    create = 1,  // page
+    destroy,     // page
+    load,        // page, url
+    reload,      // page
+    stop,        // page
+    background,  // page, has colour, rgba
+    show,        // page, host window id, x, y, width, height, visible x, y, width, height (host widget pixels)
+    hide,        // page
+    answer,      // page, question, allowed
+    grab,        // page, request
     // The engine's process to ours.
     ready = 64,      //
     shouldNavigate,  // page, question, main frame, url
@@ -52,7 +52,9 @@ public:
         return *this;
     }
     Writer& i32(std::int32_t value) { return u32(static_cast<std::uint32_t>(value)); }
-    Writer& u64(std::uint64_t value) { return u32(static_cast<std::uint32_t>(value)).u32(static_cast<std::uint32_t>(value >> 32)); }
+    Writer& u64(std::uint64_t value) {
+        return u32(static_cast<std::uint32_t>(value)).u32(static_cast<std::uint32_t>(value >> 32));
+    }
     Writer& flag(bool value) {
         bytes_.push_back(value ? 1 : 0);
         return *this;
@@ -139,7 +141,8 @@ public:
                                         bytes_.begin() + static_cast<std::ptrdiff_t>(start_ + 4 + length));
         start_ += 4 + length;
         if (start_ == bytes_.size()) bytes_.clear(), start_ = 0;
-        else if (start_ > (1u << 20)) bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(start_)), start_ = 0;
+        else if (start_ > (1u << 20))
+            bytes_.erase(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(start_)), start_ = 0;
         return frame;
     }
     bool broken() const { return broken_; }

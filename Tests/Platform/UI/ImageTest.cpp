@@ -71,9 +71,11 @@ TEST(Image, NamedAssetKeepsItsPixelsWhenItsFileGoes) {
 TEST(Image, TruncatedNamedAssetKeepsItsSizeAndShowsBlank) {
     testsupport::TemporaryFolder folder;
     auto previous = Image::resourceFolder();
-    auto png = ImageRenderer({40, 40}).image([](ui::GraphicsContext& c) {
-                                          c.fill({0, 0, 40, 40}, Color::redColor());
-                                      })->pngData();
+    auto png = ImageRenderer({40, 40})
+                   .image([](ui::GraphicsContext& c) {
+                       c.fill({0, 0, 40, 40}, Color::redColor());
+                   })
+                   ->pngData();
     ASSERT_GT(png.size(), 60u);
     png.resize(png.size() / 2);  // the header whole, the pixel data cut short
     {
@@ -96,7 +98,9 @@ TEST(Image, TruncatedNamedAssetKeepsItsSizeAndShowsBlank) {
 
 // Drawing skips only what the clip or the canvas's edge hides whole: an image partly in view draws its part.
 TEST(Image, DrawingSkipsOnlyImagesHiddenWhole) {
-    auto image = ImageRenderer({10, 10}).image([](ui::GraphicsContext& c) { c.fill({0, 0, 10, 10}, Color::redColor()); });
+    auto image = ImageRenderer({10, 10}).image([](ui::GraphicsContext& c) {
+        c.fill({0, 0, 10, 10}, Color::redColor());
+    });
     struct Case {
         const char* what;
         ui::Rect clip;

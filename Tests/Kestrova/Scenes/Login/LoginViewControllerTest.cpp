@@ -303,8 +303,8 @@ TEST_F(LoginScreenTest, BothWaysToLogInPutTheOverlayUpBeforeTheKeychainOrTheServ
         ASSERT_FALSE(keyring->calls.empty()) << "the login reaches the keychain";
         for (const auto& call : keyring->calls) EXPECT_TRUE(call.overlayShown) << call.what;
         // The overlay's first second: the screen as the tap left it, the fields done with, not yet dimmed.
-        ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("Login", byReturn ? "logging-in-by-return"
-                                                                                : "logging-in-by-item")));
+        ASSERT_TRUE(driver_->grab(
+            testsupport::screenshotPath("Login", byReturn ? "logging-in-by-return" : "logging-in-by-item")));
         ASSERT_TRUE(reached([this] { return onMainTabScreen(); }));
     }
 }
