@@ -23,6 +23,7 @@
 #include "Kestrova/Core/Messaging/Messaging.h"
 #include "Kestrova/Core/Messaging/MessagingApigee.h"
 #include "Kestrova/Core/Messaging/MessagingMock.h"
+#include "Benchmarks/RoadDevice.h"
 #include "Kestrova/UI/ProcessState.h"
 #include "Platform/Dispatch/Testing/MainThreadBlockProbe.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
@@ -44,41 +45,6 @@ using Probe = platform::testing::MainThreadBlockProbe;
 using nlohmann::json;
 using testsupport::ScriptedReply;
 
-void startRoadQt() {
-    static int argc = 1;
-    static char name[] = "KestrovaBenchmarks";
-    static char* argv[] = {name, nullptr};
-    platform::startGuiApplication(argc, argv, true);
-}
-
-// A device of its own for one walk: settings, data and caches in a fresh folder, an in-memory keychain, no
-// fingerprint reader, and every process-wide state at its launch values.
-class Device {
-public:
-    Device()
-        : folder_(std::filesystem::temp_directory_path() / ("kestrova-road-" + std::to_string(::getpid()))),
-          home_(folder_) {
-        testing::resetProcessState();
-        defaults_ = platform::UserDefaults::create(folder_ / "UserDefaults.json");
-        platform::testing::setStandardUserDefaults(defaults_);
-        platform::testing::setStandardKeychain(platform::Keychain::createInMemory());
-        platform::testing::setLocalAuthBackend(device_);
-    }
-    ~Device() {
-        testsupport::runLoop().reset();
-        testing::resetProcessState();
-        std::filesystem::remove_all(folder_);
-    }
-    const std::filesystem::path& folder() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
-    road::PrivateHome home_;
-    std::shared_ptr<platform::UserDefaults> defaults_;
-    std::shared_ptr<platform::testing::ScriptedLocalAuth> device_ =
-        std::make_shared<platform::testing::ScriptedLocalAuth>();
-};
-
 // The first failure a walk met, or nothing.
 std::optional<std::string> firstFailure(const ::testing::TestPartResultArray& results) {
     if (results.size() == 0) return std::nullopt;
@@ -86,10 +52,10 @@ std::optional<std::string> firstFailure(const ::testing::TestPartResultArray& re
 }
 
 void MainThreadRoadOnTheMock(benchmark::State& state) {
-    startRoadQt();
+    bench::startRoadQt();
     for (auto _ : state) {
         platform::testing::VirtualRunLoop loop;
-        Device device;
+        bench::RoadDevice device("road", platform::Keychain::createInMemory());
         ::testing::TestPartResultArray failures;
         // Each screen, its longest block and the event that blocked.
         std::vector<std::tuple<std::string, double, std::string>> screens;
@@ -152,14 +118,14 @@ json servedAccounts(int count, const std::string& origin) {
 }
 
 void PeakMemoryWithTwoThousandAccounts(benchmark::State& state) {
-    startRoadQt();
+    bench::startRoadQt();
     for (auto _ : state) {
         platform::testing::VirtualRunLoop loop;
         testsupport::ServiceTestServer server;
         server.script("/auth/login", {ScriptedReply::json(200, {{"access_token", "a"}, {"refresh_token", "r"}})});
         road::playServices(server, {{"username", "ann"}, {"email", "ann@gmail.com"}, {"user_id", "auth0|42"}},
                            servedAccounts(static_cast<int>(state.range(0)), server.origin()));
-        Device device;
+        bench::RoadDevice device("road", platform::Keychain::createInMemory());
         auto client = MessagingApigee::create();
         testsupport::connectToServer(*client, server);
         testing::setMessagingInstance(client);

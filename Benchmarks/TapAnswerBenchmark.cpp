@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Benchmarks/SlowKeyring.h"
+#include "Benchmarks/RoadDevice.h"
 #include "Kestrova/UI/ProcessState.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -43,43 +44,6 @@ namespace {
 
 using Answer = ui::testing::VisibleAnswer;
 using ui::testing::timeVisibleAnswer;
-
-void startTapQt() {
-    static int argc = 1;
-    static char name[] = "KestrovaBenchmarks";
-    static char* argv[] = {name, nullptr};
-    platform::startGuiApplication(argc, argv, true);
-}
-
-// A device of its own for the walk: settings, data and caches in a fresh folder, the slow keyring, no fingerprint
-// reader, and every process-wide state at its launch values.
-class Device {
-public:
-    Device()
-        : folder_(std::filesystem::temp_directory_path() / ("kestrova-taps-" + std::to_string(::getpid()))),
-          home_(folder_) {
-        testing::resetProcessState();
-        defaults_ = platform::UserDefaults::create(folder_ / "UserDefaults.json");
-        platform::testing::setStandardUserDefaults(defaults_);
-        platform::testing::setStandardKeychain(
-            std::make_shared<platform::Keychain>("Kestrova", std::make_unique<bench::SlowKeyring>(), true));
-        platform::testing::setLocalAuthBackend(device_);
-    }
-    ~Device() {
-        testsupport::runLoop().reset();
-        testing::resetProcessState();
-        platform::testing::setStandardKeychain(nullptr);
-        std::filesystem::remove_all(folder_);
-    }
-    const std::filesystem::path& folder() const { return folder_; }
-
-private:
-    std::filesystem::path folder_;
-    road::PrivateHome home_;
-    std::shared_ptr<platform::UserDefaults> defaults_;
-    std::shared_ptr<platform::testing::ScriptedLocalAuth> device_ =
-        std::make_shared<platform::testing::ScriptedLocalAuth>();
-};
 
 // Each tap's worst event, in road order.
 struct TapFigure {
@@ -265,10 +229,11 @@ void walk(road::Road& road, road::Steps& steps, Taps& taps) {
 }
 
 void Goal_EveryTapAnsweredInAFrame(benchmark::State& state) {
-    startTapQt();
+    bench::startRoadQt();
     for (auto _ : state) {
         platform::testing::VirtualRunLoop loop;
-        Device device;
+        bench::RoadDevice device(
+            "taps", std::make_shared<platform::Keychain>("Kestrova", std::make_unique<bench::SlowKeyring>(), true));
         ::testing::TestPartResultArray failures;
         std::vector<TapFigure> figures;
         {

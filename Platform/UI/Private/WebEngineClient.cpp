@@ -48,20 +48,6 @@ namespace {
 
 using namespace webprocess;
 
-// The engine's own code trips the address sanitizer, so a sanitized build never starts its process (which would
-// refuse as well): its web views fail their loads as where no engine can start.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitizedBuild = true;
-#else
-constexpr bool sanitizedBuild = false;
-#endif
-#else
-constexpr bool sanitizedBuild = false;
-#endif
-
 // The engine's process, where the build and an install put it: beside the UI layer's library.
 constexpr const char* helperName = "kestrova-web";
 

@@ -41,20 +41,6 @@ namespace {
 
 using namespace ui::detail::webprocess;
 
-// The engine's own code trips the address sanitizer (mismatched new and delete, leaks at exit), so a sanitized
-// build never runs it: the app's web views then fail their loads as where no engine can start.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool sanitizedBuild = true;
-#else
-constexpr bool sanitizedBuild = false;
-#endif
-#else
-constexpr bool sanitizedBuild = false;
-#endif
-
 // How long a navigation waits for the app's decision. The app answers from its run loop at once; a run loop held
 // up longer than this has the navigation refused rather than a page hung on it.
 constexpr auto answerDeadline = std::chrono::seconds(10);

@@ -14,6 +14,21 @@
 
 namespace ui::detail::webprocess {
 
+// The engine's own code trips the address sanitizer (mismatched new and delete, leaks at exit), so a sanitized
+// build never starts its process, and the process refuses to run if started: web views then fail their loads as
+// where no engine can start.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool sanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool sanitizedBuild = true;
+#else
+inline constexpr bool sanitizedBuild = false;
+#endif
+#else
+inline constexpr bool sanitizedBuild = false;
+#endif
+
 // The largest frame either side accepts: a page's picture for the tests' screen grabs at the highest density.
 inline constexpr std::uint32_t maxFrameBytes = 64u << 20;
 
