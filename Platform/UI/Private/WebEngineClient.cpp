@@ -284,7 +284,12 @@ public:
     ~ProcessEngine() override {
         auto& engines = liveEngines();
         engines.erase(std::remove(engines.begin(), engines.end(), this), engines.end());
-        detach();
+        // Telling the engine's process to drop the page fails only for want of memory; the page then goes when the
+        // process ends.
+        try {
+            detach();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): nothing more to do with it here
+        }
     }
 
     void load(const platform::URLRequest& request) override {
