@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "Benchmarks/RoadDevice.h"
 #include "Benchmarks/SlowKeyring.h"
 #include "Kestrova/Scenes/Login/LoginViewController.h"
 #include "Kestrova/Scenes/MainTabBar/MainTabBarViewController.h"
@@ -43,13 +44,6 @@ namespace {
 
 using Probe = platform::testing::MainThreadBlockProbe;
 using testsupport::ScriptedReply;
-
-void startMainThreadQt() {
-    static int argc = 1;
-    static char name[] = "KestrovaBenchmarks";
-    static char* argv[] = {name, nullptr};
-    platform::startGuiApplication(argc, argv, true);
-}
 
 // Settings in a folder of their own, the slow keyring, and the session at its launch values.
 class Stage {
@@ -133,7 +127,7 @@ void report(benchmark::State& state, const Stage& stage) {
 }
 
 void MainThreadLoginRoadOnTheMock(benchmark::State& state) {
-    startMainThreadQt();
+    bench::startRoadQt();
     platform::testing::VirtualRunLoop loop;
     for (auto _ : state) {
         Stage stage;
@@ -146,7 +140,7 @@ void MainThreadLoginRoadOnTheMock(benchmark::State& state) {
 BENCHMARK(MainThreadLoginRoadOnTheMock)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void MainThreadLoginRoadOnTheLocalServer(benchmark::State& state) {
-    startMainThreadQt();
+    bench::startRoadQt();
     platform::testing::VirtualRunLoop loop;
     for (auto _ : state) {
         testsupport::ServiceTestServer server;
