@@ -551,6 +551,8 @@ TEST_F(ConnectedEmailScanRoadTest, EachScanAsksAboutItsOwnIdAndCountsItsOwnReque
     ASSERT_EQ(pending("userAccountsGet"), 1u);
     recording_->succeed("userAccountsGet", json{{"brandDetails", json::array()}});
     EXPECT_TRUE(AccountsInScanning::sharedInstance().emailsInScanning().empty());
+    // The success toast slides in over settings, stays its while and goes, as a person sees it.
+    driver_->advance(10);
 }
 
 TEST_F(ConnectedEmailScanRoadTest, AFailedScanIsFetchedAgainLaterEachTimeAndNeverOnceTheScreenIsGone) {
