@@ -4,8 +4,11 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QRawFont>
 #include <array>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 
@@ -37,27 +40,174 @@ int& sizeStep() {
     return step;
 }
 
-std::string withoutSpaces(QString s) { return detail::ss(s.remove(QChar(' '))); }
-
-// The face's weight class (100–900) from its OS/2 table; Qt's own reading
-// knows only regular and bold.
-int weightClass(const QRawFont& raw) {
-    QByteArray os2 = raw.fontTable("OS/2");
-    if (os2.size() < 6) return static_cast<int>(raw.weight());
-    int value = (static_cast<unsigned char>(os2[4]) << 8) | static_cast<unsigned char>(os2[5]);
-    return value >= 100 && value <= 900 ? value : static_cast<int>(raw.weight());
+std::string withoutSpaces(std::string s) {
+    std::erase(s, ' ');
+    return s;
 }
 
-bool registerBytes(const QByteArray& bytes, const std::string& alias, const std::string& what) {
-    QRawFont raw(bytes, 12);
-    int id = raw.isValid() ? QFontDatabase::addApplicationFontFromData(bytes) : -1;
-    if (id < 0) {
-        platform::consoleLine("Font registration error: " + what + " is not a font Qt can load");
-        return false;
+// What a face says of itself in its own tables: the family and style names as FreeType, the font engine Qt
+// draws with, gives them (so they are the names a Qt font engine of the face reports), the weight class
+// (100–900) from the OS/2 table, which Qt's own reading knows only as regular or bold, and the slant. Read from
+// the table directory and the two or three small tables it points to: a font engine for each face, as a raw
+// font makes, cost the start a fontconfig match and a parse of every outline table for faces that may never
+// draw.
+struct FaceTables {
+    std::string family;
+    std::string style;
+    int weight = 400;
+    bool italic = false;
+    // The font's table directory, each table's place, length and checksum: alike for one face in two files.
+    std::string fingerprint;
+};
+
+// Reads `length` bytes at `offset` of the font; false when the font is shorter.
+using FontBytes = std::function<bool(std::uint32_t offset, std::uint32_t length, std::string& out)>;
+
+std::uint16_t u16(const std::string& b, std::size_t at) {
+    return static_cast<std::uint16_t>((static_cast<unsigned char>(b[at]) << 8) | static_cast<unsigned char>(b[at + 1]));
+}
+std::uint32_t u32(const std::string& b, std::size_t at) { return (std::uint32_t{u16(b, at)} << 16) | u16(b, at + 2); }
+
+// One name of the 'name' table, chosen and made ASCII as FreeType does: a Windows Unicode record, English where
+// there is one, unless only a Macintosh record is English; then Macintosh English or Roman; then a Unicode
+// platform record. Characters outside printable ASCII become '?'.
+std::string nameOf(const std::string& table, std::uint16_t nameId) {
+    if (table.size() < 6) return {};
+    const std::uint16_t count = u16(table, 2), strings = u16(table, 4);
+    int win = -1, appleEnglish = -1, appleRoman = -1, unicode = -1;
+    bool winEnglish = false;
+    for (int n = 0; n < count; ++n) {
+        const std::size_t at = 6 + 12 * static_cast<std::size_t>(n);
+        if (at + 12 > table.size()) break;
+        const std::uint16_t platform = u16(table, at), encoding = u16(table, at + 2), language = u16(table, at + 4);
+        if (u16(table, at + 6) != nameId || u16(table, at + 8) == 0) continue;
+        switch (platform) {
+        case 0:
+        case 2: unicode = n; break;
+        case 1:
+            if (language == 0) appleEnglish = n;
+            else if (encoding == 0) appleRoman = n;
+            break;
+        case 3:
+            if ((win == -1 || (language & 0x3FF) == 0x009) && (encoding == 0 || encoding == 1 || encoding == 10)) {
+                winEnglish = (language & 0x3FF) == 0x009;
+                win = n;
+            }
+            break;
+        default: break;
+        }
     }
-    auto families = QFontDatabase::applicationFontFamilies(id);
-    std::string family = detail::ss(families.isEmpty() ? raw.familyName() : families.front());
-    Face face{"", family, weightClass(raw), raw.style() != QFont::StyleNormal};
+    const int apple = appleEnglish >= 0 ? appleEnglish : appleRoman;
+    int chosen = -1;
+    bool wide = true;
+    if (win >= 0 && !(apple >= 0 && !winEnglish)) chosen = win;
+    else if (apple >= 0) chosen = apple, wide = false;
+    else if (unicode >= 0) chosen = unicode;
+    if (chosen < 0) return {};
+    const std::size_t at = 6 + 12 * static_cast<std::size_t>(chosen);
+    const std::size_t begin = std::size_t{strings} + u16(table, at + 10), length = u16(table, at + 8);
+    if (begin + length > table.size()) return {};
+    std::string name;
+    for (std::size_t i = 0; i + (wide ? 1 : 0) < length; i += wide ? 2 : 1) {
+        const unsigned code = wide ? u16(table, begin + i) : static_cast<unsigned char>(table[begin + i]);
+        if (code == 0) break;
+        name += code < 32 || code > 127 ? '?' : static_cast<char>(code);
+    }
+    return name;
+}
+
+std::optional<FaceTables> readFaceTables(const FontBytes& read) {
+    std::string header;
+    if (!read(0, 12, header)) return std::nullopt;
+    std::uint32_t start = 0;
+    if (header.compare(0, 4, "ttcf") == 0) {  // a collection: its first face, as a raw font reads
+        std::string first;
+        if (!read(12, 4, first)) return std::nullopt;
+        start = u32(first, 0);
+        if (!read(start, 12, header)) return std::nullopt;
+    }
+    const std::uint32_t version = u32(header, 0);
+    if (version != 0x00010000 && header.compare(0, 4, "OTTO") != 0 && header.compare(0, 4, "true") != 0)
+        return std::nullopt;
+    const std::uint16_t count = u16(header, 4);
+    std::string directory;
+    if (count == 0 || !read(start + 12, 16u * count, directory)) return std::nullopt;
+    // The three tables are a few kilobytes in any real font; a length past this is a broken file.
+    constexpr std::uint32_t largestTable = 1 << 20;
+    std::string name, os2, head;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const std::string tag = directory.substr(16u * i, 4);
+        std::string* into = tag == "name" ? &name : tag == "OS/2" ? &os2 : tag == "head" ? &head : nullptr;
+        if (!into) continue;
+        const std::uint32_t length = u32(directory, 16u * i + 12);
+        if (length > largestTable || !read(u32(directory, 16u * i + 8), length, *into)) return std::nullopt;
+    }
+    if (name.empty()) return std::nullopt;
+    FaceTables tables;
+    tables.fingerprint = header + directory;
+    // FreeType reads an OS/2 table only whole to its first version's end (78 bytes).
+    const bool hasOs2 = os2.size() >= 78;
+    const std::uint16_t selection = hasOs2 ? u16(os2, 62) : 0;
+    // Bit 8 of the selection: the family and style names are weight-width-slope ones already.
+    auto pick = [&](std::initializer_list<std::uint16_t> ids) {
+        for (auto id : ids)
+            if (auto found = nameOf(name, id); !found.empty()) return found;
+        return std::string();
+    };
+    if (hasOs2 && (selection & 0x100)) {
+        tables.family = pick({16, 1});
+        tables.style = pick({17, 2});
+    } else {
+        tables.family = pick({21, 16, 1});
+        tables.style = pick({22, 17, 2});
+    }
+    bool bold = false;
+    if (hasOs2) {
+        tables.italic = (selection & 0x200) || (selection & 0x1);
+        bold = selection & 0x20;
+    } else if (head.size() >= 46) {
+        const std::uint16_t macStyle = u16(head, 44);
+        bold = macStyle & 1;
+        tables.italic = macStyle & 2;
+    }
+    tables.weight = bold ? 700 : 400;
+    if (hasOs2) {
+        const std::uint16_t weightClass = u16(os2, 4);
+        if (weightClass >= 100 && weightClass <= 900) tables.weight = weightClass;
+    }
+    return tables;
+}
+
+bool notAFont(const std::string& what) {
+    platform::consoleLine("Font registration error: " + what + " is not a font Qt can load");
+    return false;
+}
+
+// The faces given to Qt, by fingerprint, with the family Qt gave each.
+std::map<std::string, std::string>& givenToQt() {
+    static std::map<std::string, std::string> faces;
+    return faces;
+}
+
+// Gives the face to Qt (`addToQt` answers Qt's id for it) unless the same face is there already, and adds it
+// under its own names and `alias`. The app's faces ship under two names each, in files alike to the byte: a
+// second copy changes nothing Qt draws and cost fontconfig a scan of its every glyph.
+bool addFace(const FaceTables& tables, const std::string& alias, const std::string& what,
+             const std::function<int()>& addToQt) {
+    std::string family;
+    {
+        std::lock_guard lock(registryMutex());
+        if (auto given = givenToQt().find(tables.fingerprint); given != givenToQt().end()) family = given->second;
+    }
+    if (family.empty()) {
+        const int id = addToQt();
+        if (id < 0) return notAFont(what);
+        auto families = QFontDatabase::applicationFontFamilies(id);
+        family = families.isEmpty() ? tables.family : detail::ss(families.front());
+        std::lock_guard lock(registryMutex());
+        givenToQt()[tables.fingerprint] = family;
+    }
+    Face face{"", family, tables.weight, tables.italic};
     std::lock_guard lock(registryMutex());
     auto add = [&](const std::string& name) {
         if (name.empty()) return;
@@ -66,8 +216,8 @@ bool registerBytes(const QByteArray& bytes, const std::string& alias, const std:
         registry()[name] = named;
     };
     // PostScript-style and full names, as the face's own tables give them.
-    add(withoutSpaces(raw.familyName()) + "-" + withoutSpaces(raw.styleName()));
-    add(detail::ss(raw.familyName() + " " + raw.styleName()));
+    add(withoutSpaces(tables.family) + "-" + withoutSpaces(tables.style));
+    add(tables.family + " " + tables.style);
     add(alias);
     return true;
 }
@@ -102,12 +252,27 @@ void registerBundledFonts() {
 }  // namespace detail
 
 bool Font::registerFontFile(const std::filesystem::path& path) {
-    QFile file(detail::qs(path.string()));
-    if (!file.open(QIODevice::ReadOnly)) {
-        platform::consoleLine("Font registration error: cannot read " + path.filename().string());
+    const std::string what = path.filename().string();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        platform::consoleLine("Font registration error: cannot read " + what);
         return false;
     }
-    return registerBytes(file.readAll(), path.stem().string(), path.filename().string());
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    auto tables = readFaceTables([&](std::uint32_t offset, std::uint32_t length, std::string& out) {
+        if (error || offset > size || length > size - offset) return false;
+        out.assign(length, '\0');
+        file.clear();
+        file.seekg(offset);
+        file.read(out.data(), static_cast<std::streamsize>(length));
+        return file.gcount() == static_cast<std::streamsize>(length);
+    });
+    if (!tables) return notAFont(what);
+    // Given to Qt by its path, the file is read by the font engine as it draws, and only what it draws: read
+    // into memory here, every face's whole file stayed there for the process's life.
+    return addFace(*tables, path.stem().string(), what,
+                   [&path] { return QFontDatabase::addApplicationFont(detail::qs(path.string())); });
 }
 
 bool Font::registerFontData(const std::vector<std::uint8_t>& bytes, const std::string& alias) {
@@ -115,8 +280,17 @@ bool Font::registerFontData(const std::vector<std::uint8_t>& bytes, const std::s
         platform::consoleLine("Font registration error: no font data");
         return false;
     }
-    QByteArray array(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    return registerBytes(array, alias, alias.empty() ? "the data" : alias);
+    const std::string what = alias.empty() ? "the data" : alias;
+    auto tables = readFaceTables([&bytes](std::uint32_t offset, std::uint32_t length, std::string& out) {
+        if (offset > bytes.size() || length > bytes.size() - offset) return false;
+        out.assign(reinterpret_cast<const char*>(bytes.data()) + offset, length);
+        return true;
+    });
+    if (!tables) return notAFont(what);
+    return addFace(*tables, alias, what, [&bytes] {
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    });
 }
 
 bool Font::isRegistered(const std::string& name) { return !lookup(name).family.empty(); }

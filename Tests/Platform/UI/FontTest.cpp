@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "Platform/Core/Testing/ConsoleCapture.h"
 #include "Platform/UI/Text/Font.h"
 #include "Tests/Support/TestSupport.h"
@@ -16,6 +18,33 @@ TEST(Font, BundledFacesAnswerToTheirFileNames) {
     EXPECT_TRUE(Font::named("CorvaneObjektivApp-MediumItalic", 12)->isItalic());
     EXPECT_FALSE(Font::named("NoSuchFace-Regular", 17));
     EXPECT_GT(bold->widthOfText("Exposure"), regular->widthOfText("Exposure"));
+}
+
+// Each face answers to its file's name, its PostScript-style name and its full name, with the weight class and
+// slant of its own tables (Qt's reading of a face knows only regular and bold).
+TEST(Font, BundledFacesAnswerToTheNamesAndWeightsOfTheirTables) {
+    struct Case {
+        const char* name;
+        int weight;
+        bool italic;
+    };
+    const Case cases[] = {
+        {"CorvaneObjektivApp-Light", 300, false},  {"CorvaneObjektivApp-MediumItalic", 500, true},
+        {"CorvaneObjektivApp-XBold", 900, false},  {"Inter-SemiBold", 600, false},
+        {"Inter Semi Bold", 600, false},           {"Inter-BlackItalic", 900, true},
+        {"Inter Light Italic", 300, true},         {"Inter-Regular", 400, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto font = Font::named(c.name, 15);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->familyName(), "Inter");
+        EXPECT_EQ(font->weightValue(), c.weight);
+        EXPECT_EQ(font->isItalic(), c.italic);
+    }
+    // The weights draw as they read: a heavier face sets the same word wider.
+    EXPECT_LT(Font::named("Inter-Light", 15)->widthOfText("Exposure"),
+              Font::named("Inter-SemiBold", 15)->widthOfText("Exposure"));
 }
 
 TEST(Font, MetricsScaleWithTheSizeAndDoNotDependOnTheScreen) {
@@ -35,12 +64,26 @@ TEST(Font, RegisteringBadFilesFailsWithAConsoleLine) {
     FILE* f = fopen(path.c_str(), "w");
     fputs("not a font", f);
     fclose(f);
+    // A real face cut short: its table directory points past the end of what is there.
+    std::vector<std::uint8_t> cut;
+    {
+        std::ifstream in("Resources/Fonts/Inter-Regular.otf", std::ios::binary);
+        cut.resize(2000);
+        in.read(reinterpret_cast<char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+        ASSERT_EQ(in.gcount(), 2000);
+        std::ofstream out(folder.path() / "Cut-Regular.otf", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+    }
     platform::testing::ConsoleCapture capture;
     EXPECT_FALSE(Font::registerFontFile(path));
     EXPECT_FALSE(Font::registerFontFile(folder.path() / "Missing.ttf"));
     EXPECT_FALSE(Font::registerFontData({}));
-    EXPECT_EQ(capture.lines().size(), 3u);
+    EXPECT_FALSE(Font::registerFontFile(folder.path() / "Cut-Regular.otf"));
+    EXPECT_FALSE(Font::registerFontData(cut, "Cut-Data"));
+    EXPECT_EQ(capture.lines().size(), 5u);
     EXPECT_FALSE(Font::isRegistered("Broken-Regular"));
+    EXPECT_FALSE(Font::isRegistered("Cut-Regular"));
+    EXPECT_FALSE(Font::isRegistered("Cut-Data"));
 }
 
 TEST(Font, DataRegistersUnderItsAlias) {
