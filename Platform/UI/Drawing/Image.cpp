@@ -37,8 +37,9 @@ std::shared_ptr<Image> make(const QImage& image, double scale) {
 }
 
 // The format the bytes' own signature names. A reader left to decide from the content loads every image
-// plugin there is to ask each whether it can read them (the SVG plugin and its library among them); told the
-// format, it goes to the one decoder. Empty for any other signature: the reader then decides as before.
+// plugin there is to ask each whether it can read them (the SVG plugin and its library among them), and so does
+// one told the format unless it is also told not to guess (`readOnly`); told both, it goes to the one decoder.
+// Empty for any other signature: the reader then decides as before.
 QByteArray signedFormat(const QByteArray& head) {
     if (head.startsWith("\x89PNG\r\n\x1a\n")) return "png";
     if (head.startsWith("\xff\xd8\xff")) return "jpeg";
@@ -46,11 +47,17 @@ QByteArray signedFormat(const QByteArray& head) {
     return {};
 }
 
+// A reader of `format` alone: PNG's decoder is Qt's own, and only a format that has a plugin loads that one.
+void readOnly(QImageReader& reader, const QByteArray& format) {
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+}
+
 // Reads every frame of the stream; an animated GIF keeps its frames and delays. Null when the frames
 // together pass the pixel budget.
 std::shared_ptr<Image> decode(QIODevice& device, double scale) {
     QImageReader reader(&device);
-    if (auto format = signedFormat(device.peek(8)); !format.isEmpty()) reader.setFormat(format);
+    if (auto format = signedFormat(device.peek(8)); !format.isEmpty()) readOnly(reader, format);
     else reader.setDecideFormatFromContent(true);
     detail::PixelBudget budget;
     if (reader.supportsAnimation() && reader.imageCount() > 1) {
@@ -86,7 +93,8 @@ std::shared_ptr<Image> decodedLater(const QByteArray& bytes, double scale) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
+    QImageReader reader(&buffer);
+    readOnly(reader, format);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty() || !detail::PixelBudget().fits(size)) return nullptr;
     auto encoded = std::make_shared<detail::EncodedPixels>();
@@ -109,7 +117,8 @@ const QImage& pixels(const ImageData& data) {
     std::call_once(encoded.decoded, [&encoded] {
         QBuffer buffer(&encoded.bytes);
         buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, encoded.format);
+        QImageReader reader(&buffer);
+        readOnly(reader, encoded.format);
         QImage image;
         if (reader.read(&image) && image.size() == encoded.size) {
             encoded.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -96,6 +96,34 @@ TEST(Image, TruncatedNamedAssetKeepsItsSizeAndShowsBlank) {
     EXPECT_NE(console.lines()[0].find("could not be decoded"), std::string::npos);
 }
 
+// A PNG asset goes to Qt's own decoder: no image plugin (the SVG one and the library under it among them) is
+// loaded to be asked whether it can read one, for its size or for its pixels.
+TEST(ImagePlugins, APngAssetLoadsNone) {
+    auto mapped = [](const std::string& library) {
+        std::ifstream maps("/proc/self/maps");
+        for (std::string line; std::getline(maps, line);)
+            if (line.find(library) != std::string::npos) return true;
+        return false;
+    };
+    // Run as its own ctest test, in a process of its own; in a run of the whole program an earlier test may have.
+    if (mapped("libqsvg")) GTEST_SKIP() << "an earlier test of this process loaded the image plugins";
+    // A bundled asset: a PNG written here would go through Qt's image writer, which asks the plugins itself.
+    std::string name;
+    for (const auto& entry : std::filesystem::directory_iterator(Image::resourceFolder() / "Images")) {
+        if (entry.path().extension() != ".png") continue;
+        name = entry.path().stem().string();
+        if (name.ends_with("@2x") || name.ends_with("@3x")) name.resize(name.size() - 3);
+        break;
+    }
+    ASSERT_FALSE(name.empty());
+    auto image = Image::named(name);
+    ASSERT_TRUE(image);
+    EXPECT_GT(image->pixelWidth(), 0);
+    image->pixelColor(0, 0);  // the pixels decoded
+    EXPECT_FALSE(mapped("libqsvg"));
+    EXPECT_FALSE(mapped("libqjpeg"));
+}
+
 // Drawing skips only what the clip or the canvas's edge hides whole: an image partly in view draws its part.
 TEST(Image, DrawingSkipsOnlyImagesHiddenWhole) {
     auto image = ImageRenderer({10, 10}).image([](ui::GraphicsContext& c) {
