@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/UI/App/Window.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Private/QtSupport.h"
 
 namespace ui {
 
@@ -103,9 +105,23 @@ void ImageView::scheduleNextFrame() {
 }
 
 void ImageView::didMoveToWindow() {
-    if (animating_ && window()) {
+    auto shownIn = window();
+    if (animating_ && shownIn) {
         ++generation_;
         scheduleNextFrame();
+    }
+    if (shownIn && image_ && image_->data().encoded) {
+        // An asset still to be decoded, in a view the window shows (its place is enough: a screen's views join
+        // the window before their first layout gives them a size), begins to decode on a background thread:
+        // the first frame finds its pixels ready, or waits only for the rest, instead of decoding them on the
+        // main thread as it draws. One placed outside the window, as a carousel's later pages are, is decoded
+        // when first drawn. Decoded already, the block does nothing.
+        const Point origin = convertPointTo({0, 0}, shownIn.get());
+        const Rect shown = shownIn->bounds();
+        if (shown.contains(origin)) {
+            platform::DispatchQueue::global(platform::DispatchQueue::QoS::userInitiated).async(
+                [image = image_] { detail::pixels(*image); });
+        }
     }
 }
 

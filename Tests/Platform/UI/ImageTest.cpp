@@ -4,7 +4,10 @@
 
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/Core/Testing/ConsoleCapture.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
+#include "Platform/UI/App/Window.h"
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Views/ImageView.h"
 #include "Tests/Support/TestSupport.h"
 
 using ui::Color;
@@ -122,6 +125,47 @@ TEST(ImagePlugins, APngAssetLoadsNone) {
     image->pixelColor(0, 0);  // the pixels decoded
     EXPECT_FALSE(mapped("libqsvg"));
     EXPECT_FALSE(mapped("libqjpeg"));
+}
+
+// A view the window shows begins to decode its asset before any frame draws it; one placed beyond the window's
+// edge leaves its asset to the first draw. The assets are cut short, so each decode says so on the console.
+TEST(Image, AViewShownInAWindowDecodesItsAssetAheadOfTheFirstFrame) {
+    testsupport::TemporaryFolder folder;
+    auto png = ImageRenderer({40, 40})
+                   .image([](ui::GraphicsContext& c) {
+                       c.fill({0, 0, 40, 40}, Color::redColor());
+                   })
+                   ->pngData();
+    png.resize(png.size() / 2);
+    for (const char* name : {"shown.png", "beyond.png"}) {
+        std::ofstream out(folder.path() / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    auto previous = Image::resourceFolder();
+    Image::setResourceFolder(folder.path());
+    auto shownImage = Image::named("shown");
+    auto beyondImage = Image::named("beyond");
+    Image::setResourceFolder(previous);
+    ASSERT_TRUE(shownImage && beyondImage);
+
+    // Never made visible, the window draws nothing.
+    auto window = ui::Window::create({0, 0, 375, 667});
+    auto page = ui::View::create({0, 0, 375, 300});
+    auto laterPage = ui::View::create({375, 0, 375, 300});
+    auto shown = ui::ImageView::create(shownImage);
+    auto beyond = ui::ImageView::create(beyondImage);
+    page->addSubview(shown);
+    laterPage->addSubview(beyond);
+    platform::testing::ConsoleCapture console;
+    window->addSubview(page);
+    window->addSubview(laterPage);
+    platform::testing::VirtualRunLoop::shared().runUntilIdle();
+    ASSERT_EQ(console.lines().size(), 1u) << "only the shown view's asset is decoded";
+
+    EXPECT_EQ(beyondImage->pixelColor(20, 20).alpha, 0);
+    EXPECT_EQ(console.lines().size(), 2u) << "the other when its pixels are first asked for";
+    EXPECT_EQ(shownImage->pixelColor(20, 20).alpha, 0);
+    EXPECT_EQ(console.lines().size(), 2u) << "each asset decodes once";
 }
 
 // Drawing skips only what the clip or the canvas's edge hides whole: an image partly in view draws its part.
