@@ -76,6 +76,11 @@ endfunction()
 # A shared library that exports only what its headers mark with its export macro (PLATFORM_CORE_API and the like,
 # from the library's Export.h): detail::, Private/, file-local helpers and inline members stay inside it, so its
 # users cannot come to lean on them and its calls inside need no indirection through the symbol table.
+# What it does export it calls from inside directly too (-Bsymbolic-functions): its own virtuals in its vtables and
+# its calls to its exported functions are bound when it is linked, not looked up by name at every start (our four
+# libraries' symbol relocations go from about 6,000 to 3,700). Nothing here is meant to be replaced by a function
+# of the same name elsewhere.
 function(kestrova_hidden_symbols target)
   set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${target} PRIVATE LINKER:-Bsymbolic-functions)
 endfunction()
