@@ -87,6 +87,9 @@ struct CachedImage {
     std::weak_ptr<ui::Image> source;
     QImage image;
 };
+bool sameOwner(const std::weak_ptr<ui::Image>& kept, const std::shared_ptr<ui::Image>& image) {
+    return !kept.owner_before(image) && !image.owner_before(kept);
+}
 
 // The smallest rectangle holding every pixel that is not fully transparent,
 // grown by one pixel within the image; empty when there is none.
@@ -674,7 +677,10 @@ struct SceneRenderer::Impl {
         if (!image || width <= 0 || height <= 0 || width > 4096 || height > 4096) return nullptr;
         ImageKey key{image.get(), width, height, disc, margin};
         auto found = images.find(key);
-        if (found != images.end() && found->second.source.lock() == image) return &found->second.image;
+        // The entry is this image's if its weak reference shares the image's
+        // owner: the image is alive, so its address is its own. Compared
+        // without locking, which would cost two atomic operations a disc a frame.
+        if (found != images.end() && sameOwner(found->second.source, image)) return &found->second.image;
         if (images.size() > cacheLimit) {
             // Drawings still to be blended read pictures of the cache.
             flush();
@@ -1236,7 +1242,13 @@ struct SceneRenderer::Impl {
         // cache, and several a worker: a globe's drawings crowd the middle rows
         // of the frame, and bands of empty sky above and below take no time at all.
         const bool oneBand = workers <= 1 || end - begin < 256 || rows < 64;
-        const int bandRows = oneBand ? rows : std::clamp(rows / (8 * workers), 24, 64);
+        if (oneBand) {
+            // One band is the whole target: every drawing that touches it, in
+            // order, with no sort to find them (on one core, every frame).
+            blendAll(target, begin, end);
+            return;
+        }
+        const int bandRows = std::clamp(rows / (8 * workers), 24, 64);
         const int bands = (rows + bandRows - 1) / bandRows;
         // Each band's drawings, in order, found once instead of by every band
         // looking through all of them: a counting sort by the bands each
@@ -1263,17 +1275,25 @@ struct SceneRenderer::Impl {
             for (int band = first; band <= last; ++band)
                 bandOrder[bandFill[band]++] = static_cast<std::uint32_t>(blend - begin);
         }
-        const auto blendBandAt = [&](int band) {
+        parallelFor(bands, [&](int band) {
             PixelTarget part = target;
             part.top = target.top + band * bandRows;
             part.bottom = std::min(target.bottom, part.top + bandRows);
             blendBand(part, begin, bandOrder.data() + bandStarts[band], bandStarts[band + 1] - bandStarts[band]);
+        });
+    }
+
+    // The drawings of [begin, end) that touch the target, in order.
+    void blendAll(const PixelTarget& target, const Blend* begin, const Blend* end) {
+        const auto touches = [&target](const Blend& blend) {
+            return blend.top < target.bottom && blend.bottom > target.top && blend.left < target.right &&
+                   blend.right > target.left;
         };
-        if (oneBand) {
-            blendBandAt(0);
-        } else {
-            parallelFor(bands, blendBandAt);
+        bandOrder.clear();
+        for (const Blend* blend = begin; blend != end; ++blend) {
+            if (touches(*blend)) bandOrder.push_back(static_cast<std::uint32_t>(blend - begin));
         }
+        blendBand(target, begin, bandOrder.data(), bandOrder.size());
     }
 
     // What only the painter draws: pictures it must sample or clip, spheres, triangles and lines.
