@@ -487,7 +487,7 @@ ActionEngine& ActionEngine::shared() {
 bool ActionEngine::hasRunningActions() {
     std::erase_if(nodes_, [](const std::weak_ptr<Node>& weak) {
         auto node = weak.lock();
-        return !node || node->actions_.empty();
+        return !node || !node->hasActions();
     });
     return !nodes_.empty();
 }
@@ -505,7 +505,7 @@ void ActionEngine::start(Node& node, std::shared_ptr<RunningAction> running) {
         if (weak.lock() == self) known = true;
     }
     if (!known) nodes_.push_back(self);
-    node.actions_.push_back(std::move(running));
+    node.runningActionsToChange().push_back(std::move(running));
     startPending_ = true;
     detail::contentChanged();
     // The first step happens on a later turn of the run loop, never inside runAction.
@@ -525,21 +525,21 @@ void ActionEngine::applyDue() {
     for (const auto& weak : nodes) {
         auto node = weak.lock();
         if (!node) continue;
-        auto actions = node->actions_;
+        auto actions = node->runningActions();
         for (const auto& running : actions) {
             if (running->removed) continue;
             running->stepped = true;
             const bool done = running->run->advance(*node, t - running->start);
             if (done && !running->removed) {
                 running->removed = true;
-                std::erase(node->actions_, running);
+                std::erase(node->runningActionsToChange(), running);
                 if (running->completion) completions.push_back(std::move(running->completion));
             }
         }
     }
     std::erase_if(nodes_, [](const std::weak_ptr<Node>& weak) {
         auto node = weak.lock();
-        return !node || node->actions_.empty();
+        return !node || !node->hasActions();
     });
     detail::contentChanged();
     applying_ = false;
@@ -553,7 +553,7 @@ void ActionEngine::scheduleWake() {
     for (const auto& weak : nodes_) {
         auto node = weak.lock();
         if (!node) continue;
-        for (const auto& running : node->actions_) {
+        for (const auto& running : node->runningActions()) {
             if (running->removed) continue;
             // An action's first step comes on the turn after it was started, so
             // absolute actions start from the value they find then.

@@ -79,7 +79,7 @@ std::shared_ptr<Node> Node::create(std::shared_ptr<Geometry> geometry) {
 Node::Node() = default;
 
 Node::~Node() {
-    for (auto& running : actions_) running->removed = true;
+    for (auto& running : runningActions()) running->removed = true;
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
@@ -91,7 +91,17 @@ void Node::applyDueActions() const {
     // A scene evaluation brought every action to its instant before it began:
     // a frame shows one instant, and constraint blocks that read nodes on
     // every frame would otherwise ask the clock each time.
-    if (!actions_.empty() && !detail::evaluating()) detail::ActionEngine::shared().applyDue();
+    if (actions_ && !actions_->empty() && !detail::evaluating()) detail::ActionEngine::shared().applyDue();
+}
+
+const Node::RunningActions& Node::runningActions() const {
+    static const RunningActions none;
+    return actions_ ? *actions_ : none;
+}
+
+Node::RunningActions& Node::runningActionsToChange() {
+    if (!actions_) actions_ = std::make_unique<RunningActions>();
+    return *actions_;
 }
 
 Vector3 Node::position() const {
@@ -211,7 +221,6 @@ Matrix4 Node::computeWorld(bool forceConstraints) const {
     Matrix4 proposed = parent_ ? localTransform() * parent_->computeWorld(false) : localTransform();
     world_ = proposed;
     worldGeneration_ = generation;
-    if (forceConstraints) boundsGeneration_ = 0;
     if (constraints_ && !constraints_->empty()) {
         evaluating_ = true;
         auto& self = const_cast<Node&>(*this);
@@ -377,33 +386,35 @@ void Node::runAction(const std::shared_ptr<Action>& action, const std::string& k
 }
 
 std::shared_ptr<Action> Node::actionForKey(const std::string& key) const {
-    for (const auto& running : actions_) {
+    for (const auto& running : runningActions()) {
         if (!running->removed && running->key == key) return running->action;
     }
     return nullptr;
 }
 
-bool Node::hasActions() const { return !actions_.empty(); }
+bool Node::hasActions() const { return actions_ && !actions_->empty(); }
 
 void Node::removeAllActions() {
     // Values reached so far stay; bring them up to the present first.
     applyDueActions();
-    for (auto& running : actions_) {
+    if (!actions_) return;
+    for (auto& running : *actions_) {
         running->removed = true;
         running->completion = nullptr;
     }
-    actions_.clear();
+    actions_->clear();
 }
 
 void Node::removeActionForKey(const std::string& key) {
     applyDueActions();
-    for (auto& running : actions_) {
+    if (!actions_) return;
+    for (auto& running : *actions_) {
         if (running->key == key) {
             running->removed = true;
             running->completion = nullptr;
         }
     }
-    std::erase_if(actions_, [](const auto& running) { return running->removed; });
+    std::erase_if(*actions_, [](const auto& running) { return running->removed; });
 }
 
 }  // namespace scene

@@ -129,8 +129,6 @@ private:
     // What every frame reads comes first, so a node's hot state shares a few
     // cache lines: scenes of thousands of nodes are walked on every frame.
     mutable std::uint64_t worldGeneration_ = 0;
-    // When the bounds below were found; a frame's walk clears it on every node it places.
-    mutable std::uint64_t boundsGeneration_ = 0;
     mutable bool evaluating_ = false;
     bool hidden_ = false;
     int renderingOrder_ = 0;
@@ -146,7 +144,11 @@ private:
     std::uint64_t shapeStamp_ = 1;
     mutable std::unique_ptr<detail::SubtreeShape> shape_;
     // Read by every accessor of the transform, which constraint blocks call.
-    std::vector<std::shared_ptr<detail::RunningAction>> actions_;
+    // Kept apart and made on the first action: most nodes never run one.
+    using RunningActions = std::vector<std::shared_ptr<detail::RunningAction>>;
+    const RunningActions& runningActions() const;
+    RunningActions& runningActionsToChange();
+    std::unique_ptr<RunningActions> actions_;
     // The local transform is not kept: it is a few products away from what
     // the node holds, and a globe's thousands of nodes would carry it twice.
     mutable Matrix4 world_;
@@ -164,9 +166,6 @@ private:
     Rare& rare();
     std::unique_ptr<Rare> rare_;
 
-    // The geometry's bounding sphere in world space, for hit tests.
-    mutable Vector3 boundsCentre_;
-    mutable float boundsRadius_ = 0;
     // This node's subtree in its scene's hit-test index.
     mutable std::uint32_t indexBegin_ = 0;
     mutable std::uint32_t indexEnd_ = 0;

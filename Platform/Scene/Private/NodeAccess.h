@@ -33,19 +33,15 @@ struct NodeAccess {
     static std::uint64_t& indexStamp(const Node& node) { return node.indexStamp_; }
 
     // The sphere around the node's geometry in world space; false without geometry.
+    // Found afresh each time: the index that asks is itself rebuilt only when
+    // something moved, and a node would otherwise carry the answer for it.
     static bool worldBounds(const Node& node, Vector3& centre, float& radius) {
         if (!node.geometry_) return false;
-        const auto generation = transformGeneration();
-        if (node.boundsGeneration_ != generation) {
-            const Matrix4 m = world(node);
-            const BoundingBox box = node.geometry_->boundingBox();
-            const Vector3 s = m.scalePart();
-            node.boundsCentre_ = m.transformPoint((box.min + box.max) * 0.5f);
-            node.boundsRadius_ = (box.max - box.min).length() * 0.5f * std::max({s.x, s.y, s.z});
-            node.boundsGeneration_ = generation;
-        }
-        centre = node.boundsCentre_;
-        radius = node.boundsRadius_;
+        const Matrix4 m = world(node);
+        const BoundingBox box = node.geometry_->boundingBox();
+        const Vector3 s = m.scalePart();
+        centre = m.transformPoint((box.min + box.max) * 0.5f);
+        radius = (box.max - box.min).length() * 0.5f * std::max({s.x, s.y, s.z});
         return true;
     }
 };
