@@ -57,29 +57,31 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables, detail::HiddenSub
     // Thousands of nodes, their lists and constraints lie scattered in memory,
     // and each read through a node waits on the one before. The last walk's
     // record says what this one will read next, in order: each is asked for
-    // some steps ahead, so it has arrived when its turn comes.
-    const auto& previous = index_->walk;
-    auto& record = index_->nextWalk;
-    record.clear();
+    // some steps ahead, so it has arrived when its turn comes. The record is
+    // written over as the walk goes, each step once the steps after it have
+    // been read: a globe's record runs to a few megabytes, kept once.
+    auto& record = index_->walk;
+    const std::size_t known = record.size();
+    std::size_t step = 0;
     std::vector<Frame> stack;
     stack.reserve(64);
     stack.push_back({root_.get(), 1.0, false});
     while (!stack.empty()) {
-        const std::size_t step = record.size();
-        if (step + nodesAhead < previous.size()) prefetchLines(previous[step + nodesAhead].node, nodeLines);
-        if (step + listsAhead < previous.size()) {
-            const detail::SceneIndex::Step& ahead = previous[step + listsAhead];
+        if (step + nodesAhead < known) prefetchLines(record[step + nodesAhead].node, nodeLines);
+        if (step + listsAhead < known) {
+            const detail::SceneIndex::Step& ahead = record[step + listsAhead];
             for (const void* list : ahead.lists) prefetchLines(list, 1);
             prefetchLines(ahead.shape, 1);
             prefetchLines(ahead.fold, 1);
         }
-        if (step + constraintsAhead < previous.size()) {
-            for (const void* constraint : previous[step + constraintsAhead].constraints) prefetchLines(constraint, 2);
+        if (step + constraintsAhead < known) {
+            for (const void* constraint : record[step + constraintsAhead].constraints) prefetchLines(constraint, 2);
         }
         const Frame frame = stack.back();
         stack.pop_back();
         const Node& node = *frame.node;
-        detail::SceneIndex::Step& visit = record.emplace_back();
+        detail::SceneIndex::Step& visit = step < known ? (record[step] = {}) : record.emplace_back();
+        ++step;
         visit.node = &node;
         detail::NodeAccess::readsOf(node, visit.lists, visit.constraints);
         if (passOver && node.constraints_ && !node.constraints_->empty()) {
@@ -104,7 +106,8 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables, detail::HiddenSub
         const auto& children = node.childNodes();
         for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back({it->get(), opacity, hidden});
     }
-    std::swap(index_->walk, index_->nextWalk);
+    record.resize(step);
+    detail::keepRoomFor(record, step);
     detail::endEvaluation();
     evaluatedGeneration_ = detail::transformGeneration();
 }

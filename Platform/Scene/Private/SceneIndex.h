@@ -4,6 +4,8 @@
 // instead of walking thousands of scattered nodes; each node knows the range
 // its subtree covers, so a search under one node scans only that range.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,7 +44,6 @@ struct SceneIndex {
         const void* fold = nullptr;
     };
     std::vector<Step> walk;
-    std::vector<Step> nextWalk;
     // Distinguishes this index's stamps on nodes from other scenes' indexes.
     std::uint64_t stamp = 0;
 };
@@ -62,6 +63,19 @@ struct Drawable {
     const Geometry* geometry = nullptr;
     int renderingOrder = 0;
 };
+
+// Lets a list with room for half as much again as `used` give the rest back,
+// keeping room for a quarter more than `used`, and its first `used` elements:
+// a list keeps room for what it holds now, not for the most it ever held.
+// Lists of a few hundred elements keep what they have.
+template <class T>
+void keepRoomFor(std::vector<T>& list, std::size_t used) {
+    if (list.capacity() < 1024 || list.capacity() * 2 <= used * 3) return;
+    std::vector<T> kept;
+    kept.reserve(used + used / 4);
+    kept.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(used, list.size())));
+    list.swap(kept);
+}
 
 struct SceneIndexAccess {
     // The index, brought up to date.
