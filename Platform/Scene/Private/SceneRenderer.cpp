@@ -505,9 +505,10 @@ void addElements(const Frame& frame, std::vector<Item>& items, const Drawable& d
     }
 }
 
-// The items of one run of drawables, in their order, and the spheres among them that hide what lies behind.
+// The items of one run of drawables, in their order, the spheres among them that hide what lies behind, and the
+// texts folded away that keep a picture.
 void collectItems(const Frame& frame, const Drawable* begin, const Drawable* end, std::vector<Item>& items,
-                  std::vector<Occluder>& occluders) {
+                  std::vector<Occluder>& occluders, std::vector<const Text*>& folded) {
     const Viewport& viewport = *frame.viewport;
     for (const Drawable* drawable = begin; drawable != end; ++drawable) {
         prefetchAhead(drawable, end);
@@ -557,6 +558,7 @@ void collectItems(const Frame& frame, const Drawable* begin, const Drawable* end
             // Labels folded to nothing (zero scale) are skipped before any projection.
             if ((world.m11 == 0 && world.m12 == 0 && world.m13 == 0) ||
                 (world.m21 == 0 && world.m22 == 0 && world.m23 == 0)) {
+                if (TextAccess::raster(*text)) folded.push_back(text);
                 continue;
             }
             const Vector3 origin = world.translationPart();
@@ -606,12 +608,17 @@ struct SceneRenderer::Impl {
     std::vector<Drawable> drawables;
     std::vector<Item> items;
     std::vector<Occluder> occluders;
+    // Texts folded away in this frame (a globe's labels behind it) whose
+    // pictures are let go: only the labels in sight keep one, so what the
+    // pictures take grows with the labels shown, not with all ever seen.
+    std::vector<const Text*> folded;
     // The spheres that hid things in the last frame, and those of them that
     // this frame draws again, known before its listing.
     std::vector<const Node*> lastOccluders;
     // Subtrees the last walk passed over, proven to draw nothing.
     std::size_t passedOver = 0;
     std::vector<Occluder> hiders;
+    bool drawnBefore = false;
     std::vector<SortKey> keys;
     std::vector<SortKey> sortedKeys;
     // Each part's share of a pass run in parts, kept to keep their room. A
@@ -621,6 +628,7 @@ struct SceneRenderer::Impl {
     struct alignas(64) Part {
         std::vector<Item> items;
         std::vector<Occluder> occluders;
+        std::vector<const Text*> folded;
         std::vector<SortKey> keys;
     };
     std::vector<Part> partLists;
@@ -670,6 +678,21 @@ struct SceneRenderer::Impl {
         std::uint32_t index;
     };
     std::vector<Deferred> deferred;
+
+    // The lists keep room for about what this frame listed, not for the most
+    // any frame did: a globe's first frame lists every marker, later ones
+    // only those the globe did not hide in the frame before.
+    void keepRoomForTheseFrames() {
+        keepRoomFor(drawables, drawables.size());
+        keepRoomFor(items, items.size());
+        keepRoomFor(keys, keys.size());
+        keepRoomFor(sortedKeys, keys.size());
+        keepRoomFor(pending, keys.size());
+        for (Part& part : partLists) {
+            keepRoomFor(part.items, part.items.size());
+            keepRoomFor(part.keys, part.keys.size());
+        }
+    }
 
     // `margin` transparent pixels are added on every side.
     const QImage* scaledImage(const std::shared_ptr<ui::Image>& image, int width, int height, bool disc,
@@ -958,6 +981,19 @@ struct SceneRenderer::Impl {
     void findHiders(Frame& frame) {
         hiders.clear();
         frame.hiders = nullptr;
+        // The first frame has no last one: the spheres it lists stand in, so
+        // that its lists too hold only what they leave in sight, not a whole
+        // globe's markers.
+        const bool first = !drawnBefore;
+        drawnBefore = true;
+        if (first && lastOccluders.empty()) {
+            for (const Drawable& drawable : drawables) {
+                if (hidesBehind(drawable)) hiders.push_back(occluderOf(drawable));
+            }
+            if (hiders.size() > 8) hiders.clear();
+            if (!hiders.empty()) frame.hiders = &hiders;
+            return;
+        }
         // A scene of many spheres would test each disc twice against them all.
         if (lastOccluders.empty() || lastOccluders.size() > 8) return;
         for (const Drawable& drawable : drawables) {
@@ -971,10 +1007,11 @@ struct SceneRenderer::Impl {
     void collect(const Frame& frame) {
         items.clear();
         occluders.clear();
+        folded.clear();
         const std::size_t count = drawables.size();
         const std::size_t parts = partsFor(count, 512);
         if (parts == 1) {
-            collectItems(frame, drawables.data(), drawables.data() + count, items, occluders);
+            collectItems(frame, drawables.data(), drawables.data() + count, items, occluders, folded);
             return;
         }
         if (partLists.size() < parts) partLists.resize(parts);
@@ -983,11 +1020,13 @@ struct SceneRenderer::Impl {
             Part& lists = partLists[p];
             lists.items.clear();
             lists.occluders.clear();
+            lists.folded.clear();
             collectItems(frame, drawables.data() + count * p / parts, drawables.data() + count * (p + 1) / parts,
-                         lists.items, lists.occluders);
+                         lists.items, lists.occluders, lists.folded);
         });
         gather(items, parts, &Part::items);
         gather(occluders, parts, &Part::occluders);
+        gather(folded, parts, &Part::folded);
     }
 
     // Keys of the items no sphere hides, in item order.
@@ -1404,6 +1443,8 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     impl.rasterised = 0;
     impl.findHiders(frame);
     impl.collect(frame);
+    // No drawing still to be blended reads a picture: the last frame drew them all.
+    for (const Text* text : impl.folded) TextAccess::raster(*text).reset();
     impl.lastOccluders.clear();
     for (const Occluder& occluder : impl.occluders) impl.lastOccluders.push_back(occluder.node);
     impl.cull(frame);
@@ -1413,6 +1454,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     impl.frame = nullptr;
     painter.restore();
     endEvaluation();
+    impl.keepRoomForTheseFrames();
 }
 
 std::size_t SceneRenderer::labelsRasterised() const { return impl_->rasterised; }
