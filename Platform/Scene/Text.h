@@ -34,7 +34,7 @@ public:
     float extrusionDepth() const { return extrusionDepth_; }
     void setExtrusionDepth(float depth);
     // The system font at 36 points unless set.
-    const ui::Font& font() const { return font_; }
+    const ui::Font& font() const { return *font_; }
     void setFont(const ui::Font& font);
 
     // From the font's measures: x from 0 to the longest line's width, y from
@@ -49,7 +49,8 @@ private:
 
     std::string string_;
     float extrusionDepth_;
-    ui::Font font_;
+    // Texts in one font share it: a globe's thousand labels come in a font or two.
+    std::shared_ptr<const ui::Font> font_;
     mutable bool measured_ = false;
     mutable BoundingBox box_;
     // The renderer's picture of the text, kept with it so a frame finds a
