@@ -31,6 +31,59 @@ private:
 
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
 
+// One look-at constraint serves every marker that faces the same node: a
+// globe's thousands of markers all face its geometry node, and the constraint
+// holds nothing of the marker it turns. Kept while a marker holds it.
+std::shared_ptr<scene::LookAtConstraint> lookingAt(const std::shared_ptr<scene::Node>& facing) {
+    static std::weak_ptr<scene::LookAtConstraint> last;
+    auto constraint = last.lock();
+    if (!constraint || constraint->target() != facing) {
+        constraint = scene::LookAtConstraint::create(facing);
+        last = constraint;
+    }
+    return constraint;
+}
+
+// One side wall's material serves every content cylinder: it stays clear and
+// the wall is never drawn. One changed since is not handed out again.
+std::shared_ptr<scene::Material> clearWall() {
+    static std::weak_ptr<scene::Material> last;
+    auto wall = last.lock();
+    const auto asMade = [&] {
+        using Material = scene::Material;
+        return wall->diffuseContents() == Material::Contents(ui::Color::clearColor()) && wall->transparency() == 1.0 &&
+               wall->transparencyMode() == Material::TransparencyMode::defaultMode &&
+               wall->cullMode() == Material::CullMode::back && !wall->isDoubleSided() &&
+               wall->readsFromDepthBuffer() && wall->writesToDepthBuffer();
+    };
+    if (!wall || !asMade()) {
+        wall = scene::Material::create();
+        wall->setDiffuseContents(ui::Color::clearColor());
+        last = wall;
+    }
+    return wall;
+}
+
+// One touch disc serves every marker of a radius: it is never drawn, only hit,
+// and a globe's thousands of markers come in a radius or two. A disc that no
+// longer is what a new marker is given (changed since) is not handed out again.
+std::shared_ptr<scene::Cylinder> touchDisc(float radius) {
+    constexpr float height = 0.005f;
+    static std::weak_ptr<scene::Cylinder> last;
+    auto disc = last.lock();
+    const auto asMade = [&] {
+        const auto& materials = disc->materials();
+        return disc->radius() == radius && disc->height() == height && materials.size() == 1 && materials[0] &&
+               materials[0]->diffuseContents() == scene::Material::Contents(ui::Color::clearColor());
+    };
+    if (!disc || !asMade()) {
+        disc = scene::Cylinder::create(radius, height);
+        if (auto material = disc->firstMaterial()) material->setDiffuseContents(ui::Color::clearColor());
+        last = disc;
+    }
+    return disc;
+}
+
 }  // namespace
 
 std::optional<DefaultMarkerContentLevel> defaultMarkerContentLevelFromRawValue(std::int64_t rawValue) {
@@ -47,10 +100,10 @@ std::shared_ptr<MarkerCylinderNode> MarkerCylinderNode::create() { return std::m
 MarkerCylinderNode::MarkerCylinderNode()
     : contentCylinderGeometry_(scene::Cylinder::create(1.0f, 0.01f)),
       contentMaterialTop_(scene::Material::create()),
-      contentMaterialWrap_(scene::Material::create()) {
+      contentMaterialWrap_(clearWall()) {
     contentMaterialBottom_ = contentCylinderGeometry_->firstMaterial();
     if (!contentMaterialBottom_) contentMaterialBottom_ = scene::Material::create();
-    for (const auto& material : {contentMaterialBottom_, contentMaterialWrap_, contentMaterialTop_})
+    for (const auto& material : {contentMaterialBottom_, contentMaterialTop_})
         material->setDiffuseContents(ui::Color::clearColor());
     contentCylinderGeometry_->setMaterials({contentMaterialWrap_, contentMaterialTop_, contentMaterialBottom_});
     setGeometry(contentCylinderGeometry_);
@@ -67,15 +120,13 @@ std::shared_ptr<MarkerNode> MarkerNode::create(const scene::Vector3& position,
     for (std::int64_t i = 0; i < numberOfContentNodes; ++i)
         marker->contentNodes.push_back(MarkerCylinderNode::create());
 
-    auto disc = scene::Cylinder::create(touchableSurfaceRadius, 0.005f);
-    if (auto material = disc->firstMaterial()) material->setDiffuseContents(ui::Color::clearColor());
-    marker->touchableNode_ = TouchableNode::create(disc, nullptr, isSelectable, false);
+    marker->touchableNode_ = TouchableNode::create(touchDisc(touchableSurfaceRadius), nullptr, isSelectable, false);
     marker->touchableNode_->setRenderingOrder(static_cast<int>(rawValue(RenderingOrder::marker)));
     marker->touchableNode_->setTransform(
         scene::Matrix4::rotate(marker->touchableNode_->transform(), kQuarterTurn, 1, 0, 0));
 
     marker->setPosition(position);
-    marker->setConstraints(scene::Node::ConstraintList{scene::LookAtConstraint::create(facing)});
+    marker->setConstraints(scene::Node::ConstraintList{lookingAt(facing)});
     for (const auto& cylinder : marker->contentNodes) marker->addChildNode(cylinder);
     marker->addChildNode(marker->touchableNode_);
     if (object) object->setNode(marker);
