@@ -37,21 +37,22 @@ std::shared_ptr<LabelOcclusionConstraint> LabelOcclusionConstraint::create(std::
                                                                            std::shared_ptr<scene::Node> globe,
                                                                            float globeRadius,
                                                                            std::shared_ptr<const bool> hides) {
-    auto constraint =
-        std::make_shared<LabelOcclusionConstraint>(std::move(camera), std::move(globe), globeRadius, hides);
-    // It folds the label at least wherever the style's rule does, so a frame
-    // may still pass over a marker behind the globe with its label.
-    constraint->declare(Placement::foldsBehindParent, std::move(hides));
-    return constraint;
+    return std::make_shared<LabelOcclusionConstraint>(std::move(camera), std::move(globe), globeRadius,
+                                                      std::move(hides));
 }
 
 LabelOcclusionConstraint::LabelOcclusionConstraint(std::shared_ptr<scene::Node> camera,
                                                    std::shared_ptr<scene::Node> globe, float globeRadius,
                                                    std::shared_ptr<const bool> hides)
-    : camera_(std::move(camera)), globe_(std::move(globe)), globeRadius_(globeRadius), hides_(std::move(hides)) {}
+    : camera_(std::move(camera)), globe_(std::move(globe)), globeRadius_(globeRadius) {
+    // It folds the label at least wherever the style's rule does, so a frame
+    // may still pass over a marker behind the globe with its label.
+    declare(Placement::foldsBehindParent, std::move(hides));
+}
 
 scene::Matrix4 LabelOcclusionConstraint::apply(scene::Node& node, const scene::Matrix4& proposed) {
-    if ((hides_ && !*hides_) || folded(proposed)) return proposed;
+    const bool* hides = foldCondition();
+    if ((hides && !*hides) || folded(proposed)) return proposed;
     const scene::Node* marker = node.parentNode();
     if (!marker || !camera_ || !globe_) return proposed;
     const scene::Vector3 place = marker->worldTransform().translationPart();

@@ -34,7 +34,7 @@ private:
     std::shared_ptr<scene::Node> camera_;
     std::shared_ptr<scene::Node> globe_;
     float globeRadius_;
-    std::shared_ptr<const bool> hides_;
+    // The hide-in-background flag is the one the constraint declares it folds by (foldCondition), kept once.
 };
 
 }  // namespace viz
