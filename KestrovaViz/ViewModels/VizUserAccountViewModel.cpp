@@ -17,11 +17,24 @@ std::shared_ptr<VizUserAccountViewModel> VizUserAccountViewModel::create(std::st
 
 VizUserAccountViewModel::VizUserAccountViewModel(std::string name, LensType domainCategory, bool hasBreach,
                                                  std::optional<VizUserAccount> account, IndexPath path)
-    : name_(std::move(name)),
-      domainCategory_(std::move(domainCategory)),
-      hasBreach_(hasBreach),
-      account_(std::move(account)),
-      path_(path) {}
+    : hasBreach_(hasBreach), account_(std::move(account)), path_(path) {
+    // The record's own only when it is the very same: the same text, and the
+    // same category object in the same lens.
+    const bool recordsOwn = account_ && name == account_->name().value_or("") &&
+                            domainCategory.kind() == account_->domainCategory().kind() &&
+                            domainCategory.category() == account_->domainCategory().category();
+    if (!recordsOwn) own_ = std::make_unique<const Own>(Own{std::move(name), std::move(domainCategory)});
+}
+
+const std::string& VizUserAccountViewModel::name() const {
+    static const std::string none;
+    if (own_) return own_->name;
+    return account_->name() ? *account_->name() : none;
+}
+
+const LensType& VizUserAccountViewModel::domainCategory() const {
+    return own_ ? own_->domainCategory : account_->domainCategory();
+}
 
 bool operator==(const VizUserAccountViewModel& lhs, const VizUserAccountViewModel& rhs) {
     return lhs.account() == rhs.account();

@@ -30,8 +30,8 @@ public:
     VizUserAccountViewModel(const VizUserAccountViewModel&) = delete;
     VizUserAccountViewModel& operator=(const VizUserAccountViewModel&) = delete;
 
-    const std::string& name() const { return name_; }
-    const LensType& domainCategory() const { return domainCategory_; }
+    const std::string& name() const;
+    const LensType& domainCategory() const;
     bool hasBreach() const { return hasBreach_; }
     const std::optional<VizUserAccount>& account() const { return account_; }
     const IndexPath& path() const { return path_; }
@@ -44,8 +44,13 @@ public:
     void setNode(const std::shared_ptr<scene::Node>& node) override { node_ = node; }
 
 private:
-    std::string name_;
-    LensType domainCategory_;
+    // The name and lens, where they are not the record's own: a sphere's
+    // thousands of placed accounts would otherwise carry them twice.
+    struct Own {
+        std::string name;
+        LensType domainCategory;
+    };
+    std::unique_ptr<const Own> own_;
     bool hasBreach_;
     std::optional<VizUserAccount> account_;
     IndexPath path_;
