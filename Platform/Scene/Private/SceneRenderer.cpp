@@ -505,10 +505,9 @@ void addElements(const Frame& frame, std::vector<Item>& items, const Drawable& d
     }
 }
 
-// The items of one run of drawables, in their order, the spheres among them that hide what lies behind, and the
-// texts folded away that keep a picture.
+// The items of one run of drawables, in their order, and the spheres among them that hide what lies behind.
 void collectItems(const Frame& frame, const Drawable* begin, const Drawable* end, std::vector<Item>& items,
-                  std::vector<Occluder>& occluders, std::vector<const Text*>& folded) {
+                  std::vector<Occluder>& occluders) {
     const Viewport& viewport = *frame.viewport;
     for (const Drawable* drawable = begin; drawable != end; ++drawable) {
         prefetchAhead(drawable, end);
@@ -558,7 +557,6 @@ void collectItems(const Frame& frame, const Drawable* begin, const Drawable* end
             // Labels folded to nothing (zero scale) are skipped before any projection.
             if ((world.m11 == 0 && world.m12 == 0 && world.m13 == 0) ||
                 (world.m21 == 0 && world.m22 == 0 && world.m23 == 0)) {
-                if (TextAccess::raster(*text)) folded.push_back(text);
                 continue;
             }
             const Vector3 origin = world.translationPart();
@@ -608,10 +606,9 @@ struct SceneRenderer::Impl {
     std::vector<Drawable> drawables;
     std::vector<Item> items;
     std::vector<Occluder> occluders;
-    // Texts folded away in this frame (a globe's labels behind it) whose
-    // pictures are let go: only the labels in sight keep one, so what the
-    // pictures take grows with the labels shown, not with all ever seen.
-    std::vector<const Text*> folded;
+    // The texts this renderer gave pictures to, checked, not held: a text
+    // lets go of its pictures with itself.
+    std::vector<std::pair<std::weak_ptr<const platform::Object>, const Text*>> pictured;
     // The spheres that hid things in the last frame, and those of them that
     // this frame draws again, known before its listing.
     std::vector<const Node*> lastOccluders;
@@ -628,7 +625,6 @@ struct SceneRenderer::Impl {
     struct alignas(64) Part {
         std::vector<Item> items;
         std::vector<Occluder> occluders;
-        std::vector<const Text*> folded;
         std::vector<SortKey> keys;
     };
     std::vector<Part> partLists;
@@ -678,6 +674,22 @@ struct SceneRenderer::Impl {
         std::uint32_t index;
     };
     std::vector<Deferred> deferred;
+
+    // Once the frame is drawn, the texts it did not draw (a globe's labels
+    // behind it) let go of their pictures: the pictures kept grow with the
+    // labels in sight, not with every label ever seen. What a frame draws, and
+    // so what is let go of, is the same however its walk went. The frame
+    // marked each picture it read with a stamp from `drawnFrom` on.
+    void letGoOfPicturesNotDrawn(std::uint64_t drawnFrom) {
+        std::erase_if(pictured, [drawnFrom](const auto& entry) {
+            if (entry.first.expired()) return true;
+            auto& slot = TextAccess::raster(*entry.second);
+            if (!slot) return true;
+            if (slot->pendingStamp >= drawnFrom) return false;
+            slot.reset();
+            return true;
+        });
+    }
 
     // The lists keep room for about what this frame listed, not for the most
     // any frame did: a globe's first frame lists every marker, later ones
@@ -786,6 +798,7 @@ struct SceneRenderer::Impl {
     // are drawn first.
     void keepPicture(const Text& text, std::unique_ptr<TextRaster> raster, bool unread) {
         auto& slot = TextAccess::raster(text);
+        if (!slot) pictured.emplace_back(text.weak_from_this(), &text);
         raster->earlier = std::move(slot);
         slot = std::move(raster);
         // Each picture put in lets go of one at most, so the list is never longer.
@@ -1007,11 +1020,10 @@ struct SceneRenderer::Impl {
     void collect(const Frame& frame) {
         items.clear();
         occluders.clear();
-        folded.clear();
         const std::size_t count = drawables.size();
         const std::size_t parts = partsFor(count, 512);
         if (parts == 1) {
-            collectItems(frame, drawables.data(), drawables.data() + count, items, occluders, folded);
+            collectItems(frame, drawables.data(), drawables.data() + count, items, occluders);
             return;
         }
         if (partLists.size() < parts) partLists.resize(parts);
@@ -1020,13 +1032,11 @@ struct SceneRenderer::Impl {
             Part& lists = partLists[p];
             lists.items.clear();
             lists.occluders.clear();
-            lists.folded.clear();
             collectItems(frame, drawables.data() + count * p / parts, drawables.data() + count * (p + 1) / parts,
-                         lists.items, lists.occluders, lists.folded);
+                         lists.items, lists.occluders);
         });
         gather(items, parts, &Part::items);
         gather(occluders, parts, &Part::occluders);
-        gather(folded, parts, &Part::folded);
     }
 
     // Keys of the items no sphere hides, in item order.
@@ -1443,14 +1453,14 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     impl.rasterised = 0;
     impl.findHiders(frame);
     impl.collect(frame);
-    // No drawing still to be blended reads a picture: the last frame drew them all.
-    for (const Text* text : impl.folded) TextAccess::raster(*text).reset();
     impl.lastOccluders.clear();
     for (const Occluder& occluder : impl.occluders) impl.lastOccluders.push_back(occluder.node);
     impl.cull(frame);
     impl.sortKeys();
     impl.frame = &frame;
+    const std::uint64_t drawnFrom = impl.pendingStamp;
     impl.prepareAndDraw();
+    impl.letGoOfPicturesNotDrawn(drawnFrom);
     impl.frame = nullptr;
     painter.restore();
     endEvaluation();

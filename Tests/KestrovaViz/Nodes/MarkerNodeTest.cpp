@@ -112,3 +112,30 @@ TEST(TouchableSceneLabelNode, KeepsItsLabelObjectAndFlag) {
     EXPECT_TRUE(watched.expired());
     EXPECT_FALSE(viz::TouchableSceneLabelNode::create(nullptr, nullptr)->isSelectable);
 }
+
+// What holds nothing of a marker is shared between markers: the look-at
+// constraint of the node they face, the touch disc of their radius and the
+// clear side wall. A shared one changed since is not handed out again.
+TEST(MarkerNode, MarkersShareWhatHoldsNothingOfThemUntilItIsChanged) {
+    auto globe = scene::Node::create();
+    auto a = MarkerNode::create({0, 0, 5}, globe, 0.2f, nullptr, 1);
+    auto b = MarkerNode::create({0, 5, 0}, globe, 0.2f, nullptr, 1);
+    EXPECT_EQ(a->constraints()->front(), b->constraints()->front());
+    EXPECT_EQ(a->touchableNode()->geometry(), b->touchableNode()->geometry());
+    EXPECT_EQ(a->contentNodes[0]->contentMaterialWrap(), b->contentNodes[0]->contentMaterialWrap());
+
+    std::static_pointer_cast<scene::Cylinder>(a->touchableNode()->geometry())->setRadius(0.5f);
+    a->contentNodes[0]->contentMaterialWrap()->setDiffuseContents(ui::Color::redColor());
+    std::static_pointer_cast<scene::LookAtConstraint>(a->constraints()->front())->setTarget(scene::Node::create());
+    auto c = MarkerNode::create({5, 0, 0}, globe, 0.2f, nullptr, 1);
+    auto disc = std::dynamic_pointer_cast<scene::Cylinder>(c->touchableNode()->geometry());
+    ASSERT_TRUE(disc);
+    EXPECT_FLOAT_EQ(disc->radius(), 0.2f);
+    EXPECT_EQ(disc->firstMaterial()->diffuseContents(), scene::Material::Contents(ui::Color::clearColor()));
+    EXPECT_EQ(c->contentNodes[0]->contentMaterialWrap()->diffuseContents(),
+              scene::Material::Contents(ui::Color::clearColor()));
+    EXPECT_EQ(std::static_pointer_cast<scene::LookAtConstraint>(c->constraints()->front())->target(), globe);
+
+    auto d = MarkerNode::create({5, 0, 0}, globe, 0.3f, nullptr, 1);
+    EXPECT_FLOAT_EQ(std::static_pointer_cast<scene::Cylinder>(d->touchableNode()->geometry())->radius(), 0.3f);
+}

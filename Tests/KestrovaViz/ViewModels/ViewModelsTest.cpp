@@ -120,3 +120,16 @@ TEST(TouchableNodeObject, PlacedAccountsPointToTheirNodesWithoutOwningThem) {
     EXPECT_EQ(category->groupIndex(), 2);
     EXPECT_EQ(category->name(), "Shopping");
 }
+
+TEST(VizUserAccountViewModel, GivenNameAndLensStandBesideTheRecordsOwn) {
+    const auto record = account("1", "Shopping", "Alpha");
+    const auto own = std::make_shared<VizUserAccountViewModel>("Alpha", record.domainCategory(), false, record,
+                                                               IndexPath::make(0, 0));
+    EXPECT_EQ(own->name(), "Alpha");
+    EXPECT_EQ(own->domainCategory().category(), record.domainCategory().category());
+    const auto given = std::make_shared<VizUserAccountViewModel>(
+        "Beta", viz::LensType::domain(viztest::category("Travel")), false, record, IndexPath::make(0, 0));
+    EXPECT_EQ(given->name(), "Beta");
+    EXPECT_EQ(given->domainCategory().rawValue(), "Travel");
+    EXPECT_EQ(given->account()->name(), "Alpha");
+}

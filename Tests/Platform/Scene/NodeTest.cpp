@@ -309,3 +309,14 @@ TEST(Material, LooksThatAreNotANumberComeAndGoSafely) {
         EXPECT_TRUE(std::isnan(materials[1]->transparency()));
     }
 }
+
+TEST(Text, TextsInOneFontShareItAndEachKeepsTheFontItWasGiven) {
+    auto a = scene::Text::create("a", 0);
+    auto b = scene::Text::create("b", 0);
+    a->setFont(ui::Font::systemFont(20));
+    b->setFont(ui::Font::systemFont(20));
+    EXPECT_EQ(&a->font(), &b->font());
+    b->setFont(ui::Font::boldSystemFont(21));
+    EXPECT_EQ(a->font(), ui::Font::systemFont(20));
+    EXPECT_EQ(b->font(), ui::Font::boldSystemFont(21));
+}

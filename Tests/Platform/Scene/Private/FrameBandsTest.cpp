@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -362,4 +363,30 @@ TEST(FrameBands, ALabelDrawnAnewSurvivesAFrameThatFillsThePictureCache) {
     EXPECT_GT(inked(upper), 200u);
     EXPECT_EQ(differing({crowded.begin(), crowded.begin() + static_cast<std::ptrdiff_t>(half)}, upper), 0u);
     EXPECT_GT(inked(crowded, half), 8000u);
+}
+
+// A label that a frame does not draw (folded away or hidden, as a globe's
+// labels behind it are) lets go of its picture, so that the pictures kept grow
+// with the labels in sight, not with all ever seen; shown again, it is drawn
+// anew, to the very same pixels.
+TEST(FrameBands, ALabelNotDrawnLetsGoOfItsPictureAndComesBackTheSame) {
+    DrawingSettings restore;
+    const auto shown = labelScene("Away");
+    auto label = shown.label({-2, 0, 0}, 0.05f);
+    auto& view = shown.view;
+    const auto first = drawn(*view, 1, false);
+    ASSERT_EQ(scene::testing::FrameBench::labelsRasterised(*view), 1u);
+    ASSERT_GT(inked(first), 200u);
+    const std::function<void(bool)> ways[] = {
+        [&](bool away) { label->setScale(away ? scene::Vector3{0, 0.05f, 0.05f} : scene::Vector3{0.05f, 0.05f, 0.05f}); },
+        [&](bool away) { label->setHidden(away); },
+    };
+    for (const auto& away : ways) {
+        away(true);
+        EXPECT_EQ(inked(drawn(*view, 1, false)), 0u);
+        away(false);
+        const auto again = drawn(*view, 1, false);
+        EXPECT_EQ(scene::testing::FrameBench::labelsRasterised(*view), 1u);
+        EXPECT_EQ(differing(again, first), 0u);
+    }
 }
