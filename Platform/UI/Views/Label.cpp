@@ -44,10 +44,12 @@ void Label::setFont(const Font& font) {
 }
 void Label::setTextColor(const Color& color) {
     textColor_ = color;
+    forgetDrawing();
     setNeedsDisplay();
 }
 void Label::setTextAlignment(TextAlignment alignment) {
     alignment_ = alignment;
+    forgetDrawing();
     setNeedsDisplay();
 }
 void Label::setNumberOfLines(int lines) {
@@ -62,6 +64,7 @@ void Label::setLineBreakMode(LineBreakMode mode) {
 }
 void Label::setEnabled(bool enabled) {
     enabled_ = enabled;
+    forgetDrawing();
     setNeedsDisplay();
 }
 void Label::setPreferredMaxLayoutWidth(double width) {
@@ -121,10 +124,13 @@ int Label::characterIndexAt(Point point) const {
 
 void Label::draw(GraphicsContext& context, const Rect& rect) {
     if (text_.empty()) return;
-    detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, enabled_),
-                        rect.width());
-    double top = rect.y() + std::round((rect.height() - box.size().height) / 2);
-    box.draw(*context.impl().painter, {rect.x(), top});
+    if (!drawn_ || drawnWidth_ != rect.width()) {
+        drawn_ = std::make_shared<const detail::TextBox>(
+            content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, enabled_), rect.width());
+        drawnWidth_ = rect.width();
+    }
+    double top = rect.y() + std::round((rect.height() - drawn_->size().height) / 2);
+    drawn_->draw(*context.impl().painter, {rect.x(), top});
 }
 
 }  // namespace ui

@@ -14,6 +14,10 @@
 
 namespace ui {
 
+namespace detail {
+class TextBox;
+}
+
 class PLATFORM_UI_API Label : public View {
 public:
     static std::shared_ptr<Label> create(const std::string& text = {});
@@ -58,8 +62,16 @@ private:
     AttributedString content() const;
     // Text measurement is costly; the last few widths asked for are remembered until the text changes.
     Size measured(double width) const;
-    void forgetMeasurements() { measurements_.clear(); }
+    void forgetMeasurements() {
+        measurements_.clear();
+        forgetDrawing();
+    }
     mutable std::vector<std::pair<double, Size>> measurements_;
+    // The text as last drawn, laid out for `drawnWidth_`: a frame that repaints the screen lays out no text again
+    // unless the label changed.
+    void forgetDrawing() { drawn_.reset(); }
+    mutable std::shared_ptr<const detail::TextBox> drawn_;
+    mutable double drawnWidth_ = 0;
     std::string text_;
     std::optional<AttributedString> attributedText_;
     Font font_;

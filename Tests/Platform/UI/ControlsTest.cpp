@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
+
 #include "Platform/UI/Views/Button.h"
 #include "Platform/UI/App/GestureRecognizer.h"
 #include "Platform/UI/Views/Label.h"
@@ -34,6 +40,52 @@ TEST(Label, CharacterIndexAtPointCountsUtf16) {
     double before = label->font().widthOfText("😀 ");
     EXPECT_EQ(label->characterIndexAt({before + 1, 20}), 3);  // the emoji takes two code units
     EXPECT_EQ(label->characterIndexAt({290, 20}), -1);
+}
+
+// A label keeps its text laid out from one frame to the next; every change it is told of shows in the next
+// frame, as a label made afresh in the same state draws it.
+TEST(Label, DrawsEachChangeInTheNextFrame) {
+    struct Change {
+        const char* what;
+        std::function<void(Label&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"text", [](Label& l) { l.setText("Exposure online"); }},
+        {"colour", [](Label& l) { l.setTextColor(Color::redColor()); }},
+        {"font", [](Label& l) { l.setFont(Font::systemFont(22, Font::Weight::bold)); }},
+        {"alignment", [](Label& l) { l.setTextAlignment(TextAlignment::center); }},
+        {"enabled", [](Label& l) { l.setEnabled(false); }},
+        {"width", [](Label& l) { l.setFrame({0, 0, 120, 60}); }},
+        {"line break", [](Label& l) { l.setLineBreakMode(LineBreakMode::byTruncatingHead); }},
+        {"lines", [](Label& l) { l.setNumberOfLines(0); }},
+        {"attributed text", [](Label& l) { l.setAttributedText(AttributedString("Footprint")); }},
+    };
+    auto made = [](const std::vector<Change>& applied) {
+        auto label = Label::create("Exposure");
+        label->setFrame({0, 0, 200, 60});
+        for (const auto& change : applied) change.apply(*label);
+        return label;
+    };
+    auto drawn = [](Label& label) {
+        return ImageRenderer({200, 60}, 2)
+            .image([&](GraphicsContext& c) {
+                c.fill(Rect{0, 0, 200, 60}, Color::whiteColor());
+                label.draw(c, label.bounds());
+            })
+            ->pngData();
+    };
+    auto label = made({});
+    auto before = drawn(*label);
+    std::vector<Change> applied;
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply(*label);
+        applied.push_back(change);
+        auto after = drawn(*label);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, drawn(*made(applied)));
+        before = after;
+    }
 }
 
 TEST(Button, PerStateValuesFallBackToNormal) {
