@@ -3,7 +3,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Private/QtSupport.h"
@@ -81,6 +83,37 @@ void GraphicsContext::clear(const Rect& rect) {
     impl_->painter->setCompositionMode(mode);
 }
 
+namespace {
+// The rings of a shadow, widest first: each the shape grown by a whole step. Growing a shape (a stroke joined to
+// it) is far dearer than filling it, and the same card or button casts the same rings frame after frame, so each
+// thread keeps the rings of the shapes it drew last.
+const std::vector<QPainterPath>& shadowRings(const QPainterPath& shape, int steps) {
+    struct Rings {
+        QPainterPath shape;
+        int steps = 0;
+        std::vector<QPainterPath> rings;
+    };
+    constexpr std::size_t kept = 64;
+    thread_local std::vector<Rings> cache;  // the most recently used last
+    for (auto it = cache.begin(); it != cache.end(); ++it) {
+        if (it->steps != steps || it->shape != shape) continue;
+        std::rotate(it, it + 1, cache.end());
+        return cache.back().rings;
+    }
+    Rings made{shape, steps, {}};
+    made.rings.reserve(static_cast<std::size_t>(steps));
+    for (int i = steps; i >= 1; --i) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(2.0 * i);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        made.rings.push_back(stroker.createStroke(shape).united(shape));
+    }
+    if (cache.size() >= kept) cache.erase(cache.begin());
+    cache.push_back(std::move(made));
+    return cache.back().rings;
+}
+}  // namespace
+
 void GraphicsContext::fillShadow(const BezierPath& path, const Color& color, Size offset, double radius) {
     // A cheap blur: concentric fills of falling alpha; good enough for the
     // soft drop shadows of cards and buttons.
@@ -91,14 +124,9 @@ void GraphicsContext::fillShadow(const BezierPath& path, const Color& color, Siz
     QPainterPath shape = qt(path);
     int steps = std::max(1, static_cast<int>(std::ceil(radius)));
     QColor base = qt(color);
-    for (int i = steps; i >= 1; --i) {
-        QColor c = base;
-        c.setAlphaF(base.alphaF() / static_cast<float>(steps + 1));
-        QPainterPathStroker stroker;
-        stroker.setWidth(2.0 * i);
-        stroker.setJoinStyle(Qt::RoundJoin);
-        p.fillPath(stroker.createStroke(shape).united(shape), c);
-    }
+    QColor ring = base;
+    ring.setAlphaF(base.alphaF() / static_cast<float>(steps + 1));
+    for (const auto& grown : shadowRings(shape, steps)) p.fillPath(grown, ring);
     p.fillPath(shape, base);
     p.restore();
 }

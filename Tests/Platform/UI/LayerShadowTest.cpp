@@ -65,6 +65,22 @@ TEST(LayerShadow, OpaqueViewCastsTheShadowOfItsRoundedBounds) {
     }
 }
 
+// Frames keep the rings of the shapes they cast last: a card that changes its size casts its new shape's shadow,
+// and back at its old size the shadow it cast before.
+TEST(LayerShadow, ACardThatChangesSizeCastsItsNewShapesShadow) {
+    Page page;
+    page.card->setBackgroundColor(Color::redColor());
+    page.card->layer().cornerRadius = 6;
+    auto wide = renderTree(*page.root);
+    page.card->setFrame({20, 20, 40, 40});
+    auto narrow = renderTree(*page.root);
+    EXPECT_GT(page.shade(70, 63, *wide), 0.2);
+    EXPECT_LT(page.shade(70, 63, *narrow), 0.02) << "no shadow where the card no longer is";
+    EXPECT_GT(page.shade(40, 63, *narrow), 0.2);
+    page.card->setFrame({20, 20, 60, 40});
+    EXPECT_EQ(renderTree(*page.root)->pngData(), wide->pngData());
+}
+
 TEST(LayerShadow, SeeThroughContentCastsByItsAlphaAndAnOpaquePatternAsAFill) {
     auto opaque = ui::Image::filled({4, 4}, Color::greenColor());
     auto seeThrough = ui::Image::filled({4, 4}, Color::greenColor().withAlphaComponent(0.5));
