@@ -57,7 +57,10 @@ void boxPass(QImage& image, int radius, bool horizontal) {
 
 // Blurs the canvas under `rect` (in the painter's current coordinates) in
 // place. Only a bitmap canvas can be read back; anything else is left as is.
-void blurUnder(QPainter& painter, const Rect& rect, double radiusInPoints) {
+// `lastUnder`, `lastBlurred` and `lastRadius` are the view's last blur, taken
+// again while what lies under the view is as it was.
+void blurUnder(QPainter& painter, const Rect& rect, double radiusInPoints, QImage& lastUnder, QImage& lastBlurred,
+               int& lastRadius) {
     QPaintDevice* device = painter.device();
     if (!device || device->devType() != QInternal::Image) return;
     auto& canvas = *static_cast<QImage*>(device);
@@ -71,11 +74,18 @@ void blurUnder(QPainter& painter, const Rect& rect, double radiusInPoints) {
     // Pixels just outside the frame bleed in, as they would under a real blur.
     int margin = 3 * boxRadius;
     QRect source = area.adjusted(-margin, -margin, margin, margin) & canvas.rect();
-    QImage blurred = canvas.copy(source).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int pass = 0; pass < 3; ++pass) {
-        boxPass(blurred, boxRadius, true);
-        boxPass(blurred, boxRadius, false);
+    QImage under = canvas.copy(source).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (lastRadius != boxRadius || lastUnder.size() != under.size() || lastUnder != under) {
+        QImage blurred = under;
+        for (int pass = 0; pass < 3; ++pass) {
+            boxPass(blurred, boxRadius, true);
+            boxPass(blurred, boxRadius, false);
+        }
+        lastUnder = std::move(under);
+        lastBlurred = std::move(blurred);
+        lastRadius = boxRadius;
     }
+    const QImage& blurred = lastBlurred;
     painter.save();
     // The clip set in point coordinates keeps rotated or rounded frames exact.
     painter.setClipRect(detail::qt(rect), Qt::IntersectClip);
@@ -87,6 +97,14 @@ void blurUnder(QPainter& painter, const Rect& rect, double radiusInPoints) {
 
 }  // namespace
 
+// The last blur the view drew: what lay under it and what that became. A screen repainted for a highlight or a
+// caret leaves the backdrop as it was, and its blur, the dearest thing a frame draws, need not be worked out again.
+struct VisualEffectView::Backdrop {
+    QImage under;
+    QImage blurred;
+    int boxRadius = 0;
+};
+
 std::shared_ptr<VisualEffectView> VisualEffectView::create(std::optional<BlurEffect> effect, const Rect& frame) {
     auto view = std::make_shared<VisualEffectView>(effect, frame);
     view->setup();
@@ -96,6 +114,8 @@ std::shared_ptr<VisualEffectView> VisualEffectView::create(std::optional<BlurEff
 VisualEffectView::VisualEffectView(std::optional<BlurEffect> effect, const Rect& frame) : View(frame), effect_(effect) {
     if (effect_) lastStyle_ = effect_->style;
 }
+
+VisualEffectView::~VisualEffectView() = default;
 
 void VisualEffectView::setup() {
     contentView_ = View::create(bounds());
@@ -149,7 +169,9 @@ void VisualEffectView::draw(GraphicsContext& context, const Rect& rect) {
     // most of its radius early in its way from none to full (a tenth of the way already smears text and small
     // shapes beyond reading) while its wash deepens evenly; a radius in step with the strength would leave a
     // panel held at a few percent as clear as glass.
-    blurUnder(*context.impl().painter, rect, blurRadius(strength));
+    if (!backdrop_) backdrop_ = std::make_unique<Backdrop>();
+    blurUnder(*context.impl().painter, rect, blurRadius(strength), backdrop_->under, backdrop_->blurred,
+              backdrop_->boxRadius);
     Color wash = tint(lastStyle_);
     context.fill(rect, wash.withAlphaComponent(wash.alpha * strength));
 }

@@ -25,6 +25,7 @@ public:
     static std::shared_ptr<VisualEffectView> create(std::optional<BlurEffect> effect = std::nullopt,
                                                     const Rect& frame = {});
     explicit VisualEffectView(std::optional<BlurEffect> effect = std::nullopt, const Rect& frame = {});
+    ~VisualEffectView() override;
 
     // Subviews go here; it always fills the view.
     const std::shared_ptr<View>& contentView() const { return contentView_; }
@@ -68,6 +69,9 @@ private:
     // The style last shown, which a fading-out blur keeps drawing with.
     BlurEffect::Style lastStyle_ = BlurEffect::Style::light;
     double intensity_ = 1.0;
+    // What the blur drew last, kept for the next frame.
+    struct Backdrop;
+    std::unique_ptr<Backdrop> backdrop_;
 };
 
 }  // namespace ui

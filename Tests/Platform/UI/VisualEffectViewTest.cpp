@@ -102,6 +102,26 @@ TEST(VisualEffectView, BlursWhatLiesBehindItWithinItsFrameOnlyAndMoreAtHigherInt
     EXPECT_DOUBLE_EQ(s.blur->intensity(), 1);
 }
 
+// A frame that leaves what lies behind the blur as it was shows the blur it showed; one where it changed blurs
+// what is there now, as a blur drawn afresh over it does.
+TEST(VisualEffectView, FollowsWhatLiesBehindItFromFrameToFrame) {
+    BlurScreen s;
+    auto first = s.grab();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(s.grab()->pngData(), first->pngData());
+    auto black = s.controller->view()->subviews().front();
+    black->setFrame({0, 0, 80, 200});
+    s.driver.settle();
+    auto moved = s.grab();
+    ASSERT_TRUE(moved);
+    EXPECT_GT(brightness(*moved, 90), brightness(*first, 90) + 0.1) << "white now behind x 80…100";
+
+    BlurScreen fresh;
+    fresh.controller->view()->subviews().front()->setFrame({0, 0, 80, 200});
+    fresh.driver.settle();
+    EXPECT_EQ(fresh.grab()->pngData(), moved->pngData());
+}
+
 TEST(VisualEffectView, ContentStaysSharpOnTopOfTheBlur) {
     BlurScreen s;
     auto dot = View::create({36, 96, 4, 8});  // content coordinates: x 96…100 on screen, on the black side
