@@ -50,6 +50,16 @@ const char* const schema =
     " value TEXT NOT NULL);"
     "CREATE INDEX IF NOT EXISTS objectsByEntity ON objects (entity, id);";
 
+// Whether the database holds the objects' table; nothing when the file cannot be read as a database.
+std::optional<bool> hasObjectsTable(sqlite3* db) {
+    Statement select(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'objects'");
+    if (!select) return std::nullopt;
+    const int step = sqlite3_step(select.get());
+    if (step == SQLITE_ROW) return true;
+    if (step == SQLITE_DONE) return false;
+    return std::nullopt;
+}
+
 }  // namespace
 
 fs::path ObjectStore::defaultFolder() {
@@ -101,10 +111,16 @@ std::optional<Error> ObjectStore::openLocked() {
     const int opened =
         sqlite3_open_v2(databaseFile().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_ = db;
-    // SQLite reads the file lazily: a file that is not a database shows
-    // only here, when the schema is first touched.
-    if (opened != SQLITE_OK || sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        !Statement(db_, "SELECT id, entity, value FROM objects LIMIT 0")) {
+    // SQLite reads the file lazily: a file that is not a database shows only here, when the schema is first read.
+    // A new database gets its table with its first change, inside that change's transaction: creating it here
+    // would be a commit of its own, and a commit waits for the disk (tens of milliseconds on a busy one) in
+    // whatever turn first reads the store.
+    bool ready = opened == SQLITE_OK;
+    if (ready) {
+        const auto table = hasObjectsTable(db_);
+        ready = table && (!*table || Statement(db_, "SELECT id, entity, value FROM objects LIMIT 0"));
+    }
+    if (!ready) {
         auto failure = error("could not be opened");
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -115,6 +131,9 @@ std::optional<Error> ObjectStore::openLocked() {
 
 ObjectStore::Fetched ObjectStore::fetchLocked(const std::string& entity) {
     if (auto failure = openLocked()) return {{}, failure};
+    const auto table = hasObjectsTable(db_);
+    if (!table) return {{}, error("could not fetch")};
+    if (!*table) return {};  // nothing was ever saved here
     Statement select(db_, "SELECT value FROM objects WHERE entity = ?1 ORDER BY id");
     if (!select || !select.bind(1, entity)) return {{}, error("could not fetch")};
     Fetched fetched;
@@ -160,6 +179,12 @@ std::optional<Error> ObjectStore::beginChange() {
     if (!sqlite3_get_autocommit(db_)) return std::nullopt;
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return error("could not start a change");
+    // The table comes with the first change and lasts only if that change is saved.
+    if (sqlite3_exec(db_, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        auto failure = error("could not start a change");
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failure;
+    }
     return std::nullopt;
 }
 

@@ -48,6 +48,27 @@ TEST_F(ObjectStoreTest, OpensOnFirstUseAndKeepsSavedObjectsInInsertionOrder) {
     EXPECT_TRUE(objects(*store, "Nothing").empty());
 }
 
+// Reading a store that was never written, as the learning center's first visit does, writes nothing to the disk
+// (a write would wait for the disk in that turn); the first saved change brings the store's table.
+TEST_F(ObjectStoreTest, ReadingAStoreNeverWrittenWritesNothing) {
+    auto store = ObjectStore::create("DataModel", storeFolder);
+    const auto all = store->fetchAll("Tracks");
+    EXPECT_FALSE(all.error);
+    EXPECT_TRUE(all.objects.empty());
+    const auto sorted = store->fetchSorted("Tracks", "tracks", ObjectStore::Order::descending);
+    EXPECT_FALSE(sorted.error);
+    EXPECT_TRUE(sorted.objects.empty());
+    EXPECT_TRUE(store->isOpen());
+    EXPECT_FALSE(store->hasChanges());
+    EXPECT_EQ(fs::exists(store->databaseFile()) ? fs::file_size(store->databaseFile()) : 0u, 0u);
+
+    ASSERT_FALSE(store->deleteAll("Tracks"));
+    ASSERT_FALSE(store->save());
+    ASSERT_FALSE(store->insert("Tracks", {{"tracks", 1}}));
+    ASSERT_FALSE(store->save());
+    EXPECT_EQ(objects(*ObjectStore::create("DataModel", storeFolder), "Tracks"), (std::vector<json>{{{"tracks", 1}}}));
+}
+
 TEST_F(ObjectStoreTest, ChangesAreSeenAtOnceButLastOnlyOnceSaved) {
     {
         auto store = ObjectStore::create("DataModel", storeFolder);
