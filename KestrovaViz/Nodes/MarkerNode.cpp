@@ -53,8 +53,8 @@ std::shared_ptr<scene::Material> clearWall() {
         using Material = scene::Material;
         return wall->diffuseContents() == Material::Contents(ui::Color::clearColor()) && wall->transparency() == 1.0 &&
                wall->transparencyMode() == Material::TransparencyMode::defaultMode &&
-               wall->cullMode() == Material::CullMode::back && !wall->isDoubleSided() &&
-               wall->readsFromDepthBuffer() && wall->writesToDepthBuffer();
+               wall->cullMode() == Material::CullMode::back && !wall->isDoubleSided() && wall->readsFromDepthBuffer() &&
+               wall->writesToDepthBuffer();
     };
     if (!wall || !asMade()) {
         wall = scene::Material::create();

@@ -119,8 +119,9 @@ void ImageView::didMoveToWindow() {
         const Point origin = convertPointTo({0, 0}, shownIn.get());
         const Rect shown = shownIn->bounds();
         if (shown.contains(origin)) {
-            platform::DispatchQueue::global(platform::DispatchQueue::QoS::userInitiated).async(
-                [image = image_] { detail::pixels(*image); });
+            platform::DispatchQueue::global(platform::DispatchQueue::QoS::userInitiated).async([image = image_] {
+                detail::pixels(*image);
+            });
         }
     }
 }

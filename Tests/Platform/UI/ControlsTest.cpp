@@ -55,7 +55,10 @@ TEST(Label, DrawsEachChangeInTheNextFrame) {
         {"font", [](Label& l) { l.setFont(Font::systemFont(22, Font::Weight::bold)); }},
         {"alignment", [](Label& l) { l.setTextAlignment(TextAlignment::center); }},
         {"enabled", [](Label& l) { l.setEnabled(false); }},
-        {"width", [](Label& l) { l.setFrame({0, 0, 120, 60}); }},
+        {"width",
+         [](Label& l) {
+             l.setFrame({0, 0, 120, 60});
+         }},
         {"line break", [](Label& l) { l.setLineBreakMode(LineBreakMode::byTruncatingHead); }},
         {"lines", [](Label& l) { l.setNumberOfLines(0); }},
         {"attributed text", [](Label& l) { l.setAttributedText(AttributedString("Footprint")); }},

@@ -29,10 +29,10 @@ TEST(Font, BundledFacesAnswerToTheNamesAndWeightsOfTheirTables) {
         bool italic;
     };
     const Case cases[] = {
-        {"CorvaneObjektivApp-Light", 300, false},  {"CorvaneObjektivApp-MediumItalic", 500, true},
-        {"CorvaneObjektivApp-XBold", 900, false},  {"Inter-SemiBold", 600, false},
-        {"Inter Semi Bold", 600, false},           {"Inter-BlackItalic", 900, true},
-        {"Inter Light Italic", 300, true},         {"Inter-Regular", 400, false},
+        {"CorvaneObjektivApp-Light", 300, false}, {"CorvaneObjektivApp-MediumItalic", 500, true},
+        {"CorvaneObjektivApp-XBold", 900, false}, {"Inter-SemiBold", 600, false},
+        {"Inter Semi Bold", 600, false},          {"Inter-BlackItalic", 900, true},
+        {"Inter Light Italic", 300, true},        {"Inter-Regular", 400, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -378,7 +378,9 @@ TEST(FrameBands, ALabelNotDrawnLetsGoOfItsPictureAndComesBackTheSame) {
     ASSERT_EQ(scene::testing::FrameBench::labelsRasterised(*view), 1u);
     ASSERT_GT(inked(first), 200u);
     const std::function<void(bool)> ways[] = {
-        [&](bool away) { label->setScale(away ? scene::Vector3{0, 0.05f, 0.05f} : scene::Vector3{0.05f, 0.05f, 0.05f}); },
+        [&](bool away) {
+            label->setScale(away ? scene::Vector3{0, 0.05f, 0.05f} : scene::Vector3{0.05f, 0.05f, 0.05f});
+        },
         [&](bool away) { label->setHidden(away); },
     };
     for (const auto& away : ways) {
