@@ -37,28 +37,51 @@ namespace scene::detail {
 
 namespace {
 
-enum class ItemKind { sphere, disc, text, triangle, line };
+enum class ItemKind : std::uint8_t { sphere, disc, text, triangle, line };
 
+// One is listed for every disc, label and element a frame may draw, twice over
+// while the parts of a walk are gathered: its fields share room where kinds
+// differ, and are laid out without padding.
 struct Item {
-    ItemKind kind = ItemKind::disc;
-    int order = 0;
-    float depth = 0;
-    double alpha = 1;
-    // Disc and sphere: centre and the images of the unit axes, in device pixels.
-    QPointF centre;
-    QPointF axisU;
-    QPointF axisV;
-    const Material* material = nullptr;
-    const Text* text = nullptr;
-    double textScaleX = 0;  // device pixels per text unit
-    double textScaleY = 0;
-    QPointF corners[3];
-    QColor colour;
-    // Depth test, done once every depth-writing sphere is known.
-    bool readsDepth = false;
-    Vector3 anchor;
+    // In device pixels. Disc and sphere: the centre, then the images of the
+    // unit axes. Text: the origin, then in `points[1]` the device pixels per
+    // text unit across (x) and up (y). Triangle and line: the corners.
+    QPointF points[3];
+    // Disc and sphere: the material; text: the text.
+    union {
+        const Material* material = nullptr;
+        const Text* text;
+    };
     const Node* node = nullptr;
+    double alpha = 1;
+    // Depth test, done once every depth-writing sphere is known.
+    Vector3 anchor;
+    float depth = 0;
+    int order = 0;
+    // The colour as the painter takes it: colours are made from components
+    // in [0, 1], which sixteen bits a channel hold exactly.
+    std::uint16_t rgba64[4] = {0, 0, 0, 0};
+    ItemKind kind = ItemKind::disc;
+    bool readsDepth = false;
+
+    QPointF& centre() { return points[0]; }
+    const QPointF& centre() const { return points[0]; }
+    QPointF& axisU() { return points[1]; }
+    const QPointF& axisU() const { return points[1]; }
+    QPointF& axisV() { return points[2]; }
+    const QPointF& axisV() const { return points[2]; }
+    double textScaleX() const { return points[1].x(); }
+    double textScaleY() const { return points[1].y(); }
+    void setColour(const QColor& colour) {
+        const QRgba64 c = colour.rgba64();
+        rgba64[0] = c.red();
+        rgba64[1] = c.green();
+        rgba64[2] = c.blue();
+        rgba64[3] = c.alpha();
+    }
+    QColor colour() const { return QColor::fromRgba64(rgba64[0], rgba64[1], rgba64[2], rgba64[3]); }
 };
+static_assert(sizeof(Item) <= 104, "an item's fields share room and leave no padding");
 
 struct SortKey {
     int order;
@@ -409,10 +432,10 @@ void addDisc(const Frame& frame, std::vector<Item>& items, const Node& node, int
     item.alpha = alpha;
     item.material = m.get();
     const QPointF p0 = frame.device(viewport.project(c));
-    item.centre = p0;
-    item.axisU = frame.device(viewport.project(world.transformPoint(centre + u))) - p0;
-    item.axisV = frame.device(viewport.project(world.transformPoint(centre + v))) - p0;
-    item.colour = colourOf(*m);
+    item.centre() = p0;
+    item.axisU() = frame.device(viewport.project(world.transformPoint(centre + u))) - p0;
+    item.axisV() = frame.device(viewport.project(world.transformPoint(centre + v))) - p0;
+    item.setColour(colourOf(*m));
     item.readsDepth = m->readsFromDepthBuffer();
     item.anchor = c;
     item.node = &node;
@@ -457,10 +480,10 @@ void addElements(const Frame& frame, std::vector<Item>& items, const Drawable& d
             item.order = drawable.renderingOrder;
             item.depth = depth;
             item.alpha = alpha;
-            item.corners[0] = frame.device(viewport.project(a));
-            item.corners[1] = frame.device(viewport.project(b));
-            item.corners[2] = frame.device(viewport.project(c));
-            item.colour = QColor::fromRgbF(base.redF() * shade, base.greenF() * shade, base.blueF() * shade);
+            item.points[0] = frame.device(viewport.project(a));
+            item.points[1] = frame.device(viewport.project(b));
+            item.points[2] = frame.device(viewport.project(c));
+            item.setColour(QColor::fromRgbF(base.redF() * shade, base.greenF() * shade, base.blueF() * shade));
             item.readsDepth = m->readsFromDepthBuffer();
             item.anchor = centroid;
             item.node = drawable.node;
@@ -491,9 +514,9 @@ void addElements(const Frame& frame, std::vector<Item>& items, const Drawable& d
                 item.order = drawable.renderingOrder;
                 item.depth = depth;
                 item.alpha = alpha;
-                item.corners[0] = frame.device(viewport.project(a));
-                item.corners[1] = frame.device(viewport.project(b));
-                item.colour = base;
+                item.points[0] = frame.device(viewport.project(a));
+                item.points[1] = frame.device(viewport.project(b));
+                item.setColour(base);
                 item.readsDepth = m->readsFromDepthBuffer();
                 item.anchor = (a + b) * 0.5f;
                 item.node = drawable.node;
@@ -545,10 +568,10 @@ void collectItems(const Frame& frame, const Drawable* begin, const Drawable* end
             item.depth = depth;
             item.alpha = alpha;
             item.material = m.get();
-            item.centre = frame.device(viewport.project(c));
-            item.axisU = frame.device(viewport.project(c + right * r)) - item.centre;
-            item.axisV = frame.device(viewport.project(c - up * r)) - item.centre;
-            item.colour = colourOf(*m);
+            item.centre() = frame.device(viewport.project(c));
+            item.axisU() = frame.device(viewport.project(c + right * r)) - item.centre();
+            item.axisV() = frame.device(viewport.project(c - up * r)) - item.centre();
+            item.setColour(colourOf(*m));
             items.push_back(item);
         } else if (GeometryShape::text(geometry)) {
             const auto* text = static_cast<const Text*>(&geometry);
@@ -573,11 +596,11 @@ void collectItems(const Frame& frame, const Drawable* begin, const Drawable* end
             item.depth = depth;
             item.alpha = alpha;
             item.text = text;
-            item.centre = p0;
-            item.textScaleX = sx;
-            item.textScaleY = sy;
-            item.colour = colourOf(*m);
-            item.colour.setAlpha(255);
+            item.centre() = p0;
+            item.points[1] = QPointF(sx, sy);
+            QColor colour = colourOf(*m);
+            colour.setAlpha(255);
+            item.setColour(colour);
             item.readsDepth = m->readsFromDepthBuffer();
             item.anchor = origin;
             item.node = node;
@@ -879,10 +902,10 @@ struct SceneRenderer::Impl {
             const Item& item = items[keys[k].index];
             if (item.kind != ItemKind::text) continue;
             const Text& text = *item.text;
-            const QRgb colour = item.colour.rgba();
-            if (jobTexts.contains(&text) || !redraws(text, colour, item.textScaleY)) continue;
+            const QRgb colour = item.colour().rgba();
+            if (jobTexts.contains(&text) || !redraws(text, colour, item.textScaleY())) continue;
             jobTexts.insert(&text);
-            textJobs.push_back({&text, colour, rasterScale(text, item.textScaleY), text.boundingBox(),
+            textJobs.push_back({&text, colour, rasterScale(text, item.textScaleY()), text.boundingBox(),
                                 text.font().lineHeight(), k, nullptr});
         }
         if (textJobs.empty()) return;
@@ -1104,16 +1127,17 @@ struct SceneRenderer::Impl {
         if (k + 8 < keys.size()) __builtin_prefetch(&items[keys[k + 8].index]);
         if (k + 4 < keys.size()) {
             const Item& ahead = items[keys[k + 4].index];
-            if (ahead.material) __builtin_prefetch(&ahead.material->diffuseContents());
-            if (ahead.text) {
+            if (ahead.kind == ItemKind::text) {
                 __builtin_prefetch(ahead.text);
                 __builtin_prefetch(reinterpret_cast<const char*>(ahead.text) + 64);
                 __builtin_prefetch(&TextAccess::raster(*ahead.text));
+            } else if (ahead.material) {
+                __builtin_prefetch(&ahead.material->diffuseContents());
             }
         }
         if (k + 2 < keys.size()) {
             const Item& ahead = items[keys[k + 2].index];
-            if (ahead.text) {
+            if (ahead.kind == ItemKind::text) {
                 if (const TextRaster* raster = TextAccess::raster(*ahead.text).get()) __builtin_prefetch(raster);
             }
         }
@@ -1152,10 +1176,10 @@ struct SceneRenderer::Impl {
             const auto* image = std::get_if<std::shared_ptr<ui::Image>>(&item.material->diffuseContents());
             // Without a picture the painter draws a plain or shaded disc.
             if (!image || !*image) return true;
-            const double w = std::hypot(item.axisU.x(), item.axisU.y());
-            const double h = std::hypot(item.axisV.x(), item.axisV.y());
-            const bool upright = std::fabs(item.axisU.y()) < 0.01 && std::fabs(item.axisV.x()) < 0.01 &&
-                                 item.axisU.x() > 0 && item.axisV.y() > 0;
+            const double w = std::hypot(item.axisU().x(), item.axisU().y());
+            const double h = std::hypot(item.axisV().x(), item.axisV().y());
+            const bool upright = std::fabs(item.axisU().y()) < 0.01 && std::fabs(item.axisV().x()) < 0.01 &&
+                                 item.axisU().x() > 0 && item.axisV().y() > 0;
             if (upright) {
                 // The usual case (markers facing the camera): a cached blit.
                 const int pw = std::max(1, static_cast<int>(std::lround(2 * w)));
@@ -1164,8 +1188,8 @@ struct SceneRenderer::Impl {
                 if (!scaled) return false;
                 blend.image = scaled;
                 blend.upright = true;
-                blend.dx = std::round(item.centre.x() - pw / 2.0);
-                blend.dy = std::round(item.centre.y() - ph / 2.0);
+                blend.dx = std::round(item.centre().x() - pw / 2.0);
+                blend.dy = std::round(item.centre().y() - ph / 2.0);
                 if (pixels && std::fabs(blend.dx) < 1e8 && std::fabs(blend.dy) < 1e8) {
                     blend.kind = Blend::Kind::pixels;
                     blend.setPixels(pixelsOf(*scaled));
@@ -1183,7 +1207,7 @@ struct SceneRenderer::Impl {
             // long sides are the disc's own rim, which the painter samples the same
             // way, and only the two ends differ, by antialiasing.
             const double across =
-                std::fabs(item.axisU.x() * item.axisV.y() - item.axisU.y() * item.axisV.x()) / std::max({w, h, 1e-9});
+                std::fabs(item.axisU().x() * item.axisV().y() - item.axisU().y() * item.axisV().x()) / std::max({w, h, 1e-9});
             const int margin = pixels || across >= minimumUnframedWidth ? slantedMargin : 0;
             const QImage* framed = scaledImage(*image, size, size, true, margin);
             if (!framed) return false;
@@ -1198,12 +1222,12 @@ struct SceneRenderer::Impl {
                 const double o = -1 - blend.frame;
                 blend.kind = Blend::Kind::transformed;
                 blend.setPixels(pixelsOf(*framed));
-                blend.m11 = item.axisU.x() * k;
-                blend.m12 = item.axisU.y() * k;
-                blend.m21 = item.axisV.x() * k;
-                blend.m22 = item.axisV.y() * k;
-                blend.dx = item.centre.x() + o * (item.axisU.x() + item.axisV.x());
-                blend.dy = item.centre.y() + o * (item.axisU.y() + item.axisV.y());
+                blend.m11 = item.axisU().x() * k;
+                blend.m12 = item.axisU().y() * k;
+                blend.m21 = item.axisV().x() * k;
+                blend.m22 = item.axisV().y() * k;
+                blend.dx = item.centre().x() + o * (item.axisU().x() + item.axisV().x());
+                blend.dy = item.centre().y() + o * (item.axisU().y() + item.axisV().y());
                 // The disc's antialiased rim plus the reach of the sampling.
                 blend.radius = size / 2.0 + 1.5;
                 const double fw = framed->width(), fh = framed->height();
@@ -1217,14 +1241,14 @@ struct SceneRenderer::Impl {
             return true;
         }
         case ItemKind::text: {
-            const TextRaster* cached = textImage(*item.text, item.colour.rgba(), item.textScaleY);
+            const TextRaster* cached = textImage(*item.text, item.colour().rgba(), item.textScaleY());
             if (!cached || cached->width <= 0 || cached->height <= 0) return false;
             const auto box = item.text->boundingBox();
-            const double stretch = item.textScaleX / item.textScaleY;
+            const double stretch = item.textScaleX() / item.textScaleY();
             // Raster pixels to device pixels; the raster has one pixel of margin.
-            const double k = item.textScaleY / cached->pixelsPerUnit;
-            const QPointF topLeft(item.centre.x() + box.min.x * item.textScaleX - k * stretch,
-                                  item.centre.y() - box.max.y * item.textScaleY - k);
+            const double k = item.textScaleY() / cached->pixelsPerUnit;
+            const QPointF topLeft(item.centre().x() + box.min.x * item.textScaleX() - k * stretch,
+                                  item.centre().y() - box.max.y * item.textScaleY() - k);
             blend.raster = cached;
             if (!(blitsAt(k) && sameish(stretch, 1.0))) {
                 blend.stretched = true;
@@ -1365,18 +1389,18 @@ struct SceneRenderer::Impl {
                 const double m = blend.frame;
                 // Set and undone by hand: a saved painter state costs more than this draw.
                 if (blend.margin > 0) painter.setRenderHint(QPainter::Antialiasing, false);
-                painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(), item.axisV.y(),
-                                                item.centre.x(), item.centre.y()));
+                painter.setTransform(QTransform(item.axisU().x(), item.axisU().y(), item.axisV().x(), item.axisV().y(),
+                                                item.centre().x(), item.centre().y()));
                 painter.drawImage(QRectF(-1 - m, -1 - m, 2 + 2 * m, 2 + 2 * m), *blend.image);
                 painter.resetTransform();
                 if (blend.margin > 0) painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
                 return;
             }
             painter.save();
-            painter.setTransform(QTransform(item.axisU.x(), item.axisU.y(), item.axisV.x(), item.axisV.y(),
-                                            item.centre.x(), item.centre.y()));
+            painter.setTransform(QTransform(item.axisU().x(), item.axisU().y(), item.axisV().x(), item.axisV().y(),
+                                            item.centre().x(), item.centre().y()));
             painter.setPen(Qt::NoPen);
-            QColor base = item.colour;
+            QColor base = item.colour();
             base.setAlpha(255);
             if (item.kind == ItemKind::sphere && request.defaultLighting) {
                 // A light from the upper left, as the default lighting gives.
@@ -1401,12 +1425,12 @@ struct SceneRenderer::Impl {
             return;
         case ItemKind::triangle:
             painter.setPen(Qt::NoPen);
-            painter.setBrush(item.colour);
-            painter.drawPolygon(item.corners, 3);
+            painter.setBrush(item.colour());
+            painter.drawPolygon(item.points, 3);
             return;
         case ItemKind::line:
-            painter.setPen(QPen(item.colour, std::max(1.0, frame->deviceScale)));
-            painter.drawLine(item.corners[0], item.corners[1]);
+            painter.setPen(QPen(item.colour(), std::max(1.0, frame->deviceScale)));
+            painter.drawLine(item.points[0], item.points[1]);
             return;
         }
     }
@@ -1477,16 +1501,18 @@ std::vector<DrawnItem> SceneRenderer::lastFrame() const {
     for (const SortKey& key : impl_->keys) {
         const Item& item = impl_->items[key.index];
         DrawnItem out;
-        out.x = item.centre.x();
-        out.y = item.centre.y();
+        if (item.kind != ItemKind::triangle && item.kind != ItemKind::line) {
+            out.x = item.centre().x();
+            out.y = item.centre().y();
+        }
         out.alpha = std::clamp(item.alpha, 0.0, 1.0);
-        out.colour =
-            ui::Color::rgba(item.colour.redF(), item.colour.greenF(), item.colour.blueF(), item.colour.alphaF());
+        const QColor colour = item.colour();
+        out.colour = ui::Color::rgba(colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
         if (item.kind == ItemKind::disc || item.kind == ItemKind::sphere) {
-            out.ux = item.axisU.x();
-            out.uy = item.axisU.y();
-            out.vx = item.axisV.x();
-            out.vy = item.axisV.y();
+            out.ux = item.axisU().x();
+            out.uy = item.axisU().y();
+            out.vx = item.axisV().x();
+            out.vy = item.axisV().y();
             if (const auto* image = std::get_if<std::shared_ptr<ui::Image>>(&item.material->diffuseContents())) {
                 out.kind = DrawnItem::Kind::disc;
                 out.picture = *image;
@@ -1494,8 +1520,8 @@ std::vector<DrawnItem> SceneRenderer::lastFrame() const {
         } else if (item.kind == ItemKind::text) {
             out.kind = DrawnItem::Kind::label;
             out.text = item.text;
-            out.textScaleX = item.textScaleX;
-            out.textScaleY = item.textScaleY;
+            out.textScaleX = item.textScaleX();
+            out.textScaleY = item.textScaleY();
         }
         drawn.push_back(std::move(out));
     }
