@@ -17,6 +17,7 @@ namespace scene::detail {
 namespace {
 
 bool passingOver = true;
+constexpr std::size_t firstFrameHiders = 8;
 
 // The subtree's shape, in the root's own units, with the root's own geometry
 // at its origin.
@@ -57,16 +58,23 @@ bool occluded(const std::vector<Occluder>& occluders, const Vector3& point, cons
     return false;
 }
 
-HiddenSubtrees::HiddenSubtrees(const Node* pointOfView, const std::vector<const Node*>& lastOccluders)
-    : pointOfView_(pointOfView), lastOccluders_(lastOccluders) {}
+HiddenSubtrees::HiddenSubtrees(const Node* pointOfView, const std::vector<const Node*>& lastOccluders,
+                               bool firstFrame)
+    : pointOfView_(pointOfView), lastOccluders_(lastOccluders), firstFrame_(firstFrame) {}
 
 void HiddenSubtrees::setEnabled(bool enabled) { passingOver = enabled; }
 bool HiddenSubtrees::enabled() { return passingOver; }
 
 void HiddenSubtrees::listed(const Drawable& drawable) {
-    // The node first: the geometry is not yet in the cache.
-    if (std::find(lastOccluders_.begin(), lastOccluders_.end(), drawable.node) == lastOccluders_.end()) return;
-    if (!hidesBehind(drawable)) return;
+    if (firstFrame_) {
+        // Every ball is tested against every cone: a scene of many spheres
+        // keeps the first few.
+        if (hiders_.size() >= firstFrameHiders || !hidesBehind(drawable)) return;
+    } else {
+        // The node first: the geometry is not yet in the cache.
+        if (std::find(lastOccluders_.begin(), lastOccluders_.end(), drawable.node) == lastOccluders_.end()) return;
+        if (!hidesBehind(drawable)) return;
+    }
     hiders_.push_back(occluderOf(drawable));
     // What a hider looks like from the camera is the same for every ball;
     // before the walk first asks, the camera is not yet known.

@@ -10,9 +10,10 @@
 // - everything under it is plain (no constraints, no spheres, every material
 //   tested against the depth of what hides it), but for texts right under it
 //   that declare they fold away while it lies behind the globe, and do;
-// - a sphere that hid things in the last frame, and is drawn again in this
-//   one, hides the whole ball its subtree reaches, as the renderer's culling
-//   would find of each thing in it.
+// - a sphere that hid things in the last frame (in a renderer's first frame,
+//   one listed before it), and is drawn again in this one, hides the whole
+//   ball its subtree reaches, as the renderer's culling would find of each
+//   thing in it.
 // The walk that passes over something checks afterwards that no constraint
 // block changed a shape, a depth test or a geometry meanwhile (which the
 // drawing reads after the walk), and that the camera is where the frame draws from;
@@ -77,10 +78,13 @@ struct SubtreeShape {
 
 class HiddenSubtrees {
 public:
-    // `lastOccluders`: the spheres that hid something in the last frame.
-    HiddenSubtrees(const Node* pointOfView, const std::vector<const Node*>& lastOccluders);
+    // `lastOccluders`: the spheres that hid something in the last frame. A
+    // renderer's first frame has none, and takes the first spheres it lists.
+    HiddenSubtrees(const Node* pointOfView, const std::vector<const Node*>& lastOccluders, bool firstFrame = false);
 
-    // The walk lists a drawable: a sphere of the last frame's is known to hide again.
+    // The walk lists a drawable: a sphere of the last frame's is known to hide
+    // again; in a first frame, any sphere that hides (the culling tests the
+    // same ones).
     void listed(const Drawable& drawable);
     // Whether the walk may leave out the node, which has constraints, and
     // all under it. Its parent has been walked.
@@ -112,6 +116,7 @@ private:
 
     const Node* pointOfView_;
     const std::vector<const Node*>& lastOccluders_;
+    bool firstFrame_;
     std::vector<Occluder> hiders_;
     std::vector<Cone> cones_;
     bool started_ = false;

@@ -996,16 +996,20 @@ struct SceneRenderer::Impl {
     }
 
     // Lists what is drawn, passing over the subtrees that the last frame's
-    // spheres provably hide from the point of view, if given; false when
-    // something passed over might have been drawn after all, and the frame
-    // must walk every node.
+    // spheres (a first frame's: those it lists) provably hide from the point
+    // of view, if given; false when something passed over might have been
+    // drawn after all, and the frame must walk every node. A first frame that
+    // walked every node would hold a whole globe's markers in its lists, and
+    // it is the one that sets how much room they keep.
     bool walk(Scene& scene, const Node* pointOfView) {
         passedOver = 0;
-        if (!pointOfView || !HiddenSubtrees::enabled() || lastOccluders.empty() || lastOccluders.size() > 8) {
+        const bool first = !drawnBefore && lastOccluders.empty();
+        if (!pointOfView || !HiddenSubtrees::enabled() ||
+            (!first && (lastOccluders.empty() || lastOccluders.size() > 8))) {
             SceneIndexAccess::update(scene, drawables);
             return true;
         }
-        HiddenSubtrees hidden(pointOfView, lastOccluders);
+        HiddenSubtrees hidden(pointOfView, lastOccluders, first);
         SceneIndexAccess::update(scene, drawables, &hidden);
         passedOver = hidden.passedOver();
         return hidden.exact(NodeAccess::world(*pointOfView).translationPart());

@@ -67,6 +67,10 @@ std::shared_ptr<Node> farthestBack(const testsupport::DemoGlobe& globe) {
 
 TEST(HiddenSubtrees, FramesThatPassOverHiddenMarkersDrawAsFramesThatWalkThemAll) {
     Twins twins;
+    // A first frame knows no spheres that hid things yet: it takes the one it lists.
+    const auto [firstDiffering, firstPassed] = twins.frame();
+    EXPECT_EQ(firstDiffering, 0u);
+    EXPECT_GT(firstPassed, 100u);
     struct Pose {
         float angle;
         scene::Vector3 axis;
@@ -75,7 +79,6 @@ TEST(HiddenSubtrees, FramesThatPassOverHiddenMarkersDrawAsFramesThatWalkThemAll)
         twins.change([&](auto& globe) {
             globe.geometryNode->setOrientation(scene::Quaternion::fromAxisAngle(pose.axis, pose.angle));
         });
-        // A first frame knows no spheres that hide things yet; the ones after do.
         for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(twins.frame().first, 0u) << pose.angle << ", frame " << frame;
         // About half the markers lie behind the globe; those near its rim are walked.
         EXPECT_GT(twins.frame().second, 100u) << pose.angle;
