@@ -250,7 +250,8 @@ double contentsAlpha(const Material& material) {
 // can take them at the same time; the painter's drawings are made one by one.
 // What blending reads comes first, in the first line for blits and the first
 // two for slanted pictures: the bands' workers read each blend from the
-// main thread's cache.
+// main thread's cache. A frame keeps one for each item it draws: what only
+// slanted blits read and what only the painter reads share room.
 struct alignas(64) Blend {
     enum class Kind : std::uint8_t { transformed, pixels, coverage, painter };
     Kind kind = Kind::painter;
@@ -271,18 +272,42 @@ struct alignas(64) Blend {
     int width = 0;
     int height = 0;
     std::uint32_t colour = 0;
+    // Slanted pictures: where the picture's corner lands; the painter's
+    // upright disc pictures: their corner.
+    double dx = 0, dy = 0;
     // Slanted pictures: picture pixels to target pixels, and the disc's radius in the picture.
-    double m11 = 0, m12 = 0, m21 = 0, m22 = 0, dx = 0, dy = 0, radius = 0;
+    struct Slant {
+        double m11, m12, m21, m22, radius;
+    };
     // For the painter: the disc's picture, upright at (dx, dy) or slanted with
-    // a frame of `margin` pixels (`frame` in unit-square units) ...
-    const QImage* image = nullptr;
-    bool upright = false;
-    int margin = 0;
-    double frame = 0;
+    // a frame of `margin` pixels (`frame` in unit-square units; no picture:
+    // a plain or shaded disc) ...
+    struct PaintedDisc {
+        const QImage* image;
+        double frame;
+        int margin;
+        bool upright;
+    };
     // ... or the label's picture, at the corner of `rect` or stretched over it.
-    const TextRaster* raster = nullptr;
-    bool stretched = false;
-    QRectF rect;
+    struct PaintedLabel {
+        const TextRaster* raster;
+        // Kept as plain numbers: members of the union below are made without a constructor.
+        double rectX, rectY, rectWidth, rectHeight;
+        bool stretched;
+        QRectF rect() const { return {rectX, rectY, rectWidth, rectHeight}; }
+        void setRect(const QRectF& r) {
+            rectX = r.x();
+            rectY = r.y();
+            rectWidth = r.width();
+            rectHeight = r.height();
+        }
+    };
+    // Which one the kind and the item's kind tell.
+    union {
+        Slant slant = {};
+        PaintedDisc disc;
+        PaintedLabel label;
+    };
 
     void setPixels(const PixelSource& source) { setPicture(source); }
     void setCoverage(const CoverageSource& source) {
@@ -320,8 +345,8 @@ struct alignas(64) Blend {
     }
 };
 
-static_assert(offsetof(Blend, colour) < 64 && offsetof(Blend, m11) == 64 && offsetof(Blend, radius) < 128,
-              "what blending reads spans two cache lines");
+static_assert(offsetof(Blend, colour) < 64 && offsetof(Blend, dx) == 64 && sizeof(Blend) == 128,
+              "what blending reads spans two cache lines, and a blend no more");
 
 PixelSource pixelsOf(const QImage& image) {
     return {reinterpret_cast<const std::uint32_t*>(image.constBits()), image.bytesPerLine() / 4, image.width(),
@@ -349,8 +374,8 @@ PixelSource pixelsOf(const QImage& image) {
 void blendOne(const PixelTarget& target, const Blend& blend) {
     switch (blend.kind) {
     case Blend::Kind::transformed:
-        drawTransformed(target, blend.pixels(), blend.m11, blend.m12, blend.m21, blend.m22, blend.dx, blend.dy,
-                        blend.opacity, blend.radius);
+        drawTransformed(target, blend.pixels(), blend.slant.m11, blend.slant.m12, blend.slant.m21, blend.slant.m22,
+                        blend.dx, blend.dy, blend.opacity, blend.slant.radius);
         break;
     case Blend::Kind::pixels: drawImage(target, blend.pixels(), blend.x, blend.y, blend.opacity); break;
     case Blend::Kind::coverage: drawCoverage(target, blend.coverage(), blend.x, blend.y, blend.opacity); break;
@@ -1178,6 +1203,7 @@ struct SceneRenderer::Impl {
         case ItemKind::disc:
         case ItemKind::sphere: {
             const auto* image = std::get_if<std::shared_ptr<ui::Image>>(&item.material->diffuseContents());
+            blend.disc = {};
             // Without a picture the painter draws a plain or shaded disc.
             if (!image || !*image) return true;
             const double w = std::hypot(item.axisU().x(), item.axisU().y());
@@ -1190,8 +1216,8 @@ struct SceneRenderer::Impl {
                 const int ph = std::max(1, static_cast<int>(std::lround(2 * h)));
                 const QImage* scaled = scaledImage(*image, pw, ph, true);
                 if (!scaled) return false;
-                blend.image = scaled;
-                blend.upright = true;
+                blend.disc.image = scaled;
+                blend.disc.upright = true;
                 blend.dx = std::round(item.centre().x() - pw / 2.0);
                 blend.dy = std::round(item.centre().y() - ph / 2.0);
                 if (pixels && std::fabs(blend.dx) < 1e8 && std::fabs(blend.dy) < 1e8) {
@@ -1215,30 +1241,32 @@ struct SceneRenderer::Impl {
             const int margin = pixels || across >= minimumUnframedWidth ? slantedMargin : 0;
             const QImage* framed = scaledImage(*image, size, size, true, margin);
             if (!framed) return false;
-            blend.image = framed;
-            blend.margin = margin;
             // The margin in unit-square units, so the disc lands where it did unframed.
-            blend.frame = 2.0 * margin / size;
+            const double frameWidth = 2.0 * margin / size;
+            blend.disc.image = framed;
+            blend.disc.margin = margin;
+            blend.disc.frame = frameWidth;
             if (pixels) {
                 // Picture pixels to device pixels: the unit square's axes scaled
                 // by its size over the picture's, from its corner (−1 − m, −1 − m).
-                const double k = (2 + 2 * blend.frame) / framed->width();
-                const double o = -1 - blend.frame;
+                const double k = (2 + 2 * frameWidth) / framed->width();
+                const double o = -1 - frameWidth;
                 blend.kind = Blend::Kind::transformed;
                 blend.setPixels(pixelsOf(*framed));
-                blend.m11 = item.axisU().x() * k;
-                blend.m12 = item.axisU().y() * k;
-                blend.m21 = item.axisV().x() * k;
-                blend.m22 = item.axisV().y() * k;
+                Blend::Slant& slant = blend.slant;
+                slant.m11 = item.axisU().x() * k;
+                slant.m12 = item.axisU().y() * k;
+                slant.m21 = item.axisV().x() * k;
+                slant.m22 = item.axisV().y() * k;
                 blend.dx = item.centre().x() + o * (item.axisU().x() + item.axisV().x());
                 blend.dy = item.centre().y() + o * (item.axisU().y() + item.axisV().y());
                 // The disc's antialiased rim plus the reach of the sampling.
-                blend.radius = size / 2.0 + 1.5;
+                slant.radius = size / 2.0 + 1.5;
                 const double fw = framed->width(), fh = framed->height();
-                const double xs[4] = {blend.dx, blend.dx + blend.m11 * fw, blend.dx + blend.m21 * fh,
-                                      blend.dx + blend.m11 * fw + blend.m21 * fh};
-                const double ys[4] = {blend.dy, blend.dy + blend.m12 * fw, blend.dy + blend.m22 * fh,
-                                      blend.dy + blend.m12 * fw + blend.m22 * fh};
+                const double xs[4] = {blend.dx, blend.dx + slant.m11 * fw, blend.dx + slant.m21 * fh,
+                                      blend.dx + slant.m11 * fw + slant.m21 * fh};
+                const double ys[4] = {blend.dy, blend.dy + slant.m12 * fw, blend.dy + slant.m22 * fh,
+                                      blend.dy + slant.m12 * fw + slant.m22 * fh};
                 blend.setBox(*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
                              *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
             }
@@ -1253,15 +1281,16 @@ struct SceneRenderer::Impl {
             const double k = item.textScaleY() / cached->pixelsPerUnit;
             const QPointF topLeft(item.centre().x() + box.min.x * item.textScaleX() - k * stretch,
                                   item.centre().y() - box.max.y * item.textScaleY() - k);
-            blend.raster = cached;
+            blend.label = {cached, 0, 0, 0, 0, false};
             if (!(blitsAt(k) && sameish(stretch, 1.0))) {
-                blend.stretched = true;
-                blend.rect = QRectF(topLeft.x() + cached->offsetX * k * stretch, topLeft.y() + cached->offsetY * k,
-                                    cached->width * k * stretch, cached->height * k);
+                blend.label.stretched = true;
+                blend.label.setRect(QRectF(topLeft.x() + cached->offsetX * k * stretch,
+                                           topLeft.y() + cached->offsetY * k, cached->width * k * stretch,
+                                           cached->height * k));
                 return true;
             }
             const QPointF corner(std::round(topLeft.x()) + cached->offsetX, std::round(topLeft.y()) + cached->offsetY);
-            blend.rect = QRectF(corner, QSizeF());
+            blend.label.setRect(QRectF(corner, QSizeF()));
             // Far off the target (or not a number) only the painter knows what to do with it.
             if (!pixels || !(std::fabs(corner.x()) < 1e8 && std::fabs(corner.y()) < 1e8)) return true;
             blend.x = static_cast<int>(corner.x());
@@ -1385,19 +1414,20 @@ struct SceneRenderer::Impl {
         switch (item.kind) {
         case ItemKind::disc:
         case ItemKind::sphere: {
-            if (blend.image && blend.upright) {
-                painter.drawImage(QPointF(blend.dx, blend.dy), *blend.image);
+            const Blend::PaintedDisc& disc = blend.disc;
+            if (disc.image && disc.upright) {
+                painter.drawImage(QPointF(blend.dx, blend.dy), *disc.image);
                 return;
             }
-            if (blend.image) {
-                const double m = blend.frame;
+            if (disc.image) {
+                const double m = disc.frame;
                 // Set and undone by hand: a saved painter state costs more than this draw.
-                if (blend.margin > 0) painter.setRenderHint(QPainter::Antialiasing, false);
+                if (disc.margin > 0) painter.setRenderHint(QPainter::Antialiasing, false);
                 painter.setTransform(QTransform(item.axisU().x(), item.axisU().y(), item.axisV().x(), item.axisV().y(),
                                                 item.centre().x(), item.centre().y()));
-                painter.drawImage(QRectF(-1 - m, -1 - m, 2 + 2 * m, 2 + 2 * m), *blend.image);
+                painter.drawImage(QRectF(-1 - m, -1 - m, 2 + 2 * m, 2 + 2 * m), *disc.image);
                 painter.resetTransform();
-                if (blend.margin > 0) painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
+                if (disc.margin > 0) painter.setRenderHint(QPainter::Antialiasing, request.antialiasing);
                 return;
             }
             painter.save();
@@ -1421,10 +1451,10 @@ struct SceneRenderer::Impl {
             return;
         }
         case ItemKind::text:
-            if (blend.stretched) {
-                painter.drawImage(blend.rect, paintable(*blend.raster));
+            if (blend.label.stretched) {
+                painter.drawImage(blend.label.rect(), paintable(*blend.label.raster));
             } else {
-                painter.drawImage(blend.rect.topLeft(), paintable(*blend.raster));
+                painter.drawImage(blend.label.rect().topLeft(), paintable(*blend.label.raster));
             }
             return;
         case ItemKind::triangle:
