@@ -58,8 +58,7 @@ bool occluded(const std::vector<Occluder>& occluders, const Vector3& point, cons
     return false;
 }
 
-HiddenSubtrees::HiddenSubtrees(const Node* pointOfView, const std::vector<const Node*>& lastOccluders,
-                               bool firstFrame)
+HiddenSubtrees::HiddenSubtrees(const Node* pointOfView, const std::vector<const Node*>& lastOccluders, bool firstFrame)
     : pointOfView_(pointOfView), lastOccluders_(lastOccluders), firstFrame_(firstFrame) {}
 
 void HiddenSubtrees::setEnabled(bool enabled) { passingOver = enabled; }

@@ -1236,8 +1236,8 @@ struct SceneRenderer::Impl {
             // Drawn directly, its rim is sampled like any other disc's: the sliver's
             // long sides are the disc's own rim, which the painter samples the same
             // way, and only the two ends differ, by antialiasing.
-            const double across =
-                std::fabs(item.axisU().x() * item.axisV().y() - item.axisU().y() * item.axisV().x()) / std::max({w, h, 1e-9});
+            const double across = std::fabs(item.axisU().x() * item.axisV().y() - item.axisU().y() * item.axisV().x()) /
+                                  std::max({w, h, 1e-9});
             const int margin = pixels || across >= minimumUnframedWidth ? slantedMargin : 0;
             const QImage* framed = scaledImage(*image, size, size, true, margin);
             if (!framed) return false;
