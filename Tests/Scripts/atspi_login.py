@@ -78,11 +78,24 @@ def find(app, role, name=None, identifier=None):
 
 
 def wait_for(what, probe, app=None):
-    deadline = time.monotonic() + TIMEOUT
+    start = time.monotonic()
+    deadline = start + TIMEOUT
     while time.monotonic() < deadline:
         found = probe()
         if found:
             return found
+        # libatspi keeps the children it has read and follows the app's change events. Once a few seconds have
+        # passed, read the app afresh as well, and say so when only that finds what was waited for: the cache
+        # missed a change the app had made (seen now and then on a loaded host, as the footprint list slid in).
+        if app is not None and time.monotonic() - start > 5:
+            try:
+                app.clear_cache()
+            except Exception:
+                pass
+            found = probe()
+            if found:
+                print(f"(the {what} was found only after the client's cache was cleared)")
+                return found
         time.sleep(0.25)
     fail(f"no {what} after {TIMEOUT} s", app)
 
