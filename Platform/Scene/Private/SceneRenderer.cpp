@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstddef>
 #include <cmath>
@@ -652,7 +653,6 @@ struct SceneRenderer::Impl {
     // Room for a coverage picture spelt out as pixels, for the painter.
     std::vector<std::uint32_t> spelt;
     std::vector<Drawable> drawables;
-    std::vector<Item> items;
     std::vector<Occluder> occluders;
     // The texts this renderer gave pictures to, checked, not held: a text
     // lets go of its pictures with itself.
@@ -676,6 +676,21 @@ struct SceneRenderer::Impl {
         std::vector<SortKey> keys;
     };
     std::vector<Part> partLists;
+    // The frame's items stay in the lists of the parts that listed them, read
+    // where they lie rather than copied into one list beside them: an item's
+    // index is its part in the top bits and its place in the part's list in
+    // as many bits as the longest list needs.
+    unsigned placeBits = 0;
+    std::uint32_t placeMask = 0;
+    // The first item of each part's list, and how many parts listed this frame.
+    std::vector<const Item*> partItems;
+    std::size_t itemParts = 0;
+    std::uint32_t itemIndex(std::size_t part, std::size_t place) const {
+        return static_cast<std::uint32_t>((part << placeBits) | place);
+    }
+    [[gnu::always_inline]] const Item& item(std::uint32_t index) const {
+        return partItems[index >> placeBits][index & placeMask];
+    }
     // Appends one list of each of the first `parts` parts to `to`, in part order.
     template <class T>
     void gather(std::vector<T>& to, std::size_t parts, std::vector<T> Part::*list) const {
@@ -744,7 +759,6 @@ struct SceneRenderer::Impl {
     // only those the globe did not hide in the frame before.
     void keepRoomForTheseFrames() {
         keepRoomFor(drawables, drawables.size());
-        keepRoomFor(items, items.size());
         keepRoomFor(keys, keys.size());
         keepRoomFor(sortedKeys, keys.size());
         keepRoomFor(pending, keys.size());
@@ -924,7 +938,7 @@ struct SceneRenderer::Impl {
         jobTexts.clear();
         for (std::size_t k = 0; k < keys.size(); ++k) {
             prefetchKeys(k);
-            const Item& item = items[keys[k].index];
+            const Item& item = this->item(keys[k].index);
             if (item.kind != ItemKind::text) continue;
             const Text& text = *item.text;
             const QRgb colour = item.colour().rgba();
@@ -936,7 +950,7 @@ struct SceneRenderer::Impl {
         if (textJobs.empty()) return;
         keyWaits.assign(keys.size(), KeyWait::none);
         for (std::size_t k = 0; k < keys.size(); ++k) {
-            const Item& item = items[keys[k].index];
+            const Item& item = this->item(keys[k].index);
             if (item.kind == ItemKind::text && jobTexts.contains(item.text)) keyWaits[k] = KeyWait::join;
         }
         for (const TextJob& job : textJobs) keyWaits[job.key] = KeyWait::defer;
@@ -1070,47 +1084,55 @@ struct SceneRenderer::Impl {
 
     // Lists what the drawables show, in their order, a few runs of them at a time.
     void collect(const Frame& frame) {
-        items.clear();
         occluders.clear();
         const std::size_t count = drawables.size();
         const std::size_t parts = partsFor(count, 512);
-        if (parts == 1) {
-            collectItems(frame, drawables.data(), drawables.data() + count, items, occluders);
-            return;
-        }
         if (partLists.size() < parts) partLists.resize(parts);
-        parallelFor(static_cast<int>(parts), [&](int part) {
-            const auto p = static_cast<std::size_t>(part);
+        const auto list = [&](std::size_t p) {
             Part& lists = partLists[p];
             lists.items.clear();
             lists.occluders.clear();
             collectItems(frame, drawables.data() + count * p / parts, drawables.data() + count * (p + 1) / parts,
                          lists.items, lists.occluders);
-        });
-        gather(items, parts, &Part::items);
+        };
+        if (parts == 1) {
+            list(0);
+        } else {
+            parallelFor(static_cast<int>(parts), [&](int part) { list(static_cast<std::size_t>(part)); });
+        }
+        itemParts = parts;
+        partItems.resize(parts);
+        std::size_t longest = 0;
+        for (std::size_t p = 0; p < parts; ++p) {
+            partItems[p] = partLists[p].items.data();
+            longest = std::max(longest, partLists[p].items.size());
+        }
+        placeBits = static_cast<unsigned>(std::bit_width(longest));
+        placeMask = static_cast<std::uint32_t>((std::uint64_t{1} << placeBits) - 1);
         gather(occluders, parts, &Part::occluders);
     }
 
     // Keys of the items no sphere hides, in item order.
     void cull(const Frame& frame) {
         keys.clear();
-        const std::size_t count = items.size();
-        const auto keep = [&](std::size_t i, std::vector<SortKey>& out) {
-            const Item& item = items[i];
-            if (item.readsDepth && occluded(occluders, item.anchor, frame.camera, item.node)) return;
-            out.push_back({item.order, item.depth, static_cast<std::uint32_t>(i)});
+        const auto keepPart = [&](std::size_t p, std::vector<SortKey>& out) {
+            const std::vector<Item>& listed = partLists[p].items;
+            for (std::size_t i = 0; i < listed.size(); ++i) {
+                const Item& item = listed[i];
+                if (item.readsDepth && occluded(occluders, item.anchor, frame.camera, item.node)) continue;
+                out.push_back({item.order, item.depth, itemIndex(p, i)});
+            }
         };
-        const std::size_t parts = occluders.empty() ? 1 : partsFor(count, 1024);
-        if (parts == 1) {
-            for (std::size_t i = 0; i < count; ++i) keep(i, keys);
+        const std::size_t parts = itemParts;
+        if (occluders.empty() || parts == 1) {
+            for (std::size_t p = 0; p < parts; ++p) keepPart(p, keys);
             return;
         }
-        if (partLists.size() < parts) partLists.resize(parts);
         parallelFor(static_cast<int>(parts), [&](int part) {
             const auto p = static_cast<std::size_t>(part);
             std::vector<SortKey>& kept = partLists[p].keys;
             kept.clear();
-            for (std::size_t i = count * p / parts; i < count * (p + 1) / parts; ++i) keep(i, kept);
+            keepPart(p, kept);
         });
         gather(keys, parts, &Part::keys);
     }
@@ -1153,9 +1175,9 @@ struct SceneRenderer::Impl {
     // at was last read while the list was built. A label's picture hangs off
     // its text: each asked for once the step before has had time to arrive.
     [[gnu::always_inline]] void prefetchKeys(std::size_t k) const {
-        if (k + 8 < keys.size()) __builtin_prefetch(&items[keys[k + 8].index]);
+        if (k + 8 < keys.size()) __builtin_prefetch(&item(keys[k + 8].index));
         if (k + 4 < keys.size()) {
-            const Item& ahead = items[keys[k + 4].index];
+            const Item& ahead = item(keys[k + 4].index);
             if (ahead.kind == ItemKind::text) {
                 __builtin_prefetch(ahead.text);
                 __builtin_prefetch(reinterpret_cast<const char*>(ahead.text) + 64);
@@ -1165,7 +1187,7 @@ struct SceneRenderer::Impl {
             }
         }
         if (k + 2 < keys.size()) {
-            const Item& ahead = items[keys[k + 2].index];
+            const Item& ahead = item(keys[k + 2].index);
             if (ahead.kind == ItemKind::text) {
                 if (const TextRaster* raster = TextAccess::raster(*ahead.text).get()) __builtin_prefetch(raster);
             }
@@ -1194,7 +1216,7 @@ struct SceneRenderer::Impl {
 
     // The picture of an item and where it lands; false when nothing is drawn.
     bool prepare(std::uint32_t index, Blend& blend) {
-        const Item& item = items[index];
+        const Item& item = this->item(index);
         const auto& pixels = frame->pixels;
         const double opacity = std::clamp(item.alpha, 0.0, 1.0);
         blend.item = index;
@@ -1406,7 +1428,7 @@ struct SceneRenderer::Impl {
     void paint(const Blend& blend) {
         QPainter& painter = *frame->painter;
         const RenderRequest& request = *frame->request;
-        const Item& item = items[blend.item];
+        const Item& item = this->item(blend.item);
         if (const double alpha = std::clamp(item.alpha, 0.0, 1.0); alpha != frame->opacity) {
             painter.setOpacity(alpha);
             frame->opacity = alpha;
@@ -1533,7 +1555,7 @@ std::vector<DrawnItem> SceneRenderer::lastFrame() const {
     std::vector<DrawnItem> drawn;
     drawn.reserve(impl_->keys.size());
     for (const SortKey& key : impl_->keys) {
-        const Item& item = impl_->items[key.index];
+        const Item& item = impl_->item(key.index);
         DrawnItem out;
         if (item.kind != ItemKind::triangle && item.kind != ItemKind::line) {
             out.x = item.centre().x();
