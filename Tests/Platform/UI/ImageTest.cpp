@@ -20,6 +20,31 @@ std::shared_ptr<Image> redDot() {
         c.fillEllipse({0, 0, 10, 10}, Color::redColor());
     });
 }
+
+// A red square's PNG with its header whole and its pixel data cut short.
+std::vector<std::uint8_t> cutShortPng() {
+    auto png = ImageRenderer({40, 40})
+                   .image([](ui::GraphicsContext& c) {
+                       c.fill({0, 0, 40, 40}, Color::redColor());
+                   })
+                   ->pngData();
+    png.resize(png.size() / 2);
+    return png;
+}
+
+void writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The asset of that name in `folder`, the app's own resource folder put back after.
+std::shared_ptr<Image> namedIn(const std::filesystem::path& folder, const std::string& name) {
+    auto previous = Image::resourceFolder();
+    Image::setResourceFolder(folder);
+    auto image = Image::named(name);
+    Image::setResourceFolder(previous);
+    return image;
+}
 }  // namespace
 
 TEST(Image, RendererDrawsAtScaleAndPngRoundTrips) {
@@ -44,11 +69,8 @@ TEST(Image, UndecodableBytesAndMissingAssetsGiveNull) {
 
 TEST(Image, NamedAssetsComeFromTheResourceFolderWithTheirScale) {
     testsupport::TemporaryFolder folder;
-    auto previous = Image::resourceFolder();
     ASSERT_TRUE(redDot()->writePNG(folder.path() / "dot@2x.png"));
-    Image::setResourceFolder(folder.path());
-    auto image = Image::named("dot");
-    Image::setResourceFolder(previous);
+    auto image = namedIn(folder.path(), "dot");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->scale(), 2);
     EXPECT_EQ(image->size(), (ui::Size{10, 10}));
@@ -57,11 +79,8 @@ TEST(Image, NamedAssetsComeFromTheResourceFolderWithTheirScale) {
 // Named assets are decoded when first drawn or read, from the bytes read when they were named.
 TEST(Image, NamedAssetKeepsItsPixelsWhenItsFileGoes) {
     testsupport::TemporaryFolder folder;
-    auto previous = Image::resourceFolder();
     ASSERT_TRUE(redDot()->writePNG(folder.path() / "dot@2x.png"));
-    Image::setResourceFolder(folder.path());
-    auto image = Image::named("dot");
-    Image::setResourceFolder(previous);
+    auto image = namedIn(folder.path(), "dot");
     std::filesystem::remove(folder.path() / "dot@2x.png");
     ASSERT_TRUE(image);
     EXPECT_EQ(image->size(), (ui::Size{10, 10}));
@@ -73,21 +92,10 @@ TEST(Image, NamedAssetKeepsItsPixelsWhenItsFileGoes) {
 
 TEST(Image, TruncatedNamedAssetKeepsItsSizeAndShowsBlank) {
     testsupport::TemporaryFolder folder;
-    auto previous = Image::resourceFolder();
-    auto png = ImageRenderer({40, 40})
-                   .image([](ui::GraphicsContext& c) {
-                       c.fill({0, 0, 40, 40}, Color::redColor());
-                   })
-                   ->pngData();
-    ASSERT_GT(png.size(), 60u);
-    png.resize(png.size() / 2);  // the header whole, the pixel data cut short
-    {
-        std::ofstream out(folder.path() / "cut.png", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-    Image::setResourceFolder(folder.path());
-    auto image = Image::named("cut");
-    Image::setResourceFolder(previous);
+    auto png = cutShortPng();
+    ASSERT_GT(png.size(), 30u);
+    writeBytes(folder.path() / "cut.png", png);
+    auto image = namedIn(folder.path(), "cut");
     ASSERT_TRUE(image);
     platform::testing::ConsoleCapture console;
     EXPECT_EQ(image->size(), (ui::Size{40, 40}));
@@ -131,21 +139,10 @@ TEST(ImagePlugins, APngAssetLoadsNone) {
 // edge leaves its asset to the first draw. The assets are cut short, so each decode says so on the console.
 TEST(Image, AViewShownInAWindowDecodesItsAssetAheadOfTheFirstFrame) {
     testsupport::TemporaryFolder folder;
-    auto png = ImageRenderer({40, 40})
-                   .image([](ui::GraphicsContext& c) {
-                       c.fill({0, 0, 40, 40}, Color::redColor());
-                   })
-                   ->pngData();
-    png.resize(png.size() / 2);
-    for (const char* name : {"shown.png", "beyond.png"}) {
-        std::ofstream out(folder.path() / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    }
-    auto previous = Image::resourceFolder();
-    Image::setResourceFolder(folder.path());
-    auto shownImage = Image::named("shown");
-    auto beyondImage = Image::named("beyond");
-    Image::setResourceFolder(previous);
+    const auto png = cutShortPng();
+    for (const char* name : {"shown.png", "beyond.png"}) writeBytes(folder.path() / name, png);
+    auto shownImage = namedIn(folder.path(), "shown");
+    auto beyondImage = namedIn(folder.path(), "beyond");
     ASSERT_TRUE(shownImage && beyondImage);
 
     // Never made visible, the window draws nothing.
