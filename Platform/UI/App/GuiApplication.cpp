@@ -7,16 +7,9 @@
 #include <thread>
 
 #include "Platform/UI/Private/Accessibility.h"
+#include "Platform/UI/Private/AddressSanitized.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KESTROVA_LEAK_CHECKED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define KESTROVA_LEAK_CHECKED 1
-#endif
-#ifdef KESTROVA_LEAK_CHECKED
+#ifdef KESTROVA_ADDRESS_SANITIZED
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -24,7 +17,7 @@ namespace platform {
 
 namespace {
 void readFontConfiguration() {
-#ifdef KESTROVA_LEAK_CHECKED
+#ifdef KESTROVA_ADDRESS_SANITIZED
     // Fontconfig loses a few hundred bytes of what it parses from its configuration files, once a process; the
     // leak check saw them only once the reading left the main thread. Its own, as scripts/lsan.supp says too.
     __lsan::ScopedDisabler fontconfigOwn;
@@ -41,7 +34,7 @@ void startGuiApplication(int& argc, char** argv, bool offscreen) {
     // (making the application object asks nothing of fontconfig), they are there when the first label asks.
     std::thread fontconfig(readFontConfiguration);
     // No shared graphics context here: asked for now, Qt would make one with the application object and every
-    // start would pay for the software OpenGL driver only web pages use. The web engine's loader makes it.
+    // start would pay for the software OpenGL driver only web pages use, and they run in a process of their own.
     // Leaked on purpose: views and fonts may outlive main's scope in tests.
     new QApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(true);

@@ -12,19 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "Platform/UI/Private/AddressSanitized.h"
+
 namespace ui::detail::webprocess {
 
 // The engine's own code trips the address sanitizer (mismatched new and delete, leaks at exit), so a sanitized
 // build never starts its process, and the process refuses to run if started: web views then fail their loads as
 // where no engine can start.
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef KESTROVA_ADDRESS_SANITIZED
 inline constexpr bool sanitizedBuild = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-inline constexpr bool sanitizedBuild = true;
-#else
-inline constexpr bool sanitizedBuild = false;
-#endif
 #else
 inline constexpr bool sanitizedBuild = false;
 #endif
