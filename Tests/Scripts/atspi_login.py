@@ -77,9 +77,9 @@ def find(app, role, name=None, identifier=None):
     return None
 
 
-def wait_for(what, probe, app=None):
+def wait_for(what, probe, app=None, timeout=TIMEOUT, give_up=True):
     start = time.monotonic()
-    deadline = start + TIMEOUT
+    deadline = start + timeout
     while time.monotonic() < deadline:
         found = probe()
         if found:
@@ -97,7 +97,23 @@ def wait_for(what, probe, app=None):
                 print(f"(the {what} was found only after the client's cache was cleared)")
                 return found
         time.sleep(0.25)
-    fail(f"no {what} after {TIMEOUT} s", app)
+    if give_up:
+        fail(f"no {what} after {timeout} s", app)
+    return None
+
+
+def press_until(what, node, outcome, app):
+    """Presses the node and waits for the outcome; presses again when nothing came of it, as a person taps again
+    on a screen that was still changing (a tap while an alert fades away lands on what it leaves behind)."""
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        press(node)
+        found = wait_for(what, outcome, app, timeout=10, give_up=False)
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            fail(f"no {what} after {TIMEOUT} s", app)
+        print(f"(no {what} yet; pressing again)")
 
 
 def application(pid):
@@ -200,8 +216,6 @@ def main():
         fail("the alert has no Not Now button", app)
     press(not_now)
     wait_for("alert to close", lambda: find(app, pyatspi.ROLE_DIALOG) is None, app)
-    press(handle)
-    print("Opened the footprint list")
 
     def accounts_listed():
         listing = find(app, pyatspi.ROLE_LIST, identifier="footprintDetailList")
@@ -210,7 +224,8 @@ def main():
         rows = [row for row in children(listing) if matches(row, pyatspi.ROLE_LIST_ITEM)]
         return (listing, rows) if rows else None
 
-    listing, rows = wait_for("footprint list with accounts", accounts_listed, app)
+    listing, rows = press_until("footprint list with accounts", handle, accounts_listed, app)
+    print("Opened the footprint list")
     title = find(app, pyatspi.ROLE_LABEL, identifier="footprintDetailTitle")
     heading = find(app, pyatspi.ROLE_HEADING)
     if title is None or not title.name:

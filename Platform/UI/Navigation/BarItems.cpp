@@ -32,6 +32,7 @@ std::shared_ptr<BarButtonItem> BarButtonItem::createWithCustomView(std::shared_p
 }
 
 void BarButtonItem::setTitle(std::optional<std::string> title) {
+    if (title_ == title) return;
     title_ = std::move(title);
     changed();
 }
@@ -43,7 +44,9 @@ void BarButtonItem::setCustomView(std::shared_ptr<View> view) {
     customView_ = std::move(view);
     changed();
 }
+// Only a real change redraws the bar: screens set the state again on every keystroke.
 void BarButtonItem::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
     enabled_ = enabled;
     changed();
 }

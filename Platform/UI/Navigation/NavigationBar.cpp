@@ -143,25 +143,31 @@ void NavigationBar::setItems(std::shared_ptr<NavigationItem> top, std::shared_pt
 
 std::shared_ptr<View> NavigationBar::viewFor(const std::shared_ptr<BarButtonItem>& item) {
     if (item->customView()) return item->customView();
-    auto button = Button::create(Button::Type::system);
-    if (item->image()) button->setImage(item->image());
-    if (item->title()) button->setTitle(*item->title());
+    std::shared_ptr<Button> button;
+    for (const auto& [shown, kept] : itemButtons_)
+        if (shown.lock() == item) button = kept;
+    if (!button) {
+        button = Button::create(Button::Type::system);
+        std::weak_ptr<BarButtonItem> weak = item;
+        button->addAction(ControlEvent::touchUpInside, [weak](Control&) {
+            if (auto i = weak.lock()) i->perform();
+        });
+        itemButtons_.emplace_back(item, button);
+    }
+    button->setImage(item->image());
+    button->setTitle(item->title());
     button->titleLabel()->setFont(Font::systemFont(
         17, item->style == BarButtonItem::Style::done ? Font::Weight::semibold : Font::Weight::regular));
     for (auto state :
          {ControlState::normal, ControlState::highlighted, ControlState::disabled, ControlState::selected}) {
-        if (auto attributes = item->titleTextAttributes(state)) {
-            if (attributes->foregroundColor) button->setTitleColor(*attributes->foregroundColor, state);
-            if (attributes->font && state == ControlState::normal) button->titleLabel()->setFont(*attributes->font);
-        }
+        auto attributes = item->titleTextAttributes(state);
+        button->setTitleColor(attributes ? attributes->foregroundColor : std::nullopt, state);
+        if (attributes && attributes->font && state == ControlState::normal)
+            button->titleLabel()->setFont(*attributes->font);
     }
-    if (item->tintColor()) button->setTintColor(*item->tintColor());
+    button->setTintColor(item->tintColor());
     button->setEnabled(item->isEnabled());
     button->setAccessibilityIdentifier(item->accessibilityIdentifier);
-    std::weak_ptr<BarButtonItem> weak = item;
-    button->addAction(ControlEvent::touchUpInside, [weak](Control&) {
-        if (auto i = weak.lock()) i->perform();
-    });
     button->sizeToFit();
     return button;
 }
@@ -178,6 +184,7 @@ void NavigationBar::rebuild() {
     if (!top_) {
         titleLabel_->setText("");
         largeTitleLabel_->setText("");
+        itemButtons_.clear();
         return;
     }
     TextAttributes title = titleAttributes_;
@@ -205,6 +212,11 @@ void NavigationBar::rebuild() {
         rightViews_.push_back(v);
         addSubview(v);
     }
+    // Only the items shown now keep their buttons.
+    std::erase_if(itemButtons_, [&](const auto& entry) {
+        return std::none_of(leftViews_.begin(), leftViews_.end(), [&](const auto& v) { return v == entry.second; }) &&
+               std::none_of(rightViews_.begin(), rightViews_.end(), [&](const auto& v) { return v == entry.second; });
+    });
     // The back button shows when there is a screen below, unless the top item hides it or brings its own left item.
     if (below_ && !top_->hidesBackButton() && leftViews_.empty()) {
         // The screen below's back item, else its title; a screen below without a title leaves the chevron alone,

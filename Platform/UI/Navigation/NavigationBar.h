@@ -80,6 +80,9 @@ private:
     std::vector<std::shared_ptr<View>> leftViews_;
     std::vector<std::shared_ptr<View>> rightViews_;
     std::shared_ptr<View> titleView_;
+    // The button each item is shown as, kept while the item stays: a change to the item updates its button, so a
+    // finger or an assistive client on it keeps it.
+    std::vector<std::pair<std::weak_ptr<BarButtonItem>, std::shared_ptr<Button>>> itemButtons_;
 };
 
 namespace testing {
