@@ -4,63 +4,119 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 #include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Private/BoxBlur.h"
 #include "Platform/UI/Private/AnimationState.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace ui {
 
+namespace detail {
+// The last blur a view drew: what lay under it and what that became. A screen repainted for a highlight or a caret
+// leaves the backdrop as it was, and its blur, the dearest thing a frame draws, need not be worked out again; where
+// only part of the backdrop changed (a sphere turning behind an alert), only the blur near that part is.
+struct BlurredBackdrop {
+    QImage under;
+    // The picture under the view this frame, compared with `under` and then taking its place.
+    QImage next;
+    QImage blurred;
+    int boxRadius = 0;
+    // The blur of the part that changed, before its edges are left out.
+    std::vector<std::uint32_t> part;
+    BlurScratch scratch;
+};
+}  // namespace detail
+
 namespace {
 
-// One pass of a running-sum box filter along rows (or columns), clamping at
-// the edges. Three passes come close to a Gaussian at a fraction of its cost.
-void boxPass(QImage& image, int radius, bool horizontal) {
-    const int width = image.width();
-    const int height = image.height();
-    const int lines = horizontal ? height : width;
-    const int length = horizontal ? width : height;
-    const int window = 2 * radius + 1;
-    // The pixels are reached through one pointer: asking the image for a line at each pixel checks each time
-    // whether it must be detached, and that cost more than the filter itself.
-    uchar* const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    // A window's sum over its size, looked up: four divisions a pixel were most of the rest.
-    std::vector<int> mean(static_cast<std::size_t>(255 * window + 1));
-    for (std::size_t sum = 0; sum < mean.size(); ++sum) mean[sum] = static_cast<int>(sum) / window;
-    std::vector<QRgb> line(static_cast<std::size_t>(length));
-    for (int l = 0; l < lines; ++l) {
-        auto at = [&](int i) -> QRgb& {
-            return horizontal ? reinterpret_cast<QRgb*>(bits + l * stride)[i]
-                              : reinterpret_cast<QRgb*>(bits + i * stride)[l];
-        };
-        for (int i = 0; i < length; ++i) line[static_cast<std::size_t>(i)] = at(i);
-        auto sample = [&](int i) { return line[static_cast<std::size_t>(std::clamp(i, 0, length - 1))]; };
-        long sums[4] = {0, 0, 0, 0};
-        for (int i = -radius; i <= radius; ++i) {
-            QRgb p = sample(i);
-            sums[0] += qAlpha(p), sums[1] += qRed(p), sums[2] += qGreen(p), sums[3] += qBlue(p);
-        }
-        for (int i = 0; i < length; ++i) {
-            at(i) = qRgba(mean[static_cast<std::size_t>(sums[1])], mean[static_cast<std::size_t>(sums[2])],
-                          mean[static_cast<std::size_t>(sums[3])], mean[static_cast<std::size_t>(sums[0])]);
-            QRgb in = sample(i + radius + 1);
-            QRgb out = sample(i - radius);
-            sums[0] += qAlpha(in) - qAlpha(out);
-            sums[1] += qRed(in) - qRed(out);
-            sums[2] += qGreen(in) - qGreen(out);
-            sums[3] += qBlue(in) - qBlue(out);
-        }
+detail::BlurPixels backdropPixels(QImage& image, const QRect& area = {}) {
+    const QRect within = area.isNull() ? image.rect() : area;
+    const auto stride = static_cast<std::ptrdiff_t>(image.bytesPerLine() / 4);
+    return {reinterpret_cast<std::uint32_t*>(image.bits()) + within.y() * stride + within.x(), stride,
+            within.width(), within.height()};
+}
+
+// `source` of the canvas as premultiplied pixels, into `into` (made again only when its size changes).
+void copyUnder(const QImage& canvas, const QRect& source, QImage& into) {
+    const auto format = canvas.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) {
+        into = canvas.copy(source).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return;
+    }
+    // A picture still shared would be copied whole at its first write.
+    if (into.size() != source.size() || into.format() != QImage::Format_ARGB32_Premultiplied || !into.isDetached())
+        into = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
+    // An opaque canvas's pixels are its premultiplied ones with the alpha made whole, as a conversion makes them.
+    const std::uint32_t opaque = format == QImage::Format_RGB32 ? 0xff000000u : 0;
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(canvas.constScanLine(source.y() + y)) + source.x();
+        auto* to = reinterpret_cast<std::uint32_t*>(into.scanLine(y));
+        if (opaque == 0) std::memcpy(to, from, static_cast<std::size_t>(source.width()) * 4);
+        else
+            for (int x = 0; x < source.width(); ++x) to[x] = from[x] | opaque;
+    }
+}
+
+// The smallest rectangle holding every pixel where `a` and `b`, of one size and format, differ; empty if none.
+QRect changedArea(const QImage& a, const QImage& b) {
+    const int width = a.width();
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    int top = -1, bottom = -1, left = width, right = -1;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const std::uint32_t*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const std::uint32_t*>(b.constScanLine(y));
+        if (std::memcmp(p, q, rowBytes) == 0) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        int x = 0;
+        while (x < left && p[x] == q[x]) ++x;
+        left = std::min(left, x);
+        int r = width - 1;
+        while (r > right && p[r] == q[r]) --r;
+        right = std::max(right, r);
+    }
+    if (top < 0) return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Blurs `backdrop.under` into `backdrop.blurred`, anew, or where `changed` (a part of the pictures' rectangle)
+// says the picture under the view differs from the one `blurred` was made of. Three box passes of radius r along
+// each axis reach 3r pixels: a blurred pixel farther than that from every changed one is as it was, and one within
+// it needs the picture 3r pixels farther out again, so only those are blurred, and only the former kept.
+void blurBackdrop(detail::BlurredBackdrop& backdrop, int boxRadius, std::optional<QRect> changed) {
+    QImage& under = backdrop.under;
+    const QRect whole = under.rect();
+    const int reach = 3 * boxRadius;
+    QRect kept = whole, read = whole;
+    if (changed) {
+        kept = changed->adjusted(-reach, -reach, reach, reach) & whole;
+        read = kept.adjusted(-reach, -reach, reach, reach) & whole;
+    }
+    if (read == whole) {
+        if (backdrop.blurred.size() != under.size() || !backdrop.blurred.isDetached())
+            backdrop.blurred = QImage(under.size(), QImage::Format_ARGB32_Premultiplied);
+        detail::boxBlur(backdropPixels(under), backdropPixels(backdrop.blurred), boxRadius, backdrop.scratch);
+        return;
+    }
+    backdrop.part.resize(static_cast<std::size_t>(read.width()) * static_cast<std::size_t>(read.height()));
+    detail::BlurPixels part{backdrop.part.data(), read.width(), read.width(), read.height()};
+    detail::boxBlur(backdropPixels(under, read), part, boxRadius, backdrop.scratch);
+    for (int y = kept.top(); y <= kept.bottom(); ++y) {
+        const std::uint32_t* from = part.bits + (y - read.y()) * part.stride + (kept.x() - read.x());
+        auto* to = reinterpret_cast<std::uint32_t*>(backdrop.blurred.scanLine(y)) + kept.x();
+        std::memcpy(to, from, static_cast<std::size_t>(kept.width()) * 4);
     }
 }
 
 // Blurs the canvas under `rect` (in the painter's current coordinates) in
 // place. Only a bitmap canvas can be read back; anything else is left as is.
-// `lastUnder`, `lastBlurred` and `lastRadius` are the view's last blur, taken
-// again while what lies under the view is as it was.
-void blurUnder(QPainter& painter, const Rect& rect, double radiusInPoints, QImage& lastUnder, QImage& lastBlurred,
-               int& lastRadius) {
+// `backdrop` is the view's last blur, taken again while what lies under the view is as it was.
+void blurUnder(QPainter& painter, const Rect& rect, double radiusInPoints, detail::BlurredBackdrop& backdrop) {
     QPaintDevice* device = painter.device();
     if (!device || device->devType() != QInternal::Image) return;
     auto& canvas = *static_cast<QImage*>(device);
@@ -74,18 +130,17 @@ void blurUnder(QPainter& painter, const Rect& rect, double radiusInPoints, QImag
     // Pixels just outside the frame bleed in, as they would under a real blur.
     int margin = 3 * boxRadius;
     QRect source = area.adjusted(-margin, -margin, margin, margin) & canvas.rect();
-    QImage under = canvas.copy(source).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (lastRadius != boxRadius || lastUnder.size() != under.size() || lastUnder != under) {
-        QImage blurred = under;
-        for (int pass = 0; pass < 3; ++pass) {
-            boxPass(blurred, boxRadius, true);
-            boxPass(blurred, boxRadius, false);
-        }
-        lastUnder = std::move(under);
-        lastBlurred = std::move(blurred);
-        lastRadius = boxRadius;
+    copyUnder(canvas, source, backdrop.next);
+    const bool comparable = backdrop.boxRadius == boxRadius && backdrop.under.size() == backdrop.next.size() &&
+                            backdrop.under.format() == backdrop.next.format() &&
+                            backdrop.blurred.size() == backdrop.next.size();
+    const QRect changed = comparable ? changedArea(backdrop.under, backdrop.next) : QRect();
+    if (!comparable || !changed.isEmpty()) {
+        std::swap(backdrop.under, backdrop.next);
+        blurBackdrop(backdrop, boxRadius, comparable ? std::optional<QRect>(changed) : std::nullopt);
+        backdrop.boxRadius = boxRadius;
     }
-    const QImage& blurred = lastBlurred;
+    const QImage& blurred = backdrop.blurred;
     painter.save();
     // The clip set in point coordinates keeps rotated or rounded frames exact.
     painter.setClipRect(detail::qt(rect), Qt::IntersectClip);
@@ -97,13 +152,7 @@ void blurUnder(QPainter& painter, const Rect& rect, double radiusInPoints, QImag
 
 }  // namespace
 
-// The last blur the view drew: what lay under it and what that became. A screen repainted for a highlight or a
-// caret leaves the backdrop as it was, and its blur, the dearest thing a frame draws, need not be worked out again.
-struct VisualEffectView::Backdrop {
-    QImage under;
-    QImage blurred;
-    int boxRadius = 0;
-};
+struct VisualEffectView::Backdrop : detail::BlurredBackdrop {};
 
 std::shared_ptr<VisualEffectView> VisualEffectView::create(std::optional<BlurEffect> effect, const Rect& frame) {
     auto view = std::make_shared<VisualEffectView>(effect, frame);
@@ -170,8 +219,7 @@ void VisualEffectView::draw(GraphicsContext& context, const Rect& rect) {
     // shapes beyond reading) while its wash deepens evenly; a radius in step with the strength would leave a
     // panel held at a few percent as clear as glass.
     if (!backdrop_) backdrop_ = std::make_unique<Backdrop>();
-    blurUnder(*context.impl().painter, rect, blurRadius(strength), backdrop_->under, backdrop_->blurred,
-              backdrop_->boxRadius);
+    blurUnder(*context.impl().painter, rect, blurRadius(strength), *backdrop_);
     Color wash = tint(lastStyle_);
     context.fill(rect, wash.withAlphaComponent(wash.alpha * strength));
 }

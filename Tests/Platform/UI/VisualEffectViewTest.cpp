@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Testing/UITestDriver.h"
@@ -167,4 +170,76 @@ TEST(VisualEffectView, IntensityAndEffectAnimateInVirtualTime) {
     EXPECT_LT(brightness(*image, 102), 0.9);
     s.driver.advance(0.3);
     EXPECT_DOUBLE_EQ(s.blur->presentationIntensity(), 0);
+}
+
+namespace {
+// Coloured stripes behind a blur over 40…200 × 40…240, a small red square somewhere behind or beside it.
+struct StripedScreen {
+    std::shared_ptr<ViewController> controller = ViewController::create();
+    std::shared_ptr<View> square = View::create();
+    std::shared_ptr<VisualEffectView> blur;
+    ui::testing::UITestDriver driver = ui::testing::UITestDriver::show(controller);
+    testsupport::TemporaryFolder folder;
+
+    StripedScreen(const Rect& squareFrame, double intensity) {
+        auto root = controller->view();
+        root->setBackgroundColor(Color::whiteColor());
+        const Color colours[] = {Color::blackColor(), Color::rgba(0.1, 0.5, 0.9, 1), Color::rgba(0.9, 0.8, 0.1, 1),
+                                 Color::rgba(0.2, 0.7, 0.3, 0.6)};
+        for (int stripe = 0; stripe < 12; ++stripe) {
+            auto view = View::create({0, 14.0 + 23.0 * stripe, 240, 9});
+            view->setBackgroundColor(colours[stripe % 4]);
+            root->addSubview(view);
+        }
+        square->setBackgroundColor(Color::redColor());
+        square->setFrame(squareFrame);
+        root->addSubview(square);
+        blur = VisualEffectView::create(BlurEffect{BlurEffect::Style::dark}, {40, 40, 160, 200});
+        blur->setIntensity(intensity);
+        root->addSubview(blur);
+        driver.settle();
+    }
+
+    std::vector<std::uint8_t> grab(double scale) {
+        auto path = folder.path() / "screen.png";
+        if (!driver.grab(path, scale)) return {};
+        auto image = Image::fromFile(path);
+        return image ? image->pngData() : std::vector<std::uint8_t>();
+    }
+};
+}  // namespace
+
+// Where only part of what lies behind a blur changes from one frame to the next (a sphere turning behind an
+// alert), the screen shows what a blur drawn afresh over the new backdrop shows, wherever the change lies: inside
+// the frame, across its edge, beside it within the blur's reach, at the screen's corner, far from it, over most of
+// it; and when the blur's strength changes too.
+TEST(VisualEffectView, ShowsWhatAFreshBlurShowsWhereverWhatLiesBehindItChanges) {
+    struct Step {
+        const char* where;
+        Rect square;
+        double intensity;
+    };
+    const Step steps[] = {
+        {"inside the frame", {100, 110, 12, 12}, 0.6},
+        {"across the frame's left edge", {34, 60, 12, 12}, 0.6},
+        {"beside the frame, within the blur's reach", {22, 200, 6, 6}, 0.6},
+        {"at the screen's top left corner", {0, 0, 8, 8}, 0.6},
+        {"far from the frame", {300, 500, 8, 8}, 0.6},
+        {"over most of the frame", {30, 30, 180, 190}, 0.6},
+        {"with a stronger blur", {60, 220, 20, 20}, 1.0},
+    };
+    for (const double scale : {1.0, 2.0}) {
+        std::vector<std::vector<std::uint8_t>> fresh;
+        for (const auto& step : steps) fresh.push_back(StripedScreen(step.square, step.intensity).grab(scale));
+        // Grabbed straight after each change, so every blur of this screen is drawn at the grab's scale and each
+        // follows the one before.
+        StripedScreen moving({100, 100, 12, 12}, 0.6);
+        ASSERT_FALSE(moving.grab(scale).empty());
+        for (std::size_t i = 0; i < std::size(steps); ++i) {
+            SCOPED_TRACE(std::string(steps[i].where) + " at scale " + std::to_string(scale));
+            moving.square->setFrame(steps[i].square);
+            moving.blur->setIntensity(steps[i].intensity);
+            EXPECT_TRUE(moving.grab(scale) == fresh[i]) << "the screen differs from a fresh blur's";
+        }
+    }
 }
