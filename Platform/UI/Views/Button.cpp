@@ -98,8 +98,16 @@ void Button::setSelected(bool selected) {
     refreshContent();
 }
 void Button::setHighlighted(bool highlighted) {
+    const auto before = state();
     Control::setHighlighted(highlighted);
-    refreshContent();
+    // A highlight that shows the title, image and background already shown (most fade only the title's colour)
+    // changes no size: the title is painted in its new colour, and the screen's layout is left alone.
+    const auto after = state();
+    if (attributedTitle(after) == attributedTitle(before) && title(after) == title(before) &&
+        image(after) == image(before) && backgroundImage(after) == backgroundImage(before))
+        titleLabel_->setTextColor(shownTitleColor(*this, after));
+    else
+        refreshContent();
     setNeedsDisplay();
 }
 

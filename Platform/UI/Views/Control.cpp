@@ -14,7 +14,8 @@ void Control::setSelected(bool selected) {
 }
 void Control::setHighlighted(bool highlighted) {
     highlighted_ = highlighted;
-    setNeedsLayout();
+    // A highlight changes how a control looks, never its size: it needs a paint, not a layout pass of the screen.
+    setNeedsDisplay();
 }
 
 ControlState Control::state() const {

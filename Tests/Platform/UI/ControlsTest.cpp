@@ -130,6 +130,57 @@ TEST(Button, TouchEventsAndTapsAboveDoNotStealIt) {
     EXPECT_EQ(backgroundTaps, 2);
 }
 
+namespace {
+// Counts the layout passes of its view.
+class CountingScreen final : public ViewController {
+public:
+    void viewDidLayoutSubviews() override { ++layouts; }
+    int layouts = 0;
+};
+}  // namespace
+
+// A held button shows its highlight in the next paint without a layout pass of the screen, as a highlight that
+// only fades the title changes no size; a highlighted state with a title of its own is laid out again to fit it.
+TEST(Button, AHighlightLaysOutOnlyWhereItChangesTheContent) {
+    auto screen = std::make_shared<CountingScreen>();
+    auto fading = Button::create();
+    fading->setTitle("Not Now");
+    fading->setFrame({40, 100, 120, 44});
+    screen->view()->addSubview(fading);
+    auto retitled = Button::create();
+    retitled->setTitle("Go");
+    retitled->setTitle("Going on and on", ControlState::highlighted);
+    retitled->setTranslatesAutoresizingMaskIntoConstraints(false);
+    screen->view()->addSubview(retitled);
+    retitled->leadingAnchor().constraintEqualTo(screen->view()->leadingAnchor(), 40)->setActive(true);
+    retitled->topAnchor().constraintEqualTo(screen->view()->topAnchor(), 300)->setActive(true);
+    auto driver = ui::testing::UITestDriver::show(screen);
+    auto& window = *driver.window();
+
+    const Color normal = fading->titleLabel()->textColor();
+    const int layouts = screen->layouts;
+    const Point centre = fading->convertRectTo(fading->bounds(), nullptr).center();
+    window.sendMousePress(Window::MouseButton::left, centre);
+    driver.runUntilIdle();
+    EXPECT_TRUE(fading->isHighlighted());
+    EXPECT_LT(fading->titleLabel()->textColor().alpha, normal.alpha) << "the held title fades";
+    EXPECT_EQ(screen->layouts, layouts) << "no layout pass for a highlight";
+    window.sendMouseRelease(Window::MouseButton::left, centre);
+    driver.runUntilIdle();
+    EXPECT_EQ(fading->titleLabel()->textColor(), normal);
+    EXPECT_EQ(screen->layouts, layouts);
+
+    const double shortWidth = retitled->frame().width();
+    const Point at = retitled->convertRectTo(retitled->bounds(), nullptr).center();
+    window.sendMousePress(Window::MouseButton::left, at);
+    driver.runUntilIdle();
+    EXPECT_EQ(retitled->titleLabel()->text(), "Going on and on");
+    EXPECT_GT(retitled->frame().width(), shortWidth + 40) << "the longer held title is laid out";
+    window.sendMouseRelease(Window::MouseButton::left, at);
+    driver.runUntilIdle();
+    EXPECT_EQ(retitled->frame().width(), shortWidth);
+}
+
 TEST(Button, ViewsAddedToAButtonTakeTheirConstrainedFrames) {
     auto screen = ViewController::create();
     auto button = Button::create(Button::Type::custom);
