@@ -27,7 +27,6 @@ struct WideBox {
 };
 
 std::uint8_t* bytesOf(std::uint32_t* row) { return reinterpret_cast<std::uint8_t*>(row); }
-const std::uint8_t* bytesOf(const std::uint32_t* row) { return reinterpret_cast<const std::uint8_t*>(row); }
 
 // Along each row, from running totals: a box's sum is the total at its right end less the total before its left
 // end. The row's end pixels repeat beyond each edge as far as the box reaches. `from` may be `into`, as each row is
