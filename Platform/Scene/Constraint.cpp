@@ -60,12 +60,20 @@ Matrix4 LookAtConstraint::apply(Node& node, const Matrix4& proposed) {
     return m;
 }
 
+TransformConstraint::TransformConstraint(Block block) {
+    if (block) hold<Block>(std::move(block));
+}
+
+TransformConstraint::~TransformConstraint() {
+    if (destroy_) destroy_(room_);
+}
+
 std::shared_ptr<TransformConstraint> TransformConstraint::create(Block block) {
     return std::make_shared<TransformConstraint>(std::move(block));
 }
 
 Matrix4 TransformConstraint::apply(Node& node, const Matrix4& proposed) {
-    return block_ ? block_(node, proposed) : proposed;
+    return call_ ? call_(room_, node, proposed) : proposed;
 }
 
 }  // namespace scene

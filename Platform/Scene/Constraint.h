@@ -7,9 +7,13 @@
 // are not changed. Not for physics or layout: constraints see only the node
 // and the transform proposed for it.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 
 #include "Platform/Core/Object.h"
 #include "Platform/Scene/Math.h"
@@ -72,13 +76,58 @@ class PLATFORM_UI_API TransformConstraint final : public Constraint {
 public:
     using Block = std::function<Matrix4(Node& node, const Matrix4& proposedWorldTransform)>;
     static std::shared_ptr<TransformConstraint> create(Block block);
+    // A block given as written (a lambda) that is small enough lives inside
+    // the constraint rather than in an allocation of its own: a frame runs
+    // the blocks of a globe's thousands of markers and labels, and each
+    // scattered allocation it reads is one more wait on memory.
+    template <class F>
+        requires(!std::is_same_v<std::remove_cvref_t<F>, Block> &&
+                 std::is_invocable_r_v<Matrix4, std::remove_cvref_t<F>&, Node&, const Matrix4&>)
+    static std::shared_ptr<TransformConstraint> create(F&& block) {
+        using Held = std::remove_cvref_t<F>;
+        if constexpr (fitsInside<Held>()) {
+            auto constraint = std::make_shared<TransformConstraint>(Inside{});
+            constraint->hold<Held>(std::forward<F>(block));
+            return constraint;
+        } else {
+            return create(Block(std::forward<F>(block)));
+        }
+    }
 
     Matrix4 apply(Node& node, const Matrix4& proposedWorldTransform) override;
 
-    explicit TransformConstraint(Block block) : block_(std::move(block)) {}
+    explicit TransformConstraint(Block block);
+    ~TransformConstraint() override;
 
 private:
-    Block block_;
+    // Room for a block's captures: a weak and a strong reference, an address
+    // and a vector fit, as do a std::function's own few words.
+    static constexpr std::size_t roomInside = 64;
+    template <class Held>
+    static constexpr bool fitsInside() {
+        return sizeof(Held) <= roomInside && alignof(Held) <= alignof(std::max_align_t) &&
+               std::is_nothrow_move_constructible_v<Held>;
+    }
+    template <class Held, class F>
+    void hold(F&& block) {
+        ::new (static_cast<void*>(room_)) Held(std::forward<F>(block));
+        call_ = [](void* held, Node& node, const Matrix4& proposed) -> Matrix4 {
+            return (*static_cast<Held*>(held))(node, proposed);
+        };
+        destroy_ = [](void* held) { static_cast<Held*>(held)->~Held(); };
+    }
+
+    struct Inside {};
+
+public:
+    // For make_shared only: the tag cannot be named outside.
+    explicit TransformConstraint(Inside) {}
+
+private:
+    alignas(std::max_align_t) unsigned char room_[roomInside];
+    // Null for an empty block, which keeps the proposed transform.
+    Matrix4 (*call_)(void*, Node&, const Matrix4&) = nullptr;
+    void (*destroy_)(void*) = nullptr;
 };
 
 }  // namespace scene
