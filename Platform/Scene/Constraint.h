@@ -80,9 +80,10 @@ public:
     // the constraint rather than in an allocation of its own: a frame runs
     // the blocks of a globe's thousands of markers and labels, and each
     // scattered allocation it reads is one more wait on memory.
-    template <class F>
-        requires(!std::is_same_v<std::remove_cvref_t<F>, Block> &&
-                 std::is_invocable_r_v<Matrix4, std::remove_cvref_t<F>&, Node&, const Matrix4&>)
+    template <class F,
+              std::enable_if_t<!std::is_same_v<std::remove_cvref_t<F>, Block> &&
+                                   std::is_invocable_r_v<Matrix4, std::remove_cvref_t<F>&, Node&, const Matrix4&>,
+                               int> = 0>
     static std::shared_ptr<TransformConstraint> create(F&& block) {
         using Held = std::remove_cvref_t<F>;
         if constexpr (fitsInside<Held>()) {

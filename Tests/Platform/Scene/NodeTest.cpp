@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -220,6 +222,64 @@ TEST(Constraint, BlockMayReadItsOwnNodesWorldTransformWithoutRecursing) {
     })});
     expectNear(node->worldPosition(), {0, 0, 0}, nodeTolerance);
     expectNear(seen, {1, 2, 3}, nodeTolerance);
+}
+
+// A block is kept inside its constraint when it is small, in a std::function
+// otherwise or when given as one: each way it runs with the state it keeps
+// between frames, and lets go of what it holds with the constraint.
+TEST(Constraint, BlocksRunKeepTheirStateAndLetGoOfWhatTheyHoldHoweverGiven) {
+    using Make = std::function<std::shared_ptr<scene::TransformConstraint>(std::shared_ptr<int>)>;
+    struct Case {
+        const char* name;
+        Make make;
+    };
+    // Each block moves the node along x by the number of times it has run.
+    const Case cases[] = {
+        {"a small lambda",
+         [](std::shared_ptr<int> held) {
+             return scene::TransformConstraint::create([held, runs = 0.0f](Node&, const Matrix4& m) mutable {
+                 Matrix4 out = m;
+                 out.m41 += ++runs;
+                 return out;
+             });
+         }},
+        {"a lambda too large to keep inside",
+         [](std::shared_ptr<int> held) {
+             std::array<float, 32> padding{};
+             return scene::TransformConstraint::create([held, padding, runs = 0.0f](Node&, const Matrix4& m) mutable {
+                 Matrix4 out = m;
+                 out.m41 += ++runs + padding[0];
+                 return out;
+             });
+         }},
+        {"a std::function",
+         [](std::shared_ptr<int> held) {
+             scene::TransformConstraint::Block block = [held, runs = 0.0f](Node&, const Matrix4& m) mutable {
+                 Matrix4 out = m;
+                 out.m41 += ++runs;
+                 return out;
+             };
+             return scene::TransformConstraint::create(std::move(block));
+         }},
+    };
+    for (const Case& c : cases) {
+        auto held = std::make_shared<int>(0);
+        auto node = Node::create();
+        node->setPosition({1, 0, 0});
+        node->setConstraints(Node::ConstraintList{c.make(held)});
+        EXPECT_GT(held.use_count(), 1) << c.name;
+        Matrix4 proposed = Matrix4::identity();
+        const auto& constraint = node->constraints()->front();
+        EXPECT_FLOAT_EQ(constraint->apply(*node, proposed).m41, 1) << c.name;
+        EXPECT_FLOAT_EQ(constraint->apply(*node, proposed).m41, 2) << c.name;
+        node->setConstraints(std::nullopt);
+        EXPECT_EQ(held.use_count(), 1) << c.name;
+    }
+    // An empty block keeps what is proposed.
+    auto node = Node::create();
+    node->setPosition({1, 2, 3});
+    node->setConstraints(Node::ConstraintList{scene::TransformConstraint::create(scene::TransformConstraint::Block{})});
+    expectNear(node->worldPosition(), {1, 2, 3}, nodeTolerance);
 }
 
 TEST(Text, MeasuresItsLinesInFontUnitsAndTakesAttributedFontAndColour) {
