@@ -273,6 +273,8 @@ struct alignas(64) Blend {
     int width = 0;
     int height = 0;
     std::uint32_t colour = 0;
+    // Coverage: how many groups it keeps.
+    int kept = 0;
     // Slanted pictures: where the picture's corner lands; the painter's
     // upright disc pictures: their corner.
     double dx = 0, dy = 0;
@@ -311,12 +313,19 @@ struct alignas(64) Blend {
     };
 
     void setPixels(const PixelSource& source) { setPicture(source); }
+    // Coverage keeps the number of its masks a row where pixels keep their stride.
     void setCoverage(const CoverageSource& source) {
-        setPicture(source);
+        bits = source.words;
+        stride = source.masksPerRow;
+        width = source.width;
+        height = source.height;
         colour = source.colour;
+        kept = source.kept;
     }
     PixelSource pixels() const { return {static_cast<const std::uint32_t*>(bits), stride, width, height}; }
-    CoverageSource coverage() const { return {static_cast<const std::uint8_t*>(bits), stride, width, height, colour}; }
+    CoverageSource coverage() const {
+        return {static_cast<const std::uint64_t*>(bits), static_cast<int>(stride), width, height, colour, kept};
+    }
 
     // Draws nothing: it touches no pixel and is none of the painter's.
     static Blend nothing() {
@@ -989,20 +998,16 @@ struct SceneRenderer::Impl {
     // text's colour times its alpha, else as its pixels.
     static void keepInked(const QImage& image, const QRect& inked, TextRaster& raster) {
         const int width = inked.width(), height = inked.height();
-        raster.coverage.clear();
+        raster.coverage = {};
         raster.pixels.clear();
-        // Coverage rows are padded with nothing to whole groups of eight, which
-        // the blending takes at once; the blank columns change no pixel.
-        const int stride = (width + 7) & ~7;
-        raster.coverageStride = stride;
-        raster.coverage.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+        std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         // The pixel the colour gives at each coverage.
         std::array<std::uint32_t, 256> shades;
         for (std::uint32_t alpha = 0; alpha < 256; ++alpha) shades[alpha] = pixelTimes(raster.colour, alpha);
         bool uniform = true;
         for (int y = 0; y < height && uniform; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(inked.top() + y)) + inked.left();
-            std::uint8_t* out = raster.coverage.data() + static_cast<std::ptrdiff_t>(y) * stride;
+            std::uint8_t* out = coverage.data() + static_cast<std::ptrdiff_t>(y) * width;
             for (int x = 0; x < width; ++x) {
                 const std::uint32_t alpha = qAlpha(row[x]);
                 if (row[x] != shades[alpha]) {
@@ -1012,8 +1017,10 @@ struct SceneRenderer::Impl {
                 out[x] = static_cast<std::uint8_t>(alpha);
             }
         }
-        if (uniform) return;
-        raster.coverage = {};
+        if (uniform) {
+            raster.coverage = PackedCoverage::pack(coverage.data(), width, width, height);
+            return;
+        }
         raster.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         for (int y = inked.top(); y <= inked.bottom(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -1028,10 +1035,11 @@ struct SceneRenderer::Impl {
             return QImage(reinterpret_cast<const uchar*>(raster.pixels.data()), raster.width, raster.height,
                           raster.width * 4, QImage::Format_ARGB32_Premultiplied);
         }
-        spelt.resize(raster.coverage.size());
-        for (std::size_t i = 0; i < spelt.size(); ++i) spelt[i] = pixelTimes(raster.colour, raster.coverage[i]);
+        const std::vector<std::uint8_t> coverage = raster.coverage.unpack();
+        spelt.resize(coverage.size());
+        for (std::size_t i = 0; i < spelt.size(); ++i) spelt[i] = pixelTimes(raster.colour, coverage[i]);
         return QImage(reinterpret_cast<const uchar*>(spelt.data()), raster.width, raster.height,
-                      raster.coverageStride * 4, QImage::Format_ARGB32_Premultiplied);
+                      raster.coverage.width * 4, QImage::Format_ARGB32_Premultiplied);
     }
 
     // Lists what is drawn, passing over the subtrees that the last frame's
@@ -1319,9 +1327,8 @@ struct SceneRenderer::Impl {
             blend.y = static_cast<int>(corner.y());
             if (!cached->coverage.empty()) {
                 blend.kind = Blend::Kind::coverage;
-                blend.setCoverage(CoverageSource{cached->coverage.data(), cached->coverageStride,
-                                                 cached->coverageStride, cached->height, cached->colour});
-                blend.setBox(blend.x, blend.y, blend.x + cached->coverageStride, blend.y + cached->height);
+                blend.setCoverage(cached->coverage.source(cached->colour));
+                blend.setBox(blend.x, blend.y, blend.x + cached->coverage.width, blend.y + cached->height);
             } else {
                 blend.kind = Blend::Kind::pixels;
                 blend.setPixels(PixelSource{cached->pixels.data(), cached->width, cached->width, cached->height});

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Platform/Scene/Private/TransformedBlit.h"
 #include "Platform/Scene/Text.h"
 
 namespace scene::detail {
@@ -23,8 +24,7 @@ struct TextRaster {
     // Text in one colour is kept as coverage, a byte a pixel: `colour` times
     // coverage gives back exactly the pixels drawn. Anything else (coloured
     // glyphs) keeps its premultiplied pixels.
-    std::vector<std::uint8_t> coverage;
-    int coverageStride = 0;
+    PackedCoverage coverage;
     std::vector<std::uint32_t> pixels;
     // Which batch of drawings still to be blended reads the picture: the
     // renderer draws that batch before it lets the picture go.

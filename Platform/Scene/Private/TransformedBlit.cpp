@@ -92,9 +92,72 @@ void blendRow(std::uint32_t* out, const std::uint32_t* in, int count, std::uint3
     for (; i < count; ++i) blendPixel(out[i], in[i], constant);
 }
 
-void blendCoverageRow(std::uint32_t* out, const std::uint8_t* in, int count, std::uint32_t colour,
-                      std::uint32_t constant) {
-    int i = 0;
+// The pixels [from, to) of a group of coverage, one at a time.
+void blendCoveragePixels(std::uint32_t* out, std::uint64_t eight, int from, int to, std::uint32_t colour,
+                         std::uint32_t constant) {
+    for (int i = from; i < to; ++i) {
+        const auto c = static_cast<std::uint32_t>(eight >> (8 * i)) & 0xffu;
+        if (c != 0) blendPixel(out[i], pixelTimes(colour, c), constant);
+    }
+}
+
+// What blending a picture of coverage needs of its rows on the target.
+struct CoverageRows {
+    // The first row's pixels, from the target's column 0, and the picture's left edge on them.
+    std::uint32_t* out;
+    std::ptrdiff_t stride;
+    std::int64_t x;
+    // The first row's masks and its first kept group.
+    const std::uint64_t* masks;
+    const std::uint64_t* groups;
+    int rows;
+    int masksPerRow;
+    // The groups [inFrom, inTo) lie wholly on the target, which takes the
+    // picture's pixels [clipFrom, clipTo); the rest of a group cut by its side
+    // is blended a pixel at a time.
+    int inFrom, inTo;
+    std::int64_t clipFrom, clipTo;
+    std::uint32_t colour;
+    // 0–255, or 256 for none.
+    std::uint32_t constant;
+};
+
+// The part on the target of a group cut by its side, or of one wholly off it.
+inline void blendCutGroup(const CoverageRows& rows, std::uint32_t* out, int group, std::uint64_t eight) {
+    const std::int64_t pixel = 8 * std::int64_t{group};
+    const auto from = static_cast<int>(std::clamp<std::int64_t>(rows.clipFrom - pixel, 0, 8));
+    const auto to = static_cast<int>(std::clamp<std::int64_t>(rows.clipTo - pixel, 0, 8));
+    if (from < to) {
+        blendCoveragePixels(out + (rows.x + pixel + from), eight >> (8 * from), 0, to - from, rows.colour,
+                            rows.constant);
+    }
+}
+
+// Calls blend(pixels, group) for each kept group of the rows that lies wholly
+// on the target, in order, and blends the parts of the others on it.
+template <class Blend>
+[[gnu::always_inline]] inline void forEachGroup(const CoverageRows& rows, const Blend& blend) {
+    const std::uint64_t* groups = rows.groups;
+    const std::uint64_t* masks = rows.masks;
+    std::uint32_t* out = rows.out;
+    const auto inside = static_cast<unsigned>(rows.inTo - rows.inFrom);
+    for (int row = 0; row < rows.rows; ++row, out += rows.stride, masks += rows.masksPerRow) {
+        for (int word = 0; word < rows.masksPerRow; ++word) {
+            for (std::uint64_t mask = masks[word]; mask != 0; mask &= mask - 1) {
+                const int group = 64 * word + __builtin_ctzll(mask);
+                if (static_cast<unsigned>(group - rows.inFrom) < inside) {
+                    blend(out + (rows.x + 8 * group), *groups++);
+                } else {
+                    blendCutGroup(rows, out, group, *groups++);
+                }
+            }
+        }
+    }
+}
+
+void blendCoverageNarrow(const CoverageRows& rows) {
+    const std::uint32_t colour = rows.colour;
+    const std::uint32_t constant = rows.constant;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i all = _mm_set1_epi32(255);
@@ -102,13 +165,9 @@ void blendCoverageRow(std::uint32_t* out, const std::uint8_t* in, int count, std
     const __m128i colours = _mm_set1_epi32(static_cast<int>(colour));
     // White text, the usual label, needs no multiplication: its pixel is the coverage in every channel.
     const bool white = colour == 0xffffffffu;
-    for (; i + 16 <= count; i += 16) {
-        // Most of a label is empty space between and around the letters.
-        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, zero)) == 0xffff) continue;
-        for (int group = 0; group < 16; group += 4) {
-            std::uint32_t four;
-            std::memcpy(&four, in + i + group, 4);
+    forEachGroup(rows, [&](std::uint32_t* out, std::uint64_t eight) {
+        for (int half = 0; half < 2; ++half) {
+            const auto four = static_cast<std::uint32_t>(eight >> (32 * half));
             if (four == 0) continue;
             const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));
             __m128i s;
@@ -118,21 +177,17 @@ void blendCoverageRow(std::uint32_t* out, const std::uint8_t* in, int count, std
             } else {
                 s = byteMul4(colours, _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
             }
-            auto* target = reinterpret_cast<__m128i*>(out + i + group);
-            if (constant != 256) {
-                s = byteMul4(s, constants);
-            } else if (four == 0xffffffffu) {
-                _mm_storeu_si128(target, s);
-                continue;
-            }
+            if (constant != 256) s = byteMul4(s, constants);
+            auto* target = reinterpret_cast<__m128i*>(out + 4 * half);
             const __m128i left = _mm_sub_epi32(all, _mm_srli_epi32(s, 24));
             _mm_storeu_si128(target, _mm_add_epi32(s, byteMul4(_mm_loadu_si128(target), left)));
         }
-    }
+    });
+#else
+    forEachGroup(rows, [&](std::uint32_t* out, std::uint64_t eight) {
+        blendCoveragePixels(out, eight, 0, 8, colour, constant);
+    });
 #endif
-    for (; i < count; ++i) {
-        if (in[i] != 0) blendPixel(out[i], pixelTimes(colour, in[i]), constant);
-    }
 }
 
 // To 16.16 fixed point, rounded; a library call for it per row would cost
@@ -543,7 +598,7 @@ KESTROVA_AVX2 void drawRunsAvx2(const Run* runs, const Run* end, const Sampling&
     }
 }
 
-// blendCoverageRow eight pixels at a time. Labels round as the painter's own
+// Coverage eight pixels at a time. Labels round as the painter's own
 // blending does, (t + t/256 + 128)/256, which differs from the slanted discs'
 // exact division by 255 for a few products: they keep arithmetic of their own.
 KESTROVA_AVX2_INLINE __m256i byteMulLanesWide(__m256i x, __m256i a) {
@@ -561,34 +616,39 @@ KESTROVA_AVX2_INLINE __m256i byteMul8(__m256i pixels, __m256i factors) {
     return _mm256_packus_epi16(low, high);
 }
 
-KESTROVA_AVX2 void blendCoverageRowWide(std::uint32_t* out, const std::uint8_t* in, int count, std::uint32_t colour,
-                                        std::uint32_t constant) {
-    int i = 0;
+// blendCoverageNarrow eight pixels at a time.
+KESTROVA_AVX2 void blendCoverageWide(const CoverageRows& rows) {
     const __m256i all = _mm256_set1_epi32(255);
-    const __m256i constants = _mm256_set1_epi32(static_cast<int>(constant & 0xff));
-    const __m256i colours = _mm256_set1_epi32(static_cast<int>(colour));
+    const __m256i constants = _mm256_set1_epi32(static_cast<int>(rows.constant & 0xff));
+    const __m256i colours = _mm256_set1_epi32(static_cast<int>(rows.colour));
     // Each pixel's coverage byte copied into all four of its channels.
     const __m256i everyChannel = _mm256_setr_epi8(0, 0, 0, 0, 4, 4, 4, 4, 8, 8, 8, 8, 12, 12, 12, 12, 0, 0, 0, 0, 4, 4,
                                                   4, 4, 8, 8, 8, 8, 12, 12, 12, 12);
     // White text, the usual label, needs no multiplication: its pixel is the coverage in every channel.
-    const bool white = colour == 0xffffffffu;
-    for (; i + 8 <= count; i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, in + i, 8);
-        if (eight == 0) continue;
-        const __m256i coverage = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
-        __m256i s = white ? _mm256_shuffle_epi8(coverage, everyChannel) : byteMul8(colours, coverage);
-        auto* target = reinterpret_cast<__m256i*>(out + i);
-        if (constant != 256) {
-            s = byteMul8(s, constants);
-        } else if (eight == ~std::uint64_t{0}) {
-            _mm256_storeu_si256(target, s);
-            continue;
+    const bool white = rows.colour == 0xffffffffu;
+    const bool faded = rows.constant != 256;
+    const std::uint64_t* groups = rows.groups;
+    const std::uint64_t* masks = rows.masks;
+    std::uint32_t* out = rows.out;
+    const auto inside = static_cast<unsigned>(rows.inTo - rows.inFrom);
+    // The walk of forEachGroup, written out: a lambda would not be compiled for AVX2.
+    for (int row = 0; row < rows.rows; ++row, out += rows.stride, masks += rows.masksPerRow) {
+        for (int word = 0; word < rows.masksPerRow; ++word) {
+            for (std::uint64_t mask = masks[word]; mask != 0; mask &= mask - 1) {
+                const int group = 64 * word + __builtin_ctzll(mask);
+                if (static_cast<unsigned>(group - rows.inFrom) >= inside) {
+                    blendCutGroup(rows, out, group, *groups++);
+                    continue;
+                }
+                auto* target = reinterpret_cast<__m256i*>(out + (rows.x + 8 * group));
+                const __m256i coverage = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(*groups++)));
+                __m256i s = white ? _mm256_shuffle_epi8(coverage, everyChannel) : byteMul8(colours, coverage);
+                if (faded) s = byteMul8(s, constants);
+                const __m256i left = _mm256_sub_epi32(all, _mm256_srli_epi32(s, 24));
+                _mm256_storeu_si256(target, _mm256_add_epi32(s, byteMul8(_mm256_loadu_si256(target), left)));
+            }
         }
-        const __m256i left = _mm256_sub_epi32(all, _mm256_srli_epi32(s, 24));
-        _mm256_storeu_si256(target, _mm256_add_epi32(s, byteMul8(_mm256_loadu_si256(target), left)));
     }
-    if (i < count) blendCoverageRow(out + i, in + i, count - i, colour, constant);
 }
 #endif
 
@@ -622,13 +682,13 @@ Drawer widestDrawer() {
     return Drawer{&layoutRows, &drawRuns};
 }
 
-using CoverageRow = void (*)(std::uint32_t*, const std::uint8_t*, int, std::uint32_t, std::uint32_t);
+using CoverageBlend = void (*)(const CoverageRows&);
 
-CoverageRow coverageRow() {
+CoverageBlend coverageBlend() {
 #if defined(KESTROVA_BLIT_AVX2)
-    if (wideRows()) return &blendCoverageRowWide;
+    if (wideRows()) return &blendCoverageWide;
 #endif
-    return &blendCoverageRow;
+    return &blendCoverageNarrow;
 }
 
 // The rows of an unscaled picture with its top-left corner at target pixel
@@ -749,11 +809,98 @@ void drawImage(const PixelTarget& target, const PixelSource& source, int x, int 
 }
 
 void drawCoverage(const PixelTarget& target, const CoverageSource& source, int x, int y, int opacity) {
-    const CoverageRow blend = coverageRow();
-    blitRows(target, source.bits, source.stride, source.width, source.height, x, y, opacity,
-             [&](std::uint32_t* out, const std::uint8_t* in, int count, std::uint32_t constant) {
-                 blend(out, in, count, source.colour, constant);
-             });
+    if (!target.bits || !source.words || source.masksPerRow <= 0 || opacity <= 0) return;
+    // In 64 bits: a picture far off the target must not wrap round onto it.
+    const std::int64_t left = std::max<std::int64_t>(target.left, x);
+    const std::int64_t right = std::min<std::int64_t>(target.right, std::int64_t{x} + source.width);
+    const std::int64_t top = std::max<std::int64_t>(target.top, y);
+    const std::int64_t bottom = std::min<std::int64_t>(target.bottom, std::int64_t{y} + source.height);
+    if (left >= right || top >= bottom) return;
+    const std::uint32_t constant = opacity >= 256 ? 256 : static_cast<std::uint32_t>(opacity * 255) >> 8;
+    const int masksPerRow = source.masksPerRow;
+    const std::uint64_t* masks = source.words + (top - y) * masksPerRow;
+    const int rows = static_cast<int>(bottom - top);
+    // Labels lie scattered over a frame too large for the cache, and their
+    // pictures were last read a frame ago: asking for every row under it and
+    // every line of its picture first lets the loads overlap instead of
+    // stalling on each row in turn.
+    const int count = static_cast<int>(right - left);
+    for (std::int64_t row = top; row < bottom; ++row) {
+        const std::uint32_t* line = target.bits + row * target.stride + left;
+        for (int i = 0; i < count; i += 16) __builtin_prefetch(line + i, 1);
+        __builtin_prefetch(line + count - 1, 1);
+    }
+    const std::uint64_t* end = source.words + std::ptrdiff_t{source.height} * masksPerRow + source.kept;
+    for (const std::uint64_t* word = masks; word < end; word += 8) __builtin_prefetch(word);
+    // The groups of the rows above the first one drawn are passed over.
+    const std::uint64_t* groups = source.words + std::ptrdiff_t{source.height} * masksPerRow;
+    for (const std::uint64_t* word = source.words; word != masks; ++word) groups += __builtin_popcountll(*word);
+    CoverageRows blend;
+    blend.out = target.bits + top * target.stride;
+    blend.stride = target.stride;
+    blend.x = x;
+    blend.masks = masks;
+    blend.groups = groups;
+    blend.rows = rows;
+    blend.masksPerRow = masksPerRow;
+    blend.clipFrom = left - x;
+    blend.clipTo = right - x;
+    blend.inFrom = static_cast<int>((blend.clipFrom + 7) / 8);
+    blend.inTo = static_cast<int>(blend.clipTo / 8);
+    blend.colour = source.colour;
+    blend.constant = constant;
+    coverageBlend()(blend);
+}
+
+CoverageSource PackedCoverage::source(std::uint32_t colour) const {
+    const auto kept = static_cast<int>(words.size() - static_cast<std::size_t>(masksPerRow) * height);
+    return {words.data(), masksPerRow, width, height, colour, kept};
+}
+
+PackedCoverage PackedCoverage::pack(const std::uint8_t* coverage, std::ptrdiff_t stride, int width, int height) {
+    PackedCoverage packed;
+    if (!coverage || width <= 0 || height <= 0) return packed;
+    const int groupsPerRow = (width + 7) / 8;
+    packed.width = 8 * groupsPerRow;
+    packed.height = height;
+    packed.masksPerRow = (groupsPerRow + 63) / 64;
+    const std::size_t maskWords = static_cast<std::size_t>(packed.masksPerRow) * static_cast<std::size_t>(height);
+    std::vector<std::uint64_t> kept;
+    packed.words.assign(maskWords, 0);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = coverage + y * stride;
+        std::uint64_t* masks = packed.words.data() + static_cast<std::ptrdiff_t>(y) * packed.masksPerRow;
+        for (int group = 0; group < groupsPerRow; ++group) {
+            std::uint64_t eight = 0;
+            for (int i = 0; i < 8 && 8 * group + i < width; ++i) {
+                eight |= std::uint64_t{row[8 * group + i]} << (8 * i);
+            }
+            if (eight == 0) continue;
+            masks[group / 64] |= std::uint64_t{1} << (group % 64);
+            kept.push_back(eight);
+        }
+    }
+    packed.words.insert(packed.words.end(), kept.begin(), kept.end());
+    packed.words.shrink_to_fit();
+    return packed;
+}
+
+std::vector<std::uint8_t> PackedCoverage::unpack() const {
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    if (words.empty()) return coverage;
+    const std::uint64_t* groups = words.data() + static_cast<std::ptrdiff_t>(height) * masksPerRow;
+    for (int y = 0; y < height; ++y) {
+        for (int word = 0; word < masksPerRow; ++word) {
+            for (std::uint64_t mask = words[static_cast<std::size_t>(y) * masksPerRow + word]; mask != 0;
+                 mask &= mask - 1) {
+                const std::uint64_t eight = *groups++;
+                std::uint8_t* out =
+                    coverage.data() + static_cast<std::ptrdiff_t>(y) * width + 512 * word + 8 * __builtin_ctzll(mask);
+                for (int i = 0; i < 8; ++i) out[i] = static_cast<std::uint8_t>(eight >> (8 * i));
+            }
+        }
+    }
+    return coverage;
 }
 
 bool wideBlendersAvailable() { return avx2(); }

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace scene::detail {
 
@@ -26,13 +27,40 @@ struct PixelTarget {
     int bottom = 0;
 };
 
-// Coverage, a byte a pixel, of a picture in one opaque colour.
+// Coverage, a byte a pixel, of a picture in one opaque colour, in groups of
+// eight pixels along its rows, which the blending takes at once. Most of a
+// label is the empty space between and around its letters: only the groups
+// with any coverage are kept, one after another in row order, and each row's
+// bits say which of its groups they are, so the empty ones are neither read
+// nor blended, and nothing is tested for them.
 struct CoverageSource {
-    const std::uint8_t* bits = nullptr;
-    std::ptrdiff_t stride = 0;
+    // Each row's masks, `masksPerRow` words a row (bit g of word w: group
+    // 64·w + g is kept), then the kept groups, eight coverage bytes each, the
+    // leftmost pixel's in the lowest byte.
+    const std::uint64_t* words = nullptr;
+    int masksPerRow = 0;
+    // In pixels, a multiple of eight.
     int width = 0;
     int height = 0;
     std::uint32_t colour = 0xff000000u;
+    // How many groups are kept.
+    int kept = 0;
+};
+
+// Coverage kept as CoverageSource reads it, in one block.
+struct PackedCoverage {
+    std::vector<std::uint64_t> words;
+    int masksPerRow = 0;
+    int width = 0;
+    int height = 0;
+
+    bool empty() const { return words.empty(); }
+    CoverageSource source(std::uint32_t colour) const;
+    // `width` × `height` coverage bytes, `stride` apart from row to row; the
+    // width is padded with nothing to whole groups.
+    static PackedCoverage pack(const std::uint8_t* coverage, std::ptrdiff_t stride, int width, int height);
+    // Each pixel's coverage, `width` a row (the padded width), row after row.
+    std::vector<std::uint8_t> unpack() const;
 };
 
 struct PixelSource {

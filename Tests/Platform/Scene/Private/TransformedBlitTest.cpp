@@ -147,44 +147,65 @@ TEST(TransformedBlit, PicturesTooNarrowToSampleDrawNothing) {
 }
 
 // Text kept as coverage must blend exactly as its pixels spelt out do, in any colour,
-// at any opacity, in rows of any length and wherever a clip cuts them: blending eight
-// pixels at a time has rows' ends and clips' edges to get right.
+// at any opacity, in rows of any length (wider than one word of group bits too) and
+// wherever a clip or the target's edges cut them: blending eight pixels at a time,
+// and only the groups kept, has rows' ends, clips' edges and the rows passed over
+// above a clip to get right.
 TEST(TransformedBlit, CoverageBlendsExactlyAsItsPixelsDo) {
-    using scene::detail::CoverageSource;
+    using scene::detail::PackedCoverage;
     using scene::detail::pixelTimes;
-    constexpr int width = 61, height = 23;
-    for (const int pictureWidth : {5, 8, 29, 40}) {
+    constexpr int width = 661, height = 23;
+    for (const int pictureWidth : {5, 8, 29, 40, 600}) {
         // Blank, partly covered and fully covered runs of every length.
         std::vector<std::uint8_t> coverage(static_cast<std::size_t>(pictureWidth) * 9);
         for (std::size_t i = 0; i < coverage.size(); ++i) {
             const std::size_t run = i / 7 % 3;
             coverage[i] = run == 0 ? 0 : run == 1 ? static_cast<std::uint8_t>(i * 37 % 256) : 255;
         }
+        const PackedCoverage packed = PackedCoverage::pack(coverage.data(), pictureWidth, pictureWidth, 9);
         for (const std::uint32_t colour : {0xffffffffu, 0xff3a7fd0u, 0xff000000u}) {
             std::vector<std::uint32_t> spelt(coverage.size());
             std::transform(coverage.begin(), coverage.end(), spelt.begin(),
                            [colour](std::uint8_t c) { return pixelTimes(colour, c); });
-            const CoverageSource asCoverage{coverage.data(), pictureWidth, pictureWidth, 9, colour};
             const PixelSource asPixels{spelt.data(), pictureWidth, pictureWidth, 9};
             for (const int opacity : {256, 200, 77}) {
                 // Whole, then clipped on each side, then hanging off the target's corners.
                 const PixelTarget clips[] = {{nullptr, width, 0, 0, width, height},
                                              {nullptr, width, 13, 4, 29, 19},
+                                             {nullptr, width, 0, 0, width, height},
                                              {nullptr, width, 0, 0, width, height}};
-                const int places[][2] = {{10, 5}, {9, 3}, {width - pictureWidth / 2, -4}};
-                for (int c = 0; c < 3; ++c) {
-                    auto viaCoverage = background(width, height);
+                const int places[][2] = {{10, 5}, {9, 3}, {width - pictureWidth / 2, -4}, {-pictureWidth / 2, 17}};
+                for (int c = 0; c < 4; ++c) {
                     auto viaPixels = background(width, height);
                     PixelTarget target = clips[c];
-                    target.bits = viaCoverage.data();
-                    drawCoverage(target, asCoverage, places[c][0], places[c][1], opacity);
                     target.bits = viaPixels.data();
                     drawImage(target, asPixels, places[c][0], places[c][1], opacity);
-                    EXPECT_EQ(viaCoverage, viaPixels)
-                        << pictureWidth << " wide, colour " << colour << ", opacity " << opacity << ", case " << c;
-                    EXPECT_NE(viaCoverage, background(width, height));
+                    EXPECT_NE(viaPixels, background(width, height));
+                    // The wide blenders where the processor has them, and the narrow ones.
+                    for (const bool narrow : {false, true}) {
+                        scene::detail::useNarrowBlenders(narrow);
+                        auto viaCoverage = background(width, height);
+                        target.bits = viaCoverage.data();
+                        drawCoverage(target, packed.source(colour), places[c][0], places[c][1], opacity);
+                        EXPECT_EQ(viaCoverage, viaPixels) << pictureWidth << " wide, colour " << colour << ", opacity "
+                                                          << opacity << ", case " << c << (narrow ? ", narrow" : "");
+                    }
+                    scene::detail::useNarrowBlenders(false);
                 }
             }
         }
+        // Spelt out again, each pixel's coverage comes back, the padding to whole groups blank.
+        const std::vector<std::uint8_t> unpacked = packed.unpack();
+        ASSERT_EQ(packed.width % 8, 0);
+        ASSERT_EQ(unpacked.size(), static_cast<std::size_t>(packed.width) * 9);
+        int wrong = 0;
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < packed.width; ++x) {
+                const std::uint8_t expected =
+                    x < pictureWidth ? coverage[static_cast<std::size_t>(y) * pictureWidth + x] : 0;
+                wrong += unpacked[static_cast<std::size_t>(y) * packed.width + x] != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << pictureWidth << " wide";
     }
 }
