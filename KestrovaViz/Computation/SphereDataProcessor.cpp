@@ -89,6 +89,8 @@ std::shared_ptr<RenderingDataModel> SphereDataProcessor::generateDisplayData(
         for (auto point : patch) pointGroups[static_cast<std::size_t>(point)] = static_cast<std::int64_t>(g);
 
         std::vector<Vector3> groupPositions;
+        groupPositions.reserve(named.set.items.size());
+        groupModel->accounts.reserve(named.set.items.size());
         std::size_t i = 0;
         for (const auto& account : named.set.items) {
             if (i >= patch.size()) {

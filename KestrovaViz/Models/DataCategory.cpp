@@ -17,7 +17,11 @@ std::optional<DefaultDataCategory> defaultDataCategoryFromString(const std::stri
     return std::nullopt;
 }
 
+// Categories are immutable, so every record without a category of its own
+// shares the one `none`: a sphere holds thousands of them.
 DataCategoryRef makeDataCategory(DefaultDataCategory value) {
+    static const DataCategoryRef none = EnumDataCategory<DefaultDataCategory>::make(DefaultDataCategory::none);
+    if (value == DefaultDataCategory::none) return none;
     return EnumDataCategory<DefaultDataCategory>::make(value);
 }
 

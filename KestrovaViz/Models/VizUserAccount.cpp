@@ -1,5 +1,6 @@
 #include "KestrovaViz/Models/VizUserAccount.h"
 
+#include <atomic>
 #include <functional>
 
 #include "KestrovaViz/Extensions/StringExtensions.h"
@@ -12,15 +13,37 @@ VizUserAccount::VizUserAccount(std::string objectId, std::optional<std::string> 
                                DataCategoryRef emailCategory, bool favorite)
     : objectId_(std::move(objectId)),
       name_(std::move(name)),
-      email_(std::move(email)),
-      emailCategory_(
-          LensType::email(emailCategory ? std::move(emailCategory) : makeDataCategory(DefaultDataCategory::none))),
-      favorite_(favorite),
       state_(std::move(state)),
       domains_(std::move(domains)),
       domainCategory_(
           LensType::domain(domainCategory ? std::move(domainCategory) : makeDataCategory(DefaultDataCategory::none))),
-      personalDataItems_(std::move(personalDataItems)) {}
+      personalDataItems_(std::move(personalDataItems)),
+      favorite_(favorite) {
+    if (email || emailCategory) {
+        details_ = std::make_shared<Details>(noDetails());
+        details_->email = std::move(email);
+        if (emailCategory) details_->emailCategory = LensType::email(std::move(emailCategory));
+    }
+}
+
+const VizUserAccount::Details& VizUserAccount::noDetails() {
+    static const Details none{std::nullopt, LensType::email(makeDataCategory(DefaultDataCategory::none)), std::nullopt,
+                              std::nullopt, std::nullopt};
+    return none;
+}
+
+VizUserAccount::Details& VizUserAccount::ownDetails() {
+    if (!details_) {
+        details_ = std::make_shared<Details>(noDetails());
+    } else if (details_.use_count() > 1) {
+        details_ = std::make_shared<Details>(*details_);
+    } else {
+        // The last other copy may have let go on another thread just now: its
+        // reads of the block come before this record writes to it.
+        std::atomic_thread_fence(std::memory_order_acquire);
+    }
+    return *details_;
+}
 
 // A record built without a state (a null reference from the app) reads as
 // unbreached instead of crashing.

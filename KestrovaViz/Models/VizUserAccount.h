@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,23 +64,23 @@ public:
     void setObjectId(std::string objectId) override { objectId_ = std::move(objectId); }
     const std::optional<std::string>& name() const override { return name_; }
     void setName(std::optional<std::string> name) override { name_ = std::move(name); }
-    const std::optional<std::string>& email() const override { return email_; }
-    void setEmail(std::optional<std::string> email) override { email_ = std::move(email); }
-    const LensType& emailCategory() const override { return emailCategory_; }
+    const std::optional<std::string>& email() const override { return details().email; }
+    void setEmail(std::optional<std::string> email) override { ownDetails().email = std::move(email); }
+    const LensType& emailCategory() const override { return details().emailCategory; }
     // Stores the lens as given, whatever its kind; nothing is re-derived.
-    void setEmailCategory(LensType lens) override { emailCategory_ = std::move(lens); }
-    const std::optional<std::string>& logoUrl() const { return logoUrl_; }
-    void setLogoUrl(std::optional<std::string> url) { logoUrl_ = std::move(url); }
-    const std::optional<platform::Date>& createdDate() const { return createdDate_; }
-    void setCreatedDate(std::optional<platform::Date> date) { createdDate_ = date; }
+    void setEmailCategory(LensType lens) override { ownDetails().emailCategory = std::move(lens); }
+    const std::optional<std::string>& logoUrl() const { return details().logoUrl; }
+    void setLogoUrl(std::optional<std::string> url) { ownDetails().logoUrl = std::move(url); }
+    const std::optional<platform::Date>& createdDate() const { return details().createdDate; }
+    void setCreatedDate(std::optional<platform::Date> date) { ownDetails().createdDate = date; }
     bool favorite() const override { return favorite_; }
     void setFavorite(bool favorite) { favorite_ = favorite; }
     const StateDataCategoryRef& state() const override { return state_; }
     void setState(StateDataCategoryRef state) override { state_ = std::move(state); }
     const std::vector<std::string>& domains() const override { return domains_; }
     void setDomains(std::vector<std::string> domains) override { domains_ = std::move(domains); }
-    const std::optional<std::string>& bestDomain() const { return bestDomain_; }
-    void setBestDomain(std::optional<std::string> domain) { bestDomain_ = std::move(domain); }
+    const std::optional<std::string>& bestDomain() const { return details().bestDomain; }
+    void setBestDomain(std::optional<std::string> domain) { ownDetails().bestDomain = std::move(domain); }
     const LensType& domainCategory() const override { return domainCategory_; }
     // Stores the lens as given, whatever its kind; nothing is re-derived.
     void setDomainCategory(LensType lens) override { domainCategory_ = std::move(lens); }
@@ -102,18 +103,31 @@ public:
     }
 
 private:
+    // The mailbox, its lens, the logo, the creation date and the best domain:
+    // what a record carries for the app's lists and the mailbox lens. Every
+    // copy of a record (the groupings, the placed account, the app's lists)
+    // shares one block, and a setter copies it first while it is shared, so a
+    // copy still behaves as a value of its own. A record that carries none of
+    // them has no block at all: a sphere holds thousands of records.
+    struct Details {
+        std::optional<std::string> email;
+        LensType emailCategory;
+        std::optional<std::string> logoUrl;
+        std::optional<platform::Date> createdDate;
+        std::optional<std::string> bestDomain;
+    };
+    const Details& details() const { return details_ ? *details_ : noDetails(); }
+    Details& ownDetails();
+    static const Details& noDetails();
+
     std::string objectId_;
     std::optional<std::string> name_;
-    std::optional<std::string> email_;
-    LensType emailCategory_;
-    std::optional<std::string> logoUrl_;
-    std::optional<platform::Date> createdDate_;
-    bool favorite_ = false;
     StateDataCategoryRef state_;
     std::vector<std::string> domains_;
-    std::optional<std::string> bestDomain_;
     LensType domainCategory_;
     std::vector<PersonalData> personalDataItems_;
+    std::shared_ptr<Details> details_;
+    bool favorite_ = false;
 };
 
 }  // namespace viz

@@ -38,6 +38,12 @@ public:
     virtual std::int64_t groupIndex() const { return path_.section; }
 
     Vector3 position;
+
+private:
+    // Here, in the room the position's alignment leaves before the next field.
+    bool hasBreach_;
+
+public:
     std::optional<std::vector<std::shared_ptr<scene::Node>>> labelNodes;
 
     std::shared_ptr<scene::Node> node() const override { return node_.lock(); }
@@ -51,7 +57,6 @@ private:
         LensType domainCategory;
     };
     std::unique_ptr<const Own> own_;
-    bool hasBreach_;
     std::optional<VizUserAccount> account_;
     IndexPath path_;
     std::weak_ptr<scene::Node> node_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <unordered_set>
 
 #include "KestrovaViz/Models/VizUserAccount.h"
@@ -63,6 +64,51 @@ TEST(VizUserAccount, DerivedValuesFollowTheStoredFields) {
     auto copy = record;
     copy.setName("Changed");
     EXPECT_EQ(record.name(), "Alpha");
+}
+
+// Copies of a record share its mailbox, logo, date and best domain until one of them writes: each write must reach
+// the copy it was made on alone, whether the record had those fields or none of them yet.
+TEST(VizUserAccount, AWriteToACopyLeavesTheOtherCopiesAsTheyWere) {
+    const auto date = platform::Date::fromTimeIntervalSince1970(1.5e9);
+    VizUserAccount full("1", "Shop", viztest::safeState(), {}, nullptr, {}, "me@x.com", category("Work"));
+    full.setLogoUrl("https://x.com/logo.png");
+    full.setCreatedDate(date);
+    full.setBestDomain("x.com");
+    const VizUserAccount bare("2", "Bare", viztest::safeState(), {}, nullptr, {}, std::nullopt, nullptr);
+
+    const struct {
+        const char* field;
+        std::function<void(VizUserAccount&)> write;
+        std::function<bool(const VizUserAccount&)> written;
+    } cases[] = {
+        {"email", [](auto& r) { r.setEmail("other@y.com"); }, [](const auto& r) { return r.email() == "other@y.com"; }},
+        {"email category", [](auto& r) { r.setEmailCategory(LensType::email(category("Home"))); },
+         [](const auto& r) { return r.emailCategory().rawValue() == "Home"; }},
+        {"logo", [](auto& r) { r.setLogoUrl("https://y.com/logo.png"); },
+         [](const auto& r) { return r.logoUrl() == "https://y.com/logo.png"; }},
+        {"date", [](auto& r) { r.setCreatedDate(platform::Date::fromTimeIntervalSince1970(2e9)); },
+         [](const auto& r) { return r.createdDate() == platform::Date::fromTimeIntervalSince1970(2e9); }},
+        {"best domain", [](auto& r) { r.setBestDomain("y.com"); },
+         [](const auto& r) { return r.bestDomain() == "y.com"; }},
+    };
+    const VizUserAccount* originals[] = {&full, &bare};
+    for (const auto& c : cases) {
+        for (const auto* original : originals) {
+            auto copy = *original;
+            c.write(copy);
+            EXPECT_TRUE(c.written(copy)) << c.field;
+            EXPECT_FALSE(c.written(*original)) << c.field;
+        }
+        EXPECT_EQ(full.email(), "me@x.com") << c.field;
+        EXPECT_EQ(full.emailCategory(), LensType::email(category("Work"))) << c.field;
+        EXPECT_EQ(full.logoUrl(), "https://x.com/logo.png") << c.field;
+        EXPECT_EQ(full.createdDate(), date) << c.field;
+        EXPECT_EQ(full.bestDomain(), "x.com") << c.field;
+        // Records made afterwards still start with none of them.
+        const VizUserAccount fresh("3", "Fresh", viztest::safeState(), {}, nullptr, {}, std::nullopt, nullptr);
+        EXPECT_FALSE(fresh.email() || fresh.logoUrl() || fresh.createdDate() || fresh.bestDomain()) << c.field;
+        EXPECT_EQ(fresh.emailCategory().rawValue(), "none") << c.field;
+    }
 }
 
 TEST(VizUserAccount, FirstLetterIsTheFirstWholeCharacter) {
