@@ -7,12 +7,38 @@
 namespace ui {
 namespace {
 
-// The title's colour in a state: a held system button shows its colour faintly.
+// How much of its title a held system button shows.
+constexpr double heldSystemTitleOpacity = 0.2;
+
+bool fadesTitle(const Button& button, ControlState state) {
+    return button.buttonType() == Button::Type::system && has(state, ControlState::highlighted);
+}
+
+// The title's colour in a state: a held system button shows its colour faintly. A title with attributes of its
+// own keeps its colours (they would win over the label's) and fades as a whole instead.
 Color shownTitleColor(const Button& button, ControlState state) {
     Color color = button.titleColor(state);
-    if (button.buttonType() == Button::Type::system && has(state, ControlState::highlighted))
-        color = color.withAlphaComponent(color.alpha * 0.2);
+    if (fadesTitle(button, state) && !button.attributedTitle(state))
+        color = color.withAlphaComponent(color.alpha * heldSystemTitleOpacity);
     return color;
+}
+
+// The button's title: fades as a whole while a system button with an attributed title is held, without touching
+// the label's own alpha, which the app may set.
+class TitleLabel final : public Label {
+public:
+    double fade = 1;
+
+protected:
+    double stateOpacity() const override { return fade; }
+};
+
+void showTitleFade(const Button& button, Label& label, ControlState state) {
+    const double fade = fadesTitle(button, state) && button.attributedTitle(state) ? heldSystemTitleOpacity : 1;
+    auto& title = static_cast<TitleLabel&>(label);
+    if (title.fade == fade) return;
+    title.fade = fade;
+    title.setNeedsDisplay();
 }
 
 }  // namespace
@@ -26,7 +52,7 @@ std::shared_ptr<Button> Button::create(Type type) {
 }
 
 Button::Button(Type type)
-    : type_(type), titleLabel_(std::make_shared<Label>()), imageView_(std::make_shared<ImageView>()) {
+    : type_(type), titleLabel_(std::make_shared<TitleLabel>()), imageView_(std::make_shared<ImageView>()) {
     titleLabel_->setFont(Font::systemFont(type == Type::system ? 15 : 17, Font::Weight::regular));
     titleLabel_->setTextAlignment(TextAlignment::center);
 }
@@ -108,6 +134,7 @@ void Button::setHighlighted(bool highlighted) {
         titleLabel_->setTextColor(shownTitleColor(*this, after));
     else
         refreshContent();
+    showTitleFade(*this, *titleLabel_, after);
     setNeedsDisplay();
 }
 
@@ -125,6 +152,7 @@ void Button::refreshContent() {
     if (attributed) titleLabel_->setAttributedText(attributed);
     else titleLabel_->setText(title(s).value_or(""));
     titleLabel_->setTextColor(shownTitleColor(*this, s));
+    showTitleFade(*this, *titleLabel_, s);
     titleLabel_->setHidden(titleLabel_->text().empty());
     imageView_->setImage(image(s));
     imageView_->setHidden(!imageView_->image());

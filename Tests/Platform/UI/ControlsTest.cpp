@@ -10,6 +10,7 @@
 #include "Platform/UI/App/GestureRecognizer.h"
 #include "Platform/UI/Views/Label.h"
 #include "Platform/UI/Testing/UITestDriver.h"
+#include "Tests/Support/ScreenTestSupport.h"
 
 using namespace ui;
 
@@ -179,6 +180,54 @@ TEST(Button, AHighlightLaysOutOnlyWhereItChangesTheContent) {
     window.sendMouseRelease(Window::MouseButton::left, at);
     driver.runUntilIdle();
     EXPECT_EQ(retitled->frame().width(), shortWidth);
+}
+
+// A held system button shows that it is held whether its title is plain or carries colours of its own (a sheet's
+// white "Got it" on its theme's blue), and looks as before once let go.
+TEST(Button, AHeldSystemButtonFadesEveryKindOfTitle) {
+    TextAttributes white;
+    white.foregroundColor = Color::whiteColor();
+    const std::vector<std::pair<std::string, std::function<void(Button&)>>> titles{
+        {"plain", [](Button& b) { b.setTitle("Got it"); }},
+        {"attributed", [&](Button& b) { b.setAttributedTitle(AttributedString("Got it", white)); }},
+        {"attributed-uncoloured", [](Button& b) { b.setAttributedTitle(AttributedString("Got it")); }},
+    };
+    for (const auto& [name, setTitle] : titles) {
+        SCOPED_TRACE(name);
+        auto screen = ViewController::create();
+        auto button = Button::create(Button::Type::system);
+        setTitle(*button);
+        button->setBackgroundColor(Color::rgba(0, 0.2, 0.63, 1));
+        button->setFrame({40, 100, 200, 44});
+        screen->view()->addSubview(button);
+        auto driver = ui::testing::UITestDriver::show(screen);
+        auto& window = *driver.window();
+        auto titleShown = [&] {
+            driver.advance(1.0 / 60);
+            auto shown = driver.grabScreen();
+            // The mean brightness over the title's frame, which the blue behind it barely lightens.
+            const Rect title = button->titleLabel()->convertRectTo(button->titleLabel()->bounds(), nullptr);
+            double sum = 0;
+            int count = 0;
+            for (int y = static_cast<int>(title.y() * shown->scale()); y < title.maxY() * shown->scale(); ++y)
+                for (int x = static_cast<int>(title.x() * shown->scale()); x < title.maxX() * shown->scale(); ++x) {
+                    const Color c = shown->pixelColor(x, y);
+                    sum += c.red + c.green;
+                    ++count;
+                }
+            return sum / std::max(count, 1);
+        };
+        const double normal = titleShown();
+        const Point centre = button->convertRectTo(button->bounds(), nullptr).center();
+        window.sendMousePress(Window::MouseButton::left, centre);
+        driver.runUntilIdle();
+        const double held = titleShown();
+        ASSERT_TRUE(driver.grab(testsupport::screenshotPath("Controls", "held-system-button-" + name)));
+        EXPECT_NE(held, normal) << "the press shows on screen";
+        window.sendMouseRelease(Window::MouseButton::left, centre);
+        driver.runUntilIdle();
+        EXPECT_DOUBLE_EQ(titleShown(), normal) << "let go, it looks as it did";
+    }
 }
 
 TEST(Button, ViewsAddedToAButtonTakeTheirConstrainedFrames) {
