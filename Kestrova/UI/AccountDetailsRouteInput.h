@@ -3,6 +3,9 @@
 // implements it; routes reach that screen only through the storyboard registry.
 
 #include <memory>
+#include <vector>
+
+#include "Platform/UI/Text/Font.h"
 
 class AccountModel;
 
@@ -11,3 +14,7 @@ public:
     virtual ~AccountDetailsRouteInput() = default;
     virtual void setSelectedAccountDetails(std::shared_ptr<AccountModel> account) = 0;
 };
+
+// The faces an account page draws its text in, for a screen that opens one to have them drawn beforehand
+// (ui::prepareFacesToDraw): the page's first frame is the answer to the tap that opens it.
+std::vector<ui::Font> accountPageFaces();

@@ -8,6 +8,7 @@
 #include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountManager.h"
 #include "Kestrova/Core/Analytics/SiteCatalystTaggingHelper.h"
+#include "Kestrova/UI/AccountDetailsRouteInput.h"
 #include "Kestrova/UI/AppHelper.h"
 #include "Kestrova/Core/Constants.h"
 #include "Kestrova/UI/DefaultFont.h"
@@ -43,6 +44,23 @@ std::shared_ptr<ui::Image> starImage(bool isFavorite) {
 
 double topBand() { return ui::Application::shared().deviceProfile().safeAreaInsets.top + 64; }
 }  // namespace
+
+std::vector<ui::Font> accountPageFaces() {
+    // The header's name first: it is drawn in the first frame whatever the account shows.
+    using Style = ::Appearance::Style;
+    std::vector<ui::Font> faces;
+    auto& appearance = ::Appearance::shared();
+    for (auto style : {Style::corvaneTitle1, Style::corvaneBody, Style::corvaneFootnote, Style::corvaneSubhead,
+                       Style::corvaneCaption1, Style::noPrivacyHeader, Style::noPrivacyText}) {
+        const auto definition = appearance.styleDefinitionFromStyle(style);
+        faces.push_back(getDynamicTextFont(definition, definition.textSize));
+    }
+    for (auto [face, size] : {std::pair{DefaultFont::medium, 17.0}, {DefaultFont::regular, 14.0},
+                              {DefaultFont::bold, 13.0}, {DefaultFont::bold, 17.0}, {DefaultFont::light, 28.0},
+                              {DefaultFont::medium, 14.0}})
+        faces.push_back(appFont(face, size));
+    return faces;
+}
 
 std::shared_ptr<AccountDetailsViewController> AccountDetailsViewController::getInstance() {
     return ui::Storyboard::named(ACCOUNT_DETAIL_STORYBOARD_NAME)

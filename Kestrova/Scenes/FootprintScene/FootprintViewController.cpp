@@ -16,6 +16,7 @@
 #include "Kestrova/Core/GlobalVariables.h"
 #include "Kestrova/Core/KestrovaManager.h"
 #include "Kestrova/Core/PackageResources.h"
+#include "Kestrova/UI/AccountDetailsRouteInput.h"
 #include "Platform/Text/Text.h"
 #include "Platform/Time/Date.h"
 #include "Platform/UI/App/Application.h"
@@ -25,6 +26,7 @@
 #include "Platform/UI/Navigation/NavigationBar.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/Storyboard.h"
+#include "Platform/UI/Text/FacePreparation.h"
 #include "Platform/UI/Text/TextAttributes.h"
 
 namespace {
@@ -204,6 +206,8 @@ void FootprintViewController::viewDidAppear(bool animated) {
         reloadData();
     }
     presentScanStatusAlertWhenShown();
+    // The sphere is drawn by now; the account page a pick opens draws its first frame sooner with its faces built.
+    if (auto window = view()->window()) ui::prepareFacesToDraw(window, accountPageFaces());
 }
 
 void FootprintViewController::viewWillDisappear(bool animated) {

@@ -3,7 +3,13 @@
 #include <fstream>
 
 #include "Platform/Core/Testing/ConsoleCapture.h"
+#include "Platform/UI/App/Window.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Navigation/ViewController.h"
+#include "Platform/UI/Testing/UITestDriver.h"
+#include "Platform/UI/Text/FacePreparation.h"
 #include "Platform/UI/Text/Font.h"
+#include "Platform/UI/Views/Label.h"
 #include "Tests/Support/TestSupport.h"
 
 using ui::Font;
@@ -117,4 +123,26 @@ TEST(Font, ScaledFontsGrowAsTheirTextStyleDoes) {
     Font::setContentSizeStep(-3);
     EXPECT_LT(Font::scaledFont(Font::TextStyle::body, face).pointSize(), 12);
     Font::setContentSizeStep(0);
+}
+
+// Faces prepared ahead of a screen are drawn off screen, one a turn of the main queue: the window shows what it
+// showed; a window closed before the turns come leaves the rest undone, and nothing fails.
+TEST(Font, FacesPreparedAheadDrawNothingOnScreenAndStopWithTheWindow) {
+    std::vector<Font> faces{*Font::named("CorvaneObjektivApp-Light", 28), *Font::named("CorvaneObjektivApp-Bold", 13),
+                            Font::italicSystemFont(15)};
+    {
+        auto screen = ui::ViewController::create();
+        auto label = ui::Label::create("Exposure");
+        label->setFrame({20, 100, 200, 40});
+        screen->view()->addSubview(label);
+        auto driver = ui::testing::UITestDriver::show(screen);
+        auto before = driver.grabScreen();
+        ui::prepareFacesToDraw(driver.window(), faces);
+        driver.runUntilIdle();
+        EXPECT_EQ(driver.grabScreen()->pngData(), before->pngData()) << "the faces are drawn off screen";
+        ui::prepareFacesToDraw(driver.window(), {*Font::named("CorvaneObjektivApp-Medium", 31)});
+    }
+    // The last request's turn comes after its window has closed.
+    auto driver = ui::testing::UITestDriver::show(ui::ViewController::create());
+    driver.runUntilIdle();
 }

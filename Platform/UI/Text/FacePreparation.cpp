@@ -1,0 +1,64 @@
+#include "Platform/UI/Text/FacePreparation.h"
+
+#include <QImage>
+#include <cmath>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "Platform/Dispatch/DispatchQueue.h"
+#include "Platform/UI/App/Window.h"
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Private/WindowHost.h"
+#include "Platform/UI/Views/Label.h"
+
+namespace ui {
+
+namespace {
+
+// The letters, digits and marks most text shows; a glyph outside them is rasterised when first drawn, as before.
+constexpr const char* commonText = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 .,:;!?'\"()-/&@%+";
+
+// Face, size, slant and pixels per point: font engines and their glyphs are the process's, whichever window drew.
+using FaceKey = std::tuple<std::string, double, bool, double>;
+
+std::set<FaceKey>& prepared() {
+    static std::set<FaceKey> faces;
+    return faces;
+}
+
+// The pixels per point the window's canvas is painted at: glyphs are cached for the scale they are drawn at.
+double canvasScale(const Window& window) {
+    auto* host = dynamic_cast<detail::WindowHost*>(testing::hostWidget(window));
+    if (!host || window.bounds().width() <= 0) return 0;
+    const double scale = host->canvasScale();
+    return std::ceil(window.bounds().width() * scale) / window.bounds().width();
+}
+
+void prepareFrom(std::weak_ptr<Window> weak, std::shared_ptr<const std::vector<Font>> faces, std::size_t next) {
+    auto window = weak.lock();
+    if (!window || !window->isVisible() || next >= faces->size()) return;
+    const double scale = canvasScale(*window);
+    if (scale <= 0) return;
+    const Font& face = (*faces)[next];
+    if (prepared().insert({face.fontName(), face.pointSize(), face.isItalic(), scale}).second) {
+        // Drawn as a label draws on the window's canvas (an opaque one), so the same glyph cache fills.
+        auto label = Label::create(commonText);
+        label->setFont(face);
+        const Size size = label->intrinsicContentSize();
+        label->setFrame({0, 0, size.width, size.height});
+        ImageRenderer(size, scale, true).image([&](GraphicsContext& context) { label->render(context); });
+    }
+    platform::DispatchQueue::main().async([weak, faces, next] { prepareFrom(weak, faces, next + 1); });
+}
+
+}  // namespace
+
+void prepareFacesToDraw(const std::shared_ptr<Window>& window, std::vector<Font> faces) {
+    if (!window || faces.empty()) return;
+    std::weak_ptr<Window> weak = window;
+    auto shared = std::make_shared<const std::vector<Font>>(std::move(faces));
+    platform::DispatchQueue::main().async([weak, shared] { prepareFrom(weak, shared, 0); });
+}
+
+}  // namespace ui
