@@ -55,8 +55,11 @@ std::vector<ui::Font> accountPageFaces() {
         const auto definition = appearance.styleDefinitionFromStyle(style);
         faces.push_back(getDynamicTextFont(definition, definition.textSize));
     }
-    for (auto [face, size] : {std::pair{DefaultFont::medium, 17.0}, {DefaultFont::regular, 14.0},
-                              {DefaultFont::bold, 13.0}, {DefaultFont::bold, 17.0}, {DefaultFont::light, 28.0},
+    for (auto [face, size] : {std::pair{DefaultFont::medium, 17.0},
+                              {DefaultFont::regular, 14.0},
+                              {DefaultFont::bold, 13.0},
+                              {DefaultFont::bold, 17.0},
+                              {DefaultFont::light, 28.0},
                               {DefaultFont::medium, 14.0}})
         faces.push_back(appFont(face, size));
     return faces;

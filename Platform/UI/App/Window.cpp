@@ -591,14 +591,18 @@ std::shared_ptr<Image> Window::snapshotOfView(View& view, double scale) {
     });
 }
 
-namespace testing {
-QWidget* hostWidget(const Window& window) {
+namespace detail {
+WindowHost* hostOf(const Window& window) {
     for (auto* widget : QApplication::topLevelWidgets()) {
-        auto* host = dynamic_cast<detail::WindowHost*>(widget);
+        auto* host = dynamic_cast<WindowHost*>(widget);
         if (host && host->window().get() == &window) return host;
     }
     return nullptr;
 }
+}  // namespace detail
+
+namespace testing {
+QWidget* hostWidget(const Window& window) { return detail::hostOf(window); }
 
 std::shared_ptr<Image> grabShownWindow(const Window& window) {
     if (window.bounds().width() <= 0) return nullptr;

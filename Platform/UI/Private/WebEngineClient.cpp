@@ -98,14 +98,6 @@ LoadFailure describeFailure(bool certificate, int error, bool refused) {
     }
 }
 
-WindowHost* hostOf(const Window& window) {
-    for (auto* widget : QApplication::topLevelWidgets()) {
-        auto* host = dynamic_cast<WindowHost*>(widget);
-        if (host && host->window().get() == &window) return host;
-    }
-    return nullptr;
-}
-
 class ProcessEngine;
 
 // A page of the engine's process that holds the keyboard, until a press in one of our windows takes it back: the

@@ -53,6 +53,9 @@ private:
     std::weak_ptr<Window> window_;
 };
 
+// The desktop widget showing `window`, null while it is not shown.
+WindowHost* hostOf(const Window& window);
+
 }  // namespace ui::detail
 
 namespace ui::testing {

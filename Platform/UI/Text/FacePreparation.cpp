@@ -29,7 +29,7 @@ std::set<FaceKey>& prepared() {
 
 // The pixels per point the window's canvas is painted at: glyphs are cached for the scale they are drawn at.
 double canvasScale(const Window& window) {
-    auto* host = dynamic_cast<detail::WindowHost*>(testing::hostWidget(window));
+    auto* host = detail::hostOf(window);
     if (!host || window.bounds().width() <= 0) return 0;
     const double scale = host->canvasScale();
     return std::ceil(window.bounds().width() * scale) / window.bounds().width();

@@ -132,8 +132,7 @@ void Button::setHighlighted(bool highlighted) {
     if (attributedTitle(after) == attributedTitle(before) && title(after) == title(before) &&
         image(after) == image(before) && backgroundImage(after) == backgroundImage(before))
         titleLabel_->setTextColor(shownTitleColor(*this, after));
-    else
-        refreshContent();
+    else refreshContent();
     showTitleFade(*this, *titleLabel_, after);
     setNeedsDisplay();
 }

@@ -37,8 +37,8 @@ namespace {
 detail::BlurPixels backdropPixels(QImage& image, const QRect& area = {}) {
     const QRect within = area.isNull() ? image.rect() : area;
     const auto stride = static_cast<std::ptrdiff_t>(image.bytesPerLine() / 4);
-    return {reinterpret_cast<std::uint32_t*>(image.bits()) + within.y() * stride + within.x(), stride,
-            within.width(), within.height()};
+    return {reinterpret_cast<std::uint32_t*>(image.bits()) + within.y() * stride + within.x(), stride, within.width(),
+            within.height()};
 }
 
 // `source` of the canvas as premultiplied pixels, into `into` (made again only when its size changes).

@@ -68,13 +68,14 @@ const std::vector<Background>& backgrounds() {
              return premultiplied(alpha, random() & 0xffu, random() & 0xffu, random() & 0xffu);
          }},
         {"opaque noise", [](int, int, int, int, std::mt19937& random) { return 0xff000000u | (random() & 0xffffffu); }},
-        {"white on black, split", [](int x, int, int width, int, std::mt19937&) {
-             return x < width / 2 ? 0xff000000u : 0xffffffffu;
-         }},
-        {"one bright pixel on clear", [](int x, int y, int width, int height, std::mt19937&) {
+        {"white on black, split",
+         [](int x, int, int width, int, std::mt19937&) { return x < width / 2 ? 0xff000000u : 0xffffffffu; }},
+        {"one bright pixel on clear",
+         [](int x, int y, int width, int height, std::mt19937&) {
              return x == width / 3 && y == height / 3 ? 0xffffffffu : 0u;
          }},
-        {"opaque gradient", [](int x, int y, int width, int height, std::mt19937&) {
+        {"opaque gradient",
+         [](int x, int y, int width, int height, std::mt19937&) {
              return premultiplied(255, static_cast<std::uint32_t>(255 * x / std::max(1, width - 1)),
                                   static_cast<std::uint32_t>(255 * y / std::max(1, height - 1)), 128);
          }},
@@ -106,8 +107,8 @@ TEST(BoxBlur, GivesThePlainFiltersPixels) {
     for (const auto& background : backgrounds()) {
         for (const auto size : sizes) {
             for (const int radius : radii) {
-                SCOPED_TRACE(background.name + ", " + std::to_string(size.width) + " × " +
-                             std::to_string(size.height) + ", radius " + std::to_string(radius));
+                SCOPED_TRACE(background.name + ", " + std::to_string(size.width) + " × " + std::to_string(size.height) +
+                             ", radius " + std::to_string(radius));
                 auto from = paint(background, size.width, size.height);
                 const auto expected = plainBlur(from, size.width, size.height, radius);
                 std::vector<std::uint32_t> into(from.size(), 0x12345678u);
@@ -133,7 +134,8 @@ TEST(BoxBlur, BlursAPartOfALargerPictureAndNothingAroundIt) {
         const auto before = picture;
         std::vector<std::uint32_t> part;
         for (int y = top; y < top + partHeight; ++y)
-            for (int x = left; x < left + partWidth; ++x) part.push_back(before[static_cast<std::size_t>(y) * width + x]);
+            for (int x = left; x < left + partWidth; ++x)
+                part.push_back(before[static_cast<std::size_t>(y) * width + x]);
         const auto expected = plainBlur(part, partWidth, partHeight, 6);
         BlurScratch scratch;
         BlurPixels inside{picture.data() + top * width + left, width, partWidth, partHeight};
