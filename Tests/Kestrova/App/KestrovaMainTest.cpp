@@ -110,8 +110,9 @@ TEST(KestrovaExit, QuittingOnTheMockBackEndIsClean) {
 // is clean, which the sanitizers of the test build watch: they end the app with a status of their own when an
 // object already gone is reached.
 TEST(KestrovaExit, QuittingWithinASecondOfLaunchIsClean) {
-    const auto app = std::filesystem::current_path() / "Kestrova";
-    ASSERT_TRUE(std::filesystem::exists(app)) << app;
+    // The app is built beside this test binary, wherever the binary is started from.
+    const auto app = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Kestrova";
+    ASSERT_TRUE(std::filesystem::is_regular_file(app)) << app;
     std::mt19937 random(57);
     std::uniform_int_distribution<int> delayMilliseconds(300, 1000);
     for (int run = 0; run < 10; ++run) {

@@ -34,6 +34,10 @@ protected:
         platform::testing::setCurrentUserNotificationCenter(center_);
         tracker_ = platform::AnalyticsTracker::create(sink_);
         platform::testing::setSharedAnalyticsTracker(tracker_);
+        // Only this test's receiver takes links: the app's screens, which earlier tests of this process may have
+        // registered, would open screens whose storyboards may since have been reset.
+        savedClasses_ = ui::ClassRegistry::shared();
+        ui::ClassRegistry::shared().reset();
         ui::ClassRegistry::shared().registerClass("NotificationManagerTestReceiver", {PageInvokerProtocol},
                                                   {{"isMatchingUrl", [this](const json& url) -> json {
                                                         dispatcher_->links.push_back(url.get<std::string>());
@@ -43,8 +47,7 @@ protected:
     void TearDown() override {
         testing::resetNotificationManager();
         testing::replaceSession();
-        // Classes stay registered for the process; this one stops declaring the interface.
-        ui::ClassRegistry::shared().registerClass("NotificationManagerTestReceiver", {}, {});
+        ui::ClassRegistry::shared() = savedClasses_;
         platform::testing::setSharedAnalyticsTracker(nullptr);
         platform::testing::setCurrentUserNotificationCenter(nullptr);
         platform::testing::setStandardKeychain(nullptr);
@@ -57,6 +60,7 @@ protected:
         return result;
     }
 
+    ui::ClassRegistry savedClasses_;
     std::shared_ptr<platform::Keychain> keychain_;
     std::shared_ptr<platform::testing::NotificationRecorder> desktop_ =
         std::make_shared<platform::testing::NotificationRecorder>();

@@ -40,23 +40,22 @@ struct EveryLinkScreen {
     }
 };
 
-// Classes stay registered for the life of the process, so each test's classes have names of their own and
-// stop declaring the interface when the test ends.
+// Each test sees only its own classes: the app's screens, which earlier tests of this process may have
+// registered, would take links too, and their storyboards may since have been reset. The registry as it was is
+// put back afterwards.
 class PageInvokerTest : public ::testing::Test {
 protected:
-    void SetUp() override { received().clear(); }
-    void TearDown() override {
-        for (const auto& name : registered_) ui::ClassRegistry::shared().registerClass(name, {}, {});
+    void SetUp() override {
+        received().clear();
+        saved_ = ui::ClassRegistry::shared();
+        ui::ClassRegistry::shared().reset();
     }
-    // The class name carries the test's own name: a name another test registered earlier keeps its earlier
-    // place in the registration order.
+    void TearDown() override { ui::ClassRegistry::shared() = saved_; }
     template <typename T>
     void declare(const std::string& name) {
-        const std::string unique = name + "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        registerPageInvokerClass<T>(unique);
-        registered_.push_back(unique);
+        registerPageInvokerClass<T>(name);
     }
-    std::vector<std::string> registered_;
+    ui::ClassRegistry saved_;
 };
 
 TEST_F(PageInvokerTest, EachLinkReachesOnlyTheClassesThatAcceptIt) {
@@ -76,14 +75,11 @@ TEST_F(PageInvokerTest, EveryAcceptingClassReceivesTheLinkInRegistrationOrder) {
     declare<EveryLinkScreen>("PageInvokerTestFirst");
     declare<LoginScreen>("PageInvokerTestLogin");
     // Registered, but not declaring the interface (a subclass that does not declare it again).
-    ui::ClassRegistry::shared().registerClass(
-        "PageInvokerTestUndeclared." + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()), {},
-        {{PAGE_INVOKER_IS_MATCHING_URL, [](const json&) -> json {
-              received().push_back("Undeclared asked");
-              return true;
-          }}});
-    registered_.push_back("PageInvokerTestUndeclared." +
-                          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    ui::ClassRegistry::shared().registerClass("PageInvokerTestUndeclared", {},
+                                              {{PAGE_INVOKER_IS_MATCHING_URL, [](const json&) -> json {
+                                                    received().push_back("Undeclared asked");
+                                                    return true;
+                                                }}});
     PageInvoker::invoke("qk://login");
     EXPECT_EQ(received(), (std::vector<std::string>{"Every none", "Login none"}));
 }
