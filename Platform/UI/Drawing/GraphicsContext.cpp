@@ -131,6 +131,130 @@ void GraphicsContext::fillShadow(const BezierPath& path, const Color& color, Siz
     p.restore();
 }
 
+namespace {
+// Drawn images kept between frames, the most recently used last, within a budget of bytes. Each thread keeps its
+// own, as the painters that draw them are the thread's.
+template <typename Key>
+class KeptImages {
+public:
+    explicit KeptImages(qsizetype budget) : budget_(budget) {}
+
+    const QImage* find(const Key& key) {
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (!(it->first == key)) continue;
+            std::rotate(it, it + 1, kept_.end());
+            return &kept_.back().second;
+        }
+        return nullptr;
+    }
+    const QImage& keep(const Key& key, QImage image) {
+        bytes_ += image.sizeInBytes();
+        kept_.emplace_back(key, std::move(image));
+        while (bytes_ > budget_ && kept_.size() > 1) {
+            bytes_ -= kept_.front().second.sizeInBytes();
+            kept_.erase(kept_.begin());
+        }
+        return kept_.back().second;
+    }
+
+private:
+    qsizetype budget_;
+    qsizetype bytes_ = 0;
+    std::vector<std::pair<Key, QImage>> kept_;
+};
+
+// A template image is drawn in its tint colour: a tab bar's items, a button's glyph, frame after frame in the same
+// colour, so the tinted pixels are kept rather than made again at each paint.
+struct TintKey {
+    qint64 source = 0;
+    // All the precision the fill takes the colour with.
+    quint64 tint = 0;
+    bool operator==(const TintKey&) const = default;
+};
+
+const QImage& tintedPixels(const Image& image, const Color& tint) {
+    thread_local KeptImages<TintKey> kept(4 << 20);
+    const QImage& source = detail::pixels(image);
+    const TintKey key{source.cacheKey(), static_cast<quint64>(qt(tint).rgba64())};
+    if (const QImage* found = kept.find(key)) return *found;
+    return kept.keep(key, detail::pixels(*image.tinted(tint)));
+}
+
+// An image drawn at another size than its pixels (an asset of two or three pixels a point on a canvas of one, a
+// bar's background stretched to its width) is sampled anew at every paint, and a large one is handed in pieces to
+// Qt's thread pool, which the paint then waits for. Where the image covers whole device pixels, the sampled pixels
+// depend only on the image and the size it covers, not on where it lies, so they are sampled once, into an image of
+// that size, and copied from there: the same pixels, without the sampling or the wait.
+struct ScaledKey {
+    qint64 source = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScaledKey&) const = default;
+};
+
+// The sampled pixels, or null where this is the first time the image is drawn at that size: an image whose size
+// changes from frame to frame (one growing as it shows) would only pay twice, so the pixels are kept from the
+// second time on.
+const QImage* scaledPixels(const QImage& source, QSize size, QPainter::RenderHints hints) {
+    thread_local KeptImages<ScaledKey> kept(24 << 20);
+    thread_local std::vector<ScaledKey> seenOnce;
+    const ScaledKey key{source.cacheKey(), size.width(), size.height()};
+    if (const QImage* found = kept.find(key)) return found;
+    if (auto seen = std::find(seenOnce.begin(), seenOnce.end(), key); seen == seenOnce.end()) {
+        constexpr std::size_t remembered = 256;
+        if (seenOnce.size() >= remembered) seenOnce.erase(seenOnce.begin());
+        seenOnce.push_back(key);
+        return nullptr;
+    } else {
+        seenOnce.erase(seen);
+    }
+    QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
+    scaled.fill(Qt::transparent);
+    {
+        QPainter painter(&scaled);
+        painter.setRenderHints(hints);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), source);
+    }
+    return &kept.keep(key, std::move(scaled));
+}
+
+bool whole(double value) { return std::abs(value - std::round(value)) < 1e-6; }
+
+// Draws `source` over `target` from pixels kept at the size it covers, when that gives what drawing it there gives;
+// false where it would not (a rotation, a fraction of a pixel at an edge, another blend or canvas).
+bool drawFromWholePixels(QPainter& p, const QImage& source, const QRectF& target) {
+    const QTransform transform = p.combinedTransform();
+    if (transform.type() > QTransform::TxScale || transform.m11() <= 0 || transform.m22() <= 0) return false;
+    if (p.compositionMode() != QPainter::CompositionMode_SourceOver || p.viewTransformEnabled()) return false;
+    const QPaintDevice* device = p.device();
+    if (!device || device->devType() != QInternal::Image || source.format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    // A window's opaque canvas or an image's: Qt blends onto both alike.
+    if (const auto format = static_cast<const QImage*>(device)->format();
+        format != QImage::Format_ARGB32_Premultiplied && format != QImage::Format_RGB32)
+        return false;
+    const QRectF shown = transform.mapRect(target);
+    if (!whole(shown.left()) || !whole(shown.top()) || !whole(shown.right()) || !whole(shown.bottom())) return false;
+    const QRect pixels(static_cast<int>(std::round(shown.left())), static_cast<int>(std::round(shown.top())),
+                       static_cast<int>(std::round(shown.width())), static_cast<int>(std::round(shown.height())));
+    // Qt samples an image that reaches beyond the canvas or the clip from the part inside them only, which moves
+    // the pixels at that edge: such an image is drawn as it always was.
+    if (!QRect(0, 0, device->width(), device->height()).contains(pixels)) return false;
+    if (p.hasClipping() && !transform.mapRect(p.clipBoundingRect()).contains(QRectF(pixels))) return false;
+    const QImage* drawn = pixels.size() == source.size()
+                              ? &source
+                              : scaledPixels(source, pixels.size(), p.renderHints() | QPainter::SmoothPixmapTransform);
+    if (!drawn) return false;
+    p.save();
+    p.setWorldTransform(QTransform());
+    // At whole pixels and the image's own size there is nothing to sample between: the plain copy is the same.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(pixels.topLeft(), *drawn);
+    p.restore();
+    return true;
+}
+}  // namespace
+
 void GraphicsContext::drawImage(const Image& image, const Rect& rect, const Color* tint) {
     QPainter& p = *impl_->painter;
     // An image the clip or the canvas's edge hides whole is not drawn: an asset not yet shown (a page beside
@@ -140,13 +264,12 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, const Colo
     if (const QPaintDevice* device = p.device();
         device && !p.combinedTransform().mapRect(target).intersects(QRectF(0, 0, device->width(), device->height())))
         return;
+    const QImage& source = tint && image.renderingMode() == Image::RenderingMode::alwaysTemplate
+                               ? tintedPixels(image, *tint)
+                               : detail::pixels(image);
+    if (drawFromWholePixels(p, source, target)) return;
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    if (tint && image.renderingMode() == Image::RenderingMode::alwaysTemplate) {
-        auto tinted = image.tinted(*tint);
-        p.drawImage(qt(rect), detail::pixels(*tinted));
-        return;
-    }
-    p.drawImage(qt(rect), detail::pixels(image));
+    p.drawImage(target, source);
 }
 
 void GraphicsContext::drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations,

@@ -238,3 +238,12 @@ TEST(Image, PatternColourTilesTheImage) {
     EXPECT_EQ(drawn->pixelColor(4, 1), Color::redColor());
     EXPECT_EQ(drawn->pixelColor(5, 1), Color::blueColor());
 }
+
+// A template image drawn in one tint and then another shows each in its own.
+TEST(Image, ATemplateImageDrawnInTurnInTwoTintsShowsEach) {
+    auto image = redDot()->withRenderingMode(Image::RenderingMode::alwaysTemplate);
+    for (const auto& tint : {Color::blueColor(), Color::greenColor(), Color::blueColor()}) {
+        auto drawn = ImageRenderer({10, 10}, 2).image([&](ui::GraphicsContext& c) { c.drawImage(*image, {0, 0, 10, 10}, &tint); });
+        EXPECT_EQ(drawn->pixelColor(10, 10), tint);
+    }
+}
