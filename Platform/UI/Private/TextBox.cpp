@@ -5,7 +5,10 @@
 #include <QTextCharFormat>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <list>
+#include <unordered_map>
 
 #include "Platform/UI/Private/QtSupport.h"
 
@@ -239,6 +242,43 @@ int TextBox::caretIndexNearest(Point point) const {
 int TextBox::caretIndexAt(double x) const {
     if (lines_.empty()) return 0;
     return lines_.front().line.xToCursor(x, QTextLine::CursorBetweenCharacters);
+}
+
+std::shared_ptr<const TextBox> sharedTextBox(const AttributedString& text, const TextBoxStyle& style, double width) {
+    struct Kept {
+        AttributedString text;
+        TextBoxStyle style;
+        double width;
+        std::shared_ptr<const TextBox> box;
+    };
+    // About the labels of a few screens; the least recently used goes first.
+    constexpr std::size_t keptBoxes = 512;
+    thread_local std::list<Kept> kept;
+    thread_local std::unordered_multimap<std::size_t, std::list<Kept>::iterator> byHash;
+    auto hashOf = [](const AttributedString& t, const TextBoxStyle& s, double w) {
+        return std::hash<std::string>{}(t.string()) ^ (std::hash<double>{}(w) * 31) ^
+               (std::hash<std::string>{}(s.font.fontName()) * 131) ^ (std::hash<double>{}(s.font.pointSize()) * 1031);
+    };
+    const std::size_t hash = hashOf(text, style, width);
+    for (auto [it, end] = byHash.equal_range(hash); it != end; ++it) {
+        auto at = it->second;
+        if (at->width != width || !(at->style == style) || !(at->text == text)) continue;
+        kept.splice(kept.end(), kept, at);
+        return at->box;
+    }
+    auto box = std::make_shared<const TextBox>(text, style, width);
+    kept.push_back(Kept{text, style, width, box});
+    byHash.emplace(hash, std::prev(kept.end()));
+    if (kept.size() > keptBoxes) {
+        const auto& oldest = kept.front();
+        for (auto [it, end] = byHash.equal_range(hashOf(oldest.text, oldest.style, oldest.width)); it != end; ++it) {
+            if (it->second != kept.begin()) continue;
+            byHash.erase(it);
+            break;
+        }
+        kept.pop_front();
+    }
+    return box;
 }
 
 }  // namespace ui::detail

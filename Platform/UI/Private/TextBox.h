@@ -20,6 +20,7 @@ struct TextBoxStyle {
     TextAlignment alignment = TextAlignment::natural;
     int numberOfLines = 0;  // 0: no limit
     LineBreakMode lineBreakMode = LineBreakMode::byTruncatingTail;
+    bool operator==(const TextBoxStyle&) const = default;
 };
 
 class TextBox {
@@ -55,5 +56,10 @@ private:
     Size size_;
     double width_ = 0;
 };
+
+// The box `TextBox(text, style, width)` makes, shared with whatever laid out the same text alike lately: a label
+// measured for the layout is drawn at the width it was measured at, and a screen opened again shows the texts it
+// showed before. Each thread keeps its own, as QTextLayout is not to be shared between threads.
+std::shared_ptr<const TextBox> sharedTextBox(const AttributedString& text, const TextBoxStyle& style, double width);
 
 }  // namespace ui::detail

@@ -85,10 +85,11 @@ detail::TextBoxStyle styleOf(const Font& font, const Color& color, TextAlignment
 Size Label::measured(double width) const {
     for (auto& [w, size] : measurements_)
         if (w == width) return size;
-    detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, true), width);
+    const auto box = detail::sharedTextBox(
+        content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, true), width);
     if (measurements_.size() >= 4) measurements_.erase(measurements_.begin());
-    measurements_.emplace_back(width, box.size());
-    return box.size();
+    measurements_.emplace_back(width, box->size());
+    return box->size();
 }
 
 Size Label::sizeThatFits(Size size) const {
@@ -125,7 +126,7 @@ int Label::characterIndexAt(Point point) const {
 void Label::draw(GraphicsContext& context, const Rect& rect) {
     if (text_.empty()) return;
     if (!drawn_ || drawnWidth_ != rect.width()) {
-        drawn_ = std::make_shared<const detail::TextBox>(
+        drawn_ = detail::sharedTextBox(
             content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, enabled_), rect.width());
         drawnWidth_ = rect.width();
     }
