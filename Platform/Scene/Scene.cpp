@@ -1,6 +1,7 @@
 #include "Platform/Scene/Scene.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Private/ActionEngine.h"
@@ -40,6 +41,15 @@ constexpr int nodeLines = 5;
     const auto* bytes = static_cast<const char*>(address);
     for (int line = 0; line < lines; ++line) __builtin_prefetch(bytes + 64 * line);
 }
+
+// Every line the object's first `size` bytes lie on, wherever it starts.
+template <std::size_t size>
+[[gnu::always_inline]] inline void prefetchObject(const void* address) {
+    if (!address) return;
+    const auto first = reinterpret_cast<std::uintptr_t>(address) & ~std::uintptr_t{63};
+    const auto last = (reinterpret_cast<std::uintptr_t>(address) + size - 1) & ~std::uintptr_t{63};
+    for (std::uintptr_t line = first; line <= last; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
 }  // namespace
 
 void Scene::evaluate(std::vector<detail::Drawable>* drawables, detail::HiddenSubtrees* passOver) {
@@ -75,7 +85,10 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables, detail::HiddenSub
             prefetchLines(ahead.fold, 1);
         }
         if (step + constraintsAhead < known) {
-            for (const void* constraint : record[step + constraintsAhead].constraints) prefetchLines(constraint, 2);
+            // A block's constraint holds its captures and the call it makes in
+            // 128 bytes, on three lines unless it starts on one: the call's
+            // line was the one left out.
+            for (const void* constraint : record[step + constraintsAhead].constraints) prefetchObject<128>(constraint);
         }
         const Frame frame = stack.back();
         stack.pop_back();
