@@ -80,8 +80,10 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables, detail::HiddenSub
         if (step + nodesAhead < known) prefetchLines(record[step + nodesAhead].node, nodeLines);
         if (step + listsAhead < known) {
             const detail::SceneIndex::Step& ahead = record[step + listsAhead];
-            for (const void* list : ahead.lists) prefetchLines(list, 1);
-            prefetchLines(ahead.shape, 1);
+            // A marker's three children and a label's two constraints, on two
+            // lines unless the list starts early enough on one.
+            for (const void* list : ahead.lists) prefetchObject<48>(list);
+            prefetchObject<sizeof(detail::SubtreeShape)>(ahead.shape);
             prefetchLines(ahead.fold, 1);
         }
         if (step + constraintsAhead < known) {
