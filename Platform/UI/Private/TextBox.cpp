@@ -256,7 +256,7 @@ std::shared_ptr<const TextBox> sharedTextBox(const AttributedString& text, const
     thread_local std::list<Kept> kept;
     thread_local std::unordered_multimap<std::size_t, std::list<Kept>::iterator> byHash;
     auto hashOf = [](const AttributedString& t, const TextBoxStyle& s, double w) {
-        return std::hash<std::string>{}(t.string()) ^ (std::hash<double>{}(w) * 31) ^
+        return std::hash<std::string>{}(t.string()) ^ (std::hash<double>{}(w)*31) ^
                (std::hash<std::string>{}(s.font.fontName()) * 131) ^ (std::hash<double>{}(s.font.pointSize()) * 1031);
     };
     const std::size_t hash = hashOf(text, style, width);

@@ -20,7 +20,8 @@ namespace {
 // The pixels of an image as Qt reads them back: opaque and wholly clear pixels come back each as it was.
 QImage pixelsOf(const Image& image) {
     const auto png = image.pngData();
-    return QImage::fromData(png.data(), static_cast<int>(png.size())).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return QImage::fromData(png.data(), static_cast<int>(png.size()))
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 }  // namespace
 
@@ -103,4 +104,3 @@ TEST(Image, DrawingAnImageGivesThePixelsAPlainPainterGives) {
         }
     }
 }
-

@@ -243,7 +243,9 @@ TEST(Image, PatternColourTilesTheImage) {
 TEST(Image, ATemplateImageDrawnInTurnInTwoTintsShowsEach) {
     auto image = redDot()->withRenderingMode(Image::RenderingMode::alwaysTemplate);
     for (const auto& tint : {Color::blueColor(), Color::greenColor(), Color::blueColor()}) {
-        auto drawn = ImageRenderer({10, 10}, 2).image([&](ui::GraphicsContext& c) { c.drawImage(*image, {0, 0, 10, 10}, &tint); });
+        auto drawn = ImageRenderer({10, 10}, 2).image([&](ui::GraphicsContext& c) {
+            c.drawImage(*image, {0, 0, 10, 10}, &tint);
+        });
         EXPECT_EQ(drawn->pixelColor(10, 10), tint);
     }
 }
