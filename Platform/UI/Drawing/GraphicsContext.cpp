@@ -84,33 +84,64 @@ void GraphicsContext::clear(const Rect& rect) {
 }
 
 namespace {
+// Values a thread's paints keep for the next ones, the most recently used last: once what they cost passes the
+// budget, the least recently used go (the newest always stays). Each thread keeps its own, as the painters that use
+// them are the thread's.
+template <typename Key, typename Value>
+class RecentlyUsed {
+public:
+    explicit RecentlyUsed(qsizetype budget) : budget_(budget) {}
+
+    Value* find(const Key& key) {
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (!(it->key == key)) continue;
+            std::rotate(it, it + 1, kept_.end());
+            return &kept_.back().value;
+        }
+        return nullptr;
+    }
+    Value& keep(Key key, Value value, qsizetype cost = 1) {
+        spent_ += cost;
+        kept_.push_back({std::move(key), std::move(value), cost});
+        while (spent_ > budget_ && kept_.size() > 1) {
+            spent_ -= kept_.front().cost;
+            kept_.erase(kept_.begin());
+        }
+        return kept_.back().value;
+    }
+
+private:
+    struct Entry {
+        Key key;
+        Value value;
+        qsizetype cost;
+    };
+    qsizetype budget_;
+    qsizetype spent_ = 0;
+    std::vector<Entry> kept_;
+};
+
 // The rings of a shadow, widest first: each the shape grown by a whole step. Growing a shape (a stroke joined to
 // it) is far dearer than filling it, and the same card or button casts the same rings frame after frame, so each
 // thread keeps the rings of the shapes it drew last.
 const std::vector<QPainterPath>& shadowRings(const QPainterPath& shape, int steps) {
-    struct Rings {
+    struct Key {
         QPainterPath shape;
         int steps = 0;
-        std::vector<QPainterPath> rings;
+        bool operator==(const Key& other) const { return steps == other.steps && shape == other.shape; }
     };
-    constexpr std::size_t kept = 64;
-    thread_local std::vector<Rings> cache;  // the most recently used last
-    for (auto it = cache.begin(); it != cache.end(); ++it) {
-        if (it->steps != steps || it->shape != shape) continue;
-        std::rotate(it, it + 1, cache.end());
-        return cache.back().rings;
-    }
-    Rings made{shape, steps, {}};
-    made.rings.reserve(static_cast<std::size_t>(steps));
+    thread_local RecentlyUsed<Key, std::vector<QPainterPath>> kept(64);
+    Key key{shape, steps};
+    if (const auto* found = kept.find(key)) return *found;
+    std::vector<QPainterPath> rings;
+    rings.reserve(static_cast<std::size_t>(steps));
     for (int i = steps; i >= 1; --i) {
         QPainterPathStroker stroker;
         stroker.setWidth(2.0 * i);
         stroker.setJoinStyle(Qt::RoundJoin);
-        made.rings.push_back(stroker.createStroke(shape).united(shape));
+        rings.push_back(stroker.createStroke(shape).united(shape));
     }
-    if (cache.size() >= kept) cache.erase(cache.begin());
-    cache.push_back(std::move(made));
-    return cache.back().rings;
+    return kept.keep(std::move(key), std::move(rings));
 }
 }  // namespace
 
@@ -132,37 +163,6 @@ void GraphicsContext::fillShadow(const BezierPath& path, const Color& color, Siz
 }
 
 namespace {
-// Drawn images kept between frames, the most recently used last, within a budget of bytes. Each thread keeps its
-// own, as the painters that draw them are the thread's.
-template <typename Key>
-class KeptImages {
-public:
-    explicit KeptImages(qsizetype budget) : budget_(budget) {}
-
-    const QImage* find(const Key& key) {
-        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-            if (!(it->first == key)) continue;
-            std::rotate(it, it + 1, kept_.end());
-            return &kept_.back().second;
-        }
-        return nullptr;
-    }
-    const QImage& keep(const Key& key, QImage image) {
-        bytes_ += image.sizeInBytes();
-        kept_.emplace_back(key, std::move(image));
-        while (bytes_ > budget_ && kept_.size() > 1) {
-            bytes_ -= kept_.front().second.sizeInBytes();
-            kept_.erase(kept_.begin());
-        }
-        return kept_.back().second;
-    }
-
-private:
-    qsizetype budget_;
-    qsizetype bytes_ = 0;
-    std::vector<std::pair<Key, QImage>> kept_;
-};
-
 // A template image is drawn in its tint colour: a tab bar's items, a button's glyph, frame after frame in the same
 // colour, so the tinted pixels are kept rather than made again at each paint.
 struct TintKey {
@@ -173,11 +173,13 @@ struct TintKey {
 };
 
 const QImage& tintedPixels(const Image& image, const Color& tint) {
-    thread_local KeptImages<TintKey> kept(4 << 20);
+    thread_local RecentlyUsed<TintKey, QImage> kept(4 << 20);
     const QImage& source = detail::pixels(image);
     const TintKey key{source.cacheKey(), static_cast<quint64>(qt(tint).rgba64())};
     if (const QImage* found = kept.find(key)) return *found;
-    return kept.keep(key, detail::pixels(*image.tinted(tint)));
+    QImage tinted = detail::pixels(*image.tinted(tint));
+    const qsizetype bytes = tinted.sizeInBytes();
+    return kept.keep(key, std::move(tinted), bytes);
 }
 
 // An image drawn at another size than its pixels (an asset of two or three pixels a point on a canvas of one, a
@@ -196,7 +198,7 @@ struct ScaledKey {
 // changes from frame to frame (one growing as it shows) would only pay twice, so the pixels are kept from the
 // second time on.
 const QImage* scaledPixels(const QImage& source, QSize size, QPainter::RenderHints hints) {
-    thread_local KeptImages<ScaledKey> kept(24 << 20);
+    thread_local RecentlyUsed<ScaledKey, QImage> kept(24 << 20);
     thread_local std::vector<ScaledKey> seenOnce;
     const ScaledKey key{source.cacheKey(), size.width(), size.height()};
     if (const QImage* found = kept.find(key)) return found;
@@ -215,7 +217,8 @@ const QImage* scaledPixels(const QImage& source, QSize size, QPainter::RenderHin
         painter.setRenderHints(hints);
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(size)), source);
     }
-    return &kept.keep(key, std::move(scaled));
+    const qsizetype bytes = scaled.sizeInBytes();
+    return &kept.keep(key, std::move(scaled), bytes);
 }
 
 bool whole(double value) { return std::abs(value - std::round(value)) < 1e-6; }
