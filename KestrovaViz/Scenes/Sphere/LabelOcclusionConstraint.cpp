@@ -11,22 +11,26 @@ namespace {
 
 // Whether the line of sight from the camera to `point` enters the sphere
 // before it arrives there. A point on the surface facing the camera stays in
-// view: the line meets the sphere only where it ends.
+// view: the line meets the sphere only where it ends. In double: near the rim
+// the line grazes the sphere, and in float the entry's square root of a
+// near-zero difference of large squares swings by more than the tolerance, so
+// a label turning steadily past the rim would blink from frame to frame.
 bool behindSphere(const scene::Vector3& camera, const scene::Vector3& point, const scene::Vector3& centre,
                   float radius) {
-    const scene::Vector3 toPoint = point - camera;
-    const float distance = toPoint.length();
+    const double tx = double{point.x} - camera.x, ty = double{point.y} - camera.y, tz = double{point.z} - camera.z;
+    const double distance = std::sqrt(tx * tx + ty * ty + tz * tz);
     if (!(distance > 0)) return false;
-    const scene::Vector3 direction = toPoint / distance;
-    const scene::Vector3 fromCentre = camera - centre;
-    const float b = fromCentre.dot(direction);
-    const float c = fromCentre.dot(fromCentre) - radius * radius;
+    const double dx = tx / distance, dy = ty / distance, dz = tz / distance;
+    const double ox = double{camera.x} - centre.x, oy = double{camera.y} - centre.y, oz = double{camera.z} - centre.z;
+    const double r = radius;
+    const double b = ox * dx + oy * dy + oz * dz;
+    const double c = ox * ox + oy * oy + oz * oz - r * r;
     // A camera inside the globe sees its markers from within.
     if (c < 0) return false;
-    const float disc = b * b - c;
+    const double disc = b * b - c;
     if (disc <= 0) return false;
-    const float entry = -b - std::sqrt(disc);
-    return entry > 0 && entry < distance - 1e-3f * radius;
+    const double entry = -b - std::sqrt(disc);
+    return entry > 0 && entry < distance - 1e-3 * r;
 }
 
 bool folded(const scene::Matrix4& m) { return m.m11 == 0 && m.m12 == 0 && m.m13 == 0; }

@@ -38,22 +38,28 @@ bool hidesBehind(const Drawable& drawable) {
 }
 
 bool occluded(const std::vector<Occluder>& occluders, const Vector3& point, const Vector3& camera, const Node* self) {
-    const Vector3 toPoint = point - camera;
-    const float distance = toPoint.length();
-    if (distance <= 0) return false;
-    const Vector3 direction = toPoint / distance;
+    // In double: a marker on the sphere's surface near its rim lies where the
+    // ray grazes the sphere, and the entry's square root of a near-zero
+    // difference of large squares swings by more than the tolerance in float,
+    // so a marker turning steadily past the rim would blink from frame to frame.
+    const double tx = double{point.x} - camera.x, ty = double{point.y} - camera.y, tz = double{point.z} - camera.z;
+    const double distance = std::sqrt(tx * tx + ty * ty + tz * tz);
+    if (!(distance > 0)) return false;
+    const double dx = tx / distance, dy = ty / distance, dz = tz / distance;
     for (const auto& o : occluders) {
         if (o.node == self) continue;
-        const Vector3 oc = camera - o.centre;
-        const float b = oc.dot(direction);
-        const float c = oc.dot(oc) - o.radius * o.radius;
+        const double ox = double{camera.x} - o.centre.x, oy = double{camera.y} - o.centre.y,
+                     oz = double{camera.z} - o.centre.z;
+        const double radius = o.radius;
+        const double b = ox * dx + oy * dy + oz * dz;
+        const double c = ox * ox + oy * oy + oz * oz - radius * radius;
         // From inside, a sphere shows only culled back faces, which write no depth.
         if (c < 0) continue;
-        const float disc = b * b - c;
+        const double disc = b * b - c;
         if (disc <= 0) continue;
-        const float entry = -b - std::sqrt(disc);
+        const double entry = -b - std::sqrt(disc);
         // Things on the surface itself stay visible.
-        if (entry > 0 && entry < distance - 1e-3f * o.radius) return true;
+        if (entry > 0 && entry < distance - 1e-3 * radius) return true;
     }
     return false;
 }

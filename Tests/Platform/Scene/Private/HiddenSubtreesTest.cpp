@@ -7,12 +7,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "Platform/Scene/Action.h"
+#include "Platform/Scene/Camera.h"
 #include "Platform/Scene/Constraint.h"
+#include "Platform/Scene/Cylinder.h"
+#include "Platform/Scene/Material.h"
 #include "Platform/Scene/Node.h"
+#include "Platform/Scene/Scene.h"
+#include "Platform/Scene/SceneView.h"
+#include "Platform/Scene/Private/SceneRenderer.h"
+#include "Platform/Scene/SceneViewTesting.h"
+#include "Platform/Scene/Sphere.h"
 #include "Platform/Scene/Testing/FrameBench.h"
 #include "Tests/Support/DemoGlobe.h"
 #include "Tests/Support/TestSupport.h"
@@ -151,4 +160,54 @@ TEST(HiddenSubtrees, WhatMovesIntoViewOrIsNotDeclaredIsDrawnAsAFullWalkDrawsIt) 
         for (const auto& material : disc->materials()) material->setReadsFromDepthBuffer(false);
     });
     for (int frame = 0; frame < 2; ++frame) EXPECT_EQ(twins.frame().first, 0u) << "depth, frame " << frame;
+}
+
+TEST(HiddenSubtrees, AMarkerTurningPastTheRimGoesOutOfSightOnceWithoutBlinking) {
+    // A disc on the surface of a turning globe, in steps a tenth of a slow
+    // frame's turn: near the rim the line of sight grazes the sphere, where
+    // rounding once swung the answer back and forth over a dozen steps.
+    auto world = scene::Scene::create();
+    auto camera = Node::create();
+    camera->setCamera(scene::Camera::create());
+    camera->setPosition({0, 0, 20});
+    world->rootNode()->addChildNode(camera);
+    auto globe = Node::create();
+    world->rootNode()->addChildNode(globe);
+    constexpr float radius = 3;
+    globe->addChildNode(Node::create(scene::Sphere::create(radius)));
+    auto disc = Node::create(scene::Cylinder::create(0.1f, 0));
+    for (const auto& material : disc->geometry()->materials()) {
+        material->setDiffuseContents(ui::Color::whiteColor());
+        // Seen from either side, so only the globe decides whether it shows.
+        material->setDoubleSided(true);
+    }
+    // Lying on the surface, facing out.
+    disc->setPosition({0, 0, radius});
+    disc->setOrientation(scene::Quaternion::fromAxisAngle({1, 0, 0}, 1.5707964f));
+    globe->addChildNode(disc);
+    auto view = scene::SceneView::create({0, 0, 375, 667});
+    view->setScene(world);
+    view->setPointOfView(camera);
+    scene::testing::FrameBench bench(375, 667, 1);
+
+    // The rim, seen from the camera, lies where the line of sight touches the globe.
+    const double rim = std::acos(radius / 20.0);
+    int changes = 0;
+    bool shownBefore = true;
+    for (int step = -40; step <= 40; ++step) {
+        const double angle = rim + step * 1e-4;
+        globe->setOrientation(scene::Quaternion::fromAxisAngle({1, 0, 0}, static_cast<float>(angle)));
+        bench.drawView(*view);
+        // The globe is drawn in every frame; the disc's caps, while it shows.
+        const bool shown = scene::testing::lastFrame(*view).size() > 1;
+        if (step == -40) {
+            EXPECT_TRUE(shown) << "in front of the rim";
+        }
+        if (step == 40) {
+            EXPECT_FALSE(shown) << "behind the rim";
+        }
+        if (step > -40 && shown != shownBefore) ++changes;
+        shownBefore = shown;
+    }
+    EXPECT_EQ(changes, 1) << "the disc went out of sight and came back as the globe turned one way";
 }
