@@ -536,6 +536,19 @@ void paintTree(Window& window, GraphicsContext& context) {
     auto bar = Application::shared().statusBarView();
     if (bar->backgroundColor()) bar->render(context);
 }
+
+// Paints the tree onto the whole of `canvas`.
+void paintCanvas(Window& window, QImage& canvas) {
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    // The tree fills the whole canvas: at a scale whose width in pixels is not whole, rounding the canvas up
+    // and painting at `scale` would leave its last column unpainted, a light seam down the screen's edge.
+    painter.scale(canvas.width() / window.bounds().width(), canvas.height() / window.bounds().height());
+    auto impl = std::make_unique<GraphicsContext::Impl>();
+    impl->painter = &painter;
+    GraphicsContext context(std::move(impl));
+    paintTree(window, context);
+}
 }  // namespace
 
 void Window::displayIfNeeded() {
@@ -552,17 +565,7 @@ void Window::displayIfNeeded() {
     int width = static_cast<int>(std::ceil(bounds().width() * scale));
     int height = static_cast<int>(std::ceil(bounds().height() * scale));
     if (canvas.width() != width || canvas.height() != height) canvas = detail::makeCanvas(width, height, true);
-    {
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        // The tree fills the whole canvas: at a scale whose width in pixels is not whole, rounding the canvas up
-        // and painting at `scale` would leave its last column unpainted, a light seam down the screen's edge.
-        painter.scale(width / bounds().width(), height / bounds().height());
-        auto impl = std::make_unique<GraphicsContext::Impl>();
-        impl->painter = &painter;
-        GraphicsContext context(std::move(impl));
-        paintTree(*this, context);
-    }
+    paintCanvas(*this, canvas);
     // The frame goes to the screen now, not when the toolkit next paints: the main queue runs all its due blocks in
     // one turn of the toolkit's event loop, so a frame left to a later paint would wait behind every one of them
     // (a tap's answer behind the work the tap started).
@@ -603,6 +606,23 @@ WindowHost* hostOf(const Window& window) {
 
 namespace testing {
 QWidget* hostWidget(const Window& window) { return detail::hostOf(window); }
+
+long pixelsUnlikeTheWholeTree(Window& window) {
+    auto* host = detail::hostOf(window);
+    if (!host || host->canvas.isNull() || window.bounds().width() <= 0) return -1;
+    QImage whole = detail::makeCanvas(host->canvas.width(), host->canvas.height(), true);
+    setLeavesOutUnseenViews(false);
+    paintCanvas(window, whole);
+    setLeavesOutUnseenViews(true);
+    const QImage& shown = host->canvas;
+    long unlike = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x) unlike += a[x] != b[x] ? 1 : 0;
+    }
+    return unlike;
+}
 
 std::shared_ptr<Image> grabShownWindow(const Window& window) {
     if (window.bounds().width() <= 0) return nullptr;

@@ -4,6 +4,7 @@
 // visible window is one Qt widget whose canvas the tree paints on (offscreen
 // in tests); layout and painting run on the main queue after changes.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +141,11 @@ PLATFORM_UI_API std::shared_ptr<Image> grabShownWindow(const Window& window);
 // Test seam: the desktop widget showing `window`, null while it is not shown; tests that ask Qt about the window
 // (what assistive technology reads of it) start there.
 PLATFORM_UI_API QWidget* hostWidget(const Window& window);
+// Test seam: what runs after each paint of `window`'s canvas, once the frame is on screen (null: nothing).
+PLATFORM_UI_API void setPaintedObserver(const Window& window, std::function<void()> observer);
+// Test seam: the whole tree painted afresh, every view drawn, onto a canvas like the one the window shows, held
+// against what the window's last paint left there: the number of pixels that differ, -1 while it is not shown.
+PLATFORM_UI_API long pixelsUnlikeTheWholeTree(Window& window);
 }  // namespace testing
 
 }  // namespace ui

@@ -269,6 +269,12 @@ void NavigationBar::layoutSubviews() {
         {16, rowHeight + (largeTitleHeight - l.height) / 2, std::min(l.width, b.width() - 32), l.height});
 }
 
+Rect NavigationBar::drawingReach(const Rect& bounds) const {
+    const double statusBar = std::max(0.0, frame().y());
+    const double below = shadowImage_ ? std::max(0.0, shadowImage_->size().height) : 0.5;
+    return {bounds.x(), bounds.y() - statusBar, bounds.width(), bounds.height() + statusBar + below};
+}
+
 void NavigationBar::draw(GraphicsContext& context, const Rect& rect) {
     // The bar's background reaches up behind the status bar, as on the phone platform.
     double statusBar = frame().y();

@@ -50,6 +50,7 @@ public:
 
     void layoutSubviews() override;
     void draw(GraphicsContext& context, const Rect& rect) override;
+    Rect drawingReach(const Rect& bounds) const override;
     std::string className() const override { return "NavigationBar"; }
 
     static std::shared_ptr<NavigationBar> create();

@@ -123,3 +123,13 @@ void drawLaidOutText(QPainter& painter, const LaidOutText& text, const QFont& fo
 }
 
 }  // namespace ui::detail
+
+namespace ui {
+
+Rect GraphicsContext::Impl::deviceArea() const {
+    const QPaintDevice* device = painter ? painter->device() : nullptr;
+    if (!device) return {};
+    return {0, 0, static_cast<double>(device->width()), static_cast<double>(device->height())};
+}
+
+}  // namespace ui

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,5 +128,10 @@ void registerBundledFonts();
 namespace ui {
 struct GraphicsContext::Impl {
     QPainter* painter = nullptr;
+    // What a view drawn now can show, in device pixels: within the clipping views it is drawn in. Unset: the whole
+    // device.
+    std::optional<Rect> shown;
+    // The painter's whole device, in its pixels.
+    Rect deviceArea() const;
 };
 }  // namespace ui

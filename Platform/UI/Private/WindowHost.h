@@ -59,8 +59,7 @@ WindowHost* hostOf(const Window& window);
 }  // namespace ui::detail
 
 namespace ui::testing {
-// Test seams for the driver's timing of what a person sees, which cannot name the host's class: the canvas
-// `window` shows, null while it is not shown, and what runs after each of its paints (null: nothing).
+// Test seam for the driver's timing of what a person sees, which cannot name the host's class: the canvas `window`
+// shows, null while it is not shown (what runs after each of its paints is set in Window.h).
 PLATFORM_UI_API const QImage* shownCanvas(const Window& window);
-PLATFORM_UI_API void setPaintedObserver(const Window& window, std::function<void()> observer);
 }  // namespace ui::testing

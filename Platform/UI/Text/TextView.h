@@ -72,6 +72,7 @@ public:
     bool intrinsicSizeDependsOnWidth() const override { return true; }
     void layoutSubviews() override;
     void draw(GraphicsContext& context, const Rect& rect) override;
+    Rect drawingReach(const Rect& bounds) const override { return bounds.insetBy(-1e7, -1e7); }
     void touchesEnded(const std::vector<Touch>& touches) override;
     std::string className() const override { return "TextView"; }
 

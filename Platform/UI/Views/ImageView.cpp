@@ -139,6 +139,11 @@ Size ImageView::intrinsicContentSize() const {
 
 Size ImageView::sizeThatFits(Size) const { return image_ ? image_->size() : bounds().size; }
 
+Rect ImageView::drawingReach(const Rect& bounds) const {
+    auto shown = displayedImage();
+    return shown ? bounds.united(contentRect(contentMode(), shown->size(), bounds)) : bounds;
+}
+
 void ImageView::draw(GraphicsContext& context, const Rect& rect) {
     auto shown = displayedImage();
     if (!shown) return;

@@ -37,6 +37,7 @@ public:
     Size intrinsicContentSize() const override;
     Size sizeThatFits(Size size) const override;
     void draw(GraphicsContext& context, const Rect& rect) override;
+    Rect drawingReach(const Rect& bounds) const override;
     std::string className() const override { return "ImageView"; }
 
 protected:

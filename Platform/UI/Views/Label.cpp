@@ -123,6 +123,21 @@ int Label::characterIndexAt(Point point) const {
     return box.characterIndexAt({point.x - b.x(), point.y - top});
 }
 
+Rect Label::drawingReach(const Rect& bounds) const {
+    if (text_.empty()) return bounds;
+    // Text laid out for this width shows where it was drawn; text not laid out yet may be of any height, and a
+    // line that is clipped rather than wrapped of any width.
+    if (drawn_ && drawnWidth_ == bounds.width()) {
+        const double top = bounds.y() + std::round((bounds.height() - drawn_->size().height) / 2);
+        return bounds.united({bounds.x(), top, drawn_->size().width, drawn_->size().height});
+    }
+    constexpr double unknown = 1e7;
+    const bool truncates = lineBreakMode_ == LineBreakMode::byTruncatingHead ||
+                           lineBreakMode_ == LineBreakMode::byTruncatingMiddle ||
+                           lineBreakMode_ == LineBreakMode::byTruncatingTail;
+    return bounds.insetBy(truncates && bounds.width() > 0 ? 0 : -unknown, -unknown);
+}
+
 void Label::draw(GraphicsContext& context, const Rect& rect) {
     if (text_.empty()) return;
     if (!drawn_ || drawnWidth_ != rect.width()) {

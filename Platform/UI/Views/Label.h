@@ -56,6 +56,7 @@ public:
     bool intrinsicSizeDependsOnWidth() const override { return numberOfLines_ != 1 && preferredMaxLayoutWidth_ <= 0; }
     std::optional<std::pair<double, double>> baselineOffsetsFromCenter() const override;
     void draw(GraphicsContext& context, const Rect& rect) override;
+    Rect drawingReach(const Rect& bounds) const override;
     std::string className() const override { return "Label"; }
 
 private:

@@ -7,6 +7,7 @@
 #include "Platform/UI/Private/AnimationState.h"
 #include "Platform/UI/Private/LayerShadow.h"
 #include "Platform/UI/Private/LayoutEngine.h"
+#include "Platform/UI/Private/QtSupport.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Navigation/ViewController.h"
@@ -488,31 +489,92 @@ std::shared_ptr<Responder> View::nextResponder() const {
     return superview();
 }
 
+namespace {
+bool leavesOutUnseenViews = true;
+
+// Points a view's drawing may stray beyond the reach it gives: antialiased edges, strokes centred on an edge, the
+// overhang of a glyph.
+constexpr double strayPoints = 4;
+
+// The rectangle, in device pixels, that `rect` (in the coordinates `toDevice` maps from) covers.
+Rect onDevice(const AffineTransform& toDevice, const Rect& rect) { return toDevice.apply(rect); }
+
+bool meets(const Rect& a, const Rect& b) {
+    if (b.isEmpty()) return false;
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+}  // namespace
+
+namespace testing {
+void setLeavesOutUnseenViews(bool leavesOut) { leavesOutUnseenViews = leavesOut; }
+}  // namespace testing
+
+void View::presentedGeometry(Rect& bounds, AffineTransform& toSuperview) const {
+    bounds = bounds_;
+    toSuperview = transformToSuperview();
+    if (!hasAnimations()) return;
+    // What the animations show now, not the model values they head for.
+    Rect frame = presentationFrame();
+    AffineTransform transform = presentationTransform();
+    bounds = std::get<Rect>(AnimationAccess::presentation(*this, detail::AnimatedProperty::bounds));
+    Point center{frame.midX(), frame.midY()};
+    toSuperview = AffineTransform::translation(-bounds.x() - bounds.width() / 2, -bounds.y() - bounds.height() / 2)
+                      .concatenating(transform)
+                      .concatenating(AffineTransform::translation(center.x, center.y));
+}
+
+bool View::mayDrawWithin(const AffineTransform& toDevice, const Rect& shown) const {
+    if (hidden_) return false;
+    if ((hasAnimations() ? presentationAlpha() : alpha_) <= 0) return false;
+    Rect bounds;
+    AffineTransform toSuperview;
+    presentedGeometry(bounds, toSuperview);
+    // A clipping view keeps everything it and its subviews draw within its bounds (its border lies inside them).
+    if (layer_->masksToBounds) return meets(onDevice(toDevice, bounds.insetBy(-strayPoints, -strayPoints)), shown);
+    // A shadow reaches as far as what casts it, and farther: such a view is always drawn.
+    if (layer_->shadowOpacity > 0) return true;
+    Rect own = drawingReach(bounds);
+    for (const auto& sub : layer_->sublayers()) {
+        if (sub->hidden) continue;
+        if (sub->shadowOpacity > 0 || !sub->sublayers().empty()) return true;
+        own = own.united(sub->frame.offsetBy(bounds.x(), bounds.y()));
+    }
+    if (meets(onDevice(toDevice, own.insetBy(-strayPoints, -strayPoints)), shown)) return true;
+    for (const auto& sub : subviews_) {
+        Rect subBounds;
+        AffineTransform subToSuperview;
+        sub->presentedGeometry(subBounds, subToSuperview);
+        if (sub->mayDrawWithin(subToSuperview.concatenating(toDevice), shown)) return true;
+    }
+    return false;
+}
+
 void View::render(GraphicsContext& context) {
     if (hidden_) return;
     bool animating = hasAnimations();
     double alpha = animating ? presentationAlpha() : alpha_;
     if (alpha <= 0) return;
-    Rect bounds = bounds_;
-    AffineTransform toSuperview = transformToSuperview();
-    std::optional<Color> background = backgroundColor_;
-    if (animating) {
-        // What the animations show now, not the model values they head for.
-        Rect frame = presentationFrame();
-        AffineTransform transform = presentationTransform();
-        Rect presented = std::get<Rect>(AnimationAccess::presentation(*this, detail::AnimatedProperty::bounds));
-        Point center{frame.midX(), frame.midY()};
-        bounds = presented;
-        toSuperview = AffineTransform::translation(-bounds.x() - bounds.width() / 2, -bounds.y() - bounds.height() / 2)
-                          .concatenating(transform)
-                          .concatenating(AffineTransform::translation(center.x, center.y));
-        background = presentationBackgroundColor();
-    }
+    Rect bounds;
+    AffineTransform toSuperview;
+    presentedGeometry(bounds, toSuperview);
+    std::optional<Color> background = animating ? presentationBackgroundColor() : backgroundColor_;
+    auto& impl = context.impl();
+    const Rect shown = impl.shown ? *impl.shown : impl.deviceArea();
+    // A view whose drawing lies wholly outside what the canvas shows (a screen about to slide in, a page beside the
+    // one in view, rows scrolled out of their clip) puts no pixel on it: it is left out, with its subviews.
+    const AffineTransform toDevice = toSuperview.concatenating(context.currentTransform());
+    if (leavesOutUnseenViews && !mayDrawWithin(toDevice, shown)) return;
     context.save();
     context.concatenate(toSuperview);
     context.setAlpha(context.alpha() * alpha * stateOpacity());
     auto content = [&](GraphicsContext& c) {
         c.save();
+        // What a clipping view shows of its subviews, in the canvas this paint draws on.
+        std::optional<Rect> outerShown = c.impl().shown;
+        if (layer_->masksToBounds && &c == &context) {
+            const Rect clipped = onDevice(toDevice, bounds).intersection(shown);
+            c.impl().shown = clipped.isEmpty() ? Rect{} : clipped;
+        }
         if (layer_->masksToBounds) c.clip(BezierPath::roundedRect(bounds, layer_->cornerRadius));
         if (background && background->alpha > 0) {
             if (layer_->cornerRadius > 0) c.fill(BezierPath::roundedRect(bounds, layer_->cornerRadius), *background);
@@ -521,6 +583,7 @@ void View::render(GraphicsContext& context) {
         layer_->drawTree(c, bounds);
         draw(c, bounds);
         for (auto& sub : std::vector<std::shared_ptr<View>>(subviews_)) sub->render(c);
+        c.impl().shown = outerShown;
         c.restore();
         layer_->drawBorder(c, bounds);
     };

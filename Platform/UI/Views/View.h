@@ -228,6 +228,11 @@ protected:
     void invalidate();
     // A factor on the view's opacity that is no property of it: a state it shows while drawn (a held button).
     virtual double stateOpacity() const { return 1; }
+    // Where `draw` may put pixels, in the view's coordinates, given its bounds as drawn: the bounds, for a view that
+    // draws within them. A view whose drawing reaches farther (a bar's background behind the status bar, an image
+    // that overflows its frame) says so here, as a window leaves out of its paint a view whose drawing, and all of
+    // its subviews', lies outside what it shows.
+    virtual Rect drawingReach(const Rect& bounds) const { return bounds; }
 
 public:
     struct AnimationState;
@@ -237,6 +242,10 @@ private:
     friend struct AnimationAccess;
     friend struct LayoutEngineAccess;
     friend class LayoutConstraint;
+    // The bounds and the transform to the superview that the view is drawn with: what its animations show now.
+    void presentedGeometry(Rect& bounds, AffineTransform& toSuperview) const;
+    // Whether the view or anything in it may draw within `shown` (device pixels), drawn with `toDevice`.
+    bool mayDrawWithin(const AffineTransform& toDevice, const Rect& shown) const;
     // Solves the constraints of this view's tree (at its root) before a layout.
     void solveConstraints();
     // Moves subviews placed by constraints to their solved frames.
@@ -276,5 +285,11 @@ private:
     bool needsUpdateConstraints_ = false;
     std::shared_ptr<void> layoutEngine_;
 };
+
+namespace testing {
+// Test seam: whether a paint leaves out the views that draw nothing within what is shown (on unless a test turns it
+// off), so a test can hold a paint against the whole tree drawn.
+PLATFORM_UI_API void setLeavesOutUnseenViews(bool leavesOut);
+}  // namespace testing
 
 }  // namespace ui
