@@ -60,6 +60,33 @@ void boxBlurLines(const std::vector<float>& in, std::vector<float>& out, int lin
     }
 }
 
+// The same pass down every column, `columns` values to a row: all the columns at once, a row at a time, so the
+// values are read in the order they lie in memory (a column at a time reads one value a cache line). Each column's
+// sum takes the steps a pass along it takes, in its order, so the values are the same to the last bit.
+void boxBlurColumns(const std::vector<float>& in, std::vector<float>& out, std::vector<float>& sums, int columns,
+                    int rows, int reach) {
+    const float width = static_cast<float>(2 * reach + 1);
+    const auto count = static_cast<std::size_t>(columns);
+    sums.assign(count, 0.0f);
+    float* const sum = sums.data();
+    auto row = [&](int y) {
+        return y < 0 || y >= rows ? nullptr : in.data() + static_cast<std::ptrdiff_t>(y) * columns;
+    };
+    for (int i = -reach; i <= reach; ++i) {
+        const float* r = row(i);
+        for (std::size_t x = 0; x < count; ++x) sum[x] += r ? r[x] : 0.0f;
+    }
+    for (int y = 0; y < rows; ++y) {
+        float* dst = out.data() + static_cast<std::ptrdiff_t>(y) * columns;
+        const float* entering = row(y + reach + 1);
+        const float* leaving = row(y - reach);
+        for (std::size_t x = 0; x < count; ++x) {
+            dst[x] = sum[x] / width;
+            sum[x] += (entering ? entering[x] : 0.0f) - (leaving ? leaving[x] : 0.0f);
+        }
+    }
+}
+
 std::size_t combine(std::size_t seed, std::size_t value) {
     return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
@@ -109,12 +136,12 @@ std::shared_ptr<Image> shadowOfAlpha(const Image& mask, double radius, const Col
         float* row = alpha.data() + static_cast<std::ptrdiff_t>(y + pad) * width + pad;
         for (int x = 0; x < source.width(); ++x) row[x] = static_cast<float>(qAlpha(line[x])) / 255.0f;
     }
-    std::vector<float> scratch(alpha.size());
+    std::vector<float> scratch(alpha.size()), sums;
     for (int w : widths) {
         int reach = (w - 1) / 2;
         if (reach == 0) continue;
         boxBlurLines(alpha, scratch, height, width, width, 1, reach);
-        boxBlurLines(scratch, alpha, width, height, 1, width, reach);
+        boxBlurColumns(scratch, alpha, sums, width, height, reach);
     }
     QImage out = makeCanvas(width, height);
     QColor tint = qt(color);
