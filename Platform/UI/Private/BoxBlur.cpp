@@ -32,7 +32,8 @@ std::uint8_t* bytesOf(std::uint32_t* row) { return reinterpret_cast<std::uint8_t
 // end. The row's end pixels repeat beyond each edge as far as the box reaches. `from` may be `into`, as each row is
 // read whole before it is written.
 template <class Divide>
-void rowPass(BlurPixels from, BlurPixels into, int radius, Divide divide, std::vector<std::uint32_t>& totals) {
+[[gnu::always_inline]] inline void rowPass(BlurPixels from, BlurPixels into, int radius, Divide divide,
+                                           std::vector<std::uint32_t>& totals) {
     const int width = from.width;
     const int pad = radius + 1;
     // totals[4 j + c]: channel c summed over the padded row's first j pixels.
@@ -65,7 +66,8 @@ void rowPass(BlurPixels from, BlurPixels into, int radius, Divide divide, std::v
 // Down the columns, all of them at once a row at a time, so the pixels are read in the order they lie in memory
 // (a column at a time misses the cache at nearly every pixel). `from` and `into` must not overlap.
 template <class Divide>
-void columnPass(BlurPixels from, BlurPixels into, int radius, Divide divide, std::vector<std::uint32_t>& sums) {
+[[gnu::always_inline]] inline void columnPass(BlurPixels from, BlurPixels into, int radius, Divide divide,
+                                              std::vector<std::uint32_t>& sums) {
     const int height = from.height;
     const int bytes = 4 * from.width;
     sums.assign(static_cast<std::size_t>(bytes), 0);
@@ -87,8 +89,8 @@ void columnPass(BlurPixels from, BlurPixels into, int radius, Divide divide, std
 }
 
 template <class Divide>
-void blurWith(BlurPixels from, BlurPixels into, int radius, Divide divide, std::vector<std::uint32_t>& sums,
-              BlurPixels spare) {
+[[gnu::always_inline]] inline void blurWith(BlurPixels from, BlurPixels into, int radius, Divide divide,
+                                            std::vector<std::uint32_t>& sums, BlurPixels spare) {
     // Each column pass needs a picture of its own to read: the passes take turns between `into` and the spare
     // room, and the last lands in `into`.
     rowPass(from, spare, radius, divide, sums);
@@ -97,6 +99,24 @@ void blurWith(BlurPixels from, BlurPixels into, int radius, Divide divide, std::
     columnPass(into, spare, radius, divide, sums);
     rowPass(spare, spare, radius, divide, sums);
     columnPass(spare, into, radius, divide, sums);
+}
+
+// The passes are plain integer arithmetic, the same on every processor: where the processor has wider vector
+// registers than the baseline the build targets, a copy compiled for them runs the same steps on more pixels at once.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KESTROVA_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define KESTROVA_WIDE_VECTORS
+#endif
+
+KESTROVA_WIDE_VECTORS void blurNarrow(BlurPixels from, BlurPixels into, int radius, int window,
+                                      std::vector<std::uint32_t>& sums, BlurPixels spare) {
+    blurWith(from, into, radius, NarrowBox(window), sums, spare);
+}
+
+KESTROVA_WIDE_VECTORS void blurWide(BlurPixels from, BlurPixels into, int radius, int window,
+                                    std::vector<std::uint32_t>& sums, BlurPixels spare) {
+    blurWith(from, into, radius, WideBox(window), sums, spare);
 }
 
 }  // namespace
@@ -113,8 +133,8 @@ void boxBlur(BlurPixels from, BlurPixels into, int radius, BlurScratch& scratch)
     const int window = 2 * radius + 1;
     scratch.pixels.resize(static_cast<std::size_t>(from.width) * static_cast<std::size_t>(from.height));
     BlurPixels spare{scratch.pixels.data(), from.width, from.width, from.height};
-    if (window <= NarrowBox::widest) blurWith(from, into, radius, NarrowBox(window), scratch.sums, spare);
-    else blurWith(from, into, radius, WideBox(window), scratch.sums, spare);
+    if (window <= NarrowBox::widest) blurNarrow(from, into, radius, window, scratch.sums, spare);
+    else blurWide(from, into, radius, window, scratch.sums, spare);
 }
 
 }  // namespace ui::detail
