@@ -1,22 +1,29 @@
 #include "Platform/UI/Layout/CassowarySolver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
+#include <unordered_map>
 
 namespace ui::cassowary {
 
 Constraint::Constraint(Expression expression, Relation relation, double strength)
     : data_(std::make_shared<Data>(Data{std::move(expression), relation, strength})) {
-    // Terms on the same variable are merged so the tableau sees each variable once.
-    std::map<Variable, double> merged;
-    std::vector<Variable> order;
-    for (auto& t : data_->expression.terms) {
-        if (!merged.count(t.variable)) order.push_back(t.variable);
-        merged[t.variable] += t.coefficient;
+    // Terms on the same variable are merged so the tableau sees each variable once, in the order they first
+    // appear. Expressions hold a handful of terms: a scan is cheaper than any index.
+    auto& terms = data_->expression.terms;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        std::size_t same = 0;
+        while (same < kept && !(terms[same].variable == terms[i].variable)) ++same;
+        if (same < kept) {
+            terms[same].coefficient += terms[i].coefficient;
+        } else {
+            if (kept != i) terms[kept] = std::move(terms[i]);
+            ++kept;
+        }
     }
-    data_->expression.terms.clear();
-    for (auto& v : order) data_->expression.terms.push_back({v, merged[v]});
+    terms.erase(terms.begin() + static_cast<std::ptrdiff_t>(kept), terms.end());
 }
 
 namespace {
@@ -32,46 +39,110 @@ struct Symbol {
     bool valid() const { return type != Type::invalid; }
 };
 
+struct SymbolHash {
+    std::size_t operator()(const Symbol& s) const noexcept { return static_cast<std::size_t>(s.id); }
+};
+
+struct Cell {
+    Symbol symbol;
+    double coefficient;
+};
+
+// Adds `coefficient`·`from` to `into`, both ordered by symbol, in one merge: each cell comes out as adding it
+// alone would make it, and one that comes to (near) zero is dropped. `added` and `dropped` hear of the symbols
+// that came into `into` or left it. `scratch` is room kept from one merge to the next.
+template <typename Added, typename Dropped>
+void mergeCells(std::vector<Cell>& into, const std::vector<Cell>& from, double coefficient, std::vector<Cell>& scratch,
+                Added&& added, Dropped&& dropped) {
+    scratch.clear();
+    scratch.reserve(into.size() + from.size());
+    auto a = into.begin(), aEnd = into.end();
+    auto b = from.begin(), bEnd = from.end();
+    while (a != aEnd || b != bEnd) {
+        if (b == bEnd || (a != aEnd && a->symbol.id < b->symbol.id)) {
+            scratch.push_back(*a++);
+            continue;
+        }
+        const double term = b->coefficient * coefficient;
+        if (a != aEnd && a->symbol.id == b->symbol.id) {
+            const double sum = a->coefficient + term;
+            if (nearZero(sum)) dropped(b->symbol);
+            else scratch.push_back(Cell{a->symbol, sum});
+            ++a;
+        } else if (!nearZero(term)) {
+            scratch.push_back(Cell{b->symbol, term});
+            added(b->symbol);
+        }
+        ++b;
+    }
+    into.swap(scratch);
+}
+
+// Symbols are numbered in the order they are made, and a row keeps its cells in that order: every walk over a
+// row (which symbol enters, which row leaves) meets them as an ordered map would, so the solver pivots alike
+// whatever holds the cells. A row names a few symbols; a sorted vector of them is searched and merged in place.
 struct Row {
-    std::map<Symbol, double> cells;
+    std::vector<Cell> cells;
     double constant = 0;
 
     explicit Row(double c = 0) : constant(c) {}
+
+    std::vector<Cell>::iterator find(const Symbol& s) {
+        auto it = std::lower_bound(cells.begin(), cells.end(), s.id,
+                                   [](const Cell& cell, std::uint64_t id) { return cell.symbol.id < id; });
+        return it != cells.end() && it->symbol.id == s.id ? it : cells.end();
+    }
+    std::vector<Cell>::const_iterator find(const Symbol& s) const { return const_cast<Row*>(this)->find(s); }
+    std::vector<Cell>::iterator lowerBound(const Symbol& s) {
+        return std::lower_bound(cells.begin(), cells.end(), s.id,
+                                [](const Cell& cell, std::uint64_t id) { return cell.symbol.id < id; });
+    }
+
     double add(double value) { return constant += value; }
+    // Adds `coefficient`·`s`; a cell that comes to (near) zero is dropped.
     void insert(const Symbol& s, double coefficient) {
-        double& v = cells[s];
-        v += coefficient;
-        if (nearZero(v)) cells.erase(s);
+        auto it = lowerBound(s);
+        if (it != cells.end() && it->symbol.id == s.id) {
+            it->coefficient += coefficient;
+            if (nearZero(it->coefficient)) cells.erase(it);
+        } else if (!nearZero(coefficient)) {
+            cells.insert(it, Cell{s, coefficient});
+        }
     }
-    void insert(const Row& other, double coefficient) {
+    void insert(const Row& other, double coefficient, std::vector<Cell>& scratch) {
         constant += other.constant * coefficient;
-        for (auto& [s, c] : other.cells) insert(s, c * coefficient);
+        mergeCells(
+            cells, other.cells, coefficient, scratch, [](const Symbol&) {}, [](const Symbol&) {});
     }
-    void remove(const Symbol& s) { cells.erase(s); }
+    void remove(const Symbol& s) {
+        auto it = find(s);
+        if (it != cells.end()) cells.erase(it);
+    }
     void reverseSign() {
         constant = -constant;
-        for (auto& [s, c] : cells) c = -c;
+        for (auto& cell : cells) cell.coefficient = -cell.coefficient;
     }
     void solveFor(const Symbol& s) {
-        double coefficient = -1.0 / cells[s];
-        cells.erase(s);
+        auto it = find(s);
+        double coefficient = -1.0 / it->coefficient;
+        cells.erase(it);
         constant *= coefficient;
-        for (auto& [k, c] : cells) c *= coefficient;
+        for (auto& cell : cells) cell.coefficient *= coefficient;
     }
     void solveFor(const Symbol& lhs, const Symbol& rhs) {
         insert(lhs, -1.0);
         solveFor(rhs);
     }
     double coefficientFor(const Symbol& s) const {
-        auto it = cells.find(s);
-        return it == cells.end() ? 0.0 : it->second;
+        auto it = find(s);
+        return it == cells.end() ? 0.0 : it->coefficient;
     }
-    void substitute(const Symbol& s, const Row& row) {
-        auto it = cells.find(s);
+    void substitute(const Symbol& s, const Row& row, std::vector<Cell>& scratch) {
+        auto it = find(s);
         if (it == cells.end()) return;
-        double coefficient = it->second;
+        double coefficient = it->coefficient;
         cells.erase(it);
-        insert(row, coefficient);
+        insert(row, coefficient, scratch);
     }
 };
 
@@ -86,73 +157,87 @@ struct EditInfo {
     double constant;
 };
 
+// The rows a symbol appears in, by their basic symbols in the order they were made.
+using Column = std::vector<Symbol>;
+
+void insertSorted(Column& column, const Symbol& basic) {
+    column.insert(std::lower_bound(column.begin(), column.end(), basic), basic);
+}
+
 }  // namespace
 
 struct Solver::Impl {
-    std::map<Constraint, Tag> constraints;
-    std::map<Symbol, std::unique_ptr<Row>> rows;
-    std::map<Variable, Symbol> variables;
-    std::map<Variable, EditInfo> edits;
+    using RowMap = std::unordered_map<Symbol, Row, SymbolHash>;
+    using RowIterator = RowMap::iterator;
+    struct External {
+        Variable variable;
+        Symbol symbol;
+    };
+    struct Held {
+        Constraint constraint;  // keeps the key's address its own while the solver holds it
+        Tag tag;
+    };
+
+    // Keyed by the identity of what a handle shares: hashing needs no order, and no walk depends on one.
+    std::unordered_map<const void*, Held> constraints;
+    RowMap rows;
+    std::unordered_map<const void*, External> variables;
+    std::unordered_map<const void*, EditInfo> edits;
     // For every symbol, the rows (by their basic symbol) it appears in: what a pivot on it touches. Kept so
     // that a change to one part of a large system does not walk the rows of every other part.
-    std::map<Symbol, std::set<Symbol>> columns;
+    std::unordered_map<std::uint64_t, Column> columns;
     std::vector<Symbol> infeasibleRows;
-    std::unique_ptr<Row> objective = std::make_unique<Row>();
+    Row objective;
     std::unique_ptr<Row> artificial;
     std::uint64_t nextId = 1;
+    // Whether the tableau may have changed since its solution was last written into the variables.
+    bool unwritten = true;
+    // Room a substitution merges a row into, kept from one to the next.
+    std::vector<Cell> merged;
 
-    using RowIterator = std::map<Symbol, std::unique_ptr<Row>>::iterator;
+    static const void* keyOf(const Constraint& c) { return c.data_.get(); }
+    static const void* keyOf(const Variable& v) { return v.data_.get(); }
 
     void unindex(const Symbol& symbol, const Symbol& basic) {
-        auto it = columns.find(symbol);
+        auto it = columns.find(symbol.id);
         if (it == columns.end()) return;
-        it->second.erase(basic);
-        if (it->second.empty()) columns.erase(it);
+        auto& column = it->second;
+        auto at = std::lower_bound(column.begin(), column.end(), basic);
+        if (at != column.end() && *at == basic) column.erase(at);
+        if (column.empty()) columns.erase(it);
     }
 
-    void attach(const Symbol& basic, std::unique_ptr<Row> row) {
-        for (auto& [s, c] : row->cells) columns[s].insert(basic);
-        rows[basic] = std::move(row);
+    void attach(const Symbol& basic, Row row) {
+        for (auto& cell : row.cells) insertSorted(columns[cell.symbol.id], basic);
+        rows.insert_or_assign(basic, std::move(row));
     }
 
-    std::unique_ptr<Row> detach(RowIterator it) {
-        auto row = std::move(it->second);
-        for (auto& [s, c] : row->cells) unindex(s, it->first);
+    Row detach(RowIterator it) {
+        Row row = std::move(it->second);
+        const Symbol basic = it->first;
         rows.erase(it);
+        for (auto& cell : row.cells) unindex(cell.symbol, basic);
         return row;
-    }
-
-    // Adds `coefficient`·`symbol` to the row of `basic`, keeping the index.
-    void insertCell(const Symbol& basic, Row& row, const Symbol& symbol, double coefficient) {
-        auto [it, added] = row.cells.try_emplace(symbol, 0.0);
-        it->second += coefficient;
-        if (nearZero(it->second)) {
-            row.cells.erase(it);
-            if (!added) unindex(symbol, basic);
-        } else if (added) {
-            columns[symbol].insert(basic);
-        }
     }
 
     Symbol makeSymbol(Symbol::Type type) { return {nextId++, type}; }
 
     Symbol symbolFor(const Variable& v) {
-        auto it = variables.find(v);
-        if (it != variables.end()) return it->second;
-        Symbol s = makeSymbol(Symbol::Type::external);
-        variables.emplace(v, s);
-        return s;
+        auto it = variables.find(keyOf(v));
+        if (it == variables.end())
+            it = variables.emplace(keyOf(v), External{v, makeSymbol(Symbol::Type::external)}).first;
+        return it->second.symbol;
     }
 
-    std::unique_ptr<Row> createRow(const Constraint& c, Tag& tag) {
+    Row createRow(const Constraint& c, Tag& tag) {
         const Expression& e = c.expression();
-        auto row = std::make_unique<Row>(e.constant);
+        Row row(e.constant);
         for (auto& term : e.terms) {
             if (nearZero(term.coefficient)) continue;
             Symbol s = symbolFor(term.variable);
             auto it = rows.find(s);
-            if (it != rows.end()) row->insert(*it->second, term.coefficient);
-            else row->insert(s, term.coefficient);
+            if (it != rows.end()) row.insert(it->second, term.coefficient, merged);
+            else row.insert(s, term.coefficient);
         }
         switch (c.relation()) {
         case Relation::lessOrEqual:
@@ -160,12 +245,12 @@ struct Solver::Impl {
             double coefficient = c.relation() == Relation::lessOrEqual ? 1.0 : -1.0;
             Symbol slack = makeSymbol(Symbol::Type::slack);
             tag.marker = slack;
-            row->insert(slack, coefficient);
+            row.insert(slack, coefficient);
             if (!c.isRequired()) {
                 Symbol error = makeSymbol(Symbol::Type::error);
                 tag.other = error;
-                row->insert(error, -coefficient);
-                objective->insert(error, c.strength());
+                row.insert(error, -coefficient);
+                objective.insert(error, c.strength());
             }
             break;
         }
@@ -174,24 +259,24 @@ struct Solver::Impl {
                 Symbol plus = makeSymbol(Symbol::Type::error), minus = makeSymbol(Symbol::Type::error);
                 tag.marker = plus;
                 tag.other = minus;
-                row->insert(plus, -1.0);
-                row->insert(minus, 1.0);
-                objective->insert(plus, c.strength());
-                objective->insert(minus, c.strength());
+                row.insert(plus, -1.0);
+                row.insert(minus, 1.0);
+                objective.insert(plus, c.strength());
+                objective.insert(minus, c.strength());
             } else {
                 Symbol dummy = makeSymbol(Symbol::Type::dummy);
                 tag.marker = dummy;
-                row->insert(dummy, 1.0);
+                row.insert(dummy, 1.0);
             }
             break;
         }
-        if (row->constant < 0) row->reverseSign();
+        if (row.constant < 0) row.reverseSign();
         return row;
     }
 
     static Symbol chooseSubject(const Row& row, const Tag& tag) {
-        for (auto& [s, c] : row.cells)
-            if (s.type == Symbol::Type::external) return s;
+        for (auto& cell : row.cells)
+            if (cell.symbol.type == Symbol::Type::external) return cell.symbol;
         auto pivotable = [](const Symbol& s) { return s.type == Symbol::Type::slack || s.type == Symbol::Type::error; };
         if (pivotable(tag.marker) && row.coefficientFor(tag.marker) < 0) return tag.marker;
         if (pivotable(tag.other) && row.coefficientFor(tag.other) < 0) return tag.other;
@@ -199,51 +284,62 @@ struct Solver::Impl {
     }
 
     static bool allDummies(const Row& row) {
-        for (auto& [s, c] : row.cells)
-            if (s.type != Symbol::Type::dummy) return false;
+        for (auto& cell : row.cells)
+            if (cell.symbol.type != Symbol::Type::dummy) return false;
         return true;
     }
 
     void substitute(const Symbol& symbol, const Row& row) {
-        auto column = columns.find(symbol);
+        auto column = columns.find(symbol.id);
         if (column != columns.end()) {
-            const std::set<Symbol> touched = std::move(column->second);
+            const Column touched = std::move(column->second);
             columns.erase(column);
             for (auto& basic : touched) {
-                Row& r = *rows.at(basic);
-                auto cell = r.cells.find(symbol);
-                const double coefficient = cell->second;
+                Row& r = rows.find(basic)->second;
+                auto cell = r.find(symbol);
+                const double coefficient = cell->coefficient;
                 r.cells.erase(cell);
                 r.constant += row.constant * coefficient;
-                for (auto& [s, c] : row.cells) insertCell(basic, r, s, c * coefficient);
+                mergeCells(
+                    r.cells, row.cells, coefficient, merged,
+                    [&](const Symbol& s) { insertSorted(columns[s.id], basic); },
+                    [&](const Symbol& s) { unindex(s, basic); });
                 if (basic.type != Symbol::Type::external && r.constant < 0) infeasibleRows.push_back(basic);
             }
         }
-        objective->substitute(symbol, row);
-        if (artificial) artificial->substitute(symbol, row);
+        objective.substitute(symbol, row, merged);
+        if (artificial) artificial->substitute(symbol, row, merged);
     }
 
     static Symbol enteringSymbol(const Row& objective) {
-        for (auto& [s, c] : objective.cells)
-            if (s.type != Symbol::Type::dummy && c < 0) return s;
+        for (auto& cell : objective.cells)
+            if (cell.symbol.type != Symbol::Type::dummy && cell.coefficient < 0) return cell.symbol;
         return {};
     }
 
     RowIterator leavingRow(const Symbol& entering) {
         double ratio = std::numeric_limits<double>::max();
         auto found = rows.end();
-        auto column = columns.find(entering);
+        auto column = columns.find(entering.id);
         if (column == columns.end()) return found;
         for (auto& basic : column->second) {
             if (basic.type == Symbol::Type::external) continue;
             auto it = rows.find(basic);
-            double c = it->second->coefficientFor(entering);
+            double c = it->second.coefficientFor(entering);
             if (c < 0) {
-                double r = -it->second->constant / c;
+                double r = -it->second.constant / c;
                 if (r < ratio) ratio = r, found = it;
             }
         }
         return found;
+    }
+
+    void pivot(RowIterator it, const Symbol& entering) {
+        const Symbol leaving = it->first;
+        Row row = detach(it);
+        row.solveFor(leaving, entering);
+        substitute(entering, row);
+        attach(entering, std::move(row));
     }
 
     bool optimize(const Row& target) {
@@ -252,50 +348,46 @@ struct Solver::Impl {
             if (!entering.valid()) return true;
             auto it = leavingRow(entering);
             if (it == rows.end()) return false;  // unbounded objective
-            Symbol leaving = it->first;
-            auto row = detach(it);
-            row->solveFor(leaving, entering);
-            substitute(entering, *row);
-            attach(entering, std::move(row));
+            pivot(it, entering);
         }
         return false;
     }
 
     static Symbol anyPivotable(const Row& row) {
-        for (auto& [s, c] : row.cells)
-            if (s.type == Symbol::Type::slack || s.type == Symbol::Type::error) return s;
+        for (auto& cell : row.cells)
+            if (cell.symbol.type == Symbol::Type::slack || cell.symbol.type == Symbol::Type::error) return cell.symbol;
         return {};
     }
 
     bool addWithArtificialVariable(const Row& row) {
         Symbol art = makeSymbol(Symbol::Type::slack);
-        attach(art, std::make_unique<Row>(row));
+        attach(art, row);
         artificial = std::make_unique<Row>(row);
         optimize(*artificial);
         bool success = nearZero(artificial->constant);
         artificial.reset();
         auto it = rows.find(art);
         if (it != rows.end()) {
-            auto r = detach(it);
-            if (r->cells.empty()) return success;
-            Symbol entering = anyPivotable(*r);
+            Row r = detach(it);
+            if (r.cells.empty()) return success;
+            Symbol entering = anyPivotable(r);
             if (!entering.valid()) return false;
-            r->solveFor(art, entering);
-            substitute(entering, *r);
+            r.solveFor(art, entering);
+            substitute(entering, r);
             attach(entering, std::move(r));
         }
-        if (auto column = columns.find(art); column != columns.end()) {
-            for (auto& basic : column->second) rows.at(basic)->remove(art);
+        if (auto column = columns.find(art.id); column != columns.end()) {
+            for (auto& basic : column->second) rows.find(basic)->second.remove(art);
             columns.erase(column);
         }
-        objective->remove(art);
+        objective.remove(art);
         return success;
     }
 
     void removeMarkerEffects(const Symbol& marker, double strength) {
         auto it = rows.find(marker);
-        if (it != rows.end()) objective->insert(*it->second, -strength);
-        else objective->insert(marker, -strength);
+        if (it != rows.end()) objective.insert(it->second, -strength, merged);
+        else objective.insert(marker, -strength);
     }
 
     void removeConstraintEffects(const Constraint& c, const Tag& tag) {
@@ -306,19 +398,19 @@ struct Solver::Impl {
     RowIterator markerLeavingRow(const Symbol& marker) {
         double r1 = std::numeric_limits<double>::max(), r2 = r1;
         auto first = rows.end(), second = rows.end(), third = rows.end();
-        auto column = columns.find(marker);
+        auto column = columns.find(marker.id);
         if (column == columns.end()) return rows.end();
         for (auto& basic : column->second) {
             auto it = rows.find(basic);
-            double c = it->second->coefficientFor(marker);
+            double c = it->second.coefficientFor(marker);
             if (c == 0) continue;
             if (it->first.type == Symbol::Type::external) {
                 third = it;
             } else if (c < 0) {
-                double r = -it->second->constant / c;
+                double r = -it->second.constant / c;
                 if (r < r1) r1 = r, first = it;
             } else {
-                double r = it->second->constant / c;
+                double r = it->second.constant / c;
                 if (r < r2) r2 = r, second = it;
             }
         }
@@ -330,10 +422,10 @@ struct Solver::Impl {
     Symbol dualEnteringSymbol(const Row& row) const {
         Symbol entering;
         double ratio = std::numeric_limits<double>::max();
-        for (auto& [s, c] : row.cells) {
-            if (c > 0 && s.type != Symbol::Type::dummy) {
-                double r = objective->coefficientFor(s) / c;
-                if (r < ratio) ratio = r, entering = s;
+        for (auto& cell : row.cells) {
+            if (cell.coefficient > 0 && cell.symbol.type != Symbol::Type::dummy) {
+                double r = objective.coefficientFor(cell.symbol) / cell.coefficient;
+                if (r < ratio) ratio = r, entering = cell.symbol;
             }
         }
         return entering;
@@ -344,13 +436,10 @@ struct Solver::Impl {
             Symbol leaving = infeasibleRows.back();
             infeasibleRows.pop_back();
             auto it = rows.find(leaving);
-            if (it == rows.end() || nearZero(it->second->constant) || it->second->constant >= 0) continue;
-            Symbol entering = dualEnteringSymbol(*it->second);
+            if (it == rows.end() || nearZero(it->second.constant) || it->second.constant >= 0) continue;
+            Symbol entering = dualEnteringSymbol(it->second);
             if (!entering.valid()) continue;
-            auto row = detach(it);
-            row->solveFor(leaving, entering);
-            substitute(entering, *row);
-            attach(entering, std::move(row));
+            pivot(it, entering);
         }
     }
 };
@@ -360,35 +449,37 @@ Solver::~Solver() = default;
 
 Solver::Result Solver::addConstraint(const Constraint& constraint) {
     auto& d = *impl_;
-    if (d.constraints.count(constraint)) return Result::duplicate;
+    d.unwritten = true;
+    if (d.constraints.count(Impl::keyOf(constraint))) return Result::duplicate;
     if (!(constraint.strength() > 0)) return Result::badStrength;
     Tag tag;
-    auto row = d.createRow(constraint, tag);
-    Symbol subject = Impl::chooseSubject(*row, tag);
-    if (!subject.valid() && Impl::allDummies(*row)) {
-        if (!nearZero(row->constant)) return Result::unsatisfiable;
+    Row row = d.createRow(constraint, tag);
+    Symbol subject = Impl::chooseSubject(row, tag);
+    if (!subject.valid() && Impl::allDummies(row)) {
+        if (!nearZero(row.constant)) return Result::unsatisfiable;
         subject = tag.marker;
     }
     if (!subject.valid()) {
-        if (!d.addWithArtificialVariable(*row)) {
+        if (!d.addWithArtificialVariable(row)) {
             // Leave the tableau as it was: the marker symbols of the refused row are unused.
             return Result::unsatisfiable;
         }
     } else {
-        row->solveFor(subject);
-        d.substitute(subject, *row);
+        row.solveFor(subject);
+        d.substitute(subject, row);
         d.attach(subject, std::move(row));
     }
-    d.constraints.emplace(constraint, tag);
-    d.optimize(*d.objective);
+    d.constraints.emplace(Impl::keyOf(constraint), Impl::Held{constraint, tag});
+    d.optimize(d.objective);
     return Result::ok;
 }
 
 Solver::Result Solver::removeConstraint(const Constraint& constraint) {
     auto& d = *impl_;
-    auto found = d.constraints.find(constraint);
+    d.unwritten = true;
+    auto found = d.constraints.find(Impl::keyOf(constraint));
     if (found == d.constraints.end()) return Result::unknown;
-    Tag tag = found->second;
+    Tag tag = found->second.tag;
     d.constraints.erase(found);
     d.removeConstraintEffects(constraint, tag);
     auto it = d.rows.find(tag.marker);
@@ -398,64 +489,67 @@ Solver::Result Solver::removeConstraint(const Constraint& constraint) {
         it = d.markerLeavingRow(tag.marker);
         if (it == d.rows.end()) return Result::unknown;
         Symbol leaving = it->first;
-        auto row = d.detach(it);
-        row->solveFor(leaving, tag.marker);
-        d.substitute(tag.marker, *row);
+        Row row = d.detach(it);
+        row.solveFor(leaving, tag.marker);
+        d.substitute(tag.marker, row);
     }
-    d.optimize(*d.objective);
+    d.optimize(d.objective);
     return Result::ok;
 }
 
-bool Solver::hasConstraint(const Constraint& constraint) const { return impl_->constraints.count(constraint) > 0; }
+bool Solver::hasConstraint(const Constraint& constraint) const {
+    return impl_->constraints.count(Impl::keyOf(constraint)) > 0;
+}
 
-void Solver::removeVariable(const Variable& variable) { impl_->variables.erase(variable); }
+void Solver::removeVariable(const Variable& variable) { impl_->variables.erase(Impl::keyOf(variable)); }
 
 Solver::Result Solver::addEditVariable(const Variable& variable, double strength) {
     auto& d = *impl_;
-    if (d.edits.count(variable)) return Result::duplicate;
+    if (d.edits.count(Impl::keyOf(variable))) return Result::duplicate;
     if (strength >= strength::required || !(strength > 0)) return Result::badStrength;
     Constraint c(Expression(variable), Relation::equal, strength);
     auto result = addConstraint(c);
     if (result != Result::ok) return result;
-    d.edits.emplace(variable, EditInfo{d.constraints.at(c), c, 0});
+    d.edits.emplace(Impl::keyOf(variable), EditInfo{d.constraints.at(Impl::keyOf(c)).tag, c, 0});
     return Result::ok;
 }
 
 Solver::Result Solver::removeEditVariable(const Variable& variable) {
     auto& d = *impl_;
-    auto it = d.edits.find(variable);
+    auto it = d.edits.find(Impl::keyOf(variable));
     if (it == d.edits.end()) return Result::unknown;
     auto c = it->second.constraint;
     d.edits.erase(it);
     return removeConstraint(c);
 }
 
-bool Solver::hasEditVariable(const Variable& variable) const { return impl_->edits.count(variable) > 0; }
+bool Solver::hasEditVariable(const Variable& variable) const { return impl_->edits.count(Impl::keyOf(variable)) > 0; }
 
 Solver::Result Solver::suggestValue(const Variable& variable, double value) {
     auto& d = *impl_;
-    auto found = d.edits.find(variable);
+    auto found = d.edits.find(Impl::keyOf(variable));
     if (found == d.edits.end()) return Result::unknown;
+    d.unwritten = true;
     EditInfo& info = found->second;
     double delta = value - info.constant;
     info.constant = value;
     auto it = d.rows.find(info.tag.marker);
     if (it != d.rows.end()) {
-        if (it->second->add(-delta) < 0) d.infeasibleRows.push_back(it->first);
+        if (it->second.add(-delta) < 0) d.infeasibleRows.push_back(it->first);
         d.dualOptimize();
         return Result::ok;
     }
     it = d.rows.find(info.tag.other);
     if (it != d.rows.end()) {
-        if (it->second->add(delta) < 0) d.infeasibleRows.push_back(it->first);
+        if (it->second.add(delta) < 0) d.infeasibleRows.push_back(it->first);
         d.dualOptimize();
         return Result::ok;
     }
-    if (auto column = d.columns.find(info.tag.marker); column != d.columns.end())
+    if (auto column = d.columns.find(info.tag.marker.id); column != d.columns.end())
         for (auto& basic : column->second) {
-            auto& r = d.rows.at(basic);
-            double c = r->coefficientFor(info.tag.marker);
-            if (c != 0 && r->add(delta * c) < 0 && basic.type != Symbol::Type::external)
+            auto& r = d.rows.find(basic)->second;
+            double c = r.coefficientFor(info.tag.marker);
+            if (c != 0 && r.add(delta * c) < 0 && basic.type != Symbol::Type::external)
                 d.infeasibleRows.push_back(basic);
         }
     d.dualOptimize();
@@ -463,10 +557,13 @@ Solver::Result Solver::suggestValue(const Variable& variable, double value) {
 }
 
 void Solver::updateVariables() {
-    for (auto& [variable, symbol] : impl_->variables) {
-        auto it = impl_->rows.find(symbol);
-        Variable v = variable;
-        v.setValue(it == impl_->rows.end() ? 0.0 : it->second->constant);
+    auto& d = *impl_;
+    // A layout pass asks again after every pass that changed nothing: the variables hold that solution already.
+    if (!d.unwritten) return;
+    d.unwritten = false;
+    for (auto& [key, external] : d.variables) {
+        auto it = d.rows.find(external.symbol);
+        external.variable.setValue(it == d.rows.end() ? 0.0 : it->second.constant);
     }
 }
 

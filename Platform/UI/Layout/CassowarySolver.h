@@ -6,7 +6,6 @@
 // views is built on it; it knows nothing of views.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +25,7 @@ public:
     bool operator==(const Variable& o) const { return data_ == o.data_; }
 
 private:
+    friend class Solver;
     struct Data {
         std::string name;
         double value;
@@ -75,6 +75,7 @@ public:
     bool operator==(const Constraint& o) const { return data_ == o.data_; }
 
 private:
+    friend class Solver;
     struct Data {
         Expression expression;
         Relation relation;
@@ -104,7 +105,8 @@ public:
     bool hasEditVariable(const Variable& variable) const;
     Result suggestValue(const Variable& variable, double value);
 
-    // Writes the solution into the variables.
+    // Writes the solution into the variables (only when it may have changed since it was last written: the
+    // variables' values are the solver's to set).
     void updateVariables();
     void reset();
 
