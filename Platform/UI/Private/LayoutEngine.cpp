@@ -107,6 +107,13 @@ void layoutConstantChanged(const LayoutConstraint& constraint, View& holder) {
     forEachEngineOf(holder, [&](LayoutEngine& engine) { engine.constantChanged(constraint); });
 }
 
+namespace {
+// Views live on the main thread only.
+std::ptrdiff_t viewsNeedingUpdateConstraints = 0;
+}  // namespace
+
+void countViewsNeedingUpdateConstraints(int change) { viewsNeedingUpdateConstraints += change; }
+
 double strengthForPriority(float priority) {
     if (priority >= LayoutPriority::required) return cassowary::strength::required;
     // A tenfold weight every 100 points keeps higher priorities dominant over
@@ -131,8 +138,11 @@ LayoutEngine::Item& LayoutEngine::ensureItem(const std::shared_ptr<platform::Obj
     if (it != items_.end() && it->second.needed) return it->second;
     if (it == items_.end()) {
         it = items_.try_emplace(object.get()).first;
+        it->second.key = object.get();
         it->second.object = object;
-        order_.push_back(object.get());
+        it->second.view = dynamic_cast<View*>(object.get());
+        it->second.guide = it->second.view ? nullptr : dynamic_cast<LayoutGuide*>(object.get());
+        order_.push_back(&it->second);
     }
     Item& item = it->second;
     item.needed = true;
@@ -158,7 +168,7 @@ void LayoutEngine::clearItemConstraints(Item& item) {
     for (auto& p : item.pins) solver_.removeConstraint(p);
     for (auto& c : item.intrinsic) solver_.removeConstraint(c);
     item.pins.clear();
-    item.pinValues.clear();
+    item.pinValues = {};
     item.pinBase = nullptr;
     item.intrinsic.clear();
     item.intrinsicSize = {-2, -2};
@@ -172,14 +182,14 @@ void LayoutEngine::removeItem(const platform::Object* key) {
     clearItemConstraints(it->second);
     for (auto* v : {&it->second.left, &it->second.top, &it->second.width, &it->second.height})
         solver_.removeVariable(*v);
+    std::erase(order_, &it->second);
     items_.erase(it);
-    std::erase(order_, key);
     // Frames fixed relative to it are fixed afresh, relative to what now holds them.
     for (auto& [other, item] : items_)
         if (item.pinBase == key) {
             for (auto& p : item.pins) solver_.removeConstraint(p);
             item.pins.clear();
-            item.pinValues.clear();
+            item.pinValues = {};
             item.pinBase = nullptr;
         }
 }
@@ -330,8 +340,8 @@ bool LayoutEngine::synchronise(View& root) {
         if (c->secondAttribute() != LayoutAttribute::notAnAttribute) ensureItem(c->secondItem(), root);
     }
     std::vector<const platform::Object*> unneeded;
-    for (auto* key : order_)
-        if (!items_.at(key).needed) unneeded.push_back(key);
+    for (auto* item : order_)
+        if (!item->needed) unneeded.push_back(item->key);
     for (auto* key : unneeded) removeItem(key);
 
     refreshPins(root);
@@ -363,27 +373,26 @@ bool LayoutEngine::synchronise(View& root) {
 
 bool LayoutEngine::refreshPins(View& root) {
     bool changed = false;
-    for (auto* key : order_) {
-        auto& item = items_.at(key);
-        auto object = item.object.lock();
-        if (!object || !item.pinned) continue;
-        std::vector<double> values;
+    for (auto* entry : order_) {
+        auto& item = *entry;
+        if (!item.pinned || item.object.expired()) continue;
+        std::array<double, 4> values{};
         const platform::Object* base = nullptr;
-        if (auto view = std::dynamic_pointer_cast<View>(object)) {
+        if (auto* view = item.view) {
             auto parent = view->superview();
             Rect b = view->bounds();
-            if (view.get() != &root && parent && items_.count(parent.get())) {
+            if (view != &root && parent && items_.count(parent.get())) {
                 base = parent.get();
                 Point c = view->center();
                 values = {c.x - b.width() / 2 - parent->bounds().x(), c.y - b.height() / 2 - parent->bounds().y(),
                           b.width(), b.height()};
-            } else if (view.get() == &root) {
+            } else if (view == &root) {
                 values = {0, 0, b.width(), b.height()};
             } else {
                 Rect r = rectInSolverCoordinates(*view, b, root);
                 values = {r.x(), r.y(), r.width(), r.height()};
             }
-        } else if (auto guide = std::dynamic_pointer_cast<LayoutGuide>(object)) {
+        } else if (auto* guide = item.guide) {
             auto owner = guide->owningView();
             if (!owner) continue;
             base = owner.get();
@@ -392,6 +401,8 @@ bool LayoutEngine::refreshPins(View& root) {
             Rect b = owner->bounds();
             values = {in.left, in.top, std::max(0.0, b.width() - in.left - in.right),
                       std::max(0.0, b.height() - in.top - in.bottom)};
+        } else {
+            continue;
         }
         if (values == item.pinValues && base == item.pinBase && !item.pins.empty()) continue;
         for (auto& p : item.pins) solver_.removeConstraint(p);
@@ -413,10 +424,10 @@ bool LayoutEngine::refreshPins(View& root) {
 
 bool LayoutEngine::refreshIntrinsic(bool all) {
     bool changed = false;
-    for (auto* key : order_) {
-        auto& item = items_.at(key);
-        auto view = std::dynamic_pointer_cast<View>(item.object.lock());
-        if (!view || item.pinned) continue;
+    for (auto* entry : order_) {
+        auto& item = *entry;
+        auto* view = item.view;
+        if (!view || item.pinned || item.object.expired()) continue;
         // Wrapping text measures at the width the solver gave it last.
         double width = item.width.value() > 0 ? item.width.value() : view->bounds().width();
         bool wraps = view->intrinsicSizeDependsOnWidth();
@@ -468,7 +479,7 @@ void LayoutEngine::constantChanged(const LayoutConstraint& c) {
 }
 
 bool LayoutEngine::solve(View& root) {
-    // Views that build their own constraints do so first.
+    // Views that build their own constraints do so first (when any waits to: the walk visits the whole tree).
     std::function<void(View&)> update = [&](View& v) {
         for (auto& sub : std::vector(v.subviews())) update(*sub);
         if (LayoutEngineAccess::needsUpdateConstraints(v)) {
@@ -476,7 +487,7 @@ bool LayoutEngine::solve(View& root) {
             v.updateConstraints();
         }
     };
-    update(root);
+    if (viewsNeedingUpdateConstraints > 0) update(root);
     if (structureChanged_) {
         structureChanged_ = inputsChanged_ = false;
         if (!synchronise(root)) {
@@ -504,12 +515,12 @@ bool LayoutEngine::solve(View& root) {
     solver_.updateVariables();
     // Wrapped text may need another round once its width is known.
     for (int round = 0; round < 2 && refreshIntrinsic(false); ++round) solver_.updateVariables();
-    for (auto* key : order_) {
-        auto& item = items_.at(key);
-        if (auto guide = std::dynamic_pointer_cast<LayoutGuide>(item.object.lock())) {
+    for (auto* entry : order_) {
+        auto& item = *entry;
+        if (auto* guide = item.guide; guide && !item.object.expired()) {
             auto owner = guide->owningView();
             if (owner && items_.count(owner.get())) {
-                Rect o = rectOf(owner.get()), g = rectOf(key);
+                Rect o = rectOf(owner.get()), g = rectOf(item.key);
                 LayoutEngineAccess::setGuideFrame(*guide, {g.x() - o.x() + owner->bounds().x(),
                                                            g.y() - o.y() + owner->bounds().y(), g.width(), g.height()});
             }

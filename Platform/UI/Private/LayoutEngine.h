@@ -10,6 +10,8 @@
 // alone (unless a constraint ties a cell's content to what lies outside it:
 // then the cell is solved with the rest for good). Private to the UI layer.
 
+#include <array>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +37,8 @@ void layoutInputsChanged(View& view);
 // Edits a constraint's equation in place in the solver that holds it.
 void layoutConstantChanged(const LayoutConstraint& constraint, View& holder);
 double strengthForPriority(float priority);
+// How many views wait for their updateConstraints: a layout pass walks its tree for them only while any does.
+void countViewsNeedingUpdateConstraints(int change);
 
 class LayoutEngine {
 public:
@@ -50,11 +54,15 @@ public:
 
 private:
     struct Item {
+        const platform::Object* key = nullptr;
         std::weak_ptr<platform::Object> object;
+        // What the object is, read once: valid while `object` has not expired.
+        View* view = nullptr;
+        LayoutGuide* guide = nullptr;
         cassowary::Variable left, top, width, height;
         bool pinned = false;
         std::vector<cassowary::Constraint> pins;
-        std::vector<double> pinValues;
+        std::array<double, 4> pinValues{};
         const platform::Object* pinBase = nullptr;
         std::vector<cassowary::Constraint> intrinsic;
         Size intrinsicSize{-2, -2};
@@ -85,7 +93,8 @@ private:
     void uninstall(std::map<const LayoutConstraint*, Installed>::iterator it);
 
     std::map<const platform::Object*, Item> items_;
-    std::vector<const platform::Object*> order_;
+    // The items in the order they came (a map keeps its values where they are).
+    std::vector<Item*> order_;
     std::map<const LayoutConstraint*, Installed> installed_;
     cassowary::Solver solver_;
     bool structureChanged_ = true;
@@ -105,7 +114,10 @@ struct LayoutEngineAccess {
     static void setGuideFrame(LayoutGuide& guide, const Rect& frame) { guide.solvedFrame_ = frame; }
     static std::shared_ptr<View> holderOf(const LayoutConstraint& c) { return c.holder_.lock(); }
     static bool needsUpdateConstraints(const View& v) { return v.needsUpdateConstraints_; }
-    static void clearNeedsUpdateConstraints(View& v) { v.needsUpdateConstraints_ = false; }
+    static void clearNeedsUpdateConstraints(View& v) {
+        if (v.needsUpdateConstraints_) detail::countViewsNeedingUpdateConstraints(-1);
+        v.needsUpdateConstraints_ = false;
+    }
 };
 
 }  // namespace ui

@@ -28,6 +28,7 @@ View::View(const Rect& frame) : layer_(Layer::create()) {
 }
 
 View::~View() {
+    if (needsUpdateConstraints_) detail::countViewsNeedingUpdateConstraints(-1);
     // Subviews may outlive this view when held elsewhere; they must not point back.
     for (auto& sub : subviews_) sub->superview_.reset();
 }
@@ -402,6 +403,7 @@ void View::setContentCompressionResistancePriority(float priority, LayoutAxis ax
 }
 
 void View::setNeedsUpdateConstraints() {
+    if (!needsUpdateConstraints_) detail::countViewsNeedingUpdateConstraints(1);
     needsUpdateConstraints_ = true;
     setNeedsLayout();
 }

@@ -291,6 +291,8 @@ TEST(StackView, DistributesAlongTheAxisAndSkipsHiddenViews) {
     root->layoutIfNeeded();
     EXPECT_EQ(a->frame(), Rect(0, 0, 100, 40));
     EXPECT_EQ(c->frame(), Rect(220, 0, 100, 40));
+    // A stack that dies before it was ever laid out leaves no count behind of views waiting to build constraints.
+    StackView::create({View::create()}).reset();
     b->setHidden(true);
     root->layoutIfNeeded();
     EXPECT_EQ(a->frame(), Rect(0, 0, 155, 40));
