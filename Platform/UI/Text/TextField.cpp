@@ -55,6 +55,7 @@ void TextField::setAttributedPlaceholder(std::optional<AttributedString> placeho
 
 void TextField::setFont(const Font& font) {
     font_ = font;
+    measuredWidth_ = -1;
     invalidateIntrinsicContentSize();
 }
 void TextField::setTextColor(const Color& color) {
@@ -262,7 +263,11 @@ Rect TextField::clearButtonRect() const {
 
 Size TextField::intrinsicContentSize() const {
     std::string shown = text_.empty() ? placeholder_ : displayText();
-    double width = font_.widthOfText(shown);
+    if (measuredWidth_ < 0 || shown != measuredText_) {
+        measuredWidth_ = font_.widthOfText(shown);
+        measuredText_ = std::move(shown);
+    }
+    double width = measuredWidth_;
     if (leftView && showsMode(leftViewMode)) width += leftView->bounds().width();
     if (rightView && showsMode(rightViewMode)) width += rightView->bounds().width();
     return {std::ceil(width), std::ceil(font_.lineHeight())};

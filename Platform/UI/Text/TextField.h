@@ -170,6 +170,10 @@ private:
     int anchor_ = 0;
     // How far a text longer than the field is scrolled left; follows the caret when drawn.
     mutable double scrollX_ = 0;
+    // The shown text's width in `font_` as last measured (text shaping, which a layout pass asks for at every
+    // change of the screen's constraints): a new font forgets it.
+    mutable std::string measuredText_;
+    mutable double measuredWidth_ = -1;
     std::shared_ptr<View> accessory_;
 };
 

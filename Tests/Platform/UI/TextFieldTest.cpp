@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/App/Pasteboard.h"
@@ -374,4 +376,24 @@ TEST(TextField, TheDesktopsKeysReachTheFieldThroughTheWindow) {
     f.driver.nativeKeys("Shift+End");
     f.driver.nativeKeys("Backspace");
     EXPECT_EQ(f.user->text(), "");
+}
+
+TEST(TextField, IntrinsicWidthFollowsWhatTheFieldShows) {
+    auto field = TextField::create({0, 0, 200, 30});
+    field->setPlaceholder("Email address");
+    auto expectWidthOf = [&](const std::string& shown, const Font& font) {
+        EXPECT_EQ(field->intrinsicContentSize().width, std::ceil(font.widthOfText(shown))) << shown;
+    };
+    const Font body = Font::systemFont(17), large = Font::boldSystemFont(28);
+    expectWidthOf("Email address", body);
+    field->setText("me@example.com");
+    expectWidthOf("me@example.com", body);
+    field->setFont(large);  // the same text, measured again in the new font
+    expectWidthOf("me@example.com", large);
+    field->setSecureTextEntry(true);  // fourteen dots
+    std::string dots;
+    for (int i = 0; i < 14; ++i) dots += "\u2022";
+    expectWidthOf(dots, large);
+    field->setText("");
+    expectWidthOf("Email address", large);
 }
