@@ -103,21 +103,38 @@ template <class Divide>
 
 // The passes are plain integer arithmetic, the same on every processor: where the processor has wider vector
 // registers than the baseline the build targets, a copy compiled for them runs the same steps on more pixels at once.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KESTROVA_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
-#else
-#define KESTROVA_WIDE_VECTORS
-#endif
-
-KESTROVA_WIDE_VECTORS void blurNarrow(BlurPixels from, BlurPixels into, int radius, int window,
-                                      std::vector<std::uint32_t>& sums, BlurPixels spare) {
+// Chosen by a check at run time, not by the loader's indirect functions: the race detector's builds cannot start a
+// program whose resolvers run before it is ready.
+void blurNarrow(BlurPixels from, BlurPixels into, int radius, int window, std::vector<std::uint32_t>& sums,
+                BlurPixels spare) {
     blurWith(from, into, radius, NarrowBox(window), sums, spare);
 }
 
-KESTROVA_WIDE_VECTORS void blurWide(BlurPixels from, BlurPixels into, int radius, int window,
-                                    std::vector<std::uint32_t>& sums, BlurPixels spare) {
+void blurWide(BlurPixels from, BlurPixels into, int radius, int window, std::vector<std::uint32_t>& sums,
+              BlurPixels spare) {
     blurWith(from, into, radius, WideBox(window), sums, spare);
 }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KESTROVA_BLUR_AVX2 1
+__attribute__((target("avx2"))) void blurNarrowAvx2(BlurPixels from, BlurPixels into, int radius, int window,
+                                                    std::vector<std::uint32_t>& sums, BlurPixels spare) {
+    blurWith(from, into, radius, NarrowBox(window), sums, spare);
+}
+
+__attribute__((target("avx2"))) void blurWideAvx2(BlurPixels from, BlurPixels into, int radius, int window,
+                                                  std::vector<std::uint32_t>& sums, BlurPixels spare) {
+    blurWith(from, into, radius, WideBox(window), sums, spare);
+}
+
+bool avx2() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return supported;
+}
+#endif
 
 }  // namespace
 
@@ -133,7 +150,15 @@ void boxBlur(BlurPixels from, BlurPixels into, int radius, BlurScratch& scratch)
     const int window = 2 * radius + 1;
     scratch.pixels.resize(static_cast<std::size_t>(from.width) * static_cast<std::size_t>(from.height));
     BlurPixels spare{scratch.pixels.data(), from.width, from.width, from.height};
-    if (window <= NarrowBox::widest) blurNarrow(from, into, radius, window, scratch.sums, spare);
+    const bool narrow = window <= NarrowBox::widest;
+#if defined(KESTROVA_BLUR_AVX2)
+    if (avx2()) {
+        if (narrow) blurNarrowAvx2(from, into, radius, window, scratch.sums, spare);
+        else blurWideAvx2(from, into, radius, window, scratch.sums, spare);
+        return;
+    }
+#endif
+    if (narrow) blurNarrow(from, into, radius, window, scratch.sums, spare);
     else blurWide(from, into, radius, window, scratch.sums, spare);
 }
 
