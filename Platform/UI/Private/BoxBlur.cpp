@@ -105,26 +105,18 @@ template <class Divide>
 // registers than the baseline the build targets, a copy compiled for them runs the same steps on more pixels at once.
 // Chosen by a check at run time, not by the loader's indirect functions: the race detector's builds cannot start a
 // program whose resolvers run before it is ready.
-void blurNarrow(BlurPixels from, BlurPixels into, int radius, int window, std::vector<std::uint32_t>& sums,
-                BlurPixels spare) {
-    blurWith(from, into, radius, NarrowBox(window), sums, spare);
-}
-
-void blurWide(BlurPixels from, BlurPixels into, int radius, int window, std::vector<std::uint32_t>& sums,
-              BlurPixels spare) {
-    blurWith(from, into, radius, WideBox(window), sums, spare);
+[[gnu::always_inline]] inline void blurAny(BlurPixels from, BlurPixels into, int radius,
+                                           std::vector<std::uint32_t>& sums, BlurPixels spare) {
+    const int window = 2 * radius + 1;
+    if (window <= NarrowBox::widest) blurWith(from, into, radius, NarrowBox(window), sums, spare);
+    else blurWith(from, into, radius, WideBox(window), sums, spare);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define KESTROVA_BLUR_AVX2 1
-__attribute__((target("avx2"))) void blurNarrowAvx2(BlurPixels from, BlurPixels into, int radius, int window,
-                                                    std::vector<std::uint32_t>& sums, BlurPixels spare) {
-    blurWith(from, into, radius, NarrowBox(window), sums, spare);
-}
-
-__attribute__((target("avx2"))) void blurWideAvx2(BlurPixels from, BlurPixels into, int radius, int window,
-                                                  std::vector<std::uint32_t>& sums, BlurPixels spare) {
-    blurWith(from, into, radius, WideBox(window), sums, spare);
+__attribute__((target("avx2"))) void blurAvx2(BlurPixels from, BlurPixels into, int radius,
+                                              std::vector<std::uint32_t>& sums, BlurPixels spare) {
+    blurAny(from, into, radius, sums, spare);
 }
 
 bool avx2() {
@@ -147,19 +139,15 @@ void boxBlur(BlurPixels from, BlurPixels into, int radius, BlurScratch& scratch)
                         static_cast<std::size_t>(from.width) * sizeof(std::uint32_t));
         return;
     }
-    const int window = 2 * radius + 1;
     scratch.pixels.resize(static_cast<std::size_t>(from.width) * static_cast<std::size_t>(from.height));
     BlurPixels spare{scratch.pixels.data(), from.width, from.width, from.height};
-    const bool narrow = window <= NarrowBox::widest;
 #if defined(KESTROVA_BLUR_AVX2)
     if (avx2()) {
-        if (narrow) blurNarrowAvx2(from, into, radius, window, scratch.sums, spare);
-        else blurWideAvx2(from, into, radius, window, scratch.sums, spare);
+        blurAvx2(from, into, radius, scratch.sums, spare);
         return;
     }
 #endif
-    if (narrow) blurNarrow(from, into, radius, window, scratch.sums, spare);
-    else blurWide(from, into, radius, window, scratch.sums, spare);
+    blurAny(from, into, radius, scratch.sums, spare);
 }
 
 }  // namespace ui::detail
