@@ -525,12 +525,9 @@ void View::presentedGeometry(Rect& bounds, AffineTransform& toSuperview) const {
                       .concatenating(AffineTransform::translation(center.x, center.y));
 }
 
-bool View::mayDrawWithin(const AffineTransform& toDevice, const Rect& shown) const {
+bool View::mayDrawWithin(const Rect& bounds, const AffineTransform& toDevice, const Rect& shown) const {
     if (hidden_) return false;
     if ((hasAnimations() ? presentationAlpha() : alpha_) <= 0) return false;
-    Rect bounds;
-    AffineTransform toSuperview;
-    presentedGeometry(bounds, toSuperview);
     // A clipping view keeps everything it and its subviews draw within its bounds (its border lies inside them).
     if (layer_->masksToBounds) return meets(onDevice(toDevice, bounds.insetBy(-strayPoints, -strayPoints)), shown);
     // A shadow reaches as far as what casts it, and farther: such a view is always drawn.
@@ -546,7 +543,7 @@ bool View::mayDrawWithin(const AffineTransform& toDevice, const Rect& shown) con
         Rect subBounds;
         AffineTransform subToSuperview;
         sub->presentedGeometry(subBounds, subToSuperview);
-        if (sub->mayDrawWithin(subToSuperview.concatenating(toDevice), shown)) return true;
+        if (sub->mayDrawWithin(subBounds, subToSuperview.concatenating(toDevice), shown)) return true;
     }
     return false;
 }
@@ -565,7 +562,7 @@ void View::render(GraphicsContext& context) {
     // A view whose drawing lies wholly outside what the canvas shows (a screen about to slide in, a page beside the
     // one in view, rows scrolled out of their clip) puts no pixel on it: it is left out, with its subviews.
     const AffineTransform toDevice = toSuperview.concatenating(context.currentTransform());
-    if (leavesOutUnseenViews && !mayDrawWithin(toDevice, shown)) return;
+    if (leavesOutUnseenViews && !mayDrawWithin(bounds, toDevice, shown)) return;
     context.save();
     context.concatenate(toSuperview);
     context.setAlpha(context.alpha() * alpha * stateOpacity());

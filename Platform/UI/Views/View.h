@@ -244,8 +244,9 @@ private:
     friend class LayoutConstraint;
     // The bounds and the transform to the superview that the view is drawn with: what its animations show now.
     void presentedGeometry(Rect& bounds, AffineTransform& toSuperview) const;
-    // Whether the view or anything in it may draw within `shown` (device pixels), drawn with `toDevice`.
-    bool mayDrawWithin(const AffineTransform& toDevice, const Rect& shown) const;
+    // Whether the view or anything in it may draw within `shown` (device pixels), drawn with `bounds` (as
+    // presentedGeometry gives them) and `toDevice`.
+    bool mayDrawWithin(const Rect& bounds, const AffineTransform& toDevice, const Rect& shown) const;
     // Solves the constraints of this view's tree (at its root) before a layout.
     void solveConstraints();
     // Moves subviews placed by constraints to their solved frames.
