@@ -1,13 +1,24 @@
 #include "Platform/UI/Drawing/GraphicsContext.h"
 
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QRegion>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Private/LayerShadow.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace ui {
@@ -143,23 +154,337 @@ const std::vector<QPainterPath>& shadowRings(const QPainterPath& shape, int step
     }
     return kept.keep(std::move(key), std::move(rings));
 }
-}  // namespace
 
-void GraphicsContext::fillShadow(const BezierPath& path, const Color& color, Size offset, double radius) {
+// Qt's raster engine hands a translucent fill of more than about a hundred spans to its thread pool in pieces of
+// 64 and waits on a semaphore while the pool works: a drop shadow's ten fills woke the pool some thirty times a
+// paint, and on a busy host each wait lasts a scheduler slice, for far less work than the waits themselves. Where
+// the painter draws into a plain 32-bit image, such fills are blended here, on the painting thread, with the
+// engine's own arithmetic and its own coverage, so each pixel comes out as Qt makes it.
+
+// Each channel of `x` times `a` / 255, rounded as the raster engine rounds it (two channels at a time).
+quint32 timesAlpha(quint32 x, quint32 a) {
+    quint32 redBlue = (x & 0xff00ffu) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+    quint32 alphaGreen = ((x >> 8) & 0xff00ffu) * a;
+    alphaGreen = (alphaGreen + ((alphaGreen >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+    return alphaGreen | redBlue;
+}
+
+// A premultiplied colour over `count` pixels, source over.
+void blendSpan(quint32* pixels, int count, quint32 colour) {
+    const quint32 kept = 255 - (colour >> 24);
+    if (kept == 0) {
+        std::fill(pixels, pixels + count, colour);
+        return;
+    }
+    int i = 0;
+#if defined(__SSE2__)
+    // The same sums four pixels at a time: each channel in a 16-bit lane, none of which the sums overflow.
+    const __m128i add = _mm_set1_epi32(static_cast<int>(colour));
+    const __m128i keep = _mm_set1_epi16(static_cast<short>(kept));
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i zero = _mm_setzero_si128();
+    auto scale = [&](__m128i lanes) {
+        lanes = _mm_mullo_epi16(lanes, keep);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lanes, _mm_srli_epi16(lanes, 8)), half), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        auto* at = reinterpret_cast<__m128i*>(pixels + i);
+        const __m128i v = _mm_loadu_si128(at);
+        const __m128i scaled = _mm_packus_epi16(scale(_mm_unpacklo_epi8(v, zero)), scale(_mm_unpackhi_epi8(v, zero)));
+        _mm_storeu_si128(at, _mm_add_epi8(scaled, add));
+    }
+#endif
+    for (; i < count; ++i) pixels[i] = colour + timesAlpha(pixels[i], kept);
+}
+
+// The pixels a painter draws into, and those of them its clip lets through, where fills may be blended into them
+// directly: a 32-bit image under source-over blending, clipped to a rectangle of whole pixels at most.
+struct CanvasPixels {
+    QImage* image = nullptr;
+    quint32* bits = nullptr;
+    qsizetype stride = 0;
+    QRect allowed;
+    quint32* line(int y) const { return bits + static_cast<qsizetype>(y) * stride; }
+};
+
+// The pixels a rectangular clip lets through, exactly as the engine rounds its edges, found by asking the engine:
+// an opaque line drawn across the clip's middle each way shows where it starts and ends. Null where the clip is
+// not one rectangle of whole pixels (a rounded clip, an edge at a fraction of a pixel).
+std::optional<QRect> clipInPixels(QPainter& p, const CanvasPixels& canvas) {
+    const QRegion region = p.clipRegion();
+    if (region.rectCount() != 1) return std::nullopt;
+    const QRect device = canvas.image->rect();
+    const QRectF near = p.combinedTransform().mapRect(QRectF(region.boundingRect())) & QRectF(device);
+    if (near.isEmpty()) return std::nullopt;
+    const int width = device.width(), height = device.height();
+    const int y = std::clamp(static_cast<int>(std::floor(near.center().y())), 0, height - 1);
+    const int x = std::clamp(static_cast<int>(std::floor(near.center().x())), 0, width - 1);
+    quint32* row = canvas.line(y);
+    const std::vector<quint32> savedRow(row, row + width);
+    std::vector<quint32> savedColumn(static_cast<std::size_t>(height));
+    for (int i = 0; i < height; ++i) savedColumn[static_cast<std::size_t>(i)] = canvas.line(i)[x];
+    std::fill(row, row + width, 0u);
+    for (int i = 0; i < height; ++i) canvas.line(i)[x] = 0;
+    p.save();
+    p.resetTransform();
+    p.setOpacity(1);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRect(0, y, width, 1), Qt::white);
+    p.fillRect(QRect(x, 0, 1, height), Qt::white);
+    p.restore();
+    // [first, end) of the pixels the line lit, when they are whole and in one piece.
+    auto lit = [](auto pixelAt, int count) -> std::optional<std::pair<int, int>> {
+        int first = -1, end = -1;
+        for (int i = 0; i < count; ++i) {
+            const quint32 v = pixelAt(i);
+            if (v == 0) continue;
+            if (v != 0xffffffffu || (end >= 0 && end != i)) return std::nullopt;
+            if (first < 0) first = i;
+            end = i + 1;
+        }
+        return std::pair{std::max(first, 0), std::max(end, 0)};
+    };
+    const auto across = lit([&](int i) { return row[i]; }, width);
+    const auto down = lit([&](int i) { return canvas.line(i)[x]; }, height);
+    std::copy(savedRow.begin(), savedRow.end(), row);
+    for (int i = 0; i < height; ++i) canvas.line(i)[x] = savedColumn[static_cast<std::size_t>(i)];
+    if (!across || !down) return std::nullopt;
+    if (across->first == across->second || down->first == down->second) return QRect();
+    return QRect(QPoint(across->first, down->first), QPoint(across->second - 1, down->second - 1));
+}
+
+std::optional<CanvasPixels> canvasPixels(QPainter& p) {
+    if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) return std::nullopt;
+    QPaintDevice* device = p.device();
+    if (!device || device->devType() != QInternal::Image) return std::nullopt;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
+        return std::nullopt;
+    if (image->devicePixelRatio() != 1 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        p.viewTransformEnabled())
+        return std::nullopt;
+    CanvasPixels canvas;
+    canvas.image = image;
+    // The painter draws into these very pixels; constBits does not detach the image from them.
+    canvas.bits = reinterpret_cast<quint32*>(const_cast<uchar*>(image->constBits()));
+    canvas.stride = image->bytesPerLine() / 4;
+    canvas.allowed = image->rect();
+    if (p.hasClipping()) {
+        const auto clip = clipInPixels(p, canvas);
+        if (!clip) return std::nullopt;
+        canvas.allowed &= *clip;
+    }
+    return canvas;
+}
+
+// The premultiplied colour the engine blends for `colour` at the painter's `opacity`, as it rounds it: one pixel
+// filled by the engine itself.
+quint32 rasterColour(const QColor& colour, double opacity) {
+    struct Key {
+        QRgba64 colour;
+        double opacity;
+        bool operator==(const Key& other) const { return colour == other.colour && opacity == other.opacity; }
+    };
+    thread_local RecentlyUsed<Key, quint32> kept(16);
+    const Key key{colour.rgba64(), opacity};
+    if (const quint32* found = kept.find(key)) return *found;
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(0);
+    {
+        QPainter painter(&pixel);
+        painter.setOpacity(opacity);
+        painter.fillRect(QRect(0, 0, 1, 1), colour);
+    }
+    return kept.keep(key, reinterpret_cast<const quint32*>(pixel.constBits())[0]);
+}
+
+// A stretch of one row of device pixels that a fill covers alike.
+struct CoverRun {
+    int x = 0;
+    int y = 0;
+    int length = 0;
+    quint32 coverage = 0;
+};
+
+// Where each path's fill puts its colour and how much of it, as the engine rasterises it under `transform` on a
+// device of `size`: each is filled opaquely (which the engine does on the calling thread) into a scratch image of
+// the same size, whose pixels then hold the coverage.
+std::vector<std::vector<CoverRun>> coverRuns(const std::vector<const QPainterPath*>& paths,
+                                             const QTransform& transform, QSize size) {
+    thread_local QImage scratch;
+    if (scratch.size() != size) scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    QRectF reach;
+    for (const QPainterPath* path : paths) reach |= transform.mapRect(path->controlPointRect());
+    const QRect box = reach.toAlignedRect().adjusted(-1, -1, 1, 1) & scratch.rect();
+    std::vector<std::vector<CoverRun>> runs(paths.size());
+    if (box.isEmpty()) return runs;
+    auto* bits = reinterpret_cast<quint32*>(scratch.bits());
+    const qsizetype stride = scratch.bytesPerLine() / 4;
+    QPainter painter(&scratch);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.setTransform(transform);
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            std::fill(bits + y * stride + box.left(), bits + y * stride + box.right() + 1, 0u);
+        painter.fillPath(*paths[k], Qt::white);
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            const quint32* line = bits + y * stride;
+            const int end = box.right() + 1;
+            for (int x = box.left(); x < end;) {
+                const quint32 value = line[x];
+                const int start = x++;
+#if defined(__SSE2__)
+                const __m128i same = _mm_set1_epi32(static_cast<int>(value));
+                while (x + 4 <= end &&
+                       _mm_movemask_epi8(_mm_cmpeq_epi32(
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x)), same)) == 0xffff)
+                    x += 4;
+#endif
+                while (x < end && line[x] == value) ++x;
+                if (value != 0) runs[k].push_back({start, y, x - start, value & 0xffu});
+            }
+        }
+    }
+    return runs;
+}
+
+// The device pixels an opaque fill drawn right after covers wholly, which a fill before it need not touch: of a
+// rounded rectangle, the two bars that cross it clear of its corners, each pixel well inside the shape's edge.
+struct Overwritten {
+    QRect tall;  // the rectangle narrowed by the corner radius
+    QRect wide;  // and lowered by it
+    // [first, end) of row `y`'s pixels left alone.
+    std::pair<int, int> within(int y) const {
+        // Where both bars cross a row, the wide one holds the tall one's pixels.
+        if (!wide.isEmpty() && y >= wide.top() && y <= wide.bottom()) return {wide.left(), wide.right() + 1};
+        if (!tall.isEmpty() && y >= tall.top() && y <= tall.bottom()) return {tall.left(), tall.right() + 1};
+        return {0, 0};
+    }
+};
+
+// Blends `colour` over the runs of one fill, within what the clip lets through and outside what `overwritten`
+// leaves alone.
+void blendRuns(const CanvasPixels& canvas, const std::vector<CoverRun>& runs, quint32 colour,
+               const Overwritten* overwritten) {
+    const QRect& allowed = canvas.allowed;
+    auto blend = [&](int y, int from, int to, quint32 covered) {
+        from = std::max(from, allowed.left());
+        to = std::min(to, allowed.right() + 1);
+        if (from < to) blendSpan(canvas.line(y) + from, to - from, covered);
+    };
+    for (const CoverRun& run : runs) {
+        if (run.y < allowed.top() || run.y > allowed.bottom()) continue;
+        const quint32 covered = run.coverage == 255 ? colour : timesAlpha(colour, run.coverage);
+        const auto [first, end] = overwritten ? overwritten->within(run.y) : std::pair{0, 0};
+        const int runEnd = run.x + run.length;
+        if (first >= end || first >= runEnd || end <= run.x) {
+            blend(run.y, run.x, runEnd, covered);
+        } else {
+            blend(run.y, run.x, first, covered);
+            blend(run.y, end, runEnd, covered);
+        }
+    }
+}
+
+
+// The fills of a shadow's rings and shape, blended here where the painter's canvas allows it (see blendSpan).
+// Where the shape is filled opaquely right after, the pixels that fill overwrites wholly are left alone.
+bool blendShadow(QPainter& p, const QPainterPath& shape, int steps, const QColor& ring, const QColor& base,
+                 Size offset, const std::optional<Overwritten>& overwritten) {
+    const auto canvas = canvasPixels(p);
+    if (!canvas) return false;
+    // As the painter's own translate makes it, so the engine rasterises the very same outline.
+    QTransform transform = p.worldTransform();
+    transform.translate(offset.width, offset.height);
+    struct Key {
+        QPainterPath shape;
+        int steps = 0;
+        std::array<qreal, 9> transform{};
+        QSize device;
+        bool operator==(const Key& other) const {
+            return steps == other.steps && transform == other.transform && device == other.device &&
+                   shape == other.shape;
+        }
+    };
+    thread_local RecentlyUsed<Key, std::vector<std::vector<CoverRun>>> kept(8 << 20);
+    const Key key{shape,
+                  steps,
+                  {transform.m11(), transform.m12(), transform.m13(), transform.m21(), transform.m22(),
+                   transform.m23(), transform.m31(), transform.m32(), transform.m33()},
+                  canvas->image->size()};
+    const std::vector<std::vector<CoverRun>>* runs = kept.find(key);
+    if (!runs) {
+        const auto& rings = shadowRings(shape, steps);
+        std::vector<const QPainterPath*> paths;
+        for (const auto& grown : rings) paths.push_back(&grown);
+        paths.push_back(&shape);
+        auto made = coverRuns(paths, transform, canvas->image->size());
+        qsizetype bytes = 0;
+        for (const auto& fill : made) bytes += static_cast<qsizetype>(fill.size() * sizeof(CoverRun));
+        runs = &kept.keep(key, std::move(made), bytes);
+    }
+    const quint32 ringColour = rasterColour(ring, p.opacity()), baseColour = rasterColour(base, p.opacity());
+    const Overwritten* left = overwritten ? &*overwritten : nullptr;
+    for (std::size_t k = 0; k < runs->size(); ++k) {
+        const quint32 colour = k + 1 < runs->size() ? ringColour : baseColour;
+        // A clear colour draws nothing, as the engine skips it.
+        if (colour != 0) blendRuns(*canvas, (*runs)[k], colour, left);
+    }
+    return true;
+}
+
+// What an opaque fill of `rect` rounded by `cornerRadius` overwrites, in device pixels; none where the painter
+// would not draw it opaquely or turns it.
+std::optional<Overwritten> overwrittenBy(const QPainter& p, const Rect& rect, double cornerRadius) {
+    const QTransform& transform = p.worldTransform();
+    if (p.opacity() < 1 || transform.type() > QTransform::TxScale || !(rect.width() > 0) || !(rect.height() > 0))
+        return std::nullopt;
+    // As the rounded rectangle's path limits it.
+    const double radius = std::clamp(cornerRadius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    auto inside = [&](const QRectF& area) {
+        // Clear of the engine's rounding of the edge to its fixed-point grid.
+        constexpr double margin = 1.0 / 64;
+        const QRectF shown = transform.mapRect(area);
+        const int left = static_cast<int>(std::ceil(shown.left() + margin));
+        const int top = static_cast<int>(std::ceil(shown.top() + margin));
+        const int right = static_cast<int>(std::floor(shown.right() - margin));
+        const int bottom = static_cast<int>(std::floor(shown.bottom() - margin));
+        return QRect(left, top, right - left, bottom - top);
+    };
+    const QRectF area = qt(rect);
+    return Overwritten{inside(area.adjusted(radius, 0, -radius, 0)), inside(area.adjusted(0, radius, 0, -radius))};
+}
+
+void drawShadow(QPainter& p, const BezierPath& path, const Color& color, Size offset, double radius,
+                const std::optional<Overwritten>& overwritten) {
     // A cheap blur: concentric fills of falling alpha; good enough for the
     // soft drop shadows of cards and buttons.
-    QPainter& p = *impl_->painter;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.translate(offset.width, offset.height);
     QPainterPath shape = qt(path);
     int steps = std::max(1, static_cast<int>(std::ceil(radius)));
     QColor base = qt(color);
     QColor ring = base;
     ring.setAlphaF(base.alphaF() / static_cast<float>(steps + 1));
+    if (blendShadow(p, shape, steps, ring, base, offset, overwritten)) return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(offset.width, offset.height);
     for (const auto& grown : shadowRings(shape, steps)) p.fillPath(grown, ring);
     p.fillPath(shape, base);
     p.restore();
+}
+}  // namespace
+
+void GraphicsContext::fillShadow(const BezierPath& path, const Color& color, Size offset, double radius) {
+    drawShadow(*impl_->painter, path, color, offset, radius, std::nullopt);
+}
+
+void detail::fillShadowUnder(GraphicsContext& context, const BezierPath& path, const Color& color, Size offset,
+                             double radius, const Rect& covered, double cornerRadius) {
+    QPainter& p = *context.impl().painter;
+    drawShadow(p, path, color, offset, radius, overwrittenBy(p, covered, cornerRadius));
 }
 
 namespace {

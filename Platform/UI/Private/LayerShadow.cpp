@@ -169,7 +169,12 @@ void drawUnclipped(const Layer& layer, GraphicsContext& context, const Rect& bou
         // The shape is known: the cheap shadow of the path itself. The phone's shadow offset is in points with
         // y down on screen.
         auto path = layer.shadowPath ? *layer.shadowPath : BezierPath::roundedRect(bounds, layer.cornerRadius);
-        context.fillShadow(path, color, layer.shadowOffset, layer.shadowRadius);
+        // The opaque background comes next over the rounded bounds, at the alpha the shadow is drawn with and the
+        // layer's own opacity.
+        if (filled && layer.opacity >= 1)
+            fillShadowUnder(context, path, color, layer.shadowOffset, layer.shadowRadius, bounds, layer.cornerRadius);
+        else
+            context.fillShadow(path, color, layer.shadowOffset, layer.shadowRadius);
         return;
     }
     // Without a path the phone casts a layer's shadow from the alpha of what the layer and everything in it

@@ -1,0 +1,225 @@
+// Drop shadows drawn through the UI layer against the same fills made one after another by a plain QPainter, pixel
+// for pixel: this source sees Qt's headers (see Tests/CMakeLists.txt).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "Platform/UI/Drawing/GraphicsContext.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Private/QtSupport.h"
+#include "Platform/UI/Views/View.h"
+
+using ui::BezierPath;
+using ui::Color;
+using ui::Rect;
+
+namespace {
+QPainterPath plainPath(const BezierPath& path) {
+    QPainterPath out;
+    for (const auto& e : path.elements()) {
+        auto at = [&](int i) { return QPointF(e.points[i].x, e.points[i].y); };
+        switch (e.kind) {
+        case BezierPath::Element::Kind::move: out.moveTo(at(0)); break;
+        case BezierPath::Element::Kind::line: out.lineTo(at(0)); break;
+        case BezierPath::Element::Kind::quad: out.quadTo(at(0), at(1)); break;
+        case BezierPath::Element::Kind::cubic: out.cubicTo(at(0), at(1), at(2)); break;
+        case BezierPath::Element::Kind::close: out.closeSubpath(); break;
+        }
+    }
+    return out;
+}
+
+// The shadow as the painter draws it fill by fill: the shape grown by each whole step of the radius, widest first,
+// in a share of the colour's alpha, then the shape itself.
+void plainShadow(QPainter& p, const BezierPath& path, const Color& color, QPointF offset, double radius) {
+    const QPainterPath shape = plainPath(path);
+    const int steps = std::max(1, static_cast<int>(std::ceil(radius)));
+    const QColor base = ui::detail::qt(color);
+    QColor ring = base;
+    ring.setAlphaF(base.alphaF() / static_cast<float>(steps + 1));
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.translate(offset);
+    for (int i = steps; i >= 1; --i) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(2.0 * i);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        p.fillPath(stroker.createStroke(shape).united(shape), ring);
+    }
+    p.fillPath(shape, base);
+    p.restore();
+}
+
+int differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return -1;
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
+    return count;
+}
+}  // namespace
+
+// Shapes, radii, colours, offsets, canvas scales, transforms, clips and canvases of both kinds, each drawn by the
+// context twice (the second time from what the first kept) against the plain painter's fills.
+TEST(GraphicsContext, FillShadowGivesThePixelsOfItsFillsOneAfterAnother) {
+    struct Shape {
+        const char* what;
+        BezierPath path;
+    };
+    const Shape shapes[] = {
+        {"rect", BezierPath::rect({10, 12, 40, 20})},
+        {"rounded rect", BezierPath::roundedRect({10.3, 12.6, 40, 20}, 6)},
+        {"oval", BezierPath::oval({12, 8, 24, 24})},
+        {"path", [] {
+             BezierPath p;
+             p.moveTo({10, 10});
+             p.lineTo({50, 14});
+             p.curveTo({12, 35}, {60, 30}, {30, 40});
+             p.close();
+             return p;
+         }()},
+        {"across the canvas's edge", BezierPath::roundedRect({-5, 40, 80, 30}, 8)},
+    };
+    enum class State { plain, fractional, faded, clipped, transformed, roundClip, turned };
+    const std::pair<State, const char*> states[] = {
+        {State::plain, "plain"},
+        {State::fractional, "at a fraction of a pixel, offset sideways"},
+        {State::faded, "faded, in another colour"},
+        {State::clipped, "clipped to a rectangle"},
+        {State::transformed, "moved and scaled"},
+        {State::roundClip, "in a rounded clip"},
+        {State::turned, "turned"},
+    };
+    for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const auto& shape : shapes)
+            for (const double radius : {0.0, 1.0, 3.0, 8.0, 16.0})
+                for (const double scale : {1.0, 2.0, 3.0})
+                    for (const auto& [state, what] : states) {
+                        SCOPED_TRACE(std::string(shape.what) + ", " + what + ", radius " + std::to_string(radius) +
+                                     ", scale " + std::to_string(scale) +
+                                     (format == QImage::Format_RGB32 ? ", opaque canvas" : ""));
+                        auto draw = [&](auto&& shadow) {
+                            QImage canvas(static_cast<int>(64 * scale), static_cast<int>(64 * scale), format);
+                            canvas.fill(QColor(200, 220, 240, format == QImage::Format_RGB32 ? 255 : 120));
+                            QPainter p(&canvas);
+                            p.setRenderHint(QPainter::Antialiasing, true);
+                            p.scale(scale, scale);
+                            Color color = Color::rgba(0.04, 0.08, 0.12, 0.45);
+                            QPointF offset(0, 3);
+                            switch (state) {
+                            case State::plain: break;
+                            case State::fractional:
+                                p.translate(0.37, 0.61);
+                                offset = {2.5, -1.25};
+                                break;
+                            case State::faded:
+                                p.setOpacity(0.6);
+                                color = Color::rgba(0.8, 0, 0.2, 0.8);
+                                break;
+                            case State::clipped: p.setClipRect(QRectF(8, 9, 30.5, 40)); break;
+                            case State::transformed:
+                                p.translate(3, 4);
+                                p.scale(1.25, 0.8);
+                                break;
+                            case State::roundClip: {
+                                QPainterPath clip;
+                                clip.addRoundedRect(QRectF(5, 5, 40, 40), 5, 5);
+                                p.setClipPath(clip);
+                                break;
+                            }
+                            case State::turned:
+                                p.translate(0.5, 0);
+                                p.rotate(10);
+                                break;
+                            }
+                            shadow(p, color, offset);
+                            p.end();
+                            return canvas;
+                        };
+                        const QImage expected = draw([&](QPainter& p, const Color& color, QPointF offset) {
+                            plainShadow(p, shape.path, color, offset, radius);
+                        });
+                        for (int frame = 0; frame < 2; ++frame) {
+                            const QImage ours = draw([&](QPainter& p, const Color& color, QPointF offset) {
+                                auto impl = std::make_unique<ui::GraphicsContext::Impl>();
+                                impl->painter = &p;
+                                ui::GraphicsContext context(std::move(impl));
+                                context.fillShadow(shape.path, color, {offset.x(), offset.y()}, radius);
+                            });
+                            EXPECT_EQ(differing(ours, expected), 0) << "frame " << frame;
+                        }
+                    }
+}
+
+// A card with an opaque background hides the middle of its own shadow: what shows of the shadow around it, and of
+// a see-through card over it, is what the shadow's every fill followed by the card's gives.
+TEST(LayerShadow, ACardOverItsShadowShowsWhatAllTheShadowsFillsGive) {
+    struct Case {
+        const char* what;
+        Rect frame;
+        double cornerRadius;
+        double alpha;
+        double scale;
+        bool inClippingParent;
+    };
+    // Frames of binary fractions, so the views' transforms come out exactly as the plain painter's.
+    const Case cases[] = {
+        {"rounded", {20, 20, 60, 40}, 10, 1, 1, false},
+        {"square, at fractions of a point", {20.25, 19.625, 60.5, 40.25}, 0, 1, 2, false},
+        {"rounded, three pixels a point", {20.5, 20, 60, 40}, 12, 1, 3, false},
+        {"a pill", {10, 30.375, 80, 30}, 15, 1, 2, false},
+        {"see-through", {20, 20, 60, 40}, 10, 0.5, 2, false},
+        {"in a clipping parent", {20, 20, 60, 40}, 10, 1, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto root = ui::View::create({0, 0, 100, 100});
+        root->setBackgroundColor(Color::whiteColor());
+        auto parent = ui::View::create({0, 0, 100, 100});
+        if (c.inClippingParent) parent->setFrame({0, 10, 100, 60});
+        parent->setClipsToBounds(c.inClippingParent);
+        root->addSubview(parent);
+        auto card = ui::View::create(c.frame);
+        card->setBackgroundColor(Color::redColor());
+        card->setAlpha(c.alpha);
+        card->layer().cornerRadius = c.cornerRadius;
+        card->layer().shadowColor = Color::blackColor();
+        card->layer().shadowOpacity = 0.5;
+        card->layer().shadowOffset = {0, 6};
+        card->layer().shadowRadius = 4;
+        parent->addSubview(card);
+        const auto image =
+            ui::ImageRenderer({100, 100}, c.scale).image([&](ui::GraphicsContext& context) { root->render(context); });
+
+        const auto pixels = [&](const ui::Image& drawn) {
+            const auto png = drawn.pngData();
+            return QImage::fromData(png.data(), static_cast<int>(png.size()))
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        const auto plain = ui::ImageRenderer({100, 100}, c.scale).image([&](ui::GraphicsContext& context) {
+            // The same fills, on the painter the renderer made, without the context.
+            QPainter& p = *context.impl().painter;
+            p.fillRect(QRectF(0, 0, 100, 100), ui::detail::qt(Color::whiteColor()));
+            if (c.inClippingParent) {
+                p.translate(0, 10);
+                p.setClipPath(plainPath(BezierPath::roundedRect({0, 0, 100, 60}, 0)), Qt::IntersectClip);
+            }
+            p.translate(c.frame.x(), c.frame.y());
+            p.setOpacity(c.alpha);
+            const Rect bounds{0, 0, c.frame.width(), c.frame.height()};
+            const auto shape = BezierPath::roundedRect(bounds, c.cornerRadius);
+            plainShadow(p, shape, Color::blackColor().withAlphaComponent(0.5), {0, 6}, 4);
+            const QColor red = ui::detail::qt(Color::redColor());
+            if (c.cornerRadius > 0) p.fillPath(plainPath(shape), red);
+            else p.fillRect(ui::detail::qt(bounds), red);
+        });
+        EXPECT_EQ(differing(pixels(*image), pixels(*plain)), 0);
+    }
+}
