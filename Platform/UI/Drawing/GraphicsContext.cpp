@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -313,8 +312,12 @@ struct CoverRun {
 // the same size, whose pixels then hold the coverage.
 std::vector<std::vector<CoverRun>> coverRuns(const std::vector<const QPainterPath*>& paths,
                                              const QTransform& transform, QSize size) {
-    thread_local QImage scratch;
-    if (scratch.size() != size) scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    // One a size of canvas: a window's and the images drawn between its paints take turns.
+    thread_local RecentlyUsed<QSize, QImage> scratches(32 << 20);
+    QImage* found = scratches.find(size);
+    QImage& scratch = found ? *found
+                            : scratches.keep(size, QImage(size, QImage::Format_ARGB32_Premultiplied),
+                                             static_cast<qsizetype>(size.width()) * size.height() * 4);
     QRectF reach;
     for (const QPainterPath* path : paths) reach |= transform.mapRect(path->controlPointRect());
     const QRect box = reach.toAlignedRect().adjusted(-1, -1, 1, 1) & scratch.rect();
