@@ -16,12 +16,14 @@ namespace ui::detail {
 
 namespace {
 
+// A run without a colour of its own has no foreground: it draws with the painter's pen, the colour the box is
+// drawn in.
 QTextCharFormat formatFor(const TextAttributes& a, const TextBoxStyle& style) {
     QTextCharFormat f;
     QFont font = qt(a.font ? *a.font : style.font);
     if (a.kern) font.setLetterSpacing(QFont::AbsoluteSpacing, *a.kern);
     f.setFont(font, QTextCharFormat::FontPropertiesAll);
-    f.setForeground(qt(a.foregroundColor ? *a.foregroundColor : style.color));
+    if (a.foregroundColor) f.setForeground(qt(*a.foregroundColor));
     if (a.backgroundColor) f.setBackground(qt(*a.backgroundColor));
     if (a.underlineStyle && *a.underlineStyle != 0) f.setFontUnderline(true);
     if (a.strikethroughStyle && *a.strikethroughStyle != 0) f.setFontStrikeOut(true);
@@ -70,6 +72,14 @@ std::vector<ParagraphLook> paragraphLooks(const AttributedString& text, const st
         }
     }
     return looks;
+}
+
+// Where a line at x `lineX` in its box draws, the box at `originX`. Qt keeps a line's x in 1/64ths of a point and
+// adds it to the drawing origin rounded alike, so a line moved by hand lands where Qt would have put it.
+double placed(double originX, double lineX) {
+    if (lineX == 0) return originX;
+    auto sixtyFourths = [](double x) { return std::trunc(x * 64) / 64; };
+    return sixtyFourths(originX) + sixtyFourths(lineX);
 }
 
 }  // namespace
@@ -141,6 +151,10 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
         all.push_back(line);
     }
     layout_->endLayout();
+    alignment_ = alignment;
+    // Laid out unbounded, a single line is the line a box at any width it fits would lay out; only its x differs.
+    placeable_ = unbounded && singleLine && all.size() <= 1;
+    if (!all.empty()) naturalWidth_ = all.front().naturalTextWidth();
     if (source.isEmpty()) return;
 
     std::size_t shown = all.size();
@@ -169,7 +183,7 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
             l.elided = true;
             l.elidedText = metrics.elidedText(rest, mode, width);
             l.elidedFont = f.font();
-            l.elidedColor = f.foreground().color();
+            if (at.foregroundColor) l.elidedColor = qt(*at.foregroundColor);
             double w = metrics.horizontalAdvance(l.elidedText);
             l.elidedX = alignment == TextAlignment::center  ? (width - w) / 2
                         : alignment == TextAlignment::right ? width - w
@@ -183,17 +197,29 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
     size_ = {std::ceil(maxWidth), std::ceil(height)};
 }
 
-void TextBox::draw(QPainter& painter, Point origin) const {
+std::optional<double> TextBox::lineXAt(double width) const {
+    if (!placeable_) return std::nullopt;
+    if (!(width > 0) || std::isinf(width)) return 0.0;
+    // A line a hair wider than the width is not elided there, but its box is narrower than this one.
+    if (naturalWidth_ > width) return std::nullopt;
+    const double free = width - naturalWidth_;
+    return alignment_ == TextAlignment::center ? free / 2 : alignment_ == TextAlignment::right ? free : 0;
+}
+
+void TextBox::draw(QPainter& painter, Point origin, const Color& color, double lineX) const {
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const QColor pen = qt(color);
+    painter.setPen(pen);
     for (auto& l : lines_) {
         if (l.elided) {
             painter.setFont(l.elidedFont);
-            painter.setPen(l.elidedColor);
+            painter.setPen(l.elidedColor.value_or(pen));
             painter.drawText(QPointF(origin.x + l.elidedX, origin.y + l.y + l.line.ascent()), l.elidedText);
+            painter.setPen(pen);
         } else {
             // Unbounded lines are laid out on a huge width; draw them from the left.
-            l.line.draw(&painter, QPointF(origin.x, origin.y));
+            l.line.draw(&painter, QPointF(placed(origin.x, lineX), origin.y));
         }
     }
     painter.restore();

@@ -5,6 +5,7 @@
 
 #include <QTextLayout>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Platform/UI/Text/AttributedString.h"
@@ -14,9 +15,10 @@ class QPainter;
 
 namespace ui::detail {
 
+// What decides where text goes. The colour it shows in is given when it is drawn, so a text shown in two colours
+// (a label enabled and disabled, a title tinted) is laid out once.
 struct TextBoxStyle {
     Font font;
-    Color color;
     TextAlignment alignment = TextAlignment::natural;
     int numberOfLines = 0;  // 0: no limit
     LineBreakMode lineBreakMode = LineBreakMode::byTruncatingTail;
@@ -28,7 +30,12 @@ public:
     // `width` <= 0 or infinite: one line per paragraph, as wide as it needs.
     TextBox(const AttributedString& text, const TextBoxStyle& style, double width);
     Size size() const { return size_; }
-    void draw(QPainter& painter, Point origin) const;
+    // Runs without a colour of their own draw in `color`. `lineX` moves the line of a box placed by `lineXAt`.
+    void draw(QPainter& painter, Point origin, const Color& color, double lineX = 0) const;
+    // For a box of one line laid out unbounded (`numberOfLines` 1, as a label is measured): where the box of the same
+    // text and style laid out at `width` shows this very line, neither cut nor wrapped, the x that box puts it at,
+    // and drawing this box with that `lineX` gives the same pixels; otherwise nothing.
+    std::optional<double> lineXAt(double width) const;
     // The UTF-16 index of the character under `point` (box coordinates), or -1.
     int characterIndexAt(Point point) const;
     // For a box of one line: the x of the caret before UTF-16 index `index`, and the caret index nearest to `x`.
@@ -48,13 +55,17 @@ private:
         bool elided = false;
         QString elidedText;
         QFont elidedFont;
-        QColor elidedColor;
+        std::optional<QColor> elidedColor;  // the run's own, if it has one
         double elidedX = 0;
     };
     std::unique_ptr<QTextLayout> layout_;
     std::vector<Line> lines_;
     Size size_;
     double width_ = 0;
+    // What `lineXAt` needs: whether this box's line is placed alike at every width it fits, and how.
+    bool placeable_ = false;
+    TextAlignment alignment_ = TextAlignment::natural;
+    double naturalWidth_ = 0;
 };
 
 // The box `TextBox(text, style, width)` makes, shared with whatever laid out the same text alike lately: a label

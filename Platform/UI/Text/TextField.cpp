@@ -307,11 +307,10 @@ Rect TextField::textArea() const {
     return area;
 }
 
-std::unique_ptr<detail::TextBox> TextField::textBox() const {
+std::shared_ptr<const detail::TextBox> TextField::textBox() const {
     AttributedString shown = attributedText_ && !secure_ ? *attributedText_ : AttributedString(displayText());
     // Laid out as one unbounded line; the field aligns and scrolls it itself.
-    return std::make_unique<detail::TextBox>(
-        shown, detail::TextBoxStyle{font_, textColor_, TextAlignment::left, 1, LineBreakMode::byClipping}, 0);
+    return detail::sharedTextBox(shown, {font_, TextAlignment::left, 1, LineBreakMode::byClipping}, 0);
 }
 
 double TextField::textStartX(const detail::TextBox& box, const Rect& area) const {
@@ -354,9 +353,12 @@ void TextField::draw(GraphicsContext& context, const Rect&) {
     if (text_.empty()) {
         if (!placeholder_.empty()) {
             AttributedString shown = attributedPlaceholder_ ? *attributedPlaceholder_ : AttributedString(placeholder_);
-            detail::TextBox box(
-                shown, {font_, Color::placeholderText(), alignment_, 1, LineBreakMode::byTruncatingTail}, area.width());
-            box.draw(painter, {area.x(), area.y() + std::round((area.height() - box.size().height) / 2)});
+            // As a label's: laid out once, and where it fits drawn from its one unbounded line.
+            const detail::TextBoxStyle style{font_, alignment_, 1, LineBreakMode::byTruncatingTail};
+            auto box = detail::sharedTextBox(shown, style, 0);
+            if (!box->lineXAt(area.width())) box = detail::sharedTextBox(shown, style, area.width());
+            box->draw(painter, {area.x(), area.y() + std::round((area.height() - box->size().height) / 2)},
+                      Color::placeholderText(), box->lineXAt(area.width()).value_or(0));
         }
         if (alignment_ == TextAlignment::center) caretX = area.midX();
         else if (alignment_ == TextAlignment::right) caretX = area.maxX() - caretWidth;
@@ -369,7 +371,7 @@ void TextField::draw(GraphicsContext& context, const Rect&) {
             highlight.setAlphaF(0.3f);
             painter.fillRect(QRectF(from, area.midY() - lineHeight / 2, to - from, lineHeight), highlight);
         }
-        box->draw(painter, {start, area.y() + std::round((area.height() - box->size().height) / 2)});
+        box->draw(painter, {start, area.y() + std::round((area.height() - box->size().height) / 2)}, textColor_);
         caretX = start + box->caretX(caretIndex());
     }
     // A selection shows as its highlight; the caret only when nothing is selected.

@@ -153,7 +153,7 @@ private:
     void select(TextRange range, int anchor);
     int caretIndex() const { return selection_.location == anchor_ ? selection_.end() : selection_.location; }
     Rect textArea() const;
-    std::unique_ptr<detail::TextBox> textBox() const;
+    std::shared_ptr<const detail::TextBox> textBox() const;
     // Where the text's first character is drawn: aligned while the text fits, scrolled to the caret once longer.
     double textStartX(const detail::TextBox& box, const Rect& area) const;
     std::string text_;

@@ -9,9 +9,7 @@ namespace ui {
 Size boundingSize(const AttributedString& text, Size constraint) {
     if (text.empty()) return {0, 0};
     double width = std::isfinite(constraint.width) && constraint.width > 0 ? constraint.width : 0;
-    detail::TextBox box(
-        text, {Font::systemFont(12), Color::blackColor(), TextAlignment::natural, 0, LineBreakMode::byWordWrapping},
-        width);
+    detail::TextBox box(text, {Font::systemFont(12), TextAlignment::natural, 0, LineBreakMode::byWordWrapping}, width);
     return box.size();
 }
 

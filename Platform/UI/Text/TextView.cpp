@@ -49,15 +49,15 @@ AttributedString TextView::shown() const {
 }
 
 namespace {
-detail::TextBoxStyle styleFor(const Font& font, const Color& color, TextAlignment alignment) {
-    return {font, color, alignment, 0, LineBreakMode::byWordWrapping};
+detail::TextBoxStyle styleFor(const Font& font, TextAlignment alignment) {
+    return {font, alignment, 0, LineBreakMode::byWordWrapping};
 }
 }  // namespace
 
 Size TextView::intrinsicContentSizeForWidth(double width) const {
     double inner = std::max(1.0, width - textContainerInset.left - textContainerInset.right);
-    detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), inner);
-    return {ViewNoIntrinsicMetric, box.size().height + textContainerInset.top + textContainerInset.bottom};
+    const auto box = detail::sharedTextBox(shown(), styleFor(font_, textAlignment), inner);
+    return {ViewNoIntrinsicMetric, box->size().height + textContainerInset.top + textContainerInset.bottom};
 }
 
 Size TextView::intrinsicContentSize() const { return intrinsicContentSizeForWidth(bounds().width()); }
@@ -85,9 +85,9 @@ void TextView::layoutSubviews() {
 void TextView::scrollRangeToVisible(TextRange range) {
     updateContentSize();
     Rect area = textArea();
-    detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), area.width());
-    Rect target = box.caretRect(range.location);
-    if (range.length > 0) target = target.united(box.caretRect(range.end()));
+    const auto box = detail::sharedTextBox(shown(), styleFor(font_, textAlignment), area.width());
+    Rect target = box->caretRect(range.location);
+    if (range.length > 0) target = target.united(box->caretRect(range.end()));
     target = target.offsetBy(area.x(), area.y());
     // What the insets cover does not count as shown.
     const auto insets = contentInset();
@@ -98,8 +98,8 @@ void TextView::scrollRangeToVisible(TextRange range) {
 
 int TextView::characterIndexAt(Point point) const {
     Rect area = textArea();
-    detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), area.width());
-    return box.characterIndexAt({point.x - area.x(), point.y - area.y()});
+    const auto box = detail::sharedTextBox(shown(), styleFor(font_, textAlignment), area.width());
+    return box->characterIndexAt({point.x - area.x(), point.y - area.y()});
 }
 
 std::optional<std::string> TextView::linkAt(Point point) const {
@@ -111,10 +111,10 @@ std::optional<std::string> TextView::linkAt(Point point) const {
 void TextView::draw(GraphicsContext& context, const Rect&) {
     // In content coordinates, so the text moves with the scroll position.
     Rect area = textArea();
-    detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), area.width());
-    box.draw(*context.impl().painter, area.origin);
+    const auto box = detail::sharedTextBox(shown(), styleFor(font_, textAlignment), area.width());
+    box->draw(*context.impl().painter, area.origin, textColor_);
     if (!isEditing()) return;
-    Rect caret = box.caretRect(caret_, font_.lineHeight());
+    Rect caret = box->caretRect(caret_, font_.lineHeight());
     context.impl().painter->fillRect(QRectF(area.x() + caret.x(), area.y() + caret.y(), 2, caret.height()),
                                      detail::qt(tintColor()));
 }
@@ -175,9 +175,9 @@ void TextView::touchesEnded(const std::vector<Touch>& touches) {
         auto keep = platform::strongSelf(this);
         Point p = touches.front().location(this);
         Rect area = textArea();
-        detail::TextBox box(shown(), styleFor(font_, textColor_, textAlignment), area.width());
+        const auto box = detail::sharedTextBox(shown(), styleFor(font_, textAlignment), area.width());
         becomeFirstResponder();
-        caret_ = std::clamp(box.caretIndexNearest({p.x - area.x(), p.y - area.y()}), 0, text16::length(text_.string()));
+        caret_ = std::clamp(box->caretIndexNearest({p.x - area.x(), p.y - area.y()}), 0, text16::length(text_.string()));
         setNeedsDisplay();
         return;
     }

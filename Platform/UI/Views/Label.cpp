@@ -44,7 +44,6 @@ void Label::setFont(const Font& font) {
 }
 void Label::setTextColor(const Color& color) {
     textColor_ = color;
-    forgetDrawing();
     setNeedsDisplay();
 }
 void Label::setTextAlignment(TextAlignment alignment) {
@@ -64,7 +63,6 @@ void Label::setLineBreakMode(LineBreakMode mode) {
 }
 void Label::setEnabled(bool enabled) {
     enabled_ = enabled;
-    forgetDrawing();
     setNeedsDisplay();
 }
 void Label::setPreferredMaxLayoutWidth(double width) {
@@ -76,17 +74,16 @@ void Label::setPreferredMaxLayoutWidth(double width) {
 AttributedString Label::content() const { return attributedText_ ? *attributedText_ : AttributedString(text_); }
 
 namespace {
-detail::TextBoxStyle styleOf(const Font& font, const Color& color, TextAlignment alignment, int lines,
-                             LineBreakMode mode, bool enabled) {
-    return {font, enabled ? color : color.withAlphaComponent(color.alpha * 0.45), alignment, lines, mode};
+Color shownColor(const Color& color, bool enabled) {
+    return enabled ? color : color.withAlphaComponent(color.alpha * 0.45);
 }
 }  // namespace
 
 Size Label::measured(double width) const {
     for (auto& [w, size] : measurements_)
         if (w == width) return size;
-    const auto box = detail::sharedTextBox(
-        content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, true), width);
+    const auto box =
+        detail::sharedTextBox(content(), {font_, alignment_, numberOfLines_, lineBreakMode_}, width);
     if (measurements_.size() >= 4) measurements_.erase(measurements_.begin());
     measurements_.emplace_back(width, box->size());
     return box->size();
@@ -117,10 +114,9 @@ std::optional<std::pair<double, double>> Label::baselineOffsetsFromCenter() cons
 
 int Label::characterIndexAt(Point point) const {
     Rect b = bounds();
-    detail::TextBox box(content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, enabled_),
-                        b.width());
-    double top = b.y() + (b.height() - box.size().height) / 2;
-    return box.characterIndexAt({point.x - b.x(), point.y - top});
+    const auto box = detail::sharedTextBox(content(), {font_, alignment_, numberOfLines_, lineBreakMode_}, b.width());
+    double top = b.y() + (b.height() - box->size().height) / 2;
+    return box->characterIndexAt({point.x - b.x(), point.y - top});
 }
 
 Rect Label::drawingReach(const Rect& bounds) const {
@@ -141,12 +137,16 @@ Rect Label::drawingReach(const Rect& bounds) const {
 void Label::draw(GraphicsContext& context, const Rect& rect) {
     if (text_.empty()) return;
     if (!drawn_ || drawnWidth_ != rect.width()) {
-        drawn_ = detail::sharedTextBox(
-            content(), styleOf(font_, textColor_, alignment_, numberOfLines_, lineBreakMode_, enabled_), rect.width());
+        const detail::TextBoxStyle style{font_, alignment_, numberOfLines_, lineBreakMode_};
+        // A single line that fits is drawn from the box it was measured with, moved to where a box laid out at this
+        // width would put it: the same pixels, without laying the text out a second time.
+        drawn_ = numberOfLines_ == 1 ? detail::sharedTextBox(content(), style, 0) : nullptr;
+        if (!drawn_ || !drawn_->lineXAt(rect.width())) drawn_ = detail::sharedTextBox(content(), style, rect.width());
         drawnWidth_ = rect.width();
     }
     double top = rect.y() + std::round((rect.height() - drawn_->size().height) / 2);
-    drawn_->draw(*context.impl().painter, {rect.x(), top});
+    drawn_->draw(*context.impl().painter, {rect.x(), top}, shownColor(textColor_, enabled_),
+                 drawn_->lineXAt(rect.width()).value_or(0));
 }
 
 }  // namespace ui
