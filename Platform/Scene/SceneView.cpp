@@ -8,6 +8,7 @@
 #include "Platform/Dispatch/RunLoop.h"
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Private/ActionEngine.h"
+#include "Platform/Scene/Private/KeptFrame.h"
 #include "Platform/Scene/Private/SceneChanges.h"
 #include "Platform/Scene/Private/SceneRenderer.h"
 #include "Platform/Scene/Private/Viewport.h"
@@ -15,6 +16,7 @@
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Private/KeptPixels.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace scene {
@@ -76,7 +78,10 @@ double screenScale() { return std::max(1.0, ui::Application::shared().deviceProf
 
 std::shared_ptr<SceneView> SceneView::create(const ui::Rect& frame) { return std::make_shared<SceneView>(frame); }
 
-SceneView::SceneView(const ui::Rect& frame) : ui::View(frame), renderer_(std::make_unique<detail::SceneRenderer>()) {
+SceneView::SceneView(const ui::Rect& frame)
+    : ui::View(frame),
+      renderer_(std::make_unique<detail::SceneRenderer>()),
+      kept_(std::make_unique<detail::KeptFrame>()) {
     detail::setContentObserver(contentObserver);
 }
 
@@ -84,6 +89,7 @@ SceneView::~SceneView() = default;
 
 void SceneView::setScene(std::shared_ptr<Scene> scene) {
     scene_ = std::move(scene);
+    kept_->forget();
     auto self = std::static_pointer_cast<SceneView>(weak_from_this().lock());
     if (self) {
         auto& views = liveViews();
@@ -155,17 +161,46 @@ void SceneView::draw(ui::GraphicsContext& context, const ui::Rect&) {
     if (!scene_) return;
     Quiet quiet;
     prepareFrame();
+    auto& engine = detail::ActionEngine::shared();
+    // The frame would bring its actions to the present first: done here, the frame in which the last of them ends
+    // is known for the still frame it is.
+    engine.applyDue();
+    const bool moving = engine.hasRunningActions();
+    const std::uint64_t generation = detail::contentGeneration();
+    QPainter& painter = *context.impl().painter;
+    // A paint of the whole tree afresh draws the frame as if nothing had been kept, and leaves what was kept alone.
+    const bool reuses = ui::detail::reusesKeptPixels();
+    detail::FrameSetting setting;
+    bool keep = false;
+    if (reuses) {
+        const bool antialiased = antialiasing_ != AntialiasingMode::none;
+        setting =
+            detail::frameSetting(painter, {scene_.get(), pointOfView_.get(), bounds(), antialiased, defaultLighting_});
+        if (!moving && kept_->putBack(painter, setting, generation)) {
+            ++framesPutBack_;
+            return;
+        }
+        keep = kept_->worthKeeping(setting, moving, generation == drawnGeneration_);
+        if (keep) kept_->noteBeneath(painter, setting);
+    }
     detail::RenderRequest request;
     request.width = bounds().width();
     request.height = bounds().height();
     request.antialiasing = antialiasing_ != AntialiasingMode::none;
     request.defaultLighting = defaultLighting_;
-    QPainter& painter = *context.impl().painter;
     painter.save();
     painter.translate(bounds().x(), bounds().y());
     renderer_->render(painter, *scene_, pointOfView_, request);
     painter.restore();
+    ++framesDrawn_;
     drawnGeneration_ = detail::contentGeneration();
+    // A frame is kept only when drawing it again would give it again: not when it changed the scene as it drew it (a
+    // constraint block's change shows in the next frame), nor when it left labels at a size it had no time to
+    // rasterise them at.
+    if (reuses) {
+        keep = keep && drawnGeneration_ == generation && renderer_->lastFrameComplete();
+        kept_->drawn(painter, setting, moving, keep, generation);
+    }
 }
 
 std::shared_ptr<ui::Image> SceneView::snapshot() {

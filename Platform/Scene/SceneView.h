@@ -1,11 +1,15 @@
 #pragma once
 // A view that shows a Scene through a point of view (a node with a camera),
 // drawn in software. Frames are drawn on demand, when something in the scene
-// changed or an action runs, never at a fixed rate. Hit tests and projections
+// changed or an action runs, never at a fixed rate; a paint asked for by
+// something else on the screen, which changes nothing the frame depends on,
+// puts the last frame's pixels back instead of drawing it again. Hit tests and projections
 // first bring the scene up to date (due actions, constraints), so they see
 // what the next frame will show. Gesture recognisers attach as to any view.
 // Not a 3-D editor: there is no camera control or statistics overlay.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +30,7 @@ class Node;
 class Scene;
 
 namespace detail {
+class KeptFrame;
 class SceneRenderer;
 struct SceneViewAccess;
 }  // namespace detail
@@ -83,6 +88,7 @@ public:
     // view's background, then the scene).
     std::shared_ptr<ui::Image> snapshot();
 
+    // Draws the scene's frame, or puts back the pixels of the last one where nothing it depends on changed.
     void draw(ui::GraphicsContext& context, const ui::Rect& rect) override;
     std::string className() const override { return "SceneView"; }
 
@@ -101,7 +107,11 @@ private:
     UpdateCallback updateCallback_;
     friend struct detail::SceneViewAccess;
     std::unique_ptr<detail::SceneRenderer> renderer_;
+    std::unique_ptr<detail::KeptFrame> kept_;
     std::uint64_t drawnGeneration_ = 0;
+    // Frames drawn, and frames put back from the last one's pixels (tests).
+    std::size_t framesDrawn_ = 0;
+    std::size_t framesPutBack_ = 0;
 };
 
 }  // namespace scene

@@ -23,4 +23,12 @@ std::size_t labelsRasterised(SceneView& view) { return detail::SceneViewAccess::
 
 std::size_t subtreesPassedOver(SceneView& view) { return detail::SceneViewAccess::renderer(view).subtreesPassedOver(); }
 
+std::size_t framesDrawn(SceneView& view) { return detail::SceneViewAccess::framesDrawn(view); }
+
+std::size_t framesPutBack(SceneView& view) { return detail::SceneViewAccess::framesPutBack(view); }
+
+std::size_t keptFrameBytes(SceneView& view) { return detail::SceneViewAccess::kept(view).bytes(); }
+
+void forgetKeptFrame(SceneView& view) { detail::SceneViewAccess::kept(view).forget(); }
+
 }  // namespace scene::testing

@@ -34,4 +34,13 @@ PLATFORM_UI_API std::size_t labelsRasterised(SceneView& view);
 // How many subtrees the view's last frame passed over as provably hidden.
 PLATFORM_UI_API std::size_t subtreesPassedOver(SceneView& view);
 
+// How many frames the view drew, and how many it put back from the pixels it kept of the one before (a paint that
+// changed nothing the frame depends on).
+PLATFORM_UI_API std::size_t framesDrawn(SceneView& view);
+PLATFORM_UI_API std::size_t framesPutBack(SceneView& view);
+// The room the view keeps a frame's pixels in, in bytes.
+PLATFORM_UI_API std::size_t keptFrameBytes(SceneView& view);
+// Lets go of the frame the view kept, so its next frame is drawn whatever it finds.
+PLATFORM_UI_API void forgetKeptFrame(SceneView& view);
+
 }  // namespace scene::testing

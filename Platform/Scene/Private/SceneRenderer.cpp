@@ -719,6 +719,8 @@ struct SceneRenderer::Impl {
     std::uint64_t pendingStamp = 1;
     // Labels that may be rasterised again this frame because their size drifted.
     int redrawBudget = 0;
+    // Whether a label was drawn from a picture of another size because the budget had run out.
+    bool redrawsPutOff = false;
     // Labels the frame has rasterised so far.
     std::size_t rasterised = 0;
     // A label drawn anew ahead of the frame's drawings.
@@ -856,7 +858,10 @@ struct SceneRenderer::Impl {
         if (slot->colour == colour) {
             const double ratio = px / slot->pixelsPerUnit;
             if (ratio >= 0.8 && ratio <= 1.25) {
-                if (redrawBudget <= 0) return false;
+                if (redrawBudget <= 0) {
+                    redrawsPutOff = true;
+                    return false;
+                }
                 --redrawBudget;
             }
         }
@@ -1537,6 +1542,7 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     }
 
     impl.redrawBudget = redrawsPerFrame;
+    impl.redrawsPutOff = false;
     impl.rasterised = 0;
     impl.findHiders(frame);
     impl.collect(frame);
@@ -1557,6 +1563,8 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
 std::size_t SceneRenderer::labelsRasterised() const { return impl_->rasterised; }
 
 std::size_t SceneRenderer::subtreesPassedOver() const { return impl_->passedOver; }
+
+bool SceneRenderer::lastFrameComplete() const { return !impl_->redrawsPutOff; }
 
 std::vector<DrawnItem> SceneRenderer::lastFrame() const {
     std::vector<DrawnItem> drawn;

@@ -74,6 +74,9 @@ public:
     std::size_t labelsRasterised() const;
     // How many subtrees the last frame's walk passed over as hidden.
     std::size_t subtreesPassedOver() const;
+    // False when the last frame drew labels from pictures of another size because it had rasterised as many as a
+    // frame may: the next frame, drawn of the same scene, draws more of them anew and differs.
+    bool lastFrameComplete() const;
 
 private:
     struct Impl;

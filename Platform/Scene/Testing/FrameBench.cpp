@@ -86,12 +86,15 @@ FrameBench::FrameBench(double width, double height, double scale) : impl_(std::m
 FrameBench::~FrameBench() = default;
 
 void FrameBench::drawView(SceneView& view) {
+    // A frame the bench times is drawn, whatever the view kept of the one before.
+    forgetKeptFrame(view);
     impl_->canvas.fill(Qt::transparent);
     QPainter painter(&impl_->canvas);
     drawInto(painter, view, impl_->scale);
 }
 
 void FrameBench::drawViewThroughPainter(SceneView& view) {
+    forgetKeptFrame(view);
     impl_->canvas.fill(Qt::transparent);
     QPainter painter(&impl_->canvas);
     const int width = impl_->canvas.width(), height = impl_->canvas.height();

@@ -22,6 +22,7 @@
 #include "Platform/UI/Navigation/NavigationBar.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Private/Accessibility.h"
+#include "Platform/UI/Private/KeptPixels.h"
 #include "Platform/UI/Private/QtSupport.h"
 #include "Platform/UI/Private/WebEngine.h"
 #include "Platform/UI/Private/WindowHost.h"
@@ -612,7 +613,9 @@ long pixelsUnlikeTheWholeTree(Window& window) {
     if (!host || host->canvas.isNull() || window.bounds().width() <= 0) return -1;
     QImage whole = detail::makeCanvas(host->canvas.width(), host->canvas.height(), true);
     setLeavesOutUnseenViews(false);
+    detail::setReusesKeptPixels(false);
     paintCanvas(window, whole);
+    detail::setReusesKeptPixels(true);
     setLeavesOutUnseenViews(true);
     const QImage& shown = host->canvas;
     long unlike = 0;

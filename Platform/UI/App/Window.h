@@ -143,8 +143,9 @@ PLATFORM_UI_API std::shared_ptr<Image> grabShownWindow(const Window& window);
 PLATFORM_UI_API QWidget* hostWidget(const Window& window);
 // Test seam: what runs after each paint of `window`'s canvas, once the frame is on screen (null: nothing).
 PLATFORM_UI_API void setPaintedObserver(const Window& window, std::function<void()> observer);
-// Test seam: the whole tree painted afresh, every view drawn, onto a canvas like the one the window shows, held
-// against what the window's last paint left there: the number of pixels that differ, -1 while it is not shown.
+// Test seam: the whole tree painted afresh, every view drawn (none putting back pixels it kept from an earlier paint),
+// onto a canvas like the one the window shows, held against what the window's last paint left there: the number of
+// pixels that differ, -1 while it is not shown.
 PLATFORM_UI_API long pixelsUnlikeTheWholeTree(Window& window);
 }  // namespace testing
 

@@ -2,9 +2,14 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "Platform/Scene/Action.h"
 #include "Platform/Scene/Camera.h"
@@ -14,6 +19,7 @@
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/SceneView.h"
+#include "Platform/Scene/SceneViewTesting.h"
 #include "Platform/Scene/Sphere.h"
 #include "Platform/Scene/Text.h"
 #include "Platform/UI/Drawing/BezierPath.h"
@@ -21,6 +27,7 @@
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/App/Window.h"
+#include "Platform/UI/Private/KeptPixels.h"
 #include "Tests/Support/TestSupport.h"
 #include "Tests/Support/VectorAssertions.h"
 
@@ -685,4 +692,211 @@ TEST(SceneView, LabelsBlittedIntoPlainImagesMatchThePainterAtTheEdgesAndUnderCli
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(clippedDiffering, 0);
     EXPECT_EQ(leaked, 0);
+}
+
+namespace {
+
+// How a test paints the view: onto a canvas of its own each time, as a window paints, at `scale` pixels per point,
+// `offset` points from the canvas's corner, within `clip`, over `beneath`.
+struct Paint {
+    double scale = 1;
+    ui::Point offset;
+    std::optional<ui::Rect> clip;
+    Color beneath = Color::blackColor();
+};
+
+std::vector<std::uint8_t> paintView(scene::SceneView& view, const Paint& paint = {}) {
+    return ui::ImageRenderer({300, 300}, paint.scale)
+        .image([&](ui::GraphicsContext& c) {
+            c.fill({0, 0, 300, 300}, paint.beneath);
+            c.translate(paint.offset.x, paint.offset.y);
+            if (paint.clip) c.clip(*paint.clip);
+            view.render(c);
+        })
+        ->pngData();
+}
+
+// The same paint with the frame drawn as if nothing had been kept.
+std::vector<std::uint8_t> paintAfresh(scene::SceneView& view, const Paint& paint) {
+    ui::detail::setReusesKeptPixels(false);
+    auto pixels = paintView(view, paint);
+    ui::detail::setReusesKeptPixels(true);
+    return pixels;
+}
+
+// A ball, a disc showing a picture and a label, over a background that lets what lies beneath show through, and a
+// second camera to look from.
+struct StillStage : Stage {
+    std::shared_ptr<Node> ball;
+    std::shared_ptr<Node> picture;
+    std::shared_ptr<scene::Text> text = scene::Text::create("Still", 0);
+    std::shared_ptr<Node> label;
+    std::shared_ptr<Node> otherCamera = Node::create();
+
+    StillStage() {
+        view->setBackgroundColor(Color::rgba(0.2, 0.4, 0.6, 0.5));
+        ball = add(scene::Sphere::create(1.5f), {-1.5f, 1, 0});
+        ball->geometry()->firstMaterial()->setDiffuseContents(Color::redColor());
+        picture = disc(1, {2, -1, 0}, quadrants());
+        text->setFont(ui::Font::systemFont(60));
+        text->firstMaterial()->setDiffuseContents(Color::whiteColor());
+        label = add(text, {-3, -3, 0});
+        label->setScale({0.02f, 0.02f, 0.02f});
+        otherCamera->setCamera(scene::Camera::create());
+        otherCamera->setPosition({1, 0.5f, 9});
+        world->rootNode()->addChildNode(otherCamera);
+    }
+};
+
+}  // namespace
+
+// A paint that changes nothing the frame depends on (a highlight elsewhere on the screen, an alert's button over
+// the sphere) puts the last frame's pixels back: the first paint of a still scene after its frame draws it again and
+// keeps it, and the paints after that draw nothing.
+TEST(SceneView, AStillFrameIsPutBackInsteadOfDrawnAgain) {
+    StillStage stage;
+    const auto first = paintView(*stage.view);
+    EXPECT_EQ(paintView(*stage.view), first);
+    EXPECT_EQ(scene::testing::framesDrawn(*stage.view), 2u);
+    for (int paint = 0; paint < 3; ++paint) EXPECT_EQ(paintView(*stage.view), first);
+    EXPECT_EQ(scene::testing::framesDrawn(*stage.view), 2u);
+    EXPECT_EQ(scene::testing::framesPutBack(*stage.view), 3u);
+    // One frame's pixels, and no more.
+    EXPECT_EQ(scene::testing::keptFrameBytes(*stage.view), 300u * 300u * 4u);
+}
+
+// Whatever a frame shows or depends on that changes, the paint after it draws the frame anew and shows what a frame
+// drawn afresh shows.
+TEST(SceneView, EveryChangeOfWhatAFrameDependsOnDrawsItAnew) {
+    const auto otherPicture = ui::ImageRenderer({40, 40}, 1).image(
+        [](ui::GraphicsContext& c) { c.fill({0, 0, 40, 40}, Color::rgba(0.9, 0.6, 0.1, 1)); });
+    struct Case {
+        const char* what;
+        std::function<void(StillStage&, Paint&)> change;
+    };
+    const Case cases[] = {
+        {"a node moved", [](StillStage& s, Paint&) { s.ball->setPosition({-1, 1.5f, 0}); }},
+        {"a node turned", [](StillStage& s, Paint&) {
+             s.picture->setOrientation(scene::Quaternion::fromAxisAngle({0, 0, 1}, 0.5f) * s.picture->orientation());
+         }},
+        {"a node added", [](StillStage& s, Paint&) { s.add(scene::Sphere::create(0.5f), {0, 2.5f, 0}); }},
+        {"a node taken out", [](StillStage& s, Paint&) { s.picture->removeFromParentNode(); }},
+        {"a node hidden", [](StillStage& s, Paint&) { s.ball->setHidden(true); }},
+        {"a node faded", [](StillStage& s, Paint&) { s.ball->setOpacity(0.4); }},
+        {"a material's colour",
+         [](StillStage& s, Paint&) { s.ball->geometry()->firstMaterial()->setDiffuseContents(Color::greenColor()); }},
+        {"a material's picture",
+         [&](StillStage& s, Paint&) { s.picture->geometry()->materials()[1]->setDiffuseContents(otherPicture); }},
+        {"a material's transparency",
+         [](StillStage& s, Paint&) { s.ball->geometry()->firstMaterial()->setTransparency(0.5); }},
+        {"a text's string", [](StillStage& s, Paint&) { s.text->setString("Moved"); }},
+        {"a text's font", [](StillStage& s, Paint&) { s.text->setFont(ui::Font::boldSystemFont(60)); }},
+        {"the camera moved", [](StillStage& s, Paint&) { s.camera->setPosition({0.5f, 0, 10}); }},
+        {"the camera's field of view", [](StillStage& s, Paint&) { s.camera->camera()->setFieldOfView(45); }},
+        {"the point of view", [](StillStage& s, Paint&) { s.view->setPointOfView(s.otherCamera); }},
+        {"the antialiasing", [](StillStage& s, Paint&) {
+             s.view->setAntialiasingMode(scene::SceneView::AntialiasingMode::multisampling4X);
+         }},
+        {"the default lighting", [](StillStage& s, Paint&) { s.view->setAutoenablesDefaultLighting(true); }},
+        {"the view's background", [](StillStage& s, Paint&) { s.view->setBackgroundColor(Color::yellowColor()); }},
+        {"the view's size", [](StillStage& s, Paint&) { s.view->setFrame({0, 0, 300, 220}); }},
+        {"the view's transform",
+         [](StillStage& s, Paint&) { s.view->setTransform(ui::AffineTransform::scale(0.8, 0.8)); }},
+        {"its place on the canvas", [](StillStage&, Paint& p) { p.offset = {7, 5}; }},
+        {"the canvas's pixels per point", [](StillStage&, Paint& p) { p.scale = 2; }},
+        {"the clip", [](StillStage&, Paint& p) { p.clip = ui::Rect{20, 30, 200, 210}; }},
+        {"what lies beneath", [](StillStage&, Paint& p) { p.beneath = Color::greenColor(); }},
+        {"an action running", [](StillStage& s, Paint&) {
+             s.ball->runAction(scene::Action::moveBy({1, 0, 0}, 1));
+             testsupport::runLoop().advance(0.25);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StillStage stage;
+        Paint paint;
+        const auto before = paintView(*stage.view, paint);
+        paintView(*stage.view, paint);
+        ASSERT_EQ(paintView(*stage.view, paint), before);
+        ASSERT_EQ(scene::testing::framesPutBack(*stage.view), 1u) << "the still frame is put back";
+        const std::size_t drawn = scene::testing::framesDrawn(*stage.view);
+        c.change(stage, paint);
+        const auto after = paintView(*stage.view, paint);
+        EXPECT_EQ(scene::testing::framesDrawn(*stage.view), drawn + 1) << "the frame is drawn anew";
+        EXPECT_NE(after, before) << "the change shows";
+        EXPECT_EQ(after, paintAfresh(*stage.view, paint)) << "as a frame drawn afresh shows it";
+    }
+}
+
+// A constraint block that changes the scene while every frame is drawn (a look that animates itself) leaves each
+// frame out of date as soon as it is drawn: none is put back.
+TEST(SceneView, AFrameThatChangesTheSceneAsItIsDrawnIsNeverPutBack) {
+    StillStage stage;
+    int runs = 0;
+    stage.label->setConstraints(Node::ConstraintList{scene::TransformConstraint::create([&](Node&, const Matrix4& m) {
+        ++runs;
+        stage.ball->geometry()->firstMaterial()->setDiffuseContents(Color::rgba(0.1 * (runs % 10), 0, 0, 1));
+        return m;
+    })});
+    for (int paint = 0; paint < 4; ++paint) paintView(*stage.view);
+    EXPECT_EQ(scene::testing::framesDrawn(*stage.view), 4u);
+    EXPECT_EQ(scene::testing::framesPutBack(*stage.view), 0u);
+}
+
+// Frames of a moving scene keep nothing, so they pay for no copy they would never use: a turn between every two
+// paints (a drag), an action running. The frame in which the last action ends is kept, and put back by the paint
+// after it.
+TEST(SceneView, FramesOfAMovingSceneKeepNothingUntilItComesToRest) {
+    StillStage stage;
+    for (int frame = 0; frame < 5; ++frame) {
+        stage.picture->setOrientation(scene::Quaternion::fromAxisAngle({0, 0, 1}, 0.1f) * stage.picture->orientation());
+        paintView(*stage.view);
+    }
+    EXPECT_EQ(scene::testing::keptFrameBytes(*stage.view), 0u);
+    stage.ball->runAction(scene::Action::moveBy({1, 0, 0}, 0.5));
+    for (int frame = 0; frame < 5; ++frame) {
+        testsupport::runLoop().advance(0.09);
+        paintView(*stage.view);
+    }
+    EXPECT_EQ(scene::testing::keptFrameBytes(*stage.view), 0u);
+    EXPECT_EQ(scene::testing::framesPutBack(*stage.view), 0u);
+    testsupport::runLoop().advance(0.2);
+    const auto atRest = paintView(*stage.view);
+    EXPECT_GT(scene::testing::keptFrameBytes(*stage.view), 0u);
+    const std::size_t drawn = scene::testing::framesDrawn(*stage.view);
+    EXPECT_EQ(paintView(*stage.view), atRest);
+    EXPECT_EQ(scene::testing::framesDrawn(*stage.view), drawn);
+}
+
+// The scene came to rest as its last action ended with more labels grown than a frame rasterises anew, so that
+// frame drew some from pictures of their old size: it is not kept, and the paint after it draws the rest anew
+// instead of putting the half-done frame back.
+TEST(SceneView, AFrameThatPutOffDrawingLabelsAnewIsNotPutBack) {
+    Stage stage;
+    auto group = stage.add(nullptr, {0, 0, 0});
+    for (int i = 0; i < 100; ++i) {
+        auto text = scene::Text::create("L" + std::to_string(i), 0);
+        text->setFont(ui::Font::systemFont(40));
+        text->firstMaterial()->setDiffuseContents(Color::blackColor());
+        const Vector3 place{-4.5f + 0.9f * static_cast<float>(i % 10), -4.5f + 0.9f * static_cast<float>(i / 10), 0};
+        stage.add(text, place, group)->setScale({0.01f, 0.01f, 0.01f});
+    }
+    paintView(*stage.view);
+    paintView(*stage.view);
+    group->runAction(scene::Action::sequence(
+        {scene::Action::wait(0.2), scene::Action::run([](Node& node) { node.setScale({1.1f, 1.1f, 1.1f}); })}));
+    testsupport::runLoop().advance(0.1);
+    paintView(*stage.view);
+    testsupport::runLoop().advance(0.2);
+    paintView(*stage.view);
+    const std::size_t firstAnew = scene::testing::labelsRasterised(*stage.view);
+    ASSERT_GT(firstAnew, 0u);
+    ASSERT_LT(firstAnew, 100u) << "a frame rasterises only so many labels anew";
+    const std::size_t drawn = scene::testing::framesDrawn(*stage.view);
+    const auto rest = paintView(*stage.view);
+    EXPECT_EQ(scene::testing::framesDrawn(*stage.view), drawn + 1) << "drawn, not put back";
+    EXPECT_EQ(firstAnew + scene::testing::labelsRasterised(*stage.view), 100u) << "the rest are drawn anew";
+    // Every label at its size now, that frame is kept.
+    EXPECT_EQ(paintView(*stage.view), rest);
+    EXPECT_EQ(scene::testing::framesDrawn(*stage.view), drawn + 1);
 }
