@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -12,23 +14,53 @@
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Private/BoxBlur.h"
 #include "Platform/UI/Private/AnimationState.h"
+#include "Platform/UI/Private/KeptPixels.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace ui {
 
 namespace detail {
+// What a blur drawn now depends on besides what lies under it: where it reads and draws in device pixels, its
+// frame, radius and wash, and the painter's state that decides which pixels it covers and how.
+struct BlurSetting {
+    int boxRadius = 0;
+    QRect source;
+    QRect area;
+    QSize canvas;
+    QImage::Format format = QImage::Format_Invalid;
+    QTransform toDevice;
+    // Exact: Qt compares its own rectangles of reals within a tolerance.
+    Rect rect;
+    bool clipped = false;
+    QRegion clip;
+    Rect clipBounds;
+    qreal opacity = 1;
+    QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
+    QPainter::RenderHints hints;
+    Color wash;
+    bool operator==(const BlurSetting&) const = default;
+};
+
 // The last blur a view drew: what lay under it and what that became. A screen repainted for a highlight or a caret
 // leaves the backdrop as it was, and its blur, the dearest thing a frame draws, need not be worked out again; where
-// only part of the backdrop changed (a sphere turning behind an alert), only the blur near that part is.
+// only part of the backdrop changed (a sphere turning behind an alert), only the blur near that part is. Where the
+// backdrop and the setting stay as they were from one draw to the next, the pixels the draw left are kept too, and
+// the draws after it put them back, which is cheaper still than laying the blur and its wash over the canvas.
 struct BlurredBackdrop {
     QImage under;
-    // The picture under the view this frame, compared with `under` and then taking its place.
-    QImage next;
     QImage blurred;
     int boxRadius = 0;
     // The blur of the part that changed, before its edges are left out.
     std::vector<std::uint32_t> part;
     BlurScratch scratch;
+    // The last draw's setting.
+    BlurSetting last;
+    // The pixels a draw left on its area, while they hold: drawn in `shownSetting` over `under`.
+    bool shownHeld = false;
+    BlurSetting shownSetting;
+    std::vector<std::uint32_t> shown;
+    std::size_t worked = 0;
+    std::size_t putBack = 0;
 };
 }  // namespace detail
 
@@ -41,18 +73,23 @@ detail::BlurPixels backdropPixels(QImage& image, const QRect& area = {}) {
             within.height()};
 }
 
+bool plainCanvas(const QImage& canvas) {
+    return canvas.format() == QImage::Format_RGB32 || canvas.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+// An opaque canvas's pixels are its premultiplied ones with the alpha made whole, as a conversion makes them.
+std::uint32_t opaqueBits(const QImage& canvas) { return canvas.format() == QImage::Format_RGB32 ? 0xff000000u : 0; }
+
 // `source` of the canvas as premultiplied pixels, into `into` (made again only when its size changes).
 void copyUnder(const QImage& canvas, const QRect& source, QImage& into) {
-    const auto format = canvas.format();
-    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) {
+    if (!plainCanvas(canvas)) {
         into = canvas.copy(source).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         return;
     }
     // A picture still shared would be copied whole at its first write.
     if (into.size() != source.size() || into.format() != QImage::Format_ARGB32_Premultiplied || !into.isDetached())
         into = QImage(source.size(), QImage::Format_ARGB32_Premultiplied);
-    // An opaque canvas's pixels are its premultiplied ones with the alpha made whole, as a conversion makes them.
-    const std::uint32_t opaque = format == QImage::Format_RGB32 ? 0xff000000u : 0;
+    const std::uint32_t opaque = opaqueBits(canvas);
     for (int y = 0; y < source.height(); ++y) {
         const auto* from = reinterpret_cast<const std::uint32_t*>(canvas.constScanLine(source.y() + y)) + source.x();
         auto* to = reinterpret_cast<std::uint32_t*>(into.scanLine(y));
@@ -62,26 +99,43 @@ void copyUnder(const QImage& canvas, const QRect& source, QImage& into) {
     }
 }
 
-// The smallest rectangle holding every pixel where `a` and `b`, of one size and format, differ; empty if none.
-QRect changedArea(const QImage& a, const QImage& b) {
-    const int width = a.width();
+// The smallest rectangle of `under` holding every pixel where it differs from `source` of the canvas, read as
+// copyUnder reads it; empty if none. Read in place: a copy first would cost as much as the comparison.
+QRect changedArea(const QImage& canvas, const QRect& source, const QImage& under) {
+    const int width = source.width();
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::uint32_t opaque = opaqueBits(canvas);
     int top = -1, bottom = -1, left = width, right = -1;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* p = reinterpret_cast<const std::uint32_t*>(a.constScanLine(y));
-        const auto* q = reinterpret_cast<const std::uint32_t*>(b.constScanLine(y));
+    for (int y = 0; y < source.height(); ++y) {
+        const auto* p = reinterpret_cast<const std::uint32_t*>(canvas.constScanLine(source.y() + y)) + source.x();
+        const auto* q = reinterpret_cast<const std::uint32_t*>(under.constScanLine(y));
+        // An opaque canvas's pixels nearly always hold their whole alpha already: the rows are compared as they lie
+        // first, and pixel by pixel only where that finds a difference.
         if (std::memcmp(p, q, rowBytes) == 0) continue;
+        const auto differs = [&](int x) { return (p[x] | opaque) != q[x]; };
+        int x = 0;
+        while (x < width && !differs(x)) ++x;
+        if (x == width) continue;
         if (top < 0) top = y;
         bottom = y;
-        int x = 0;
-        while (x < left && p[x] == q[x]) ++x;
         left = std::min(left, x);
         int r = width - 1;
-        while (r > right && p[r] == q[r]) --r;
+        while (r > right && !differs(r)) --r;
         right = std::max(right, r);
     }
     if (top < 0) return {};
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// Brings `under` up to `source` of the canvas where `changed` says they differ.
+void copyChanged(const QImage& canvas, const QRect& source, const QRect& changed, QImage& under) {
+    const std::uint32_t opaque = opaqueBits(canvas);
+    for (int y = changed.top(); y <= changed.bottom(); ++y) {
+        const auto* from =
+            reinterpret_cast<const std::uint32_t*>(canvas.constScanLine(source.y() + y)) + source.x() + changed.x();
+        auto* to = reinterpret_cast<std::uint32_t*>(under.scanLine(y)) + changed.x();
+        for (int x = 0; x < changed.width(); ++x) to[x] = from[x] | opaque;
+    }
 }
 
 // Blurs `backdrop.under` into `backdrop.blurred`, anew, or where `changed` (a part of the pictures' rectangle)
@@ -89,6 +143,7 @@ QRect changedArea(const QImage& a, const QImage& b) {
 // each axis reach 3r pixels: a blurred pixel farther than that from every changed one is as it was, and one within
 // it needs the picture 3r pixels farther out again, so only those are blurred, and only the former kept.
 void blurBackdrop(detail::BlurredBackdrop& backdrop, int boxRadius, std::optional<QRect> changed) {
+    ++backdrop.worked;
     QImage& under = backdrop.under;
     const QRect whole = under.rect();
     const int reach = 3 * boxRadius;
@@ -113,41 +168,123 @@ void blurBackdrop(detail::BlurredBackdrop& backdrop, int boxRadius, std::optiona
     }
 }
 
-// Blurs the canvas under `rect` (in the painter's current coordinates) in
-// place. Only a bitmap canvas can be read back; anything else is left as is.
-// `backdrop` is the view's last blur, taken again while what lies under the view is as it was.
-void blurUnder(QPainter& painter, const Rect& rect, double radiusInPoints, detail::BlurredBackdrop& backdrop) {
-    QPaintDevice* device = painter.device();
-    if (!device || device->devType() != QInternal::Image) return;
-    auto& canvas = *static_cast<QImage*>(device);
-    QTransform toDevice = painter.combinedTransform();
-    double pixelsPerPoint = std::sqrt(std::abs(toDevice.determinant()));
-    // A Gaussian of this standard deviation is what the three box passes approximate.
-    int boxRadius = static_cast<int>(std::lround(radiusInPoints * pixelsPerPoint / 2));
-    if (boxRadius < 1) return;
-    QRect area = toDevice.mapRect(detail::qt(rect)).toAlignedRect() & canvas.rect();
-    if (area.isEmpty()) return;
-    // Pixels just outside the frame bleed in, as they would under a real blur.
-    int margin = 3 * boxRadius;
-    QRect source = area.adjusted(-margin, -margin, margin, margin) & canvas.rect();
-    copyUnder(canvas, source, backdrop.next);
-    const bool comparable = backdrop.boxRadius == boxRadius && backdrop.under.size() == backdrop.next.size() &&
-                            backdrop.under.format() == backdrop.next.format() &&
-                            backdrop.blurred.size() == backdrop.next.size();
-    const QRect changed = comparable ? changedArea(backdrop.under, backdrop.next) : QRect();
-    if (!comparable || !changed.isEmpty()) {
-        std::swap(backdrop.under, backdrop.next);
-        blurBackdrop(backdrop, boxRadius, comparable ? std::optional<QRect>(changed) : std::nullopt);
-        backdrop.boxRadius = boxRadius;
+// The canvas's pixels, written in place while the painter draws on them: constBits does not detach the image.
+std::uint32_t* canvasRow(QImage& canvas, int y) {
+    return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(canvas.constBits()) +
+                                            static_cast<std::ptrdiff_t>(y) * canvas.bytesPerLine());
+}
+
+void takeArea(const QImage& canvas, const QRect& area, std::vector<std::uint32_t>& into) {
+    into.resize(static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()));
+    for (int y = 0; y < area.height(); ++y) {
+        std::memcpy(into.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width()),
+                    canvas.constScanLine(area.y() + y) + static_cast<std::ptrdiff_t>(area.x()) * 4,
+                    static_cast<std::size_t>(area.width()) * 4);
     }
-    const QImage& blurred = backdrop.blurred;
+}
+
+void putArea(QImage& canvas, const QRect& area, const std::vector<std::uint32_t>& from) {
+    for (int y = 0; y < area.height(); ++y) {
+        std::memcpy(canvasRow(canvas, area.y() + y) + area.x(),
+                    from.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width()),
+                    static_cast<std::size_t>(area.width()) * 4);
+    }
+}
+
+detail::BlurSetting blurSetting(QPainter& painter, const QImage& canvas, const Rect& rect, int boxRadius,
+                                const QRect& source, const QRect& area, const Color& wash) {
+    detail::BlurSetting setting;
+    setting.boxRadius = boxRadius;
+    setting.source = source;
+    setting.area = area;
+    setting.canvas = canvas.size();
+    setting.format = canvas.format();
+    setting.toDevice = painter.combinedTransform();
+    setting.rect = rect;
+    setting.clipped = painter.hasClipping();
+    if (setting.clipped) {
+        painter.save();
+        painter.resetTransform();
+        setting.clip = painter.clipRegion();
+        const QRectF bounds = painter.clipBoundingRect();
+        setting.clipBounds = {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
+        painter.restore();
+    }
+    setting.opacity = painter.opacity();
+    setting.composition = painter.compositionMode();
+    setting.hints = painter.renderHints();
+    setting.wash = wash;
+    return setting;
+}
+
+// Blurs the canvas under `rect` (in the painter's current coordinates) and lays `wash` over it. Only a bitmap
+// canvas can be read back; on anything else only the wash is drawn. `kept` is the view's last blur, taken again
+// while what lies under the view is as it was.
+void drawBlurred(GraphicsContext& context, const Rect& rect, double radiusInPoints, const Color& wash,
+                 detail::BlurredBackdrop& kept) {
+    QPainter& painter = *context.impl().painter;
+    QPaintDevice* device = painter.device();
+    QImage* canvas = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    const QTransform toDevice = painter.combinedTransform();
+    const double pixelsPerPoint = std::sqrt(std::abs(toDevice.determinant()));
+    // A Gaussian of this standard deviation is what the three box passes approximate.
+    const int boxRadius = static_cast<int>(std::lround(radiusInPoints * pixelsPerPoint / 2));
+    const QRect area = canvas ? toDevice.mapRect(detail::qt(rect)).toAlignedRect() & canvas->rect() : QRect();
+    if (!canvas || boxRadius < 1 || area.isEmpty()) {
+        context.fill(rect, wash);
+        return;
+    }
+    // Pixels just outside the frame bleed in, as they would under a real blur.
+    const int margin = 3 * boxRadius;
+    const QRect source = area.adjusted(-margin, -margin, margin, margin) & canvas->rect();
+    // A paint of the whole tree afresh blurs as if nothing had been kept, and leaves what was kept alone.
+    detail::BlurredBackdrop fresh;
+    detail::BlurredBackdrop& backdrop = detail::reusesKeptPixels() ? kept : fresh;
+    // Only a canvas of premultiplied or opaque pixels is read in place; another is read through a converted copy,
+    // and what its draws leave is not kept.
+    const bool plain = plainCanvas(*canvas);
+    QImage converted;
+    if (!plain) converted = canvas->copy(source).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage& readFrom = plain ? *canvas : converted;
+    const QRect readRect = plain ? source : converted.rect();
+    const bool comparable = backdrop.boxRadius == boxRadius && backdrop.under.size() == source.size() &&
+                            backdrop.under.format() == QImage::Format_ARGB32_Premultiplied &&
+                            backdrop.blurred.size() == source.size();
+    const QRect changed = comparable ? changedArea(readFrom, readRect, backdrop.under) : QRect();
+    const bool asBefore = comparable && changed.isEmpty();
+    const detail::BlurSetting setting =
+        plain ? blurSetting(painter, *canvas, rect, boxRadius, source, area, wash) : detail::BlurSetting{};
+    if (plain && asBefore && backdrop.shownHeld && setting == backdrop.shownSetting) {
+        putArea(*canvas, area, backdrop.shown);
+        ++backdrop.putBack;
+        backdrop.last = setting;
+        return;
+    }
+    if (!comparable) {
+        copyUnder(readFrom, readRect, backdrop.under);
+        blurBackdrop(backdrop, boxRadius, std::nullopt);
+        backdrop.boxRadius = boxRadius;
+    } else if (!changed.isEmpty()) {
+        copyChanged(readFrom, readRect, changed, backdrop.under);
+        blurBackdrop(backdrop, boxRadius, changed);
+    }
     painter.save();
     // The clip set in point coordinates keeps rotated or rounded frames exact.
     painter.setClipRect(detail::qt(rect), Qt::IntersectClip);
     painter.resetTransform();
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.drawImage(source.topLeft(), blurred);
+    painter.drawImage(source.topLeft(), backdrop.blurred);
     painter.restore();
+    context.fill(rect, wash);
+    // What the draw left is kept when the backdrop and the setting stood still since the last draw, so the next
+    // paint is likely to find them so again; behind a moving backdrop (a sphere turning behind an alert) or a
+    // moving frame nothing is kept that would not be used.
+    backdrop.shownHeld = plain && asBefore && setting == backdrop.last;
+    if (backdrop.shownHeld) {
+        takeArea(*canvas, area, backdrop.shown);
+        backdrop.shownSetting = setting;
+    }
+    backdrop.last = setting;
 }
 
 }  // namespace
@@ -219,9 +356,13 @@ void VisualEffectView::draw(GraphicsContext& context, const Rect& rect) {
     // shapes beyond reading) while its wash deepens evenly; a radius in step with the strength would leave a
     // panel held at a few percent as clear as glass.
     if (!backdrop_) backdrop_ = std::make_unique<Backdrop>();
-    blurUnder(*context.impl().painter, rect, blurRadius(strength), *backdrop_);
-    Color wash = tint(lastStyle_);
-    context.fill(rect, wash.withAlphaComponent(wash.alpha * strength));
+    const Color wash = tint(lastStyle_);
+    drawBlurred(context, rect, blurRadius(strength), wash.withAlphaComponent(wash.alpha * strength), *backdrop_);
 }
+
+namespace testing {
+std::size_t blursWorkedOut(const VisualEffectView& view) { return view.backdrop_ ? view.backdrop_->worked : 0; }
+std::size_t blursPutBack(const VisualEffectView& view) { return view.backdrop_ ? view.backdrop_->putBack : 0; }
+}  // namespace testing
 
 }  // namespace ui

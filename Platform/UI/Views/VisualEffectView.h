@@ -6,6 +6,7 @@
 // alpha does. Not a filter for the view's own content: only what is already
 // painted behind it is blurred.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -13,6 +14,15 @@
 #include "Platform/UI/Views/View.h"
 
 namespace ui {
+
+class VisualEffectView;
+
+namespace testing {
+// Test seams: how many of the view's draws worked its blur out (anew, or near what changed behind it), and how many
+// put back the pixels its last draw left, nothing they depend on having changed.
+PLATFORM_UI_API std::size_t blursWorkedOut(const VisualEffectView& view);
+PLATFORM_UI_API std::size_t blursPutBack(const VisualEffectView& view);
+}  // namespace testing
 
 struct PLATFORM_UI_API BlurEffect {
     enum class Style { extraLight, light, dark };
@@ -60,6 +70,8 @@ protected:
 
 private:
     friend struct AnimationAccess;
+    friend std::size_t testing::blursWorkedOut(const VisualEffectView& view);
+    friend std::size_t testing::blursPutBack(const VisualEffectView& view);
     // The strength the model heads for: the intensity with an effect, 0 without.
     double shownStrength() const { return effect_ ? intensity_ : 0.0; }
     void changeStrength(double after);

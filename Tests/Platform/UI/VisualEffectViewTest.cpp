@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -241,5 +242,56 @@ TEST(VisualEffectView, ShowsWhatAFreshBlurShowsWhereverWhatLiesBehindItChanges) 
             moving.blur->setIntensity(steps[i].intensity);
             EXPECT_TRUE(moving.grab(scale) == fresh[i]) << "the screen differs from a fresh blur's";
         }
+    }
+}
+
+// A paint that changes nothing a blur depends on puts back the pixels its last draw left, without working the blur
+// out or laying it and its wash over the canvas again; a change of anything it depends on draws it anew, as a blur
+// drawn afresh with that change shows it.
+TEST(VisualEffectView, AnUnchangedBlurIsPutBackAndEveryChangeDrawsItAnew) {
+    struct Case {
+        const char* what;
+        std::function<void(BlurScreen&)> change;
+        bool drawsAnew = true;
+    };
+    const Case cases[] = {
+        {"nothing", [](BlurScreen&) {}, false},
+        {"what lies behind it",
+         [](BlurScreen& s) { s.controller->view()->subviews().front()->setFrame({0, 0, 90, 200}); }},
+        // Three box radii (10 pixels each at full strength and one pixel a point) beyond its frame, 60…140.
+        {"only what lies beyond its reach",
+         [](BlurScreen& s) { s.controller->view()->subviews().front()->setFrame({10, 0, 90, 200}); }, false},
+        {"its intensity", [](BlurScreen& s) { s.blur->setIntensity(0.5); }},
+        {"its style", [](BlurScreen& s) { s.blur->setEffect(BlurEffect{BlurEffect::Style::dark}); }},
+        {"its frame", [](BlurScreen& s) { s.blur->setFrame({50, 10, 80, 180}); }},
+        {"its alpha", [](BlurScreen& s) { s.blur->setAlpha(0.6); }},
+        {"its transform", [](BlurScreen& s) { s.blur->setTransform(AffineTransform::scale(0.9, 0.9)); }},
+        {"the clip", [](BlurScreen& s) {
+             // The same place on the screen, within a clipping view that shows only its middle.
+             auto holder = View::create({70, 0, 60, 200});
+             holder->setClipsToBounds(true);
+             s.controller->view()->addSubview(holder);
+             holder->addSubview(s.blur);
+             s.blur->setFrame({-10, 0, 80, 200});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BlurScreen s;
+        const auto first = s.grab();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(s.grab()->pngData(), first->pngData());
+        const std::size_t worked = ui::testing::blursWorkedOut(*s.blur);
+        EXPECT_EQ(s.grab()->pngData(), first->pngData());
+        EXPECT_EQ(ui::testing::blursPutBack(*s.blur), 1u) << "the third paint puts the second's pixels back";
+        EXPECT_EQ(ui::testing::blursWorkedOut(*s.blur), worked);
+        c.change(s);
+        const auto changed = s.grab();
+        ASSERT_TRUE(changed);
+        BlurScreen fresh;
+        c.change(fresh);
+        EXPECT_TRUE(changed->pngData() == fresh.grab()->pngData()) << "as a blur drawn afresh";
+        EXPECT_EQ(ui::testing::blursPutBack(*s.blur), c.drawsAnew ? 1u : 2u);
+        if (std::string(c.what) != "nothing") EXPECT_FALSE(changed->pngData() == first->pngData()) << "it shows";
     }
 }
