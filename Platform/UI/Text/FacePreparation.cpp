@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -27,6 +28,11 @@ std::set<FaceKey>& prepared() {
     return faces;
 }
 
+std::function<void(const Font&, double)>& observer() {
+    static std::function<void(const Font&, double)> heard;
+    return heard;
+}
+
 // The pixels per point the window's canvas is painted at: glyphs are cached for the scale they are drawn at.
 double canvasScale(const Window& window) {
     auto* host = detail::hostOf(window);
@@ -40,8 +46,14 @@ void prepareFrom(std::weak_ptr<Window> weak, std::shared_ptr<const std::vector<F
     if (!window || !window->isVisible() || next >= faces->size()) return;
     const double scale = canvasScale(*window);
     if (scale <= 0) return;
+    // The frame goes first; the window paints it in a turn already queued, so this face comes right after.
+    if (window->needsDisplay()) {
+        platform::DispatchQueue::main().async([weak, faces, next] { prepareFrom(weak, faces, next); });
+        return;
+    }
     const Font& face = (*faces)[next];
     if (prepared().insert({face.fontName(), face.pointSize(), face.isItalic(), scale}).second) {
+        if (observer()) observer()(face, scale);
         // Drawn as a label draws on the window's canvas (an opaque one), so the same glyph cache fills.
         auto label = Label::create(commonText);
         label->setFont(face);
@@ -60,5 +72,9 @@ void prepareFacesToDraw(const std::shared_ptr<Window>& window, std::vector<Font>
     auto shared = std::make_shared<const std::vector<Font>>(std::move(faces));
     platform::DispatchQueue::main().async([weak, shared] { prepareFrom(weak, shared, 0); });
 }
+
+namespace testing {
+void setFacePreparationObserver(std::function<void(const Font&, double)> heard) { observer() = std::move(heard); }
+}  // namespace testing
 
 }  // namespace ui
