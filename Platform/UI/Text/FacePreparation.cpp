@@ -41,14 +41,25 @@ double canvasScale(const Window& window) {
     return std::ceil(window.bounds().width() * scale) / window.bounds().width();
 }
 
-void prepareFrom(std::weak_ptr<Window> weak, std::shared_ptr<const std::vector<Font>> faces, std::size_t next) {
+// `waited`: the turn before found the window with a frame to paint.
+void prepareFrom(std::weak_ptr<Window> weak, std::shared_ptr<const std::vector<Font>> faces, std::size_t next,
+                 bool waited) {
     auto window = weak.lock();
     if (!window || !window->isVisible() || next >= faces->size()) return;
     const double scale = canvasScale(*window);
     if (scale <= 0) return;
-    // The frame goes first; the window paints it in a turn already queued, so this face comes right after.
+    auto later = [&](bool afterFrame) {
+        platform::DispatchQueue::main().async(
+            [weak, faces, next, afterFrame] { prepareFrom(weak, faces, next, afterFrame); });
+    };
+    // The frame goes first: the window paints it in a turn already queued. The turn after it is queued once more,
+    // so what fell due while the frame was painted (input, timers) goes before the face as well.
     if (window->needsDisplay()) {
-        platform::DispatchQueue::main().async([weak, faces, next] { prepareFrom(weak, faces, next); });
+        later(true);
+        return;
+    }
+    if (waited) {
+        later(false);
         return;
     }
     const Font& face = (*faces)[next];
@@ -61,7 +72,7 @@ void prepareFrom(std::weak_ptr<Window> weak, std::shared_ptr<const std::vector<F
         label->setFrame({0, 0, size.width, size.height});
         ImageRenderer(size, scale, true).image([&](GraphicsContext& context) { label->render(context); });
     }
-    platform::DispatchQueue::main().async([weak, faces, next] { prepareFrom(weak, faces, next + 1); });
+    platform::DispatchQueue::main().async([weak, faces, next] { prepareFrom(weak, faces, next + 1, false); });
 }
 
 }  // namespace
@@ -70,7 +81,7 @@ void prepareFacesToDraw(const std::shared_ptr<Window>& window, std::vector<Font>
     if (!window || faces.empty()) return;
     std::weak_ptr<Window> weak = window;
     auto shared = std::make_shared<const std::vector<Font>>(std::move(faces));
-    platform::DispatchQueue::main().async([weak, shared] { prepareFrom(weak, shared, 0); });
+    platform::DispatchQueue::main().async([weak, shared] { prepareFrom(weak, shared, 0, false); });
 }
 
 namespace testing {
