@@ -5,6 +5,9 @@
 // just found). The login screen implements it; openers find that screen through the storyboard registry.
 
 #include <string>
+#include <vector>
+
+#include "Platform/UI/Text/Font.h"
 
 class LoginRouteInput {
 public:
@@ -13,3 +16,7 @@ public:
     virtual void setHideBackButton(bool hide) = 0;
     virtual void setUserName(const std::string& userName) = 0;
 };
+
+// The faces the login screen draws its first frame in, for the screen that opens it to have them drawn beforehand
+// (ui::prepareFacesToDraw): that frame is the answer to the tap that opens the login screen.
+std::vector<ui::Font> loginScreenFaces();

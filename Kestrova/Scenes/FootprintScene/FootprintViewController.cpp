@@ -1,6 +1,8 @@
 #include "Kestrova/Scenes/FootprintScene/FootprintViewController.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "Kestrova/Scenes/ScreenScaffold.h"
 #include "Kestrova/Core/AccountManager.h"
@@ -17,6 +19,7 @@
 #include "Kestrova/Core/KestrovaManager.h"
 #include "Kestrova/Core/PackageResources.h"
 #include "Kestrova/UI/AccountDetailsRouteInput.h"
+#include "Kestrova/UI/TabScreenFaces.h"
 #include "Platform/Text/Text.h"
 #include "Platform/Time/Date.h"
 #include "Platform/UI/App/Application.h"
@@ -206,8 +209,13 @@ void FootprintViewController::viewDidAppear(bool animated) {
         reloadData();
     }
     presentScanStatusAlertWhenShown();
-    // The sphere is drawn by now; the account page a pick opens draws its first frame sooner with its faces built.
-    if (auto window = view()->window()) ui::prepareFacesToDraw(window, accountPageFaces());
+    // The sphere is drawn by now; the account page a pick opens draws its first frame sooner with its faces built,
+    // and so do the tabs beside this one.
+    if (auto window = view()->window()) {
+        auto faces = accountPageFaces();
+        std::ranges::move(learningCenterHomeFaces(), std::back_inserter(faces));
+        ui::prepareFacesToDraw(window, std::move(faces));
+    }
 }
 
 void FootprintViewController::viewWillDisappear(bool animated) {

@@ -67,6 +67,19 @@ void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> const
 }
 }  // namespace
 
+std::vector<ui::Font> loginScreenFaces() {
+    // In the order the screen lays them out: the title, the fields' names, texts and placeholders, remember me,
+    // the keyboard bar's title, the help button; then the bar's Log In item. The error line shows only later.
+    const auto placeholder = ::Appearance::shared().styleDefinitionFromStyle(::Appearance::Style::corvaneBody);
+    return {appFont(DefaultFont::bold, 30),
+            appFont(DefaultFont::medium, 13),
+            appFont(DefaultFont::regular, 17),
+            getDynamicTextFont(placeholder, placeholder.textSize),
+            appFont(DefaultFont::regular, 15),
+            appFont(DefaultFont::medium, 15),
+            appFont(DefaultFont::medium, 17)};
+}
+
 ui::Color LoginViewController::activeStatusColor() { return ui::Color::rgba(115 / 255.0, 152 / 255.0, 1.0, 1.0); }
 ui::Color LoginViewController::inactiveWithContentStatusColor() { return ui::Color::rgba(1.0, 1.0, 1.0, 1.0); }
 ui::Color LoginViewController::inactiveStatusColor() { return ui::Color::white(1.0, 0.70111835); }

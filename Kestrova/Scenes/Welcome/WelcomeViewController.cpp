@@ -14,12 +14,14 @@
 #include "Kestrova/UI/Extensions/DeviceExtensions.h"
 #include "Kestrova/UI/Extensions/ViewExtensions.h"
 #include "Kestrova/UI/Extensions/StringExtensions.h"
+#include "Kestrova/UI/LoginRouteInput.h"
 #include "Kestrova/UI/Viz/VizStyleImageCreator.h"
 #include "Kestrova/UI/Viz/VizStyleModel.h"
 #include "Kestrova/Scenes/Welcome/LearningMessageView.h"
 #include "Platform/Core/Console.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/App/Application.h"
+#include "Platform/UI/Text/FacePreparation.h"
 #include "Platform/UI/Text/Font.h"
 #include "Platform/UI/App/GestureRecognizer.h"
 #include "Platform/UI/Navigation/NavigationBar.h"
@@ -284,6 +286,8 @@ void WelcomeViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
                                                 SiteCatalystTaggingHelper::ContextData{});
+    // The login screen's first frame answers the Log In tap; its faces are built once this screen has been drawn.
+    if (auto window = view()->window()) ui::prepareFacesToDraw(window, loginScreenFaces());
 }
 
 void WelcomeViewController::initializeImages() {

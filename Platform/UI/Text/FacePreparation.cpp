@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -27,6 +28,11 @@ std::set<FaceKey>& prepared() {
     return faces;
 }
 
+std::function<void(const Font&, double)>& observer() {
+    static std::function<void(const Font&, double)> heard;
+    return heard;
+}
+
 // The pixels per point the window's canvas is painted at: glyphs are cached for the scale they are drawn at.
 double canvasScale(const Window& window) {
     auto* host = detail::hostOf(window);
@@ -35,13 +41,30 @@ double canvasScale(const Window& window) {
     return std::ceil(window.bounds().width() * scale) / window.bounds().width();
 }
 
-void prepareFrom(std::weak_ptr<Window> weak, std::shared_ptr<const std::vector<Font>> faces, std::size_t next) {
+// `waited`: the turn before found the window with a frame to paint.
+void prepareFrom(std::weak_ptr<Window> weak, std::shared_ptr<const std::vector<Font>> faces, std::size_t next,
+                 bool waited) {
     auto window = weak.lock();
     if (!window || !window->isVisible() || next >= faces->size()) return;
     const double scale = canvasScale(*window);
     if (scale <= 0) return;
+    auto later = [&](bool afterFrame) {
+        platform::DispatchQueue::main().async(
+            [weak, faces, next, afterFrame] { prepareFrom(weak, faces, next, afterFrame); });
+    };
+    // The frame goes first: the window paints it in a turn already queued. The turn after it is queued once more,
+    // so what fell due while the frame was painted (input, timers) goes before the face as well.
+    if (window->needsDisplay()) {
+        later(true);
+        return;
+    }
+    if (waited) {
+        later(false);
+        return;
+    }
     const Font& face = (*faces)[next];
     if (prepared().insert({face.fontName(), face.pointSize(), face.isItalic(), scale}).second) {
+        if (observer()) observer()(face, scale);
         // Drawn as a label draws on the window's canvas (an opaque one), so the same glyph cache fills.
         auto label = Label::create(commonText);
         label->setFont(face);
@@ -49,7 +72,7 @@ void prepareFrom(std::weak_ptr<Window> weak, std::shared_ptr<const std::vector<F
         label->setFrame({0, 0, size.width, size.height});
         ImageRenderer(size, scale, true).image([&](GraphicsContext& context) { label->render(context); });
     }
-    platform::DispatchQueue::main().async([weak, faces, next] { prepareFrom(weak, faces, next + 1); });
+    platform::DispatchQueue::main().async([weak, faces, next] { prepareFrom(weak, faces, next + 1, false); });
 }
 
 }  // namespace
@@ -58,7 +81,11 @@ void prepareFacesToDraw(const std::shared_ptr<Window>& window, std::vector<Font>
     if (!window || faces.empty()) return;
     std::weak_ptr<Window> weak = window;
     auto shared = std::make_shared<const std::vector<Font>>(std::move(faces));
-    platform::DispatchQueue::main().async([weak, shared] { prepareFrom(weak, shared, 0); });
+    platform::DispatchQueue::main().async([weak, shared] { prepareFrom(weak, shared, 0, false); });
 }
+
+namespace testing {
+void setFacePreparationObserver(std::function<void(const Font&, double)> heard) { observer() = std::move(heard); }
+}  // namespace testing
 
 }  // namespace ui

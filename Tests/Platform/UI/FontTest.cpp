@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "Platform/Core/Testing/ConsoleCapture.h"
+#include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/UI/App/Window.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Navigation/ViewController.h"
@@ -145,4 +149,77 @@ TEST(Font, FacesPreparedAheadDrawNothingOnScreenAndStopWithTheWindow) {
     // The last request's turn comes after its window has closed.
     auto driver = ui::testing::UITestDriver::show(ui::ViewController::create());
     driver.runUntilIdle();
+}
+
+namespace {
+// What the preparation draws, and the window's paints, in the order they come; sizes no other test prepares, as
+// a face drawn ahead once is skipped for the rest of the process.
+class PreparationLog {
+public:
+    PreparationLog() {
+        ui::testing::setFacePreparationObserver([this](const Font& face, double scale) {
+            entries.push_back(face.fontName() + " " + std::to_string(static_cast<int>(face.pointSize())));
+            scales.push_back(scale);
+            if (afterEach) afterEach();
+        });
+    }
+    ~PreparationLog() { ui::testing::setFacePreparationObserver({}); }
+    std::vector<std::string> entries;
+    std::vector<double> scales;
+    std::function<void()> afterEach;
+};
+
+std::shared_ptr<ui::ViewController> screenWithLabel(std::shared_ptr<ui::Label>& label) {
+    auto screen = ui::ViewController::create();
+    label = ui::Label::create("Exposure");
+    label->setFrame({20, 100, 200, 40});
+    screen->view()->addSubview(label);
+    return screen;
+}
+}  // namespace
+
+// Faces are drawn in the order given, each once a process at a window's scale, and only after the frame the window
+// was waiting to paint: the turn queued before that frame leaves its face for the turn after it.
+TEST(Font, FacesPreparedAheadComeInOrderOnceAndAfterThePendingFrame) {
+    PreparationLog log;
+    std::shared_ptr<ui::Label> label;
+    auto driver = ui::testing::UITestDriver::show(screenWithLabel(label));
+    ui::testing::setPaintedObserver(*driver.window(), [&] { log.entries.push_back("paint"); });
+    const auto light = *Font::named("CorvaneObjektivApp-Light", 41), bold = *Font::named("CorvaneObjektivApp-Bold", 43),
+               medium = *Font::named("CorvaneObjektivApp-Medium", 47);
+    ui::prepareFacesToDraw(driver.window(), {light, bold, light});
+    label->setText("Exposed");  // a new frame, asked for after the preparation's first turn was queued
+    driver.runUntilIdle();
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"paint", "CorvaneObjektivApp-Light 41", "CorvaneObjektivApp-Bold 43"}));
+
+    log.entries.clear();
+    ui::prepareFacesToDraw(driver.window(), {bold, medium, light});
+    driver.runUntilIdle();
+    EXPECT_EQ(log.entries, std::vector<std::string>{"CorvaneObjektivApp-Medium 47"}) << "faces drawn before are skipped";
+    ASSERT_EQ(log.scales.size(), 3u);
+    EXPECT_GT(log.scales.front(), 0);
+    for (double scale : log.scales) EXPECT_EQ(scale, log.scales.front());
+    ui::testing::setPaintedObserver(*driver.window(), nullptr);
+}
+
+// The window going between two turns drops what was left; a window never shown prepares nothing.
+TEST(Font, FacesPreparedAheadStopWhenTheWindowGoes) {
+    auto& loop = platform::testing::VirtualRunLoop::shared();
+    PreparationLog log;
+    auto window = ui::Window::create();
+    window->setRootViewController(ui::ViewController::create());
+    window->makeKeyAndVisible();
+    loop.runUntilIdle();
+    // The preparation's own hold on the window lasts to the end of its turn.
+    log.afterEach = [&] { window.reset(); };
+    ui::prepareFacesToDraw(window, {*Font::named("CorvaneObjektivApp-Regular", 53), *Font::named("CorvaneObjektivApp-Bold", 53),
+                                    *Font::named("CorvaneObjektivApp-Medium", 53)});
+    loop.runUntilIdle();
+    EXPECT_FALSE(window);
+    EXPECT_EQ(log.entries, std::vector<std::string>{"CorvaneObjektivApp-Regular 53"});
+
+    auto hidden = ui::Window::create();
+    ui::prepareFacesToDraw(hidden, {*Font::named("CorvaneObjektivApp-Light", 53)});
+    loop.runUntilIdle();
+    EXPECT_EQ(log.entries.size(), 1u);
 }

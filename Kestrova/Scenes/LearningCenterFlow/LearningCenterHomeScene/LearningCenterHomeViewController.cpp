@@ -17,8 +17,10 @@
 #include "Kestrova/UI/Extensions/LabelExtensions.h"
 #include "Kestrova/UI/Extensions/NavigationControllerExtensions.h"
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
+#include "Kestrova/UI/Extensions/FontExtensions.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Core/UserDefaultsHelper.h"
+#include "Kestrova/UI/TabScreenFaces.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Drawing/Image.h"
@@ -36,6 +38,21 @@ constexpr int questions =
     static_cast<int>(LearningCenterHomeViewController::LearnTrackTableViewSection::commonQuestionsListCell);
 const std::string learnPage = std::string(APP_HEADER) + "/Learn";
 }  // namespace
+
+std::vector<ui::Font> learningCenterHomeFaces() {
+    // The bar's large title and the sheet over the list come first: they are the tab's first frame. The track
+    // cards and common questions follow once the tracks have arrived.
+    using Style = ::Appearance::Style;
+    std::vector<ui::Font> faces{appFont(DefaultFont::medium, 30)};
+    auto& appearance = ::Appearance::shared();
+    for (auto style : {Style::corvaneTitle2, Style::corvaneBody, Style::corvaneSubhead, Style::corvaneCaption1}) {
+        const auto definition = appearance.styleDefinitionFromStyle(style);
+        faces.push_back(getDynamicTextFont(definition, definition.textSize));
+    }
+    faces.push_back(appFont(DefaultFont::bold, 24));
+    faces.push_back(appFont(DefaultFont::regular, 15));
+    return faces;
+}
 
 std::shared_ptr<LearningCenterHomeViewController> LearningCenterHomeViewController::getInstance() {
     return ui::Storyboard::named(LEARNING_CENTER_HOME_STORYBOARD_ID)
