@@ -71,12 +71,9 @@ std::vector<ui::Font> loginScreenFaces() {
     // In the order the screen lays them out: the title, the fields' names, texts and placeholders, remember me,
     // the keyboard bar's title, the help button; then the bar's Log In item. The error line shows only later.
     const auto placeholder = ::Appearance::shared().styleDefinitionFromStyle(::Appearance::Style::corvaneBody);
-    return {appFont(DefaultFont::bold, 30),
-            appFont(DefaultFont::medium, 13),
-            appFont(DefaultFont::regular, 17),
-            getDynamicTextFont(placeholder, placeholder.textSize),
-            appFont(DefaultFont::regular, 15),
-            appFont(DefaultFont::medium, 15),
+    return {appFont(DefaultFont::bold, 30),    appFont(DefaultFont::medium, 13),
+            appFont(DefaultFont::regular, 17), getDynamicTextFont(placeholder, placeholder.textSize),
+            appFont(DefaultFont::regular, 15), appFont(DefaultFont::medium, 15),
             appFont(DefaultFont::medium, 17)};
 }
 

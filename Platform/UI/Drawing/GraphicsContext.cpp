@@ -310,8 +310,8 @@ struct CoverRun {
 // Where each path's fill puts its colour and how much of it, as the engine rasterises it under `transform` on a
 // device of `size`: each is filled opaquely (which the engine does on the calling thread) into a scratch image of
 // the same size, whose pixels then hold the coverage.
-std::vector<std::vector<CoverRun>> coverRuns(const std::vector<const QPainterPath*>& paths,
-                                             const QTransform& transform, QSize size) {
+std::vector<std::vector<CoverRun>> coverRuns(const std::vector<const QPainterPath*>& paths, const QTransform& transform,
+                                             QSize size) {
     // One a size of canvas: a window's and the images drawn between its paints take turns.
     thread_local RecentlyUsed<QSize, QImage> scratches(32 << 20);
     QImage* found = scratches.find(size);
@@ -342,8 +342,8 @@ std::vector<std::vector<CoverRun>> coverRuns(const std::vector<const QPainterPat
 #if defined(__SSE2__)
                 const __m128i same = _mm_set1_epi32(static_cast<int>(value));
                 while (x + 4 <= end &&
-                       _mm_movemask_epi8(_mm_cmpeq_epi32(
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x)), same)) == 0xffff)
+                       _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + x)),
+                                                         same)) == 0xffff)
                     x += 4;
 #endif
                 while (x < end && line[x] == value) ++x;
@@ -392,11 +392,10 @@ void blendRuns(const CanvasPixels& canvas, const std::vector<CoverRun>& runs, qu
     }
 }
 
-
 // The fills of a shadow's rings and shape, blended here where the painter's canvas allows it (see blendSpan).
 // Where the shape is filled opaquely right after, the pixels that fill overwrites wholly are left alone.
-bool blendShadow(QPainter& p, const QPainterPath& shape, int steps, const QColor& ring, const QColor& base,
-                 Size offset, const std::optional<Overwritten>& overwritten) {
+bool blendShadow(QPainter& p, const QPainterPath& shape, int steps, const QColor& ring, const QColor& base, Size offset,
+                 const std::optional<Overwritten>& overwritten) {
     const auto canvas = canvasPixels(p);
     if (!canvas) return false;
     // As the painter's own translate makes it, so the engine rasterises the very same outline.
@@ -415,8 +414,8 @@ bool blendShadow(QPainter& p, const QPainterPath& shape, int steps, const QColor
     thread_local RecentlyUsed<Key, std::vector<std::vector<CoverRun>>> kept(8 << 20);
     const Key key{shape,
                   steps,
-                  {transform.m11(), transform.m12(), transform.m13(), transform.m21(), transform.m22(),
-                   transform.m23(), transform.m31(), transform.m32(), transform.m33()},
+                  {transform.m11(), transform.m12(), transform.m13(), transform.m21(), transform.m22(), transform.m23(),
+                   transform.m31(), transform.m32(), transform.m33()},
                   canvas->image->size()};
     const std::vector<std::vector<CoverRun>>* runs = kept.find(key);
     if (!runs) {

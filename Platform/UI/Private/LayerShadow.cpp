@@ -173,8 +173,7 @@ void drawUnclipped(const Layer& layer, GraphicsContext& context, const Rect& bou
         // layer's own opacity.
         if (filled && layer.opacity >= 1)
             fillShadowUnder(context, path, color, layer.shadowOffset, layer.shadowRadius, bounds, layer.cornerRadius);
-        else
-            context.fillShadow(path, color, layer.shadowOffset, layer.shadowRadius);
+        else context.fillShadow(path, color, layer.shadowOffset, layer.shadowRadius);
         return;
     }
     // Without a path the phone casts a layer's shadow from the alpha of what the layer and everything in it

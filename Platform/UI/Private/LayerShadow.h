@@ -28,8 +28,8 @@ std::shared_ptr<Image> shadowOfAlpha(const Image& mask, double radius, const Col
 // The shadow GraphicsContext::fillShadow draws, under an opaque fill of `covered` rounded by `cornerRadius` that
 // the caller draws right after it at the same transform and alpha: the pixels that fill overwrites wholly are not
 // filled for nothing first.
-void fillShadowUnder(GraphicsContext& context, const BezierPath& path, const Color& color, Size offset,
-                     double radius, const Rect& covered, double cornerRadius);
+void fillShadowUnder(GraphicsContext& context, const BezierPath& path, const Color& color, Size offset, double radius,
+                     const Rect& covered, double cornerRadius);
 
 // Draws `layer`'s shadow: of its shadow path when it has one; of its rounded bounds when `filled` says its
 // content covers them opaquely; otherwise of the alpha of whatever `content` draws within `area` (the layer's

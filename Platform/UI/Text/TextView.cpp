@@ -177,7 +177,8 @@ void TextView::touchesEnded(const std::vector<Touch>& touches) {
         Rect area = textArea();
         const auto box = detail::sharedTextBox(shown(), styleFor(font_, textAlignment), area.width());
         becomeFirstResponder();
-        caret_ = std::clamp(box->caretIndexNearest({p.x - area.x(), p.y - area.y()}), 0, text16::length(text_.string()));
+        caret_ =
+            std::clamp(box->caretIndexNearest({p.x - area.x(), p.y - area.y()}), 0, text16::length(text_.string()));
         setNeedsDisplay();
         return;
     }

@@ -82,8 +82,7 @@ Color shownColor(const Color& color, bool enabled) {
 Size Label::measured(double width) const {
     for (auto& [w, size] : measurements_)
         if (w == width) return size;
-    const auto box =
-        detail::sharedTextBox(content(), {font_, alignment_, numberOfLines_, lineBreakMode_}, width);
+    const auto box = detail::sharedTextBox(content(), {font_, alignment_, numberOfLines_, lineBreakMode_}, width);
     if (measurements_.size() >= 4) measurements_.erase(measurements_.begin());
     measurements_.emplace_back(width, box->size());
     return box->size();

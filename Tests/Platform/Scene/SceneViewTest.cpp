@@ -768,18 +768,26 @@ TEST(SceneView, AStillFrameIsPutBackInsteadOfDrawnAgain) {
 // Whatever a frame shows or depends on that changes, the paint after it draws the frame anew and shows what a frame
 // drawn afresh shows.
 TEST(SceneView, EveryChangeOfWhatAFrameDependsOnDrawsItAnew) {
-    const auto otherPicture = ui::ImageRenderer({40, 40}, 1).image(
-        [](ui::GraphicsContext& c) { c.fill({0, 0, 40, 40}, Color::rgba(0.9, 0.6, 0.1, 1)); });
+    const auto otherPicture = ui::ImageRenderer({40, 40}, 1).image([](ui::GraphicsContext& c) {
+        c.fill({0, 0, 40, 40}, Color::rgba(0.9, 0.6, 0.1, 1));
+    });
     struct Case {
         const char* what;
         std::function<void(StillStage&, Paint&)> change;
     };
     const Case cases[] = {
-        {"a node moved", [](StillStage& s, Paint&) { s.ball->setPosition({-1, 1.5f, 0}); }},
-        {"a node turned", [](StillStage& s, Paint&) {
+        {"a node moved",
+         [](StillStage& s, Paint&) {
+             s.ball->setPosition({-1, 1.5f, 0});
+         }},
+        {"a node turned",
+         [](StillStage& s, Paint&) {
              s.picture->setOrientation(scene::Quaternion::fromAxisAngle({0, 0, 1}, 0.5f) * s.picture->orientation());
          }},
-        {"a node added", [](StillStage& s, Paint&) { s.add(scene::Sphere::create(0.5f), {0, 2.5f, 0}); }},
+        {"a node added",
+         [](StillStage& s, Paint&) {
+             s.add(scene::Sphere::create(0.5f), {0, 2.5f, 0});
+         }},
         {"a node taken out", [](StillStage& s, Paint&) { s.picture->removeFromParentNode(); }},
         {"a node hidden", [](StillStage& s, Paint&) { s.ball->setHidden(true); }},
         {"a node faded", [](StillStage& s, Paint&) { s.ball->setOpacity(0.4); }},
@@ -791,22 +799,36 @@ TEST(SceneView, EveryChangeOfWhatAFrameDependsOnDrawsItAnew) {
          [](StillStage& s, Paint&) { s.ball->geometry()->firstMaterial()->setTransparency(0.5); }},
         {"a text's string", [](StillStage& s, Paint&) { s.text->setString("Moved"); }},
         {"a text's font", [](StillStage& s, Paint&) { s.text->setFont(ui::Font::boldSystemFont(60)); }},
-        {"the camera moved", [](StillStage& s, Paint&) { s.camera->setPosition({0.5f, 0, 10}); }},
+        {"the camera moved",
+         [](StillStage& s, Paint&) {
+             s.camera->setPosition({0.5f, 0, 10});
+         }},
         {"the camera's field of view", [](StillStage& s, Paint&) { s.camera->camera()->setFieldOfView(45); }},
         {"the point of view", [](StillStage& s, Paint&) { s.view->setPointOfView(s.otherCamera); }},
-        {"the antialiasing", [](StillStage& s, Paint&) {
+        {"the antialiasing",
+         [](StillStage& s, Paint&) {
              s.view->setAntialiasingMode(scene::SceneView::AntialiasingMode::multisampling4X);
          }},
         {"the default lighting", [](StillStage& s, Paint&) { s.view->setAutoenablesDefaultLighting(true); }},
         {"the view's background", [](StillStage& s, Paint&) { s.view->setBackgroundColor(Color::yellowColor()); }},
-        {"the view's size", [](StillStage& s, Paint&) { s.view->setFrame({0, 0, 300, 220}); }},
+        {"the view's size",
+         [](StillStage& s, Paint&) {
+             s.view->setFrame({0, 0, 300, 220});
+         }},
         {"the view's transform",
          [](StillStage& s, Paint&) { s.view->setTransform(ui::AffineTransform::scale(0.8, 0.8)); }},
-        {"its place on the canvas", [](StillStage&, Paint& p) { p.offset = {7, 5}; }},
+        {"its place on the canvas",
+         [](StillStage&, Paint& p) {
+             p.offset = {7, 5};
+         }},
         {"the canvas's pixels per point", [](StillStage&, Paint& p) { p.scale = 2; }},
-        {"the clip", [](StillStage&, Paint& p) { p.clip = ui::Rect{20, 30, 200, 210}; }},
+        {"the clip",
+         [](StillStage&, Paint& p) {
+             p.clip = ui::Rect{20, 30, 200, 210};
+         }},
         {"what lies beneath", [](StillStage&, Paint& p) { p.beneath = Color::greenColor(); }},
-        {"an action running", [](StillStage& s, Paint&) {
+        {"an action running",
+         [](StillStage& s, Paint&) {
              s.ball->runAction(scene::Action::moveBy({1, 0, 0}, 1));
              testsupport::runLoop().advance(0.25);
          }},
@@ -883,8 +905,9 @@ TEST(SceneView, AFrameThatPutOffDrawingLabelsAnewIsNotPutBack) {
     }
     paintView(*stage.view);
     paintView(*stage.view);
-    group->runAction(scene::Action::sequence(
-        {scene::Action::wait(0.2), scene::Action::run([](Node& node) { node.setScale({1.1f, 1.1f, 1.1f}); })}));
+    group->runAction(scene::Action::sequence({scene::Action::wait(0.2), scene::Action::run([](Node& node) {
+                                                  node.setScale({1.1f, 1.1f, 1.1f});
+                                              })}));
     testsupport::runLoop().advance(0.1);
     paintView(*stage.view);
     testsupport::runLoop().advance(0.2);

@@ -190,12 +190,14 @@ TEST(Font, FacesPreparedAheadComeInOrderOnceAndAfterThePendingFrame) {
     ui::prepareFacesToDraw(driver.window(), {light, bold, light});
     label->setText("Exposed");  // a new frame, asked for after the preparation's first turn was queued
     driver.runUntilIdle();
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"paint", "CorvaneObjektivApp-Light 41", "CorvaneObjektivApp-Bold 43"}));
+    EXPECT_EQ(log.entries,
+              (std::vector<std::string>{"paint", "CorvaneObjektivApp-Light 41", "CorvaneObjektivApp-Bold 43"}));
 
     log.entries.clear();
     ui::prepareFacesToDraw(driver.window(), {bold, medium, light});
     driver.runUntilIdle();
-    EXPECT_EQ(log.entries, std::vector<std::string>{"CorvaneObjektivApp-Medium 47"}) << "faces drawn before are skipped";
+    EXPECT_EQ(log.entries, std::vector<std::string>{"CorvaneObjektivApp-Medium 47"})
+        << "faces drawn before are skipped";
     ASSERT_EQ(log.scales.size(), 3u);
     EXPECT_GT(log.scales.front(), 0);
     for (double scale : log.scales) EXPECT_EQ(scale, log.scales.front());
@@ -212,8 +214,9 @@ TEST(Font, FacesPreparedAheadStopWhenTheWindowGoes) {
     loop.runUntilIdle();
     // The preparation's own hold on the window lasts to the end of its turn.
     log.afterEach = [&] { window.reset(); };
-    ui::prepareFacesToDraw(window, {*Font::named("CorvaneObjektivApp-Regular", 53), *Font::named("CorvaneObjektivApp-Bold", 53),
-                                    *Font::named("CorvaneObjektivApp-Medium", 53)});
+    ui::prepareFacesToDraw(window,
+                           {*Font::named("CorvaneObjektivApp-Regular", 53), *Font::named("CorvaneObjektivApp-Bold", 53),
+                            *Font::named("CorvaneObjektivApp-Medium", 53)});
     loop.runUntilIdle();
     EXPECT_FALSE(window);
     EXPECT_EQ(log.entries, std::vector<std::string>{"CorvaneObjektivApp-Regular 53"});

@@ -77,7 +77,8 @@ TEST(GraphicsContext, FillShadowGivesThePixelsOfItsFillsOneAfterAnother) {
         {"rect", BezierPath::rect({10, 12, 40, 20})},
         {"rounded rect", BezierPath::roundedRect({10.3, 12.6, 40, 20}, 6)},
         {"oval", BezierPath::oval({12, 8, 24, 24})},
-        {"path", [] {
+        {"path",
+         [] {
              BezierPath p;
              p.moveTo({10, 10});
              p.lineTo({50, 14});

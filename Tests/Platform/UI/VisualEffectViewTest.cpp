@@ -257,16 +257,25 @@ TEST(VisualEffectView, AnUnchangedBlurIsPutBackAndEveryChangeDrawsItAnew) {
     const Case cases[] = {
         {"nothing", [](BlurScreen&) {}, false},
         {"what lies behind it",
-         [](BlurScreen& s) { s.controller->view()->subviews().front()->setFrame({0, 0, 90, 200}); }},
+         [](BlurScreen& s) {
+             s.controller->view()->subviews().front()->setFrame({0, 0, 90, 200});
+         }},
         // Three box radii (10 pixels each at full strength and one pixel a point) beyond its frame, 60…140.
         {"only what lies beyond its reach",
-         [](BlurScreen& s) { s.controller->view()->subviews().front()->setFrame({10, 0, 90, 200}); }, false},
+         [](BlurScreen& s) {
+             s.controller->view()->subviews().front()->setFrame({10, 0, 90, 200});
+         },
+         false},
         {"its intensity", [](BlurScreen& s) { s.blur->setIntensity(0.5); }},
         {"its style", [](BlurScreen& s) { s.blur->setEffect(BlurEffect{BlurEffect::Style::dark}); }},
-        {"its frame", [](BlurScreen& s) { s.blur->setFrame({50, 10, 80, 180}); }},
+        {"its frame",
+         [](BlurScreen& s) {
+             s.blur->setFrame({50, 10, 80, 180});
+         }},
         {"its alpha", [](BlurScreen& s) { s.blur->setAlpha(0.6); }},
         {"its transform", [](BlurScreen& s) { s.blur->setTransform(AffineTransform::scale(0.9, 0.9)); }},
-        {"the clip", [](BlurScreen& s) {
+        {"the clip",
+         [](BlurScreen& s) {
              // The same place on the screen, within a clipping view that shows only its middle.
              auto holder = View::create({70, 0, 60, 200});
              holder->setClipsToBounds(true);

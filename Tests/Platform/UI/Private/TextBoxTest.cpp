@@ -42,8 +42,8 @@ void drawAsLaidOutAtItsWidth(const Label& label, GraphicsContext& c, const Rect&
     const AttributedString text = label.attributedText() ? *label.attributedText() : AttributedString(label.text());
     const detail::TextBox box(text, {label.font(), label.textAlignment(), label.numberOfLines(), label.lineBreakMode()},
                               frame.width());
-    const Color color = label.isEnabled() ? label.textColor()
-                                          : label.textColor().withAlphaComponent(label.textColor().alpha * 0.45);
+    const Color color =
+        label.isEnabled() ? label.textColor() : label.textColor().withAlphaComponent(label.textColor().alpha * 0.45);
     box.draw(*c.impl().painter, {frame.x(), frame.y() + std::round((frame.height() - box.size().height) / 2)}, color);
 }
 
@@ -89,9 +89,9 @@ TEST(Label, DrawsTheSamePixelsAsItsTextLaidOutAtItsWidth) {
                 l.setTextAlignment(alignment);
                 l.setLineBreakMode(mode);
             };
-            cases.push_back({nameOf(alignment) + " font " + std::to_string(turn % fonts.size()) + " width " +
-                                 std::to_string(width),
-                             setUp, width});
+            cases.push_back(
+                {nameOf(alignment) + " font " + std::to_string(turn % fonts.size()) + " width " + std::to_string(width),
+                 setUp, width});
         }
         // Several runs of their own fonts and colours, the last with a paragraph style that aligns the line itself.
         cases.push_back({nameOf(alignment) + " attributed",
@@ -112,7 +112,8 @@ TEST(Label, DrawsTheSamePixelsAsItsTextLaidOutAtItsWidth) {
                          },
                          260.81});
     }
-    cases.push_back({"disabled, centred", [](Label& l) {
+    cases.push_back({"disabled, centred",
+                     [](Label& l) {
                          l.setText("Log In");
                          l.setTextAlignment(TextAlignment::center);
                          l.setTextColor(Color::rgba(0.1, 0.3, 0.9, 0.8));
@@ -137,9 +138,8 @@ TEST(Label, DrawsTheSamePixelsAsItsTextLaidOutAtItsWidth) {
                 SCOPED_TRACE(c.what + " at scale " + std::to_string(scale) + ", x " + std::to_string(origin.x));
                 const Size canvas{280, 50};
                 const Drawn byLabel = drawnAt(canvas, scale, [&](GraphicsContext& g) { label->draw(g, frame); });
-                const Drawn laidOut = drawnAt(canvas, scale, [&](GraphicsContext& g) {
-                    drawAsLaidOutAtItsWidth(*label, g, frame);
-                });
+                const Drawn laidOut =
+                    drawnAt(canvas, scale, [&](GraphicsContext& g) { drawAsLaidOutAtItsWidth(*label, g, frame); });
                 EXPECT_TRUE(byLabel.png == laidOut.png);
                 EXPECT_EQ(byLabel.blank, label->text().empty());
             }
