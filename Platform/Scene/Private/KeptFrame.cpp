@@ -18,12 +18,6 @@ QImage* canvasOf(QPainter& painter) {
     return image;
 }
 
-// The canvas's pixels, written in place while the painter draws on them: constBits does not detach the image.
-std::uint32_t* rowOf(QImage& canvas, int y) {
-    return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(canvas.constBits()) +
-                                            static_cast<std::ptrdiff_t>(y) * canvas.bytesPerLine());
-}
-
 }  // namespace
 
 FrameSetting frameSetting(QPainter& painter, const FrameView& view) {
@@ -31,26 +25,10 @@ FrameSetting frameSetting(QPainter& painter, const FrameView& view) {
     setting.view = view;
     QImage* canvas = canvasOf(painter);
     if (!canvas) return setting;
-    setting.canvas = canvas->size();
-    setting.format = canvas->format();
-    setting.devicePixelRatio = canvas->devicePixelRatio();
-    setting.toDevice = painter.combinedTransform();
-    setting.opacity = painter.opacity();
-    setting.composition = painter.compositionMode();
-    setting.hints = painter.renderHints();
-    setting.brushOrigin = painter.brushOrigin();
+    // The clip in device pixels, as the renderer reads it.
+    setting.painter = ui::detail::painterState(painter, *canvas);
     setting.area = canvas->rect();
-    setting.clipped = painter.hasClipping();
-    if (setting.clipped) {
-        // In device pixels, as the renderer reads the clip.
-        painter.save();
-        painter.resetTransform();
-        setting.clip = painter.clipRegion();
-        const QRectF bounds = painter.clipBoundingRect();
-        setting.clipBounds = {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
-        painter.restore();
-        setting.area &= setting.clip.boundingRect();
-    }
+    if (setting.painter.clipped) setting.area &= setting.painter.clip.boundingRect();
     setting.readable = !setting.area.isEmpty();
     return setting;
 }
@@ -94,7 +72,7 @@ bool KeptFrame::putBack(QPainter& painter, const FrameSetting& setting, std::uin
     const QRect& area = setting.area;
     const auto rowBytes = static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t);
     for (int y = 0; y < area.height(); ++y) {
-        std::memcpy(rowOf(canvas, area.y() + y) + area.x(),
+        std::memcpy(ui::detail::canvasRowInPlace(canvas, area.y() + y) + area.x(),
                     pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width()), rowBytes);
     }
     return true;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Platform/UI/Layout/Geometry.h"
+#include "Platform/UI/Private/PainterState.h"
 
 namespace scene::detail {
 
@@ -37,18 +38,7 @@ struct FrameSetting {
     // Off where the canvas cannot be read back (no 32-bit bitmap): such a frame is neither kept nor put back.
     bool readable = false;
     FrameView view;
-    QSize canvas;
-    QImage::Format format = QImage::Format_Invalid;
-    qreal devicePixelRatio = 1;
-    QTransform toDevice;
-    bool clipped = false;
-    QRegion clip;
-    // Exact: Qt compares its own rectangles of reals within a tolerance.
-    ui::Rect clipBounds;
-    qreal opacity = 1;
-    QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
-    QPainter::RenderHints hints;
-    QPoint brushOrigin;
+    ui::detail::PainterState painter;
     // The device pixels the frame may draw on: the canvas within the clip's bounds.
     QRect area;
     bool operator==(const FrameSetting&) const = default;

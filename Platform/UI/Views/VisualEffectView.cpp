@@ -15,6 +15,7 @@
 #include "Platform/UI/Private/BoxBlur.h"
 #include "Platform/UI/Private/AnimationState.h"
 #include "Platform/UI/Private/KeptPixels.h"
+#include "Platform/UI/Private/PainterState.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace ui {
@@ -26,17 +27,9 @@ struct BlurSetting {
     int boxRadius = 0;
     QRect source;
     QRect area;
-    QSize canvas;
-    QImage::Format format = QImage::Format_Invalid;
-    QTransform toDevice;
     // Exact: Qt compares its own rectangles of reals within a tolerance.
     Rect rect;
-    bool clipped = false;
-    QRegion clip;
-    Rect clipBounds;
-    qreal opacity = 1;
-    QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
-    QPainter::RenderHints hints;
+    PainterState painter;
     Color wash;
     bool operator==(const BlurSetting&) const = default;
 };
@@ -169,10 +162,6 @@ void blurBackdrop(detail::BlurredBackdrop& backdrop, int boxRadius, std::optiona
 }
 
 // The canvas's pixels, written in place while the painter draws on them: constBits does not detach the image.
-std::uint32_t* canvasRow(QImage& canvas, int y) {
-    return reinterpret_cast<std::uint32_t*>(const_cast<uchar*>(canvas.constBits()) +
-                                            static_cast<std::ptrdiff_t>(y) * canvas.bytesPerLine());
-}
 
 void takeArea(const QImage& canvas, const QRect& area, std::vector<std::uint32_t>& into) {
     into.resize(static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()));
@@ -185,7 +174,7 @@ void takeArea(const QImage& canvas, const QRect& area, std::vector<std::uint32_t
 
 void putArea(QImage& canvas, const QRect& area, const std::vector<std::uint32_t>& from) {
     for (int y = 0; y < area.height(); ++y) {
-        std::memcpy(canvasRow(canvas, area.y() + y) + area.x(),
+        std::memcpy(detail::canvasRowInPlace(canvas, area.y() + y) + area.x(),
                     from.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(area.width()),
                     static_cast<std::size_t>(area.width()) * 4);
     }
@@ -197,22 +186,8 @@ detail::BlurSetting blurSetting(QPainter& painter, const QImage& canvas, const R
     setting.boxRadius = boxRadius;
     setting.source = source;
     setting.area = area;
-    setting.canvas = canvas.size();
-    setting.format = canvas.format();
-    setting.toDevice = painter.combinedTransform();
     setting.rect = rect;
-    setting.clipped = painter.hasClipping();
-    if (setting.clipped) {
-        painter.save();
-        painter.resetTransform();
-        setting.clip = painter.clipRegion();
-        const QRectF bounds = painter.clipBoundingRect();
-        setting.clipBounds = {bounds.x(), bounds.y(), bounds.width(), bounds.height()};
-        painter.restore();
-    }
-    setting.opacity = painter.opacity();
-    setting.composition = painter.compositionMode();
-    setting.hints = painter.renderHints();
+    setting.painter = detail::painterState(painter, canvas);
     setting.wash = wash;
     return setting;
 }
