@@ -1,29 +1,16 @@
 #include "Platform/Scene/Private/KeptFrame.h"
 
-#include <QPaintEngine>
 #include <bit>
 #include <cstring>
 
 namespace scene::detail {
 
-namespace {
-
-QImage* canvasOf(QPainter& painter) {
-    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) return nullptr;
-    QPaintDevice* device = painter.device();
-    if (!device || device->devType() != QInternal::Image) return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
-        return nullptr;
-    return image;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 FrameSetting frameSetting(QPainter& painter, const FrameView& view) {
     FrameSetting setting;
     setting.view = view;
-    QImage* canvas = canvasOf(painter);
+    QImage* canvas = ui::detail::rasterCanvasOf(painter);
     if (!canvas) return setting;
     // The clip in device pixels, as the renderer reads it.
     setting.painter = ui::detail::painterState(painter, *canvas);
@@ -61,7 +48,7 @@ KeptFrame::Digest KeptFrame::digest(const QImage& canvas, const QRect& area) {
 bool KeptFrame::putBack(QPainter& painter, const FrameSetting& setting, std::uint64_t generation) {
     noted_ = false;
     if (!held_ || !setting.readable || generation != generation_ || !(setting == kept_)) return false;
-    QImage& canvas = *canvasOf(painter);
+    QImage& canvas = *ui::detail::rasterCanvasOf(painter);
     notedBeneath_ = digest(canvas, setting.area);
     notedFor_ = setting;
     noted_ = true;
@@ -84,7 +71,7 @@ bool KeptFrame::worthKeeping(const FrameSetting& setting, bool moving, bool scen
 
 void KeptFrame::noteBeneath(QPainter& painter, const FrameSetting& setting) {
     if (noted_ && notedFor_ == setting) return;
-    notedBeneath_ = digest(*canvasOf(painter), setting.area);
+    notedBeneath_ = digest(*ui::detail::rasterCanvasOf(painter), setting.area);
     notedFor_ = setting;
     noted_ = true;
 }
@@ -99,7 +86,7 @@ void KeptFrame::drawn(QPainter& painter, const FrameSetting& setting, bool movin
     kept_ = setting;
     generation_ = generation;
     beneath_ = notedBeneath_;
-    QImage& canvas = *canvasOf(painter);
+    QImage& canvas = *ui::detail::rasterCanvasOf(painter);
     const QRect& area = setting.area;
     pixels_.resize(static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()));
     const auto rowBytes = static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t);

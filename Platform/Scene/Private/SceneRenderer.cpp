@@ -1,6 +1,5 @@
 #include "Platform/Scene/Private/SceneRenderer.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -32,6 +31,7 @@
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/Sphere.h"
 #include "Platform/Scene/Text.h"
+#include "Platform/UI/Private/PainterState.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace scene::detail {
@@ -180,12 +180,8 @@ QPointF toPoint(const Vector3& v) { return {v.x, v.y}; }
 // most. Anything else (a widget, a path clip, scaled pixels) goes through the
 // painter.
 std::optional<PixelTarget> directTarget(QPainter& painter) {
-    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) return std::nullopt;
-    QPaintDevice* device = painter.device();
-    if (!device || device->devType() != QInternal::Image) return std::nullopt;
-    auto* image = static_cast<QImage*>(device);
-    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
-        return std::nullopt;
+    QImage* image = ui::detail::rasterCanvasOf(painter);
+    if (!image) return std::nullopt;
     if (image->devicePixelRatio() != 1 || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return std::nullopt;
     QRect allowed = image->rect();

@@ -18,6 +18,7 @@
 
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Private/LayerShadow.h"
+#include "Platform/UI/Private/PainterState.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace ui {
@@ -255,12 +256,8 @@ std::optional<QRect> clipInPixels(QPainter& p, const CanvasPixels& canvas) {
 }
 
 std::optional<CanvasPixels> canvasPixels(QPainter& p) {
-    if (!p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster) return std::nullopt;
-    QPaintDevice* device = p.device();
-    if (!device || device->devType() != QInternal::Image) return std::nullopt;
-    auto* image = static_cast<QImage*>(device);
-    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
-        return std::nullopt;
+    QImage* image = detail::rasterCanvasOf(p);
+    if (!image) return std::nullopt;
     if (image->devicePixelRatio() != 1 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
         p.viewTransformEnabled())
         return std::nullopt;

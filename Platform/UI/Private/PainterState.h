@@ -4,6 +4,7 @@
 // for a new draw only where it is the same. Private to the platform's libraries.
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 #include <cstddef>
@@ -52,6 +53,18 @@ inline PainterState painterState(QPainter& painter, const QImage& canvas) {
         painter.restore();
     }
     return state;
+}
+
+// The 32-bit image (premultiplied or opaque) a raster painter draws into, whose pixels may be read and written in
+// place; null for any other device (a widget, a picture, another format).
+inline QImage* rasterCanvasOf(QPainter& painter) {
+    if (!painter.paintEngine() || painter.paintEngine()->type() != QPaintEngine::Raster) return nullptr;
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32)
+        return nullptr;
+    return image;
 }
 
 // A row of the canvas's pixels, written in place while a painter draws on them: constBits does not detach the image.
