@@ -301,6 +301,8 @@ TEST(VisualEffectView, AnUnchangedBlurIsPutBackAndEveryChangeDrawsItAnew) {
         c.change(fresh);
         EXPECT_TRUE(changed->pngData() == fresh.grab()->pngData()) << "as a blur drawn afresh";
         EXPECT_EQ(ui::testing::blursPutBack(*s.blur), c.drawsAnew ? 1u : 2u);
-        if (std::string(c.what) != "nothing") EXPECT_FALSE(changed->pngData() == first->pngData()) << "it shows";
+        if (std::string(c.what) != "nothing") {
+            EXPECT_FALSE(changed->pngData() == first->pngData()) << "it shows";
+        }
     }
 }
