@@ -52,6 +52,9 @@ protected:
         SceneTest::SetUp();
         Messaging::setMockMode(true);
         signIn("anna@gmail.com", "Anna");
+        // A member's header follows support's hours in New York: an hour into them, so that what it shows does not
+        // depend on when the tests run.
+        testsupport::runLoop().setNow(platform::Date::fromTimeIntervalSince1970(newYorkSevenAM + 3600));
     }
     void TearDown() override {
         driver_.reset();
