@@ -170,10 +170,10 @@ void SceneView::draw(ui::GraphicsContext& context, const ui::Rect&) {
     QPainter& painter = *context.impl().painter;
     // A paint of the whole tree afresh draws the frame as if nothing had been kept, and leaves what was kept alone.
     const bool reuses = ui::detail::reusesKeptPixels();
+    const bool antialiased = antialiasing_ != AntialiasingMode::none;
     detail::FrameSetting setting;
     bool keep = false;
     if (reuses) {
-        const bool antialiased = antialiasing_ != AntialiasingMode::none;
         setting =
             detail::frameSetting(painter, {scene_.get(), pointOfView_.get(), bounds(), antialiased, defaultLighting_});
         if (!moving && kept_->putBack(painter, setting, generation)) {
@@ -186,7 +186,7 @@ void SceneView::draw(ui::GraphicsContext& context, const ui::Rect&) {
     detail::RenderRequest request;
     request.width = bounds().width();
     request.height = bounds().height();
-    request.antialiasing = antialiasing_ != AntialiasingMode::none;
+    request.antialiasing = antialiased;
     request.defaultLighting = defaultLighting_;
     painter.save();
     painter.translate(bounds().x(), bounds().y());

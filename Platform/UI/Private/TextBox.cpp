@@ -307,4 +307,13 @@ std::shared_ptr<const TextBox> sharedTextBox(const AttributedString& text, const
     return box;
 }
 
+std::shared_ptr<const TextBox> sharedTextBoxToDraw(const AttributedString& text, const TextBoxStyle& style,
+                                                   double width) {
+    if (style.numberOfLines == 1) {
+        auto measured = sharedTextBox(text, style, 0);
+        if (measured->lineXAt(width)) return measured;
+    }
+    return sharedTextBox(text, style, width);
+}
+
 }  // namespace ui::detail

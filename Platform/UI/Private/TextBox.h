@@ -73,4 +73,10 @@ private:
 // showed before. Each thread keeps its own, as QTextLayout is not to be shared between threads.
 std::shared_ptr<const TextBox> sharedTextBox(const AttributedString& text, const TextBoxStyle& style, double width);
 
+// The shared box to draw `text` from at `width`: a single line that fits is drawn from the box it was measured with
+// (laid out unbounded), moved by its `lineXAt(width)` to where a box laid out at that width would put it, the same
+// pixels without laying the text out a second time; anything else from the box laid out at `width`.
+std::shared_ptr<const TextBox> sharedTextBoxToDraw(const AttributedString& text, const TextBoxStyle& style,
+                                                   double width);
+
 }  // namespace ui::detail

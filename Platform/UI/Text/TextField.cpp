@@ -354,9 +354,8 @@ void TextField::draw(GraphicsContext& context, const Rect&) {
         if (!placeholder_.empty()) {
             AttributedString shown = attributedPlaceholder_ ? *attributedPlaceholder_ : AttributedString(placeholder_);
             // As a label's: laid out once, and where it fits drawn from its one unbounded line.
-            const detail::TextBoxStyle style{font_, alignment_, 1, LineBreakMode::byTruncatingTail};
-            auto box = detail::sharedTextBox(shown, style, 0);
-            if (!box->lineXAt(area.width())) box = detail::sharedTextBox(shown, style, area.width());
+            const auto box = detail::sharedTextBoxToDraw(shown, {font_, alignment_, 1, LineBreakMode::byTruncatingTail},
+                                                         area.width());
             box->draw(painter, {area.x(), area.y() + std::round((area.height() - box->size().height) / 2)},
                       Color::placeholderText(), box->lineXAt(area.width()).value_or(0));
         }

@@ -136,11 +136,8 @@ Rect Label::drawingReach(const Rect& bounds) const {
 void Label::draw(GraphicsContext& context, const Rect& rect) {
     if (text_.empty()) return;
     if (!drawn_ || drawnWidth_ != rect.width()) {
-        const detail::TextBoxStyle style{font_, alignment_, numberOfLines_, lineBreakMode_};
-        // A single line that fits is drawn from the box it was measured with, moved to where a box laid out at this
-        // width would put it: the same pixels, without laying the text out a second time.
-        drawn_ = numberOfLines_ == 1 ? detail::sharedTextBox(content(), style, 0) : nullptr;
-        if (!drawn_ || !drawn_->lineXAt(rect.width())) drawn_ = detail::sharedTextBox(content(), style, rect.width());
+        drawn_ =
+            detail::sharedTextBoxToDraw(content(), {font_, alignment_, numberOfLines_, lineBreakMode_}, rect.width());
         drawnWidth_ = rect.width();
     }
     double top = rect.y() + std::round((rect.height() - drawn_->size().height) / 2);
