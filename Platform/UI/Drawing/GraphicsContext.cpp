@@ -63,7 +63,12 @@ double GraphicsContext::alpha() const { return impl_->painter->opacity(); }
 void GraphicsContext::clip(const Rect& rect) { impl_->painter->setClipRect(qt(rect), Qt::IntersectClip); }
 void GraphicsContext::clip(const BezierPath& path) { impl_->painter->setClipPath(qt(path), Qt::IntersectClip); }
 
+namespace {
+bool blendRect(QPainter& p, const QRectF& rect, const QColor& colour);
+}  // namespace
+
 void GraphicsContext::fill(const Rect& rect, const Color& color) {
+    if (!color.patternImage && blendRect(*impl_->painter, qt(rect), qt(color))) return;
     impl_->painter->fillRect(qt(rect), brushFor(color));
 }
 
@@ -387,6 +392,30 @@ void blendRuns(const CanvasPixels& canvas, const std::vector<CoverRun>& runs, qu
             blend(run.y, end, runEnd, covered);
         }
     }
+}
+
+// A rectangle whose edges fall on whole device pixels covers each pixel inside it wholly and none outside, so the
+// engine's fill of it is its colour blended over every pixel of those rows (see blendSpan). A fill of fewer rows
+// than the engine hands to its pool is left to the engine, which does it on this thread as cheaply.
+bool blendRect(QPainter& p, const QRectF& rect, const QColor& colour) {
+    constexpr int leastRows = 64;
+    if (!(rect.width() > 0) || !(rect.height() > 0)) return false;
+    const QTransform transform = p.combinedTransform();
+    if (transform.type() > QTransform::TxScale) return false;
+    const QRectF shown = transform.mapRect(rect);
+    const auto exact = [](double v) { return std::abs(v) < (1 << 24) && v == std::round(v); };
+    if (!exact(shown.left()) || !exact(shown.top()) || !exact(shown.right()) || !exact(shown.bottom())) return false;
+    if (shown.height() < leastRows) return false;
+    const auto canvas = canvasPixels(p);
+    if (!canvas) return false;
+    const QRect pixels(QPoint(static_cast<int>(shown.left()), static_cast<int>(shown.top())),
+                       QPoint(static_cast<int>(shown.right()) - 1, static_cast<int>(shown.bottom()) - 1));
+    const QRect area = pixels & canvas->allowed;
+    if (area.isEmpty()) return true;
+    const quint32 covered = rasterColour(colour, p.opacity());
+    if (covered == 0) return true;
+    for (int y = area.top(); y <= area.bottom(); ++y) blendSpan(canvas->line(y) + area.left(), area.width(), covered);
+    return true;
 }
 
 // The fills of a shadow's rings and shape, blended here where the painter's canvas allows it (see blendSpan).

@@ -1,5 +1,5 @@
-// Drop shadows drawn through the UI layer against the same fills made one after another by a plain QPainter, pixel
-// for pixel: this source sees Qt's headers (see Tests/CMakeLists.txt).
+// Fills the UI layer blends itself (drop shadows, large rectangles) against the same fills made by a plain QPainter,
+// pixel for pixel: this source sees Qt's headers (see Tests/CMakeLists.txt).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -223,4 +223,75 @@ TEST(LayerShadow, ACardOverItsShadowShowsWhatAllTheShadowsFillsGive) {
         });
         EXPECT_EQ(differing(pixels(*image), pixels(*plain)), 0);
     }
+}
+
+// Rectangles over whole device pixels and at fractions of them, faded, clipped, turned, across the canvas's edge and
+// too short for the engine's pool, on canvases of both kinds, against the plain painter's fill of each.
+TEST(GraphicsContext, FillOfARectangleGivesThePlainPaintersPixels) {
+    const std::pair<Rect, const char*> rects[] = {
+        {{10, 5, 40, 80}, "whole points"},
+        {{10.5, 5.25, 40.25, 80.5}, "fractions of a point"},
+        {{-10, -5, 50, 120}, "across the canvas's edges"},
+        {{20, 30, 50, 20}, "short"},
+        {{0, 0, 100, 100}, "the whole canvas"},
+    };
+    enum class State { plain, faded, clipped, clippedAtAFraction, roundClip, turned, scaled, aliased };
+    const std::pair<State, const char*> states[] = {
+        {State::plain, "plain"},
+        {State::faded, "faded"},
+        {State::clipped, "clipped to whole points"},
+        {State::clippedAtAFraction, "clipped at a fraction of a point"},
+        {State::roundClip, "in a rounded clip"},
+        {State::turned, "turned"},
+        {State::scaled, "moved and scaled"},
+        {State::aliased, "without antialiasing"},
+    };
+    const Color colours[] = {Color::rgba(0.1, 0.2, 0.3, 1), Color::rgba(0, 0, 0, 0.4), Color::rgba(0.9, 0.5, 0.1, 0.73),
+                             Color::rgba(0, 0, 0, 0)};
+    for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const auto& [rect, where] : rects)
+            for (const auto& [state, what] : states)
+                for (const double scale : {1.0, 2.0, 3.0})
+                    for (std::size_t colour = 0; colour < std::size(colours); ++colour) {
+                        SCOPED_TRACE(std::string(where) + ", " + what + ", scale " + std::to_string(scale) +
+                                     ", colour " + std::to_string(colour) +
+                                     (format == QImage::Format_RGB32 ? ", opaque canvas" : ""));
+                        auto draw = [&](auto&& fill) {
+                            QImage canvas(static_cast<int>(100 * scale), static_cast<int>(100 * scale), format);
+                            canvas.fill(QColor(200, 220, 240, format == QImage::Format_RGB32 ? 255 : 120));
+                            QPainter p(&canvas);
+                            p.setRenderHint(QPainter::Antialiasing, state != State::aliased);
+                            p.scale(scale, scale);
+                            switch (state) {
+                            case State::plain:
+                            case State::aliased: break;
+                            case State::faded: p.setOpacity(0.6); break;
+                            case State::clipped: p.setClipRect(QRectF(8, 9, 30, 70)); break;
+                            case State::clippedAtAFraction: p.setClipRect(QRectF(8.3, 9, 30.5, 70.2)); break;
+                            case State::roundClip: {
+                                QPainterPath clip;
+                                clip.addRoundedRect(QRectF(5, 5, 60, 80), 5, 5);
+                                p.setClipPath(clip);
+                                break;
+                            }
+                            case State::turned: p.rotate(10); break;
+                            case State::scaled:
+                                p.translate(3, 4);
+                                p.scale(1.25, 0.8);
+                                break;
+                            }
+                            fill(p);
+                            p.end();
+                            return canvas;
+                        };
+                        const QImage expected = draw(
+                            [&](QPainter& p) { p.fillRect(ui::detail::qt(rect), ui::detail::qt(colours[colour])); });
+                        const QImage ours = draw([&](QPainter& p) {
+                            auto impl = std::make_unique<ui::GraphicsContext::Impl>();
+                            impl->painter = &p;
+                            ui::GraphicsContext context(std::move(impl));
+                            context.fill(rect, colours[colour]);
+                        });
+                        EXPECT_EQ(differing(ours, expected), 0);
+                    }
 }
