@@ -3,6 +3,7 @@
 // implements it; routes reach that screen only through the storyboard registry.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Platform/UI/Text/Font.h"
@@ -18,3 +19,6 @@ public:
 // The faces an account page draws its text in, for a screen that opens one to have them drawn beforehand
 // (ui::prepareFacesToDraw): the page's first frame is the answer to the tap that opens it.
 std::vector<ui::Font> accountPageFaces();
+// The assets its first frame may draw (ui::prepareNamedImagesToDraw): the bar's arrow, the favourite star and each
+// category's icon.
+std::vector<std::string> accountPageImages();

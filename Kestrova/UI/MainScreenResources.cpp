@@ -10,10 +10,12 @@
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Time/Date.h"
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Drawing/ImagePreparation.h"
 
 namespace mainscreen {
 namespace {
-// The image cache holds what is in use only; these stay decoded for the session.
+// Named images are decoded when first drawn and held only while in use (a few small ones besides): these are
+// decoded here and stay so for the session.
 std::vector<std::shared_ptr<ui::Image>>& keptImages() {
     static std::vector<std::shared_ptr<ui::Image>> images;
     return images;
@@ -31,7 +33,10 @@ void prepareResources() {
                                      "fullCircle", "homeTabActive", "homeTabInactive", "activityTabActive",
                                      "activityTabInactive", "activityTabActiveBadge", "activityTabInactiveBadge",
                                      "learnTabActive", "learnTabInactive", "premiumTabActive", "premiumTabInactive"}) {
-                if (auto image = ui::Image::named(name)) images.push_back(std::move(image));
+                if (auto image = ui::Image::named(name)) {
+                    ui::prepareImageToDraw(*image);
+                    images.push_back(std::move(image));
+                }
             }
             images.push_back(setBlueNavBarGradient());
             // Written once, by this task alone, and read by nobody: it only keeps the images alive.

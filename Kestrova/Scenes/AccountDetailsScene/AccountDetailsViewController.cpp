@@ -65,6 +65,14 @@ std::vector<ui::Font> accountPageFaces() {
     return faces;
 }
 
+std::vector<std::string> accountPageImages() {
+    std::vector<std::string> names{"whiteBackArrow", "star", "starActive"};
+    using Item = AccountDetailDisplayModel::CategoryItems;
+    for (int item = 0; item <= static_cast<int>(Item::other); ++item)
+        names.push_back(toString(static_cast<Item>(item)) + "_Enabled");
+    return names;
+}
+
 std::shared_ptr<AccountDetailsViewController> AccountDetailsViewController::getInstance() {
     return ui::Storyboard::named(ACCOUNT_DETAIL_STORYBOARD_NAME)
         ->instantiate<AccountDetailsViewController>(ACCOUNT_DETAIL_STORYBOARD_ID);

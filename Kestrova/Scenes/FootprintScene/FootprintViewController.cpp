@@ -26,6 +26,7 @@
 #include "Platform/UI/Navigation/BarItems.h"
 #include "Platform/UI/Drawing/Color.h"
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Drawing/ImagePreparation.h"
 #include "Platform/UI/Navigation/NavigationBar.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/Storyboard.h"
@@ -209,12 +210,15 @@ void FootprintViewController::viewDidAppear(bool animated) {
         reloadData();
     }
     presentScanStatusAlertWhenShown();
-    // The sphere is drawn by now; the account page a pick opens draws its first frame sooner with its faces built,
-    // and so do the tabs beside this one.
+    // The sphere is drawn by now; the account page a pick opens draws its first frame sooner with its faces built
+    // and its pictures decoded (the settings screen's bar shows the same arrow), and so do the tabs beside this one.
     if (auto window = view()->window()) {
         auto faces = accountPageFaces();
         std::ranges::move(learningCenterHomeFaces(), std::back_inserter(faces));
         ui::prepareFacesToDraw(window, std::move(faces));
+        auto images = accountPageImages();
+        std::ranges::move(premiumTabImages(), std::back_inserter(images));
+        ui::prepareNamedImagesToDraw(std::move(images));
     }
 }
 

@@ -21,10 +21,12 @@
 #include "Kestrova/UI/Extensions/StringExtensions.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/UI/Extensions/ViewExtensions.h"
+#include "Kestrova/UI/TabScreenFaces.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Text/AttributedString.h"
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Drawing/ImagePreparation.h"
 #include "Platform/UI/Navigation/NavigationBar.h"
 #include "Platform/UI/Navigation/NavigationController.h"
 #include "Platform/UI/Navigation/Storyboard.h"
@@ -81,6 +83,8 @@ void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> const
     for (const auto& constraint : constraints) constraint->setActive(true);
 }
 }  // namespace
+
+std::vector<std::string> premiumTabImages() { return {"premiumGroup", "downArrow", "greenCheckMark"}; }
 
 std::shared_ptr<PremiumViewController> PremiumViewController::getInstance() {
     return ui::Storyboard::named(PREMIUM_STORYBOARD_NAME)->instantiate<PremiumViewController>(PREMIUM_STORYBOARD_ID);
@@ -252,7 +256,10 @@ void PremiumViewController::prepareMemberImages() {
     platform::DispatchQueue::global(platform::DispatchQueue::QoS::utility).async([weak, names] {
         std::vector<std::shared_ptr<ui::Image>> images;
         for (const auto& name : names) {
-            if (auto image = ui::Image::named(name)) images.push_back(std::move(image));
+            if (auto image = ui::Image::named(name)) {
+                ui::prepareImageToDraw(*image);
+                images.push_back(std::move(image));
+            }
         }
         platform::DispatchQueue::main().async([weak, images = std::move(images)] {
             if (auto self = weak.lock()) self->memberImages_ = images;

@@ -21,6 +21,8 @@
 #include "Platform/Core/Console.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/App/Application.h"
+#include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Drawing/ImagePreparation.h"
 #include "Platform/UI/Text/FacePreparation.h"
 #include "Platform/UI/Text/Font.h"
 #include "Platform/UI/App/GestureRecognizer.h"
@@ -286,8 +288,10 @@ void WelcomeViewController::viewDidAppear(bool animated) {
     ui::ViewController::viewDidAppear(animated);
     SiteCatalystTaggingHelper::callAdobeTracker(Methods::trackSCPageViewContextData, siteCatalystPageName,
                                                 SiteCatalystTaggingHelper::ContextData{});
-    // The login screen's first frame answers the Log In tap; its faces are built once this screen has been drawn.
+    // The login screen's first frame answers the Log In tap; its faces are built once this screen has been drawn,
+    // and its bar's arrow is decoded.
     if (auto window = view()->window()) ui::prepareFacesToDraw(window, loginScreenFaces());
+    ui::prepareNamedImagesToDraw({"whiteBackArrow"});
 }
 
 void WelcomeViewController::initializeImages() {

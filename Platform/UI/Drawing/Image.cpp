@@ -4,11 +4,15 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
+#include <list>
 #include <map>
 #include <mutex>
 
 #include "Platform/Core/Console.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Foundation/Bundle.h"
+#include "Platform/UI/Drawing/ImagePreparation.h"
 #include "Platform/UI/Private/PixelBudget.h"
 #include "Platform/UI/Private/QtSupport.h"
 
@@ -24,9 +28,43 @@ std::filesystem::path& folderOverride() {
     static std::filesystem::path p;
     return p;
 }
-std::map<std::string, std::weak_ptr<Image>>& namedCache() {
-    static std::map<std::string, std::weak_ptr<Image>> cache;
-    return cache;
+// Every named image still held, and the most recently named small ones, held here too (the newest first). Under
+// the folder's mutex.
+struct NamedImages {
+    std::map<std::string, std::weak_ptr<Image>> shared;
+    std::list<std::shared_ptr<Image>> recent;
+    std::size_t recentBytes = 0;
+};
+NamedImages& namedImages() {
+    static NamedImages images;
+    return images;
+}
+
+// What an image's pixels take once decoded, every frame of an animated one.
+std::size_t decodedBytes(const Image& image) {
+    const std::size_t frames = std::max<std::size_t>(1, image.frames().size());
+    return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) * 4 * frames;
+}
+
+// Puts a small image first among the recent ones; answers those that no longer fit, to be released outside the
+// lock.
+std::vector<std::shared_ptr<Image>> keepRecent(NamedImages& images, const std::shared_ptr<Image>& image) {
+    std::vector<std::shared_ptr<Image>> dropped;
+    const std::size_t bytes = decodedBytes(*image);
+    if (bytes > smallAssetBytes) return dropped;
+    auto& recent = images.recent;
+    if (auto found = std::find(recent.begin(), recent.end(), image); found != recent.end()) {
+        recent.splice(recent.begin(), recent, found);
+        return dropped;
+    }
+    recent.push_front(image);
+    images.recentBytes += bytes;
+    while (images.recentBytes > recentAssetsBytes) {
+        images.recentBytes -= decodedBytes(*recent.back());
+        dropped.push_back(std::move(recent.back()));
+        recent.pop_back();
+    }
+    return dropped;
 }
 
 std::shared_ptr<Image> make(const QImage& image, double scale) {
@@ -144,17 +182,25 @@ std::filesystem::path Image::resourceFolder() {
 }
 
 void Image::setResourceFolder(const std::filesystem::path& folder) {
+    NamedImages dropped;
     std::lock_guard lock(folderMutex());
     folderOverride() = folder;
-    namedCache().clear();
+    std::swap(namedImages(), dropped);
 }
 
 std::shared_ptr<Image> Image::named(const std::string& name) {
     // Asset names come from code, but keep them inside the resource folder.
     if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return nullptr;
+    std::vector<std::shared_ptr<Image>> dropped;
     {
         std::lock_guard lock(folderMutex());
-        if (auto cached = namedCache()[name].lock()) return cached;
+        auto& images = namedImages();
+        if (auto found = images.shared.find(name); found != images.shared.end()) {
+            if (auto cached = found->second.lock()) {
+                dropped = keepRecent(images, cached);
+                return cached;
+            }
+        }
     }
     auto root = resourceFolder();
     struct Candidate {
@@ -180,7 +226,11 @@ std::shared_ptr<Image> Image::named(const std::string& name) {
             if (image) {
                 image->data_->assetName = name;
                 std::lock_guard lock(folderMutex());
-                namedCache()[name] = image;
+                auto& images = namedImages();
+                // Another thread may have named it meanwhile: the first one read stays the one shared.
+                if (auto earlier = images.shared[name].lock()) image = std::move(earlier);
+                else images.shared[name] = image;
+                dropped = keepRecent(images, image);
                 return image;
             }
         }
@@ -277,6 +327,17 @@ std::vector<std::uint8_t> Image::jpegData(double quality) const {
 
 bool Image::writePNG(const std::filesystem::path& path) const {
     return detail::pixels(*data_).save(QString::fromStdString(path.string()), "PNG");
+}
+
+// Only a still asset waits to be decoded: an animated one's frames are decoded as it is read.
+void prepareImageToDraw(const Image& image) { detail::pixels(image); }
+
+void prepareNamedImagesToDraw(std::vector<std::string> names) {
+    if (names.empty()) return;
+    platform::DispatchQueue::global(platform::DispatchQueue::QoS::utility).async([names = std::move(names)] {
+        for (const auto& name : names)
+            if (auto image = Image::named(name)) prepareImageToDraw(*image);
+    });
 }
 
 }  // namespace ui
