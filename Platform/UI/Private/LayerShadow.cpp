@@ -42,49 +42,65 @@ std::array<int, 3> boxWidthsForGauss(double sigma) {
     return widths;
 }
 
-// One box pass along `lines` lines of `count` values `stride` apart, lines `lineStride` apart; the values beyond
-// each end count as zero.
-void boxBlurLines(const std::vector<float>& in, std::vector<float>& out, int lines, int count, int lineStride,
-                  int stride, int reach) {
-    const float width = static_cast<float>(2 * reach + 1);
-    for (int line = 0; line < lines; ++line) {
-        const float* src = in.data() + static_cast<std::ptrdiff_t>(line) * lineStride;
-        float* dst = out.data() + static_cast<std::ptrdiff_t>(line) * lineStride;
-        auto at = [&](int i) { return i < 0 || i >= count ? 0.0f : src[static_cast<std::ptrdiff_t>(i) * stride]; };
-        float sum = 0;
-        for (int i = -reach; i <= reach; ++i) sum += at(i);
-        for (int i = 0; i < count; ++i) {
-            dst[static_cast<std::ptrdiff_t>(i) * stride] = sum / width;
-            sum += at(i + reach + 1) - at(i - reach);
-        }
-    }
-}
-
-// The same pass down every column, `columns` values to a row: all the columns at once, a row at a time, so the
-// values are read in the order they lie in memory (a column at a time reads one value a cache line). Each column's
-// sum takes the steps a pass along it takes, in its order, so the values are the same to the last bit.
-void boxBlurColumns(const std::vector<float>& in, std::vector<float>& out, std::vector<float>& sums, int columns,
-                    int rows, int reach) {
+// One box pass down every column of `rows` rows of `columns` values: each value becomes the mean of the `2 * reach
+// + 1` values around it in its column, those beyond each end counting as zero. All the columns go at once, a row at
+// a time, so the values are read in the order they lie in memory and the columns' sums are independent of one
+// another (the compiler keeps several in one register); each column's sum still takes its own steps in its own
+// order, so wider registers give the very same values.
+[[gnu::always_inline]] inline void blurColumns(const float* in, float* out, std::vector<float>& sums, int columns,
+                                               int rows, int reach) {
     const float width = static_cast<float>(2 * reach + 1);
     const auto count = static_cast<std::size_t>(columns);
     sums.assign(count, 0.0f);
     float* const sum = sums.data();
-    auto row = [&](int y) {
-        return y < 0 || y >= rows ? nullptr : in.data() + static_cast<std::ptrdiff_t>(y) * columns;
-    };
+    auto row = [&](int y) { return y < 0 || y >= rows ? nullptr : in + static_cast<std::ptrdiff_t>(y) * columns; };
     for (int i = -reach; i <= reach; ++i) {
         const float* r = row(i);
         for (std::size_t x = 0; x < count; ++x) sum[x] += r ? r[x] : 0.0f;
     }
     for (int y = 0; y < rows; ++y) {
-        float* dst = out.data() + static_cast<std::ptrdiff_t>(y) * columns;
+        float* dst = out + static_cast<std::ptrdiff_t>(y) * columns;
         const float* entering = row(y + reach + 1);
         const float* leaving = row(y - reach);
-        for (std::size_t x = 0; x < count; ++x) {
-            dst[x] = sum[x] / width;
-            sum[x] += (entering ? entering[x] : 0.0f) - (leaving ? leaving[x] : 0.0f);
+        if (entering && leaving) {
+            for (std::size_t x = 0; x < count; ++x) {
+                dst[x] = sum[x] / width;
+                sum[x] += entering[x] - leaving[x];
+            }
+        } else {
+            for (std::size_t x = 0; x < count; ++x) {
+                dst[x] = sum[x] / width;
+                sum[x] += (entering ? entering[x] : 0.0f) - (leaving ? leaving[x] : 0.0f);
+            }
         }
     }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void blurColumnsAvx2(const float* in, float* out, std::vector<float>& sums, int columns,
+                                                     int rows, int reach) {
+    blurColumns(in, out, sums, columns, rows, reach);
+}
+#endif
+
+void boxBlurColumns(const float* in, float* out, std::vector<float>& sums, int columns, int rows, int reach) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+    if (avx2) return blurColumnsAvx2(in, out, sums, columns, rows, reach);
+#endif
+    blurColumns(in, out, sums, columns, rows, reach);
+}
+
+// `rows` rows of `columns` values turned into `columns` rows of `rows`, in tiles that stay in the cache.
+void transpose(const float* in, float* out, int columns, int rows) {
+    constexpr int tile = 16;
+    for (int y0 = 0; y0 < rows; y0 += tile)
+        for (int x0 = 0; x0 < columns; x0 += tile) {
+            const int yEnd = std::min(rows, y0 + tile), xEnd = std::min(columns, x0 + tile);
+            for (int y = y0; y < yEnd; ++y)
+                for (int x = x0; x < xEnd; ++x)
+                    out[static_cast<std::ptrdiff_t>(x) * rows + y] = in[static_cast<std::ptrdiff_t>(y) * columns + x];
+        }
 }
 
 std::size_t combine(std::size_t seed, std::size_t value) {
@@ -130,29 +146,47 @@ std::shared_ptr<Image> shadowOfAlpha(const Image& mask, double radius, const Col
     int pad = 0;
     for (int w : widths) pad += (w - 1) / 2;
     const int width = source.width() + 2 * pad, height = source.height() + 2 * pad;
+    static const std::array<float, 256> opacity = [] {
+        std::array<float, 256> values{};
+        for (int a = 0; a < 256; ++a) values[static_cast<std::size_t>(a)] = static_cast<float>(a) / 255.0f;
+        return values;
+    }();
     std::vector<float> alpha(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0f);
     for (int y = 0; y < source.height(); ++y) {
         auto line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         float* row = alpha.data() + static_cast<std::ptrdiff_t>(y + pad) * width + pad;
-        for (int x = 0; x < source.width(); ++x) row[x] = static_cast<float>(qAlpha(line[x])) / 255.0f;
+        for (int x = 0; x < source.width(); ++x) row[x] = opacity[static_cast<std::size_t>(qAlpha(line[x]))];
     }
-    std::vector<float> scratch(alpha.size()), sums;
+    // Each pass blurs along the rows, then down the columns. A pass along a row is one long chain of sums, each
+    // waiting on the last; the rows are turned into columns for it, so that many rows' chains run side by side
+    // with the very same steps.
+    std::vector<float> turned(alpha.size()), blurred(alpha.size()), sums;
     for (int w : widths) {
         int reach = (w - 1) / 2;
         if (reach == 0) continue;
-        boxBlurLines(alpha, scratch, height, width, width, 1, reach);
-        boxBlurColumns(scratch, alpha, sums, width, height, reach);
+        transpose(alpha.data(), turned.data(), width, height);
+        boxBlurColumns(turned.data(), blurred.data(), sums, height, width, reach);
+        transpose(blurred.data(), turned.data(), height, width);
+        boxBlurColumns(turned.data(), alpha.data(), sums, width, height, reach);
     }
     QImage out = makeCanvas(width, height);
     QColor tint = qt(color);
     const float tintAlpha = std::clamp(static_cast<float>(tint.alphaF()), 0.0f, 1.0f);
+    // A pixel takes one of 256 alphas, each the tint premultiplied by it.
+    std::array<QRgb, 256> tinted{};
+    const int red = tint.red(), green = tint.green(), blue = tint.blue();
+    for (int a = 0; a < 256; ++a) tinted[static_cast<std::size_t>(a)] = qPremultiply(qRgba(red, green, blue, a));
+    std::vector<int> levels(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
         auto line = reinterpret_cast<QRgb*>(out.scanLine(y));
         const float* row = alpha.data() + static_cast<std::ptrdiff_t>(y) * width;
+        // Rounded half away from zero, as lround rounds: the whole part and what is left of it are both exact.
         for (int x = 0; x < width; ++x) {
-            int a = static_cast<int>(std::lround(std::clamp(row[x] * tintAlpha, 0.0f, 1.0f) * 255.0f));
-            line[x] = qPremultiply(qRgba(tint.red(), tint.green(), tint.blue(), a));
+            const float level = std::clamp(row[x] * tintAlpha, 0.0f, 1.0f) * 255.0f;
+            const int whole = static_cast<int>(level);
+            levels[static_cast<std::size_t>(x)] = whole + (level - static_cast<float>(whole) >= 0.5f ? 1 : 0);
         }
+        for (int x = 0; x < width; ++x) line[x] = tinted[static_cast<std::size_t>(levels[static_cast<std::size_t>(x)])];
     }
     auto data = std::make_shared<ImageData>();
     data->image = std::move(out);

@@ -7,12 +7,16 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Private/LayerShadow.h"
 #include "Platform/UI/Private/QtSupport.h"
 #include "Platform/UI/Views/View.h"
 
@@ -55,6 +59,68 @@ void plainShadow(QPainter& p, const BezierPath& path, const Color& color, QPoint
     }
     p.fillPath(shape, base);
     p.restore();
+}
+
+// The shadow of a mask's alpha as three box blurs make it, each along every row and then down every column, one
+// value after another, the values beyond an edge counting as zero; then tinted and rounded to a level of alpha.
+QImage plainShadowOfAlpha(const QImage& mask, double scale, double radius, const Color& color) {
+    const double sigma = std::max(0.0, radius) * scale / 2;
+    std::array<int, 3> widths{1, 1, 1};
+    if (sigma >= 0.5) {
+        const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
+        int lower = std::max(1, static_cast<int>(std::floor(ideal)));
+        if (lower % 2 == 0) --lower;
+        const double m = (12 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9.0) / (-4.0 * lower - 4);
+        const int atLower = std::clamp(static_cast<int>(std::lround(m)), 0, 3);
+        for (int i = 0; i < 3; ++i) widths[static_cast<std::size_t>(i)] = i < atLower ? lower : lower + 2;
+    }
+    int pad = 0;
+    for (const int w : widths) pad += (w - 1) / 2;
+    const int width = mask.width() + 2 * pad, height = mask.height() + 2 * pad;
+    std::vector<float> values(static_cast<std::size_t>(width * height), 0.0f);
+    auto at = [&](int x, int y) -> float& { return values[static_cast<std::size_t>(y * width + x)]; };
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            at(x + pad, y + pad) = static_cast<float>(qAlpha(mask.pixel(x, y))) / 255.0f;
+    // One pass over `count` values that `get` reads and `put` writes.
+    auto pass = [](int count, int reach, auto get, auto put) {
+        const float boxWidth = static_cast<float>(2 * reach + 1);
+        auto value = [&](int i) { return i < 0 || i >= count ? 0.0f : get(i); };
+        std::vector<float> blurred(static_cast<std::size_t>(count));
+        float sum = 0;
+        for (int i = -reach; i <= reach; ++i) sum += value(i);
+        for (int i = 0; i < count; ++i) {
+            blurred[static_cast<std::size_t>(i)] = sum / boxWidth;
+            sum += value(i + reach + 1) - value(i - reach);
+        }
+        for (int i = 0; i < count; ++i) put(i, blurred[static_cast<std::size_t>(i)]);
+    };
+    for (const int w : widths) {
+        const int reach = (w - 1) / 2;
+        if (reach == 0) continue;
+        for (int y = 0; y < height; ++y)
+            pass(
+                width, reach, [&](int x) { return at(x, y); }, [&](int x, float v) { at(x, y) = v; });
+        for (int x = 0; x < width; ++x)
+            pass(
+                height, reach, [&](int y) { return at(x, y); }, [&](int y, float v) { at(x, y) = v; });
+    }
+    const QColor tint = ui::detail::qt(color);
+    const float tintAlpha = std::clamp(static_cast<float>(tint.alphaF()), 0.0f, 1.0f);
+    QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int a = static_cast<int>(std::lround(std::clamp(at(x, y) * tintAlpha, 0.0f, 1.0f) * 255.0f));
+            out.setPixel(x, y, qPremultiply(qRgba(tint.red(), tint.green(), tint.blue(), a)));
+        }
+    return out;
+}
+
+// The pixels with their colour not multiplied by their alpha, as an image's encoding keeps them.
+QImage unpremultiplied(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
+QImage unpremultiplied(const ui::Image& image) {
+    const auto png = image.pngData();
+    return unpremultiplied(QImage::fromData(png.data(), static_cast<int>(png.size())));
 }
 
 int differing(const QImage& a, const QImage& b) {
@@ -223,6 +289,46 @@ TEST(LayerShadow, ACardOverItsShadowShowsWhatAllTheShadowsFillsGive) {
         });
         EXPECT_EQ(differing(pixels(*image), pixels(*plain)), 0);
     }
+}
+
+// Masks of every kind of alpha (soft edges, see-through fills, a single pixel, nothing at all) at the radii and
+// scales shadows take, against the blur made plainly value by value: the very same pixels.
+TEST(LayerShadow, ShadowOfAlphaGivesThePixelsOfPlainBoxBlurs) {
+    struct Mask {
+        const char* what;
+        ui::Size size;
+        std::function<void(QPainter&)> draw;
+    };
+    const Mask masks[] = {
+        {"a bar", {120, 44}, [](QPainter& p) { p.fillRect(QRectF(0, 0, 120, 44), Qt::black); }},
+        {"soft shapes",
+         {61, 37},
+         [](QPainter& p) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(10, 20, 30, 200));
+             p.drawEllipse(QRectF(3.3, 4.6, 30.2, 20.7));
+             p.setBrush(QColor(200, 0, 0, 90));
+             p.drawRoundedRect(QRectF(20.5, 10.25, 38, 24), 7, 7);
+         }},
+        {"one pixel", {1, 1}, [](QPainter& p) { p.fillRect(QRectF(0, 0, 1, 1), QColor(0, 0, 0, 128)); }},
+        {"nothing", {9, 5}, [](QPainter&) {}},
+    };
+    for (const auto& mask : masks)
+        for (const double scale : {1.0, 2.0, 3.0})
+            for (const double radius : {0.0, 0.4, 1.0, 3.0, 7.5, 12.0})
+                for (const auto& color : {Color::rgba(0, 0.2, 0.627451, 0.4), Color::blackColor()}) {
+                    SCOPED_TRACE(std::string(mask.what) + ", scale " + std::to_string(scale) + ", radius " +
+                                 std::to_string(radius) + ", alpha " + std::to_string(color.alpha));
+                    const auto image = ui::ImageRenderer(mask.size, scale).image([&](ui::GraphicsContext& context) {
+                        mask.draw(*context.impl().painter);
+                    });
+                    const auto shadow = ui::detail::shadowOfAlpha(*image, radius, color);
+                    EXPECT_EQ(shadow->scale(), scale);
+                    // Both read back unpremultiplied, as the encoding gives them; it keeps each alpha as it is.
+                    const QImage expected =
+                        unpremultiplied(plainShadowOfAlpha(unpremultiplied(*image), scale, radius, color));
+                    EXPECT_EQ(differing(unpremultiplied(*shadow), expected), 0);
+                }
 }
 
 // Rectangles over whole device pixels and at fractions of them, faded, clipped, turned, across the canvas's edge and
