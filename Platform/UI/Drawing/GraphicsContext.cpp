@@ -137,6 +137,84 @@ private:
     std::vector<Entry> kept_;
 };
 
+// Whether `shape` is an upright rectangle as a rectangle's path draws it: from its top left, rightwards, down, back
+// and up to where it started.
+bool isUprightRectangle(const QPainterPath& shape) {
+    if (shape.elementCount() != 5 || shape.elementAt(0).type != QPainterPath::MoveToElement) return false;
+    for (int i = 1; i < 5; ++i)
+        if (shape.elementAt(i).type != QPainterPath::LineToElement) return false;
+    const QPointF a = shape.elementAt(0), b = shape.elementAt(1), c = shape.elementAt(2), d = shape.elementAt(3);
+    return QPointF(shape.elementAt(4)) == a && b.y() == a.y() && b.x() > a.x() && c.x() == b.x() && c.y() > b.y() &&
+           d.y() == c.y() && d.x() == a.x();
+}
+
+// De Casteljau's point of a cubic at `t`, in the order of sums Qt's path operations take.
+QPointF cubicPointAt(const std::array<QPointF, 4>& p, double t) {
+    const double m = 1 - t;
+    auto along = [&](double p0, double p1, double p2, double p3) {
+        double a = p0 * m + p1 * t;
+        double b = p1 * m + p2 * t;
+        const double c = p2 * m + p3 * t;
+        a = a * m + b * t;
+        b = b * m + c * t;
+        return a * m + b * t;
+    };
+    return {along(p[0].x(), p[1].x(), p[2].x(), p[3].x()), along(p[0].y(), p[1].y(), p[2].y(), p[3].y())};
+}
+
+// An upright rectangle grown by a stroke with round joins, from that stroke: what uniting the stroke with the
+// rectangle gives, without the union's search for crossings. The stroke's first outline runs along the grown sides
+// and around each corner in a quarter circle (at the first corner it goes on around the corner's point and back);
+// the union keeps the sides and the quarter circles, each cut at even steps of its curve into as many pieces as the
+// curve's reach asks for. Null where the stroke is not laid out so.
+std::optional<QPainterPath> grownRectangle(const QPainterPath& stroke) {
+    QPainterPath outline;
+    QPointF last;
+    bool afterCurve = false, leftOut = false;
+    for (int i = 0; i < stroke.elementCount(); ++i) {
+        const QPainterPath::Element e = stroke.elementAt(i);
+        if (e.type == QPainterPath::MoveToElement) {
+            if (i > 0) break;
+            outline.moveTo(e);
+            last = e;
+        } else if (e.type == QPainterPath::LineToElement) {
+            // The line back out after the turn around the first corner's point.
+            if (!leftOut) outline.lineTo(e);
+            leftOut = false;
+            afterCurve = false;
+            last = e;
+        } else if (e.type == QPainterPath::CurveToElement && i + 2 < stroke.elementCount()) {
+            const std::array<QPointF, 4> curve{last, stroke.elementAt(i), stroke.elementAt(i + 1),
+                                               stroke.elementAt(i + 2)};
+            i += 2;
+            last = curve[3];
+            if (afterCurve || leftOut) {
+                leftOut = true;
+                continue;
+            }
+            afterCurve = true;
+            double left = curve[0].x(), right = left, top = curve[0].y(), bottom = top;
+            for (std::size_t k = 1; k < 4; ++k) {
+                if (curve[k].x() < left) left = curve[k].x();
+                else if (curve[k].x() > right) right = curve[k].x();
+                if (curve[k].y() < top) top = curve[k].y();
+                else if (curve[k].y() > bottom) bottom = curve[k].y();
+            }
+            int pieces = static_cast<int>(
+                std::min<float>(64, static_cast<float>(std::max(right - left, bottom - top) * (2 * 3.14 / 6))));
+            pieces = std::max(pieces, 3);
+            const double step = 1.0 / (pieces - 1);
+            for (int t = 1; t < pieces - 1; ++t) outline.lineTo(cubicPointAt(curve, t * step));
+            outline.lineTo(curve[3]);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (outline.elementCount() < 5 || QPointF(outline.elementAt(0)) != QPointF(outline.currentPosition()))
+        return std::nullopt;
+    return outline;
+}
+
 // The rings of a shadow, widest first: each the shape grown by a whole step. Growing a shape (a stroke joined to
 // it) is far dearer than filling it, and the same card or button casts the same rings frame after frame, so each
 // thread keeps the rings of the shapes it drew last.
@@ -151,11 +229,14 @@ const std::vector<QPainterPath>& shadowRings(const QPainterPath& shape, int step
     if (const auto* found = kept.find(key)) return *found;
     std::vector<QPainterPath> rings;
     rings.reserve(static_cast<std::size_t>(steps));
+    const bool rectangle = isUprightRectangle(shape);
     for (int i = steps; i >= 1; --i) {
         QPainterPathStroker stroker;
         stroker.setWidth(2.0 * i);
         stroker.setJoinStyle(Qt::RoundJoin);
-        rings.push_back(stroker.createStroke(shape).united(shape));
+        const QPainterPath stroke = stroker.createStroke(shape);
+        if (auto grown = rectangle ? grownRectangle(stroke) : std::nullopt) rings.push_back(std::move(*grown));
+        else rings.push_back(stroke.united(shape));
     }
     return kept.keep(std::move(key), std::move(rings));
 }

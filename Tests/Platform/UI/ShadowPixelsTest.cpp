@@ -153,6 +153,8 @@ TEST(GraphicsContext, FillShadowGivesThePixelsOfItsFillsOneAfterAnother) {
              return p;
          }()},
         {"across the canvas's edge", BezierPath::roundedRect({-5, 40, 80, 30}, 8)},
+        {"a thin bar at fractions of a point", BezierPath::rect({3.3, 20.7, 50.2, 0.6})},
+        {"a bar across the canvas", BezierPath::rect({-10, 5.5, 90, 30})},
     };
     enum class State { plain, fractional, faded, clipped, transformed, roundClip, turned };
     const std::pair<State, const char*> states[] = {
