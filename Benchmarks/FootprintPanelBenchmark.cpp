@@ -13,19 +13,13 @@
 #include "Kestrova/UI/Viz/CorvaneEmailCategory.h"
 #include "Kestrova/UI/Viz/CorvaneStatusCategory.h"
 #include "Kestrova/UI/Viz/VizStyleImageCreator.h"
+#include "Benchmarks/StartQt.h"
 #include "Platform/Dispatch/Testing/VirtualRunLoop.h"
 #include "Platform/UI/App/GuiApplication.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/App/Window.h"
 
 namespace {
-
-void startQt() {
-    static int argc = 1;
-    static char name[] = "KestrovaBenchmarks";
-    static char* argv[] = {name, nullptr};
-    platform::startGuiApplication(argc, argv, true);
-}
 
 std::vector<viz::VizUserAccount> accounts(SortType sort) {
     const auto& categories = allDomainCategories();
@@ -56,7 +50,7 @@ VizState stateFor(const FilterType& filter, SortType sort, std::size_t count) {
 }  // namespace
 
 static void BM_FootprintPanelUpdateReloadAndVisibleRows(benchmark::State& state) {
-    startQt();
+    bench::startQt();
     platform::testing::VirtualRunLoop loop;
     ui::Image::setResourceFolder(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Resources");
     // The list icons come from the marker images the app draws once at its start.

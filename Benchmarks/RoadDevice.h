@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "Benchmarks/StartQt.h"
 #include "Kestrova/UI/ProcessState.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Security/Keychain.h"
@@ -20,12 +21,7 @@
 
 namespace bench {
 
-inline void startRoadQt() {
-    static int argc = 1;
-    static char name[] = "KestrovaBenchmarks";
-    static char* argv[] = {name, nullptr};
-    platform::startGuiApplication(argc, argv, true);
-}
+inline void startRoadQt() { startQt(); }
 
 class RoadDevice {
 public:

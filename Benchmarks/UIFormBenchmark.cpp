@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "Benchmarks/StartQt.h"
 #include "Platform/UI/App/GuiApplication.h"
 #include "Platform/UI/Views/Button.h"
 #include "Platform/UI/Views/Label.h"
@@ -12,13 +13,6 @@
 #include "Platform/UI/App/Window.h"
 
 namespace {
-
-void startQt() {
-    static int argc = 1;
-    static char name[] = "KestrovaBenchmarks";
-    static char* argv[] = {name, nullptr};
-    platform::startGuiApplication(argc, argv, true);
-}
 
 // Ten rows of label, field, hint and button: 40 views placed by constraints.
 std::shared_ptr<ui::ViewController> makeForm(std::shared_ptr<ui::LayoutConstraint>& topConstant) {
@@ -53,7 +47,7 @@ std::shared_ptr<ui::ViewController> makeForm(std::shared_ptr<ui::LayoutConstrain
 }  // namespace
 
 static void BM_UIFormSolveAndDraw(benchmark::State& state) {
-    startQt();
+    bench::startQt();
     std::shared_ptr<ui::LayoutConstraint> top;
     auto window = ui::Window::create({0, 0, 375, 667});
     window->setRootViewController(makeForm(top));
@@ -71,7 +65,7 @@ static void BM_UIFormSolveAndDraw(benchmark::State& state) {
 BENCHMARK(BM_UIFormSolveAndDraw)->Unit(benchmark::kMillisecond);
 
 static void BM_UIFormScreenshot(benchmark::State& state) {
-    startQt();
+    bench::startQt();
     std::shared_ptr<ui::LayoutConstraint> top;
     auto window = ui::Window::create({0, 0, 375, 667});
     window->setRootViewController(makeForm(top));
@@ -82,7 +76,7 @@ static void BM_UIFormScreenshot(benchmark::State& state) {
 BENCHMARK(BM_UIFormScreenshot)->Unit(benchmark::kMillisecond);
 
 static void BM_UIFormSolveOnly(benchmark::State& state) {
-    startQt();
+    bench::startQt();
     std::shared_ptr<ui::LayoutConstraint> top;
     auto window = ui::Window::create({0, 0, 375, 667});
     window->setRootViewController(makeForm(top));
