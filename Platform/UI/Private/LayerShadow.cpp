@@ -261,3 +261,9 @@ void drawLayerShadow(const Layer& layer, GraphicsContext& context, const Rect& b
 }
 
 }  // namespace ui::detail
+
+namespace ui::testing {
+std::shared_ptr<Image> shadowOfAlpha(const Image& mask, double radius, const Color& color) {
+    return detail::shadowOfAlpha(mask, radius, color);
+}
+}  // namespace ui::testing

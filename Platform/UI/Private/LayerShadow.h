@@ -23,9 +23,8 @@ namespace ui::detail {
 bool fillsOpaquely(const std::optional<Color>& color);
 
 // A drop shadow of the alpha of `mask`: blurred over `radius` points and filled with `color`, at the mask's
-// scale, grown on every side by as many whole pixels as the blur reaches. Exported for the tests that hold it
-// against a plain blur.
-PLATFORM_UI_API std::shared_ptr<Image> shadowOfAlpha(const Image& mask, double radius, const Color& color);
+// scale, grown on every side by as many whole pixels as the blur reaches.
+std::shared_ptr<Image> shadowOfAlpha(const Image& mask, double radius, const Color& color);
 
 // The shadow GraphicsContext::fillShadow draws, under an opaque fill of `covered` rounded by `cornerRadius` that
 // the caller draws right after it at the same transform and alpha: the pixels that fill overwrites wholly are not
@@ -40,3 +39,8 @@ void drawLayerShadow(const Layer& layer, GraphicsContext& context, const Rect& b
                      const std::function<void(GraphicsContext&)>& content);
 
 }  // namespace ui::detail
+
+namespace ui::testing {
+// Test seam for holding the content shadow's blur against a plain one: detail::shadowOfAlpha.
+PLATFORM_UI_API std::shared_ptr<Image> shadowOfAlpha(const Image& mask, double radius, const Color& color);
+}  // namespace ui::testing

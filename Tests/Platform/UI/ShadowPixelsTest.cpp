@@ -324,7 +324,7 @@ TEST(LayerShadow, ShadowOfAlphaGivesThePixelsOfPlainBoxBlurs) {
                     const auto image = ui::ImageRenderer(mask.size, scale).image([&](ui::GraphicsContext& context) {
                         mask.draw(*context.impl().painter);
                     });
-                    const auto shadow = ui::detail::shadowOfAlpha(*image, radius, color);
+                    const auto shadow = ui::testing::shadowOfAlpha(*image, radius, color);
                     EXPECT_EQ(shadow->scale(), scale);
                     // Both read back unpremultiplied, as the encoding gives them; it keeps each alpha as it is.
                     const QImage expected =
