@@ -74,6 +74,23 @@ std::vector<ParagraphLook> paragraphLooks(const AttributedString& text, const st
     return looks;
 }
 
+// Whether a box laid out at a width breaks lines only where they are too wide for it: where none is, it lays out the
+// very lines of the box laid out unbounded. Not so around what Qt weighs otherwise at a break: tabs (placed by where
+// they fall), soft hyphens (their hyphen counted at a break), zero-width spaces (a break where the glyph before may
+// reach further than the text's end), and blanks that end a paragraph (too wide for the line, they end it before its
+// break, and the break then makes a line of its own).
+bool breaksOnlyWhereTooWide(const QString& source) {
+    auto endsParagraph = [](QChar c) {
+        return c == QChar('\n') || c == QChar(QChar::LineSeparator) || c == QChar(QChar::ParagraphSeparator);
+    };
+    for (int i = 0; i < source.size(); ++i) {
+        const QChar c = source[i];
+        if (c == QChar('\t') || c == QChar(0x00AD) || c == QChar(0x200B)) return false;
+        if (endsParagraph(c) && i > 0 && source[i - 1].isSpace() && !endsParagraph(source[i - 1])) return false;
+    }
+    return true;
+}
+
 // Where a line at x `lineX` in its box draws, the box at `originX`. Qt keeps a line's x in 1/64ths of a point and
 // adds it to the drawing origin rounded alike, so a line moved by hand lands where Qt would have put it.
 double placed(double originX, double lineX) {
@@ -154,7 +171,7 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
     alignment_ = alignment;
     // Laid out unbounded, a single line is the line a box at any width it fits would lay out; only its x differs.
     placeable_ = unbounded && singleLine && all.size() <= 1;
-    if (!all.empty()) naturalWidth_ = all.front().naturalTextWidth();
+    for (const auto& line : all) naturalWidth_ = std::max(naturalWidth_, line.naturalTextWidth());
     if (source.isEmpty()) return;
 
     std::size_t shown = all.size();
@@ -195,6 +212,37 @@ TextBox::TextBox(const AttributedString& text, const TextBoxStyle& style, double
         lines_.push_back(l);
     }
     size_ = {std::ceil(maxWidth), std::ceil(height)};
+
+    // Text that may wrap, laid out unbounded: at a width all of its lines fit, a box lays out the same lines, each
+    // paragraph a line. None is cut there (there are no more than the limit) and their widths are the same; they go
+    // down by each paragraph's own spacing, and flush left unless a paragraph is aligned otherwise.
+    if (!unbounded || singleLine || shown < all.size() || !breaksOnlyWhereTooWide(source)) return;
+    bool sameY = true;
+    bool flushLeft = !source.isRightToLeft();
+    double atWidthY = 0;
+    if (starts.size() > 1) {
+        const auto atWidth = paragraphLooks(text, starts, static_cast<int>(source.size()), style.alignment);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            auto paragraph = static_cast<std::size_t>(
+                std::upper_bound(starts.begin(), starts.end(), all[i].textStart()) - starts.begin() - 1);
+            const auto& look = atWidth[paragraph];
+            flushLeft = flushLeft && look.alignment != TextAlignment::center && look.alignment != TextAlignment::right;
+            // The line's y as that box keeps it, in Qt's fixed point; then back where this box has it.
+            const double own = all[i].y();
+            all[i].setPosition(QPointF(all[i].x(), atWidthY));
+            const double kept = all[i].y();
+            all[i].setPosition(QPointF(all[i].x(), own));
+            sameY = sameY && kept == own;
+            height = kept + all[i].height();
+            atWidthY += all[i].height() + look.lineSpacing;
+            int paragraphEnd = paragraph + 1 < starts.size() ? starts[paragraph + 1] : static_cast<int>(source.size());
+            if (all[i].textStart() + all[i].textLength() >= paragraphEnd) atWidthY += look.spacingAfter;
+        }
+    } else {
+        flushLeft = flushLeft && alignment != TextAlignment::center && alignment != TextAlignment::right;
+    }
+    unwrapped_ = Size{size_.width, std::ceil(height)};
+    placeable_ = sameY && flushLeft;
 }
 
 std::optional<double> TextBox::lineXAt(double width) const {
@@ -202,8 +250,17 @@ std::optional<double> TextBox::lineXAt(double width) const {
     if (!(width > 0) || std::isinf(width)) return 0.0;
     // A line a hair wider than the width is not elided there, but its box is narrower than this one.
     if (naturalWidth_ > width) return std::nullopt;
+    if (unwrapped_) return 0.0;
     const double free = width - naturalWidth_;
     return alignment_ == TextAlignment::center ? free / 2 : alignment_ == TextAlignment::right ? free : 0;
+}
+
+std::optional<Size> TextBox::sizeAt(double width) const {
+    if (!unwrapped_) return std::nullopt;
+    if (!(width > 0) || std::isinf(width)) return size_;
+    // Qt measures lines in whole 1/64ths of a point: one exactly as wide as the width stays whole.
+    if (naturalWidth_ > width) return std::nullopt;
+    return unwrapped_;
 }
 
 void TextBox::draw(QPainter& painter, Point origin, const Color& color, double lineX) const {
@@ -270,40 +327,67 @@ int TextBox::caretIndexAt(double x) const {
     return lines_.front().line.xToCursor(x, QTextLine::CursorBetweenCharacters);
 }
 
-std::shared_ptr<const TextBox> sharedTextBox(const AttributedString& text, const TextBoxStyle& style, double width) {
+namespace {
+
+// The boxes laid out lately on this thread; the least recently used goes first.
+class KeptBoxes {
+public:
+    // The box kept for the text, style and width, or null.
+    std::shared_ptr<const TextBox> find(const AttributedString& text, const TextBoxStyle& style, double width) {
+        for (auto [it, end] = byHash_.equal_range(hashOf(text, style, width)); it != end; ++it) {
+            auto at = it->second;
+            if (at->width != width || !(at->style == style) || !(at->text == text)) continue;
+            kept_.splice(kept_.end(), kept_, at);
+            return at->box;
+        }
+        return nullptr;
+    }
+
+    void keep(const AttributedString& text, const TextBoxStyle& style, double width,
+              std::shared_ptr<const TextBox> box) {
+        kept_.push_back(Kept{text, style, width, std::move(box)});
+        byHash_.emplace(hashOf(text, style, width), std::prev(kept_.end()));
+        if (kept_.size() <= capacity) return;
+        const auto& oldest = kept_.front();
+        for (auto [it, end] = byHash_.equal_range(hashOf(oldest.text, oldest.style, oldest.width)); it != end; ++it) {
+            if (it->second != kept_.begin()) continue;
+            byHash_.erase(it);
+            break;
+        }
+        kept_.pop_front();
+    }
+
+private:
     struct Kept {
         AttributedString text;
         TextBoxStyle style;
         double width;
         std::shared_ptr<const TextBox> box;
     };
-    // About the labels of a few screens; the least recently used goes first.
-    constexpr std::size_t keptBoxes = 512;
-    thread_local std::list<Kept> kept;
-    thread_local std::unordered_multimap<std::size_t, std::list<Kept>::iterator> byHash;
-    auto hashOf = [](const AttributedString& t, const TextBoxStyle& s, double w) {
+    // About the labels of a few screens.
+    static constexpr std::size_t capacity = 512;
+    static std::size_t hashOf(const AttributedString& t, const TextBoxStyle& s, double w) {
         return std::hash<std::string>{}(t.string()) ^ (std::hash<double>{}(w)*31) ^
                (std::hash<std::string>{}(s.font.fontName()) * 131) ^ (std::hash<double>{}(s.font.pointSize()) * 1031);
-    };
-    const std::size_t hash = hashOf(text, style, width);
-    for (auto [it, end] = byHash.equal_range(hash); it != end; ++it) {
-        auto at = it->second;
-        if (at->width != width || !(at->style == style) || !(at->text == text)) continue;
-        kept.splice(kept.end(), kept, at);
-        return at->box;
     }
+    std::list<Kept> kept_;
+    std::unordered_multimap<std::size_t, std::list<Kept>::iterator> byHash_;
+};
+
+KeptBoxes& keptBoxes() {
+    thread_local KeptBoxes kept;
+    return kept;
+}
+
+bool bounded(double width) { return width > 0 && !std::isinf(width); }
+
+}  // namespace
+
+std::shared_ptr<const TextBox> sharedTextBox(const AttributedString& text, const TextBoxStyle& style, double width) {
+    auto& kept = keptBoxes();
+    if (auto box = kept.find(text, style, width)) return box;
     auto box = std::make_shared<const TextBox>(text, style, width);
-    kept.push_back(Kept{text, style, width, box});
-    byHash.emplace(hash, std::prev(kept.end()));
-    if (kept.size() > keptBoxes) {
-        const auto& oldest = kept.front();
-        for (auto [it, end] = byHash.equal_range(hashOf(oldest.text, oldest.style, oldest.width)); it != end; ++it) {
-            if (it->second != kept.begin()) continue;
-            byHash.erase(it);
-            break;
-        }
-        kept.pop_front();
-    }
+    kept.keep(text, style, width, box);
     return box;
 }
 
@@ -312,8 +396,19 @@ std::shared_ptr<const TextBox> sharedTextBoxToDraw(const AttributedString& text,
     if (style.numberOfLines == 1) {
         auto measured = sharedTextBox(text, style, 0);
         if (measured->lineXAt(width)) return measured;
+    } else if (bounded(width)) {
+        // Text that may wrap was measured unbounded only if it was measured before it had a width.
+        auto measured = keptBoxes().find(text, style, 0);
+        if (measured && measured->lineXAt(width)) return measured;
     }
     return sharedTextBox(text, style, width);
+}
+
+Size sharedTextBoxSize(const AttributedString& text, const TextBoxStyle& style, double width) {
+    if (style.numberOfLines != 1 && bounded(width))
+        if (auto measured = keptBoxes().find(text, style, 0))
+            if (auto size = measured->sizeAt(width)) return *size;
+    return sharedTextBox(text, style, width)->size();
 }
 
 }  // namespace ui::detail

@@ -32,10 +32,16 @@ public:
     Size size() const { return size_; }
     // Runs without a colour of their own draw in `color`. `lineX` moves the line of a box placed by `lineXAt`.
     void draw(QPainter& painter, Point origin, const Color& color, double lineX = 0) const;
-    // For a box of one line laid out unbounded (`numberOfLines` 1, as a label is measured): where the box of the same
-    // text and style laid out at `width` shows this very line, neither cut nor wrapped, the x that box puts it at,
-    // and drawing this box with that `lineX` gives the same pixels; otherwise nothing.
+    // For a box laid out unbounded (as a label is measured before it has a width): where the box of the same text and
+    // style laid out at `width` shows these very lines, none cut or wrapped, the x that box puts them at, and drawing
+    // this box with that `lineX` gives the same pixels; otherwise nothing. A box of several lines is only ever placed
+    // at 0 (its lines flush left, where that box would put them too).
     std::optional<double> lineXAt(double width) const;
+    // For a box of any line limit but 1 laid out unbounded: the size of the box of the same text and style laid out at
+    // `width`, where that box lays out the same lines (none of them wraps there); otherwise nothing.
+    std::optional<Size> sizeAt(double width) const;
+    // The least width at which `sizeAt` knows the size: the widest line's (0 for a box that cannot tell).
+    double widestLine() const { return unwrapped_ ? naturalWidth_ : 0; }
     // The UTF-16 index of the character under `point` (box coordinates), or -1.
     int characterIndexAt(Point point) const;
     // For a box of one line: the x of the caret before UTF-16 index `index`, and the caret index nearest to `x`.
@@ -62,10 +68,14 @@ private:
     std::vector<Line> lines_;
     Size size_;
     double width_ = 0;
-    // What `lineXAt` needs: whether this box's line is placed alike at every width it fits, and how.
+    // What `lineXAt` needs: whether this box's lines are placed alike at every width they fit, and how.
     bool placeable_ = false;
     TextAlignment alignment_ = TextAlignment::natural;
+    // The widest line's width.
     double naturalWidth_ = 0;
+    // For a box of several lines laid out unbounded, what `sizeAt` needs: the size of a box laid out at a width all
+    // its lines fit (the room between lines may be another there: each paragraph then keeps its own).
+    std::optional<Size> unwrapped_;
 };
 
 // The box `TextBox(text, style, width)` makes, shared with whatever laid out the same text alike lately: a label
@@ -78,5 +88,10 @@ std::shared_ptr<const TextBox> sharedTextBox(const AttributedString& text, const
 // pixels without laying the text out a second time; anything else from the box laid out at `width`.
 std::shared_ptr<const TextBox> sharedTextBoxToDraw(const AttributedString& text, const TextBoxStyle& style,
                                                    double width);
+
+// The size of the box `sharedTextBox(text, style, width)` gives. Text that wraps is measured without a width before it
+// has one; where none of its lines wraps at `width`, that box already knows the size, and the text is not laid out
+// again.
+Size sharedTextBoxSize(const AttributedString& text, const TextBoxStyle& style, double width);
 
 }  // namespace ui::detail

@@ -82,10 +82,10 @@ Color shownColor(const Color& color, bool enabled) {
 Size Label::measured(double width) const {
     for (auto& [w, size] : measurements_)
         if (w == width) return size;
-    const auto box = detail::sharedTextBox(content(), {font_, alignment_, numberOfLines_, lineBreakMode_}, width);
+    const Size size = detail::sharedTextBoxSize(content(), {font_, alignment_, numberOfLines_, lineBreakMode_}, width);
     if (measurements_.size() >= 4) measurements_.erase(measurements_.begin());
-    measurements_.emplace_back(width, box->size());
-    return box->size();
+    measurements_.emplace_back(width, size);
+    return size;
 }
 
 Size Label::sizeThatFits(Size size) const {

@@ -51,6 +51,7 @@ struct LabelCase {
     std::string what;
     std::function<void(Label&)> setUp;
     double width;
+    double height = 40.3;
 };
 
 std::string nameOf(TextAlignment a) {
@@ -111,6 +112,17 @@ TEST(Label, DrawsTheSamePixelsAsItsTextLaidOutAtItsWidth) {
                              l.setTextAlignment(alignment);
                          },
                          260.81});
+        // Text that may wrap, as wide as its widest line (in whole points), wider, and too narrow for it.
+        for (double width : {0.0, 243.37, 71.2}) {
+            cases.push_back({nameOf(alignment) + " lines at width " + std::to_string(width),
+                             [=](Label& l) {
+                                 l.setText("Premium features\nfor you and yours");
+                                 l.setNumberOfLines(0);
+                                 l.setLineBreakMode(LineBreakMode::byWordWrapping);
+                                 l.setTextAlignment(alignment);
+                             },
+                             width, 90.6});
+        }
     }
     cases.push_back({"disabled, centred",
                      [](Label& l) {
@@ -128,15 +140,17 @@ TEST(Label, DrawsTheSamePixelsAsItsTextLaidOutAtItsWidth) {
             for (Point origin : {Point{0, 0}, Point{3.3, 5.71}, Point{10.47, 2.5}}) {
                 auto label = Label::create();
                 c.setUp(*label);
+                // Measured before it has a width, as layout measures it first.
+                label->sizeThatFits({});
                 // Zero: exactly as wide as the label measures its text (whole points), so a centred or right-aligned
                 // line sits at a fraction of a point.
                 const double width = c.width > 0 ? c.width : label->intrinsicContentSize().width;
-                const Rect frame{origin.x, origin.y, width, 40.3};
+                const Rect frame{origin.x, origin.y, width, c.height};
                 label->setFrame(frame);
                 // Measured first, as layout does before drawing.
                 label->intrinsicContentSize();
                 SCOPED_TRACE(c.what + " at scale " + std::to_string(scale) + ", x " + std::to_string(origin.x));
-                const Size canvas{280, 50};
+                const Size canvas{280, 100};
                 const Drawn byLabel = drawnAt(canvas, scale, [&](GraphicsContext& g) { label->draw(g, frame); });
                 const Drawn laidOut =
                     drawnAt(canvas, scale, [&](GraphicsContext& g) { drawAsLaidOutAtItsWidth(*label, g, frame); });
@@ -170,6 +184,129 @@ TEST(TextBox, RunsWithoutAColourOfTheirOwnDrawInTheColourGiven) {
             const Drawn own = drawn(underlinedBlue, Color::redColor());
             EXPECT_FALSE(own.blank);
             EXPECT_TRUE(own.png == drawn(underlined, blue).png);
+        }
+    }
+}
+
+namespace {
+
+struct WrappingCase {
+    std::string what;
+    AttributedString text;
+    // Whether a box laid out unbounded knows its size at a width its lines fit, and draws as the box laid out there
+    // (with the box's alignment natural, left or justified).
+    bool knowsSize;
+    bool drawsAlike;
+    // Only within a line limit that shows them all.
+    int lines = 1;
+};
+
+AttributedString runs(std::initializer_list<std::pair<std::string, TextAttributes>> parts) {
+    AttributedString text;
+    for (const auto& [string, attributes] : parts) text.append(AttributedString(string, attributes));
+    return text;
+}
+
+TextAttributes paragraph(TextAlignment alignment, double lineSpacing, double spacingAfter) {
+    TextAttributes a;
+    a.paragraphStyle = ParagraphStyle{};
+    a.paragraphStyle->alignment = alignment;
+    a.paragraphStyle->lineSpacing = lineSpacing;
+    a.paragraphStyle->paragraphSpacing = spacingAfter;
+    return a;
+}
+
+}  // namespace
+
+// Text that may wrap is measured unbounded before it has a width. Where each of its lines fits the width it is then
+// laid out at, that box has the very same lines: the unbounded box gives its size and, flush left, its pixels. Each
+// case is laid out at the exact width of its widest line and around it, against a box laid out at each width, in
+// several fonts, line limits, break modes and alignments.
+TEST(TextBox, LaidOutUnboundedKnowsTheBoxOfEveryWidthItsLinesFit) {
+    TextAttributes bold;
+    bold.font = Font::boldSystemFont(19);
+    bold.foregroundColor = Color::redColor();
+    TextAttributes spaced;
+    spaced.kern = 0.7;
+    TextAttributes tight;
+    tight.kern = -0.4;
+    tight.underlineStyle = 1;
+    const std::vector<WrappingCase> cases{
+        {"one paragraph", AttributedString("Your footprint across the web"), true, true},
+        {"line feeds", AttributedString("Premium\nfeatures for you\nand more"), true, true},
+        {"a line feed at the end", AttributedString("Ends with a line feed\n"), true, true},
+        {"empty paragraphs first", AttributedString("\n\nStarts after two"), true, true},
+        {"glyphs inked past their advance", AttributedString("fluff off iffy f"), true, true},
+        {"breaks inside words", AttributedString("path/to/some-thing-long x"), true, true},
+        {"runs of their own fonts and spacing",
+         runs({{"Breaches ", {}}, {"found: ", bold}, {"12 accounts\nin ", spaced}, {"three places", tight}}), true,
+         true},
+        {"one paragraph with its own style",
+         AttributedString("Spaced lines of one paragraph", paragraph(TextAlignment::natural, 4, 9)), true, true},
+        {"paragraphs spaced alike", runs({{"First one\n", {}}, {"second one", {}}}), true, true},
+        {"paragraphs spaced each their own way",
+         runs({{"First, spaced\n", paragraph(TextAlignment::left, 3, 6)},
+               {"second, closer\n", paragraph(TextAlignment::natural, 1, 2)},
+               {"third", {}}}),
+         true, false},
+        {"a centred paragraph",
+         runs({{"Left paragraph\n", {}}, {"centred one", paragraph(TextAlignment::center, 0, 0)}}), true, false},
+        {"a tab", AttributedString("Tab\there and there"), false, false},
+        {"blanks before a line feed", AttributedString("Trailing   \nblanks"), false, false},
+        {"a soft hyphen", AttributedString("soft\u00ADhyphen word"), false, false},
+        {"more lines than the limit", AttributedString("One\ntwo\nthree\nfour"), true, true, 4},
+    };
+    const std::vector<Font> fonts{Font::systemFont(17), Font::italicSystemFont(12), Font::boldSystemFont(28),
+                                  Font::systemFont(15, Font::Weight::semibold), Font::italicSystemFont(23)};
+    const std::vector<LineBreakMode> modes{LineBreakMode::byWordWrapping, LineBreakMode::byTruncatingTail,
+                                           LineBreakMode::byCharWrapping, LineBreakMode::byClipping};
+    const std::vector<TextAlignment> alignments{TextAlignment::natural, TextAlignment::left, TextAlignment::justified,
+                                                TextAlignment::center, TextAlignment::right};
+    int turn = 0;
+    for (const auto& c : cases) {
+        for (auto alignment : alignments) {
+            for (int limit : {0, 3}) {
+                ++turn;
+                const detail::TextBoxStyle style{fonts[turn % fonts.size()], alignment, limit,
+                                                 modes[turn % modes.size()]};
+                const detail::TextBox unbounded(c.text, style, 0);
+                const double widest = unbounded.widestLine();
+                const bool flushLeft = alignment != TextAlignment::center && alignment != TextAlignment::right;
+                SCOPED_TRACE(c.what + ", alignment " + nameOf(alignment) + ", limit " + std::to_string(limit) +
+                             ", font " + std::to_string(turn % fonts.size()) + ", mode " +
+                             std::to_string(turn % modes.size()));
+                const bool knows = c.knowsSize && (limit == 0 || c.lines <= limit);
+                EXPECT_EQ(widest > 0, knows);
+                for (double width : {widest, widest + 1.0 / 64, widest + 0.37, std::ceil(widest), 375.5,
+                                     widest - 1.0 / 64, widest * 0.6, 30.0}) {
+                    if (!(width > 0)) continue;
+                    SCOPED_TRACE("width " + std::to_string(width) + " of " + std::to_string(widest));
+                    const detail::TextBox laidOut(c.text, style, width);
+                    const bool fits = knows && width >= widest;
+                    const auto size = unbounded.sizeAt(width);
+                    ASSERT_EQ(size.has_value(), fits);
+                    if (size) {
+                        EXPECT_EQ(*size, laidOut.size());
+                    }
+                    const auto lineX = unbounded.lineXAt(width);
+                    ASSERT_EQ(lineX.has_value(), fits && c.drawsAlike && flushLeft);
+                    if (!lineX) continue;
+                    EXPECT_EQ(*lineX, 0);
+                    const Size canvas{std::ceil(width) + 20, laidOut.size().height + 10};
+                    for (double scale : {1.0, 2.0}) {
+                        for (Point origin : {Point{0, 0}, Point{3.3, 5.71}}) {
+                            const auto drawn = [&](const detail::TextBox& box) {
+                                return drawnAt(canvas, scale, [&](GraphicsContext& g) {
+                                    box.draw(*g.impl().painter, origin, Color::blackColor(), *lineX);
+                                });
+                            };
+                            const Drawn byUnbounded = drawn(unbounded);
+                            EXPECT_FALSE(byUnbounded.blank);
+                            EXPECT_TRUE(byUnbounded.png == drawn(laidOut).png);
+                        }
+                    }
+                }
+            }
         }
     }
 }
