@@ -22,6 +22,9 @@ struct BlurPixels {
 struct BlurScratch {
     std::vector<std::uint32_t> pixels;
     std::vector<std::uint32_t> sums;
+    std::vector<std::uint16_t> columnSums;
+    std::vector<std::uint16_t> rowTotals;
+    std::vector<std::uint32_t> line;
 };
 
 // Blurs `from` into `into`, which has its size (the same pixels when blurring in place); a radius below 1, or an
