@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -111,6 +112,22 @@ int countTemporaries(const fs::path& folder) {
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         count += entry.path().filename().string().find(".tmp") != std::string::npos ? 1 : 0;
     return count;
+}
+
+// Kills the writer `child` after `delay` and returns the highest count it reported on `reports`, and its wait
+// status in `status`. With `afterFirstReport` the delay starts only once the writer has reported once, so the
+// kill falls among its writes however long its start takes on a slow machine; without, the kill can fall
+// anywhere, its start too.
+std::int64_t killWriter(pid_t child, int reports, bool afterFirstReport, std::chrono::microseconds delay, int& status) {
+    std::int64_t highest = -1;
+    std::int64_t reported = 0;
+    if (afterFirstReport && ::read(reports, &reported, sizeof reported) == sizeof reported) highest = reported;
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    while (::read(reports, &reported, sizeof reported) == sizeof reported) highest = std::max(highest, reported);
+    ::close(reports);
+    return highest;
 }
 
 std::shared_ptr<platform::AnalyticsTracker> trackerWithVisitorFile(const fs::path& file) {
@@ -273,13 +290,9 @@ TEST(DiskFaults, KilledMidWriteTheNextLaunchKeepsWhatWasSaved) {
             }
         }
         ::close(pipeEnds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        ::kill(child, SIGKILL);
         int status = 0;
-        ::waitpid(child, &status, 0);
-        for (std::int64_t reported = 0; ::read(pipeEnds[0], &reported, sizeof reported) == sizeof reported;)
-            saved = std::max(saved, reported);
-        ::close(pipeEnds[0]);
+        saved = std::max(saved, killWriter(child, pipeEnds[0], kill % 2 == 1,
+                                           std::chrono::microseconds(delayMicroseconds(random)), status));
 
         platform::testing::ConsoleCapture console;
         auto next = platform::UserDefaults::create(settings);
@@ -445,13 +458,9 @@ TEST(DiskFaults, KilledMidStoreTheImageCacheKeepsWhatWasStored) {
             }
         }
         ::close(pipeEnds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        ::kill(child, SIGKILL);
         int status = 0;
-        ::waitpid(child, &status, 0);
-        for (std::int64_t reported = 0; ::read(pipeEnds[0], &reported, sizeof reported) == sizeof reported;)
-            stored = std::max(stored, reported);
-        ::close(pipeEnds[0]);
+        stored = std::max(stored, killWriter(child, pipeEnds[0], kill % 2 == 1,
+                                             std::chrono::microseconds(delayMicroseconds(random)), status));
 
         platform::testing::ConsoleCapture console;
         platform::ImageCache next(folder.path());
@@ -494,14 +503,11 @@ TEST(DiskFaults, KilledMidSaveTheObjectStoreKeepsWhatWasSaved) {
             }
         }
         ::close(pipeEnds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        ::kill(child, SIGKILL);
         int status = 0;
-        ::waitpid(child, &status, 0);
+        // Each save here grows what every later launch reads back, so fewer kills wait for one.
+        saved = std::max(saved, killWriter(child, pipeEnds[0], kill % 8 == 7,
+                                           std::chrono::microseconds(delayMicroseconds(random)), status));
         ASSERT_FALSE(WIFEXITED(status)) << "the writer failed to save after kill " << kill;
-        for (std::int64_t reported = 0; ::read(pipeEnds[0], &reported, sizeof reported) == sizeof reported;)
-            saved = std::max(saved, reported);
-        ::close(pipeEnds[0]);
         auto next = platform::ObjectStore::create("DataModel", folder.path());
         auto fetched = next->fetchAll("Account");
         ASSERT_FALSE(fetched.error) << "after kill " << kill << ": " << fetched.error->localizedDescription;
