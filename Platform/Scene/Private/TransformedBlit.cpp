@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "Platform/UI/Private/ProcessorFeatures.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -386,10 +388,8 @@ void drawRuns(const Run* runs, const Run* end, const Sampling& sampling) {
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(KESTROVA_HAS_AVX2)
 #define KESTROVA_BLIT_AVX2 1
-#define KESTROVA_AVX2 __attribute__((target("avx2")))
-#define KESTROVA_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
 // narrow on four rows.
 KESTROVA_AVX2_INLINE void narrow4(__m256d value0, double inverse, double to, __m256d& low, __m256d& high) {
@@ -660,17 +660,7 @@ struct Drawer {
 std::atomic<bool> narrowOnly{false};
 
 // Whether the processor can run the wide (AVX2) drawers: the build targets plain x86-64.
-bool avx2() {
-#if defined(KESTROVA_BLIT_AVX2)
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return supported;
-#else
-    return false;
-#endif
-}
+bool avx2() { return ui::detail::avx2Supported(); }
 
 // Whether the wide drawers run.
 bool wideRows() { return avx2() && !narrowOnly.load(std::memory_order_relaxed); }

@@ -19,7 +19,12 @@
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Private/LayerShadow.h"
 #include "Platform/UI/Private/PainterState.h"
+#include "Platform/UI/Private/ProcessorFeatures.h"
 #include "Platform/UI/Private/QtSupport.h"
+
+#if defined(KESTROVA_HAS_AVX2)
+#include <immintrin.h>
+#endif
 
 namespace ui {
 
@@ -256,16 +261,11 @@ quint32 timesAlpha(quint32 x, quint32 a) {
     return alphaGreen | redBlue;
 }
 
-// A premultiplied colour over `count` pixels, source over.
-void blendSpan(quint32* pixels, int count, quint32 colour) {
-    const quint32 kept = 255 - (colour >> 24);
-    if (kept == 0) {
-        std::fill(pixels, pixels + count, colour);
-        return;
-    }
-    int i = 0;
+// `colour` over `count` pixels from `i` on, four at a time while four are left: each channel in a 16-bit lane, none of
+// which the sums overflow; `kept` is what is left of the pixel below (255 less the colour's alpha). Returns where the
+// pixels it left begin.
+[[gnu::always_inline]] inline int blendFours(quint32* pixels, int i, int count, quint32 colour, quint32 kept) {
 #if defined(__SSE2__)
-    // The same sums four pixels at a time: each channel in a 16-bit lane, none of which the sums overflow.
     const __m128i add = _mm_set1_epi32(static_cast<int>(colour));
     const __m128i keep = _mm_set1_epi16(static_cast<short>(kept));
     const __m128i half = _mm_set1_epi16(0x80);
@@ -281,6 +281,49 @@ void blendSpan(quint32* pixels, int count, quint32 colour) {
         _mm_storeu_si128(at, _mm_add_epi8(scaled, add));
     }
 #endif
+    return i;
+}
+
+#if defined(KESTROVA_HAS_AVX2)
+// The same sums eight pixels at a time. The unpacking and packing keep to each 128-bit half, so the pixels come back
+// in their order.
+KESTROVA_AVX2_INLINE __m256i scaleLanes(__m256i lanes, __m256i keep) {
+    lanes = _mm256_mullo_epi16(lanes, keep);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lanes, _mm256_srli_epi16(lanes, 8)), half), 8);
+}
+
+KESTROVA_AVX2 void blendSpanAvx2(quint32* pixels, int count, quint32 colour, quint32 kept) {
+    const __m256i add = _mm256_set1_epi32(static_cast<int>(colour));
+    const __m256i keep = _mm256_set1_epi16(static_cast<short>(kept));
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(pixels + i);
+        const __m256i v = _mm256_loadu_si256(at);
+        const __m256i scaled = _mm256_packus_epi16(scaleLanes(_mm256_unpacklo_epi8(v, zero), keep),
+                                                   scaleLanes(_mm256_unpackhi_epi8(v, zero), keep));
+        _mm256_storeu_si256(at, _mm256_add_epi8(scaled, add));
+    }
+    i = blendFours(pixels, i, count, colour, kept);
+    for (; i < count; ++i) pixels[i] = colour + timesAlpha(pixels[i], kept);
+}
+#endif
+
+// A premultiplied colour over `count` pixels, source over.
+void blendSpan(quint32* pixels, int count, quint32 colour) {
+    const quint32 kept = 255 - (colour >> 24);
+    if (kept == 0) {
+        std::fill(pixels, pixels + count, colour);
+        return;
+    }
+#if defined(KESTROVA_HAS_AVX2)
+    if (count >= 8 && detail::avx2Supported()) {
+        blendSpanAvx2(pixels, count, colour, kept);
+        return;
+    }
+#endif
+    int i = blendFours(pixels, 0, count, colour, kept);
     for (; i < count; ++i) pixels[i] = colour + timesAlpha(pixels[i], kept);
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "Platform/UI/Private/ProcessorFeatures.h"
+
 namespace ui::detail {
 
 namespace {
@@ -225,20 +227,12 @@ template <class Divide>
     else blurWith(from, into, radius, WideBox(window), scratch.sums, spare);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(KESTROVA_HAS_AVX2)
 #define KESTROVA_BLUR_AVX2 1
-__attribute__((target("avx2"))) void blurAvx2(BlurPixels from, BlurPixels into, int radius, BlurScratch& scratch,
-                                              BlurPixels spare) {
+KESTROVA_AVX2 void blurAvx2(BlurPixels from, BlurPixels into, int radius, BlurScratch& scratch, BlurPixels spare) {
     blurAny(from, into, radius, scratch, spare);
 }
 
-bool avx2() {
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return supported;
-}
 #endif
 
 }  // namespace
@@ -255,7 +249,7 @@ void boxBlur(BlurPixels from, BlurPixels into, int radius, BlurScratch& scratch)
     scratch.pixels.resize(static_cast<std::size_t>(from.width) * static_cast<std::size_t>(from.height));
     BlurPixels spare{scratch.pixels.data(), from.width, from.width, from.height};
 #if defined(KESTROVA_BLUR_AVX2)
-    if (avx2()) {
+    if (ui::detail::avx2Supported()) {
         blurAvx2(from, into, radius, scratch, spare);
         return;
     }

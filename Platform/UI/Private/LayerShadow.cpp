@@ -12,6 +12,7 @@
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Drawing/Layer.h"
+#include "Platform/UI/Private/ProcessorFeatures.h"
 #include "Platform/UI/Private/QtSupport.h"
 
 namespace ui::detail {
@@ -76,17 +77,16 @@ std::array<int, 3> boxWidthsForGauss(double sigma) {
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void blurColumnsAvx2(const float* in, float* out, std::vector<float>& sums, int columns,
-                                                     int rows, int reach) {
+#if defined(KESTROVA_HAS_AVX2)
+KESTROVA_AVX2 void blurColumnsAvx2(const float* in, float* out, std::vector<float>& sums, int columns, int rows,
+                                   int reach) {
     blurColumns(in, out, sums, columns, rows, reach);
 }
 #endif
 
 void boxBlurColumns(const float* in, float* out, std::vector<float>& sums, int columns, int rows, int reach) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
-    if (avx2) return blurColumnsAvx2(in, out, sums, columns, rows, reach);
+#if defined(KESTROVA_HAS_AVX2)
+    if (ui::detail::avx2Supported()) return blurColumnsAvx2(in, out, sums, columns, rows, reach);
 #endif
     blurColumns(in, out, sums, columns, rows, reach);
 }

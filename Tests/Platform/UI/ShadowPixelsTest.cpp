@@ -333,14 +333,17 @@ TEST(LayerShadow, ShadowOfAlphaGivesThePixelsOfPlainBoxBlurs) {
                 }
 }
 
-// Rectangles over whole device pixels and at fractions of them, faded, clipped, turned, across the canvas's edge and
-// too short for the engine's pool, on canvases of both kinds, against the plain painter's fill of each.
+// Rectangles over whole device pixels and at fractions of them, faded, clipped, turned, across the canvas's edge,
+// too short for the engine's pool, and a few pixels wide or of widths that leave pixels over from the blending's
+// groups of eight and four, on canvases of both kinds, against the plain painter's fill of each.
 TEST(GraphicsContext, FillOfARectangleGivesThePlainPaintersPixels) {
     const std::pair<Rect, const char*> rects[] = {
         {{10, 5, 40, 80}, "whole points"},
         {{10.5, 5.25, 40.25, 80.5}, "fractions of a point"},
         {{-10, -5, 50, 120}, "across the canvas's edges"},
         {{20, 30, 50, 20}, "short"},
+        {{13, 6, 3, 80}, "a few pixels wide"},
+        {{7, 2, 21, 90}, "of a width not a multiple of eight pixels"},
         {{0, 0, 100, 100}, "the whole canvas"},
     };
     enum class State { plain, faded, clipped, clippedAtAFraction, roundClip, turned, scaled, aliased };
