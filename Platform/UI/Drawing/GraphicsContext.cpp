@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -70,21 +71,42 @@ void GraphicsContext::clip(const BezierPath& path) { impl_->painter->setClipPath
 
 namespace {
 bool blendRect(QPainter& p, const QRectF& rect, const QColor& colour);
+enum class Sampling { none, sampled };
+bool drawInBands(QPainter& p, const QRectF& rect, Sampling sampling, const std::function<void()>& draw);
+bool blendShape(QPainter& p, const QPainterPath& shape, const QColor& colour, double lineWidth);
+bool fillPathInBands(QPainter& p, const QPainterPath& shape, const std::function<void()>& draw);
 }  // namespace
 
 void GraphicsContext::fill(const Rect& rect, const Color& color) {
-    if (!color.patternImage && blendRect(*impl_->painter, qt(rect), qt(color))) return;
-    impl_->painter->fillRect(qt(rect), brushFor(color));
+    QPainter& p = *impl_->painter;
+    const QRectF area = qt(rect);
+    if (!color.patternImage && blendRect(p, area, qt(color))) return;
+    const QBrush brush = brushFor(color);
+    // The engine writes an opaque colour on this thread.
+    if ((color.patternImage || color.alpha < 1 || p.opacity() < 1) &&
+        drawInBands(p, area, color.patternImage ? Sampling::sampled : Sampling::none, [&] { p.fillRect(area, brush); }))
+        return;
+    p.fillRect(area, brush);
 }
 
 void GraphicsContext::fill(const BezierPath& path, const Color& color) {
-    impl_->painter->setRenderHint(QPainter::Antialiasing, true);
-    impl_->painter->fillPath(qt(path), brushFor(color));
+    QPainter& p = *impl_->painter;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QPainterPath shape = qt(path);
+    if (!color.patternImage && blendShape(p, shape, qt(color), 0)) return;
+    const QBrush brush = brushFor(color);
+    if (!color.patternImage && (color.alpha < 1 || p.opacity() < 1) &&
+        fillPathInBands(p, shape, [&] { p.fillPath(shape, brush); }))
+        return;
+    p.fillPath(shape, brush);
 }
 
 void GraphicsContext::stroke(const BezierPath& path, const Color& color, double lineWidth) {
-    impl_->painter->setRenderHint(QPainter::Antialiasing, true);
-    impl_->painter->strokePath(qt(path), QPen(brushFor(color), lineWidth));
+    QPainter& p = *impl_->painter;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QPainterPath shape = qt(path);
+    if (!color.patternImage && lineWidth > 0 && blendShape(p, shape, qt(color), lineWidth)) return;
+    p.strokePath(shape, QPen(brushFor(color), lineWidth));
 }
 
 void GraphicsContext::stroke(const Rect& rect, const Color& color, double lineWidth) {
@@ -433,21 +455,20 @@ struct CoverRun {
     quint32 coverage = 0;
 };
 
-// Where each path's fill puts its colour and how much of it, as the engine rasterises it under `transform` on a
-// device of `size`: each is filled opaquely (which the engine does on the calling thread) into a scratch image of
-// the same size, whose pixels then hold the coverage.
-std::vector<std::vector<CoverRun>> coverRuns(const std::vector<const QPainterPath*>& paths, const QTransform& transform,
-                                             QSize size) {
+// Where each of `count` draws puts its colour and how much of it, as the engine rasterises it under `transform` on
+// a device of `size`, within `reach` (in device pixels): each is drawn opaquely by `drawOpaque` (which the engine
+// does on the calling thread) into a scratch image of the same size, whose pixels then hold the coverage.
+std::vector<std::vector<CoverRun>> coverRuns(std::size_t count, const QRectF& reach, const QTransform& transform,
+                                             QSize size,
+                                             const std::function<void(QPainter&, std::size_t)>& drawOpaque) {
     // One a size of canvas: a window's and the images drawn between its paints take turns.
     thread_local RecentlyUsed<QSize, QImage> scratches(32 << 20);
     QImage* found = scratches.find(size);
     QImage& scratch = found ? *found
                             : scratches.keep(size, QImage(size, QImage::Format_ARGB32_Premultiplied),
                                              static_cast<qsizetype>(size.width()) * size.height() * 4);
-    QRectF reach;
-    for (const QPainterPath* path : paths) reach |= transform.mapRect(path->controlPointRect());
     const QRect box = reach.toAlignedRect().adjusted(-1, -1, 1, 1) & scratch.rect();
-    std::vector<std::vector<CoverRun>> runs(paths.size());
+    std::vector<std::vector<CoverRun>> runs(count);
     if (box.isEmpty()) return runs;
     auto* bits = reinterpret_cast<quint32*>(scratch.bits());
     const qsizetype stride = scratch.bytesPerLine() / 4;
@@ -455,10 +476,10 @@ std::vector<std::vector<CoverRun>> coverRuns(const std::vector<const QPainterPat
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.setTransform(transform);
-    for (std::size_t k = 0; k < paths.size(); ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         for (int y = box.top(); y <= box.bottom(); ++y)
             std::fill(bits + y * stride + box.left(), bits + y * stride + box.right() + 1, 0u);
-        painter.fillPath(*paths[k], Qt::white);
+        drawOpaque(painter, k);
         for (int y = box.top(); y <= box.bottom(); ++y) {
             const quint32* line = bits + y * stride;
             const int end = box.right() + 1;
@@ -542,6 +563,168 @@ bool blendRect(QPainter& p, const QRectF& rect, const QColor& colour) {
     return true;
 }
 
+constexpr int spansABand = 64;
+
+// The spans each of `rows`'s rows (device rows) has at most where an antialiased fill or clip of `region`'s shape (the
+// whole pixels it takes in) edges it: in each row, a span for each stretch of the region, and at each end of one, as
+// many as that end moves from the row above or below (where an edge runs aslant across a row, each pixel it crosses
+// has a coverage of its own), and two more for the pixels the edge covers in part. A row beside the region's first or
+// last counts as wide as that row.
+std::vector<int> spansOfRows(const QRegion& shape, const QRect& rows) {
+    const QRegion region = shape & rows.adjusted(0, -1, 0, 1);
+    const int top = rows.top() - 1, count = rows.height() + 2;
+    std::vector<int> first(static_cast<std::size_t>(count), 0), last(first), stretches(first);
+    for (const QRect& r : region) {
+        for (int y = std::max(r.top(), top); y <= std::min(r.bottom(), top + count - 1); ++y) {
+            const auto i = static_cast<std::size_t>(y - top);
+            first[i] = stretches[i] ? std::min(first[i], r.left()) : r.left();
+            last[i] = stretches[i] ? std::max(last[i], r.right() + 1) : r.right() + 1;
+            ++stretches[i];
+        }
+    }
+    std::vector<int> spans(static_cast<std::size_t>(rows.height()), 0);
+    for (std::size_t i = 1; i + 1 < first.size(); ++i) {
+        auto& n = spans[i - 1];
+        if (stretches[i] == 0) {
+            for (const std::size_t j : {i - 1, i + 1})
+                if (stretches[j]) n = std::max(n, last[j] - first[j] + 2);
+        } else if (stretches[i] > 1) {
+            n = last[i] - first[i] + 2 * stretches[i];
+        } else {
+            auto end = [&](const std::vector<int>& x) {
+                int moved = 0;
+                for (const std::size_t j : {i - 1, i + 1})
+                    moved = std::max(moved, stretches[j] == 1 ? std::abs(x[i] - x[j]) : last[i] - first[i]);
+                return moved + 2;
+            };
+            n = 1 + end(first) + end(last);
+        }
+    }
+    return spans;
+}
+
+// The painter's clip in device pixels, as a region.
+QRegion deviceClipRegion(QPainter& p) {
+    p.save();
+    p.resetTransform();
+    QRegion region = p.clipRegion();
+    p.restore();
+    return region;
+}
+
+// Draws `draw` in bands of `covered`'s rows, each as many rows as keep within a band's spans by `spans` (one count
+// a row), each cut from the clip by a rectangle of whole rows.
+void drawInRowBands(QPainter& p, const QRect& covered, const std::vector<int>& spans,
+                    const std::function<void()>& draw) {
+    const QTransform world = p.worldTransform();
+    for (std::size_t y = 0; y < spans.size();) {
+        std::size_t end = y;
+        for (int sum = 0; end < spans.size() && (end == y || sum + spans[end] <= spansABand); ++end) sum += spans[end];
+        p.save();
+        p.setWorldTransform(QTransform());
+        p.setClipRect(
+            QRect(covered.left(), covered.top() + static_cast<int>(y), covered.width(), static_cast<int>(end - y)),
+            Qt::IntersectClip);
+        p.setWorldTransform(world);
+        draw();
+        p.restore();
+        y = end;
+    }
+}
+
+// The spans an upright rectangle shown over `shown` covers each row with within `reach`: one, and one more for each
+// edge at a fraction of a pixel inside it.
+int spansOfRectangle(const QRectF& shown, const QRect& reach) {
+    auto partEdge = [&](double x) { return x != std::floor(x) && x > reach.left() && x < reach.right() + 1; };
+    return 1 + (partEdge(shown.left()) ? 1 : 0) + (partEdge(shown.right()) ? 1 : 0);
+}
+
+// drawInBands under a clip of another shape (a card's rounded corners, a circle), whose edges add spans of their own:
+// the spans of a row the rectangle and the clip cut each other in are at most theirs together, less one.
+bool drawInBandsOfAShapedClip(QPainter& p, const QRectF& shown, const QRect& covered,
+                              const std::function<void()>& draw) {
+    if (covered.isEmpty()) return false;
+    const int ownSpans = spansOfRectangle(shown, covered) - 1;
+    std::vector<int> spans = spansOfRows(deviceClipRegion(p), covered);
+    int all = 0;
+    for (int& n : spans) all += (n += ownSpans);
+    if (all <= spansABand) return false;
+    drawInRowBands(p, covered, spans, draw);
+    return true;
+}
+
+// A path filled in a see-through colour under a clip of another shape than a rectangle of whole pixels, which
+// blendShape leaves: drawn in bands as drawInBands draws a rectangle, counting the
+// spans of the path's edges as those of the clip's.
+bool fillPathInBands(QPainter& p, const QPainterPath& shape, const std::function<void()>& draw) {
+    QImage* image = detail::rasterCanvasOf(p);
+    if (!image || !p.hasClipping() || image->devicePixelRatio() != 1 || p.viewTransformEnabled()) return false;
+    const QTransform transform = p.combinedTransform();
+    const QRegion clip = deviceClipRegion(p);
+    const QRect covered = transform.mapRect(shape.controlPointRect()).toAlignedRect().adjusted(-1, -1, 1, 1) &
+                          image->rect() & clip.boundingRect().adjusted(-1, -1, 1, 1);
+    if (covered.isEmpty()) return false;
+    std::vector<int> spans = spansOfRows(clip, covered);
+    const std::vector<int> own =
+        spansOfRows(QRegion(transform.map(shape).toFillPolygon().toPolygon(), shape.fillRule()), covered);
+    int all = 0;
+    for (std::size_t i = 0; i < spans.size(); ++i) all += (spans[i] = std::max(0, spans[i] + own[i] - 1));
+    if (all <= spansABand) return false;
+    drawInRowBands(p, covered, spans, draw);
+    return true;
+}
+
+// The engine blends what it draws a batch of spans at a time (a span: a run of one row's pixels alike in coverage),
+// and hands a batch of more than about a hundred to its pool as blendRect says. An upright rectangle, filled or an
+// image drawn over it, covers each row in one span, or three where its left and right edges fall at fractions of a
+// pixel, and a clip of another shape adds its own (see spansOfRows); drawn in bands of rows few enough, each cut
+// from the clip by a rectangle of whole device rows, each band's blend stays on the painting thread. Each pixel inside
+// a band is covered, sampled and blended as in the draw in one piece, since a clip of whole pixels only cuts the spans
+// and leaves the coverage of the pixels it keeps as it was; false where the painter turns the rectangle, or where the
+// draw is small enough for the engine to keep it on this thread.
+// What a row's pixels sample from an image (scaled, or at a fraction of a pixel) can depend on where the engine's
+// fetch of them starts: it fetches a row's adjacent spans together, and its pool's pieces of a batch can part a row
+// between two of them, which the bands never do. So a `sampled` draw is drawn in bands only where each row is one
+// span, which no piece parts.
+bool drawInBands(QPainter& p, const QRectF& rect, Sampling sampling, const std::function<void()>& draw) {
+    const QTransform transform = p.combinedTransform();
+    if (transform.type() > QTransform::TxScale || !(rect.width() > 0) || !(rect.height() > 0)) return false;
+    const QRectF shown = transform.mapRect(rect);
+    if (!(std::abs(shown.left()) < (1 << 24) && std::abs(shown.right()) < (1 << 24) &&
+          std::abs(shown.top()) < (1 << 24) && std::abs(shown.bottom()) < (1 << 24)))
+        return false;
+    const QRect covered = shown.toAlignedRect();
+    // Few enough rows for the rectangle's edges to keep its spans under a band's, unless a clip of another shape adds
+    // its own (a cheap test before the clip's).
+    if (covered.height() <= spansABand / 3 && (!p.hasClipping() || p.clipRegion().rectCount() <= 1)) return false;
+    const auto canvas = canvasPixels(p);
+    if (!canvas) {
+        QImage* image = detail::rasterCanvasOf(p);
+        if (sampling == Sampling::sampled || !image || !p.hasClipping() || image->devicePixelRatio() != 1 ||
+            p.viewTransformEnabled())
+            return false;
+        return drawInBandsOfAShapedClip(p, shown, covered & image->rect(), draw);
+    }
+    const QRect reach = covered & canvas->allowed;
+    if (reach.isEmpty()) return false;
+    const int spansARow = spansOfRectangle(shown, reach);
+    if (sampling == Sampling::sampled && spansARow > 1) return false;
+    if (reach.height() * spansARow <= spansABand) return false;
+    const int rows = spansABand / spansARow;
+    const QTransform world = p.worldTransform();
+    p.save();
+    for (int top = reach.top(); top <= reach.bottom(); top += rows) {
+        p.setWorldTransform(QTransform());
+        // What the clip let through, cut to this band: the clip is a rectangle of whole pixels.
+        p.setClipRect(QRect(reach.left(), top, reach.width(), std::min(rows, reach.bottom() + 1 - top)),
+                      Qt::ReplaceClip);
+        p.setWorldTransform(world);
+        draw();
+    }
+    p.restore();
+    return true;
+}
+
 // The fills of a shadow's rings and shape, blended here where the painter's canvas allows it (see blendSpan).
 // Where the shape is filled opaquely right after, the pixels that fill overwrites wholly are left alone.
 bool blendShadow(QPainter& p, const QPainterPath& shape, int steps, const QColor& ring, const QColor& base, Size offset,
@@ -573,7 +756,10 @@ bool blendShadow(QPainter& p, const QPainterPath& shape, int steps, const QColor
         std::vector<const QPainterPath*> paths;
         for (const auto& grown : rings) paths.push_back(&grown);
         paths.push_back(&shape);
-        auto made = coverRuns(paths, transform, canvas->image->size());
+        QRectF reach;
+        for (const QPainterPath* path : paths) reach |= transform.mapRect(path->controlPointRect());
+        auto made = coverRuns(paths.size(), reach, transform, canvas->image->size(),
+                              [&](QPainter& painter, std::size_t k) { painter.fillPath(*paths[k], Qt::white); });
         qsizetype bytes = 0;
         for (const auto& fill : made) bytes += static_cast<qsizetype>(fill.size() * sizeof(CoverRun));
         runs = &kept.keep(key, std::move(made), bytes);
@@ -585,6 +771,55 @@ bool blendShadow(QPainter& p, const QPainterPath& shape, int steps, const QColor
         // A clear colour draws nothing, as the engine skips it.
         if (colour != 0) blendRuns(*canvas, (*runs)[k], colour, left);
     }
+    return true;
+}
+
+// A path filled or stroked in a see-through colour, blended here where the painter's canvas allows it (see blendSpan):
+// a card's translucent background, a pull handle's stroke, a border, which cover a few spans in each of many rows and
+// so go to the engine's pool however few their pixels. The coverage is the engine's own, from the same fill or stroke
+// drawn opaquely, and kept for the next paint, which draws the same shape in the same place. A `lineWidth` of 0 is a
+// fill. False where the engine draws it on this thread anyway (an opaque colour), or where its stroker marks pixels
+// one by one (a line a pixel wide or less, whose crossings it blends twice).
+bool blendShape(QPainter& p, const QPainterPath& shape, const QColor& colour, double lineWidth) {
+    if (colour.alpha() == 255 && p.opacity() >= 1) return false;
+    const QTransform& world = p.worldTransform();
+    // The engine's test for such a line, taken with room to spare: the pen's width on the device at most a pixel.
+    const double leastScale = std::sqrt(std::min(world.m11() * world.m11() + world.m21() * world.m21(),
+                                                 world.m12() * world.m12() + world.m22() * world.m22()));
+    if (lineWidth > 0 && lineWidth * leastScale <= 1.01) return false;
+    const auto canvas = canvasPixels(p);
+    if (!canvas) return false;
+    const quint32 covered = rasterColour(colour, p.opacity());
+    if (covered == 0) return true;
+    struct Key {
+        QPainterPath shape;
+        double lineWidth = 0;
+        std::array<qreal, 9> transform{};
+        QSize device;
+        bool operator==(const Key& other) const {
+            return lineWidth == other.lineWidth && transform == other.transform && device == other.device &&
+                   shape == other.shape;
+        }
+    };
+    thread_local RecentlyUsed<Key, std::vector<CoverRun>> kept(4 << 20);
+    const Key key{shape,
+                  lineWidth,
+                  {world.m11(), world.m12(), world.m13(), world.m21(), world.m22(), world.m23(), world.m31(),
+                   world.m32(), world.m33()},
+                  canvas->image->size()};
+    const std::vector<CoverRun>* runs = kept.find(key);
+    if (!runs) {
+        // A stroke reaches past the path by its caps and joins: the pen's width on each side holds them.
+        const QRectF reach =
+            world.mapRect(shape.controlPointRect().adjusted(-lineWidth, -lineWidth, lineWidth, lineWidth));
+        auto made = coverRuns(1, reach, world, canvas->image->size(), [&](QPainter& painter, std::size_t) {
+            if (lineWidth > 0) painter.strokePath(shape, QPen(Qt::white, lineWidth));
+            else painter.fillPath(shape, Qt::white);
+        });
+        const qsizetype bytes = static_cast<qsizetype>(made[0].size()) * static_cast<qsizetype>(sizeof(CoverRun));
+        runs = &kept.keep(key, std::move(made[0]), bytes);
+    }
+    blendRuns(*canvas, *runs, covered, nullptr);
     return true;
 }
 
@@ -729,7 +964,9 @@ bool drawFromWholePixels(QPainter& p, const QImage& source, const QRectF& target
     p.setWorldTransform(QTransform());
     // At whole pixels and the image's own size there is nothing to sample between: the plain copy is the same.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(pixels.topLeft(), *drawn);
+    // A plain copy of pixels reads each where it is, however its rows are parted.
+    if (!drawInBands(p, QRectF(pixels), Sampling::none, [&] { p.drawImage(pixels.topLeft(), *drawn); }))
+        p.drawImage(pixels.topLeft(), *drawn);
     p.restore();
     return true;
 }
@@ -749,6 +986,7 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect, const Colo
                                : detail::pixels(image);
     if (drawFromWholePixels(p, source, target)) return;
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    if (drawInBands(p, target, Sampling::sampled, [&] { p.drawImage(target, source); })) return;
     p.drawImage(target, source);
 }
 

@@ -406,3 +406,93 @@ TEST(GraphicsContext, FillOfARectangleGivesThePlainPaintersPixels) {
                         EXPECT_EQ(differing(ours, expected), 0);
                     }
 }
+
+// Paths filled and stroked through the UI layer, which blends see-through ones itself: a card, a disc, a pull handle's
+// open chevron (whose stroke folds over itself at the turn) and a thin bar, at fractions of a point, in see-through,
+// opaque and clear colours and pens from thinner than a pixel up, plain, faded, clipped to whole points, at fractions
+// of one, to a rounded shape and to a circle, turned and scaled, on canvases of both kinds at one to three pixels a point, each
+// drawn twice over itself (the second time from the coverage the first kept) against the plain painter's.
+TEST(GraphicsContext, FillOrStrokeOfAPathGivesThePlainPaintersPixels) {
+    BezierPath handle;
+    handle.moveTo({30.5, 70});
+    handle.lineTo({49.25, 76.5});
+    handle.lineTo({68.5, 70});
+    const std::pair<BezierPath, const char*> paths[] = {
+        {BezierPath::roundedRect({8.5, 6.25, 70, 55.5}, 9), "a card"},
+        {BezierPath::oval({30.3, 40.6, 45, 45}), "a disc"},
+        {handle, "a chevron"},
+        {BezierPath::roundedRect({90.5, 10.2, 3, 80}, 1.5), "a thin bar"},
+    };
+    // 0: a fill.
+    const double lineWidths[] = {0, 0.5, 1.5, 2.5};
+    enum class State { plain, faded, clipped, clippedAtAFraction, roundClip, circleClip, turned, scaled };
+    const std::pair<State, const char*> states[] = {
+        {State::plain, "plain"},
+        {State::faded, "faded"},
+        {State::clipped, "clipped to whole points"},
+        {State::clippedAtAFraction, "clipped at a fraction of a point"},
+        {State::roundClip, "in a rounded clip"},
+        {State::circleClip, "in a circle"},
+        {State::turned, "turned"},
+        {State::scaled, "moved and scaled"},
+    };
+    const Color colours[] = {Color::rgba(0.9, 0.5, 0.1, 0.35), Color::rgba(0.1, 0.2, 0.3, 1), Color::rgba(0, 0, 0, 0)};
+    for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
+        for (const auto& [path, what] : paths)
+            for (const double lineWidth : lineWidths)
+                for (const auto& [state, how] : states)
+                    for (const double scale : {1.0, 2.0, 3.0})
+                        for (std::size_t colour = 0; colour < std::size(colours); ++colour) {
+                            SCOPED_TRACE(std::string(what) +
+                                         (lineWidth > 0 ? ", stroked " + std::to_string(lineWidth) : ", filled") +
+                                         ", " + how + ", scale " + std::to_string(scale) + ", colour " +
+                                         std::to_string(colour) +
+                                         (format == QImage::Format_RGB32 ? ", opaque canvas" : ""));
+                            auto draw = [&](auto&& paint) {
+                                QImage canvas(static_cast<int>(100 * scale), static_cast<int>(100 * scale), format);
+                                canvas.fill(QColor(200, 220, 240, format == QImage::Format_RGB32 ? 255 : 120));
+                                QPainter p(&canvas);
+                                p.setRenderHint(QPainter::Antialiasing, true);
+                                p.scale(scale, scale);
+                                switch (state) {
+                                case State::plain: break;
+                                case State::faded: p.setOpacity(0.6); break;
+                                case State::clipped: p.setClipRect(QRectF(8, 9, 60, 70)); break;
+                                case State::clippedAtAFraction: p.setClipRect(QRectF(8.3, 9, 60.5, 70.2)); break;
+                                case State::roundClip: {
+                                    QPainterPath clip;
+                                    clip.addRoundedRect(QRectF(5, 5, 80, 80), 12, 12);
+                                    p.setClipPath(clip);
+                                    break;
+                                }
+                                case State::circleClip: {
+                                    QPainterPath clip;
+                                    clip.addEllipse(QRectF(20.5, 30.25, 60, 60));
+                                    p.setClipPath(clip);
+                                    break;
+                                }
+                                case State::turned: p.rotate(10); break;
+                                case State::scaled:
+                                    p.translate(3, 4);
+                                    p.scale(1.25, 0.8);
+                                    break;
+                                }
+                                for (int time = 0; time < 2; ++time) paint(p);
+                                p.end();
+                                return canvas;
+                            };
+                            const QColor plainColour = ui::detail::qt(colours[colour]);
+                            const QImage expected = draw([&](QPainter& p) {
+                                if (lineWidth > 0) p.strokePath(plainPath(path), QPen(QBrush(plainColour), lineWidth));
+                                else p.fillPath(plainPath(path), plainColour);
+                            });
+                            const QImage ours = draw([&](QPainter& p) {
+                                auto impl = std::make_unique<ui::GraphicsContext::Impl>();
+                                impl->painter = &p;
+                                ui::GraphicsContext context(std::move(impl));
+                                if (lineWidth > 0) context.stroke(path, colours[colour], lineWidth);
+                                else context.fill(path, colours[colour]);
+                            });
+                            EXPECT_EQ(differing(ours, expected), 0);
+                        }
+}
