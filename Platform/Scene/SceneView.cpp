@@ -173,15 +173,16 @@ void SceneView::draw(ui::GraphicsContext& context, const ui::Rect&) {
     const bool antialiased = antialiasing_ != AntialiasingMode::none;
     detail::FrameSetting setting;
     bool keep = false;
+    detail::KeptFrame& kept = kept_->current();
     if (reuses) {
         setting =
             detail::frameSetting(painter, {scene_.get(), pointOfView_.get(), bounds(), antialiased, defaultLighting_});
-        if (!moving && kept_->putBack(painter, setting, generation)) {
+        if (!moving && kept.putBack(painter, setting, generation)) {
             ++framesPutBack_;
             return;
         }
-        keep = kept_->worthKeeping(setting, moving, generation == drawnGeneration_);
-        if (keep) kept_->noteBeneath(painter, setting);
+        keep = kept.worthKeeping(setting, moving, generation == drawnGeneration_);
+        if (keep) kept.noteBeneath(painter, setting);
     }
     detail::RenderRequest request;
     request.width = bounds().width();
@@ -199,7 +200,7 @@ void SceneView::draw(ui::GraphicsContext& context, const ui::Rect&) {
     // rasterise them at.
     if (reuses) {
         keep = keep && drawnGeneration_ == generation && renderer_->lastFrameComplete();
-        kept_->drawn(painter, setting, moving, keep, generation);
+        kept.drawn(painter, setting, moving, keep, generation);
     }
 }
 

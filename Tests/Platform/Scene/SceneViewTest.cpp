@@ -765,6 +765,37 @@ TEST(SceneView, AStillFrameIsPutBackInsteadOfDrawnAgain) {
     EXPECT_EQ(scene::testing::keptFrameBytes(*stage.view), 300u * 300u * 4u);
 }
 
+// A copy of the screen (a screenshot at twice the pixels) painted between frames keeps its own frame: the window's
+// next frame still puts back what the last one kept, and the next copy what the last copy kept. A change between
+// them has each draw anew what a frame drawn afresh shows.
+TEST(SceneView, ACopyOfTheScreenLeavesTheFramesTheirKeptFrame) {
+    StillStage stage;
+    const Paint copy{.scale = 2};
+    const auto copyOf = [&] {
+        ui::detail::PaintingACopy painting;
+        return paintView(*stage.view, copy);
+    };
+    const auto first = paintView(*stage.view);
+    EXPECT_EQ(paintView(*stage.view), first);
+    const auto copied = copyOf();
+    EXPECT_EQ(copyOf(), copied);
+    EXPECT_EQ(copied, paintAfresh(*stage.view, copy));
+    const std::size_t drawn = scene::testing::framesDrawn(*stage.view);
+    EXPECT_EQ(paintView(*stage.view), first);
+    EXPECT_EQ(copyOf(), copied);
+    EXPECT_EQ(scene::testing::framesDrawn(*stage.view), drawn) << "both are put back";
+    EXPECT_EQ(scene::testing::framesPutBack(*stage.view), 2u);
+
+    stage.ball->setPosition({-1, 1.5f, 0});
+    const auto moved = paintView(*stage.view);
+    EXPECT_NE(moved, first);
+    EXPECT_EQ(moved, paintAfresh(*stage.view, {}));
+    const auto movedCopy = copyOf();
+    EXPECT_NE(movedCopy, copied);
+    EXPECT_EQ(movedCopy, paintAfresh(*stage.view, copy));
+    EXPECT_EQ(scene::testing::framesDrawn(*stage.view), drawn + 2);
+}
+
 // Whatever a frame shows or depends on that changes, the paint after it draws the frame anew and shows what a frame
 // drawn afresh shows.
 TEST(SceneView, EveryChangeOfWhatAFrameDependsOnDrawsItAnew) {
