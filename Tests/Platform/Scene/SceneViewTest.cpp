@@ -16,6 +16,7 @@
 #include "Platform/Scene/Constraint.h"
 #include "Platform/Scene/Cylinder.h"
 #include "Platform/Scene/Material.h"
+#include "Platform/Scene/Private/SceneIndex.h"
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/SceneView.h"
@@ -603,6 +604,30 @@ TEST(SceneView, ChangesAskItsWindowForAFrameOnlyWhenTheyHappen) {
     testsupport::runLoop().advance(20);
     EXPECT_LE(frames, first + 4);
     EXPECT_GT(frames, first + 1);
+}
+
+// A tap on a scene at rest finds the hit tests' index made in the quiet after the frame that showed it at rest, not
+// in the tap; while actions run nothing is made between frames, and an index made so finds nodes where they are.
+TEST(SceneView, AnIndexForHitTestsIsMadeOnceAFrameShowsTheSceneAtRest) {
+    Stage stage;
+    auto window = ui::Window::create({0, 0, 300, 300});
+    window->addSubview(stage.view);
+    window->makeKeyAndVisible();
+    auto ball = stage.add(scene::Sphere::create(1), {0, 0, 0});
+    testsupport::runLoop().runUntilIdle();
+    const auto& world = *stage.view->scene();
+    EXPECT_TRUE(scene::detail::SceneIndexAccess::current(world));
+
+    ball->runAction(scene::Action::moveBy({3, 0, 0}, 1));
+    testsupport::runLoop().advance(0.5);
+    EXPECT_FALSE(scene::detail::SceneIndexAccess::current(world)) << "nothing is made between frames of a move";
+    testsupport::runLoop().advance(1);
+    EXPECT_TRUE(scene::detail::SceneIndexAccess::current(world));
+    const auto at = stage.view->projectPoint({3, 0, 0});
+    const auto hits = stage.view->hitTestNodes({at.x, at.y});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].node, ball);
+    EXPECT_TRUE(stage.view->hitTestNodes({150, 150}).empty()) << "nothing is left where the ball was";
 }
 
 TEST(SceneView, TextIsDrawnAtTheSizeItsNodeGivesIt) {
