@@ -16,7 +16,6 @@
 #include "Platform/Scene/Constraint.h"
 #include "Platform/Scene/Cylinder.h"
 #include "Platform/Scene/Material.h"
-#include "Platform/Scene/Private/SceneIndex.h"
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/SceneView.h"
@@ -616,13 +615,13 @@ TEST(SceneView, AnIndexForHitTestsIsMadeOnceAFrameShowsTheSceneAtRest) {
     auto ball = stage.add(scene::Sphere::create(1), {0, 0, 0});
     testsupport::runLoop().runUntilIdle();
     const auto& world = *stage.view->scene();
-    EXPECT_TRUE(scene::detail::SceneIndexAccess::current(world));
+    EXPECT_TRUE(scene::testing::hitTestIndexIsCurrent(world));
 
     ball->runAction(scene::Action::moveBy({3, 0, 0}, 1));
     testsupport::runLoop().advance(0.5);
-    EXPECT_FALSE(scene::detail::SceneIndexAccess::current(world)) << "nothing is made between frames of a move";
+    EXPECT_FALSE(scene::testing::hitTestIndexIsCurrent(world)) << "nothing is made between frames of a move";
     testsupport::runLoop().advance(1);
-    EXPECT_TRUE(scene::detail::SceneIndexAccess::current(world));
+    EXPECT_TRUE(scene::testing::hitTestIndexIsCurrent(world));
     const auto at = stage.view->projectPoint({3, 0, 0});
     const auto hits = stage.view->hitTestNodes({at.x, at.y});
     ASSERT_EQ(hits.size(), 1u);
