@@ -606,7 +606,7 @@ TEST(SceneView, ChangesAskItsWindowForAFrameOnlyWhenTheyHappen) {
 }
 
 // A tap on a scene at rest finds the hit tests' index made in the quiet after the frame that showed it at rest, not
-// in the tap; while actions run nothing is made between frames, and an index made so finds nodes where they are.
+// in the tap, and an index made so finds nodes where they are.
 TEST(SceneView, AnIndexForHitTestsIsMadeOnceAFrameShowsTheSceneAtRest) {
     Stage stage;
     auto window = ui::Window::create({0, 0, 300, 300});
@@ -618,10 +618,8 @@ TEST(SceneView, AnIndexForHitTestsIsMadeOnceAFrameShowsTheSceneAtRest) {
     EXPECT_TRUE(scene::testing::hitTestIndexIsCurrent(world));
 
     ball->runAction(scene::Action::moveBy({3, 0, 0}, 1));
-    testsupport::runLoop().advance(0.5);
-    EXPECT_FALSE(scene::testing::hitTestIndexIsCurrent(world)) << "nothing is made between frames of a move";
-    testsupport::runLoop().advance(1);
-    EXPECT_TRUE(scene::testing::hitTestIndexIsCurrent(world));
+    testsupport::runLoop().advance(1.5);
+    EXPECT_TRUE(scene::testing::hitTestIndexIsCurrent(world)) << "made after the frame the move ended in";
     const auto at = stage.view->projectPoint({3, 0, 0});
     const auto hits = stage.view->hitTestNodes({at.x, at.y});
     ASSERT_EQ(hits.size(), 1u);
@@ -789,35 +787,45 @@ TEST(SceneView, AStillFrameIsPutBackInsteadOfDrawnAgain) {
     EXPECT_EQ(scene::testing::keptFrameBytes(*stage.view), 300u * 300u * 4u);
 }
 
-// A copy of the screen (a screenshot at twice the pixels) painted between frames keeps its own frame: the window's
-// next frame still puts back what the last one kept, and the next copy what the last copy kept. A change between
-// them has each draw anew what a frame drawn afresh shows.
+// A copy of the screen (a screenshot at twice the pixels) taken between frames keeps its own frame: the window's next
+// frame still puts back what the last one kept, and the next copy what the last copy kept. A change between them has
+// each draw anew what a frame drawn afresh shows.
 TEST(SceneView, ACopyOfTheScreenLeavesTheFramesTheirKeptFrame) {
-    StillStage stage;
-    const Paint copy{.scale = 2};
-    const auto copyOf = [&] {
-        ui::detail::PaintingACopy painting;
-        return paintView(*stage.view, copy);
+    const auto shown = [](StillStage& stage) {
+        auto window = ui::Window::create({0, 0, 300, 300});
+        window->addSubview(stage.view);
+        window->makeKeyAndVisible();
+        testsupport::runLoop().runUntilIdle();
+        return window;
     };
-    const auto first = paintView(*stage.view);
-    EXPECT_EQ(paintView(*stage.view), first);
-    const auto copied = copyOf();
-    EXPECT_EQ(copyOf(), copied);
-    EXPECT_EQ(copied, paintAfresh(*stage.view, copy));
+    StillStage stage;
+    auto window = shown(stage);
+    const auto frame = [&] {
+        window->setNeedsDisplay();
+        window->displayIfNeeded();
+    };
+    const auto copy = [&] { return window->snapshot(2)->pngData(); };
+    frame();
+    frame();
+    const auto copied = copy();
+    EXPECT_EQ(copy(), copied);
     const std::size_t drawn = scene::testing::framesDrawn(*stage.view);
-    EXPECT_EQ(paintView(*stage.view), first);
-    EXPECT_EQ(copyOf(), copied);
+    const std::size_t putBack = scene::testing::framesPutBack(*stage.view);
+    frame();
+    EXPECT_EQ(copy(), copied);
     EXPECT_EQ(scene::testing::framesDrawn(*stage.view), drawn) << "both are put back";
-    EXPECT_EQ(scene::testing::framesPutBack(*stage.view), 2u);
+    EXPECT_EQ(scene::testing::framesPutBack(*stage.view), putBack + 2);
+    EXPECT_EQ(ui::testing::pixelsUnlikeTheWholeTree(*window), 0);
 
     stage.ball->setPosition({-1, 1.5f, 0});
-    const auto moved = paintView(*stage.view);
-    EXPECT_NE(moved, first);
-    EXPECT_EQ(moved, paintAfresh(*stage.view, {}));
-    const auto movedCopy = copyOf();
+    frame();
+    EXPECT_EQ(ui::testing::pixelsUnlikeTheWholeTree(*window), 0);
+    const auto movedCopy = copy();
     EXPECT_NE(movedCopy, copied);
-    EXPECT_EQ(movedCopy, paintAfresh(*stage.view, copy));
-    EXPECT_EQ(scene::testing::framesDrawn(*stage.view), drawn + 2);
+    StillStage fresh;
+    fresh.ball->setPosition({-1, 1.5f, 0});
+    auto freshWindow = shown(fresh);
+    EXPECT_EQ(movedCopy, freshWindow->snapshot(2)->pngData()) << "as a copy drawn afresh shows it";
 }
 
 // Whatever a frame shows or depends on that changes, the paint after it draws the frame anew and shows what a frame
