@@ -10,6 +10,7 @@
 #include "Platform/Scene/Private/ActionEngine.h"
 #include "Platform/Scene/Private/KeptFrame.h"
 #include "Platform/Scene/Private/SceneChanges.h"
+#include "Platform/Scene/Private/SceneIndex.h"
 #include "Platform/Scene/Private/SceneRenderer.h"
 #include "Platform/Scene/Private/Viewport.h"
 #include "Platform/Scene/Scene.h"
@@ -65,6 +66,30 @@ void pollViews() {
     // virtual clock of the tests gets none, so long virtual runs cost nothing.
     auto* loop = platform::RunLoop::current();
     if (animatingOnScreen && loop && !loop->isVirtual()) schedulePoll(1.0 / 60.0);
+}
+
+// Hit tests scan an index of the scene's nodes, made again after anything moved: a tap on a sphere that has come to
+// rest would make it first. Once a frame shows the scene at rest, the index is made on a later turn of the main
+// queue, in the quiet between frames, and the tap finds it made.
+std::weak_ptr<platform::DispatchWorkItem> pendingIndexing;
+
+void indexScenesAtRest() {
+    pendingIndexing.reset();
+    if (detail::ActionEngine::shared().hasRunningActions()) return;
+    for (const auto& weak : std::vector<std::weak_ptr<SceneView>>(liveViews())) {
+        auto view = weak.lock();
+        if (!view || !view->scene() || !view->window()) continue;
+        Quiet quiet;
+        view->scene()->updateIfNeeded();
+        detail::SceneIndexAccess::index(*view->scene());
+    }
+}
+
+void indexWhenAtRest(const Scene& scene) {
+    if (!pendingIndexing.expired() || detail::SceneIndexAccess::current(scene)) return;
+    auto item = platform::DispatchWorkItem::create(indexScenesAtRest);
+    pendingIndexing = item;
+    platform::DispatchQueue::main().asyncAfter(0, item);
 }
 
 void contentObserver() {
@@ -173,15 +198,16 @@ void SceneView::draw(ui::GraphicsContext& context, const ui::Rect&) {
     const bool antialiased = antialiasing_ != AntialiasingMode::none;
     detail::FrameSetting setting;
     bool keep = false;
+    detail::KeptFrame& kept = kept_->current();
     if (reuses) {
         setting =
             detail::frameSetting(painter, {scene_.get(), pointOfView_.get(), bounds(), antialiased, defaultLighting_});
-        if (!moving && kept_->putBack(painter, setting, generation)) {
+        if (!moving && kept.putBack(painter, setting, generation)) {
             ++framesPutBack_;
             return;
         }
-        keep = kept_->worthKeeping(setting, moving, generation == drawnGeneration_);
-        if (keep) kept_->noteBeneath(painter, setting);
+        keep = kept.worthKeeping(setting, moving, generation == drawnGeneration_);
+        if (keep) kept.noteBeneath(painter, setting);
     }
     detail::RenderRequest request;
     request.width = bounds().width();
@@ -199,8 +225,9 @@ void SceneView::draw(ui::GraphicsContext& context, const ui::Rect&) {
     // rasterise them at.
     if (reuses) {
         keep = keep && drawnGeneration_ == generation && renderer_->lastFrameComplete();
-        kept_->drawn(painter, setting, moving, keep, generation);
+        kept.drawn(painter, setting, moving, keep, generation);
     }
+    if (!moving && window()) indexWhenAtRest(*scene_);
 }
 
 std::shared_ptr<ui::Image> SceneView::snapshot() {

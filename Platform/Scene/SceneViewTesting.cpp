@@ -2,6 +2,7 @@
 
 #include "Platform/Scene/Private/FrameWorkers.h"
 #include "Platform/Scene/Private/HiddenSubtrees.h"
+#include "Platform/Scene/Private/SceneIndex.h"
 #include "Platform/Scene/Private/SceneViewAccess.h"
 #include "Platform/Scene/Private/TransformedBlit.h"
 
@@ -30,5 +31,7 @@ std::size_t framesPutBack(SceneView& view) { return detail::SceneViewAccess::fra
 std::size_t keptFrameBytes(SceneView& view) { return detail::SceneViewAccess::kept(view).bytes(); }
 
 void forgetKeptFrame(SceneView& view) { detail::SceneViewAccess::kept(view).forget(); }
+
+bool hitTestIndexIsCurrent(const Scene& scene) { return detail::SceneIndexAccess::current(scene); }
 
 }  // namespace scene::testing

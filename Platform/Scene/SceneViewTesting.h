@@ -8,6 +8,7 @@
 #include "Platform/UI/App/Export.h"
 
 namespace scene {
+class Scene;
 class SceneView;
 namespace detail {
 struct DrawnItem;
@@ -42,5 +43,7 @@ PLATFORM_UI_API std::size_t framesPutBack(SceneView& view);
 PLATFORM_UI_API std::size_t keptFrameBytes(SceneView& view);
 // Lets go of the frame the view kept, so its next frame is drawn whatever it finds.
 PLATFORM_UI_API void forgetKeptFrame(SceneView& view);
+// Whether the scene's index for hit tests is made and up to date: no node moved since.
+PLATFORM_UI_API bool hitTestIndexIsCurrent(const Scene& scene);
 
 }  // namespace scene::testing

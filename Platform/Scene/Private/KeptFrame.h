@@ -16,9 +16,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Platform/UI/Layout/Geometry.h"
+#include "Platform/UI/Private/KeptPixels.h"
 #include "Platform/UI/Private/PainterState.h"
 
 namespace scene::detail {
@@ -48,6 +50,13 @@ FrameSetting frameSetting(QPainter& painter, const FrameView& view);
 
 class KeptFrame {
 public:
+    // The frame kept for what paints now: this one for the window's frames, one of its own for copies of the screen
+    // (see ui::detail::KeptFor), so a screenshot between two frames leaves the second what the first kept.
+    KeptFrame& current() {
+        if (ui::detail::keptFor() == ui::detail::KeptFor::frames) return *this;
+        if (!copies_) copies_ = std::make_unique<KeptFrame>();
+        return *copies_;
+    }
     // Puts the kept pixels back when a frame drawn now, with `setting` and the scene at `generation`, would leave
     // just those: true when it did.
     bool putBack(QPainter& painter, const FrameSetting& setting, std::uint64_t generation);
@@ -62,8 +71,11 @@ public:
     void drawn(QPainter& painter, const FrameSetting& setting, bool moving, bool keep, std::uint64_t generation);
     // Holds nothing any longer; the room stays for the next frame kept. (A view that leaves the window and comes
     // back, as the screen under another tab does, finds its frame where it left it.)
-    void forget() { held_ = false; }
-    std::size_t bytes() const { return pixels_.capacity() * sizeof(std::uint32_t); }
+    void forget() {
+        held_ = false;
+        if (copies_) copies_->forget();
+    }
+    std::size_t bytes() const { return pixels_.capacity() * sizeof(std::uint32_t) + (copies_ ? copies_->bytes() : 0); }
 
     // A digest of `area` of `canvas`: a change within any eight neighbouring pixels of a row always changes it; any
     // other change leaves it as it was with a chance of about one in 2^64 at most.
@@ -84,6 +96,7 @@ private:
     // The last frame drawn.
     FrameSetting last_;
     bool movedLastFrame_ = false;
+    std::unique_ptr<KeptFrame> copies_;
 };
 
 }  // namespace scene::detail

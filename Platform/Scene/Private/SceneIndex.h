@@ -80,6 +80,10 @@ void keepRoomFor(std::vector<T>& list, std::size_t used) {
 struct SceneIndexAccess {
     // The index, brought up to date.
     static const SceneIndex& index(const Scene& scene);
+    // Whether the index is up to date: no node moved since it was made.
+    static bool current(const Scene& scene) {
+        return scene.index_->stamp != 0 && scene.index_->generation == transformGeneration();
+    }
     // Scene::update, listing what is to be drawn on the same walk, but for
     // what `hidden` passes over.
     static void update(Scene& scene, std::vector<Drawable>& drawables, HiddenSubtrees* hidden = nullptr) {

@@ -579,12 +579,14 @@ void Window::displayIfNeeded() {
 
 std::shared_ptr<Image> Window::snapshot(double scale) {
     layoutIfNeeded();
+    detail::PaintingACopy copy;
     return ImageRenderer(bounds().size, scale, true).image([&](GraphicsContext& c) { paintTree(*this, c); });
 }
 
 std::shared_ptr<Image> Window::snapshotOfView(View& view, double scale) {
     layoutIfNeeded();
     Rect frame = view.convertRectTo(view.bounds(), nullptr);
+    detail::PaintingACopy copy;
     return ImageRenderer(frame.size, scale).image([&](GraphicsContext& c) {
         // Draw the view where it is, with its ancestors' transforms, shifted to the image's origin.
         c.translate(-frame.x(), -frame.y());

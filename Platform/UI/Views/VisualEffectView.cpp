@@ -264,7 +264,12 @@ void drawBlurred(GraphicsContext& context, const Rect& rect, double radiusInPoin
 
 }  // namespace
 
-struct VisualEffectView::Backdrop : detail::BlurredBackdrop {};
+// The window's frames and copies of the screen each keep their own blur.
+struct VisualEffectView::Backdrop {
+    detail::BlurredBackdrop frames;
+    detail::BlurredBackdrop copies;
+    detail::BlurredBackdrop& kept() { return detail::keptFor() == detail::KeptFor::frames ? frames : copies; }
+};
 
 std::shared_ptr<VisualEffectView> VisualEffectView::create(std::optional<BlurEffect> effect, const Rect& frame) {
     auto view = std::make_shared<VisualEffectView>(effect, frame);
@@ -332,12 +337,16 @@ void VisualEffectView::draw(GraphicsContext& context, const Rect& rect) {
     // panel held at a few percent as clear as glass.
     if (!backdrop_) backdrop_ = std::make_unique<Backdrop>();
     const Color wash = tint(lastStyle_);
-    drawBlurred(context, rect, blurRadius(strength), wash.withAlphaComponent(wash.alpha * strength), *backdrop_);
+    drawBlurred(context, rect, blurRadius(strength), wash.withAlphaComponent(wash.alpha * strength), backdrop_->kept());
 }
 
 namespace testing {
-std::size_t blursWorkedOut(const VisualEffectView& view) { return view.backdrop_ ? view.backdrop_->worked : 0; }
-std::size_t blursPutBack(const VisualEffectView& view) { return view.backdrop_ ? view.backdrop_->putBack : 0; }
+std::size_t blursWorkedOut(const VisualEffectView& view) {
+    return view.backdrop_ ? view.backdrop_->frames.worked + view.backdrop_->copies.worked : 0;
+}
+std::size_t blursPutBack(const VisualEffectView& view) {
+    return view.backdrop_ ? view.backdrop_->frames.putBack + view.backdrop_->copies.putBack : 0;
+}
 }  // namespace testing
 
 }  // namespace ui

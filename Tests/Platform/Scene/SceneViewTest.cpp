@@ -605,6 +605,28 @@ TEST(SceneView, ChangesAskItsWindowForAFrameOnlyWhenTheyHappen) {
     EXPECT_GT(frames, first + 1);
 }
 
+// A tap on a scene at rest finds the hit tests' index made in the quiet after the frame that showed it at rest, not
+// in the tap, and an index made so finds nodes where they are.
+TEST(SceneView, AnIndexForHitTestsIsMadeOnceAFrameShowsTheSceneAtRest) {
+    Stage stage;
+    auto window = ui::Window::create({0, 0, 300, 300});
+    window->addSubview(stage.view);
+    window->makeKeyAndVisible();
+    auto ball = stage.add(scene::Sphere::create(1), {0, 0, 0});
+    testsupport::runLoop().runUntilIdle();
+    const auto& world = *stage.view->scene();
+    EXPECT_TRUE(scene::testing::hitTestIndexIsCurrent(world));
+
+    ball->runAction(scene::Action::moveBy({3, 0, 0}, 1));
+    testsupport::runLoop().advance(1.5);
+    EXPECT_TRUE(scene::testing::hitTestIndexIsCurrent(world)) << "made after the frame the move ended in";
+    const auto at = stage.view->projectPoint({3, 0, 0});
+    const auto hits = stage.view->hitTestNodes({at.x, at.y});
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].node, ball);
+    EXPECT_TRUE(stage.view->hitTestNodes({150, 150}).empty()) << "nothing is left where the ball was";
+}
+
 TEST(SceneView, TextIsDrawnAtTheSizeItsNodeGivesIt) {
     Stage stage;
     auto text = scene::Text::create("HHHH", 0);
@@ -763,6 +785,47 @@ TEST(SceneView, AStillFrameIsPutBackInsteadOfDrawnAgain) {
     EXPECT_EQ(scene::testing::framesPutBack(*stage.view), 3u);
     // One frame's pixels, and no more.
     EXPECT_EQ(scene::testing::keptFrameBytes(*stage.view), 300u * 300u * 4u);
+}
+
+// A copy of the screen (a screenshot at twice the pixels) taken between frames keeps its own frame: the window's next
+// frame still puts back what the last one kept, and the next copy what the last copy kept. A change between them has
+// each draw anew what a frame drawn afresh shows.
+TEST(SceneView, ACopyOfTheScreenLeavesTheFramesTheirKeptFrame) {
+    const auto shown = [](StillStage& stage) {
+        auto window = ui::Window::create({0, 0, 300, 300});
+        window->addSubview(stage.view);
+        window->makeKeyAndVisible();
+        testsupport::runLoop().runUntilIdle();
+        return window;
+    };
+    StillStage stage;
+    auto window = shown(stage);
+    const auto frame = [&] {
+        window->setNeedsDisplay();
+        window->displayIfNeeded();
+    };
+    const auto copy = [&] { return window->snapshot(2)->pngData(); };
+    frame();
+    frame();
+    const auto copied = copy();
+    EXPECT_EQ(copy(), copied);
+    const std::size_t drawn = scene::testing::framesDrawn(*stage.view);
+    const std::size_t putBack = scene::testing::framesPutBack(*stage.view);
+    frame();
+    EXPECT_EQ(copy(), copied);
+    EXPECT_EQ(scene::testing::framesDrawn(*stage.view), drawn) << "both are put back";
+    EXPECT_EQ(scene::testing::framesPutBack(*stage.view), putBack + 2);
+    EXPECT_EQ(ui::testing::pixelsUnlikeTheWholeTree(*window), 0);
+
+    stage.ball->setPosition({-1, 1.5f, 0});
+    frame();
+    EXPECT_EQ(ui::testing::pixelsUnlikeTheWholeTree(*window), 0);
+    const auto movedCopy = copy();
+    EXPECT_NE(movedCopy, copied);
+    StillStage fresh;
+    fresh.ball->setPosition({-1, 1.5f, 0});
+    auto freshWindow = shown(fresh);
+    EXPECT_EQ(movedCopy, freshWindow->snapshot(2)->pngData()) << "as a copy drawn afresh shows it";
 }
 
 // Whatever a frame shows or depends on that changes, the paint after it draws the frame anew and shows what a frame

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UI/App/Window.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Testing/UITestDriver.h"
 #include "Platform/UI/Views/VisualEffectView.h"
@@ -305,4 +306,42 @@ TEST(VisualEffectView, AnUnchangedBlurIsPutBackAndEveryChangeDrawsItAnew) {
             EXPECT_FALSE(changed->pngData() == first->pngData()) << "it shows";
         }
     }
+}
+
+// A copy of the screen taken between frames (a screenshot at twice the pixels) keeps a blur of its own: the window's
+// next frame still puts back what the last one left, and a change behind the blur after the copy has the frame and
+// the next copy each work the blur out anew, as one drawn afresh shows it.
+TEST(VisualEffectView, ACopyOfTheScreenLeavesTheFramesTheirKeptBlur) {
+    BlurScreen s;
+    auto& window = *s.driver.window();
+    const auto frame = [&] {
+        window.setNeedsDisplay();
+        window.displayIfNeeded();
+    };
+    const auto copyPath = s.folder.path() / "copy.png";
+    for (int paint = 0; paint < 3; ++paint) frame();
+    const std::size_t putBack = ui::testing::blursPutBack(*s.blur);
+    ASSERT_GT(putBack, 0u) << "a still frame is put back";
+    ASSERT_TRUE(s.driver.grab(copyPath, 2));
+    const std::size_t worked = ui::testing::blursWorkedOut(*s.blur);
+    frame();
+    EXPECT_EQ(ui::testing::blursPutBack(*s.blur), putBack + 1) << "the frame after the copy is put back";
+    EXPECT_EQ(ui::testing::blursWorkedOut(*s.blur), worked);
+    EXPECT_EQ(ui::testing::pixelsUnlikeTheWholeTree(window), 0);
+
+    const auto change = [](BlurScreen& screen) {
+        screen.controller->view()->subviews().front()->setFrame({0, 0, 90, 200});
+    };
+    change(s);
+    ASSERT_TRUE(s.driver.grab(copyPath, 2));
+    const auto copied = Image::fromFile(copyPath);
+    frame();
+    EXPECT_EQ(ui::testing::blursWorkedOut(*s.blur), worked + 2);
+    EXPECT_EQ(ui::testing::pixelsUnlikeTheWholeTree(window), 0);
+    BlurScreen fresh;
+    change(fresh);
+    const auto freshPath = fresh.folder.path() / "copy.png";
+    ASSERT_TRUE(fresh.driver.grab(freshPath, 2));
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->pngData() == Image::fromFile(freshPath)->pngData()) << "the copy shows the change";
 }
