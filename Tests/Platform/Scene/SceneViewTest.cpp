@@ -923,3 +923,68 @@ TEST(SceneView, AFrameThatPutOffDrawingLabelsAnewIsNotPutBack) {
     EXPECT_EQ(paintView(*stage.view), rest);
     EXPECT_EQ(scene::testing::framesDrawn(*stage.view), drawn + 1);
 }
+
+namespace {
+
+// The device pixels across the last frame's one disc, as the frame sized its picture, and how many that is a unit
+// of its radius.
+double discPixelsPerRadius(scene::SceneView& view, float radius) {
+    for (const auto& item : scene::testing::lastFrame(view)) {
+        if (item.kind == scene::detail::DrawnItem::Kind::disc) return 2 * std::hypot(item.ux, item.uy) / radius;
+    }
+    return 0;
+}
+
+// A 200-pixel square picture of four colours with a diagonal: scaled down, every size differs from the next.
+std::shared_ptr<ui::Image> markerPicture(const Color& diagonal) {
+    return ui::ImageRenderer({200, 200}, 1).image([&](ui::GraphicsContext& c) {
+        c.fill({0, 0, 100, 100}, Color::redColor());
+        c.fill({100, 0, 100, 100}, Color::greenColor());
+        c.fill({0, 100, 100, 100}, Color::blueColor());
+        c.fill({100, 100, 100, 100}, Color::yellowColor());
+        for (int i = 0; i < 200; i += 4) c.fill({double(i), double(i), 4, 4}, diagonal);
+    });
+}
+
+}  // namespace
+
+// A marker that grows or shrinks a pixel at a time finds the sizes beside the one it showed scaled between frames,
+// and draws from them the very pixels a view that never drew it draws; a size further off is scaled in the frame.
+// A picture let go of while its sizes wait to be scaled is let go of with them: another picture that takes its
+// place shows as itself.
+TEST(SceneView, MarkerPicturesOfTheSizesBesideTheOnesDrawnAreScaledAheadAndDrawTheSame) {
+    struct Step {
+        int pixels;
+        bool newPicture;
+        bool scaledAhead;
+    };
+    const Step steps[] = {{1, false, true},  {2, false, true},  {-1, false, true},
+                          {-2, false, true}, {3, false, false}, {1, true, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.pixels << (step.newPicture ? " pixels, another picture" : " pixels"));
+        Stage stage;
+        auto picture = markerPicture(Color::blackColor());
+        auto marker = stage.disc(1, {0, 0, 0}, picture);
+        paintView(*stage.view);
+        ASSERT_EQ(scene::testing::picturesScaled(*stage.view), 1u);
+        const double perRadius = discPixelsPerRadius(*stage.view, 1);
+        ASSERT_GT(perRadius, 20);
+        const long shown = std::lround(perRadius);
+        const auto radius = static_cast<float>(static_cast<double>(shown + step.pixels) / perRadius);
+        auto cylinder = std::static_pointer_cast<scene::Cylinder>(marker->geometry());
+        if (step.newPicture) {
+            picture.reset();
+            cylinder->materials()[1]->setDiffuseContents(markerPicture(Color::whiteColor()));
+        }
+        // The pass runs between frames.
+        testsupport::runLoop().runUntilIdle();
+        cylinder->setRadius(radius);
+        const auto pixels = paintView(*stage.view);
+        EXPECT_EQ(std::lround(discPixelsPerRadius(*stage.view, radius) * radius), shown + step.pixels);
+        EXPECT_EQ(scene::testing::picturesScaled(*stage.view), step.scaledAhead ? 0u : 1u);
+
+        Stage fresh;
+        fresh.disc(radius, {0, 0, 0}, markerPicture(step.newPicture ? Color::whiteColor() : Color::blackColor()));
+        EXPECT_EQ(paintView(*fresh.view), pixels);
+    }
+}
