@@ -149,11 +149,16 @@ QImage discPicture(const QImage& source, int width, int height, bool disc, int m
 }
 
 // A globe that turns or zooms takes each marker through the sizes next to the one it shows, a pixel at a time:
-// a frame that had to scale a picture to a new size gets the sizes beside it scaled on a background queue, in the
-// time before the next frame, which then finds most of its new sizes scaled. This far on each side.
+// a frame that had to scale a picture to a new size gets the sizes it is likely to reach next scaled on a
+// background queue, in the time before the next frame, which then finds most of its new sizes scaled. A picture
+// kept a pixel smaller (or larger) says the marker is growing (or shrinking): the next two sizes that way; with
+// neither, one either side; with both, none. Two steps ahead catch a marker that grows two pixels in a frame and
+// cost twice the pictures: a wider guess scales more than a frame saves.
 constexpr int sizesScaledAhead = 2;
-// Pictures scaled ahead at one time at most: a globe's first frame scales every marker's picture.
-constexpr std::size_t mostScaledAhead = 512;
+// Pictures scaled ahead in one pass at most, a few milliseconds of work: a globe's first frame scales every
+// marker's picture, and where the background queue runs in the frames' turns (the virtual run loop of tests and
+// benchmarks) a pass for each of them would be one long turn.
+constexpr std::size_t mostScaledAhead = 16;
 
 // The smallest rectangle holding every pixel that is not fully transparent,
 // grown by one pixel within the image; empty when there is none.
@@ -897,12 +902,21 @@ struct SceneRenderer::Impl {
         std::vector<Wanted> wanted;
         if (!ahead->busy.load(std::memory_order_acquire)) {
             std::unordered_set<ImageKey, ImageKeyHash> listed;
+            const auto keyOf = [](const Scaled& scaled, int step) {
+                return ImageKey{scaled.image.get(), scaled.width + step, scaled.height + step, scaled.disc,
+                                scaled.margin};
+            };
             for (const Scaled& scaled : scaledThisFrame) {
-                for (int step = -sizesScaledAhead; step <= sizesScaledAhead && wanted.size() < mostScaledAhead;
-                     ++step) {
-                    const int width = scaled.width + step, height = scaled.height + step;
-                    if (step == 0 || width <= 0 || height <= 0 || width > 4096 || height > 4096) continue;
-                    const ImageKey key{scaled.image.get(), width, height, scaled.disc, scaled.margin};
+                const bool smaller = holds(keyOf(scaled, -1), scaled.image);
+                const bool larger = holds(keyOf(scaled, 1), scaled.image);
+                int from = -1, to = 1;
+                if (smaller && larger) continue;
+                if (smaller) from = 1, to = sizesScaledAhead;
+                if (larger) from = -sizesScaledAhead, to = -1;
+                for (int step = from; step <= to && wanted.size() < mostScaledAhead; ++step) {
+                    const ImageKey key = keyOf(scaled, step);
+                    if (step == 0 || key.width <= 0 || key.height <= 0 || key.width > 4096 || key.height > 4096)
+                        continue;
                     if (holds(key, scaled.image) || !listed.insert(key).second) continue;
                     wanted.push_back({key, scaled.image, ui::detail::pixels(*scaled.image)});
                 }

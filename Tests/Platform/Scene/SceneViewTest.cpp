@@ -17,6 +17,7 @@
 #include "Platform/Scene/Cylinder.h"
 #include "Platform/Scene/Material.h"
 #include "Platform/Scene/Node.h"
+#include "Platform/Scene/Private/SceneRenderer.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/SceneView.h"
 #include "Platform/Scene/SceneViewTesting.h"
@@ -948,43 +949,46 @@ std::shared_ptr<ui::Image> markerPicture(const Color& diagonal) {
 
 }  // namespace
 
-// A marker that grows or shrinks a pixel at a time finds the sizes beside the one it showed scaled between frames,
-// and draws from them the very pixels a view that never drew it draws; a size further off is scaled in the frame.
-// A picture let go of while its sizes wait to be scaled is let go of with them: another picture that takes its
-// place shows as itself.
-TEST(SceneView, MarkerPicturesOfTheSizesBesideTheOnesDrawnAreScaledAheadAndDrawTheSame) {
+// A marker that grows or shrinks a pixel at a time finds the sizes it reaches next scaled between frames, and draws
+// from them the very pixels a view that never drew it draws; a size not guessed is scaled in the frame. A picture
+// let go of is let go of with the sizes scaled ahead for it: another that takes its place shows as itself.
+TEST(SceneView, MarkerPicturesOfTheSizesAMarkerReachesNextAreScaledAheadAndDrawTheSame) {
+    Stage stage;
+    auto picture = markerPicture(Color::blackColor());
+    auto marker = stage.disc(1, {0, 0, 0}, picture);
+    auto cylinder = std::static_pointer_cast<scene::Cylinder>(marker->geometry());
+    paintView(*stage.view);
+    ASSERT_EQ(scene::testing::picturesScaled(*stage.view), 1u);
+    const double perRadius = discPixelsPerRadius(*stage.view, 1);
+    ASSERT_GT(perRadius, 20);
+    const long first = std::lround(perRadius);
     struct Step {
-        int pixels;
-        bool newPicture;
-        bool scaledAhead;
+        int pixels;  // from the first size
+        std::size_t scaledInTheFrame;
+        bool anotherPicture = false;
     };
-    const Step steps[] = {{1, false, true},  {2, false, true},  {-1, false, true},
-                          {-2, false, true}, {3, false, false}, {1, true, false}};
+    // Scaled ahead: one size either side of a first size, then the next two sizes the way a marker moves.
+    const Step steps[] = {{1, 0}, {2, 1}, {4, 0}, {3, 0}, {-1, 0}, {-3, 1}, {-2, 0}, {-4, 0}, {-1, 1, true}};
     for (const auto& step : steps) {
-        SCOPED_TRACE(testing::Message() << step.pixels << (step.newPicture ? " pixels, another picture" : " pixels"));
-        Stage stage;
-        auto picture = markerPicture(Color::blackColor());
-        auto marker = stage.disc(1, {0, 0, 0}, picture);
-        paintView(*stage.view);
-        ASSERT_EQ(scene::testing::picturesScaled(*stage.view), 1u);
-        const double perRadius = discPixelsPerRadius(*stage.view, 1);
-        ASSERT_GT(perRadius, 20);
-        const long shown = std::lround(perRadius);
-        const auto radius = static_cast<float>(static_cast<double>(shown + step.pixels) / perRadius);
-        auto cylinder = std::static_pointer_cast<scene::Cylinder>(marker->geometry());
-        if (step.newPicture) {
+        SCOPED_TRACE(testing::Message() << step.pixels
+                                        << (step.anotherPicture ? " pixels, another picture" : " pixels"));
+        const auto radius = static_cast<float>(static_cast<double>(first + step.pixels) / perRadius);
+        if (step.anotherPicture) {
+            // Let go of first, so that the new picture may well take the old one's place in memory.
+            cylinder->materials()[1]->setDiffuseContents(Color::clearColor());
             picture.reset();
-            cylinder->materials()[1]->setDiffuseContents(markerPicture(Color::whiteColor()));
+            picture = markerPicture(Color::whiteColor());
+            cylinder->materials()[1]->setDiffuseContents(picture);
         }
         // The pass runs between frames.
         testsupport::runLoop().runUntilIdle();
         cylinder->setRadius(radius);
         const auto pixels = paintView(*stage.view);
-        EXPECT_EQ(std::lround(discPixelsPerRadius(*stage.view, radius) * radius), shown + step.pixels);
-        EXPECT_EQ(scene::testing::picturesScaled(*stage.view), step.scaledAhead ? 0u : 1u);
+        EXPECT_EQ(std::lround(discPixelsPerRadius(*stage.view, radius) * radius), first + step.pixels);
+        EXPECT_EQ(scene::testing::picturesScaled(*stage.view), step.scaledInTheFrame);
 
         Stage fresh;
-        fresh.disc(radius, {0, 0, 0}, markerPicture(step.newPicture ? Color::whiteColor() : Color::blackColor()));
+        fresh.disc(radius, {0, 0, 0}, picture);
         EXPECT_EQ(paintView(*fresh.view), pixels);
     }
 }
