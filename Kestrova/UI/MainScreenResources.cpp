@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KestrovaViz/Extensions/FontExtensions.h"
+#include "Kestrova/Core/CoreData/CoreDataHelper.h"
 #include "Kestrova/Core/Extensions/DateFormatterExtensions.h"
 #include "Kestrova/UI/Extensions/GeneratedImages.h"
 #include "Platform/Dispatch/DispatchQueue.h"
@@ -23,6 +24,8 @@ std::vector<std::shared_ptr<ui::Image>>& keptImages() {
 }  // namespace
 
 void prepareResources() {
+    // Held for the process like the rest, unless a test has let go of it since.
+    CoreDataHelper::sharedInstance().openAhead();
     static std::once_flag once;
     std::call_once(once, [] {
         platform::DispatchQueue::global(platform::DispatchQueue::QoS::utility).async([] {

@@ -22,6 +22,8 @@ std::vector<detail::DrawnItem> lastFrame(SceneView& view) {
 
 std::size_t labelsRasterised(SceneView& view) { return detail::SceneViewAccess::renderer(view).labelsRasterised(); }
 
+std::size_t picturesScaled(SceneView& view) { return detail::SceneViewAccess::renderer(view).picturesScaled(); }
+
 std::size_t subtreesPassedOver(SceneView& view) { return detail::SceneViewAccess::renderer(view).subtreesPassedOver(); }
 
 std::size_t framesDrawn(SceneView& view) { return detail::SceneViewAccess::framesDrawn(view); }

@@ -32,6 +32,8 @@ PLATFORM_UI_API std::vector<detail::DrawnItem> lastFrame(SceneView& view);
 // How many labels the view's last frame rasterised anew (a label whose size
 // drifted too far from its cached picture's, or one never drawn).
 PLATFORM_UI_API std::size_t labelsRasterised(SceneView& view);
+// How many disc pictures the view's last frame scaled to a size it found no picture of, scaled before or ahead.
+PLATFORM_UI_API std::size_t picturesScaled(SceneView& view);
 // How many subtrees the view's last frame passed over as provably hidden.
 PLATFORM_UI_API std::size_t subtreesPassedOver(SceneView& view);
 

@@ -1,5 +1,7 @@
 #include "Kestrova/Core/CoreData/CoreDataHelper.h"
 
+#include "Platform/Dispatch/DispatchQueue.h"
+
 CoreDataHelper& CoreDataHelper::sharedInstance() {
     static CoreDataHelper* helper = new CoreDataHelper();
     return *helper;
@@ -11,6 +13,15 @@ std::shared_ptr<platform::ObjectStore> CoreDataHelper::persistentContainer() {
         if (auto error = persistentContainer_->open()) reportUnresolved(*error);
     }
     return persistentContainer_;
+}
+
+void CoreDataHelper::openAhead() {
+    if (persistentContainer_) return;
+    persistentContainer_ = platform::ObjectStore::create(dataModel);
+    // The store is thread-safe; a failed open is reported as the first use would, and every later use tries again.
+    platform::DispatchQueue::global(platform::DispatchQueue::QoS::utility).async([store = persistentContainer_] {
+        if (auto error = store->open()) reportUnresolved(*error);
+    });
 }
 
 void CoreDataHelper::setPersistentContainer(std::shared_ptr<platform::ObjectStore> container) {

@@ -1,6 +1,6 @@
 #pragma once
-// The local object store "DataModel": one container, opened at its first use and held for the process, with
-// fetch, sorted fetch, clear and save over it. Entities are record types with an `entityName` and a stored
+// The local object store "DataModel": one container, opened at its first use (or ahead of it) and held for the
+// process, with fetch, sorted fetch, clear and save over it. Entities are record types with an `entityName` and a stored
 // form (see Tracks). Failures are printed, never thrown. Main thread only.
 
 #include <memory>
@@ -33,6 +33,10 @@ public:
 
     // The container; the first read opens the store.
     std::shared_ptr<platform::ObjectStore> persistentContainer();
+    // Makes the container and opens the store on a background queue, so that the first fetch (in the turn that
+    // shows the learning center) finds the database file open and its schema read; the store takes a fetch
+    // that comes sooner once it is open. Nothing when the container is made already.
+    void openAhead();
     void setPersistentContainer(std::shared_ptr<platform::ObjectStore> container);
     // Saves pending changes, if there are any.
     void saveContext();

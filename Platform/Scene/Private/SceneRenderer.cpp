@@ -6,17 +6,20 @@
 #include <QTransform>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cstddef>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/Scene/Cylinder.h"
 #include "Platform/Scene/Material.h"
 #include "Platform/Scene/Node.h"
@@ -114,6 +117,48 @@ struct CachedImage {
 bool sameOwner(const std::weak_ptr<ui::Image>& kept, const std::shared_ptr<ui::Image>& image) {
     return !kept.owner_before(image) && !image.owner_before(kept);
 }
+
+// The picture a disc of `width` × `height` device pixels is drawn from, with `margin` transparent pixels added on
+// every side. Made the same on any thread: it reads nothing but the source's pixels.
+QImage discPicture(const QImage& source, int width, int height, bool disc, int margin) {
+    QImage scaled = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (disc) {
+        // Caps and spheres are round: the corners of square pictures fall away.
+        QImage masked(width, height, QImage::Format_ARGB32_Premultiplied);
+        masked.fill(Qt::transparent);
+        QPainter p(&masked);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(0, 0, width, height));
+        p.setClipPath(circle);
+        p.drawImage(0, 0, scaled);
+        p.end();
+        scaled = std::move(masked);
+    }
+    if (margin > 0) {
+        QImage framed(width + 2 * margin, height + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+        framed.fill(Qt::transparent);
+        QPainter p(&framed);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(margin, margin, scaled);
+        p.end();
+        scaled = std::move(framed);
+    }
+    return scaled;
+}
+
+// A globe that turns or zooms takes each marker through the sizes next to the one it shows, a pixel at a time:
+// a frame that had to scale a picture to a new size gets the sizes it is likely to reach next scaled on a
+// background queue, in the time before the next frame, which then finds most of its new sizes scaled. A picture
+// kept a pixel smaller (or larger) says the marker is growing (or shrinking): the next two sizes that way; with
+// neither, one either side; with both, none. Two steps ahead catch a marker that grows two pixels in a frame and
+// cost twice the pictures: a wider guess scales more than a frame saves.
+constexpr int sizesScaledAhead = 2;
+// Pictures scaled ahead in one pass at most, a few milliseconds of work: a globe's first frame scales every
+// marker's picture, and where the background queue runs in the frames' turns (the virtual run loop of tests and
+// benchmarks) a pass for each of them would be one long turn.
+constexpr std::size_t mostScaledAhead = 16;
 
 // The smallest rectangle holding every pixel that is not fully transparent,
 // grown by one pixel within the image; empty when there is none.
@@ -655,6 +700,25 @@ std::size_t partsFor(std::size_t count, std::size_t least) {
 
 struct SceneRenderer::Impl {
     std::unordered_map<ImageKey, CachedImage, ImageKeyHash> images;
+    // The pictures this frame scaled, for the sizes beside them to be scaled ahead of the next.
+    struct Scaled {
+        std::shared_ptr<ui::Image> image;
+        int width;
+        int height;
+        bool disc;
+        int margin;
+    };
+    std::vector<Scaled> scaledThisFrame;
+    std::size_t picturesScaled = 0;
+    // Pictures scaled on the background queue, handed over at the start of a frame. A picture is the same
+    // whoever scaled it, so what a frame draws does not depend on what was scaled ahead.
+    struct ScaledAhead {
+        std::mutex mutex;
+        std::vector<std::pair<ImageKey, CachedImage>> done;
+        // Whether a pass is under way or its pictures wait to be handed over: one at a time.
+        std::atomic<bool> busy{false};
+    };
+    std::shared_ptr<ScaledAhead> ahead = std::make_shared<ScaledAhead>();
     // Room for a coverage picture spelt out as pixels, for the painter.
     std::vector<std::uint32_t> spelt;
     std::vector<Drawable> drawables;
@@ -792,34 +856,87 @@ struct SceneRenderer::Impl {
         }
         const QImage& source = ui::detail::pixels(*image);
         if (source.isNull()) return nullptr;
-        QImage scaled = source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (disc) {
-            // Caps and spheres are round: the corners of square pictures fall away.
-            QImage masked(width, height, QImage::Format_ARGB32_Premultiplied);
-            masked.fill(Qt::transparent);
-            QPainter p(&masked);
-            p.setRenderHint(QPainter::Antialiasing, true);
-            QPainterPath circle;
-            circle.addEllipse(QRectF(0, 0, width, height));
-            p.setClipPath(circle);
-            p.drawImage(0, 0, scaled);
-            p.end();
-            scaled = std::move(masked);
-        }
-        if (margin > 0) {
-            QImage framed(width + 2 * margin, height + 2 * margin, QImage::Format_ARGB32_Premultiplied);
-            framed.fill(Qt::transparent);
-            QPainter p(&framed);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.drawImage(margin, margin, scaled);
-            p.end();
-            scaled = std::move(framed);
-        }
         auto& entry = images[key];
         entry.source = image;
-        entry.image = std::move(scaled);
+        entry.image = discPicture(source, width, height, disc, margin);
+        scaledThisFrame.push_back({image, width, height, disc, margin});
         return &entry.image;
+    }
+
+    // Whether the cache holds the image's picture of that size.
+    bool holds(const ImageKey& key, const std::shared_ptr<ui::Image>& image) const {
+        auto found = images.find(key);
+        return found != images.end() && sameOwner(found->second.source, image);
+    }
+
+    // Takes in the pictures scaled ahead since the last frame, before anything of this frame reads the cache.
+    void takeScaledAhead() {
+        ScaledAhead& shared = *ahead;
+        if (!shared.busy.load(std::memory_order_acquire)) return;
+        // A pass still at work is not waited for: its pictures come with a later frame.
+        std::unique_lock lock(shared.mutex, std::try_to_lock);
+        if (!lock.owns_lock() || shared.done.empty()) return;
+        std::vector<std::pair<ImageKey, CachedImage>> done = std::move(shared.done);
+        shared.done.clear();
+        shared.busy.store(false, std::memory_order_release);
+        lock.unlock();
+        if (images.size() + done.size() > cacheLimit) images.clear();
+        for (auto& [key, picture] : done) {
+            if (picture.source.expired()) continue;
+            auto [at, added] = images.try_emplace(key, std::move(picture));
+            // An entry of an image since freed, whose address the picture's image took, is replaced.
+            if (!added && at->second.source.expired()) at->second = std::move(picture);
+        }
+    }
+
+    // Has the sizes beside those this frame scaled anew scaled on a background queue, unless a pass is still
+    // under way; the cache is left as it is until the pictures are taken in.
+    void scaleAhead() {
+        picturesScaled = scaledThisFrame.size();
+        if (scaledThisFrame.empty()) return;
+        struct Wanted {
+            ImageKey key;
+            std::weak_ptr<ui::Image> owner;
+            QImage source;
+        };
+        std::vector<Wanted> wanted;
+        if (!ahead->busy.load(std::memory_order_acquire)) {
+            std::unordered_set<ImageKey, ImageKeyHash> listed;
+            const auto keyOf = [](const Scaled& scaled, int step) {
+                return ImageKey{scaled.image.get(), scaled.width + step, scaled.height + step, scaled.disc,
+                                scaled.margin};
+            };
+            for (const Scaled& scaled : scaledThisFrame) {
+                const bool smaller = holds(keyOf(scaled, -1), scaled.image);
+                const bool larger = holds(keyOf(scaled, 1), scaled.image);
+                int from = -1, to = 1;
+                if (smaller && larger) continue;
+                if (smaller) from = 1, to = sizesScaledAhead;
+                if (larger) from = -sizesScaledAhead, to = -1;
+                for (int step = from; step <= to && wanted.size() < mostScaledAhead; ++step) {
+                    const ImageKey key = keyOf(scaled, step);
+                    if (step == 0 || key.width <= 0 || key.height <= 0 || key.width > 4096 || key.height > 4096)
+                        continue;
+                    if (holds(key, scaled.image) || !listed.insert(key).second) continue;
+                    wanted.push_back({key, scaled.image, ui::detail::pixels(*scaled.image)});
+                }
+            }
+        }
+        scaledThisFrame.clear();
+        if (wanted.empty()) return;
+        ahead->busy.store(true, std::memory_order_release);
+        platform::DispatchQueue::global(platform::DispatchQueue::QoS::utility)
+            .async([shared = ahead, wanted = std::move(wanted)] {
+                std::vector<std::pair<ImageKey, CachedImage>> done;
+                done.reserve(wanted.size());
+                for (const Wanted& each : wanted) {
+                    const ImageKey& key = each.key;
+                    done.push_back(
+                        {key, {each.owner, discPicture(each.source, key.width, key.height, key.disc, key.margin)}});
+                }
+                std::lock_guard lock(shared->mutex);
+                shared->done = std::move(done);
+            });
     }
 
     // Labels change size a little with every turn of the globe; rasterising
@@ -1506,6 +1623,7 @@ SceneRenderer::~SceneRenderer() = default;
 void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_ptr<Node>& pointOfView,
                            const RenderRequest& request) {
     auto& impl = *impl_;
+    impl.takeScaledAhead();
     // The drawables are plain pointers: nodes that constraint blocks detach
     // stay alive until the frame is painted.
     beginEvaluation();
@@ -1554,9 +1672,12 @@ void SceneRenderer::render(QPainter& painter, Scene& scene, const std::shared_pt
     painter.restore();
     endEvaluation();
     impl.keepRoomForTheseFrames();
+    impl.scaleAhead();
 }
 
 std::size_t SceneRenderer::labelsRasterised() const { return impl_->rasterised; }
+
+std::size_t SceneRenderer::picturesScaled() const { return impl_->picturesScaled; }
 
 std::size_t SceneRenderer::subtreesPassedOver() const { return impl_->passedOver; }
 

@@ -72,6 +72,8 @@ public:
     std::vector<DrawnItem> lastFrame() const;
     // How many labels the last frame rasterised anew.
     std::size_t labelsRasterised() const;
+    // How many disc pictures the last frame scaled itself, not finding them scaled before or ahead.
+    std::size_t picturesScaled() const;
     // How many subtrees the last frame's walk passed over as hidden.
     std::size_t subtreesPassedOver() const;
     // False when the last frame drew labels from pictures of another size because it had rasterised as many as a

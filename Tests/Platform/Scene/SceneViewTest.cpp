@@ -17,6 +17,7 @@
 #include "Platform/Scene/Cylinder.h"
 #include "Platform/Scene/Material.h"
 #include "Platform/Scene/Node.h"
+#include "Platform/Scene/Private/SceneRenderer.h"
 #include "Platform/Scene/Scene.h"
 #include "Platform/Scene/SceneView.h"
 #include "Platform/Scene/SceneViewTesting.h"
@@ -985,4 +986,72 @@ TEST(SceneView, AFrameThatPutOffDrawingLabelsAnewIsNotPutBack) {
     // Every label at its size now, that frame is kept.
     EXPECT_EQ(paintView(*stage.view), rest);
     EXPECT_EQ(scene::testing::framesDrawn(*stage.view), drawn + 1);
+}
+
+namespace {
+
+// The device pixels across the last frame's one disc, as the frame sized its picture, and how many that is a unit
+// of its radius.
+double discPixelsPerRadius(scene::SceneView& view, float radius) {
+    for (const auto& item : scene::testing::lastFrame(view)) {
+        if (item.kind == scene::detail::DrawnItem::Kind::disc) return 2 * std::hypot(item.ux, item.uy) / radius;
+    }
+    return 0;
+}
+
+// A 200-pixel square picture of four colours with a diagonal: scaled down, every size differs from the next.
+std::shared_ptr<ui::Image> markerPicture(const Color& diagonal) {
+    return ui::ImageRenderer({200, 200}, 1).image([&](ui::GraphicsContext& c) {
+        c.fill({0, 0, 100, 100}, Color::redColor());
+        c.fill({100, 0, 100, 100}, Color::greenColor());
+        c.fill({0, 100, 100, 100}, Color::blueColor());
+        c.fill({100, 100, 100, 100}, Color::yellowColor());
+        for (int i = 0; i < 200; i += 4) c.fill({double(i), double(i), 4, 4}, diagonal);
+    });
+}
+
+}  // namespace
+
+// A marker that grows or shrinks a pixel at a time finds the sizes it reaches next scaled between frames, and draws
+// from them the very pixels a view that never drew it draws; a size not guessed is scaled in the frame. A picture
+// let go of is let go of with the sizes scaled ahead for it: another that takes its place shows as itself.
+TEST(SceneView, MarkerPicturesOfTheSizesAMarkerReachesNextAreScaledAheadAndDrawTheSame) {
+    Stage stage;
+    auto picture = markerPicture(Color::blackColor());
+    auto marker = stage.disc(1, {0, 0, 0}, picture);
+    auto cylinder = std::static_pointer_cast<scene::Cylinder>(marker->geometry());
+    paintView(*stage.view);
+    ASSERT_EQ(scene::testing::picturesScaled(*stage.view), 1u);
+    const double perRadius = discPixelsPerRadius(*stage.view, 1);
+    ASSERT_GT(perRadius, 20);
+    const long first = std::lround(perRadius);
+    struct Step {
+        int pixels;  // from the first size
+        std::size_t scaledInTheFrame;
+        bool anotherPicture = false;
+    };
+    // Scaled ahead: one size either side of a first size, then the next two sizes the way a marker moves.
+    const Step steps[] = {{1, 0}, {2, 1}, {4, 0}, {3, 0}, {-1, 0}, {-3, 1}, {-2, 0}, {-4, 0}, {-1, 1, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.pixels
+                                        << (step.anotherPicture ? " pixels, another picture" : " pixels"));
+        const auto radius = static_cast<float>(static_cast<double>(first + step.pixels) / perRadius);
+        if (step.anotherPicture) {
+            // Let go of first, so that the new picture may well take the old one's place in memory.
+            cylinder->materials()[1]->setDiffuseContents(Color::clearColor());
+            picture.reset();
+            picture = markerPicture(Color::whiteColor());
+            cylinder->materials()[1]->setDiffuseContents(picture);
+        }
+        // The pass runs between frames.
+        testsupport::runLoop().runUntilIdle();
+        cylinder->setRadius(radius);
+        const auto pixels = paintView(*stage.view);
+        EXPECT_EQ(std::lround(discPixelsPerRadius(*stage.view, radius) * radius), first + step.pixels);
+        EXPECT_EQ(scene::testing::picturesScaled(*stage.view), step.scaledInTheFrame);
+
+        Stage fresh;
+        fresh.disc(radius, {0, 0, 0}, picture);
+        EXPECT_EQ(paintView(*fresh.view), pixels);
+    }
 }

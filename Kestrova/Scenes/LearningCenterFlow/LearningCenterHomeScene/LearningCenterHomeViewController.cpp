@@ -23,7 +23,9 @@
 #include "Kestrova/UI/TabScreenFaces.h"
 #include "Platform/Core/BindWeak.h"
 #include "Platform/UI/App/Application.h"
+#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/Drawing/Image.h"
+#include "Platform/UI/Drawing/ImagePreparation.h"
 #include "Platform/UI/Navigation/NavigationBar.h"
 #include "Platform/UI/Navigation/Storyboard.h"
 
@@ -108,8 +110,29 @@ void LearningCenterHomeViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     if (!title()) setTitle(localizedString("QK_Tab_Learn", "Learn"));
     registerCells();
+    prepareCardImages();
     retrieveTracks(false);
     learnTrackTableView->setContentInset({0, 0, tableViewBottomInset, 0});
+}
+
+// The cards come with the tracks, each with a large picture that would be decoded in the frame that first shows
+// them: they are read and decoded on a background queue while the tracks load, and the screen holds them, since
+// the named images keep only small pictures once nothing shows them.
+void LearningCenterHomeViewController::prepareCardImages() {
+    auto weak = platform::weakSelf<LearningCenterHomeViewController>(this);
+    platform::DispatchQueue::global(platform::DispatchQueue::QoS::userInitiated).async([weak] {
+        std::vector<std::shared_ptr<ui::Image>> images;
+        for (auto type : {TrackModel::TrackType::digitalFootprint, TrackModel::TrackType::securityBasics,
+                          TrackModel::TrackType::identityTheft}) {
+            if (auto image = ui::Image::named(cardImageName(type))) {
+                ui::prepareImageToDraw(*image);
+                images.push_back(std::move(image));
+            }
+        }
+        platform::DispatchQueue::main().async([weak, images = std::move(images)] {
+            if (auto self = weak.lock()) self->cardImages_ = images;
+        });
+    });
 }
 
 void LearningCenterHomeViewController::registerCells() {
@@ -120,8 +143,6 @@ void LearningCenterHomeViewController::registerCells() {
     learnTrackTableView->registerClass<CommonQuestionsHeaderTableViewCell>(
         LEARNING_CENTER_COMMON_QUESTIONS_HEADER_CELL_ID);
     learnTrackTableView->registerClass<CommonQuestionsListTableViewCell>(LEARNING_CENTER_COMMON_QUESTIONS_LIST_CELL_ID);
-    // The table keeps one footer and hands it out again, as a reused header-footer view would be.
-    retryFooter_ = LearningCenterRetryFooterView::create();
     if (screenType() == ScreenType::iPhoneX) tableViewBottomConstraint->setConstant(iphoneXBottomConstraintHeight);
 }
 
@@ -266,6 +287,9 @@ double LearningCenterHomeViewController::tableViewHeightForFooterInSection(ui::T
 std::shared_ptr<ui::View> LearningCenterHomeViewController::tableViewViewForFooterInSection(ui::TableView&,
                                                                                             int section) {
     if (!showsFooter(section)) return nullptr;
+    // The table keeps one footer and hands it out again, as a reused header-footer view would be. It is made
+    // when a failed load first shows it, not in the turn that opens the tab.
+    if (!retryFooter_) retryFooter_ = LearningCenterRetryFooterView::create();
     retryFooter_->delegate = std::static_pointer_cast<LearningCenterHomeViewController>(shared_from_this());
     return retryFooter_;
 }

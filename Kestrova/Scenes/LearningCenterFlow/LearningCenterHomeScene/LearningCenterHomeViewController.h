@@ -94,10 +94,13 @@ private:
     void registerCells();
     void setupNavigationBar();
     void showCustomActionSheetIfNeeded();
+    void prepareCardImages();
     bool showsFooter(int section) const;
     static std::string commonQuestion(int row);
 
     std::optional<std::vector<std::shared_ptr<TrackModel>>> tracks_;
     bool showSettingsBadge_ = false;
     std::shared_ptr<LearningCenterRetryFooterView> retryFooter_;
+    // The track cards' pictures, decoded ahead of the cards and held while the screen is.
+    std::vector<std::shared_ptr<ui::Image>> cardImages_;
 };

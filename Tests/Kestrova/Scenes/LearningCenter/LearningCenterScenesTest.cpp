@@ -119,9 +119,14 @@ TEST_F(LearningCenterTest, TheFirstVisitIntroducesTheLearningCenterThenShowsTheT
     ASSERT_TRUE(driver_->presentedViewController()) << "the one-time overlay";
     EXPECT_EQ(hitsNamed("state", "/Kestrova/App/Learn/Overlay/ReadySetLearn").size(), 1u);
     ASSERT_TRUE(driver_->grab(testsupport::screenshotPath("LearningCenterHome", "overlay")));
+    // The cards' large pictures are read and decoded while the tracks load, and held for the cards: nothing else
+    // keeps a picture that large once named.
+    std::vector<std::weak_ptr<ui::Image>> cardPictures;
+    for (const char* name : {"trackCard0", "trackCard1", "trackCard2"}) cardPictures.push_back(ui::Image::named(name));
     messaging_->succeed("tracksGet", tracksReply());
     driver_->settle();
     EXPECT_FALSE(LoadingIndicator::containsInWindow());
+    for (const auto& picture : cardPictures) EXPECT_FALSE(picture.expired());
     dismissOverlay();
     EXPECT_EQ(stack_->navigationBar()->accessibilityIdentifier(), "LearningCenterHome");
     EXPECT_EQ(table("LearningCenterHomeTable")->numberOfRowsInSection(0), 3);
