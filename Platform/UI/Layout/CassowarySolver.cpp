@@ -50,12 +50,14 @@ struct Cell {
 
 // Adds `coefficient`·`from` to `into`, both ordered by symbol, in one merge: each cell comes out as adding it
 // alone would make it, and one that comes to (near) zero is dropped. `added` and `dropped` hear of the symbols
-// that came into `into` or left it. `scratch` is room kept from one merge to the next.
+// that came into `into` or left it. `scratch` is room kept from one merge to the next: the merge is copied back
+// rather than swapped in, so that the scratch keeps the largest room any merge needed and a row the room it has
+// (swapping would hand each row whatever room the last merge left, to be grown again by the next).
 template <typename Added, typename Dropped>
 void mergeCells(std::vector<Cell>& into, const std::vector<Cell>& from, double coefficient, std::vector<Cell>& scratch,
                 Added&& added, Dropped&& dropped) {
     scratch.clear();
-    scratch.reserve(into.size() + from.size());
+    if (scratch.capacity() < into.size() + from.size()) scratch.reserve(2 * (into.size() + from.size()));
     auto a = into.begin(), aEnd = into.end();
     auto b = from.begin(), bEnd = from.end();
     while (a != aEnd || b != bEnd) {
@@ -75,7 +77,7 @@ void mergeCells(std::vector<Cell>& into, const std::vector<Cell>& from, double c
         }
         ++b;
     }
-    into.swap(scratch);
+    into.assign(scratch.begin(), scratch.end());
 }
 
 // Symbols are numbered in the order they are made, and a row keeps its cells in that order: every walk over a
@@ -157,12 +159,141 @@ struct EditInfo {
     double constant;
 };
 
-// The rows a symbol appears in, by their basic symbols in the order they were made.
-using Column = std::vector<Symbol>;
+// For every symbol, the rows it appears in, by their basic symbols: what a pivot on it touches. Walks over a
+// column meet its rows in the order their basic symbols were made (as the solver always took them), but a column
+// is only put in that order when walked: rows come and go from columns far more often than a column is walked,
+// and keeping a long column ordered at every change moved most of it each time. The table is addressed openly by
+// symbol (ids are dense and a lookup is the solver's most frequent step), and the room of a column emptied is
+// kept for the next one made.
+class ColumnIndex {
+public:
+    using Column = std::vector<Symbol>;
 
-void insertSorted(Column& column, const Symbol& basic) {
-    column.insert(std::lower_bound(column.begin(), column.end(), basic), basic);
-}
+    void add(std::uint64_t symbol, const Symbol& basic) {
+        Entry& entry = ensure(symbol);
+        if (!entry.basics.empty() && !(entry.basics.back() < basic)) entry.sorted = false;
+        entry.basics.push_back(basic);
+    }
+
+    void remove(std::uint64_t symbol, const Symbol& basic) {
+        const std::size_t at = find(symbol);
+        if (at == none) return;
+        auto& basics = slots_[at].entry.basics;
+        auto it = std::find(basics.begin(), basics.end(), basic);
+        if (it == basics.end()) return;
+        if (it + 1 != basics.end()) {
+            *it = basics.back();
+            slots_[at].entry.sorted = false;
+        }
+        basics.pop_back();
+        if (basics.empty()) eraseAt(at);
+    }
+
+    // The column of `symbol`, in order, or null when no row names it.
+    const Column* ordered(std::uint64_t symbol) {
+        const std::size_t at = find(symbol);
+        if (at == none) return nullptr;
+        Entry& entry = slots_[at].entry;
+        if (!entry.sorted) std::sort(entry.basics.begin(), entry.basics.end());
+        entry.sorted = true;
+        return &entry.basics;
+    }
+
+    // Moves the column of `symbol`, in order, into `into` (emptied first) and forgets it.
+    void take(std::uint64_t symbol, Column& into) {
+        into.clear();
+        const std::size_t at = find(symbol);
+        if (at == none) return;
+        Entry& entry = slots_[at].entry;
+        if (!entry.sorted) std::sort(entry.basics.begin(), entry.basics.end());
+        into.swap(entry.basics);
+        eraseAt(at);
+    }
+
+    void forget(std::uint64_t symbol) {
+        if (const std::size_t at = find(symbol); at != none) eraseAt(at);
+    }
+
+private:
+    struct Entry {
+        Column basics;
+        bool sorted = true;
+    };
+    struct Slot {
+        std::uint64_t symbol = 0;  // 0: empty (ids start at 1)
+        Entry entry;
+    };
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    std::size_t home(std::uint64_t symbol) const {
+        return static_cast<std::size_t>((symbol * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+
+    std::size_t find(std::uint64_t symbol) const {
+        if (slots_.empty()) return none;
+        for (std::size_t i = home(symbol);; i = (i + 1) & mask_) {
+            if (slots_[i].symbol == symbol) return i;
+            if (slots_[i].symbol == 0) return none;
+        }
+    }
+
+    Entry& ensure(std::uint64_t symbol) {
+        if ((size_ + 1) * 2 > slots_.size()) grow();
+        std::size_t i = home(symbol);
+        for (; slots_[i].symbol != 0; i = (i + 1) & mask_)
+            if (slots_[i].symbol == symbol) return slots_[i].entry;
+        slots_[i].symbol = symbol;
+        slots_[i].entry.sorted = true;
+        if (!spare_.empty()) {
+            slots_[i].entry.basics.swap(spare_.back());
+            spare_.pop_back();
+        }
+        ++size_;
+        return slots_[i].entry;
+    }
+
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        const std::size_t capacity = old.empty() ? 64 : old.size() * 2;
+        slots_ = std::vector<Slot>(capacity);
+        mask_ = capacity - 1;
+        shift_ = 64;
+        for (std::size_t c = capacity; c > 1; c >>= 1) --shift_;
+        for (auto& slot : old) {
+            if (slot.symbol == 0) continue;
+            std::size_t i = home(slot.symbol);
+            while (slots_[i].symbol != 0) i = (i + 1) & mask_;
+            slots_[i] = std::move(slot);
+        }
+    }
+
+    // Linear probing's deletion: the entries after the hole that could sit in it move up, so no lookup ever
+    // stops short of its entry.
+    void eraseAt(std::size_t hole) {
+        auto& basics = slots_[hole].entry.basics;
+        basics.clear();
+        if (spare_.size() < maxSpare && basics.capacity() > 0) spare_.push_back(std::move(basics));
+        slots_[hole].entry = Entry{};
+        for (std::size_t j = (hole + 1) & mask_; slots_[j].symbol != 0; j = (j + 1) & mask_) {
+            const std::size_t h = home(slots_[j].symbol);
+            // Slot j's entry may move into the hole unless its home lies cyclically in (hole, j].
+            const bool stays = hole <= j ? (hole < h && h <= j) : (hole < h || h <= j);
+            if (stays) continue;
+            slots_[hole] = std::move(slots_[j]);
+            slots_[j].symbol = 0;
+            slots_[j].entry = Entry{};
+            hole = j;
+        }
+        slots_[hole].symbol = 0;
+        --size_;
+    }
+
+    static constexpr std::size_t maxSpare = 64;
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0, mask_ = 0;
+    int shift_ = 64;
+    std::vector<Column> spare_;
+};
 
 }  // namespace
 
@@ -183,9 +314,10 @@ struct Solver::Impl {
     RowMap rows;
     std::unordered_map<const void*, External> variables;
     std::unordered_map<const void*, EditInfo> edits;
-    // For every symbol, the rows (by their basic symbol) it appears in: what a pivot on it touches. Kept so
-    // that a change to one part of a large system does not walk the rows of every other part.
-    std::unordered_map<std::uint64_t, Column> columns;
+    // Kept so that a change to one part of a large system does not walk the rows of every other part.
+    ColumnIndex columns;
+    // The column a substitution walks, kept from one to the next.
+    ColumnIndex::Column touched;
     std::vector<Symbol> infeasibleRows;
     Row objective;
     std::unique_ptr<Row> artificial;
@@ -198,17 +330,10 @@ struct Solver::Impl {
     static const void* keyOf(const Constraint& c) { return c.data_.get(); }
     static const void* keyOf(const Variable& v) { return v.data_.get(); }
 
-    void unindex(const Symbol& symbol, const Symbol& basic) {
-        auto it = columns.find(symbol.id);
-        if (it == columns.end()) return;
-        auto& column = it->second;
-        auto at = std::lower_bound(column.begin(), column.end(), basic);
-        if (at != column.end() && *at == basic) column.erase(at);
-        if (column.empty()) columns.erase(it);
-    }
+    void unindex(const Symbol& symbol, const Symbol& basic) { columns.remove(symbol.id, basic); }
 
     void attach(const Symbol& basic, Row row) {
-        for (auto& cell : row.cells) insertSorted(columns[cell.symbol.id], basic);
+        for (auto& cell : row.cells) columns.add(cell.symbol.id, basic);
         rows.insert_or_assign(basic, std::move(row));
     }
 
@@ -232,6 +357,8 @@ struct Solver::Impl {
     Row createRow(const Constraint& c, Tag& tag) {
         const Expression& e = c.expression();
         Row row(e.constant);
+        // The terms, a slack and an error: room for them all at once.
+        row.cells.reserve(e.terms.size() + 2);
         for (auto& term : e.terms) {
             if (nearZero(term.coefficient)) continue;
             Symbol s = symbolFor(term.variable);
@@ -290,10 +417,8 @@ struct Solver::Impl {
     }
 
     void substitute(const Symbol& symbol, const Row& row) {
-        auto column = columns.find(symbol.id);
-        if (column != columns.end()) {
-            const Column touched = std::move(column->second);
-            columns.erase(column);
+        columns.take(symbol.id, touched);
+        if (!touched.empty()) {
             for (auto& basic : touched) {
                 Row& r = rows.find(basic)->second;
                 auto cell = r.find(symbol);
@@ -301,8 +426,7 @@ struct Solver::Impl {
                 r.cells.erase(cell);
                 r.constant += row.constant * coefficient;
                 mergeCells(
-                    r.cells, row.cells, coefficient, merged,
-                    [&](const Symbol& s) { insertSorted(columns[s.id], basic); },
+                    r.cells, row.cells, coefficient, merged, [&](const Symbol& s) { columns.add(s.id, basic); },
                     [&](const Symbol& s) { unindex(s, basic); });
                 if (basic.type != Symbol::Type::external && r.constant < 0) infeasibleRows.push_back(basic);
             }
@@ -320,9 +444,9 @@ struct Solver::Impl {
     RowIterator leavingRow(const Symbol& entering) {
         double ratio = std::numeric_limits<double>::max();
         auto found = rows.end();
-        auto column = columns.find(entering.id);
-        if (column == columns.end()) return found;
-        for (auto& basic : column->second) {
+        const auto* column = columns.ordered(entering.id);
+        if (!column) return found;
+        for (auto& basic : *column) {
             if (basic.type == Symbol::Type::external) continue;
             auto it = rows.find(basic);
             double c = it->second.coefficientFor(entering);
@@ -376,9 +500,9 @@ struct Solver::Impl {
             substitute(entering, r);
             attach(entering, std::move(r));
         }
-        if (auto column = columns.find(art.id); column != columns.end()) {
-            for (auto& basic : column->second) rows.find(basic)->second.remove(art);
-            columns.erase(column);
+        if (const auto* column = columns.ordered(art.id)) {
+            for (auto& basic : *column) rows.find(basic)->second.remove(art);
+            columns.forget(art.id);
         }
         objective.remove(art);
         return success;
@@ -398,9 +522,9 @@ struct Solver::Impl {
     RowIterator markerLeavingRow(const Symbol& marker) {
         double r1 = std::numeric_limits<double>::max(), r2 = r1;
         auto first = rows.end(), second = rows.end(), third = rows.end();
-        auto column = columns.find(marker.id);
-        if (column == columns.end()) return rows.end();
-        for (auto& basic : column->second) {
+        const auto* column = columns.ordered(marker.id);
+        if (!column) return rows.end();
+        for (auto& basic : *column) {
             auto it = rows.find(basic);
             double c = it->second.coefficientFor(marker);
             if (c == 0) continue;
@@ -545,8 +669,8 @@ Solver::Result Solver::suggestValue(const Variable& variable, double value) {
         d.dualOptimize();
         return Result::ok;
     }
-    if (auto column = d.columns.find(info.tag.marker.id); column != d.columns.end())
-        for (auto& basic : column->second) {
+    if (const auto* column = d.columns.ordered(info.tag.marker.id))
+        for (auto& basic : *column) {
             auto& r = d.rows.find(basic)->second;
             double c = r.coefficientFor(info.tag.marker);
             if (c != 0 && r.add(delta * c) < 0 && basic.type != Symbol::Type::external)

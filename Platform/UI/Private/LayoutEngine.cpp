@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "Platform/Core/Console.h"
@@ -26,9 +27,23 @@ std::map<const View*, std::weak_ptr<View>>& tiedCells() {
     return cells;
 }
 
+// Whether `v` is a list's cell. A walk over a tree asks of every view, and a failed dynamic_cast walks the
+// whole class hierarchy: the answer is kept for each type (a tree holds views of a few dozen types).
+bool isListCell(const View& v) {
+    static std::unordered_map<const std::type_info*, bool> known;
+    const std::type_info* type = &typeid(v);
+    auto it = known.find(type);
+    if (it == known.end())
+        it = known
+                 .emplace(type, dynamic_cast<const CollectionReusableView*>(&v) != nullptr ||
+                                    dynamic_cast<const TableViewCell*>(&v) != nullptr)
+                 .first;
+    return it->second;
+}
+
 bool isCellRoot(const View& v) {
     if (!v.translatesAutoresizingMaskIntoConstraints() || !v.superview()) return false;
-    if (!dynamic_cast<const CollectionReusableView*>(&v) && !dynamic_cast<const TableViewCell*>(&v)) return false;
+    if (!isListCell(v)) return false;
     auto& tied = tiedCells();
     auto it = tied.find(&v);
     if (it == tied.end()) return true;

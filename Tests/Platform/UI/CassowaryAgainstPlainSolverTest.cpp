@@ -712,6 +712,47 @@ System randomSystem(unsigned seed) {
     return s;
 }
 
+// A long chain as a screen's column of views makes: each box placed after the one before it, so that the first
+// one's constraints reach into every row and a symbol is named by most of the tableau (the long columns a pivot
+// walks and that rows keep leaving and joining). Its first box is moved by constants replaced and by an edit,
+// and boxes' preferences come and go at random.
+System longChain(unsigned seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    constexpr int boxes = 40;
+    System s{"long chain " + std::to_string(seed), 2 * boxes + 1, {}, {}};
+    auto& c = s.constraints;
+    const int top = boxes * 2;                                 // the container's top, moved by an edit
+    c.push_back({{{0, 1}, {top, -1}}, -20, Relation::equal});  // y0 = top + 20
+    c.push_back({{{0, 1}, {top, -1}}, -21, Relation::equal});  // the same, one lower: replaces it
+    for (int i = 0; i < boxes; ++i) {
+        c.push_back({{{2 * i + 1, 1}}, -10.0 - pick(30), Relation::greaterOrEqual, 750});  // h ≥ its text
+        c.push_back({{{2 * i + 1, 1}}, -10.0 - pick(30), Relation::lessOrEqual, 250});     // hugging
+        if (i + 1 < boxes)                                                                 // y(i+1) = y(i) + h(i) + 6
+            c.push_back({{{2 * i + 2, 1}, {2 * i, -1}, {2 * i + 1, -1}}, -6, Relation::equal});
+    }
+    c.push_back({{{2 * boxes - 2, 1}, {2 * boxes - 1, 1}, {top, -1}}, -600, Relation::lessOrEqual});  // fits
+    const int count = static_cast<int>(c.size());
+    s.steps.push_back(add(0));
+    for (int k = 2; k < count; ++k) s.steps.push_back(add(k));
+    s.steps.push_back(edit(top, 1000));
+    for (int k = 0, first = 0; k < 120; ++k) {
+        const int r = pick(10);
+        if (r < 3) {  // the first box's constant replaced, as a layout does
+            s.steps.push_back(remove(first));
+            first = 1 - first;
+            s.steps.push_back(add(first));
+        } else if (r < 6) {
+            s.steps.push_back(suggest(top, pick(80) * 1.5));
+        } else {
+            const int one = 2 + pick(count - 2);
+            s.steps.push_back(remove(one));
+            s.steps.push_back(add(one));
+        }
+    }
+    return s;
+}
+
 TEST(CassowarySolverAgainstPlain, FindsTheSameSolutionsStepByStep) {
     for (const auto& system : {boxesInARow(), conflictingPreferences(), unsatisfiable(), misuse(), hugging()})
         expectSameSolutions(system);
@@ -719,6 +760,10 @@ TEST(CassowarySolverAgainstPlain, FindsTheSameSolutionsStepByStep) {
 
 TEST(CassowarySolverAgainstPlain, FindsTheSameSolutionsForRandomSystems) {
     for (unsigned seed = 1; seed <= 40; ++seed) expectSameSolutions(randomSystem(seed));
+}
+
+TEST(CassowarySolverAgainstPlain, FindsTheSameSolutionsForLongChains) {
+    for (unsigned seed = 1; seed <= 3; ++seed) expectSameSolutions(longChain(seed));
 }
 
 }  // namespace plain_cassowary_test
