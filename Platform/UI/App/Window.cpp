@@ -32,20 +32,6 @@
 #include "Platform/UI/Text/TextView.h"
 #include "Platform/UI/Navigation/ViewController.h"
 
-namespace ui::detail {
-
-bool& reusesKeptPixelsSwitch() {
-    static bool reuses = true;
-    return reuses;
-}
-
-KeptFor& keptForSwitch() {
-    static KeptFor kept = KeptFor::frames;
-    return kept;
-}
-
-}  // namespace ui::detail
-
 namespace ui {
 
 struct Window::Host {

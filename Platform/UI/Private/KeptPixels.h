@@ -2,14 +2,14 @@
 // Whether a view may put back the pixels it kept from an earlier paint (a scene view's still frame, a blur behind an
 // unchanged backdrop) instead of drawing them again: always, but while a test paints the whole tree afresh to hold
 // a paint against it, when each such view draws as if it had kept nothing and leaves what it kept alone. Private to
-// the platform's UI library, and its tests; main thread only.
-
-#include "Platform/UI/App/Export.h"
+// the platform's UI library; main thread only.
 
 namespace ui::detail {
 
-// Out of line, so a test binary that flips a switch flips the library's own, not a copy of its own.
-PLATFORM_UI_API bool& reusesKeptPixelsSwitch();
+inline bool& reusesKeptPixelsSwitch() {
+    static bool reuses = true;
+    return reuses;
+}
 inline bool reusesKeptPixels() { return reusesKeptPixelsSwitch(); }
 inline void setReusesKeptPixels(bool reuses) { reusesKeptPixelsSwitch() = reuses; }
 
@@ -17,7 +17,10 @@ inline void setReusesKeptPixels(bool reuses) { reusesKeptPixelsSwitch() = reuses
 // another scale). Each keeps its own, so a copy taken between two frames leaves the next frame what the last one
 // kept, and a frame drawn between two copies leaves the second what the first kept.
 enum class KeptFor { frames, copies };
-PLATFORM_UI_API KeptFor& keptForSwitch();
+inline KeptFor& keptForSwitch() {
+    static KeptFor kept = KeptFor::frames;
+    return kept;
+}
 inline KeptFor keptFor() { return keptForSwitch(); }
 
 // While one lives, paints keep and put back a copy's pixels.
