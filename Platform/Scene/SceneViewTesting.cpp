@@ -5,6 +5,7 @@
 #include "Platform/Scene/Private/SceneIndex.h"
 #include "Platform/Scene/Private/SceneViewAccess.h"
 #include "Platform/Scene/Private/TransformedBlit.h"
+#include "Platform/UI/Private/KeptPixels.h"
 
 namespace scene::testing {
 
@@ -35,5 +36,8 @@ std::size_t keptFrameBytes(SceneView& view) { return detail::SceneViewAccess::ke
 void forgetKeptFrame(SceneView& view) { detail::SceneViewAccess::kept(view).forget(); }
 
 bool hitTestIndexIsCurrent(const Scene& scene) { return detail::SceneIndexAccess::current(scene); }
+
+// The switch is an inline function's static: called from a test binary, the library's own would be left as it is.
+void setReusesKeptPixels(bool reuses) { ui::detail::setReusesKeptPixels(reuses); }
 
 }  // namespace scene::testing

@@ -47,5 +47,8 @@ PLATFORM_UI_API std::size_t keptFrameBytes(SceneView& view);
 PLATFORM_UI_API void forgetKeptFrame(SceneView& view);
 // Whether the scene's index for hit tests is made and up to date: no node moved since.
 PLATFORM_UI_API bool hitTestIndexIsCurrent(const Scene& scene);
+// Off: scene and blur views draw as if they had kept nothing, and leave what they kept alone, as the window's paint
+// of the whole tree afresh makes them (on, as the app draws).
+PLATFORM_UI_API void setReusesKeptPixels(bool reuses);
 
 }  // namespace scene::testing

@@ -28,7 +28,6 @@
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/App/Window.h"
-#include "Platform/UI/Private/KeptPixels.h"
 #include "Tests/Support/TestSupport.h"
 #include "Tests/Support/VectorAssertions.h"
 
@@ -741,9 +740,9 @@ std::vector<std::uint8_t> paintView(scene::SceneView& view, const Paint& paint =
 
 // The same paint with the frame drawn as if nothing had been kept.
 std::vector<std::uint8_t> paintAfresh(scene::SceneView& view, const Paint& paint) {
-    ui::detail::setReusesKeptPixels(false);
+    scene::testing::setReusesKeptPixels(false);
     auto pixels = paintView(view, paint);
-    ui::detail::setReusesKeptPixels(true);
+    scene::testing::setReusesKeptPixels(true);
     return pixels;
 }
 
