@@ -725,6 +725,24 @@ bool drawInBands(QPainter& p, const QRectF& rect, Sampling sampling, const std::
     return true;
 }
 
+// What the coverage of a shape drawn on a device depends on: the shape, a number of its drawing (a shadow's steps,
+// a pen's width), the painter's transform and the device's size.
+struct CoverageKey {
+    QPainterPath shape;
+    double parameter = 0;
+    std::array<qreal, 9> transform{};
+    QSize device;
+    bool operator==(const CoverageKey& other) const {
+        return parameter == other.parameter && transform == other.transform && device == other.device &&
+               shape == other.shape;
+    }
+};
+
+CoverageKey coverageKey(const QPainterPath& shape, double parameter, const QTransform& t, QSize device) {
+    return {
+        shape, parameter, {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()}, device};
+}
+
 // The fills of a shadow's rings and shape, blended here where the painter's canvas allows it (see blendSpan).
 // Where the shape is filled opaquely right after, the pixels that fill overwrites wholly are left alone.
 bool blendShadow(QPainter& p, const QPainterPath& shape, int steps, const QColor& ring, const QColor& base, Size offset,
@@ -734,22 +752,8 @@ bool blendShadow(QPainter& p, const QPainterPath& shape, int steps, const QColor
     // As the painter's own translate makes it, so the engine rasterises the very same outline.
     QTransform transform = p.worldTransform();
     transform.translate(offset.width, offset.height);
-    struct Key {
-        QPainterPath shape;
-        int steps = 0;
-        std::array<qreal, 9> transform{};
-        QSize device;
-        bool operator==(const Key& other) const {
-            return steps == other.steps && transform == other.transform && device == other.device &&
-                   shape == other.shape;
-        }
-    };
-    thread_local RecentlyUsed<Key, std::vector<std::vector<CoverRun>>> kept(8 << 20);
-    const Key key{shape,
-                  steps,
-                  {transform.m11(), transform.m12(), transform.m13(), transform.m21(), transform.m22(), transform.m23(),
-                   transform.m31(), transform.m32(), transform.m33()},
-                  canvas->image->size()};
+    thread_local RecentlyUsed<CoverageKey, std::vector<std::vector<CoverRun>>> kept(8 << 20);
+    const CoverageKey key = coverageKey(shape, steps, transform, canvas->image->size());
     const std::vector<std::vector<CoverRun>>* runs = kept.find(key);
     if (!runs) {
         const auto& rings = shadowRings(shape, steps);
@@ -791,22 +795,8 @@ bool blendShape(QPainter& p, const QPainterPath& shape, const QColor& colour, do
     if (!canvas) return false;
     const quint32 covered = rasterColour(colour, p.opacity());
     if (covered == 0) return true;
-    struct Key {
-        QPainterPath shape;
-        double lineWidth = 0;
-        std::array<qreal, 9> transform{};
-        QSize device;
-        bool operator==(const Key& other) const {
-            return lineWidth == other.lineWidth && transform == other.transform && device == other.device &&
-                   shape == other.shape;
-        }
-    };
-    thread_local RecentlyUsed<Key, std::vector<CoverRun>> kept(4 << 20);
-    const Key key{shape,
-                  lineWidth,
-                  {world.m11(), world.m12(), world.m13(), world.m21(), world.m22(), world.m23(), world.m31(),
-                   world.m32(), world.m33()},
-                  canvas->image->size()};
+    thread_local RecentlyUsed<CoverageKey, std::vector<CoverRun>> kept(4 << 20);
+    const CoverageKey key = coverageKey(shape, lineWidth, world, canvas->image->size());
     const std::vector<CoverRun>* runs = kept.find(key);
     if (!runs) {
         // A stroke reaches past the path by its caps and joins: the pen's width on each side holds them.
