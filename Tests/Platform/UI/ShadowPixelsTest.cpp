@@ -130,6 +130,55 @@ int differing(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y);
     return count;
 }
+// How a pixel test sets up its painter before it draws: faded, clipped, turned, scaled or without antialiasing.
+enum class CanvasState { plain, faded, clipped, clippedAtAFraction, roundClip, circleClip, turned, scaled, aliased };
+
+// Where a test's clips lie: a rectangle of whole points, one at fractions of a point, a rounded rectangle with its
+// corners' radius, and a circle's box.
+struct CanvasClips {
+    QRectF whole, fractional, rounded;
+    double cornerRadius = 0;
+    QRectF circle;
+};
+
+// A canvas of 100 × 100 points at `scale` pixels a point over a light ground, its painter set up as `state` asks,
+// with what `paint` draws.
+template <typename Paint>
+QImage paintedCanvas(QImage::Format format, double scale, CanvasState state, const CanvasClips& clips, Paint&& paint) {
+    QImage canvas(static_cast<int>(100 * scale), static_cast<int>(100 * scale), format);
+    canvas.fill(QColor(200, 220, 240, format == QImage::Format_RGB32 ? 255 : 120));
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing, state != CanvasState::aliased);
+    p.scale(scale, scale);
+    switch (state) {
+    case CanvasState::plain:
+    case CanvasState::aliased: break;
+    case CanvasState::faded: p.setOpacity(0.6); break;
+    case CanvasState::clipped: p.setClipRect(clips.whole); break;
+    case CanvasState::clippedAtAFraction: p.setClipRect(clips.fractional); break;
+    case CanvasState::roundClip: {
+        QPainterPath clip;
+        clip.addRoundedRect(clips.rounded, clips.cornerRadius, clips.cornerRadius);
+        p.setClipPath(clip);
+        break;
+    }
+    case CanvasState::circleClip: {
+        QPainterPath clip;
+        clip.addEllipse(clips.circle);
+        p.setClipPath(clip);
+        break;
+    }
+    case CanvasState::turned: p.rotate(10); break;
+    case CanvasState::scaled:
+        p.translate(3, 4);
+        p.scale(1.25, 0.8);
+        break;
+    }
+    paint(p);
+    p.end();
+    return canvas;
+}
+
 }  // namespace
 
 // Shapes, radii, colours, offsets, canvas scales, transforms, clips and canvases of both kinds, each drawn by the
@@ -346,7 +395,7 @@ TEST(GraphicsContext, FillOfARectangleGivesThePlainPaintersPixels) {
         {{7, 2, 21, 90}, "of a width not a multiple of eight pixels"},
         {{0, 0, 100, 100}, "the whole canvas"},
     };
-    enum class State { plain, faded, clipped, clippedAtAFraction, roundClip, turned, scaled, aliased };
+    using State = CanvasState;
     const std::pair<State, const char*> states[] = {
         {State::plain, "plain"},
         {State::faded, "faded"},
@@ -367,34 +416,9 @@ TEST(GraphicsContext, FillOfARectangleGivesThePlainPaintersPixels) {
                         SCOPED_TRACE(std::string(where) + ", " + what + ", scale " + std::to_string(scale) +
                                      ", colour " + std::to_string(colour) +
                                      (format == QImage::Format_RGB32 ? ", opaque canvas" : ""));
-                        auto draw = [&](auto&& fill) {
-                            QImage canvas(static_cast<int>(100 * scale), static_cast<int>(100 * scale), format);
-                            canvas.fill(QColor(200, 220, 240, format == QImage::Format_RGB32 ? 255 : 120));
-                            QPainter p(&canvas);
-                            p.setRenderHint(QPainter::Antialiasing, state != State::aliased);
-                            p.scale(scale, scale);
-                            switch (state) {
-                            case State::plain:
-                            case State::aliased: break;
-                            case State::faded: p.setOpacity(0.6); break;
-                            case State::clipped: p.setClipRect(QRectF(8, 9, 30, 70)); break;
-                            case State::clippedAtAFraction: p.setClipRect(QRectF(8.3, 9, 30.5, 70.2)); break;
-                            case State::roundClip: {
-                                QPainterPath clip;
-                                clip.addRoundedRect(QRectF(5, 5, 60, 80), 5, 5);
-                                p.setClipPath(clip);
-                                break;
-                            }
-                            case State::turned: p.rotate(10); break;
-                            case State::scaled:
-                                p.translate(3, 4);
-                                p.scale(1.25, 0.8);
-                                break;
-                            }
-                            fill(p);
-                            p.end();
-                            return canvas;
-                        };
+                        const CanvasClips clips{
+                            QRectF(8, 9, 30, 70), QRectF(8.3, 9, 30.5, 70.2), QRectF(5, 5, 60, 80), 5, {}};
+                        auto draw = [&](auto&& fill) { return paintedCanvas(format, scale, state, clips, fill); };
                         const QImage expected = draw(
                             [&](QPainter& p) { p.fillRect(ui::detail::qt(rect), ui::detail::qt(colours[colour])); });
                         const QImage ours = draw([&](QPainter& p) {
@@ -425,7 +449,7 @@ TEST(GraphicsContext, FillOrStrokeOfAPathGivesThePlainPaintersPixels) {
     };
     // 0: a fill.
     const double lineWidths[] = {0, 0.5, 1.5, 2.5};
-    enum class State { plain, faded, clipped, clippedAtAFraction, roundClip, circleClip, turned, scaled };
+    using State = CanvasState;
     const std::pair<State, const char*> states[] = {
         {State::plain, "plain"},
         {State::faded, "faded"},
@@ -448,38 +472,12 @@ TEST(GraphicsContext, FillOrStrokeOfAPathGivesThePlainPaintersPixels) {
                                          ", " + how + ", scale " + std::to_string(scale) + ", colour " +
                                          std::to_string(colour) +
                                          (format == QImage::Format_RGB32 ? ", opaque canvas" : ""));
+                            const CanvasClips clips{QRectF(8, 9, 60, 70), QRectF(8.3, 9, 60.5, 70.2),
+                                                    QRectF(5, 5, 80, 80), 12, QRectF(20.5, 30.25, 60, 60)};
                             auto draw = [&](auto&& paint) {
-                                QImage canvas(static_cast<int>(100 * scale), static_cast<int>(100 * scale), format);
-                                canvas.fill(QColor(200, 220, 240, format == QImage::Format_RGB32 ? 255 : 120));
-                                QPainter p(&canvas);
-                                p.setRenderHint(QPainter::Antialiasing, true);
-                                p.scale(scale, scale);
-                                switch (state) {
-                                case State::plain: break;
-                                case State::faded: p.setOpacity(0.6); break;
-                                case State::clipped: p.setClipRect(QRectF(8, 9, 60, 70)); break;
-                                case State::clippedAtAFraction: p.setClipRect(QRectF(8.3, 9, 60.5, 70.2)); break;
-                                case State::roundClip: {
-                                    QPainterPath clip;
-                                    clip.addRoundedRect(QRectF(5, 5, 80, 80), 12, 12);
-                                    p.setClipPath(clip);
-                                    break;
-                                }
-                                case State::circleClip: {
-                                    QPainterPath clip;
-                                    clip.addEllipse(QRectF(20.5, 30.25, 60, 60));
-                                    p.setClipPath(clip);
-                                    break;
-                                }
-                                case State::turned: p.rotate(10); break;
-                                case State::scaled:
-                                    p.translate(3, 4);
-                                    p.scale(1.25, 0.8);
-                                    break;
-                                }
-                                for (int time = 0; time < 2; ++time) paint(p);
-                                p.end();
-                                return canvas;
+                                return paintedCanvas(format, scale, state, clips, [&](QPainter& p) {
+                                    for (int time = 0; time < 2; ++time) paint(p);
+                                });
                             };
                             const QColor plainColour = ui::detail::qt(colours[colour]);
                             const QImage expected = draw([&](QPainter& p) {
