@@ -242,13 +242,15 @@ int frameWorkers() {
 
 void setFrameWorkers(int count) { workerLimit.store(std::max(0, count), std::memory_order_relaxed); }
 
+int frameThreads() { return std::min(frameWorkers(), defaultWorkers()); }
+
 void parallelFor(int count, const std::function<void(int)>& task) {
     if (count <= 0) return;
     // The pool runs one pass at a time.
     finishBackground();
     // More threads than the process has cores would only take turns on them,
     // and those that wait for a turn while holding a task hold up the pass.
-    const int helpers = std::min({frameWorkers(), count, defaultWorkers()}) - 1;
+    const int helpers = std::min(frameThreads(), count) - 1;
     if (helpers <= 0) {
         for (int i = 0; i < count; ++i) task(i);
         return;
@@ -264,7 +266,7 @@ void startInBackground(int count, std::function<void(int)> task) {
     pass.count = count;
     pass.open = true;
     // The caller is busy elsewhere: every worker but it may help.
-    const int helpers = std::min(frameWorkers(), defaultWorkers()) - 1;
+    const int helpers = frameThreads() - 1;
     pass.onPool = helpers > 0;
     if (pass.onPool) pool().begin(count, std::min(helpers, count), pass.task);
 }

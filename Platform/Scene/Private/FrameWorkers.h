@@ -16,6 +16,9 @@ namespace scene::detail {
 int frameWorkers();
 // 0 goes back to one a core.
 void setFrameWorkers(int count);
+// Threads a pass runs on at most: the frame workers, but never more than the
+// process has cores. Work split for the threads is split by this.
+int frameThreads();
 
 // Calls task(i) for every i in [0, count) on the frame workers, but never on
 // more threads than the process has cores, and returns once all have returned.

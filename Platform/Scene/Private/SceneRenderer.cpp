@@ -691,7 +691,7 @@ void collectItems(const Frame& frame, const Drawable* begin, const Drawable* end
 // `least` elements a part, and a few a worker so that one worker held up by
 // the loaded machine does not hold up the pass.
 std::size_t partsFor(std::size_t count, std::size_t least) {
-    const auto workers = static_cast<std::size_t>(frameWorkers());
+    const auto workers = static_cast<std::size_t>(frameThreads());
     if (workers <= 1) return 1;
     return std::clamp<std::size_t>(count / least, 1, workers * 3);
 }
@@ -1485,7 +1485,9 @@ struct SceneRenderer::Impl {
 
     void blendRun(const Blend* begin, const Blend* end) {
         const PixelTarget& target = *frame->pixels;
-        const int workers = frameWorkers();
+        // Split for the threads that run the pass: a limit of more workers
+        // than the process has cores would only cut the frame into more bands.
+        const int workers = frameThreads();
         const int rows = target.bottom - target.top;
         if (rows <= 0) return;
         // A run of fewer than a few hundred drawings (labels the painter
