@@ -84,7 +84,22 @@ void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> const
 }
 }  // namespace
 
-std::vector<std::string> premiumTabImages() { return {"premiumGroup", "downArrow", "greenCheckMark"}; }
+std::vector<ui::Font> premiumTabFaces() {
+    using Style = ::Appearance::Style;
+    std::vector<ui::Font> faces;
+    auto& appearance = ::Appearance::shared();
+    for (auto style : {Style::corvaneTitle1, Style::corvaneBody, Style::corvaneTitle3, Style::corvaneBodyEmphasis}) {
+        const auto definition = appearance.styleDefinitionFromStyle(style);
+        faces.push_back(getDynamicTextFont(definition, definition.textSize));
+    }
+    // The offer's button and the bar's title, the terms link, the details button.
+    faces.push_back(appFont(DefaultFont::medium, 17));
+    faces.push_back(appFont(DefaultFont::regular, 14));
+    faces.push_back(appFont(DefaultFont::medium, 15));
+    return faces;
+}
+
+std::vector<std::string> premiumTabImages() { return {"premiumGroup", "downArrow", "greenCheckMark", "phoneIcon"}; }
 
 std::shared_ptr<PremiumViewController> PremiumViewController::getInstance() {
     return ui::Storyboard::named(PREMIUM_STORYBOARD_NAME)->instantiate<PremiumViewController>(PREMIUM_STORYBOARD_ID);
