@@ -24,6 +24,7 @@
 #include "Kestrova/UI/TabScreenFaces.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/App/Application.h"
+#include "Platform/UI/App/Window.h"
 #include "Platform/UI/Text/AttributedString.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Drawing/ImagePreparation.h"
@@ -260,6 +261,22 @@ void PremiumViewController::viewDidLoad() {
     setShowDetailsButton();
     premiumLayout_ = false;
     prepareMemberImages();
+    loadDetailsAfterFrame();
+}
+
+// The details start closed, their panel clipping all of them away until a tap opens it: laying out their
+// paragraphs in the turn that opens the tab would hold up its first frame for texts it cannot show.
+void PremiumViewController::loadDetailsAfterFrame() {
+    std::weak_ptr<PremiumViewController> weak = std::static_pointer_cast<PremiumViewController>(shared_from_this());
+    platform::DispatchQueue::main().async([weak] {
+        auto self = weak.lock();
+        if (!self || !self->detailView || self->detailView->hasContents()) return;
+        if (auto window = self->view()->window(); window && window->needsDisplay()) {
+            self->loadDetailsAfterFrame();
+            return;
+        }
+        self->detailView->loadContents();
+    });
 }
 
 // The upgrade's relayout runs in the tap that leaves the welcome pages; decoding its pictures there as well
@@ -473,6 +490,7 @@ void PremiumViewController::showDetailsTap() {
 }
 
 void PremiumViewController::toggleDetailsView() {
+    detailView->loadContents();
     const auto attributes = detailsAttributes();
     if (detailsViewExpanded_) {
         showDetails->setAttributedTitle(
