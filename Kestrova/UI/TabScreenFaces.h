@@ -12,5 +12,9 @@
 // The learning center's home, with the sheet it shows over itself on the first visit.
 std::vector<ui::Font> learningCenterHomeFaces();
 
-// The premium tab's offer: its header picture, the details arrow and the topics' check mark.
+// The premium tab's offer: its headline, texts, buttons and the bar's title.
+std::vector<ui::Font> premiumTabFaces();
+
+// The premium tab's offer: its header picture, the details arrow and the topics' check mark, and the member's
+// phone icon, which the header names as it loads (hidden from a free user).
 std::vector<std::string> premiumTabImages();

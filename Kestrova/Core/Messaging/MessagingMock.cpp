@@ -206,6 +206,17 @@ void MessagingMock::answerWithJSON(MessagingCall<Operation>& call, std::optional
     }
 }
 
+template <typename Operation>
+void MessagingMock::answerWithFileLater(MessagingCall<Operation>& call, std::string fileName, std::string fileType) {
+    runWithDelay([fileName = std::move(fileName), fileType = std::move(fileType),
+                  successCompletion = std::move(call.successCompletion),
+                  errorCompletion = std::move(call.errorCompletion)] {
+        std::optional<JSONText> reply;
+        if (auto json = Utils::loadFile(fileName, fileType)) reply = JSONText(std::move(*json));
+        answerWithReply<typename Operation::Reply>(reply, successCompletion, errorCompletion);
+    });
+}
+
 // Mailboxes and scans.
 
 void MessagingMock::answer(MessagingCall<messaging::updateUserPost> call) {
@@ -308,13 +319,13 @@ void MessagingMock::answer(MessagingCall<messaging::termsAndConditionsGet> call)
 void MessagingMock::answer(MessagingCall<messaging::topicsAndBestPracticesGet> call) {
     functionEnterDebugPrint(messaging::topicsAndBestPracticesGet::signature);
     if (isFailUser()) return fail(call, createError());
-    answerWithJSON(call, Utils::loadFile(TOPICS_AND_BEST_PRACTICES_JSON, TOPICS_AND_BEST_PRACTICES_FILETYPE), true);
+    answerWithFileLater(call, TOPICS_AND_BEST_PRACTICES_JSON, TOPICS_AND_BEST_PRACTICES_FILETYPE);
 }
 
 void MessagingMock::answer(MessagingCall<messaging::tracksGet> call) {
     functionEnterDebugPrint(messaging::tracksGet::signature);
     if (isFailUser()) return fail(call, createError());
-    answerWithJSON(call, Utils::loadFile(LEARNING_CENTER_JSON_NAME, LEARNING_CENTER_FILETYPE), true);
+    answerWithFileLater(call, LEARNING_CENTER_JSON_NAME, LEARNING_CENTER_FILETYPE);
 }
 
 void MessagingMock::answer(MessagingCall<messaging::favoriteAccountsPost> call) {

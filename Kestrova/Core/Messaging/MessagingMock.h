@@ -153,6 +153,11 @@ private:
     // the main queue, or with the delay of the delayed answers.
     template <typename Operation>
     void answerWithJSON(MessagingCall<Operation>& call, std::optional<nlohmann::json> json, bool delayed);
+    // As a delayed answerWithJSON, with the JSON of the package file "<fileName>.<fileType>" read when the answer
+    // is due: a service's reply comes after its request, and the request's own turn (a tap that opens a screen)
+    // does not read and parse the reply.
+    template <typename Operation>
+    void answerWithFileLater(MessagingCall<Operation>& call, std::string fileName, std::string fileType);
     template <typename Operation>
     static void fail(MessagingCall<Operation>& call, const platform::Error& error) {
         callErrorCompletionOnMainThread(error, std::move(call.errorCompletion));

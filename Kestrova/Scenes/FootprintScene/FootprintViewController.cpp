@@ -215,6 +215,7 @@ void FootprintViewController::viewDidAppear(bool animated) {
     if (auto window = view()->window()) {
         auto faces = accountPageFaces();
         std::ranges::move(learningCenterHomeFaces(), std::back_inserter(faces));
+        std::ranges::move(premiumTabFaces(), std::back_inserter(faces));
         ui::prepareFacesToDraw(window, std::move(faces));
         auto images = accountPageImages();
         std::ranges::move(premiumTabImages(), std::back_inserter(images));

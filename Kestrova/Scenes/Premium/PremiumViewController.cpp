@@ -24,6 +24,7 @@
 #include "Kestrova/UI/TabScreenFaces.h"
 #include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/App/Application.h"
+#include "Platform/UI/App/Window.h"
 #include "Platform/UI/Text/AttributedString.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Drawing/ImagePreparation.h"
@@ -84,7 +85,22 @@ void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> const
 }
 }  // namespace
 
-std::vector<std::string> premiumTabImages() { return {"premiumGroup", "downArrow", "greenCheckMark"}; }
+std::vector<ui::Font> premiumTabFaces() {
+    using Style = ::Appearance::Style;
+    std::vector<ui::Font> faces;
+    auto& appearance = ::Appearance::shared();
+    for (auto style : {Style::corvaneTitle1, Style::corvaneBody, Style::corvaneTitle3, Style::corvaneBodyEmphasis}) {
+        const auto definition = appearance.styleDefinitionFromStyle(style);
+        faces.push_back(getDynamicTextFont(definition, definition.textSize));
+    }
+    // The offer's button and the bar's title, the terms link, the details button.
+    faces.push_back(appFont(DefaultFont::medium, 17));
+    faces.push_back(appFont(DefaultFont::regular, 14));
+    faces.push_back(appFont(DefaultFont::medium, 15));
+    return faces;
+}
+
+std::vector<std::string> premiumTabImages() { return {"premiumGroup", "downArrow", "greenCheckMark", "phoneIcon"}; }
 
 std::shared_ptr<PremiumViewController> PremiumViewController::getInstance() {
     return ui::Storyboard::named(PREMIUM_STORYBOARD_NAME)->instantiate<PremiumViewController>(PREMIUM_STORYBOARD_ID);
@@ -245,6 +261,22 @@ void PremiumViewController::viewDidLoad() {
     setShowDetailsButton();
     premiumLayout_ = false;
     prepareMemberImages();
+    loadDetailsAfterFrame();
+}
+
+// The details start closed, their panel clipping all of them away until a tap opens it: laying out their
+// paragraphs in the turn that opens the tab would hold up its first frame for texts it cannot show.
+void PremiumViewController::loadDetailsAfterFrame() {
+    std::weak_ptr<PremiumViewController> weak = std::static_pointer_cast<PremiumViewController>(shared_from_this());
+    platform::DispatchQueue::main().async([weak] {
+        auto self = weak.lock();
+        if (!self || !self->detailView || self->detailView->hasContents()) return;
+        if (auto window = self->view()->window(); window && window->needsDisplay()) {
+            self->loadDetailsAfterFrame();
+            return;
+        }
+        self->detailView->loadContents();
+    });
 }
 
 // The upgrade's relayout runs in the tap that leaves the welcome pages; decoding its pictures there as well
@@ -458,6 +490,7 @@ void PremiumViewController::showDetailsTap() {
 }
 
 void PremiumViewController::toggleDetailsView() {
+    detailView->loadContents();
     const auto attributes = detailsAttributes();
     if (detailsViewExpanded_) {
         showDetails->setAttributedTitle(

@@ -112,6 +112,9 @@ private:
     void updateContentSize();
     // Decodes the pictures only a member's layout shows off the main thread, and keeps them.
     void prepareMemberImages();
+    // Fills the closed details panel on a later turn of the main queue, once the window has painted the frame
+    // that shows the tab.
+    void loadDetailsAfterFrame();
     std::shared_ptr<ui::BarButtonItem> settingsButton();
 
     bool detailsViewExpanded_ = false;

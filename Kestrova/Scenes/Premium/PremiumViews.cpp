@@ -108,7 +108,12 @@ std::shared_ptr<PremiumDetailView> PremiumDetailView::loadFromNib() {
     panel->setAccessibilityIdentifier("PremiumDetails");
     panel->setClipsToBounds(true);
     panel->setBackgroundColor(ui::Color::clearColor());
+    return panel;
+}
 
+void PremiumDetailView::loadContents() {
+    if (hasContents()) return;
+    auto* panel = this;
     auto card = ui::View::create();
     card->setBackgroundColor(ui::Color::whiteColor());
     card->layer().cornerRadius = 14;
@@ -181,7 +186,6 @@ std::shared_ptr<PremiumDetailView> PremiumDetailView::loadFromNib() {
         above = paragraph;
     }
     activateViews({card->bottomAnchor().constraintEqualTo(above->bottomAnchor(), 24)});
-    return panel;
 }
 
 void PremiumDetailView::layoutSubviews() {

@@ -31,8 +31,14 @@ public:
 
 class PremiumDetailView : public ui::View {
 public:
+    // The panel, closed and clipping: what it shows comes with loadContents.
     static std::shared_ptr<PremiumDetailView> loadFromNib();
     explicit PremiumDetailView(const ui::Rect& frame = {});
+
+    // The card the panel shows: the framed offer price, the heading and the paragraphs of how premium works.
+    // Once; nothing after the first call.
+    void loadContents();
+    bool hasContents() const { return offerPriceView != nullptr; }
 
     // The box that shows the offer price.
     std::shared_ptr<ui::View> offerPriceView;

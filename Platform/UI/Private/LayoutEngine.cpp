@@ -184,28 +184,39 @@ void LayoutEngine::clearItemConstraints(Item& item) {
     for (auto& c : item.intrinsic) solver_.removeConstraint(c);
     item.pins.clear();
     item.pinValues = {};
-    item.pinBase = nullptr;
+    setPinBase(item, nullptr);
     item.intrinsic.clear();
     item.intrinsicSize = {-2, -2};
     item.measuredWidth = -1;
     std::fill(item.priorities, item.priorities + 4, 0.0f);
 }
 
+void LayoutEngine::setPinBase(Item& item, const platform::Object* base) {
+    if (item.pinBase == base) return;
+    // A base is always an item of this engine while it is one: removing an item unpins what was pinned to it.
+    if (item.pinBase) --items_.at(item.pinBase).pinnedHere;
+    if (base) ++items_.at(base).pinnedHere;
+    item.pinBase = base;
+}
+
 void LayoutEngine::removeItem(const platform::Object* key) {
     auto it = items_.find(key);
     if (it == items_.end()) return;
     clearItemConstraints(it->second);
+    const bool isBase = it->second.pinnedHere > 0;
     for (auto* v : {&it->second.left, &it->second.top, &it->second.width, &it->second.height})
         solver_.removeVariable(*v);
     std::erase(order_, &it->second);
     items_.erase(it);
-    // Frames fixed relative to it are fixed afresh, relative to what now holds them.
+    // Frames fixed relative to it are fixed afresh, relative to what now holds them. Most items are no item's base:
+    // the walk over every item is taken only for one that is.
+    if (!isBase) return;
     for (auto& [other, item] : items_)
         if (item.pinBase == key) {
             for (auto& p : item.pins) solver_.removeConstraint(p);
             item.pins.clear();
             item.pinValues = {};
-            item.pinBase = nullptr;
+            item.pinBase = nullptr;  // the base is gone, and its count with it
         }
 }
 
@@ -423,7 +434,7 @@ bool LayoutEngine::refreshPins(View& root) {
         for (auto& p : item.pins) solver_.removeConstraint(p);
         item.pins.clear();
         item.pinValues = values;
-        item.pinBase = base;
+        setPinBase(item, base);
         cassowary::Variable* vars[4] = {&item.left, &item.top, &item.width, &item.height};
         for (int k = 0; k < 4; ++k) {
             Expression e(*vars[k]);

@@ -64,6 +64,8 @@ private:
         std::vector<cassowary::Constraint> pins;
         std::array<double, 4> pinValues{};
         const platform::Object* pinBase = nullptr;
+        // How many items' fixed frames are fixed relative to this one (whose pinBase it is).
+        int pinnedHere = 0;
         std::vector<cassowary::Constraint> intrinsic;
         Size intrinsicSize{-2, -2};
         double measuredWidth = -1;
@@ -82,6 +84,7 @@ private:
     Item& ensureItem(const std::shared_ptr<platform::Object>& object, View& root);
     void removeItem(const platform::Object* key);
     void clearItemConstraints(Item& item);
+    void setPinBase(Item& item, const platform::Object* base);
     // Brings the solver in line with the tree's active constraints, touching only what changed.
     bool synchronise(View& root);
     bool refreshPins(View& root);

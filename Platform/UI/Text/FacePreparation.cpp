@@ -20,6 +20,9 @@ namespace {
 // The letters, digits and marks most text shows; a glyph outside them is rasterised when first drawn, as before.
 constexpr const char* commonText = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 .,:;!?'\"()-/&@%+";
 
+// The positions within a device pixel the font engines keep a glyph's pixels for.
+constexpr int glyphPhases = 4;
+
 // Face, size, slant and pixels per point: font engines and their glyphs are the process's, whichever window drew.
 using FaceKey = std::tuple<std::string, double, bool, double>;
 
@@ -65,12 +68,21 @@ void prepareFrom(std::weak_ptr<Window> weak, std::shared_ptr<const std::vector<F
     const Font& face = (*faces)[next];
     if (prepared().insert({face.fontName(), face.pointSize(), face.isItalic(), scale}).second) {
         if (observer()) observer()(face, scale);
-        // Drawn as a label draws on the window's canvas (an opaque one), so the same glyph cache fills.
+        // Drawn as a label draws on the window's canvas (an opaque one), so the same glyph cache fills. Unhinted
+        // glyphs are cached for each quarter of a device pixel they start at, and a text may start a glyph at any
+        // of them: the line is drawn once at each, a quarter of a pixel apart.
         auto label = Label::create(commonText);
         label->setFont(face);
         const Size size = label->intrinsicContentSize();
         label->setFrame({0, 0, size.width, size.height});
-        ImageRenderer(size, scale, true).image([&](GraphicsContext& context) { label->render(context); });
+        ImageRenderer(size, scale, true).image([&](GraphicsContext& context) {
+            for (int phase = 0; phase < glyphPhases; ++phase) {
+                context.save();
+                context.translate(phase / (glyphPhases * scale), 0);
+                label->render(context);
+                context.restore();
+            }
+        });
     }
     platform::DispatchQueue::main().async([weak, faces, next] { prepareFrom(weak, faces, next + 1, false); });
 }

@@ -89,6 +89,55 @@ TEST(LayoutConstraint, EdgesCentresAndInequalitiesPlaceViews) {
     EXPECT_EQ(inner->frame(), Rect(0, 60, 260, 10));  // in the box's coordinates
 }
 
+// A view placed by its frame inside a constrained one is fixed relative to it; once nothing names the constrained
+// one any more, the view is fixed where it now lies on screen, and what hangs from it follows, whichever of the
+// views placed by frame sit inside it.
+TEST(LayoutConstraint, FramesFixedInsideAViewLeftBehindAreFixedAfresh) {
+    struct Tree {
+        std::shared_ptr<View> root = View::create({0, 0, 300, 400});
+        std::shared_ptr<View> panel = constrained(root);
+        std::shared_ptr<View> badge = View::create({10, 10, 50, 50}), spare = View::create({0, 0, 5, 5});
+        std::shared_ptr<View> caption = constrained(root), tag = constrained(root);
+        std::vector<std::shared_ptr<LayoutConstraint>> placing = {
+            panel->leadingAnchor().constraintEqualTo(root->leadingAnchor(), 20),
+            panel->topAnchor().constraintEqualTo(root->topAnchor(), 30),
+            panel->widthAnchor().constraintEqualToConstant(200),
+            panel->heightAnchor().constraintEqualToConstant(200),
+        };
+        Tree(bool panelConstrained, bool spareNamed) {
+            panel->addSubview(badge);
+            panel->addSubview(spare);
+            LayoutConstraint::activate({caption->topAnchor().constraintEqualTo(badge->bottomAnchor(), 5),
+                                        caption->leadingAnchor().constraintEqualTo(badge->leadingAnchor()),
+                                        caption->widthAnchor().constraintEqualToConstant(40),
+                                        caption->heightAnchor().constraintEqualToConstant(10)});
+            if (spareNamed)
+                LayoutConstraint::activate({tag->topAnchor().constraintEqualTo(spare->bottomAnchor()),
+                                            tag->leadingAnchor().constraintEqualTo(spare->trailingAnchor()),
+                                            tag->widthAnchor().constraintEqualToConstant(4),
+                                            tag->heightAnchor().constraintEqualToConstant(4)});
+            if (panelConstrained) LayoutConstraint::activate(placing);
+            else leave();
+        }
+        void leave() {
+            LayoutConstraint::deactivate(placing);
+            panel->setTranslatesAutoresizingMaskIntoConstraints(true);
+            panel->setFrame({100, 120, 200, 200});
+        }
+        std::vector<Rect> frames() {
+            root->layoutIfNeeded();
+            return {caption->frame(), tag->frame()};
+        }
+    };
+    for (bool spareNamed : {false, true}) {
+        Tree tree(true, spareNamed);
+        EXPECT_EQ(tree.frames()[0], Rect(30, 95, 40, 10));
+        tree.leave();
+        EXPECT_EQ(tree.frames(), Tree(false, spareNamed).frames()) << spareNamed;
+        EXPECT_EQ(tree.frames()[0], Rect(110, 185, 40, 10)) << spareNamed;
+    }
+}
+
 TEST(LayoutConstraint, PrioritySwitchMovesAView) {
     auto root = View::create({0, 0, 300, 600});
     auto error = constrained(root), row = constrained(root);

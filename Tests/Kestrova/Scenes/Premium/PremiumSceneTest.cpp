@@ -21,6 +21,7 @@
 #include "Platform/Time/Testing/ScopedDeviceTimeZone.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/App/Pasteboard.h"
+#include "Platform/UI/App/Window.h"
 #include "Platform/UI/Views/Button.h"
 #include "Platform/UI/Drawing/Image.h"
 #include "Platform/UI/Views/ImageView.h"
@@ -175,6 +176,29 @@ TEST_F(PremiumScreenTest, AFreeUserSeesTheOfferAndTheTrialButtonAfterAFifthOfASe
 
     revisit();
     EXPECT_EQ(hitsNamed("state", premiumPage).size(), 2u) << "a page view at every appearance";
+}
+
+// The details start closed, clipped away whole: the frame that shows the tab comes without their texts laid out,
+// which follow on a later turn, still closed and unseen.
+TEST_F(PremiumScreenTest, TheClosedDetailsAreFilledAfterTheFrameThatShowsTheTab) {
+    tabs_ = MainTabBarViewController::getInstance();
+    driver_ = std::make_unique<UITestDriver>(UITestDriver::show(ui::NavigationController::create(tabs_)));
+    driver_->settle();
+    int frames = 0;
+    bool filledInFirstFrame = true;
+    ui::testing::setPaintedObserver(*driver_->window(), [&] {
+        if (frames++ == 0) filledInFirstFrame = driver_->find("PremiumDetailsText0") != nullptr;
+    });
+    tabs_->setSelectedIndex(static_cast<std::size_t>(MainTabBarViewController::tabNames::premium));
+    driver_->runUntilIdle();
+    ui::testing::setPaintedObserver(*driver_->window(), nullptr);
+    ASSERT_GE(frames, 1);
+    EXPECT_TRUE(driver_->find("PremiumStartTrialButton")) << "the first frame shows the tab";
+    EXPECT_FALSE(filledInFirstFrame);
+    ASSERT_TRUE(driver_->find("PremiumDetailsText0"));
+    EXPECT_EQ(found<ui::View>("PremiumDetails")->frame().height(), 0);
+    EXPECT_GT(found<ui::View>("PremiumDetailsText0")->frame().width(), 0) << "laid out for when they open";
+    EXPECT_EQ(ui::testing::pixelsUnlikeTheWholeTree(*driver_->window()), 0);
 }
 
 TEST_F(PremiumScreenTest, TheDetailsOpenAndCloseWithTheirTitleAndReportEachTap) {
