@@ -35,6 +35,9 @@ public:
     virtual ~RenderingStyleModel() = default;
 
     virtual void renderNode(const MarkerNodeRef& node, const AccountModelRef& account, bool animate = false) = 0;
+    // True when rendering `node` for `account` now, without animation, would leave it showing just what it shows:
+    // a reload then passes it over. A style that cannot tell answers false, and its markers are always rendered.
+    virtual bool rendersUnchanged(const MarkerNodeRef&, const AccountModelRef&) { return false; }
     virtual void renderNodeAtLevel(const MarkerNodeRef& node, const AccountModelRef& account,
                                    const MarkerContentLevelRef& level, bool animate = false) = 0;
     virtual void renderNodeImages(const MarkerNodeRef& node, const AccountModelRef& account,

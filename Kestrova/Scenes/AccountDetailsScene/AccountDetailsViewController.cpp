@@ -21,6 +21,7 @@
 #include "Kestrova/Core/Extensions/PlainStringExtensions.h"
 #include "Kestrova/UI/Extensions/ViewControllerExtensions.h"
 #include "Kestrova/Core/Models/AccountDiscoveryModels.h"
+#include "Kestrova/Core/Models/CorvaneDomainCategory.h"
 #include "Kestrova/Core/Models/TrackModel.h"
 #include "Platform/UI/App/Application.h"
 #include "Platform/UI/Navigation/BarItems.h"
@@ -70,6 +71,9 @@ std::vector<std::string> accountPageImages() {
     using Item = AccountDetailDisplayModel::CategoryItems;
     for (int item = 0; item <= static_cast<int>(Item::other); ++item)
         names.push_back(toString(static_cast<Item>(item)) + "_Enabled");
+    // The header's glyph of the account's category, or the breach mark in its place.
+    names.push_back("exclamationRed");
+    for (auto category : allDomainCategories()) names.push_back(markerImageName(category));
     return names;
 }
 

@@ -1,5 +1,8 @@
 #include "Kestrova/UI/Extensions/SettingsIcons.h"
 
+#include <utility>
+#include <vector>
+
 #include "Platform/UI/Drawing/BezierPath.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 
@@ -11,22 +14,31 @@ std::shared_ptr<ui::Image> drawSettingsIcon(ui::Size size, const std::function<v
 }
 }  // namespace
 
+// Every settings row holds a chevron and a marker (shown or not), and a screen opens with a dozen rows: each icon
+// is drawn once and shared by all the rows that show it, as an image never changes once drawn.
 std::shared_ptr<ui::Image> chevronIcon(const ui::Color& color) {
-    return drawSettingsIcon({8, 14}, [&](ui::GraphicsContext& context) {
+    static std::vector<std::pair<ui::Color, std::shared_ptr<ui::Image>>> drawn;
+    for (const auto& [drawnColor, image] : drawn)
+        if (drawnColor == color) return image;
+    auto image = drawSettingsIcon({8, 14}, [&](ui::GraphicsContext& context) {
         ui::BezierPath path;
         path.moveTo({1.5, 1.5});
         path.lineTo({6.5, 7});
         path.lineTo({1.5, 12.5});
         context.stroke(path, color, 2);
     });
+    // The rows use one or two colours; a caller with many more draws each afresh beyond the few kept.
+    if (drawn.size() < 8) drawn.emplace_back(color, image);
+    return image;
 }
 
 std::shared_ptr<ui::Image> attentionBadgeIcon() {
-    return drawSettingsIcon({18, 18}, [](ui::GraphicsContext& context) {
+    static const auto badge = drawSettingsIcon({18, 18}, [](ui::GraphicsContext& context) {
         context.fillEllipse({0, 0, 18, 18}, ui::Color::rgba(218 / 255.0, 38 / 255.0, 81 / 255.0));
         context.fill(ui::BezierPath::roundedRect({7.75, 3.5, 2.5, 7.5}, 1.25), ui::Color::whiteColor());
         context.fillEllipse({7.75, 12.25, 2.5, 2.5}, ui::Color::whiteColor());
     });
+    return badge;
 }
 
 std::shared_ptr<ui::Image> profileFieldIcon(const std::string& name, const ui::Color& color) {

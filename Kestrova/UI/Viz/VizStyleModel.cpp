@@ -1,5 +1,7 @@
 #include "Kestrova/UI/Viz/VizStyleModel.h"
 
+#include <algorithm>
+
 #include "KestrovaViz/Extensions/HullIndexModel.h"
 #include "Kestrova/UI/Viz/VizUserAccountExtensions.h"
 #include "Platform/Scene/Action.h"
@@ -137,6 +139,36 @@ void VizStyleModel::renderNode(const viz::MarkerNodeRef& node, const viz::Accoun
     if (node) node->setRenderingOrder(static_cast<int>(viz::rawValue(viz::RenderingOrder::marker)));
 }
 
+bool VizStyleModel::rendersUnchanged(const viz::MarkerNodeRef& node, const viz::AccountModelRef& account) {
+    if (!node || node->hasActions() || node->opacity() != 1) return false;
+    if (node->renderingOrder() != static_cast<int>(viz::rawValue(viz::RenderingOrder::marker))) return false;
+    // The constraint in place must be the one a rendering for this account made: a new one would do the same.
+    const auto made = madeConstraints_.find(node.get());
+    if (made == madeConstraints_.end() || made->second.marker.lock() != node || made->second.account.lock() != account)
+        return false;
+    const auto& constraints = node->constraints();
+    if (!constraints || constraints->size() != 1 || constraints->front() != made->second.constraint.lock())
+        return false;
+    // Each face as a rendering leaves it once the marker's constraint has run, as it has before any frame shows it.
+    auto parent = node->parent();
+    const auto current = level(parent ? parent->scale().x : 1.0f);
+    for (const auto& contentLevel : contentLevels()) {
+        auto cylinder = cylinderAt(node, contentLevel);
+        if (!cylinder) continue;
+        auto top = cylinder->contentMaterialTop();
+        auto bottom = cylinder->contentMaterialBottom();
+        if (cylinder->hasActions() || cylinder->opacity() != 1 ||
+            cylinder->contentCylinderGeometry()->radius() != radiusForAccountModel(account, contentLevel) ||
+            top->transparencyMode() != scene::Material::TransparencyMode::singleLayer ||
+            top->transparency() != alpha(node, account, viz::MarkerNodeSide::top, contentLevel, current) ||
+            bottom->transparency() != alpha(node, account, viz::MarkerNodeSide::bottom, contentLevel, current) ||
+            top->diffuseContents() != image(node, account, viz::MarkerNodeSide::top, contentLevel) ||
+            bottom->diffuseContents() != image(node, account, viz::MarkerNodeSide::bottom, contentLevel))
+            return false;
+    }
+    return true;
+}
+
 void VizStyleModel::renderNodeAtLevel(const viz::MarkerNodeRef& node, const viz::AccountModelRef& account,
                                       const viz::MarkerContentLevelRef& level, bool animate) {
     auto cylinder = cylinderAt(node, level);
@@ -227,7 +259,14 @@ std::vector<viz::MarkerContentLevelRef> VizStyleModel::contentLevels() {
 
 std::shared_ptr<scene::TransformConstraint> VizStyleModel::transformConstraintNode(
     const viz::MarkerNodeRef& node, const viz::AccountModelRef& account) {
-    return scene::TransformConstraint::create(transformConstrainBlock(node, account));
+    auto constraint = scene::TransformConstraint::create(transformConstrainBlock(node, account));
+    if (!node) return constraint;
+    madeConstraints_[node.get()] = {node, account, constraint};
+    if (madeConstraints_.size() >= sweepAt_) {
+        std::erase_if(madeConstraints_, [](const auto& entry) { return entry.second.marker.expired(); });
+        sweepAt_ = std::max<std::size_t>(64, 2 * madeConstraints_.size());
+    }
+    return constraint;
 }
 
 scene::TransformConstraint::Block VizStyleModel::transformConstrainBlock(const viz::MarkerNodeRef& node,

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "KestrovaViz/Models/RenderingStyleModel.h"
 #include "Kestrova/UI/Viz/VizStateModel.h"
@@ -70,6 +71,7 @@ public:
     bool shouldReloadFor(float currentZoom, float newZoom) const;
 
     void renderNode(const viz::MarkerNodeRef& node, const viz::AccountModelRef& account, bool animate = false) override;
+    bool rendersUnchanged(const viz::MarkerNodeRef& node, const viz::AccountModelRef& account) override;
     void renderNodeAtLevel(const viz::MarkerNodeRef& node, const viz::AccountModelRef& account,
                            const viz::MarkerContentLevelRef& level, bool animate = false) override;
     void renderNodeTransparency(const viz::MarkerNodeRef& node, const viz::AccountModelRef& account,
@@ -114,6 +116,17 @@ private:
     };
     StateRead currentState() const;
     scene::Material::Contents creatorImage(const VizImageStyle& style) const;
+
+    // The constraint this style last gave each marker, with the account it was made for: a marker that still holds
+    // it alone would get one that does the same from a new rendering. Main thread only, as rendering is.
+    struct MadeConstraint {
+        std::weak_ptr<viz::MarkerNode> marker;
+        std::weak_ptr<viz::VizUserAccountViewModel> account;
+        std::weak_ptr<scene::Constraint> constraint;
+    };
+    std::unordered_map<const viz::MarkerNode*, MadeConstraint> madeConstraints_;
+    // Entries of markers gone are let go of once the table holds twice what it held after the last sweep.
+    std::size_t sweepAt_ = 64;
 
     std::atomic<float> lowZoom_{0.5f};
     std::atomic<float> labelSpacingFactor_{1.0f};

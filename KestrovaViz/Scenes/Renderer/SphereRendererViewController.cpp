@@ -155,7 +155,11 @@ void SphereRendererViewController::reloadNodes(const std::vector<IndexPath>& pat
         if (auto marker = std::dynamic_pointer_cast<MarkerNode>(account->node())) entries.emplace_back(account, marker);
     }
     for (const auto& [account, marker] : entries) {
-        renderingStyle->renderNode(marker, account, animate);
+        // A marker that already shows what its rendering would give is left as it is: rendering it again would
+        // change nothing on screen, yet have the whole scene worked out and drawn afresh (the selected account
+        // picked a second time reloads every marker of its group).
+        if (animate || !renderingStyle->rendersUnchanged(marker, account))
+            renderingStyle->renderNode(marker, account, animate);
         displayRenderLabel(account, marker);
     }
 }

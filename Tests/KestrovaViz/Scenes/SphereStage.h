@@ -71,7 +71,15 @@ public:
     // When set, only this account gets a label.
     std::optional<std::string> onlyLabel;
     int labelsAsked = 0;
+    // What the style answers when asked whether a rendering would leave a marker as it is, and the renderings done.
+    bool unchanged = false;
+    int renderings = 0;
 
+    bool rendersUnchanged(const viz::MarkerNodeRef&, const viz::AccountModelRef&) override { return unchanged; }
+    void renderNode(const viz::MarkerNodeRef& node, const viz::AccountModelRef& account, bool animate) override {
+        ++renderings;
+        DefaultSphereRenderingStyleModel::renderNode(node, account, animate);
+    }
     bool shouldDisplayLabel(const viz::AccountModelRef& account) override {
         return showLabels && (!onlyLabel || account->name() == *onlyLabel);
     }

@@ -270,3 +270,47 @@ TEST_F(VizStyleModelStateTest, LabelBlockPlacesTheLabelUnderItsMarker) {
     EXPECT_EQ(result.m22, 1);
     EXPECT_FLOAT_EQ(result.m43, -3);
 }
+
+// A reload passes over a marker only while rendering it again would leave it as it is.
+TEST_F(VizStyleModelStateTest, RendersUnchangedOnlyWhileARenderingWouldChangeNothing) {
+    const viz::IndexPath p0{0, 0}, p1{0, 1};
+    const auto account = model->accountViewModelAt(p0);
+    auto marker = viz::MarkerNode::create({0, 0, 5}, scene::Node::create(), 0.5f, account, 2);
+    // As a frame does before it shows the marker.
+    auto runConstraint = [&] { marker->constraints()->front()->apply(*marker, scene::Matrix4::identity()); };
+    auto rendered = [&] {
+        style->renderNode(marker, account);
+        runConstraint();
+    };
+    EXPECT_FALSE(style->rendersUnchanged(marker, account)) << "never rendered by the style";
+    style->renderNode(marker, account);
+    EXPECT_FALSE(style->rendersUnchanged(marker, account)) << "its constraint has yet to set the faces' alphas";
+    runConstraint();
+    EXPECT_TRUE(style->rendersUnchanged(marker, account));
+    EXPECT_FALSE(style->rendersUnchanged(marker, model->accountViewModelAt(p1))) << "made for another account";
+
+    state->setCurrentState(VizState::selectGroupAndAccount(breached, {p0, p1}, p0));
+    EXPECT_FALSE(style->rendersUnchanged(marker, account)) << "the selected account shows another face";
+    rendered();
+    EXPECT_TRUE(style->rendersUnchanged(marker, account));
+    state->setCurrentState(VizState::selectGroupAndAccount(breached, {p0, p1}, p0));
+    EXPECT_TRUE(style->rendersUnchanged(marker, account)) << "the same state again";
+
+    state->setCurrentState(VizState::selectGroupAndAccount(breached, {p1}, p1));
+    EXPECT_FALSE(style->rendersUnchanged(marker, account)) << "outside the group";
+    rendered();
+    EXPECT_TRUE(style->rendersUnchanged(marker, account));
+
+    marker->setConstraints(scene::Node::ConstraintList{});
+    EXPECT_FALSE(style->rendersUnchanged(marker, account)) << "its constraint was taken away";
+    rendered();
+    marker->contentNodes[0]->contentCylinderGeometry()->setRadius(1);
+    EXPECT_FALSE(style->rendersUnchanged(marker, account)) << "a face of another size";
+    rendered();
+    marker->contentNodes[0]->contentMaterialTop()->setTransparency(1);
+    style->renderNodeAtLevel(marker, account, far, true);
+    EXPECT_FALSE(style->rendersUnchanged(marker, account)) << "fading in";
+    testsupport::runLoop().advance(1);
+    runConstraint();
+    EXPECT_TRUE(style->rendersUnchanged(marker, account)) << "the fade ended";
+}

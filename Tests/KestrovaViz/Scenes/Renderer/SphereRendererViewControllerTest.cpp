@@ -151,6 +151,19 @@ TEST(SphereRendererViewController, ReloadingNodesRestylesThemAndBuildsOrClearsTh
     EXPECT_FALSE(first->labelNodes);
     EXPECT_FALSE(label->parent());
 
+    // A marker its style finds unchanged is passed over, its label still seen to, unless the reload animates.
+    stage.style->unchanged = true;
+    stage.style->showLabels = true;
+    const int renderings = stage.style->renderings;
+    stage.renderer->reloadNodes({{0, 0}});
+    EXPECT_EQ(stage.style->renderings, renderings);
+    EXPECT_TRUE(first->labelNodes);
+    stage.renderer->reloadNodes({{0, 0}}, true);
+    EXPECT_EQ(stage.style->renderings, renderings + 1);
+    stage.style->unchanged = false;
+    stage.renderer->reloadNodes({{0, 0}});
+    EXPECT_EQ(stage.style->renderings, renderings + 2);
+
     // Images are written again for every content level.
     auto marker = std::dynamic_pointer_cast<viz::MarkerNode>(first->node());
     marker->contentNodes[0]->contentMaterialTop()->setDiffuseContents(std::monostate{});
