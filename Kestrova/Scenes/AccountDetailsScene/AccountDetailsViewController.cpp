@@ -50,12 +50,8 @@ std::vector<ui::Font> accountPageFaces() {
     // The header's name first: it is drawn in the first frame whatever the account shows.
     using Style = ::Appearance::Style;
     std::vector<ui::Font> faces;
-    auto& appearance = ::Appearance::shared();
-    for (auto style : {Style::corvaneTitle1, Style::corvaneBody, Style::corvaneFootnote, Style::corvaneSubhead,
-                       Style::corvaneCaption1, Style::noPrivacyHeader, Style::noPrivacyText}) {
-        const auto definition = appearance.styleDefinitionFromStyle(style);
-        faces.push_back(getDynamicTextFont(definition, definition.textSize));
-    }
+    appendStyleFaces(faces, {Style::corvaneTitle1, Style::corvaneBody, Style::corvaneFootnote, Style::corvaneSubhead,
+                             Style::corvaneCaption1, Style::noPrivacyHeader, Style::noPrivacyText});
     for (auto [face, size] : {std::pair{DefaultFont::medium, 17.0},
                               {DefaultFont::regular, 14.0},
                               {DefaultFont::bold, 13.0},

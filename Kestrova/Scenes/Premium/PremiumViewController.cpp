@@ -88,11 +88,8 @@ void activate(std::initializer_list<std::shared_ptr<ui::LayoutConstraint>> const
 std::vector<ui::Font> premiumTabFaces() {
     using Style = ::Appearance::Style;
     std::vector<ui::Font> faces;
-    auto& appearance = ::Appearance::shared();
-    for (auto style : {Style::corvaneTitle1, Style::corvaneBody, Style::corvaneTitle3, Style::corvaneBodyEmphasis}) {
-        const auto definition = appearance.styleDefinitionFromStyle(style);
-        faces.push_back(getDynamicTextFont(definition, definition.textSize));
-    }
+    appendStyleFaces(faces,
+                     {Style::corvaneTitle1, Style::corvaneBody, Style::corvaneTitle3, Style::corvaneBodyEmphasis});
     // The offer's button and the bar's title, the terms link, the details button.
     faces.push_back(appFont(DefaultFont::medium, 17));
     faces.push_back(appFont(DefaultFont::regular, 14));

@@ -73,6 +73,14 @@ ui::Font getDynamicTextFont(const Appearance::StyleDefinition& styleDefinition, 
     return createCustomDynamicFont(preferred);
 }
 
+void appendStyleFaces(std::vector<ui::Font>& faces, std::initializer_list<Appearance::Style> styles) {
+    auto& appearance = Appearance::shared();
+    for (auto style : styles) {
+        const auto definition = appearance.styleDefinitionFromStyle(style);
+        faces.push_back(getDynamicTextFont(definition, definition.textSize));
+    }
+}
+
 const ui::Font& BAR_BUTTON_FONT() {
     static const ui::Font font = appFont(DefaultFont::medium, 15);
     return font;

@@ -46,11 +46,7 @@ std::vector<ui::Font> learningCenterHomeFaces() {
     // cards and common questions follow once the tracks have arrived.
     using Style = ::Appearance::Style;
     std::vector<ui::Font> faces{appFont(DefaultFont::medium, 30)};
-    auto& appearance = ::Appearance::shared();
-    for (auto style : {Style::corvaneTitle2, Style::corvaneBody, Style::corvaneSubhead, Style::corvaneCaption1}) {
-        const auto definition = appearance.styleDefinitionFromStyle(style);
-        faces.push_back(getDynamicTextFont(definition, definition.textSize));
-    }
+    appendStyleFaces(faces, {Style::corvaneTitle2, Style::corvaneBody, Style::corvaneSubhead, Style::corvaneCaption1});
     faces.push_back(appFont(DefaultFont::bold, 24));
     faces.push_back(appFont(DefaultFont::regular, 15));
     return faces;
