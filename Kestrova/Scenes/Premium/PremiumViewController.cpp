@@ -265,14 +265,13 @@ void PremiumViewController::viewDidLoad() {
 // paragraphs in the turn that opens the tab would hold up its first frame for texts it cannot show.
 void PremiumViewController::loadDetailsAfterFrame() {
     std::weak_ptr<PremiumViewController> weak = std::static_pointer_cast<PremiumViewController>(shared_from_this());
+    // The tab's view is put in the window after it loads: the window is looked for a turn later.
     platform::DispatchQueue::main().async([weak] {
         auto self = weak.lock();
-        if (!self || !self->detailView || self->detailView->hasContents()) return;
-        if (auto window = self->view()->window(); window && window->needsDisplay()) {
-            self->loadDetailsAfterFrame();
-            return;
-        }
-        self->detailView->loadContents();
+        if (!self) return;
+        ui::afterFrame(self->view()->window(), [weak] {
+            if (auto self = weak.lock(); self && self->detailView) self->detailView->loadContents();
+        });
     });
 }
 

@@ -519,6 +519,26 @@ void Window::endPinch() {
     sendTouches(Touch::Phase::ended, {{c.x - half, c.y}, {c.x + half, c.y}});
 }
 
+namespace {
+// `waited`: the turn before found the window with a frame to paint.
+void afterFrameFrom(std::weak_ptr<Window> weak, std::function<void()> block, bool waited) {
+    auto window = weak.lock();
+    if (window && window->isVisible() && (window->needsDisplay() || waited)) {
+        const bool paints = window->needsDisplay();
+        platform::DispatchQueue::main().async([weak = std::move(weak), block = std::move(block), paints]() mutable {
+            afterFrameFrom(std::move(weak), std::move(block), paints);
+        });
+        return;
+    }
+    block();
+}
+}  // namespace
+
+void afterFrame(const std::weak_ptr<Window>& window, std::function<void()> block) {
+    platform::DispatchQueue::main().async(
+        [window, block = std::move(block)]() mutable { afterFrameFrom(window, std::move(block), false); });
+}
+
 void Window::setNeedsDisplay() {
     needsDisplay_ = true;
     if (!visible_ || displayScheduled_) return;

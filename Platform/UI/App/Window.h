@@ -132,6 +132,11 @@ private:
     std::shared_ptr<View> accessory_;
 };
 
+// Runs `block` on the main queue once `window` has painted the frame it has to paint, and the turn after that,
+// so that what fell due while the frame was painted (input, timers) goes first too: work that can wait for a
+// screen's first frame. At once (on a later turn) when the window needs no frame, is hidden or is gone.
+PLATFORM_UI_API void afterFrame(const std::weak_ptr<Window>& window, std::function<void()> block);
+
 namespace testing {
 // Test seam, for tests that run real engines on the app's real run loop: what the window's widget shows on the
 // desktop, cut to the window's bounds at the widget's pixels per point (the image's scale): the canvas with the

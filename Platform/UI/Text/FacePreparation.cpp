@@ -7,7 +7,6 @@
 #include <string>
 #include <tuple>
 
-#include "Platform/Dispatch/DispatchQueue.h"
 #include "Platform/UI/App/Window.h"
 #include "Platform/UI/Drawing/GraphicsContext.h"
 #include "Platform/UI/Private/WindowHost.h"
@@ -44,27 +43,12 @@ double canvasScale(const Window& window) {
     return std::ceil(window.bounds().width() * scale) / window.bounds().width();
 }
 
-// `waited`: the turn before found the window with a frame to paint.
-void prepareFrom(std::weak_ptr<Window> weak, std::shared_ptr<const std::vector<Font>> faces, std::size_t next,
-                 bool waited) {
+// Draws the face at `next`, then has the one after it drawn once the window's frame has gone first.
+void prepareFrom(std::weak_ptr<Window> weak, std::shared_ptr<const std::vector<Font>> faces, std::size_t next) {
     auto window = weak.lock();
     if (!window || !window->isVisible() || next >= faces->size()) return;
     const double scale = canvasScale(*window);
     if (scale <= 0) return;
-    auto later = [&](bool afterFrame) {
-        platform::DispatchQueue::main().async(
-            [weak, faces, next, afterFrame] { prepareFrom(weak, faces, next, afterFrame); });
-    };
-    // The frame goes first: the window paints it in a turn already queued. The turn after it is queued once more,
-    // so what fell due while the frame was painted (input, timers) goes before the face as well.
-    if (window->needsDisplay()) {
-        later(true);
-        return;
-    }
-    if (waited) {
-        later(false);
-        return;
-    }
     const Font& face = (*faces)[next];
     if (prepared().insert({face.fontName(), face.pointSize(), face.isItalic(), scale}).second) {
         if (observer()) observer()(face, scale);
@@ -84,7 +68,7 @@ void prepareFrom(std::weak_ptr<Window> weak, std::shared_ptr<const std::vector<F
             }
         });
     }
-    platform::DispatchQueue::main().async([weak, faces, next] { prepareFrom(weak, faces, next + 1, false); });
+    afterFrame(weak, [weak, faces, next] { prepareFrom(weak, faces, next + 1); });
 }
 
 }  // namespace
@@ -93,7 +77,7 @@ void prepareFacesToDraw(const std::shared_ptr<Window>& window, std::vector<Font>
     if (!window || faces.empty()) return;
     std::weak_ptr<Window> weak = window;
     auto shared = std::make_shared<const std::vector<Font>>(std::move(faces));
-    platform::DispatchQueue::main().async([weak, shared] { prepareFrom(weak, shared, 0, false); });
+    afterFrame(weak, [weak, shared] { prepareFrom(weak, shared, 0); });
 }
 
 namespace testing {
