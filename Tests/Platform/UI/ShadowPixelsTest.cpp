@@ -133,6 +133,21 @@ int differing(const QImage& a, const QImage& b) {
 // How a pixel test sets up its painter before it draws: faded, clipped, turned, scaled or without antialiasing.
 enum class CanvasState { plain, faded, clipped, clippedAtAFraction, roundClip, circleClip, turned, scaled, aliased };
 
+const char* described(CanvasState state) {
+    switch (state) {
+    case CanvasState::plain: return "plain";
+    case CanvasState::faded: return "faded";
+    case CanvasState::clipped: return "clipped to whole points";
+    case CanvasState::clippedAtAFraction: return "clipped at a fraction of a point";
+    case CanvasState::roundClip: return "in a rounded clip";
+    case CanvasState::circleClip: return "in a circle";
+    case CanvasState::turned: return "turned";
+    case CanvasState::scaled: return "moved and scaled";
+    case CanvasState::aliased: return "without antialiasing";
+    }
+    return "";
+}
+
 // Where a test's clips lie: a rectangle of whole points, one at fractions of a point, a rounded rectangle with its
 // corners' radius, and a circle's box.
 struct CanvasClips {
@@ -396,24 +411,16 @@ TEST(GraphicsContext, FillOfARectangleGivesThePlainPaintersPixels) {
         {{0, 0, 100, 100}, "the whole canvas"},
     };
     using State = CanvasState;
-    const std::pair<State, const char*> states[] = {
-        {State::plain, "plain"},
-        {State::faded, "faded"},
-        {State::clipped, "clipped to whole points"},
-        {State::clippedAtAFraction, "clipped at a fraction of a point"},
-        {State::roundClip, "in a rounded clip"},
-        {State::turned, "turned"},
-        {State::scaled, "moved and scaled"},
-        {State::aliased, "without antialiasing"},
-    };
+    const State states[] = {State::plain,     State::faded,  State::clipped, State::clippedAtAFraction,
+                            State::roundClip, State::turned, State::scaled,  State::aliased};
     const Color colours[] = {Color::rgba(0.1, 0.2, 0.3, 1), Color::rgba(0, 0, 0, 0.4), Color::rgba(0.9, 0.5, 0.1, 0.73),
                              Color::rgba(0, 0, 0, 0)};
     for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
         for (const auto& [rect, where] : rects)
-            for (const auto& [state, what] : states)
+            for (const auto state : states)
                 for (const double scale : {1.0, 2.0, 3.0})
                     for (std::size_t colour = 0; colour < std::size(colours); ++colour) {
-                        SCOPED_TRACE(std::string(where) + ", " + what + ", scale " + std::to_string(scale) +
+                        SCOPED_TRACE(std::string(where) + ", " + described(state) + ", scale " + std::to_string(scale) +
                                      ", colour " + std::to_string(colour) +
                                      (format == QImage::Format_RGB32 ? ", opaque canvas" : ""));
                         const CanvasClips clips{
@@ -450,26 +457,18 @@ TEST(GraphicsContext, FillOrStrokeOfAPathGivesThePlainPaintersPixels) {
     // 0: a fill.
     const double lineWidths[] = {0, 0.5, 1.5, 2.5};
     using State = CanvasState;
-    const std::pair<State, const char*> states[] = {
-        {State::plain, "plain"},
-        {State::faded, "faded"},
-        {State::clipped, "clipped to whole points"},
-        {State::clippedAtAFraction, "clipped at a fraction of a point"},
-        {State::roundClip, "in a rounded clip"},
-        {State::circleClip, "in a circle"},
-        {State::turned, "turned"},
-        {State::scaled, "moved and scaled"},
-    };
+    const State states[] = {State::plain,     State::faded,      State::clipped, State::clippedAtAFraction,
+                            State::roundClip, State::circleClip, State::turned,  State::scaled};
     const Color colours[] = {Color::rgba(0.9, 0.5, 0.1, 0.35), Color::rgba(0.1, 0.2, 0.3, 1), Color::rgba(0, 0, 0, 0)};
     for (const auto format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied})
         for (const auto& [path, what] : paths)
             for (const double lineWidth : lineWidths)
-                for (const auto& [state, how] : states)
+                for (const auto state : states)
                     for (const double scale : {1.0, 2.0, 3.0})
                         for (std::size_t colour = 0; colour < std::size(colours); ++colour) {
                             SCOPED_TRACE(std::string(what) +
                                          (lineWidth > 0 ? ", stroked " + std::to_string(lineWidth) : ", filled") +
-                                         ", " + how + ", scale " + std::to_string(scale) + ", colour " +
+                                         ", " + described(state) + ", scale " + std::to_string(scale) + ", colour " +
                                          std::to_string(colour) +
                                          (format == QImage::Format_RGB32 ? ", opaque canvas" : ""));
                             const CanvasClips clips{QRectF(8, 9, 60, 70), QRectF(8.3, 9, 60.5, 70.2),
