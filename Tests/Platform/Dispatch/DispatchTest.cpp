@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -204,8 +201,18 @@ TEST_F(RealThreadQueue, AWorkItemCancelledWhileAnotherThreadPerformsItIsSafe) {
     EXPECT_LE(runs.load(), 200);
 }
 
-// The app's run loop hands the scheduler a waker that reaches the loop through a plain pointer; the loop clears
-// it as it goes. A post from another thread at that moment must not be inside the old waker afterwards.
+namespace {
+// Counts the threads that ran a block once each of them has ended.
+std::atomic<int> threadsEnded{0};
+struct ThreadEnd {
+    bool counts = false;
+    ~ThreadEnd() {
+        if (counts) ++threadsEnded;
+    }
+};
+thread_local ThreadEnd threadEnd;
+}  // namespace
+
 // The end of the process, in a child of its own (the stop is for good): what the queues hold runs to its end,
 // a block waiting for the main queue gets its answer while the stop waits, every queue's thread is gone, and a
 // block given afterwards runs at once on the caller's thread.
@@ -217,10 +224,11 @@ TEST_F(RealThreadQueue, StoppingTheBackgroundQueuesRunsWhatTheyHoldAndJoinsTheir
             std::atomic<int> ran{0};
             std::atomic<bool> answered{false};
             std::mutex mutex;
-            std::set<pid_t> workers;  // the kernel's ids of the threads that ran the blocks
+            std::set<std::thread::id> workers;  // the threads that ran the blocks
             auto note = [&] {
+                threadEnd.counts = true;
                 std::lock_guard lock(mutex);
-                workers.insert(static_cast<pid_t>(::syscall(SYS_gettid)));
+                workers.insert(std::this_thread::get_id());
                 ++ran;
             };
             serial->async([&] {
@@ -231,9 +239,8 @@ TEST_F(RealThreadQueue, StoppingTheBackgroundQueuesRunsWhatTheyHoldAndJoinsTheir
             for (int i = 0; i < 100; ++i) serial->async(note);
             for (int i = 0; i < 8; ++i) DispatchQueue::global().async(note);
             const bool stopped = DispatchQueue::stopBackgroundQueues(10);
-            bool joined = !workers.empty();
-            for (pid_t worker : workers)
-                joined = joined && !std::filesystem::exists("/proc/self/task/" + std::to_string(worker));
+            // A joined thread has run its thread-local destructors; the kernel may still list it for a moment.
+            const bool joined = !workers.empty() && threadsEnded == static_cast<int>(workers.size());
             auto caller = std::this_thread::get_id();
             std::thread::id ranOn;
             serial->async([&] { ranOn = std::this_thread::get_id(); });
@@ -244,6 +251,8 @@ TEST_F(RealThreadQueue, StoppingTheBackgroundQueuesRunsWhatTheyHoldAndJoinsTheir
         ::testing::ExitedWithCode(0), "stopped 1, ran 109, answered 1, joined 1, afterwards on the caller 1");
 }
 
+// The app's run loop hands the scheduler a waker that reaches the loop through a plain pointer; the loop clears
+// it as it goes. A post from another thread at that moment must not be inside the old waker afterwards.
 TEST(Scheduler, AReplacedWakerIsNeverInsideACallAfterwards) {
     auto& scheduler = platform::Scheduler::shared();
     std::atomic<bool> replaced{false};
