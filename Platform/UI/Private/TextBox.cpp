@@ -16,37 +16,43 @@ namespace ui::detail {
 
 namespace {
 
+// What a run's format is made from: its attributes, with the box's font where the run has none of its own.
+struct Look {
+    Font font;
+    std::optional<double> kern;
+    std::optional<Color> foreground, background;
+    bool underline = false, strikeOut = false;
+    bool operator==(const Look&) const = default;
+};
+
+Look lookOf(const TextAttributes& a, const TextBoxStyle& style) {
+    return {a.font ? *a.font : style.font,
+            a.kern,
+            a.foregroundColor,
+            a.backgroundColor,
+            a.underlineStyle && *a.underlineStyle != 0,
+            a.strikethroughStyle && *a.strikethroughStyle != 0};
+}
+
 // A run without a colour of its own has no foreground: it draws with the painter's pen, the colour the box is
 // drawn in.
-QTextCharFormat makeFormat(const TextAttributes& a, const TextBoxStyle& style) {
+QTextCharFormat makeFormat(const Look& look) {
     QTextCharFormat f;
-    QFont font = qt(a.font ? *a.font : style.font);
-    if (a.kern) font.setLetterSpacing(QFont::AbsoluteSpacing, *a.kern);
+    QFont font = qt(look.font);
+    if (look.kern) font.setLetterSpacing(QFont::AbsoluteSpacing, *look.kern);
     f.setFont(font, QTextCharFormat::FontPropertiesAll);
-    if (a.foregroundColor) f.setForeground(qt(*a.foregroundColor));
-    if (a.backgroundColor) f.setBackground(qt(*a.backgroundColor));
-    if (a.underlineStyle && *a.underlineStyle != 0) f.setFontUnderline(true);
-    if (a.strikethroughStyle && *a.strikethroughStyle != 0) f.setFontStrikeOut(true);
+    if (look.foreground) f.setForeground(qt(*look.foreground));
+    if (look.background) f.setBackground(qt(*look.background));
+    if (look.underline) f.setFontUnderline(true);
+    if (look.strikeOut) f.setFontStrikeOut(true);
     return f;
 }
 
-// The format of a run as makeFormat gives it. A screen's texts share a few looks, and a format takes a font built
-// afresh and every one of its properties set: the formats made lately on this thread are handed out again (a copy
-// shares the made one's data), as QTextLayout is not to be shared between threads, nor what it holds.
+// The format of a run. A screen's texts share a few looks, and a format takes a font built afresh and every one of
+// its properties set: the formats made lately on this thread are handed out again (a copy shares the made one's
+// data), as QTextLayout is not to be shared between threads, nor what it holds.
 QTextCharFormat formatFor(const TextAttributes& a, const TextBoxStyle& style) {
-    struct Look {
-        Font font;
-        std::optional<double> kern;
-        std::optional<Color> foreground, background;
-        bool underline = false, strikeOut = false;
-        bool operator==(const Look&) const = default;
-    };
-    const Look look{a.font ? *a.font : style.font,
-                    a.kern,
-                    a.foregroundColor,
-                    a.backgroundColor,
-                    a.underlineStyle && *a.underlineStyle != 0,
-                    a.strikethroughStyle && *a.strikethroughStyle != 0};
+    const Look look = lookOf(a, style);
     constexpr std::size_t kept = 32;
     thread_local std::list<std::pair<Look, QTextCharFormat>> made;
     for (auto it = made.begin(); it != made.end(); ++it) {
@@ -54,7 +60,7 @@ QTextCharFormat formatFor(const TextAttributes& a, const TextBoxStyle& style) {
         made.splice(made.begin(), made, it);
         return it->second;
     }
-    made.emplace_front(look, makeFormat(a, style));
+    made.emplace_front(look, makeFormat(look));
     if (made.size() > kept) made.pop_back();
     return made.front().second;
 }
