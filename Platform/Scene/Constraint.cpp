@@ -13,6 +13,12 @@ void Constraint::declare(Placement placement, std::shared_ptr<const bool> foldCo
     detail::shapeChanged();
 }
 
+bool Constraint::foldsWithParentNear(const Vector3& parentPosition, float slack) const {
+    if (placement_ != Placement::foldsBehindParent) return false;
+    if (foldCondition_ && !*foldCondition_) return false;
+    return parentPosition.z < -slack;
+}
+
 std::shared_ptr<LookAtConstraint> LookAtConstraint::create(const std::shared_ptr<Node>& target) {
     auto constraint = std::make_shared<LookAtConstraint>();
     // Turns the node where it stands, its axes as long as they were.

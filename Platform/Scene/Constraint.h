@@ -40,12 +40,17 @@ public:
         // Keeps the proposed position; the axes are as long as the parent's own x scale.
         keepsPositionScaledAsParent,
         // The node folds to nothing while its parent's world position lies at a
-        // negative z, as long as the flag (if any) is set. Only a text without
-        // children is passed over so.
+        // negative z (or wherever foldsWithParentNear says), as long as the flag
+        // (if any) is set. Only a text without children is passed over so.
         foldsBehindParent,
     };
     Placement placement() const { return placement_; }
     const bool* foldCondition() const { return foldCondition_.get(); }
+    // For a constraint that folds behind its parent: whether it folds the node
+    // wherever within `slack` of `parentPosition` its parent's world position
+    // lies. By default, while the flag is set and all of those lie at a negative
+    // z; a constraint that folds in more places may say so (it must fold there).
+    virtual bool foldsWithParentNear(const Vector3& parentPosition, float slack) const;
     // The flag is read on every frame; the constraint keeps it alive.
     void declare(Placement placement, std::shared_ptr<const bool> foldCondition = nullptr);
 

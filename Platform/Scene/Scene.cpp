@@ -84,7 +84,7 @@ void Scene::evaluate(std::vector<detail::Drawable>* drawables, detail::HiddenSub
             // lines unless the list starts early enough on one.
             for (const void* list : ahead.lists) prefetchObject<48>(list);
             prefetchObject<sizeof(detail::SubtreeShape)>(ahead.shape);
-            prefetchLines(ahead.fold, 1);
+            prefetchLines(ahead.fold, 2);
         }
         if (step + constraintsAhead < known) {
             // A block's constraint holds its captures and the call it makes in

@@ -24,11 +24,17 @@ public:
                                                             std::shared_ptr<const bool> hides);
 
     scene::Matrix4 apply(scene::Node& node, const scene::Matrix4& proposedWorldTransform) override;
+    // Folds wherever the globe hides the marker, not only at a negative z: a
+    // frame may then pass over the markers of the band inside the rim too.
+    bool foldsWithParentNear(const scene::Vector3& parentPosition, float slack) const override;
 
     LabelOcclusionConstraint(std::shared_ptr<scene::Node> camera, std::shared_ptr<scene::Node> globe, float globeRadius,
                              std::shared_ptr<const bool> hides);
 
 private:
+    // Whether the globe hides a marker at `place`, and every place within `slack` of it.
+    bool hides(const scene::Vector3& place, double slack) const;
+
     // Held owning: neither holds the label, and a label evaluated after its
     // globe has gone still finds both.
     std::shared_ptr<scene::Node> camera_;

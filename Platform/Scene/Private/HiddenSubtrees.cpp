@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Platform/Scene/Constraint.h"
+#include "Platform/Scene/Cylinder.h"
 #include "Platform/Scene/Material.h"
 #include "Platform/Scene/Node.h"
 #include "Platform/Scene/Private/NodeAccess.h"
@@ -125,9 +126,11 @@ bool HiddenSubtrees::passesOver(const Node& node) {
     }
     if (!shape.provable) return false;
     if (!shape.folds.empty()) {
-        if (!(position.z < 0)) return false;
-        for (const bool* fold : shape.folds) {
-            if (fold && !*fold) return false;
+        // The position worked out here and the one the walk would give the
+        // node may differ in their last bits: each text must fold for both.
+        const float slack = 1e-4f * (1 + position.length());
+        for (const Constraint* fold : shape.folds) {
+            if (!fold->foldsWithParentNear(position, slack)) return false;
         }
     }
     if (!size) {
@@ -228,7 +231,7 @@ struct ShapeFinder {
         const auto& list = *node.constraints();
         const auto& last = list.back();
         if (!last || last->placement() != Constraint::Placement::foldsBehindParent) return false;
-        shape.folds.push_back(last->foldCondition());
+        shape.folds.push_back(last.get());
         return true;
     }
 
@@ -250,13 +253,22 @@ struct ShapeFinder {
                     return;
                 }
             }
-            // What is drawn is anchored within the geometry's box or at the node's origin.
-            const BoundingBox box = geometry->boundingBox();
-            for (int corner = 0; corner < 8; ++corner) {
-                include(toRoot, {corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
-                                 corner & 4 ? box.max.z : box.min.z});
+            // The points the culling tests: a cylinder's cap centres, a text's
+            // origin; what else is drawn is tested within the geometry's box.
+            if (GeometryShape::cylinder(*geometry)) {
+                const float h = static_cast<const Cylinder&>(*geometry).height() / 2;
+                include(toRoot, {0, h, 0});
+                include(toRoot, {0, -h, 0});
+            } else if (GeometryShape::text(*geometry)) {
+                include(toRoot, {0, 0, 0});
+            } else {
+                const BoundingBox box = geometry->boundingBox();
+                for (int corner = 0; corner < 8; ++corner) {
+                    include(toRoot, {corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                                     corner & 4 ? box.max.z : box.min.z});
+                }
+                include(toRoot, {0, 0, 0});
             }
-            include(toRoot, {0, 0, 0});
         }
         for (const auto& child : node.childNodes()) visit(*child, NodeAccess::local(*child) * toRoot, depth + 1);
     }

@@ -12,8 +12,9 @@
 //   that declare they fold away while it lies behind the globe, and do;
 // - a sphere that hid things in the last frame (in a renderer's first frame,
 //   one listed before it), and is drawn again in this one, hides the whole
-//   ball its subtree reaches, as the renderer's culling would find of each
-//   thing in it.
+//   ball holding every point the renderer's culling tests of what the subtree
+//   draws (a cap's centre, a text's origin, a custom shape's box), so the
+//   culling would drop each thing in it.
 // The walk that passes over something checks afterwards that no constraint
 // block changed a shape, a depth test or a geometry meanwhile (which the
 // drawing reads after the walk), and that the camera is where the frame draws from;
@@ -28,8 +29,9 @@
 #include "Platform/Scene/Math.h"
 
 namespace scene {
+class Constraint;
 class Node;
-}
+}  // namespace scene
 
 namespace scene::detail {
 
@@ -70,10 +72,11 @@ struct SubtreeShape {
     std::uint64_t generation = 0;
     // Whether the subtree is plain enough to be proved hidden at all.
     bool provable = false;
-    // How far from the root's origin anything it draws lies, in its own units.
+    // How far from the root's origin any point lies that the culling tests of
+    // what it draws, in its own units.
     float reach = 0;
-    // The flags of the folding texts right under the root (null: always folds).
-    std::vector<const bool*> folds;
+    // The constraints that fold the texts right under the root.
+    std::vector<const Constraint*> folds;
 };
 
 class HiddenSubtrees {

@@ -38,8 +38,8 @@ struct SceneIndex {
         const void* node;
         const void* lists[2];
         const void* constraints[2];
-        // What proving the node hidden reads: its subtree's shape and the flag
-        // its label folds by.
+        // What proving the node hidden reads: its subtree's shape and the
+        // constraint its label folds by.
         const void* shape = nullptr;
         const void* fold = nullptr;
     };

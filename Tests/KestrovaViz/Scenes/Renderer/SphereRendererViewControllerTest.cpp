@@ -524,8 +524,9 @@ TEST(SphereRendererViewController, FramesPassOverHiddenMarkersAndDrawAsFramesTha
             scene::testing::setPassingOverHidden(true);
             EXPECT_TRUE(passed == bench.pixels()) << "facing " << facing << ", frame " << frame;
         }
-        // About a third of the markers lie behind the globe, far enough from its rim.
-        EXPECT_GT(passedOver, 11u * 60u) << "facing " << facing;
+        // Well over half the markers: the globe, seen from the camera, hides
+        // the band just inside its rim too, where their labels fold as well.
+        EXPECT_GT(passedOver, 12u * 150u) << "facing " << facing;
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "KestrovaViz/Scenes/Sphere/LabelOcclusionConstraint.h"
 #include "Platform/Scene/Node.h"
@@ -45,4 +47,60 @@ TEST(LabelOcclusionConstraint, ALabelTurningPastTheRimFoldsOnceWithoutBlinking) 
         foldedBefore = folds;
     }
     EXPECT_EQ(changes, 1) << "the label folded and came back as the globe turned one way";
+}
+
+// A frame passes over a marker whose label says it folds there, without
+// running the label's constraint: it must fold at every place near the one
+// asked about, and it says so inside the rim too, not only at a negative z.
+TEST(LabelOcclusionConstraint, WhereItSaysALabelFoldsTheLabelFoldsAtEveryPlaceNearby) {
+    constexpr float radius = 3;
+    constexpr float distance = 20;
+    auto camera = scene::Node::create();
+    camera->setPosition({0, 0, distance});
+    auto globe = scene::Node::create();
+    auto marker = scene::Node::create();
+    globe->addChildNode(marker);
+    auto label = scene::Node::create();
+    marker->addChildNode(label);
+    auto hides = std::make_shared<bool>(true);
+    auto constraint = viz::LabelOcclusionConstraint::create(camera, globe, radius, hides);
+    const auto foldsAt = [&](const scene::Vector3& place) {
+        marker->setPosition(place);
+        return folded(constraint->apply(*label, label->worldTransform()));
+    };
+
+    // The rim seen from the camera lies at z = r²/d: places on the globe
+    // between it and z = 0 are hidden, yet at a positive z.
+    const float rimZ = radius * radius / distance;
+    const auto onGlobe = [&](float z) {
+        const float across = std::sqrt(radius * radius - z * z);
+        return scene::Vector3{across, 0, z};
+    };
+    EXPECT_TRUE(constraint->foldsWithParentNear(onGlobe(rimZ / 2), 1e-3f)) << "inside the rim";
+    EXPECT_TRUE(constraint->foldsWithParentNear(onGlobe(-1), 1e-3f)) << "behind";
+    EXPECT_FALSE(constraint->foldsWithParentNear(onGlobe(rimZ + 0.2f), 1e-3f)) << "in front of the rim";
+    EXPECT_FALSE(constraint->foldsWithParentNear({0, 0, 2 * radius}, 1e-3f)) << "between the globe and the camera";
+
+    // Places all over, near the rim most: wherever it says it folds, it folds
+    // at the place and at places off it by up to the slack.
+    constexpr float slack = 1e-3f;
+    int said = 0;
+    for (int i = 0; i < 400; ++i) {
+        const float z = rimZ + (static_cast<float>(i) - 200) * 2e-4f;
+        const float lift = 1 + static_cast<float>(i % 7 - 3) * 1e-3f;
+        const scene::Vector3 place = onGlobe(std::clamp(z, -radius, radius)) * lift;
+        if (!constraint->foldsWithParentNear(place, slack)) continue;
+        ++said;
+        for (const scene::Vector3 off :
+             {scene::Vector3{slack, 0, 0}, scene::Vector3{-slack, 0, 0}, scene::Vector3{0, slack, 0},
+              scene::Vector3{0, 0, slack}, scene::Vector3{0, 0, -slack}, scene::Vector3{}}) {
+            EXPECT_TRUE(foldsAt(place + off)) << "z " << place.z << " off " << off.x << ", " << off.y << ", " << off.z;
+        }
+    }
+    EXPECT_GT(said, 100) << "it says it folds for places just inside the rim";
+
+    // With hiding in the background off, it never folds and says so.
+    *hides = false;
+    EXPECT_FALSE(constraint->foldsWithParentNear(onGlobe(-1), 1e-3f));
+    EXPECT_FALSE(foldsAt(onGlobe(-1)));
 }
