@@ -115,24 +115,21 @@ bool HiddenSubtrees::passesOver(const Node& node) {
     // A ball is hidden only if its centre is: the shape, which reads every
     // geometry and material of the subtree, is found only for subtrees that
     // may be hidden, and a change of shapes costs the frame after it those
-    // behind the globe only, not all of them.
-    if (!hidden(position, 0)) return false;
-    if (!node.shape_) node.shape_ = std::make_unique<SubtreeShape>();
-    SubtreeShape& shape = *node.shape_;
-    if (shape.stamp != node.shapeStamp_ || shape.generation != generation) {
-        findShape(node, shape);
-        shape.stamp = node.shapeStamp_;
-        shape.generation = generation;
-    }
-    if (!shape.provable) return false;
-    if (!shape.folds.empty()) {
-        // The position worked out here and the one the walk would give the
-        // node may differ in their last bits: each text must fold for both.
-        const float slack = 1e-4f * (1 + position.length());
-        for (const Constraint* fold : shape.folds) {
-            if (!fold->foldsWithParentNear(position, slack)) return false;
+    // behind the globe only, not all of them. A shape already known is tested
+    // at once: the whole ball's test is the centre's, a little wider.
+    SubtreeShape* known = node.shape_.get();
+    if (!known || known->stamp != node.shapeStamp_ || known->generation != generation) {
+        if (!hidden(position, 0)) return false;
+        if (!known) {
+            node.shape_ = std::make_unique<SubtreeShape>();
+            known = node.shape_.get();
         }
+        findShape(node, *known);
+        known->stamp = node.shapeStamp_;
+        known->generation = generation;
     }
+    const SubtreeShape& shape = *known;
+    if (!shape.provable) return false;
     if (!size) {
         const Matrix4 proposed = local * parentWorld;
         size = std::sqrt(double{proposed.m11} * proposed.m11 + double{proposed.m12} * proposed.m12 +
@@ -142,6 +139,14 @@ bool HiddenSubtrees::passesOver(const Node& node) {
                          double{proposed.m33} * proposed.m33);
     }
     if (!hidden(position, static_cast<float>(shape.reach * *size))) return false;
+    if (!shape.folds.empty()) {
+        // The position worked out here and the one the walk would give the
+        // node may differ in their last bits: each text must fold for both.
+        const float slack = 1e-4f * (1 + position.length());
+        for (const Constraint* fold : shape.folds) {
+            if (!fold->foldsWithParentNear(position, slack)) return false;
+        }
+    }
     ++passed_;
     return true;
 }
