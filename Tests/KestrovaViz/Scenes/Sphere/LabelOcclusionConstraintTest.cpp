@@ -14,20 +14,32 @@ namespace {
 
 bool folded(const scene::Matrix4& m) { return m.m11 == 0 && m.m12 == 0 && m.m13 == 0; }
 
+constexpr float radius = 3;
+constexpr float distance = 20;
+
+// A camera on the z axis, a globe at the origin, and a label on a marker of the globe.
+struct Stage {
+    std::shared_ptr<scene::Node> camera = scene::Node::create();
+    std::shared_ptr<scene::Node> globe = scene::Node::create();
+    std::shared_ptr<scene::Node> marker = scene::Node::create();
+    std::shared_ptr<scene::Node> label = scene::Node::create();
+
+    Stage() {
+        camera->setPosition({0, 0, distance});
+        globe->addChildNode(marker);
+        marker->addChildNode(label);
+    }
+    bool folds(scene::Constraint& constraint) const {
+        return folded(constraint.apply(*label, label->worldTransform()));
+    }
+};
+
 }  // namespace
 
 TEST(LabelOcclusionConstraint, ALabelTurningPastTheRimFoldsOnceWithoutBlinking) {
-    constexpr float radius = 3;
-    constexpr float distance = 20;
-    auto camera = scene::Node::create();
-    camera->setPosition({0, 0, distance});
-    auto globe = scene::Node::create();
-    auto marker = scene::Node::create();
-    marker->setPosition({0, 0, radius});
-    globe->addChildNode(marker);
-    auto label = scene::Node::create();
-    marker->addChildNode(label);
-    auto constraint = viz::LabelOcclusionConstraint::create(camera, globe, radius, nullptr);
+    Stage stage;
+    stage.marker->setPosition({0, 0, radius});
+    auto constraint = viz::LabelOcclusionConstraint::create(stage.camera, stage.globe, radius, nullptr);
 
     // In steps a tenth of a slow frame's turn: near the rim the line of sight
     // grazes the globe, where rounding once swung the answer back and forth.
@@ -35,8 +47,8 @@ TEST(LabelOcclusionConstraint, ALabelTurningPastTheRimFoldsOnceWithoutBlinking) 
     int changes = 0;
     bool foldedBefore = false;
     for (int step = -40; step <= 40; ++step) {
-        globe->setOrientation(scene::Quaternion::fromAxisAngle({1, 0, 0}, static_cast<float>(rim + step * 1e-4)));
-        const bool folds = folded(constraint->apply(*label, label->worldTransform()));
+        stage.globe->setOrientation(scene::Quaternion::fromAxisAngle({1, 0, 0}, static_cast<float>(rim + step * 1e-4)));
+        const bool folds = stage.folds(*constraint);
         if (step == -40) {
             EXPECT_FALSE(folds) << "in front of the rim";
         }
@@ -53,20 +65,12 @@ TEST(LabelOcclusionConstraint, ALabelTurningPastTheRimFoldsOnceWithoutBlinking) 
 // running the label's constraint: it must fold at every place near the one
 // asked about, and it says so inside the rim too, not only at a negative z.
 TEST(LabelOcclusionConstraint, WhereItSaysALabelFoldsTheLabelFoldsAtEveryPlaceNearby) {
-    constexpr float radius = 3;
-    constexpr float distance = 20;
-    auto camera = scene::Node::create();
-    camera->setPosition({0, 0, distance});
-    auto globe = scene::Node::create();
-    auto marker = scene::Node::create();
-    globe->addChildNode(marker);
-    auto label = scene::Node::create();
-    marker->addChildNode(label);
+    Stage stage;
     auto hides = std::make_shared<bool>(true);
-    auto constraint = viz::LabelOcclusionConstraint::create(camera, globe, radius, hides);
+    auto constraint = viz::LabelOcclusionConstraint::create(stage.camera, stage.globe, radius, hides);
     const auto foldsAt = [&](const scene::Vector3& place) {
-        marker->setPosition(place);
-        return folded(constraint->apply(*label, label->worldTransform()));
+        stage.marker->setPosition(place);
+        return stage.folds(*constraint);
     };
 
     // The rim seen from the camera lies at z = r²/d: places on the globe
