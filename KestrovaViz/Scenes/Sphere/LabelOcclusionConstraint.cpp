@@ -61,26 +61,21 @@ LabelOcclusionConstraint::LabelOcclusionConstraint(std::shared_ptr<scene::Node> 
     declare(Placement::foldsBehindParent, std::move(hides));
 }
 
-bool LabelOcclusionConstraint::hides(const scene::Vector3& place, double slack) const {
-    if (place.z < -slack) return true;
-    const scene::Matrix4 globe = globe_->worldTransform();
-    const scene::Vector3 s = globe.scalePart();
-    return behindSphere(camera_->worldTransform().translationPart(), place, globe.translationPart(),
-                        globeRadius_ * std::max({s.x, s.y, s.z}), slack);
-}
-
 bool LabelOcclusionConstraint::foldsWithParentNear(const scene::Vector3& parentPosition, float slack) const {
     const bool* hides = foldCondition();
     if ((hides && !*hides) || !camera_ || !globe_) return false;
-    return this->hides(parentPosition, slack);
+    if (parentPosition.z < -slack) return true;
+    const scene::Matrix4 globe = globe_->worldTransform();
+    const scene::Vector3 s = globe.scalePart();
+    return behindSphere(camera_->worldTransform().translationPart(), parentPosition, globe.translationPart(),
+                        globeRadius_ * std::max({s.x, s.y, s.z}), slack);
 }
 
 scene::Matrix4 LabelOcclusionConstraint::apply(scene::Node& node, const scene::Matrix4& proposed) {
-    const bool* hides = foldCondition();
-    if ((hides && !*hides) || folded(proposed)) return proposed;
+    if (folded(proposed)) return proposed;
+    // The label folds just where the constraint says it does: the frames that pass over hidden markers rely on it.
     const scene::Node* marker = node.parentNode();
-    if (!marker || !camera_ || !globe_) return proposed;
-    if (!this->hides(marker->worldTransform().translationPart(), 0)) return proposed;
+    if (!marker || !foldsWithParentNear(marker->worldTransform().translationPart(), 0)) return proposed;
     // Folded where it stands, as the style folds it: no width, nothing drawn, nothing hit.
     scene::Matrix4 result = proposed;
     result.m11 = result.m12 = result.m13 = 0;

@@ -32,9 +32,6 @@ public:
                              std::shared_ptr<const bool> hides);
 
 private:
-    // Whether the globe hides a marker at `place`, and every place within `slack` of it.
-    bool hides(const scene::Vector3& place, double slack) const;
-
     // Held owning: neither holds the label, and a label evaluated after its
     // globe has gone still finds both.
     std::shared_ptr<scene::Node> camera_;
